@@ -1,0 +1,80 @@
+#include "engine/Action.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+Action* Action::reverse() const {
+    ENGINE_WARN("Action", "reverse not implemented for this action");
+    return nullptr;
+}
+
+void Action::startWithTarget(Node* target) {
+    mOriginalTarget = mTarget = target;
+}
+
+void Action::stop() { mTarget = nullptr; }
+
+void Action::step(float) {}
+
+void Action::update(float) {}
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    ENGINE_WARN("Action", "reverse not implemented for this action");
+    return nullptr;
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    mDuration = std::max(duration, 0.f);
+    mElapsed = 0.f;
+    mFirstTick = true;
+    mDone = false;
+    return true;
+}
+
+bool ActionInterval::isDone() const { return mDone; }
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    mElapsed = 0.f;
+    mFirstTick = true;
+    mDone = false;
+}
+
+void ActionInterval::step(float dt) {
+    if (mFirstTick) {
+        mFirstTick = false;
+        mElapsed = dt;
+    } else {
+        mElapsed += dt;
+    }
+    float t = mDuration > 0.f ? std::clamp(mElapsed / mDuration, 0.f, 1.f) : 1.f;
+    // Done is decided before update: the update may stop the action (a callback inside it).
+    mDone = mElapsed >= mDuration;
+    update(t);
+}
+
+ActionInterval* ActionInterval::reverse() const {
+    ENGINE_WARN("Action", "reverse not implemented for this action");
+    return nullptr;
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    mDone = false;
+}
+
+void ActionInstant::step(float) {
+    mDone = true;
+    update(1.f);
+}
+
+ActionInstant* ActionInstant::reverse() const {
+    ENGINE_WARN("Action", "reverse not implemented for this action");
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/ActionManager.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+namespace {
+Director* gDirector = nullptr;
+
+std::vector<void (*)()>& purgeCallbacks() {
+    static std::vector<void (*)()> callbacks;
+    return callbacks;
+}
+}  // namespace
+
+void Director::registerPurgeCallback(void (*callback)()) {
+    auto& callbacks = purgeCallbacks();
+    if (std::find(callbacks.begin(), callbacks.end(), callback) == callbacks.end()) callbacks.push_back(callback);
+}
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+bool Director::hasInstance() { return gDirector != nullptr; }
+
+void Director::destroyInstance() {
+    if (!gDirector) return;
+    gDirector->purge();
+    Director* director = gDirector;
+    gDirector = nullptr;
+    director->release();
+    PoolManager::destroyInstance();
+}
+
+Director::Director() {
+    mScheduler = new Scheduler();
+    mActionManager = new ActionManager();
+    ActionManager* actions = mActionManager;
+    mScheduler->scheduleUpdate(mActionManager, Scheduler::PRIORITY_SYSTEM, false,
+                               [actions](float dt) { actions->update(dt); });
+    mEventDispatcher = new EventDispatcher();
+}
+
+Director::~Director() {
+    safeRelease(mGLView);
+    safeRelease(mEventDispatcher);
+    safeRelease(mActionManager);
+    safeRelease(mScheduler);
+}
+
+void Director::purge() {
+    if (mRunningScene) {
+        mRunningScene->onExitTransitionDidStart();
+        mRunningScene->onExit();
+        mRunningScene->cleanup();
+    }
+    safeRelease(mRunningScene);
+    safeRelease(mNextScene);
+    for (Scene* scene : mSceneStack) scene->release();
+    mSceneStack.clear();
+    mScheduler->unscheduleAll();
+    mActionManager->removeAllActions();
+    // Nodes pending in the pool go before the caches that their destructors may use.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    for (auto callback : purgeCallbacks()) callback();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    mPurgePending = false;
+    mEnded = true;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == mGLView) return;
+    safeRetain(view);
+    safeRelease(mGLView);
+    mGLView = view;
+}
+
+Size Director::getWinSize() const { return mGLView ? mGLView->getDesignResolutionSize() : Size::ZERO; }
+
+Size Director::getWinSizeInPixels() const { return mGLView ? mGLView->getFrameSize() : Size::ZERO; }
+
+Size Director::getVisibleSize() const { return mGLView ? mGLView->getVisibleSize() : Size::ZERO; }
+
+Vec2 Director::getVisibleOrigin() const { return mGLView ? mGLView->getVisibleOrigin() : Vec2::ZERO; }
+
+Vec2 Director::convertToGL(const Vec2& framePoint) const {
+    return mGLView ? mGLView->convertToGL(framePoint) : framePoint;
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const { return mGLView ? mGLView->convertToUI(glPoint) : glPoint; }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        ENGINE_ERROR("Director", "runWithScene: no scene");
+        return;
+    }
+    if (mRunningScene) {
+        ENGINE_WARN("Director", "runWithScene: a scene is already running, replacing it");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        ENGINE_ERROR("Director", "replaceScene: no scene");
+        return;
+    }
+    if (!mRunningScene && mSceneStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == mNextScene) return;
+    if (mNextScene) {
+        // A scene that was queued but never shown.
+        if (mNextScene->isRunning()) mNextScene->onExit();
+        mNextScene->cleanup();
+        mNextScene->release();
+        mNextScene = nullptr;
+    }
+    mSendCleanupToScene = true;
+    if (!mSceneStack.empty()) {
+        mSceneStack.back()->release();
+        mSceneStack.back() = scene;
+    } else {
+        mSceneStack.push_back(scene);
+    }
+    scene->retain();
+    mNextScene = scene;
+    mNextScene->retain();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    mSendCleanupToScene = false;
+    scene->retain();
+    mSceneStack.push_back(scene);
+    safeRelease(mNextScene);
+    mNextScene = scene;
+    mNextScene->retain();
+}
+
+void Director::popScene() {
+    if (mSceneStack.empty()) return;
+    mSceneStack.back()->release();
+    mSceneStack.pop_back();
+    if (mSceneStack.empty()) {
+        end();
+        return;
+    }
+    mSendCleanupToScene = true;
+    safeRelease(mNextScene);
+    mNextScene = mSceneStack.back();
+    mNextScene->retain();
+}
+
+void Director::setNextScene() {
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(mRunningScene) != nullptr;
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(mNextScene) != nullptr;
+
+    // An incoming transition exits and cleans the outgoing scene itself.
+    if (!nextIsTransition && mRunningScene) {
+        mRunningScene->onExitTransitionDidStart();
+        mRunningScene->onExit();
+        if (mSendCleanupToScene) mRunningScene->cleanup();
+    }
+    safeRelease(mRunningScene);
+    mRunningScene = mNextScene;
+    mNextScene = nullptr;
+    // An outgoing transition has already entered the incoming scene.
+    if (!runningIsTransition && mRunningScene) {
+        mRunningScene->onEnter();
+        mRunningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setAnimationInterval(float seconds) {
+    if (seconds > 0.f) mAnimationInterval = seconds;
+}
+
+void Director::startAnimation() { mInvalid = false; }
+
+void Director::stopAnimation() { mInvalid = true; }
+
+void Director::pause() { mPaused = true; }
+
+void Director::resume() { mPaused = false; }
+
+void Director::end() { mPurgePending = true; }
+
+void Director::mainLoop() { mainLoop(mAnimationInterval); }
+
+void Director::mainLoop(float dt) {
+    if (mPurgePending) {
+        purge();
+        return;
+    }
+    if (mEnded) return;
+    if (!mInvalid) {
+        mDeltaTime = dt;
+        if (!mPaused) mScheduler->update(dt);
+        if (mNextScene) setNextScene();
+        drawScene();
+        ++mTotalFrames;
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void Director::drawScene() {
+    Node::resetVisitCounter();
+    if (mRunningScene) mRunningScene->visit(mRenderer, AffineTransform::IDENTITY, false);
+    if (mAfterVisit) mAfterVisit();
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The director owns the running scene, the scheduler, the action manager and the event
+// dispatcher. Time is driven from outside: mainLoop(dt) steps one frame.
+
+#include <functional>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director : public Ref {
+public:
+    static Director* getInstance();
+    /// Ends the scene, drops every engine singleton, drains the pool: a fresh start for tests.
+    static void destroyInstance();
+    static bool hasInstance();
+    /// Engine singletons (caches) register their teardown here; it runs when the director ends.
+    static void registerPurgeCallback(void (*callback)());
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return mGLView; }
+
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Vec2 convertToGL(const Vec2& framePoint) const;
+    Vec2 convertToUI(const Vec2& glPoint) const;
+
+    void runWithScene(Scene* scene);
+    /// Takes effect at the next main-loop pass.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return mRunningScene; }
+    Scene* getNextScene() const { return mNextScene; }
+    bool isSendCleanupToScene() const { return mSendCleanupToScene; }
+
+    void setAnimationInterval(float seconds);
+    float getAnimationInterval() const { return mAnimationInterval; }
+    void setDisplayStats(bool show) { mDisplayStats = show; }
+    bool isDisplayStats() const { return mDisplayStats; }
+
+    /// Scheduler and actions halt while the animation is stopped.
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const { return !mInvalid; }
+    void pause();
+    void resume();
+    bool isPaused() const { return mPaused; }
+    /// Ends the director at the next main-loop pass.
+    void end();
+    bool isEnded() const { return mEnded; }
+
+    /// One frame of `getAnimationInterval()` seconds.
+    void mainLoop();
+    /// One frame of `dt` seconds: scheduler (with actions), scene switch, visit, pool drain.
+    void mainLoop(float dt);
+    /// Visits the running scene now, with the renderer if one is set.
+    void drawScene();
+
+    float getDeltaTime() const { return mDeltaTime; }
+    unsigned int getTotalFrames() const { return mTotalFrames; }
+
+    Scheduler* getScheduler() const { return mScheduler; }
+    ActionManager* getActionManager() const { return mActionManager; }
+    EventDispatcher* getEventDispatcher() const { return mEventDispatcher; }
+    void setRenderer(Renderer* renderer) { mRenderer = renderer; }
+    Renderer* getRenderer() const { return mRenderer; }
+
+    /// Called once when a frame has been visited (the host takes screenshots here).
+    void setAfterVisitCallback(std::function<void()> callback) { mAfterVisit = std::move(callback); }
+
+private:
+    Director();
+    ~Director() override;
+    void setNextScene();
+    void purge();
+
+    GLView* mGLView = nullptr;
+    Scene* mRunningScene = nullptr;
+    Scene* mNextScene = nullptr;
+    std::vector<Scene*> mSceneStack;
+    bool mSendCleanupToScene = false;
+    float mAnimationInterval = 1.f / 60.f;
+    bool mDisplayStats = false;
+    bool mInvalid = false;
+    bool mPaused = false;
+    bool mPurgePending = false;
+    bool mEnded = false;
+    float mDeltaTime = 0.f;
+    unsigned int mTotalFrames = 0;
+
+    Scheduler* mScheduler = nullptr;
+    ActionManager* mActionManager = nullptr;
+    EventDispatcher* mEventDispatcher = nullptr;
+    Renderer* mRenderer = nullptr;
+    std::function<void()> mAfterVisit;
+};
+
+}  // namespace engine
