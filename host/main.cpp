@@ -1,12 +1,20 @@
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "host/StartHook.h"
+#include <cstdio>
 
-int main() {
-    engine::Application* app = host::CreateApplicationDelegate();
-    app->applicationDidFinishLaunching();
-    for (int i = 0; i < 10; ++i) engine::Director::getInstance()->mainLoop();
-    delete app;
-    engine::Director::destroyInstance();
-    return 0;
+#include "host/HostOptions.h"
+#include "host/HostRunner.h"
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    std::string error;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!host::ParseHostOptions(args, options, error)) {
+        std::fprintf(stderr, "stonerill2-host: %s\n%s", error.c_str(), host::HostUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(host::HostUsage(), stdout);
+        return 0;
+    }
+    host::HostRunner runner(options);
+    return runner.Run();
 }

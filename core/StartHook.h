@@ -5,7 +5,5 @@ namespace engine {
 class Application;
 }
 
-namespace host {
 /// Creates the game's application delegate (owned by the caller).
 engine::Application* CreateApplicationDelegate();
-}  // namespace host

@@ -1,4 +1,4 @@
-#include "host/StartHook.h"
+#include "core/StartHook.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -20,6 +20,4 @@ public:
 };
 }  // namespace
 
-namespace host {
 engine::Application* CreateApplicationDelegate() { return new MinimalDelegate(); }
-}  // namespace host

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the desktop host.
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    std::string assetsDir;      ///< bundled content; default: the source tree's assets/
+    std::string writableDir;    ///< where the game writes; default: a fresh temporary directory
+    std::string outDir = "out";  ///< screenshots
+    std::string scriptPath;     ///< input script, optional
+    std::string language = "en";
+    float frameWidth = 2048.f;
+    float frameHeight = 1536.f;
+    double seconds = 10.0;       ///< span of game time to run
+    double screenshotEvery = 0.0;  ///< 0: only scripted screenshots
+    bool realtime = false;       ///< pace frames to the wall clock instead of running as fast as possible
+    bool help = false;
+};
+
+/// Parses argv; on a bad option returns false and sets `error`.
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
+const char* HostUsage();
+
+}  // namespace host

@@ -1,0 +1,177 @@
+#include "host/HostRunner.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "core/StartHook.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+
+namespace host {
+
+namespace {
+constexpr const char* kTag = "Host";
+enum TouchPhase { kBegan = 0, kMoved = 1, kEnded = 2 };
+}  // namespace
+
+HostRunner::HostRunner(HostOptions options) : mOptions(std::move(options)) {}
+
+HostRunner::~HostRunner() { Shutdown(); }
+
+bool HostRunner::Prepare() {
+    std::error_code ec;
+    if (mOptions.assetsDir.empty()) mOptions.assetsDir = std::string(SR2_SOURCE_DIR) + "/assets";
+    if (!std::filesystem::is_directory(mOptions.assetsDir, ec)) {
+        engine::log(kTag, engine::LogLevel::Error, "assets directory %s not found", mOptions.assetsDir.c_str());
+        return false;
+    }
+    if (mOptions.writableDir.empty()) {
+        std::string pattern = std::filesystem::temp_directory_path(ec).string() + "/stonerill2-XXXXXX";
+        char* made = ::mkdtemp(pattern.data());
+        if (!made) {
+            engine::log(kTag, engine::LogLevel::Error, "cannot create a temporary writable directory");
+            return false;
+        }
+        mWritableDir = made;
+        mOwnsWritableDir = true;
+    } else {
+        mWritableDir = mOptions.writableDir;
+        std::filesystem::create_directories(mWritableDir, ec);
+    }
+    if (!mOptions.scriptPath.empty()) {
+        std::string text = engine::FileUtils::getInstance()->getStringFromFile(
+            std::filesystem::absolute(mOptions.scriptPath, ec).string());
+        if (text.empty()) {
+            engine::log(kTag, engine::LogLevel::Error, "input script %s is missing or empty",
+                        mOptions.scriptPath.c_str());
+            return false;
+        }
+        mEvents = ParseInputScript(text, mOptions.scriptPath);
+    }
+
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({mOptions.assetsDir});
+    files->setWritablePath(mWritableDir);
+    engine::Application::setCurrentLanguage(engine::Application::languageFromCode(mOptions.language));
+
+    // The Android side creates the surface before the game launches; the frame size is its.
+    auto* director = engine::Director::getInstance();
+    director->setOpenGLView(engine::GLView::createWithRect(
+        "Stonerill 2", engine::Rect(0.f, 0.f, mOptions.frameWidth, mOptions.frameHeight)));
+    engine::log(kTag, engine::LogLevel::Info, "assets %s, writable %s, frame %.0fx%.0f", mOptions.assetsDir.c_str(),
+                mWritableDir.c_str(), mOptions.frameWidth, mOptions.frameHeight);
+    return true;
+}
+
+int HostRunner::Run() {
+    if (!Prepare()) return 1;
+
+    mApp = CreateApplicationDelegate();
+    if (!mApp || !mApp->applicationDidFinishLaunching()) {
+        engine::log(kTag, engine::LogLevel::Error, "launch failed");
+        return 1;
+    }
+
+    auto* director = engine::Director::getInstance();
+    size_t next = 0;
+    double nextShot = mOptions.screenshotEvery;
+    auto wallStart = std::chrono::steady_clock::now();
+    while (!mQuit && mGameTime < mOptions.seconds && !director->isEnded()) {
+        while (next < mEvents.size() && mEvents[next].time <= mGameTime) Deliver(mEvents[next++]);
+        if (mQuit) break;
+        float dt = director->getAnimationInterval();
+        StepDrag(dt);
+        director->mainLoop(dt);
+        mGameTime += dt;
+        if (mOptions.screenshotEvery > 0 && mGameTime >= nextShot) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame_%07.2f.png", mGameTime);
+            TakeScreenshot(name);
+            nextShot += mOptions.screenshotEvery;
+        }
+        if (mOptions.realtime) {
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(mGameTime));
+        }
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f end of run", mGameTime);
+    Shutdown();
+    return 0;
+}
+
+void HostRunner::Deliver(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::Tap:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %.0f %.0f", mGameTime, event.x1, event.y1);
+            Touch(kBegan, {event.x1, event.y1});
+            Touch(kEnded, {event.x1, event.y1});
+            break;
+        case Kind::Drag:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f drag %.0f %.0f -> %.0f %.0f", mGameTime, event.x1,
+                        event.y1, event.x2, event.y2);
+            mDrag.active = true;
+            mDrag.event = event;
+            mDrag.elapsed = 0.0;
+            Touch(kBegan, {event.x1, event.y1});
+            break;
+        case Kind::Back:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f back key", mGameTime);
+            // Key delivery arrives with the engine's input layer.
+            break;
+        case Kind::Background:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f to the background", mGameTime);
+            if (mApp) mApp->applicationDidEnterBackground();
+            break;
+        case Kind::Foreground:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f to the foreground", mGameTime);
+            if (mApp) mApp->applicationWillEnterForeground();
+            break;
+        case Kind::Screenshot: TakeScreenshot(event.name); break;
+        case Kind::Quit:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f quit", mGameTime);
+            mQuit = true;
+            break;
+    }
+}
+
+void HostRunner::StepDrag(float dt) {
+    if (!mDrag.active) return;
+    mDrag.elapsed += dt;
+    const InputEvent& e = mDrag.event;
+    double t = e.duration > 0 ? std::min(1.0, mDrag.elapsed / e.duration) : 1.0;
+    engine::Vec2 p(e.x1 + static_cast<float>((e.x2 - e.x1) * t), e.y1 + static_cast<float>((e.y2 - e.y1) * t));
+    Touch(kMoved, p);
+    if (t >= 1.0) {
+        Touch(kEnded, p);
+        mDrag.active = false;
+    }
+}
+
+void HostRunner::Touch(int, const engine::Vec2&) {
+    // Touch delivery arrives with the engine's input layer.
+}
+
+void HostRunner::TakeScreenshot(const std::string& name) {
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f screenshot %s (not available yet)", mGameTime, name.c_str());
+}
+
+void HostRunner::Shutdown() {
+    if (mApp) {
+        delete mApp;
+        mApp = nullptr;
+    }
+    if (engine::Director::hasInstance()) engine::Director::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    if (mOwnsWritableDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(mWritableDir, ec);
+        mOwnsWritableDir = false;
+    }
+}
+
+}  // namespace host

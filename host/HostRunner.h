@@ -1,0 +1,55 @@
+#pragma once
+// Plays the Android side: chooses paths and frame size, calls the start hook and the delegate's
+// launch, drives the main loop at the animation interval, delivers scripted input, and destroys
+// the delegate at the end so that the game's shutdown path runs.
+
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+#include "host/HostOptions.h"
+#include "host/InputScript.h"
+
+namespace engine {
+class Application;
+}
+
+namespace host {
+
+class HostRunner {
+public:
+    explicit HostRunner(HostOptions options);
+    ~HostRunner();
+    HostRunner(const HostRunner&) = delete;
+    HostRunner& operator=(const HostRunner&) = delete;
+
+    /// Runs the whole session; returns the process exit status.
+    int Run();
+
+    double GetGameTime() const { return mGameTime; }
+    const std::string& GetWritableDir() const { return mWritableDir; }
+
+private:
+    bool Prepare();
+    void Deliver(const InputEvent& event);
+    void StepDrag(float dt);
+    void Touch(int phase, const engine::Vec2& designPoint);
+    void TakeScreenshot(const std::string& name);
+    void Shutdown();
+
+    HostOptions mOptions;
+    std::string mWritableDir;
+    bool mOwnsWritableDir = false;
+    engine::Application* mApp = nullptr;
+    std::vector<InputEvent> mEvents;
+    double mGameTime = 0.0;
+    bool mQuit = false;
+
+    struct Drag {
+        bool active = false;
+        InputEvent event;
+        double elapsed = 0.0;
+    } mDrag;
+};
+
+}  // namespace host

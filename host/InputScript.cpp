@@ -1,0 +1,79 @@
+#include "host/InputScript.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace host {
+
+namespace {
+bool parseLine(const std::string& line, InputEvent& event) {
+    std::istringstream in(line);
+    std::string command;
+    if (!(in >> event.time >> command) || event.time < 0.0) return false;
+    if (command == "tap") {
+        event.kind = InputEvent::Kind::Tap;
+        return static_cast<bool>(in >> event.x1 >> event.y1);
+    }
+    if (command == "drag") {
+        event.kind = InputEvent::Kind::Drag;
+        if (!(in >> event.x1 >> event.y1 >> event.x2 >> event.y2)) return false;
+        double duration = 0.0;
+        if (in >> duration) {
+            if (duration <= 0.0) return false;
+            event.duration = duration;
+        }
+        return true;
+    }
+    if (command == "back") {
+        event.kind = InputEvent::Kind::Back;
+        return true;
+    }
+    if (command == "background") {
+        event.kind = InputEvent::Kind::Background;
+        return true;
+    }
+    if (command == "foreground") {
+        event.kind = InputEvent::Kind::Foreground;
+        return true;
+    }
+    if (command == "screenshot") {
+        event.kind = InputEvent::Kind::Screenshot;
+        if (!(in >> event.name)) return false;
+        // A bare file name: the screenshot stays inside the output folder.
+        return event.name.find('/') == std::string::npos && event.name != "." && event.name != "..";
+    }
+    if (command == "quit") {
+        event.kind = InputEvent::Kind::Quit;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName) {
+    std::vector<InputEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        InputEvent event;
+        event.line = lineNumber;
+        if (!parseLine(line, event)) {
+            engine::log("Host", engine::LogLevel::Warning, "%s:%d: cannot read input event \"%s\", skipped",
+                        sourceName.c_str(), lineNumber, line.c_str());
+            continue;
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+}  // namespace host

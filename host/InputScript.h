@@ -1,0 +1,30 @@
+#pragma once
+// The host's input script: one event a line, "<seconds> <command> [arguments]".
+//   0.5 tap X Y                      touch down and up at a design point
+//   1.0 drag X1 Y1 X2 Y2 [SECONDS]   touch down, moves, up (default 0.25 s)
+//   2.0 back                         the back key
+//   3.0 background / foreground      the application leaves or returns
+//   4.0 screenshot NAME              a PNG of the screen in the output folder
+//   5.0 quit                         ends the run
+// Blank lines and lines starting with '#' are ignored. Coordinates are design points.
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct InputEvent {
+    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit };
+    double time = 0.0;
+    Kind kind = Kind::Tap;
+    float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
+    double duration = 0.25;
+    std::string name;
+    int line = 0;
+};
+
+/// Parses `text`; malformed lines are logged with `sourceName` and their line number and skipped.
+/// Events come back sorted by time (stable for equal times).
+std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName);
+
+}  // namespace host

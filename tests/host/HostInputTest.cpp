@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "host/HostOptions.h"
+#include "host/InputScript.h"
+
+using host::InputEvent;
+
+namespace {
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        engine::setLogSink([this](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+};
+}  // namespace
+
+TEST(InputScript, ReadsEveryCommandSortedByTime) {
+    const std::string script =
+        "# a comment\r\n"
+        "2.0 drag 10 20 30 40 0.5\n"
+        "\n"
+        "0.5 tap 100 200\n"
+        "3 back\n"
+        "4 background\n"
+        "4.5 foreground\n"
+        "5 screenshot menu.png\n"
+        "6 quit\n";
+    auto events = host::ParseInputScript(script, "script.txt");
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Tap);
+    EXPECT_FLOAT_EQ(events[0].x1, 100.f);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Drag);
+    EXPECT_DOUBLE_EQ(events[1].duration, 0.5);
+    EXPECT_FLOAT_EQ(events[1].y2, 40.f);
+    EXPECT_EQ(events[1].line, 2);
+    EXPECT_EQ(events[5].name, "menu.png");
+    EXPECT_EQ(events[6].kind, InputEvent::Kind::Quit);
+}
+
+TEST(InputScript, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
+    LogCapture capture;
+    const char* bad[] = {"tap 1 2", "1 tap 1", "1 fly", "-1 back", "1 drag 1 2 3 4 -2", "1 screenshot ../x.png",
+                         "1 screenshot"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    script += "9 back\n";
+    auto events = host::ParseInputScript(script, "in.txt");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Back);
+    ASSERT_EQ(capture.lines.size(), std::size(bad));
+    EXPECT_NE(capture.lines[2].find("in.txt:3"), std::string::npos) << capture.lines[2];
+}
+
+TEST(HostOptions, ParsesAndRejects) {
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(host::ParseHostOptions({"--frame", "1136x640", "--seconds", "3.5", "--realtime", "--script", "s.txt"},
+                                       options, error))
+        << error;
+    EXPECT_FLOAT_EQ(options.frameWidth, 1136.f);
+    EXPECT_FLOAT_EQ(options.frameHeight, 640.f);
+    EXPECT_DOUBLE_EQ(options.seconds, 3.5);
+    EXPECT_TRUE(options.realtime);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frame", "1136"}, {"--frame", "0x5"}, {"--seconds", "-1"}, {"--seconds"}, {"--bogus"}};
+    for (const auto& args : bad) {
+        host::HostOptions o;
+        EXPECT_FALSE(host::ParseHostOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
