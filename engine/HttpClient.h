@@ -1,7 +1,8 @@
 #pragma once
 // Shared HTTP client: requests run one after another on a single worker thread with libcurl;
 // each reply is handed to the main thread through the scheduler and its callback runs during
-// the next Director::mainLoop. TLS peers and host names are always verified.
+// the next Director::mainLoop. TLS peers and host names are always verified; only http and https
+// URLs are fetched, and redirects are not followed. Use it from the main thread only.
 
 #include <atomic>
 #include <condition_variable>
