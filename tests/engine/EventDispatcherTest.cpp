@@ -361,6 +361,32 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchTakesPartFromTheNextEvent
     EXPECT_EQ(log, (Strings{"adder:began", "late:began", "late:ended"}));
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainInOneDispatchWaitsForTheNext) {
+    auto* later = makeListener("later");
+    bool done = false;
+    auto* juggler = EventListenerTouchOneByOne::create();
+    juggler->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("juggler:began");
+        if (!done) {
+            done = true;
+            dispatcher->removeEventListener(later);
+            EXPECT_TRUE(dispatcher->addEventListenerWithFixedPriority(later, 2));
+            dispatcher->removeEventListener(later);
+            EXPECT_TRUE(dispatcher->addEventListenerWithFixedPriority(later, 3));
+        }
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(juggler, -1);
+    dispatcher->addEventListenerWithFixedPriority(later, 1);
+    testsupport::tap({1.f, 1.f});
+    EXPECT_EQ(log, (Strings{"juggler:began"}));
+    EXPECT_EQ(dispatcher->getListenerCount(), 2u);
+    EXPECT_EQ(later->getFixedPriority(), 3);
+    log.clear();
+    testsupport::tap({1.f, 1.f});
+    EXPECT_EQ(log, (Strings{"juggler:began", "later:began", "later:ended"}));
+}
+
 TEST_F(EventDispatcherTest, NodeDestroyedByItsOwnListenerIsNotCalledAgain) {
     Node* doomed = addNode(scene, 1);
     Node* doomedChild = addNode(doomed, -1);  // drawn before its parent: asked after it
