@@ -188,6 +188,19 @@ TEST_F(SpriteFrameCacheTest, RemovingAnAtlasKeepsFramesThatALaterAtlasReplaced) 
     EXPECT_EQ(cache()->getSpriteFrameCount(), 0u);
 }
 
+TEST_F(SpriteFrameCacheTest, FramesRecordThePixelFormatTheyWereLoadedWith) {
+    using engine::Texture2D;
+    // As the loading steps do: the background atlas in 16 bits, the others in 32.
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB565);
+    cache()->addSpriteFramesWithString("image sample_page.png\nframe bg_page.png 16 8\nimage -\nframe bg_sky.png 4 4\n",
+                                       "atlases/background.plist");
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    cache()->addSpriteFramesWithString("frame tool.png 4 4\n", "atlases/tools.plist");
+    EXPECT_EQ(cache()->findSpriteFrame("bg_page.png")->getTexture()->getPixelFormat(), Texture2D::PixelFormat::RGB565);
+    EXPECT_EQ(cache()->findSpriteFrame("bg_sky.png")->getTexture()->getPixelFormat(), Texture2D::PixelFormat::RGB565);
+    EXPECT_EQ(cache()->findSpriteFrame("tool.png")->getTexture()->getPixelFormat(), Texture2D::PixelFormat::RGBA8888);
+}
+
 TEST(SpriteFrameCacheLifetime, TeardownAndRecreationInOneProcess) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
