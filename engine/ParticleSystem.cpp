@@ -10,8 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -22,7 +25,8 @@ constexpr int kDefaultFileParticles = 50;
 // Emission counts particles owed as a running sum; this tolerance keeps a rate of 10 per second
 // at 60 frames per second emitting exactly 10 in the first second despite float steps.
 constexpr double kEmitTolerance = 1e-6;
-constexpr float kLifeTolerance = 1e-6f;
+// Lives count down by float steps; a particle within a tenth of a millisecond of its end is done.
+constexpr float kLifeTolerance = 1e-4f;
 
 uint64_t gSeedSequence = 0x5eed5eedULL;
 
@@ -111,7 +115,14 @@ std::string directoryOf(const std::string& path) {
 
 ParticleSystem::ParticleSystem() { mRandomState = splitMix64(gSeedSequence); }
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() { safeRelease(mTexture); }
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+    safeRetain(texture);
+    safeRelease(mTexture);
+    mTexture = texture;
+    setOpacityModifyRGB(texture && texture->hasPremultipliedAlpha());
+}
 
 void ParticleSystem::setDefaultRandomSeed(uint32_t seed) { gSeedSequence = seed; }
 
@@ -326,6 +337,11 @@ bool ParticleSystem::initWithDescription(const std::string& text, const std::str
                 // Textures sit beside their description unless the name says otherwise.
                 const std::string beside = directory + value;
                 mTextureFile = !directory.empty() && FileUtils::getInstance()->isFileExist(beside) ? beside : value;
+                // The texture cache logs an image it cannot load; the particles then draw untextured.
+                setTexture(Director::getInstance()->getTextureCache()->addImage(mTextureFile));
+                if (!mTexture)
+                    log(kTag, LogLevel::Warning, "%s:%d: texture \"%s\" not loaded; particles draw untextured", name,
+                        e->GetLineNum(), value.c_str());
             }
         } else {
             log(kTag, LogLevel::Warning, "%s:%d: unknown key \"%s\" ignored", name, e->GetLineNum(), key.c_str());
@@ -556,10 +572,12 @@ void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transfo
     }
 
     TrianglesCommand command;
-    command.texture = nullptr;
+    command.texture = mTexture;
     command.vertices = mVertices.data();
     command.vertexCount = mVertices.size();
     command.blend = mBlendFunc;
+    // Colours are premultiplied here, so a straight-alpha source factor would apply alpha twice.
+    if (premultiply && command.blend.src == blend::SRC_ALPHA) command.blend.src = blend::ONE;
     command.globalZOrder = mGlobalZOrder;
     command.programState = mGLProgramState;
     renderer->drawTriangles(command);

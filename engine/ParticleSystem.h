@@ -51,6 +51,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class ParticleSystem : public Node {
 public:
     enum class Mode { GRAVITY, RADIUS };
@@ -223,6 +225,10 @@ public:
     /// name as given, for the search paths (empty for untextured particles).
     const std::string& getTextureFile() const { return mTextureFile; }
     void setTextureFile(const std::string& file) { mTextureFile = file; }
+    /// Shared with every system that uses it (copies of a template draw with the template's).
+    Texture2D* getTexture() const { return mTexture; }
+    /// A premultiplied texture makes vertex colours premultiplied too (opacity-modifies-RGB).
+    void setTexture(Texture2D* texture);
 
 protected:
     ParticleSystem();
@@ -278,6 +284,7 @@ protected:
     Vec2 mPosVar;
     BlendFunc mBlendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     std::string mTextureFile;
+    Texture2D* mTexture = nullptr;
 };
 
 /// Draws every particle as a square of its size and spin, textured when the system has a texture,
