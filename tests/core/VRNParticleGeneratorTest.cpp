@@ -326,6 +326,7 @@ TEST_F(VRNParticleGeneratorTest, CopiesAreIndependentOfTheTemplateAndOfEachOther
     VRNParticle* a = cache()->GetParticleWithFile("Particles/fx.plist");
     VRNParticle* b = cache()->GetParticleWithFile("Particles/fx.plist");
     VRNParticle* t = cache()->GetTemplate("Particles/fx.plist");
+    b->retain();  // kept outside the scene across frames
     a->setStartSize(99.f);
     a->setPosition(5.f, 5.f);
     EXPECT_EQ(t->getStartSize(), 10.f);
@@ -340,6 +341,7 @@ TEST_F(VRNParticleGeneratorTest, CopiesAreIndependentOfTheTemplateAndOfEachOther
     a->stopSystem();
     EXPECT_TRUE(t->isActive());
     EXPECT_EQ(cache()->GetParticleWithFile("Particles/fx.plist")->getStartSize(), 10.f);
+    b->release();
 }
 
 TEST_F(VRNParticleGeneratorTest, ACopyThatCannotBeInitialisedIsAnEmptySystem) {
