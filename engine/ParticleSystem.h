@@ -26,13 +26,15 @@
 //                         tangentialAccelerationVariance, rotationIsDir (flag)
 //   radius mode:          startRadius, startRadiusVariance, endRadius (-1: as start),
 //                         endRadiusVariance, rotatePerSecond (degrees), rotatePerSecondVariance
-//   startSize, startSizeVariance, endSize (-1: as start), endSizeVariance     (points)
-//   startSpin, startSpinVariance, endSpin, endSpinVariance                    (clockwise degrees)
-//   startColor, startColorVariance, endColor, endColorVariance                (colours)
+//   startSize, startSizeVariance, endSize (-1: as start), endSizeVariance     (points; 16, 0, -1, 0)
+//   startSpin, startSpinVariance, endSpin, endSpinVariance                    (clockwise degrees; 0)
+//   startColor, startColorVariance, endColor, endColorVariance  (colours; white to clear white, no variance)
 //   positionType          free | relative | grouped (default free)
-//   position              the node's position (point); positionVariance: spawn spread (point)
+//   position              the node's position (point), not an offset inside it, so that a copy
+//                         that takes the node position keeps it; positionVariance: spawn spread
 //   blendFunc             "source destination", factor names (ONE, ZERO, SRC_ALPHA,
 //                         ONE_MINUS_SRC_ALPHA, DST_COLOR, ...) or GL numbers
+//                         (default SRC_ALPHA ONE_MINUS_SRC_ALPHA)
 //   texture               image file, looked up beside the description file, then on the search paths
 //
 // Every key is optional. A file that cannot be found or is empty makes initialisation fail. A file

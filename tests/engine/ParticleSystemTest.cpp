@@ -501,6 +501,24 @@ TEST_F(ParticleSystemTest, SpinTurnsTheSquareClockwise) {
     EXPECT_TRUE(recorder.vertices[0][0].position.fuzzyEquals(Vec2(-5.f, 5.f), 1e-4f));
 }
 
+TEST_F(ParticleSystemTest, TheNodesTransformPlacesTheDrawnParticles) {
+    auto* system = running(plain(1, 1000.f, 10.f));
+    system->setStartSize(10.f);
+    system->setPosition(200.f, 100.f);
+    system->setScale(2.f);
+    system->setRotation(90.f);
+    TriangleRecorder recorder;
+    mHarness.step(kFrame);
+    engine::Director::getInstance()->setRenderer(&recorder);
+    mHarness.step(kFrame);
+    engine::Director::getInstance()->setRenderer(nullptr);
+    ASSERT_EQ(recorder.vertices.size(), 1u);
+    const auto& v = recorder.vertices[0];
+    // Twice the size, turned a quarter clockwise: bottom-left lands top-left of the centre.
+    EXPECT_TRUE(v[0].position.fuzzyEquals(Vec2(190.f, 110.f), 1e-3f));
+    EXPECT_TRUE(v[2].position.fuzzyEquals(Vec2(210.f, 90.f), 1e-3f));
+}
+
 TEST_F(ParticleSystemTest, APremultipliedTextureMakesColoursPremultiplied) {
     auto* texture = new engine::Texture2D();
     const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
