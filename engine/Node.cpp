@@ -132,13 +132,14 @@ void Node::setSkewY(float degrees) {
 }
 
 Size Node::getScaledContentSize() const {
-    return {mContentSize.width * std::fabs(mScaleX), mContentSize.height * std::fabs(mScaleY)};
+    const Size& size = getContentSize();
+    return {size.width * std::fabs(mScaleX), size.height * std::fabs(mScaleY)};
 }
 
 Vec2 Node::getPointAtRelativeAnchor(const Vec2& relative) const {
     Size scaled = getScaledContentSize();
     Vec2 bottomLeft = mPosition - Vec2(scaled.width * mAnchorPoint.x, scaled.height * mAnchorPoint.y);
-    if (mIgnoreAnchorPointForPosition) bottomLeft += mAnchorPointInPoints;
+    if (mIgnoreAnchorPointForPosition) bottomLeft += getAnchorPointInPoints();
     return bottomLeft + Vec2(scaled.width * relative.x, scaled.height * relative.y);
 }
 
@@ -200,7 +201,8 @@ AffineTransform Node::nodeToWorldTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyToRect(Rect(0.f, 0.f, mContentSize.width, mContentSize.height));
+    const Size& size = getContentSize();
+    return nodeToParentTransform().applyToRect(Rect(0.f, 0.f, size.width, size.height));
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
@@ -208,11 +210,11 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorld
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
-    return convertToWorldSpace(nodePoint + mAnchorPointInPoints);
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
-    return convertToNodeSpace(worldPoint) - mAnchorPointInPoints;
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
