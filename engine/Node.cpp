@@ -326,6 +326,8 @@ void Node::insertChild(Node* child, int z) {
     child->mLocalZOrder = z;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->setParent(this);
+    // Its cached world transform belongs to wherever it was before.
+    child->mTransformUpdated = true;
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
