@@ -499,47 +499,47 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* action : mActions) action->release();
+    for (const Part& part : mParts) part.action->release();
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) { return init({first, second}); }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* action : mActions) action->release();
-    mActions.clear();
-    mEnds.clear();
+    for (const Part& part : mParts) part.action->release();
+    mParts.clear();
+    double total = 0.;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
         action->retain();
-        mActions.push_back(action);
+        mParts.push_back({action, 0., 0., action->getDuration() > 0.f});
+        total += action->getDuration();
     }
-    if (mActions.empty()) {
+    if (mParts.empty()) {
         ENGINE_ERROR("Action", "Sequence: no actions");
         return false;
     }
-    double total = 0.;
-    for (FiniteTimeAction* action : mActions) total += action->getDuration();
     double sum = 0.;
-    for (FiniteTimeAction* action : mActions) {
-        sum += action->getDuration();
-        mEnds.push_back(total > 0. ? sum / total : 1.);
+    for (Part& part : mParts) {
+        part.start = total > 0. ? sum / total : 0.;
+        sum += part.action->getDuration();
+        part.end = total > 0. ? sum / total : 1.;
     }
-    mEnds.back() = 1.;
+    mParts.back().end = 1.;
     return ActionInterval::initWithDuration(static_cast<float>(total));
 }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    copies.reserve(mActions.size());
-    for (FiniteTimeAction* action : mActions) copies.push_back(action->clone());
+    copies.reserve(mParts.size());
+    for (const Part& part : mParts) copies.push_back(part.action->clone());
     return Sequence::create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    reversed.reserve(mActions.size());
-    for (auto it = mActions.rbegin(); it != mActions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    reversed.reserve(mParts.size());
+    for (auto it = mParts.rbegin(); it != mParts.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
@@ -553,23 +553,32 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (mCurrentStarted && mCurrent < mActions.size()) {
+    if (mCurrentStarted && mCurrent < mParts.size()) {
         mCurrentStarted = false;
-        mActions[mCurrent]->stop();
+        mParts[mCurrent].action->stop();
     }
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-    const size_t n = mActions.size();
+    const size_t n = mParts.size();
     if (n == 0 || !mTarget) return;
     const double tol = kTimeTolerance;
+
+    // Most updates fall inside the part that is already running.
+    if (mCurrentStarted && mCurrent < n) {
+        const Part& part = mParts[mCurrent];
+        if (t > part.start + tol && t < part.end - tol) {
+            part.action->update(static_cast<float>((t - part.start) / (part.end - part.start)));
+            return;
+        }
+    }
 
     // The part that t falls in: the first one with a length whose end is still ahead. Zero-length
     // parts are never "in progress": they fire once their instant is reached.
     size_t target = n;
     for (size_t k = 0; k < n; ++k) {
-        if (mActions[k]->getDuration() > 0.f && t < mEnds[k] - tol) {
+        if (mParts[k].timed && t < mParts[k].end - tol) {
             target = k;
             break;
         }
@@ -577,7 +586,7 @@ void Sequence::update(float t) {
     // At the end a last part with a length stays current, so that overshoot still reaches it; it
     // is stopped with the sequence.
     bool atEnd = false;
-    if (target == n && mActions[n - 1]->getDuration() > 0.f) {
+    if (target == n && mParts[n - 1].timed) {
         target = n - 1;
         atEnd = true;
     }
@@ -591,7 +600,7 @@ void Sequence::update(float t) {
     }
 
     while (mCurrent < target) {
-        FiniteTimeAction* part = mActions[mCurrent];
+        FiniteTimeAction* part = mParts[mCurrent].action;
         if (!mCurrentStarted) part->startWithTarget(mTarget);
         // Move on before the part runs: a callback in it may stop this sequence.
         mCurrentStarted = false;
@@ -602,13 +611,13 @@ void Sequence::update(float t) {
     }
 
     if (target == n) return;
-    FiniteTimeAction* part = mActions[target];
+    FiniteTimeAction* part = mParts[target].action;
     if (!mCurrentStarted) {
         mCurrentStarted = true;
         part->startWithTarget(mTarget);
     }
-    double start = target == 0 ? 0. : mEnds[target - 1];
-    double local = (t - start) / (mEnds[target] - start);
+    double start = mParts[target].start;
+    double local = (t - start) / (mParts[target].end - start);
     // A part begins exactly at 0 when t is within the tolerance of its start. Before the first part
     // with a length, negative progress (an ease that backs up first) goes through as it is.
     if (target > 0 && (heldAtStart || std::fabs(t - start) <= tol)) local = 0.;

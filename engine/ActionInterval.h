@@ -305,7 +305,8 @@ public:
 
     bool init(const std::vector<FiniteTimeAction*>& actions);
     bool initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    const std::vector<FiniteTimeAction*>& getActions() const { return mActions; }
+    size_t getActionCount() const { return mParts.size(); }
+    FiniteTimeAction* getActionAt(size_t index) const { return mParts[index].action; }
 
     Sequence* clone() const override;
     /// The reversed parts in reverse order; null when a part is not reversible.
@@ -317,9 +318,17 @@ public:
 protected:
     Sequence() = default;
 
-    std::vector<FiniteTimeAction*> mActions;
-    std::vector<double> mEnds;  ///< cumulative end of each part as a fraction of the duration
-    size_t mCurrent = 0;        ///< first part not finished yet
+    /// A part and where it lies within the sequence, as fractions of its duration (kept together:
+    /// a frame of many running sequences is bound by memory loads).
+    struct Part {
+        FiniteTimeAction* action;
+        double start;
+        double end;
+        bool timed;  ///< has a length; zero-length parts happen at an instant
+    };
+
+    std::vector<Part> mParts;
+    size_t mCurrent = 0;  ///< first part not finished yet
     bool mCurrentStarted = false;
 };
 

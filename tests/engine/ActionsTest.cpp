@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Durations, ActionTiming,
                                            TimingCase{0.25f, kFrame, 15}, TimingCase{2.f, kFrame, 120},
                                            TimingCase{3.f, kFrame, 180}, TimingCase{4.f, kFrame, 240},
                                            TimingCase{0.5f, 1.f / 30.f, 15}, TimingCase{1.f, 0.1f, 10},
-                                           TimingCase{0.f, kFrame, 1}, TimingCase{0.01f, kFrame, 1}));
+                                           TimingCase{0.f, kFrame, 1}, TimingCase{0.01f, kFrame, 1}),
+                         [](const ::testing::TestParamInfo<TimingCase>& info) {
+                             return "d" + std::to_string(static_cast<int>(info.param.duration * 1000.f)) + "ms_at_" +
+                                    std::to_string(static_cast<int>(1.f / info.param.dt + 0.5f)) + "fps";
+                         });
 
 TEST_F(ActionsTest, ZeroDelayFiresOnTheNextFrameNotAtOnce) {
     int calls = 0;
@@ -231,6 +235,8 @@ struct SplitCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
+
 class SequenceSplit : public ActionsTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SequenceSplit, StartsUpdatesAndFinishesEachPartOnce) {
@@ -332,7 +338,7 @@ TEST_F(ActionsTest, SequenceOfNothingIsNull) {
     // A trailing nullptr, as older call sites write it, is skipped.
     auto* sequence = Sequence::create(MoveBy::create(1.f, Vec2(1.f, 0.f)), DelayTime::create(1.f), nullptr);
     ASSERT_NE(sequence, nullptr);
-    EXPECT_EQ(sequence->getActions().size(), 2u);
+    EXPECT_EQ(sequence->getActionCount(), 2u);
     EXPECT_EQ(sequence->getDuration(), 2.f);
 }
 
@@ -437,6 +443,8 @@ struct RoundTrip {
     const char* label;
     std::function<FiniteTimeAction*()> make;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.label; }
 
 class ReverseRoundTrip : public ActionsTest, public ::testing::WithParamInterface<RoundTrip> {};
 
