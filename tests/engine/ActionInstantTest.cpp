@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct InstantCase {
     std::function<void(Node*)> prepare;
     std::function<bool(Node*)> check;
 };
+
+void PrintTo(const InstantCase& c, std::ostream* os) { *os << c.label; }
 
 class InstantEffect : public InstantActionsTest, public ::testing::WithParamInterface<InstantCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,8 @@ const Sample kSamples[] = {
     {"ElasticInOut", 0.25f, -0.0078125f},
     {"ElasticInOut", 0.75f, 1.0078125f},
 };
+
+void PrintTo(const Sample& s, std::ostream* os) { *os << s.curve << "(" << s.t << ")"; }
 
 class EaseSamples : public ::testing::TestWithParam<Sample> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ struct GeometryCase {
     Vec2 world;  ///< ...and where it lands
     Rect box;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.label; }
 
 class NodeGeometry : public ::testing::TestWithParam<GeometryCase> {
 protected:
@@ -160,7 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeGeometry,
                                                         false,
                                                         {40.f, 20.f},
                                                         {130.f, 40.f},
-                                                        {70.f, 40.f, 60.f, 80.f}}));
+                                                        {70.f, 40.f, 60.f, 80.f}}),
+                         [](const ::testing::TestParamInfo<GeometryCase>& info) {
+                             std::string name = info.param.label;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 class NodeSpaces : public ::testing::Test {
 protected:
