@@ -73,6 +73,20 @@ public:
     int scrolls = 0;
 };
 
+/// Reloads the table when a cell lights up and takes the table away when one is touched, as
+/// popups that rebuild or close themselves from a row's callback do.
+class DisruptiveDelegate : public RecordingTableDelegate {
+public:
+    void tableCellHighlight(TableView* table, TableViewCell* cell, Vec2 point) override {
+        RecordingTableDelegate::tableCellHighlight(table, cell, point);
+        table->reloadData();
+    }
+    void tableCellTouched(TableView* table, TableViewCell* cell, Vec2 point) override {
+        RecordingTableDelegate::tableCellTouched(table, cell, point);
+        table->removeFromParent();
+    }
+};
+
 // The table: 300 x 200 at (100, 100), world x 100..400, y 100..300.
 const Vec2 kOrigin(100.f, 100.f);
 const Size kView(300.f, 200.f);
@@ -392,6 +406,28 @@ TEST_F(TableViewTest, ScrollingTellsTheDelegateAndAFlickSettlesWithinTheLimits) 
     EXPECT_GT(y, -800.f + 120.f) << "the list glided on after the finger let go";
     EXPECT_GT(delegate.scrolls, 10);
     expectShownCellsMatchTheView();
+}
+
+TEST_F(TableViewTest, DelegatesMayReloadOrRemoveTheTableFromTheirCallbacks) {
+    DisruptiveDelegate disruptive;
+    makeTable(FillOrder::TOP_DOWN);
+    table->setDelegate(&disruptive);
+    // The reload recycles the pressed cell: the press is forgotten, nothing else is told.
+    testsupport::tap(Vec2(130.f, 290.f));
+    EXPECT_EQ(disruptive.log, (Strings{"highlight 0 at 30,40"}));
+    EXPECT_EQ(disruptive.recycled, (std::vector<int>{0, 1, 2, 3}));
+
+    // Touched, and removed from inside the callback.
+    disruptive.log.clear();
+    table->setDelegate(&delegate);
+    testsupport::touchDown(Vec2(130.f, 290.f));
+    table->setDelegate(&disruptive);
+    testsupport::touchUp(Vec2(130.f, 290.f));
+    EXPECT_EQ(disruptive.log, (Strings{"unhighlight 0 at 30,40", "touched 0 at 30,40"}));
+    // The table was deleted when the touch ended; nothing of it runs any more.
+    table = nullptr;
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    harness.runFor(0.5f);
 }
 
 TEST_F(TableViewTest, HorizontalTablesRunLeftToRightFromTheLeftEnd) {
