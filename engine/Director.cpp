@@ -10,6 +10,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ Director::Director() {
 }
 
 Director::~Director() {
+    safeRelease(mTextureCache);
     safeRelease(mGLView);
     safeRelease(mEventDispatcher);
     safeRelease(mActionManager);
@@ -75,8 +77,15 @@ void Director::purge() {
     PoolManager::getInstance()->getCurrentPool()->clear();
     for (auto callback : purgeCallbacks()) callback();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // Textures go last: the caches dropped above hold frames on them.
+    safeRelease(mTextureCache);
     mPurgePending = false;
     mEnded = true;
+}
+
+TextureCache* Director::getTextureCache() const {
+    if (!mTextureCache) mTextureCache = new TextureCache();
+    return mTextureCache;
 }
 
 void Director::setOpenGLView(GLView* view) {

@@ -16,6 +16,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 class Director : public Ref {
 public:
@@ -74,6 +75,8 @@ public:
     Scheduler* getScheduler() const { return mScheduler; }
     ActionManager* getActionManager() const { return mActionManager; }
     EventDispatcher* getEventDispatcher() const { return mEventDispatcher; }
+    /// Created on first use; dropped when the director ends, after the purge callbacks.
+    TextureCache* getTextureCache() const;
     void setRenderer(Renderer* renderer) { mRenderer = renderer; }
     Renderer* getRenderer() const { return mRenderer; }
 
@@ -103,6 +106,7 @@ private:
     Scheduler* mScheduler = nullptr;
     ActionManager* mActionManager = nullptr;
     EventDispatcher* mEventDispatcher = nullptr;
+    mutable TextureCache* mTextureCache = nullptr;
     Renderer* mRenderer = nullptr;
     std::function<void()> mAfterVisit;
 };

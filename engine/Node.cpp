@@ -132,13 +132,14 @@ void Node::setSkewY(float degrees) {
 }
 
 Size Node::getScaledContentSize() const {
-    return {mContentSize.width * std::fabs(mScaleX), mContentSize.height * std::fabs(mScaleY)};
+    const Size& size = getContentSize();
+    return {size.width * std::fabs(mScaleX), size.height * std::fabs(mScaleY)};
 }
 
 Vec2 Node::getPointAtRelativeAnchor(const Vec2& relative) const {
     Size scaled = getScaledContentSize();
     Vec2 bottomLeft = mPosition - Vec2(scaled.width * mAnchorPoint.x, scaled.height * mAnchorPoint.y);
-    if (mIgnoreAnchorPointForPosition) bottomLeft += mAnchorPointInPoints;
+    if (mIgnoreAnchorPointForPosition) bottomLeft += getAnchorPointInPoints();
     return bottomLeft + Vec2(scaled.width * relative.x, scaled.height * relative.y);
 }
 
@@ -156,15 +157,14 @@ const AffineTransform& Node::nodeToParentTransform() const {
     }
 
     // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
-    float cx = 1.f, sx = 0.f, cy = 1.f, sy = 0.f;
-    if (mRotationX != 0.f || mRotationY != 0.f) {
+    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
+    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) {
         float rx = -degreesToRadians(mRotationX);
         float ry = -degreesToRadians(mRotationY);
-        cx = std::cos(ry);
-        sx = std::sin(ry);
-        cy = std::cos(rx);
-        sy = std::sin(rx);
+        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
     }
+    const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
+    const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
     // Columns: image of the x axis (a, b) and of the y axis (c, d).
     AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, x, y};
 
@@ -200,7 +200,8 @@ AffineTransform Node::nodeToWorldTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyToRect(Rect(0.f, 0.f, mContentSize.width, mContentSize.height));
+    const Size& size = getContentSize();
+    return nodeToParentTransform().applyToRect(Rect(0.f, 0.f, size.width, size.height));
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
@@ -208,11 +209,11 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorld
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
-    return convertToWorldSpace(nodePoint + mAnchorPointInPoints);
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
-    return convertToNodeSpace(worldPoint) - mAnchorPointInPoints;
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
@@ -326,6 +327,8 @@ void Node::insertChild(Node* child, int z) {
     child->mLocalZOrder = z;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->setParent(this);
+    // Its cached world transform belongs to wherever it was before.
+    child->mTransformUpdated = true;
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();

@@ -41,13 +41,17 @@ public:
     virtual void setAnchorPoint(const Vec2& anchor);
     void setAnchorPoint(float x, float y) { setAnchorPoint(Vec2(x, y)); }
     const Vec2& getAnchorPoint() const { return mAnchorPoint; }
-    const Vec2& getAnchorPointInPoints() const { return mAnchorPointInPoints; }
+    const Vec2& getAnchorPointInPoints() const {
+        getContentSize();  // a subclass may size itself lazily; the anchor follows its size
+        return mAnchorPointInPoints;
+    }
     /// Layers and scenes ignore their anchor for positioning.
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return mIgnoreAnchorPointForPosition; }
 
     virtual void setContentSize(const Size& size);
-    const Size& getContentSize() const { return mContentSize; }
+    /// Virtual so that nodes which size themselves lazily (labels) are current through any pointer.
+    virtual const Size& getContentSize() const { return mContentSize; }
 
     virtual void setScale(float scale);
     virtual void setScale(float scaleX, float scaleY);
@@ -72,7 +76,7 @@ public:
 
     // --- game additions on geometry ---------------------------------------------------------
     Size getScaledContentSize() const;
-    Size getHalfContentSize() const { return mContentSize * 0.5f; }
+    Size getHalfContentSize() const { return getContentSize() * 0.5f; }
     Size getHalfScaledSize() const { return getScaledContentSize() * 0.5f; }
     /// The point at relative anchor `relative` of the scaled box, in parent space.
     Vec2 getPointAtRelativeAnchor(const Vec2& relative) const;
@@ -234,6 +238,12 @@ protected:
 
     mutable AffineTransform mTransform;
     mutable bool mTransformDirty = true;
+    /// cos and sin of the rotations last used by nodeToParentTransform.
+    struct RotationCache {
+        float rotationX = 0.f, rotationY = 0.f;
+        float cosY = 1.f, sinY = 0.f, cosX = 1.f, sinX = 0.f;
+    };
+    mutable RotationCache mRotationCache;
     bool mTransformUpdated = true;  ///< changed since the last visit
     AffineTransform mAdditionalTransform;
     bool mUseAdditionalTransform = false;

@@ -14,8 +14,8 @@ class GLProgramState;
 struct Vertex {
     Vec2 position;  ///< world (design) coordinates
     Color4B color;
-    float u = 0.f;
-    float v = 0.f;
+    float u = 0.f;  ///< 0..1 across the texture from its left column
+    float v = 0.f;  ///< 0..1 down the texture from its top row (image row order)
 };
 
 /// One textured quad; corners in the order bottom-left, top-left, top-right, bottom-right.

@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "harness/EngineHarness.h"
+#include "harness/LoopbackHttpServer.h"
+#include "harness/LoopbackTlsServer.h"
+
+using engine::Director;
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using testsupport::HttpExchange;
+using testsupport::HttpReply;
+using testsupport::LoopbackHttpServer;
+using testsupport::RefusingPort;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kWallLimit = std::chrono::seconds(10);
+
+/// What one request's callback saw.
+struct Outcome {
+    int calls = 0;
+    std::thread::id thread;
+    bool succeed = false;
+    long code = -1;
+    std::string body;
+    std::string error;
+    std::string echoMethod;
+    HttpRequest* request = nullptr;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (HttpRequest* r : mKept) r->release();
+        mKept.clear();
+    }
+
+    /// Sends a request whose callback records into the returned outcome. With `keep`, the test
+    /// holds its own reference to the request so it can check what the client retains.
+    std::shared_ptr<Outcome> send(HttpRequest::Type type, const std::string& url, const std::string& body = {},
+                                  std::vector<std::string> headers = {}, bool keep = false) {
+        auto outcome = std::make_shared<Outcome>();
+        auto* request = new HttpRequest();
+        request->setUrl(url);
+        request->setRequestType(type);
+        request->setRequestData(body.data(), body.size());
+        request->setHeaders(std::move(headers));
+        request->setTag(url);
+        request->setResponseCallback([outcome](HttpClient* client, HttpResponse* response) {
+            EXPECT_EQ(client, HttpClient::getInstance());
+            ++outcome->calls;
+            outcome->thread = std::this_thread::get_id();
+            outcome->succeed = response->isSucceed();
+            outcome->code = response->getResponseCode();
+            outcome->body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+            outcome->error = response->getErrorBuffer();
+            outcome->echoMethod = response->getResponseHeaderValue("x-echo-method");
+            outcome->request = response->getHttpRequest();
+        });
+        HttpClient::getInstance()->send(request);
+        if (keep)
+            mKept.push_back(request);
+        else
+            request->release();
+        return outcome;
+    }
+
+    /// Real time passes on the worker; the test waits for it without running a frame.
+    static void waitForWorker() {
+        auto deadline = Clock::now() + kWallLimit;
+        while (HttpClient::getInstance()->getUnfinishedRequestCount() > 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(HttpClient::getInstance()->getUnfinishedRequestCount(), 0u) << "worker did not finish in time";
+    }
+
+    static void waitFor(const std::function<bool()>& condition) {
+        auto deadline = Clock::now() + kWallLimit;
+        while (!condition() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(condition()) << "condition not reached in time";
+    }
+
+    void frame() { mHarness.step(1.f / 60.f); }
+
+    /// Finishes every queued request and delivers it in the one frame that follows.
+    void finishAndDeliver() {
+        waitForWorker();
+        frame();
+    }
+
+    testsupport::EngineHarness mHarness;
+    LoopbackHttpServer mServer;
+    std::vector<HttpRequest*> mKept;
+    const std::thread::id mMainThread = std::this_thread::get_id();
+};
+
+struct StatusCase {
+    const char* path;
+    long code;
+    bool succeed;
+};
+
+TEST_F(HttpClientTest, StatusCodesArriveOnceOnTheMainThreadOnlyAfterAFrame) {
+    const StatusCase cases[] = {
+        {"/status/200", 200, true},  {"/status/201", 201, true},  {"/status/299", 299, true},
+        {"/status/301", 301, false}, {"/status/404", 404, false}, {"/status/500", 500, false},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto outcome = send(HttpRequest::Type::GET, mServer.url(c.path));
+        waitForWorker();
+        EXPECT_EQ(outcome->calls, 0) << "delivered before the main loop ran";
+        frame();
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->thread, mMainThread);
+        EXPECT_EQ(outcome->code, c.code);
+        EXPECT_EQ(outcome->succeed, c.succeed);
+        // Error statuses still carry the server's body: the game reads its error documents.
+        EXPECT_EQ(outcome->body, "status " + std::to_string(c.code));
+        EXPECT_EQ(outcome->error.empty(), c.succeed) << outcome->error;
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_EQ(outcome->calls, 1);
+    }
+}
+
+struct MethodCase {
+    HttpRequest::Type type;
+    const char* method;
+    std::string body;
+};
+
+TEST_F(HttpClientTest, EveryMethodSendsItsBodyAndHeaderLines) {
+    const std::string binary("a\0b\r\n{\"x\":1}\xff", 13);
+    const std::string large(200000, 'z');
+    const MethodCase cases[] = {
+        {HttpRequest::Type::GET, "GET", ""},       {HttpRequest::Type::POST, "POST", "{\n    \"UserID\": \"42\"\n}"},
+        {HttpRequest::Type::POST, "POST", binary}, {HttpRequest::Type::POST, "POST", large},
+        {HttpRequest::Type::POST, "POST", ""},     {HttpRequest::Type::PUT, "PUT", "put body"},
+        {HttpRequest::Type::DELETE, "DELETE", ""}, {HttpRequest::Type::DELETE, "DELETE", "delete body"},
+    };
+    for (const MethodCase& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " with " + std::to_string(c.body.size()) + " bytes");
+        const size_t before = mServer.receivedCount();
+        auto outcome =
+            send(c.type, mServer.url("/echo"), c.body, {"sr2version:v. 1.0 (7)", "sr2platform:AndroidGoogle"});
+        finishAndDeliver();
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_TRUE(outcome->succeed) << outcome->error;
+        EXPECT_EQ(outcome->echoMethod, c.method);
+        EXPECT_EQ(outcome->body, c.body);
+
+        auto received = mServer.received();
+        ASSERT_EQ(received.size(), before + 1);
+        const HttpExchange& seen = received.back();
+        EXPECT_EQ(seen.method, c.method);
+        EXPECT_EQ(seen.target, "/echo");
+        EXPECT_EQ(seen.body, c.body);
+        EXPECT_EQ(seen.header("sr2version"), "v. 1.0 (7)");
+        EXPECT_EQ(seen.header("sr2platform"), "AndroidGoogle");
+        // A large body must not wait on a "100 Continue" the server never sends.
+        EXPECT_FALSE(seen.hasHeader("Expect"));
+        if (c.type != HttpRequest::Type::GET && (c.type != HttpRequest::Type::DELETE || !c.body.empty())) {
+            EXPECT_EQ(seen.header("Content-Length"), std::to_string(c.body.size()));
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ASilentServerEndsInTheOverallTimeOut) {
+    auto* client = HttpClient::getInstance();
+    client->setTimeoutForRead(0.3f);
+    auto outcome = send(HttpRequest::Type::GET, mServer.url("/stall"));
+    auto deadline = Clock::now() + kWallLimit;
+    while (outcome->calls == 0 && Clock::now() < deadline) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->thread, mMainThread);
+    EXPECT_FALSE(outcome->succeed);
+    EXPECT_EQ(outcome->code, 0);
+    EXPECT_TRUE(outcome->body.empty());
+    EXPECT_FALSE(outcome->error.empty());
+    EXPECT_EQ(mServer.receivedCount(), 1u) << "the request reached the server, which never answered";
+
+    // The worker is free again: the next request goes through.
+    auto next = send(HttpRequest::Type::GET, mServer.url("/status/200"));
+    finishAndDeliver();
+    EXPECT_EQ(next->calls, 1);
+    EXPECT_TRUE(next->succeed);
+}
+
+TEST_F(HttpClientTest, TimeOutsRefuseValuesThatWouldWaitForEver) {
+    auto* client = HttpClient::getInstance();
+    EXPECT_GT(client->getTimeoutForRead(), 0.f);
+    EXPECT_GT(client->getTimeoutForConnect(), 0.f);
+    client->setTimeoutForConnect(15.f);
+    client->setTimeoutForRead(20.f);
+    for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN()}) {
+        client->setTimeoutForConnect(bad);
+        client->setTimeoutForRead(bad);
+    }
+    EXPECT_EQ(client->getTimeoutForConnect(), 15.f);
+    EXPECT_EQ(client->getTimeoutForRead(), 20.f);
+}
+
+TEST_F(HttpClientTest, TransportFailuresStillCallBackOnce) {
+    RefusingPort closed;
+    struct FailureCase {
+        const char* what;
+        std::string url;
+    };
+    const FailureCase cases[] = {
+        {"refused connection", closed.url("/status/200")},
+        {"not a URL", "no scheme at all"},
+        {"empty URL", ""},
+        // Only HTTP and HTTPS: a URL from outside must never read a local file.
+        {"file scheme", "file:///etc/hostname"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto outcome = send(HttpRequest::Type::GET, c.url);
+        waitForWorker();
+        EXPECT_EQ(outcome->calls, 0);
+        frame();
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->thread, mMainThread);
+        EXPECT_FALSE(outcome->succeed);
+        EXPECT_EQ(outcome->code, 0);
+        EXPECT_TRUE(outcome->body.empty());
+        EXPECT_FALSE(outcome->error.empty());
+        frame();
+        EXPECT_EQ(outcome->calls, 1);
+    }
+}
+
+TEST_F(HttpClientTest, RepliesArriveInSendOrderInTheNextFrame) {
+    RefusingPort closed;
+    std::vector<int> order;
+    const std::vector<std::string> urls = {mServer.url("/status/200"), closed.url("/"), mServer.url("/status/404"),
+                                           mServer.url("/echo")};
+    for (size_t i = 0; i < urls.size(); ++i) {
+        auto* request = HttpRequest::create();
+        request->setUrl(urls[i]);
+        request->setResponseCallback([&order, i](HttpClient*, HttpResponse*) { order.push_back(static_cast<int>(i)); });
+        HttpClient::getInstance()->send(request);
+    }
+    waitForWorker();
+    EXPECT_TRUE(order.empty());
+    frame();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    frame();
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(HttpClientTest, AnUntrustedCertificateIsRefused) {
+    testsupport::LoopbackTlsServer tls;
+    ASSERT_TRUE(tls.isListening());
+    auto outcome = send(HttpRequest::Type::GET, tls.url("/secret"));
+    finishAndDeliver();
+    ASSERT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->succeed);
+    EXPECT_EQ(outcome->code, 0);
+    EXPECT_TRUE(outcome->body.empty()) << "nothing may be read from an unverified peer";
+    EXPECT_NE(outcome->error.find("certificate"), std::string::npos) << outcome->error;
+    EXPECT_EQ(tls.attemptedHandshakes(), 1u);
+    EXPECT_EQ(tls.completedHandshakes(), 0u);
+}
+
+TEST_F(HttpClientTest, ACallbackMaySendTheNextRequest) {
+    std::vector<long> codes;
+    auto* first = new HttpRequest();
+    first->setUrl(mServer.url("/status/201"));
+    const std::string secondUrl = mServer.url("/status/202");
+    first->setResponseCallback([&codes, secondUrl](HttpClient* client, HttpResponse* response) {
+        codes.push_back(response->getResponseCode());
+        auto* second = new HttpRequest();
+        second->setUrl(secondUrl);
+        second->setResponseCallback(
+            [&codes](HttpClient*, HttpResponse* reply) { codes.push_back(reply->getResponseCode()); });
+        client->send(second);
+        second->release();
+    });
+    HttpClient::getInstance()->send(first);
+    first->release();
+    finishAndDeliver();
+    finishAndDeliver();
+    EXPECT_EQ(codes, (std::vector<long>{201, 202}));
+}
+
+TEST_F(HttpClientTest, TheExchangeUsesTheRequestAsItWasWhenSent) {
+    auto outcome = send(HttpRequest::Type::POST, mServer.url("/echo"), "original", {"X-Which: sent"}, true);
+    HttpRequest* request = mKept.back();
+    request->setUrl(mServer.url("/status/500"));
+    request->setRequestData("changed", 7);
+    request->setHeaders({"X-Which: changed"});
+    finishAndDeliver();
+    ASSERT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->request, request);
+    EXPECT_EQ(outcome->body, "original");
+    ASSERT_EQ(mServer.receivedCount(), 1u);
+    EXPECT_EQ(mServer.received()[0].header("X-Which"), "sent");
+}
+
+TEST_F(HttpClientTest, HeaderLinesWithLineBreaksAreDropped) {
+    auto outcome = send(HttpRequest::Type::GET, mServer.url("/echo"), {},
+                        {"X-Good: yes", "X-Bad: a\r\nX-Injected: 1", "X-Also-Bad: b\nX-Injected: 2"});
+    finishAndDeliver();
+    ASSERT_EQ(outcome->calls, 1);
+    ASSERT_EQ(mServer.receivedCount(), 1u);
+    const HttpExchange seen = mServer.received()[0];
+    EXPECT_EQ(seen.header("X-Good"), "yes");
+    EXPECT_FALSE(seen.hasHeader("X-Injected"));
+    EXPECT_FALSE(seen.hasHeader("X-Bad"));
+}
+
+TEST_F(HttpClientTest, RequestAndResponseLiveUntilTheCallbackHasRun) {
+    HttpResponse* kept = nullptr;
+    auto* request = new HttpRequest();
+    request->setUrl(mServer.url("/status/200"));
+    request->setResponseCallback([&kept](HttpClient*, HttpResponse* response) {
+        response->retain();
+        kept = response;
+    });
+    HttpClient::getInstance()->send(request);
+    request->release();  // the client's reference keeps it alive
+    finishAndDeliver();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), 1u) << "the client released its reference after delivery";
+    EXPECT_EQ(kept->getHttpRequest()->getUrl(), mServer.url("/status/200"));
+    EXPECT_EQ(kept->getResponseCode(), 200);
+    kept->release();
+}
+
+TEST_F(HttpClientTest, DestroyWithARequestInFlightDropsItsCallback) {
+    auto inFlight = send(HttpRequest::Type::GET, mServer.url("/stall"), {}, {}, true);
+    auto queued = send(HttpRequest::Type::POST, mServer.url("/echo"), "later", {}, true);
+    waitFor([&] { return mServer.receivedCount() == 1; });
+
+    const auto started = Clock::now();
+    HttpClient::destroyInstance();
+    // Stopping aborts the silent transfer rather than waiting out its time-out.
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(HttpClient::hasInstance());
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(inFlight->calls, 0);
+    EXPECT_EQ(queued->calls, 0);
+    for (HttpRequest* r : mKept) EXPECT_EQ(r->getReferenceCount(), 1u) << "client references released";
+
+    // A fresh client works as before.
+    auto after = send(HttpRequest::Type::GET, mServer.url("/status/200"));
+    finishAndDeliver();
+    EXPECT_EQ(after->calls, 1);
+    EXPECT_TRUE(after->succeed);
+}
+
+TEST_F(HttpClientTest, DestroyBeforeTheFrameDropsFinishedReplies) {
+    auto finished = send(HttpRequest::Type::GET, mServer.url("/status/200"), {}, {}, true);
+    waitForWorker();
+    HttpClient::destroyInstance();
+    frame();
+    EXPECT_EQ(finished->calls, 0);
+    EXPECT_EQ(mKept.back()->getReferenceCount(), 1u);
+}
+
+TEST_F(HttpClientTest, ACallbackMayDestroyTheClient) {
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* request = HttpRequest::create();
+        request->setUrl(mServer.url("/status/200"));
+        request->setResponseCallback([&calls](HttpClient*, HttpResponse*) {
+            ++calls;
+            HttpClient::destroyInstance();
+        });
+        HttpClient::getInstance()->send(request);
+    }
+    waitForWorker();
+    frame();
+    frame();
+    EXPECT_EQ(calls, 1) << "replies of a destroyed client are never delivered";
+    EXPECT_FALSE(HttpClient::hasInstance());
+}
+
+TEST_F(HttpClientTest, EndingTheDirectorTearsDownTheClientMidTransfer) {
+    auto inFlight = send(HttpRequest::Type::GET, mServer.url("/stall"), {}, {}, true);
+    waitFor([&] { return mServer.receivedCount() == 1; });
+    Director::destroyInstance();
+    EXPECT_FALSE(HttpClient::hasInstance());
+    EXPECT_EQ(inFlight->calls, 0);
+    EXPECT_EQ(mKept.back()->getReferenceCount(), 1u);
+}
+
+}  // namespace

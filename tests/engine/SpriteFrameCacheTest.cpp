@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "SpriteTestSupport.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "harness/EngineHarness.h"
+
+using engine::Rect;
+using engine::Size;
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+using engine::Vec2;
+using spritetest::LogCapture;
+
+namespace {
+
+class SpriteFrameCacheTest : public ::testing::Test {
+protected:
+    SpriteFrameCacheTest() { engine::FileUtils::getInstance()->addSearchPath(testsupport::fixturesDir()); }
+    SpriteFrameCache* cache() { return SpriteFrameCache::getInstance(); }
+
+    testsupport::EngineHarness mHarness;
+};
+
+}  // namespace
+
+TEST_F(SpriteFrameCacheTest, LoadsFramesOfTheSampleAtlas) {
+    LogCapture log;
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/sample_atlas.plist"));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(cache()->getSpriteFrameCount(), 6u);
+
+    struct Expect {
+        const char* name;
+        Rect rect;
+        Size original;
+        Vec2 offset;
+        bool rotated;
+        bool placeholder;
+    };
+    const Expect table[] = {
+        {"page_whole.png", {0, 0, 16, 8}, {16, 8}, {0, 0}, false, false},
+        {"page_red.png", {0, 0, 8, 4}, {8, 4}, {0, 0}, false, false},
+        {"page_blue_trimmed.png", {8, 0, 8, 4}, {12, 10}, {1, -2}, false, false},
+        {"page_left_rotated.png", {0, 0, 8, 4}, {8, 4}, {0, 0}, true, false},
+        {"button_green.png", {0, 0, 200, 80}, {200, 80}, {0, 0}, false, true},
+        {"icon_coin.png", {0, 0, 50, 56}, {64, 64}, {2, -3}, false, true},
+    };
+    engine::Texture2D* page = nullptr;
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(cache()->hasSpriteFrame(e.name));
+        SpriteFrame* frame = cache()->getSpriteFrameByName(e.name);
+        EXPECT_EQ(frame->getRect(), e.rect);
+        EXPECT_EQ(frame->getOriginalSize(), e.original);
+        EXPECT_EQ(frame->getOffset(), e.offset);
+        EXPECT_EQ(frame->isRotated(), e.rotated);
+        EXPECT_EQ(frame->isPlaceholder(), e.placeholder);
+        ASSERT_NE(frame->getTexture(), nullptr);
+        if (e.placeholder) {
+            // The placeholder covers the drawn part only.
+            EXPECT_EQ(frame->getTexture()->getContentSize(), e.rect.size);
+        } else {
+            if (!page) page = frame->getTexture();
+            EXPECT_EQ(frame->getTexture(), page);  // one texture for the whole page
+        }
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getContentSize(), Size(16, 8));
+    EXPECT_EQ(page->getPixel(0, 0), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(page->getPixel(8, 0), engine::Color4B(0, 0, 255, 255));
+    // Trimmed: a 50x56 part of a 64x64 box, centre moved by (2, -3).
+    EXPECT_EQ(cache()->getSpriteFrameByName("icon_coin.png")->getTrimmedRect(), Rect(9, 1, 50, 56));
+}
+
+TEST_F(SpriteFrameCacheTest, MissingNameGivesAPlaceholderAndOneLogLine) {
+    LogCapture log;
+    SpriteFrame* first = cache()->getSpriteFrameByName("never_listed.png");
+    SpriteFrame* second = cache()->getSpriteFrameByName("never_listed.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first->isPlaceholder());
+    EXPECT_EQ(first->getOriginalSize(), Size(SpriteFrameCache::kMissingFrameSize, SpriteFrameCache::kMissingFrameSize));
+    EXPECT_EQ(first->getOriginalSize(), Size(32, 32));
+    EXPECT_FALSE(cache()->hasSpriteFrame("never_listed.png"));
+    EXPECT_FALSE(cache()->isSpriteFrameInCache("never_listed.png"));
+    EXPECT_EQ(cache()->findSpriteFrame("never_listed.png"), nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("\"never_listed.png\""), 1u);
+
+    // Once an atlas lists the name, the real frame wins.
+    cache()->addSpriteFrame(SpriteFrame::createPlaceholder("never_listed.png", Size(5, 7)), "never_listed.png");
+    EXPECT_EQ(cache()->getSpriteFrameByName("never_listed.png")->getOriginalSize(), Size(5, 7));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(SpriteFrameCacheTest, MalformedAtlasLoadsTheGoodRowsAndLogsFileAndLine) {
+    LogCapture log;
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/malformed_atlas.plist"));
+
+    struct Loaded {
+        const char* name;
+        Size size;
+        Vec2 offset;
+    };
+    const Loaded loaded[] = {
+        {"good_one.png", {40, 30}, {0, 0}},
+        {"good_bad_rect.png", {10, 12}, {0, 0}},
+        {"good_clamped_offset.png", {24, 24}, {2, 0}},
+        {"good_missing_picture.png", {8, 8}, {0, 0}},
+        {"good_last.png", {5, 6}, {0, 0}},
+    };
+    EXPECT_EQ(cache()->getSpriteFrameCount(), std::size(loaded));
+    for (const Loaded& l : loaded) {
+        SCOPED_TRACE(l.name);
+        SpriteFrame* frame = cache()->findSpriteFrame(l.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getOriginalSize(), l.size);
+        EXPECT_EQ(frame->getOffset(), l.offset);
+        EXPECT_TRUE(frame->isPlaceholder());
+    }
+    for (const char* skipped : {"missing_sizes.png", "bad_width.png", "zero_height.png", "too_wide.png"})
+        EXPECT_FALSE(cache()->hasSpriteFrame(skipped)) << skipped;
+
+    // One line per bad line, each naming the file and its line number.
+    const int badLines[] = {3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EXPECT_EQ(log.lines().size(), std::size(badLines));
+    for (int line : badLines) {
+        std::string where = "atlases/malformed_atlas.plist:" + std::to_string(line) + ":";
+        EXPECT_EQ(log.count(where), 1u) << where;
+    }
+
+    // Loading it again reads nothing and logs nothing.
+    log.clear();
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile("atlases/malformed_atlas.plist"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, RejectsUnreadableAtlasesAndUnsafePictureNames) {
+    LogCapture log;
+    EXPECT_FALSE(cache()->addSpriteFramesWithFile("atlases/no_such_atlas.plist"));
+    EXPECT_EQ(log.count("atlases/no_such_atlas.plist"), 1u);
+
+    log.clear();
+    cache()->addSpriteFramesWithString(
+        "image /etc/passwd\n"
+        "frame abs.png 4 4\n"
+        "frame up.png 4 4 image=../fixtures/atlases/sample_page.png\n",
+        "atlases/inline.plist");
+    EXPECT_EQ(log.count("refused"), 2u);
+    ASSERT_TRUE(cache()->hasSpriteFrame("abs.png"));
+    EXPECT_TRUE(cache()->getSpriteFrameByName("abs.png")->isPlaceholder());
+    EXPECT_TRUE(cache()->getSpriteFrameByName("up.png")->isPlaceholder());
+
+    log.clear();
+    cache()->addSpriteFramesWithString("image sample_page.png\nframe outside.png 8 8 rect=12,0,8,8\n",
+                                       "atlases/inline2.plist");
+    EXPECT_EQ(log.count("atlases/inline2.plist:2:"), 1u);
+    EXPECT_TRUE(cache()->getSpriteFrameByName("outside.png")->isPlaceholder());
+}
+
+TEST_F(SpriteFrameCacheTest, RemovingAnAtlasKeepsFramesThatALaterAtlasReplaced) {
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/sample_atlas.plist"));
+    cache()->addSpriteFramesWithString("frame button_green.png 100 40\nframe extra.png 3 3\n", "atlases/later.plist");
+    SpriteFrame* kept = cache()->getSpriteFrameByName("page_red.png");
+    kept->retain();  // a sprite showing it
+
+    cache()->removeSpriteFramesFromFile(testsupport::fixturesDir() + "atlases/sample_atlas.plist");
+    EXPECT_FALSE(cache()->hasSpriteFrame("page_red.png"));
+    EXPECT_FALSE(cache()->hasSpriteFrame("icon_coin.png"));
+    ASSERT_TRUE(cache()->hasSpriteFrame("button_green.png"));
+    EXPECT_EQ(cache()->getSpriteFrameByName("button_green.png")->getOriginalSize(), Size(100, 40));
+    EXPECT_TRUE(cache()->hasSpriteFrame("extra.png"));
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded("atlases/sample_atlas.plist"));
+    EXPECT_EQ(kept->getRect(), Rect(0, 0, 8, 4));  // still valid for its holder
+    kept->release();
+
+    // Removed files can be loaded again.
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/sample_atlas.plist"));
+    EXPECT_TRUE(cache()->hasSpriteFrame("page_red.png"));
+
+    cache()->removeSpriteFrameByName("extra.png");
+    EXPECT_FALSE(cache()->hasSpriteFrame("extra.png"));
+    cache()->removeSpriteFrames();
+    EXPECT_EQ(cache()->getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, FramesRecordThePixelFormatTheyWereLoadedWith) {
+    using engine::Texture2D;
+    // As the loading steps do: the background atlas in 16 bits, the others in 32.
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB565);
+    cache()->addSpriteFramesWithString("image sample_page.png\nframe bg_page.png 16 8\nimage -\nframe bg_sky.png 4 4\n",
+                                       "atlases/background.plist");
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    cache()->addSpriteFramesWithString("frame tool.png 4 4\n", "atlases/tools.plist");
+    EXPECT_EQ(cache()->findSpriteFrame("bg_page.png")->getTexture()->getPixelFormat(), Texture2D::PixelFormat::RGB565);
+    EXPECT_EQ(cache()->findSpriteFrame("bg_sky.png")->getTexture()->getPixelFormat(), Texture2D::PixelFormat::RGB565);
+    EXPECT_EQ(cache()->findSpriteFrame("tool.png")->getTexture()->getPixelFormat(), Texture2D::PixelFormat::RGBA8888);
+}
+
+TEST(SpriteFrameCacheLifetime, TeardownAndRecreationInOneProcess) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        testsupport::EngineHarness harness;
+        engine::FileUtils::getInstance()->addSearchPath(testsupport::fixturesDir());
+        auto* cache = SpriteFrameCache::getInstance();
+        EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("atlases/sample_atlas.plist"));
+        // Held past the cache's end, as a sprite in the pool would be.
+        SpriteFrame* frame = cache->getSpriteFrameByName("page_whole.png");
+        frame->retain();
+        {
+            LogCapture log;
+            cache->getSpriteFrameByName("missing_each_round.png");
+            EXPECT_EQ(log.lines().size(), 1u);  // the once-per-name memory starts over too
+        }
+        engine::Director::destroyInstance();
+        EXPECT_EQ(frame->getTexture()->getPixel(0, 0), engine::Color4B(255, 0, 0, 255));
+        frame->release();
+        EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+        SpriteFrameCache::destroyInstance();
+    }
+}
