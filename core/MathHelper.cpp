@@ -195,6 +195,19 @@ bool MathHelper::GetCurveControlPoints(const Vec2* knots, int count, std::vector
     return true;
 }
 
+void MathHelper::GetBezierConfigsForMoveThroughPoint(const Vec2& start, const Vec2& middle, const Vec2& end,
+                                                     engine::BezierConfig& config1, engine::BezierConfig& config2) {
+    const Vec2 knots[] = {start, middle, end};
+    std::vector<Vec2> first, second;
+    GetCurveControlPoints(knots, 3, first, second);
+    config1.endPosition = middle;
+    config1.controlPoint_1 = first[0];
+    config1.controlPoint_2 = second[0];
+    config2.endPosition = end;
+    config2.controlPoint_1 = first[1];
+    config2.controlPoint_2 = second[1];
+}
+
 int32_t MathHelper::getHashCodeByString(const char* text) {
     uint32_t hash = 0;
     if (!text) return 0;

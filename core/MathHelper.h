@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ActionInterval.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -54,6 +55,12 @@ public:
     /// and false is returned.
     static bool GetCurveControlPoints(const engine::Vec2* knots, int count, std::vector<engine::Vec2>& first,
                                       std::vector<engine::Vec2>& second);
+
+    /// Two cubic Bezier moves, run one after the other, for a smooth path from start through
+    /// middle to end: the first ends at middle, the second at end.
+    static void GetBezierConfigsForMoveThroughPoint(const engine::Vec2& start, const engine::Vec2& middle,
+                                                    const engine::Vec2& end, engine::BezierConfig& config1,
+                                                    engine::BezierConfig& config2);
 
     /// A 32-bit hash of a C string that ignores the case of ASCII letters; 0 for empty or null.
     static int32_t getHashCodeByString(const char* text);

@@ -164,6 +164,17 @@ TEST(MathHelperBezier, CurveControlPoints) {
     EXPECT_TRUE(MathHelper::GetFirstControlPoints({1.0, 2.0}, 5).empty());
 }
 
+TEST(MathHelperBezier, MoveThroughPoint) {
+    engine::BezierConfig toMiddle, toEnd;
+    MathHelper::GetBezierConfigsForMoveThroughPoint(Vec2(0, 0), Vec2(1, 1), Vec2(2, 0), toMiddle, toEnd);
+    EXPECT_EQ(toMiddle.endPosition, Vec2(1, 1));
+    EXPECT_EQ(toEnd.endPosition, Vec2(2, 0));
+    EXPECT_TRUE(toMiddle.controlPoint_1.fuzzyEquals(Vec2(1.f / 3.f, 0.5f), 1e-5f));
+    EXPECT_TRUE(toMiddle.controlPoint_2.fuzzyEquals(Vec2(2.f / 3.f, 1.f), 1e-5f));
+    EXPECT_TRUE(toEnd.controlPoint_1.fuzzyEquals(Vec2(4.f / 3.f, 1.f), 1e-5f));
+    EXPECT_TRUE(toEnd.controlPoint_2.fuzzyEquals(Vec2(5.f / 3.f, 0.5f), 1e-5f));
+}
+
 class MathHelperNodes : public ::testing::Test {
 protected:
     void TearDown() override { engine::Director::destroyInstance(); }
