@@ -1,10 +1,8 @@
-// One frame of a busy scene: 10,000 nodes, each running RepeatForever(Sequence(MoveBy, RotateBy)),
+// One frame of a busy scene: 10,000 sprites, each running RepeatForever(Sequence(MoveBy, RotateBy)),
 // timed per Director::mainLoop(dt), beside a flat loop doing the same per-node work on plain structs
 // (the same motion, then the same local and world transform math). Goal: under 1 ms a frame and
 // within 5x of the flat loop.
-//
-// The nodes are plain engine::Node children of the scene until Sprite exists; then they become
-// sprites, which adds their quad to the visit.
+// Headless, as the game runs between screenshots: the visit computes transforms and draw order.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +18,7 @@
 #include "engine/GLView.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ engine::Scene* makeBusyScene() {
     using namespace engine;
     Scene* scene = Scene::create();
     for (int i = 0; i < kNodes; ++i) {
-        Node* node = Node::create();
+        Node* node = Sprite::create();
         node->setContentSize(Size(32.f, 32.f));
         node->setAnchorPoint(0.5f, 0.5f);
         node->setPosition(startPosition(i));

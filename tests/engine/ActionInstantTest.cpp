@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;
@@ -184,3 +185,14 @@ TEST_F(InstantActionsTest, ACallbackRunDirectlyMayDropTheLastReferenceToItself) 
 }
 
 }  // namespace
+
+TEST(ActionInstantSprite, FlipXFlipsASprite) {
+    testsupport::EngineHarness harness;
+    auto* scene = engine::Scene::create();
+    auto* sprite = engine::Sprite::create();
+    scene->addChild(sprite);
+    harness.runScene(scene);
+    sprite->runAction(engine::FlipX::create(true));
+    harness.step();
+    EXPECT_TRUE(sprite->isFlippedX());
+}
