@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/VRNParticle.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -85,7 +86,7 @@ void JSONHelper::setupNodeTransformationWithAnchor(engine::Node* node, const rap
     node->setAnchorPoint(number(object, "anchorX"), number(object, "anchorY"));
 }
 
-void JSONHelper::setupParticleTransformation(engine::Node* particle, const rapidjson::Value& object) {
+void JSONHelper::setupParticleTransformation(VRNParticle* particle, const rapidjson::Value& object) {
     if (!particle) return;
     particle->setLocalZOrder(integer(object, "depth"));
     if (object.IsObject() && object.HasMember("anchorX"))

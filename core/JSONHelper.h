@@ -13,6 +13,7 @@
 namespace engine {
 class Node;
 }
+class VRNParticle;
 
 class JSONHelper {
 public:
@@ -21,9 +22,9 @@ public:
     static void setupNodeTransformation(engine::Node* node, const rapidjson::Value& object);
     /// The same, then the anchor point.
     static void setupNodeTransformationWithAnchor(engine::Node* node, const rapidjson::Value& object);
-    /// Places a particle system (any node): depth, anchor when given, content size (not divided by
-    /// the scales), position, rotation or skew, scale.
-    static void setupParticleTransformation(engine::Node* particle, const rapidjson::Value& object);
+    /// Places a particle system: depth, anchor when given, content size (not divided by the
+    /// scales), position, rotation or skew, scale.
+    static void setupParticleTransformation(VRNParticle* particle, const rapidjson::Value& object);
     /// The JSON text of a value: pretty with four-space indents, or compact. `length`, when given,
     /// receives the text's length in bytes.
     static std::string stringify(const rapidjson::Value& value, size_t* length = nullptr, bool pretty = false);

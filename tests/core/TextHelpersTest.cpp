@@ -7,6 +7,7 @@
 
 #include "core/JSONHelper.h"
 #include "core/StringHelper.h"
+#include "core/VRNParticle.h"
 #include "core/XMLHelper.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -230,7 +231,8 @@ TEST_F(NodeTransformation, FromJSONWithSkewAndMissingMembers) {
 }
 
 TEST_F(NodeTransformation, ParticleFromJSON) {
-    auto* particle = engine::Node::create();
+    VRNParticle* particle = VRNParticle::particleWithFile(testsupport::assetsDir() + "Particles/Experience.plist");
+    ASSERT_NE(particle, nullptr);
     particle->setAnchorPoint(Vec2(0.5f, 0.5f));
     JSONHelper::setupParticleTransformation(
         particle, Parse(R"({"depth":-2,"x":3,"y":4,"width":100,"height":50,"scaleX":2,"scaleY":0.5,"skewX":9})"));
