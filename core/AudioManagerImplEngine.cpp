@@ -45,11 +45,10 @@ std::string AudioManagerImplEngine::MusicPath(const AudioData* data) const {
 
 int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted, float, float pitch) {
     if (!data) return -1;
-    std::string path = SoundPath(data);
     float gain = data->GetVolume() / 100.f * soundModifier();
-    int id = Engine()->playEffect(path, loop, pitch, 0.f, gain);
+    int id = Engine()->playEffect(SoundPath(data), loop, pitch, 0.f, gain);
     if (id <= 0) return -1;
-    mmSoundIDs[path].push_back(id);
+    mmSoundIDs[msSoundFolder + data->GetFileName()].push_back(id);
     if (muted) Engine()->pauseEffect(id);
     if (loop) mvLoopedSoundIDs.push_back(id);
     return id;
@@ -70,7 +69,7 @@ void AudioManagerImplEngine::ForgetPlay(int playId) {
 
 void AudioManagerImplEngine::StopSoundFile(AudioData* data) {
     if (!data) return;
-    auto entry = mmSoundIDs.find(SoundPath(data));
+    auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
     if (entry == mmSoundIDs.end()) return;
     for (int id : entry->second) {
         Engine()->stopEffect(id);
@@ -109,7 +108,7 @@ void AudioManagerImplEngine::UpdateSoundVolume() { Engine()->setEffectsVolume(so
 
 bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
     if (!data) return false;
-    auto entry = mmSoundIDs.find(SoundPath(data));
+    auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
     if (entry == mmSoundIDs.end()) return false;
     for (int id : entry->second) {
         const engine::AudioEngine::Effect* effect = Engine()->getEffect(id);

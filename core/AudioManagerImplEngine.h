@@ -47,6 +47,7 @@ private:
     static engine::AudioEngine* Engine();
     void ForgetPlay(int playId);
 
+    // Keyed by the folder-relative path, which does not change with the search paths.
     std::map<std::string, std::vector<int>> mmSoundIDs;
     AudioData* mpCurrentMusic = nullptr;
     std::string msSoundFolder = "Sfx/";

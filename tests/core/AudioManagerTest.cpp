@@ -9,6 +9,8 @@
 #include "core/AudioManagerImplEngine.h"
 #include "core/MathHelper.h"
 #include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
+#include "harness/EngineHarness.h"
 
 using engine::AudioEngine;
 using ::testing::_;
@@ -276,6 +278,23 @@ TEST_F(AudioOnTheEngine, EffectPathGainPitchAndPan) {
     EXPECT_FALSE(effect->loop);
     EXPECT_FLOAT_EQ(Engine()->getEffectsVolume(), 0.5f);
     EXPECT_TRUE(manager->IsSoundPlaying(SoundName(87)));
+}
+
+TEST_F(AudioOnTheEngine, FilesOnTheSearchPathPlayFromTheirFullPath) {
+    testsupport::TempDir dir;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({dir.path()});
+    ASSERT_TRUE(files->createDirectory(dir.path() + "Sfx"));
+    ASSERT_TRUE(files->writeStringToFile("not really audio", dir.path() + "Sfx/bell.aac"));
+    manager->AddSoundToDictionary(30, "bell", 100.f);
+    int id = manager->PlaySoundFile(SoundName(30), true);
+    EXPECT_EQ(Engine()->getEffect(id)->path, dir.path() + "Sfx/bell.aac");
+    // Stopping by name finds it even once the search paths have changed.
+    files->setSearchPaths({});
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(30)));
+    manager->StopSoundFile(SoundName(30));
+    EXPECT_EQ(Engine()->getEffect(id)->state, AudioEngine::State::STOPPED);
+    engine::FileUtils::destroyInstance();
 }
 
 TEST_F(AudioOnTheEngine, LoopedSoundStartedWhileMutedPlaysOnceTheLevelRises) {
