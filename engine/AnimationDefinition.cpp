@@ -1,8 +1,16 @@
 #include "engine/AnimationDefinition.h"
 
+// rapidjson's internal stack adds to its pointer while it is still null before the first
+// allocation; clang's sanitizer reports that on every parse although nothing is dereferenced.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +158,9 @@ public:
     }
 
 private:
+    /// The document as a const value: rapidjson's mutable member iterators compare ambiguously in C++20.
+    const Value& root() const { return mDoc; }
+
     // --- reporting -------------------------------------------------------------------------
 
     int lineOf(const Value* v) const {
@@ -265,9 +276,9 @@ private:
     // --- sections of the file ------------------------------------------------------------------
 
     void readSize() {
-        auto it = mDoc.FindMember("size");
+        auto it = root().FindMember("size");
         float w = 0.f, h = 0.f;
-        if (it == mDoc.MemberEnd()) {
+        if (it == root().MemberEnd()) {
             warn(&mDoc, "\"size\" is missing; the content size is 0 x 0");
         } else if (!readPair(it->value, 0.0, AnimationDefinition::kMaxSide, &w, &h)) {
             warn(&mDoc, "\"size\" must be [width, height], each from 0 to %g; the content size is 0 x 0",
@@ -278,8 +289,8 @@ private:
     }
 
     void readFps() {
-        auto it = mDoc.FindMember("fps");
-        if (it == mDoc.MemberEnd()) return;
+        auto it = root().FindMember("fps");
+        if (it == root().MemberEnd()) return;
         float fps = 0.f;
         if (!readNumber(it->value, 0.0, AnimationDefinition::kMaxFps, &fps) || fps <= 0.f) {
             warn(&mDoc, "\"fps\" must be above 0 and at most %g; using %g", AnimationDefinition::kMaxFps,
@@ -290,8 +301,8 @@ private:
     }
 
     void readParts() {
-        auto it = mDoc.FindMember("parts");
-        if (it == mDoc.MemberEnd()) return;
+        auto it = root().FindMember("parts");
+        if (it == root().MemberEnd()) return;
         if (!it->value.IsArray()) {
             warn(&mDoc, "\"parts\" must be an array; the animation has no parts");
             return;
@@ -423,8 +434,8 @@ private:
 
     std::vector<Track> readTracks() {
         std::vector<Track> tracks;
-        auto it = mDoc.FindMember("tracks");
-        if (it == mDoc.MemberEnd()) return tracks;
+        auto it = root().FindMember("tracks");
+        if (it == root().MemberEnd()) return tracks;
         if (!it->value.IsArray()) {
             warn(&mDoc, "\"tracks\" must be an array; nothing is drawn");
             return tracks;
@@ -481,8 +492,8 @@ private:
 
     std::vector<AnimationDefinition::Section> readSections() {
         std::vector<AnimationDefinition::Section> sections;
-        auto it = mDoc.FindMember("sections");
-        if (it == mDoc.MemberEnd()) return sections;
+        auto it = root().FindMember("sections");
+        if (it == root().MemberEnd()) return sections;
         if (!it->value.IsArray()) {
             warn(&mDoc, "\"sections\" must be an array; the animation has no sections");
             return sections;
@@ -533,9 +544,9 @@ private:
     /// The timeline's length: "frames" when given, else one past the last frame anything names.
     bool settleFrameCount(std::vector<Track>& tracks, const std::vector<AnimationDefinition::Section>& sections) {
         int count = 0;
-        auto frames = mDoc.FindMember("frames");
+        auto frames = root().FindMember("frames");
         bool given = false;
-        if (frames != mDoc.MemberEnd()) {
+        if (frames != root().MemberEnd()) {
             if (frames->value.IsInt() && frames->value.GetInt() >= 1 &&
                 frames->value.GetInt() <= AnimationDefinition::kMaxFrames) {
                 count = frames->value.GetInt();

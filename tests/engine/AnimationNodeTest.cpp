@@ -102,6 +102,12 @@ protected:
     }
 
     /// Placements of `part` reported by one visit of `node`.
+    static void loadAnimationAtlases() {
+        for (const char* atlas : {"Atlases/Animations_Village.plist", "Atlases/Animations_Shine.plist",
+                                  "Atlases/Animations_Puzzles.plist", "Atlases/Animations_MainMenu.plist"})
+            ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas)) << atlas;
+    }
+
     static std::vector<AnimationPartPlacement> placementsOf(AnimationNode* node, const std::string& part) {
         std::vector<AnimationPartPlacement> seen;
         bool called = false;
@@ -637,5 +643,147 @@ TEST_F(AnimationNodeTest, BrokenFilesAreLoggedWithFileAndLineAndGiveWorkingNodes
         mHarness.runFor(0.5f, kStep);
         EXPECT_EQ(ends, 1);
         node->removeFromParent();
+    }
+}
+
+// --- the bundled animations ------------------------------------------------------------------
+
+TEST_F(AnimationNodeTest, BundledAnimationsLoadCleanlyWithTheSectionsTheGamePlays) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> sections;
+    };
+    std::vector<Case> cases = {
+        {"cloud_transition", {"01", "02"}},
+        {"clepsidra", {"01"}},
+        {"tutorial_01", {"01"}},
+        {"tutorial_02", {"01"}},
+        {"tutorial_03", {"01"}},
+        {"tutorial_04", {"01"}},
+        {"herold", {"01", "02"}},
+        {"herold_snowman", {"01", "02"}},
+        {"explosion", {"01"}},
+        {"counter", {"1", "2", "3", "2_down", "3_down"}},
+        {"ship_fire", {"01"}},
+        {"stripe_farm_worker", {"01"}},
+        {"stripe_mine_worker", {"01"}},
+        {"ribbon_01", {"01"}},
+        {"almanac_research_anim", {"01"}},
+        {"steer_man", {"in", "idle", "out"}},
+        {"scope_man", {"in", "idle", "out"}},
+        {"build_animation", {"build"}},
+        {"paint_animation", {"01"}},
+        {"carriage_exit", {"01", "02", "03_loop"}},
+        {"carriage_exit_02", {"01", "02", "03_loop"}},
+        {"surfer", {"01", "02"}},
+        {"exclamation", {"01"}},
+        {"exclamation_02", {"01"}},
+        {"question_mark", {"01"}},
+        {"map_spot", {"01"}},
+        {"trade_port_ship_01", {"01", "02"}},
+        {"trade_port_ship_02", {"01", "02"}},
+        {"trade_port_ship_03", {"01", "02"}},
+        {"kingdom_name", {"01"}},
+        {"main_menu_01", {"01", "02", "04", "05", "06", "07", "08"}},
+        {"intro_01", {"01"}},
+        {"curtain_01", {"01", "03"}},
+        {"loading_01", {"01"}},
+        {"UI_booster_popup", {"01"}},
+        {"puzzle_appear", {"01", "02", "03"}},
+        {"puzzle_appear_2", {"01", "02", "03"}},
+        {"messenger", {"01", "02"}},
+        {"castle_flag", {"01"}},
+    };
+    for (const char* ore : {"diamond", "crystal", "iron", "silver", "gold", "beryl"})
+        cases.push_back({std::string(ore) + "_shine", {"01"}});
+    for (int level = 1; level <= 6; ++level) {
+        cases.push_back({"open_chest_0" + std::to_string(level) + "a", {"01"}});
+        cases.push_back({"open_chest_0" + std::to_string(level) + "b", {"01"}});
+    }
+
+    loadAnimationAtlases();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+
+    LogCapture logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = engine::FileUtils::getInstance()->fullPathForFilename("Animations/" + c.file + ".sam");
+        ASSERT_FALSE(path.empty());
+        AnimationNode* node = AnimationNode::create(path);
+        EXPECT_TRUE(node->isLoaded());
+        EXPECT_GT(node->getContentSize().width, 0.f);
+        EXPECT_GT(node->getContentSize().height, 0.f);
+        for (const std::string& section : c.sections) EXPECT_TRUE(node->hasSection(section)) << section;
+        auto def = AnimationDefinitionManager::getInstance()->getDefinition(path);
+        for (const auto& part : def->getParts())
+            EXPECT_TRUE(frames->hasSpriteFrame(part.sprite)) << part.sprite << " is in no atlas";
+    }
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];
+}
+
+TEST_F(AnimationNodeTest, BundledAnimationsDrawTheImagesTheGameListensTo) {
+    struct Case {
+        const char* file;
+        const char* section;
+        const char* image;
+        size_t instances;  // at least
+    };
+    loadAnimationAtlases();
+    const Case cases[] = {
+        {"kingdom_name", "01", "kingdom_name_309x103.png", 2},
+        {"main_menu_01", "02", "main_menu_01_309x103.png", 2},
+        {"main_menu_01", "02", "main_menu_01_94x73.png", 3},
+        {"main_menu_01", "05", "main_menu_01_113x80.png", 1},
+        {"puzzle_appear", "01", "puzzle_appear_100x100.png", 1},
+        {"puzzle_appear_2", "01", "puzzle_appear_2_100x100.png", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.image);
+        AnimationNode* node = AnimationNode::create(std::string("Animations/") + c.file + ".sam");
+        node->playSection(c.section, true);
+        node->update(0.5f);
+        EXPECT_GE(placementsOf(node, c.image).size(), c.instances);
+    }
+
+    // The kingdom banner's halves meet in the middle: the right half is the picture mirrored.
+    AnimationNode* banner = AnimationNode::create("Animations/kingdom_name.sam");
+    banner->playSection("01", true);
+    auto halves = placementsOf(banner, "kingdom_name_309x103.png");
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_NEAR(halves[0].corners[3].x, halves[1].corners[3].x, 1.f);
+    EXPECT_LT(halves[0].corners[0].x, halves[1].corners[0].x);
+}
+
+TEST_F(AnimationNodeTest, CloudTransitionCoversTheWholeBoxAtTheStartOfItsOpening) {
+    loadAnimationAtlases();
+    AnimationNode* clouds = AnimationNode::create("Animations/cloud_transition.sam");
+    clouds->playSection("02");
+    const Size box = clouds->getContentSize();
+    auto def = AnimationDefinitionManager::getInstance()->getDefinition("Animations/cloud_transition.sam");
+    std::vector<AnimationPartPlacement> all;
+    for (const auto& part : def->getParts()) {
+        auto list = placementsOf(clouds, part.name);
+        all.insert(all.end(), list.begin(), list.end());
+    }
+    auto inside = [](const AnimationPartPlacement& q, Vec2 p) {
+        // Inside a convex quad: on the same side of all four edges.
+        int sign = 0;
+        for (int i = 0; i < 4; ++i) {
+            Vec2 a = q.corners[i], b = q.corners[(i + 1) % 4];
+            float cross = (b - a).cross(p - a);
+            int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+            if (s == 0) continue;
+            if (sign == 0) sign = s;
+            if (s != sign) return false;
+        }
+        return true;
+    };
+    for (int i = 0; i <= 10; ++i) {
+        for (int j = 0; j <= 10; ++j) {
+            Vec2 p(box.width * i / 10.f, box.height * j / 10.f);
+            bool covered = false;
+            for (const auto& q : all) covered = covered || (q.opacity == 255 && inside(q, p));
+            EXPECT_TRUE(covered) << "(" << p.x << ", " << p.y << ") is not covered";
+        }
     }
 }
