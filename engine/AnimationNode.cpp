@@ -338,7 +338,10 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     }
 
     if (!listening) return;
-    // Listeners may add or remove listeners, or change this node: call a copy.
+    // Listeners may add or remove listeners, change this node or remove and release it: call a
+    // copy, and keep the node alive to the end of the frame, since the visit goes on after draw.
+    retain();
+    autorelease();
     std::vector<std::pair<std::string, PartDrawListener>> listeners(mDrawListeners.begin(), mDrawListeners.end());
     for (auto& [name, listener] : listeners) {
         int index = mDefinition->findPart(name);

@@ -415,6 +415,21 @@ TEST_F(AnimationNodeTest, InstancesOfOnePartAreReportedInDrawOrderAndHiddenOnesA
     EXPECT_TRUE(placementsOf(node, "anim_body_20x10.png").empty());
 }
 
+TEST_F(AnimationNodeTest, ADrawListenerMayRemoveAndReleaseItsNode) {
+    AnimationNode* node = addNode(kBasic);
+    node->playSection("01", true);
+    mHarness.step(kStep);  // the scene now holds the only reference
+    int calls = 0;
+    node->setPartDrawListener("body", [&](const std::string&, const std::vector<AnimationPartPlacement>&) {
+        ++calls;
+        node->removeFromParent();
+    });
+    node->setPartDrawListener("roof", [&](const std::string&, const std::vector<AnimationPartPlacement>&) { ++calls; });
+    mHarness.step(kStep);
+    EXPECT_EQ(calls, 2);  // the other listener still ran
+    EXPECT_EQ(mScene->getChildrenCount(), 0u);
+}
+
 TEST_F(AnimationNodeTest, KeyedPartsDrawInTheRoofAndWallColours) {
     AnimationNode* node = addNode(kBasic);
     EXPECT_TRUE(node->hasRoofParts());
