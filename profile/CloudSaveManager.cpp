@@ -247,6 +247,21 @@ bool readEntryData(archive* reader, std::string& data) {
     }
 }
 
+// Reads past the current entry's data. The walks never leave an entry to libarchive's skip: with a
+// damaged header, skipping can place the next entry elsewhere than reading does, and a walk that
+// differs from the validity test could then fail on an archive that passed it.
+bool discardEntryData(archive* reader) {
+    char block[kCopyBlock];
+    size_t total = 0;
+    for (;;) {
+        la_ssize_t n = archive_read_data(reader, block, sizeof block);
+        if (n == 0) return true;
+        if (n < 0) return false;
+        total += static_cast<size_t>(n);
+        if (total > kMaxEntryData) return false;
+    }
+}
+
 // Writes `entry` (a stored header or a new one) with the given data; the size always matches the data.
 void writeEntry(archive* writer, archive_entry* entry, const char* data, size_t size, int& error) {
     archive_entry_set_size(entry, static_cast<la_int64_t>(size));
@@ -292,6 +307,12 @@ struct Rebuild {
     bool replace = false;
 };
 
+// A document entry: a regular file with a name, as the store writes them.
+bool isCopyable(archive_entry* entry) {
+    const char* path = archive_entry_pathname(entry);
+    return archive_entry_filetype(entry) == AE_IFREG && path && path[0] != 0;
+}
+
 // Failures of the two sides are kept apart: a damaged source is not a failed write.
 bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& readError, int& writeError) {
     bool matched = false;
@@ -304,10 +325,18 @@ bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& 
             readError |= ARCHIVE_FATAL;
             break;
         }
-        if (!matched && entryName(entry) == *rebuild.name) {
+        if (!isCopyable(entry)) {
+            // Nothing the store writes, and nothing a document read can use: it is left out rather
+            // than failing the rebuild of every other document.
+            const char* path = archive_entry_pathname(entry);
+            ENGINE_ERROR(kTag, "CloudSaveManager: entry \"%s\" of type %o is no document; left out", path ? path : "",
+                         static_cast<unsigned>(archive_entry_filetype(entry)));
+            if (!discardEntryData(reader)) readError |= ARCHIVE_FATAL;
+        } else if (!matched && entryName(entry) == *rebuild.name) {
             matched = true;
             if (rebuild.replace) writeEntry(writer, entry, rebuild.data, rebuild.size, writeError);
-            // A skipped or replaced entry's old data is never read.
+            // The old data is of no use, but it is read past like every other entry's.
+            if (!discardEntryData(reader)) readError |= ARCHIVE_FATAL;
         } else if (!readEntryData(reader, data)) {
             readError |= ARCHIVE_FATAL;
         } else {
@@ -326,42 +355,53 @@ int closeWriter(archive* writer) {
 
 enum class EntryRead { Found, Missing, Error };
 
-EntryRead readEntryFromMemory(const uint8_t* buffer, int32_t length, const std::string& name, std::string& data) {
+// One walk to the named entry; passed entries are skipped or read through.
+EntryRead findEntry(const uint8_t* buffer, int32_t length, const std::string& wanted, std::string& data,
+                    bool readPassed, bool logErrors) {
     data.clear();
-    if (!buffer || length < 1) return EntryRead::Missing;
-    std::string wanted = CloudSaveManager::normalizeEntryName(name);
     int error = 0;
     archive* reader = openArchiveReaderInMemory(buffer, length, error);
-    CHECK_ARCHIVE_ERROR(reader, error);
+    if (logErrors) CHECK_ARCHIVE_ERROR(reader, error);
     EntryRead result = EntryRead::Missing;
     if (error == 0) {
         archive_entry* entry = nullptr;
         for (;;) {
             Step step = nextEntry(reader, &entry);
             if (step == Step::End) break;
-            if (step == Step::Error) {
-                CHECK_ARCHIVE_ERROR(reader, ARCHIVE_FATAL);
+            bool failed = step == Step::Error;
+            if (!failed && entryName(entry) == wanted) {
+                failed = !readEntryData(reader, data);
+                if (!failed) result = EntryRead::Found;
+            } else if (!failed && readPassed) {
+                failed = !discardEntryData(reader);
+            } else if (!failed) {
+                continue;
+            }
+            if (failed) {
+                if (logErrors) CHECK_ARCHIVE_ERROR(reader, ARCHIVE_FATAL);
                 result = EntryRead::Error;
-                break;
             }
-            if (entryName(entry) == wanted) {
-                if (readEntryData(reader, data)) {
-                    result = EntryRead::Found;
-                } else {
-                    CHECK_ARCHIVE_ERROR(reader, ARCHIVE_FATAL);
-                    data.clear();
-                    result = EntryRead::Error;
-                }
-                break;
-            }
+            break;
         }
     }
     int status = error | archive_read_free(reader);
     if (status != 0) {
-        CHECK_CLOSED_ARCHIVE_ERROR(status);
+        if (logErrors) CHECK_CLOSED_ARCHIVE_ERROR(status);
         result = EntryRead::Error;
-        data.clear();
     }
+    if (result != EntryRead::Found) data.clear();
+    return result;
+}
+
+EntryRead readEntryFromMemory(const uint8_t* buffer, int32_t length, const std::string& name, std::string& data) {
+    data.clear();
+    if (!buffer || length < 1) return EntryRead::Missing;
+    std::string wanted = CloudSaveManager::normalizeEntryName(name);
+    // Skipping the entries before the wanted one is fast and right for every sound archive. Where a
+    // damaged header makes the skip go astray, reading them through retraces the validity test's
+    // walk, so an archive that passed the test always reads.
+    EntryRead result = findEntry(buffer, length, wanted, data, false, false);
+    if (result == EntryRead::Error) result = findEntry(buffer, length, wanted, data, true, true);
     return result;
 }
 
@@ -515,6 +555,10 @@ bool CloudSaveManager::doesCacheExist(const std::string& name) const {
 
 bool CloudSaveManager::storeDocument(Family family, const std::string& name, const char* text, int64_t length,
                                      bool defer) {
+    if (normalizeEntryName(name).empty()) {
+        ENGINE_ERROR(kTag, "CloudSaveManager: a document needs a name (\"%s\")", name.c_str());
+        return false;
+    }
     uint8_t* archive = family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive;
     // A write before the first read would otherwise build on nothing and replace every stored document.
     if (isArchiveEmpty(archive)) {
@@ -1025,25 +1069,17 @@ bool CloudSaveManager::doesMemoryArchiveExist(const uint8_t* buffer, int32_t len
 
 bool CloudSaveManager::isValidArchive(const uint8_t* buffer, int32_t length) {
     if (!buffer || length < 1) return false;
+    // Opening only recognises the format; a damaged or foreign-key archive shows itself in its
+    // entries, and the loader must see that while a backup can still stand in. Every walk of the
+    // store reads the entries it passes, so each one retraces this walk and cannot fail after it.
     int error = 0;
     archive* reader = openArchiveReaderInMemory(buffer, length, error);
-    // Opening only recognises the format; a damaged or foreign-key archive shows itself in its
-    // entries, and the loader must see that while a backup can still stand in.
     if (error == 0) {
         archive_entry* entry = nullptr;
-        char block[kCopyBlock];
         for (;;) {
             Step step = nextEntry(reader, &entry);
             if (step == Step::End) break;
-            if (step == Step::Error) {
-                error |= ARCHIVE_FATAL;
-                break;
-            }
-            size_t total = 0;
-            la_ssize_t n;
-            while ((n = archive_read_data(reader, block, sizeof block)) > 0 && total <= kMaxEntryData)
-                total += static_cast<size_t>(n);
-            if (n < 0 || total > kMaxEntryData) {
+            if (step == Step::Error || !discardEntryData(reader)) {
                 error |= ARCHIVE_FATAL;
                 break;
             }
@@ -1058,6 +1094,7 @@ bool CloudSaveManager::isValidArchive(const uint8_t* buffer, int32_t length) {
 bool CloudSaveManager::writeArchive(const std::string& path, const std::string& name, const char* text,
                                     int64_t length) {
     std::string entry = normalizeEntryName(name);
+    if (entry.empty()) return false;
     Rebuild rebuild{&entry, text ? text : "", dataLength(text, length), true};
     FILE* temp = openFile(getTempPath(), "wb");
     if (!temp) return false;
@@ -1114,6 +1151,10 @@ std::string CloudSaveManager::readArchive(const std::string& path, const std::st
                     CHECK_ARCHIVE_ERROR(reader, ARCHIVE_FATAL);
                     data.clear();
                 }
+                break;
+            }
+            if (!discardEntryData(reader)) {
+                CHECK_ARCHIVE_ERROR(reader, ARCHIVE_FATAL);
                 break;
             }
         }

@@ -234,14 +234,17 @@ TEST_F(ArchiveTest, ValidityNeedsEveryEntryToReadToItsEnd) {
     EXPECT_FALSE(valid(toBytes("not an archive at all, just text")));
     Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     EXPECT_FALSE(valid(truncated));
-    // A flipped bit inside the second entry's data: the ZIP still opens, the entry does not read.
+    // A flipped bit inside an entry's data: the ZIP still opens, that entry does not read.
     Bytes flipped = good;
-    flipped[good.size() / 2 + 200] ^= 0x10;
+    flipped[2000] ^= 0x10;  // inside the first entry's 4000 bytes of data
     EXPECT_FALSE(valid(flipped));
-    std::string data;
-    EXPECT_FALSE(
-        CloudSaveManager::tryReadMemoryArchive(flipped.data(), static_cast<int32_t>(flipped.size()), "b.vrn", data));
-    EXPECT_TRUE(data.empty());
+    std::string a, b;
+    bool readA =
+        CloudSaveManager::tryReadMemoryArchive(flipped.data(), static_cast<int32_t>(flipped.size()), "a.vrn", a);
+    bool readB =
+        CloudSaveManager::tryReadMemoryArchive(flipped.data(), static_cast<int32_t>(flipped.size()), "b.vrn", b);
+    EXPECT_NE(readA, readB) << "exactly the damaged entry fails";
+    EXPECT_TRUE(readA ? b.empty() : a.empty());
 }
 
 TEST_F(ArchiveTest, ReadingNothingGivesEmptyAndMissingEntriesGiveEmpty) {
@@ -258,4 +261,42 @@ TEST_F(ArchiveTest, AnUnreadableArchiveInMemoryEndsTheProgram) {
         CloudSaveManager::tryReadMemoryArchive(garbage.data(), static_cast<int32_t>(garbage.size()), "a.vrn", data));
     EXPECT_EXIT(CloudSaveManager::readMemoryArchive(garbage.data(), static_cast<int32_t>(garbage.size()), "a.vrn"),
                 ::testing::ExitedWithCode(1), "readMemoryArchive archive error. Exiting.");
+}
+
+TEST_F(ArchiveTest, EntriesThatAreNoDocumentsAreLeftOutOfARebuild) {
+    // A tar from elsewhere may hold directories and links; none of them can be a document.
+    Bytes out(kCap, 0);
+    size_t used = 0;
+    archive* writer = archive_write_new();
+    archive_write_set_format_pax_restricted(writer);
+    archive_write_add_filter_none(writer);
+    archive_write_set_bytes_per_block(writer, 0);
+    archive_write_open_memory(writer, out.data(), out.size(), &used);
+    auto add = [&](const char* name, unsigned type, const std::string& data, const char* link = nullptr) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name);
+        archive_entry_set_filetype(entry, type);
+        archive_entry_set_perm(entry, 0755);
+        if (link) archive_entry_set_symlink(entry, link);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+        archive_write_header(writer, entry);
+        if (!data.empty()) archive_write_data(writer, data.data(), data.size());
+        archive_entry_free(entry);
+    };
+    add("Board/", AE_IFDIR, "");
+    add("profile.vrn", AE_IFREG, "profile");
+    add("link.vrn", AE_IFLNK, "", "profile.vrn");
+    add("Board/currBoard.vrn", AE_IFREG, "board");
+    archive_write_close(writer);
+    archive_write_free(writer);
+    out.resize(used);
+
+    LogCapture log;
+    Bytes rebuilt = rebuildWith(out, "achievements.vrn", "a");
+    EXPECT_EQ(read(rebuilt, "profile.vrn"), "profile");
+    EXPECT_EQ(read(rebuilt, "Board/currBoard.vrn"), "board");
+    EXPECT_EQ(read(rebuilt, "achievements.vrn"), "a");
+    EXPECT_FALSE(exists(rebuilt, "link.vrn"));
+    EXPECT_FALSE(exists(rebuilt, "Board/"));
+    EXPECT_EQ(log.count("is no document; left out"), 2);
 }

@@ -272,6 +272,18 @@ TEST_F(DocumentsTest, DeletingTheWholeSaveLeavesEmptyContainersAndNewWritesStart
     EXPECT_EQ(fresh->readCache("giftManager.vrn"), "");
 }
 
+TEST_F(DocumentsTest, ADocumentWithoutANameIsRefusedWithoutEndingTheProgram) {
+    auto store = newStore();
+    store->enableSaveDumping();
+    LogCapture log;
+    EXPECT_FALSE(put(*store, "./", "{}"));
+    EXPECT_FALSE(store->writeCache("", "{}", -1, false));
+    EXPECT_FALSE(store->writeSettings("/", "{}", -1));
+    EXPECT_EQ(log.count("a document needs a name"), 2);
+    EXPECT_FALSE(store->isSaveArchiveChanged());
+    EXPECT_EQ(saveWrites() + cacheWrites(), 0);
+}
+
 TEST_F(DocumentsTest, ADocumentBeyondTheArchiveCapacityEndsTheProgram) {
     std::string big(CloudSaveManager::kArchiveCapacity + 1000, '\0');
     uint32_t x = 12345;
