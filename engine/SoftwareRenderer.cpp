@@ -7,6 +7,10 @@
 
 #include "engine/Texture2D.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 static_assert(std::endian::native == std::endian::little, "pixels are packed as little-endian RGBA words");
@@ -149,57 +153,197 @@ struct Paint {
 
 inline uint32_t clampChannel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f); }
 
-template <bool Textured, ColorMode C>
-inline uint32_t sourcePixel(const Paint& p, float u, float v, float r, float g, float b, float a) {
-    uint32_t s;
-    if constexpr (Textured) {
-        const int tx = static_cast<int>(std::min(std::max(u, 0.f), p.maxU));
-        const int ty = static_cast<int>(std::min(std::max(v, 0.f), p.maxV));
-        s = load32(p.texels + static_cast<size_t>(ty) * p.stride + static_cast<size_t>(tx) * 4);
-        if constexpr (C == kUniform) s = modulate(s, p.cr, p.cg, p.cb, p.ca);
-    } else {
-        s = p.color;
-    }
-    if constexpr (C == kVarying) {
-        const uint32_t cr = clampChannel(r), cg = clampChannel(g), cb = clampChannel(b), ca = clampChannel(a);
-        s = Textured ? modulate(s, cr, cg, cb, ca) : pack(cr, cg, cb, ca);
-    } else {
-        (void)r, (void)g, (void)b, (void)a;
-    }
-    return s;
+inline int64_t floorToInt(float v) {
+    const auto i = static_cast<int64_t>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
 }
+
+/// Walks texels along a span in 16.16 fixed point (64-bit, so no mapping can overflow). Without
+/// `Clamped` the caller has checked that the whole span stays inside the texture.
+template <bool Clamped>
+struct TexelCursor {
+    const uint8_t* texels = nullptr;
+    size_t stride = 0;
+    int64_t u = 0, v = 0, du = 0, dv = 0, maxU = 0, maxV = 0;
+
+    uint32_t next() {
+        int64_t cu = u, cv = v;
+        if constexpr (Clamped) cu = std::clamp<int64_t>(cu, 0, maxU), cv = std::clamp<int64_t>(cv, 0, maxV);
+        u += du;
+        v += dv;
+        return load32(texels + static_cast<size_t>(cv >> 16) * stride + static_cast<size_t>(cu >> 16) * 4);
+    }
+};
+
+/// The texel walk of the span of `n` pixels from (x, y); true when it never leaves the texture.
+bool startWalk(const Paint& p, int x, int y, int n, TexelCursor<true>* walk) {
+    constexpr float kMaxStep = 1.0e7f;
+    auto fixed = [](float value, float limit) { return floorToInt(std::clamp(value, -limit, limit) * 65536.f); };
+    walk->texels = p.texels;
+    walk->stride = p.stride;
+    walk->u = fixed(p.u.at(x, y), p.maxU + 2.f);
+    walk->v = fixed(p.v.at(x, y), p.maxV + 2.f);
+    walk->du = fixed(p.u.dx, kMaxStep);
+    walk->dv = fixed(p.v.dx, kMaxStep);
+    walk->maxU = (static_cast<int64_t>(p.maxU) << 16) | 0xFFFF;
+    walk->maxV = (static_cast<int64_t>(p.maxV) << 16) | 0xFFFF;
+    const int64_t steps = n > 0 ? n - 1 : 0;
+    const int64_t endU = walk->u + walk->du * steps, endV = walk->v + walk->dv * steps;
+    return walk->u >= 0 && walk->u <= walk->maxU && endU >= 0 && endU <= walk->maxU && walk->v >= 0 &&
+           walk->v <= walk->maxV && endV >= 0 && endV <= walk->maxV;
+}
+
+template <bool Clamped>
+TexelCursor<Clamped> asCursor(const TexelCursor<true>& walk) {
+    TexelCursor<Clamped> c;
+    c.texels = walk.texels, c.stride = walk.stride, c.u = walk.u, c.v = walk.v, c.du = walk.du, c.dv = walk.dv;
+    c.maxU = walk.maxU, c.maxV = walk.maxV;
+    return c;
+}
+
+/// Colour of the next source pixel before blending.
+template <bool Textured, ColorMode C, typename Cursor>
+struct Source {
+    Cursor* cursor = nullptr;
+    float r = 0.f, g = 0.f, b = 0.f, a = 0.f, dr = 0.f, dg = 0.f, db = 0.f, da = 0.f;
+
+    Source(const Paint& p, Cursor* texels, int x, int y) : cursor(texels) {
+        if constexpr (C == kVarying) {
+            r = p.r.at(x, y), g = p.g.at(x, y), b = p.b.at(x, y), a = p.a.at(x, y);
+            dr = p.r.dx, dg = p.g.dx, db = p.b.dx, da = p.a.dx;
+        } else {
+            (void)x, (void)y;
+        }
+    }
+    uint32_t next(const Paint& p) {
+        uint32_t s = p.color;
+        if constexpr (Textured) {
+            s = cursor->next();
+            if constexpr (C == kUniform) s = modulate(s, p.cr, p.cg, p.cb, p.ca);
+        }
+        if constexpr (C == kVarying) {
+            const uint32_t cr = clampChannel(r), cg = clampChannel(g), cb = clampChannel(b), ca = clampChannel(a);
+            s = Textured ? modulate(s, cr, cg, cb, ca) : pack(cr, cg, cb, ca);
+            r += dr, g += dg, b += db, a += da;
+        }
+        return s;
+    }
+};
 
 using SpanFn = void (*)(uint8_t* dst, int n, int x, int y, const Paint& p);
 
-template <BlendKind K, bool Textured, ColorMode C>
-void paintSpan(uint8_t* dst, int n, int x, int y, const Paint& p) {
-    float u = 0.f, v = 0.f, du = 0.f, dv = 0.f;
-    if constexpr (Textured) {
-        u = p.u.at(x, y), v = p.v.at(x, y), du = p.u.dx, dv = p.v.dx;
-    }
-    float r = 0.f, g = 0.f, b = 0.f, a = 0.f, dr = 0.f, dg = 0.f, db = 0.f, da = 0.f;
-    if constexpr (C == kVarying) {
-        r = p.r.at(x, y), g = p.g.at(x, y), b = p.b.at(x, y), a = p.a.at(x, y);
-        dr = p.r.dx, dg = p.g.dx, db = p.b.dx, da = p.a.dx;
-    }
+template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
+void paintSpanScalar(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
     if constexpr (!Textured && C != kVarying) {
         // One colour over the whole span.
         const uint32_t s = p.color;
-        if constexpr (K == BlendKind::COPY) {
-            for (int i = 0; i < n; ++i) store32(dst + i * 4, s);
-            return;
-        }
-        if ((K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT) && (s >> 24) == 255) {
+        if (K == BlendKind::COPY || ((K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT) && (s >> 24) == 255)) {
             for (int i = 0; i < n; ++i) store32(dst + i * 4, s);
             return;
         }
     }
+    Source<Textured, C, Cursor> source(p, &cursor, x, y);
     for (int i = 0; i < n; ++i) {
-        const uint32_t s = sourcePixel<Textured, C>(p, u, v, r, g, b, a);
         uint8_t* d = dst + i * 4;
-        store32(d, blendPixel<K>(s, load32(d), p.blend));
-        if constexpr (Textured) u += du, v += dv;
-        if constexpr (C == kVarying) r += dr, g += dg, b += db, a += da;
+        store32(d, blendPixel<K>(source.next(p), load32(d), p.blend));
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, with the same arithmetic (and so the same results) as the scalar code.
+
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i broadcastAlpha(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+
+template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
+void paintSpanSimd(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
+    static_assert(C != kVarying);
+    static_assert(K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT);
+    if constexpr (!Textured) {
+        if ((p.color >> 24) == 255) {
+            for (int i = 0; i < n; ++i) store32(dst + i * 4, p.color);
+            return;
+        }
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
+               ca = static_cast<short>(p.ca);
+    const __m128i color16 = _mm_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr);
+    const bool opaqueColor = C == kWhite || p.ca == 255;
+    const __m128i constant = _mm_set1_epi32(static_cast<int>(p.color));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s;
+        if constexpr (Textured) {
+            const uint32_t t0 = cursor.next(), t1 = cursor.next(), t2 = cursor.next(), t3 = cursor.next();
+            s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+        } else {
+            s = constant;
+        }
+        // Nothing to add: transparent texels (premultiplied: all channels 0).
+        const __m128i empty = K == BlendKind::PREMULTIPLIED ? _mm_cmpeq_epi32(s, zero)
+                                                            : _mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero);
+        if (_mm_movemask_epi8(empty) == 0xFFFF) continue;
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Textured && C == kUniform) {
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, color16), c255), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, color16), c255), 8);
+        }
+        uint8_t* d = dst + i * 4;
+        if (opaqueColor && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
+            // Opaque texels cover what is below.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i alo = broadcastAlpha(lo), ahi = broadcastAlpha(hi);
+        __m128i dlo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(c255, alo)));
+        __m128i dhi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, ahi)));
+        if constexpr (K == BlendKind::STRAIGHT) {
+            lo = div255(_mm_mullo_epi16(lo, alo));
+            hi = div255(_mm_mullo_epi16(hi, ahi));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_packus_epi16(_mm_add_epi16(lo, dlo), _mm_add_epi16(hi, dhi)));
+    }
+    if (i < n) {
+        Source<Textured, C, Cursor> source(p, &cursor, x + i, y);
+        for (; i < n; ++i) {
+            uint8_t* d = dst + i * 4;
+            store32(d, blendPixel<K>(source.next(p), load32(d), p.blend));
+        }
+    }
+}
+#endif
+
+template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
+void paintSpanWith(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
+#if defined(__SSE2__)
+    if constexpr (C != kVarying && (K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT)) {
+        paintSpanSimd<K, Textured, C>(dst, n, x, y, p, cursor);
+        return;
+    }
+#endif
+    paintSpanScalar<K, Textured, C>(dst, n, x, y, p, cursor);
+}
+
+template <BlendKind K, bool Textured, ColorMode C>
+void paintSpan(uint8_t* dst, int n, int x, int y, const Paint& p) {
+    if constexpr (Textured) {
+        TexelCursor<true> walk;
+        if (startWalk(p, x, y, n, &walk))
+            paintSpanWith<K, Textured, C>(dst, n, x, y, p, asCursor<false>(walk));
+        else
+            paintSpanWith<K, Textured, C>(dst, n, x, y, p, walk);
+    } else {
+        paintSpanWith<K, Textured, C>(dst, n, x, y, p, TexelCursor<false>());
     }
 }
 
@@ -209,13 +353,11 @@ void coverSpan(uint8_t* bits, int n, int x, int y, const Paint& p) {
         std::memset(bits, 1, static_cast<size_t>(n));
         return;
     }
-    float u = 0.f, v = 0.f, r = 0.f, g = 0.f, b = 0.f, a = 0.f;
-    for (int i = 0; i < n; ++i) {
-        if constexpr (Textured) u = p.u.at(x + i, y), v = p.v.at(x + i, y);
-        if constexpr (C == kVarying) a = p.a.at(x + i, y);
-        const uint32_t s = sourcePixel<Textured, C>(p, u, v, r, g, b, a);
-        if ((s >> 24) > p.coverThreshold) bits[i] = 1;
-    }
+    TexelCursor<true> walk;
+    if constexpr (Textured) startWalk(p, x, y, n, &walk);
+    Source<Textured, C, TexelCursor<true>> source(p, &walk, x, y);
+    for (int i = 0; i < n; ++i)
+        if ((source.next(p) >> 24) > p.coverThreshold) bits[i] = 1;
 }
 
 template <BlendKind K>
@@ -276,6 +418,7 @@ Gradient gradientOf(const Vec2& pa, const Vec2& pb, const Vec2& pc, float fa, fl
 /// fixed order, so two shapes sharing an edge see bit-identical lines and split its pixels.
 struct Edge {
     float a = 0.f, b = 0.f, c = 0.f;  ///< the line a*x + b*y + c = 0 of the ordered end points
+    float slope = 0.f, offset = 0.f;  ///< where a row centre yc crosses it: x index slope * yc + offset
     bool insidePositive = true;       ///< the shape lies where a*x + b*y + c > 0
     bool inclusive = true;            ///< pixel centres exactly on the line belong to the shape
 };
@@ -291,6 +434,11 @@ Edge makeEdge(Vec2 p, Vec2 q, bool counterClockwise) {
     e.a = -(q.y - p.y);
     e.b = q.x - p.x;
     e.c = (q.y - p.y) * p.x - (q.x - p.x) * p.y;
+    if (e.a != 0.f) {
+        const float inverse = 1.f / e.a;
+        e.slope = -e.b * inverse;
+        e.offset = -e.c * inverse - 0.5f;  // pixel x has its centre at x + 0.5
+    }
     e.insidePositive = positive;
     // Exactly one of the two sides of a line owns the centres on it.
     const bool positiveOwns = e.a > 0.f || (e.a == 0.f && e.b > 0.f);
@@ -300,23 +448,58 @@ Edge makeEdge(Vec2 p, Vec2 q, bool counterClockwise) {
 
 constexpr float kFar = 1.0e7f;
 
-/// Narrows [lo, hi) on row centre yc to the pixels inside the edge.
-inline void limitSpan(const Edge& e, float yc, int& lo, int& hi) {
-    const float k = e.b * yc + e.c;
-    if (e.a == 0.f) {
-        const bool inside = e.insidePositive ? (e.inclusive ? k >= 0.f : k > 0.f) : (e.inclusive ? k <= 0.f : k < 0.f);
-        if (!inside) hi = lo;
-        return;
-    }
-    // The crossing in pixel-index units (pixel x has its centre at x + 0.5).
-    const float t = std::clamp(-k / e.a - 0.5f, -kFar, kFar);
-    const bool rightIsInside = (e.a > 0.f) == e.insidePositive;
-    if (rightIsInside) {
-        lo = std::max(lo, static_cast<int>(e.inclusive ? std::ceil(t) : std::floor(t) + 1.f));
-    } else {
-        hi = std::min(hi, static_cast<int>(e.inclusive ? std::floor(t) + 1.f : std::ceil(t)));
-    }
+inline int floorInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
 }
+inline int ceilInt(float v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+
+/// The edges of a shape sorted by what they bound on a row, so the row loop has no decisions.
+struct RowBounds {
+    struct Bound {
+        float slope, offset;
+        int tie;  ///< 1 when a crossing exactly on a pixel index moves the bound by one
+    };
+    Bound left[4], right[4];
+    Edge flat[4];  ///< edges along a row: a whole row is inside or outside them
+    int lefts = 0, rights = 0, flats = 0;
+
+    explicit RowBounds(const Edge* edges, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[i];
+            if (e.a == 0.f) {
+                flat[flats++] = e;
+            } else if ((e.a > 0.f) == e.insidePositive) {
+                // Inside: x >= t (inclusive) or x > t: the bound is floor(t) + 1, less one on an exact tie.
+                left[lefts++] = {e.slope, e.offset, e.inclusive ? 1 : 0};
+            } else {
+                // Inside: x <= t (inclusive) or x < t: the end is floor(t) + 1, less one on an exact tie.
+                right[rights++] = {e.slope, e.offset, e.inclusive ? 0 : 1};
+            }
+        }
+    }
+    static int bound(const Bound& b, float yc) {
+        const float t = std::clamp(b.slope * yc + b.offset, -kFar, kFar);
+        const int f = floorInt(t);
+        return f + 1 - (static_cast<float>(f) == t ? b.tie : 0);
+    }
+    /// Narrows [lo, hi) on row centre yc to the pixels inside every edge. Both shapes on a shared
+    /// edge compute the same crossing, so their spans meet exactly.
+    void limit(float yc, int& lo, int& hi) const {
+        for (int i = 0; i < flats; ++i) {
+            const Edge& e = flat[i];
+            const float k = e.b * yc + e.c;
+            const bool inside =
+                e.insidePositive ? (e.inclusive ? k >= 0.f : k > 0.f) : (e.inclusive ? k <= 0.f : k < 0.f);
+            if (!inside) hi = lo;
+        }
+        for (int i = 0; i < lefts; ++i) lo = std::max(lo, bound(left[i], yc));
+        for (int i = 0; i < rights; ++i) hi = std::min(hi, bound(right[i], yc));
+    }
+};
 
 bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
     const Vec2 d = bl + tr - tl - br;
@@ -556,16 +739,17 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     if (!(std::fabs(area2) > 1e-9f)) return;  // also rejects NaN
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(minY, -kFar))));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(maxY, kFar))) + 1);
-    const int xMin = std::max(clip.x0, static_cast<int>(std::floor(std::max(minX, -kFar))));
-    const int xMax = std::min(clip.x1, static_cast<int>(std::ceil(std::min(maxX, kFar))) + 1);
+    const int y0 = std::max(clip.y0, floorInt(std::max(minY, -kFar)));
+    const int y1 = std::min(clip.y1, ceilInt(std::min(maxY, kFar)) + 1);
+    const int xMin = std::max(clip.x0, floorInt(std::max(minX, -kFar)));
+    const int xMax = std::min(clip.x1, ceilInt(std::min(maxX, kFar)) + 1);
     if (y0 >= y1 || xMin >= xMax) return;
 
     Edge edges[4];
     const bool ccw = area2 > 0.f;
     for (int i = 0; i < cornerCount; ++i)
         edges[i] = makeEdge(corners[i]->position, corners[(i + 1) % cornerCount]->position, ccw);
+    const RowBounds bounds(edges, cornerCount);
 
     Paint paint;
     paint.blend = blendFunc;
@@ -617,7 +801,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         int lo = xMin, hi = xMax;
-        for (int i = 0; i < cornerCount && lo < hi; ++i) limitSpan(edges[i], yc, lo, hi);
+        bounds.limit(yc, lo, hi);
         if (lo >= hi) continue;
         uint8_t* row = target + rowBytes * static_cast<size_t>(y);
         if (coverage) {
