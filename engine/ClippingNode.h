@@ -32,6 +32,7 @@ public:
     void cleanup() override;
     /// With no stencil (or a hidden one) nothing passes, so the children show only when inverted.
     void visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
 
 protected:
     ClippingNode() = default;

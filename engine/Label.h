@@ -159,6 +159,7 @@ public:
     LabelBitmap rasterize(float strokeRadius = 0.f) const;
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
     /// One quad of the label's picture: shadow, outline and fill composited once per change (text,
     /// layout, colours, effects) into a texture, then tinted by the node's colour and opacity.
     void draw(Renderer* renderer, const AffineTransform& transform) override;
