@@ -630,7 +630,7 @@ void SoftwareRenderer::clear(const Color4B& color) {
     for (int y = 1; y < mHeight; ++y) std::memcpy(p + rowBytes * static_cast<size_t>(y), p, rowBytes);
     mQueue.clear();
     if (mMaskStack.empty() && mBuildingStencil < 0) {
-        mMasks.clear();
+        dropMasks();
         mVertices.clear();
     }
 }
@@ -650,10 +650,21 @@ std::vector<uint8_t> SoftwareRenderer::copyPixelsTopDown() const {
     return out;
 }
 
+void SoftwareRenderer::dropMasks() {
+    // Mask buffers are frame-sized: keep them for the next frame's clipping nodes.
+    for (Mask& mask : mMasks)
+        if (!mask.bits.empty() && mSpareMaskBits.size() < 8) mSpareMaskBits.push_back(std::move(mask.bits));
+    mMasks.clear();
+}
+
 void SoftwareRenderer::buildMask(size_t index) {
     Mask& mask = mMasks[index];
     const Mask* parent = mask.parent >= 0 ? &mMasks[static_cast<size_t>(mask.parent)] : nullptr;
     const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    if (mask.bits.empty() && !mSpareMaskBits.empty()) {
+        mask.bits.swap(mSpareMaskBits.back());
+        mSpareMaskBits.pop_back();
+    }
     mask.bits.assign(count, 0);
     // The box grows with every covered span.
     mask.box[0] = mWidth, mask.box[1] = mHeight, mask.box[2] = 0, mask.box[3] = 0;
@@ -694,7 +705,7 @@ void SoftwareRenderer::render() {
     mQueue.clear();
     // Masks still pushed (a render in the middle of a clipped visit) stay for what follows.
     if (mMaskStack.empty() && mBuildingStencil < 0) {
-        mMasks.clear();
+        dropMasks();
         mVertices.clear();
     }
 }

@@ -74,6 +74,7 @@ private:
     Renderer* forwardTarget();
     void enqueue(Command command);
     void buildMask(size_t index);
+    void dropMasks();
     void drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
     void rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b, const Vertex& c,
                       const Texture2D* texture, const BlendFunc& blend, const uint8_t* mask, const Clip& clip,
@@ -87,9 +88,10 @@ private:
     std::vector<Vertex> mVertices;
     std::vector<Command> mQueue;
     std::vector<Mask> mMasks;
-    std::vector<int> mMaskStack;   ///< pushed masks, innermost last
-    int mBuildingStencil = -1;     ///< mask being built, or -1
-    int mIgnoredStencilDepth = 0;  ///< stencils begun inside a stencil: they add to the outer one
+    std::vector<std::vector<uint8_t>> mSpareMaskBits;  ///< buffers of dropped masks, for reuse
+    std::vector<int> mMaskStack;                       ///< pushed masks, innermost last
+    int mBuildingStencil = -1;                         ///< mask being built, or -1
+    int mIgnoredStencilDepth = 0;                      ///< stencils begun inside a stencil: they add to the outer one
     int mIgnoredPops = 0;
 };
 

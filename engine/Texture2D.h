@@ -61,6 +61,8 @@ public:
     const std::string& getName() const { return mName; }
     void setName(const std::string& name) { mName = name; }
 
+    /// Smooth or nearest filtering as the game asks; recorded (the software renderer always
+    /// samples the nearest texel).
     void setAntiAliasTexParameters() { mAntialiased = true; }
     void setAliasTexParameters() { mAntialiased = false; }
     bool isAntialiased() const { return mAntialiased; }

@@ -158,8 +158,8 @@ TEST_F(ClippingNodeTest, ClipsInsideARenderTextureAndGlobalZKeepsTheClip) {
 }
 
 TEST_F(ClippingNodeTest, TheStencilRunsWithTheClippingNode) {
-    auto* stencil = LayerColor::create(Color4B(0, 0, 0, 255), 10.f, 10.f);
-    auto* clip = ClippingNode::create(stencil);
+    engine::RefPtr<LayerColor> stencil = LayerColor::create(Color4B(0, 0, 0, 255), 10.f, 10.f);
+    auto* clip = ClippingNode::create(stencil.get());
     auto* scene = engine::Scene::create();
     scene->addChild(clip);
     mHarness.runScene(scene);
