@@ -250,6 +250,11 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     Node::resetVisitCounter();
+    if (Renderer::getActiveTarget() && !mWarnedOpenTarget) {
+        // Everything would be drawn into that texture instead of the frame.
+        ENGINE_WARN("Director", "a render texture was begun and not ended before the frame");
+        mWarnedOpenTarget = true;
+    }
     if (mRenderer) mRenderer->clear(mClearColor);
     // Every world transform is computed again: a node drawn into a render texture since the last
     // frame holds the texture's transform, not its place in the scene.

@@ -119,6 +119,7 @@ private:
     mutable TextureCache* mTextureCache = nullptr;
     Renderer* mRenderer = nullptr;
     Color4B mClearColor = Color4B::BLACK;
+    bool mWarnedOpenTarget = false;
     std::function<void()> mAfterVisit;
 };
 
