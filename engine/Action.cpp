@@ -29,17 +29,18 @@ FiniteTimeAction* FiniteTimeAction::reverse() const {
 
 bool ActionInterval::initWithDuration(float duration) {
     mDuration = std::max(duration, 0.f);
-    mElapsed = 0.f;
+    mElapsed = 0.;
     mFirstTick = true;
     mDone = false;
     return true;
 }
 
-bool ActionInterval::isDone() const { return mDone; }
+// Subclasses that drive time in their own step() leave mDone alone; the elapsed time then decides.
+bool ActionInterval::isDone() const { return mDone || hasReached(mElapsed, mDuration); }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    mElapsed = 0.f;
+    mElapsed = 0.;
     mFirstTick = true;
     mDone = false;
 }
@@ -51,10 +52,10 @@ void ActionInterval::step(float dt) {
     } else {
         mElapsed += dt;
     }
-    float t = mDuration > 0.f ? std::clamp(mElapsed / mDuration, 0.f, 1.f) : 1.f;
     // Done is decided before update: the update may stop the action (a callback inside it).
-    mDone = mElapsed >= mDuration;
-    update(t);
+    mDone = hasReached(mElapsed, mDuration);
+    double t = mDone ? 1. : std::clamp(mElapsed / mDuration, 0., 1.);
+    update(static_cast<float>(t));
 }
 
 ActionInterval* ActionInterval::reverse() const {

@@ -52,8 +52,14 @@ protected:
 /// which is the next frame, never at once.
 class ActionInterval : public FiniteTimeAction {
 public:
+    /// Frame times are floats summed over many frames: an end reached within this fraction of the
+    /// duration counts as reached, so that 60 steps of 1/60 finish a 1 s action exactly.
+    static constexpr double kTimeTolerance = 1e-6;
+    /// Whether `elapsed` has reached `duration`, within the tolerance.
+    static bool hasReached(double elapsed, double duration) { return elapsed >= duration - duration * kTimeTolerance; }
+
     bool initWithDuration(float duration);
-    float getElapsed() const { return mElapsed; }
+    float getElapsed() const { return static_cast<float>(mElapsed); }
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
@@ -61,7 +67,7 @@ public:
     ActionInterval* reverse() const override;
 
 protected:
-    float mElapsed = 0.f;
+    double mElapsed = 0.;  ///< double: float sums of frame times drift by several frames per minute
     bool mFirstTick = true;
     bool mDone = false;
 };

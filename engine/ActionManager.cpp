@@ -47,7 +47,14 @@ void ActionManager::deleteElementIfEmpty(Element* element) {
     element->deleted = true;
     mByTarget.erase(element->target);
     mNeedsCompact = true;
-    if (!mUpdating) compact();
+    // While stepping, targets stay alive until the pass is over. Otherwise the target goes now and
+    // the empty element is swept later: sweeping the list on every removal made tearing down a
+    // scene of many animated nodes quadratic.
+    if (!mUpdating) {
+        Node* target = element->target;
+        element->target = nullptr;
+        target->release();  // may destroy it; its destructor finds nothing left here
+    }
 }
 
 void ActionManager::compact() {
@@ -61,7 +68,7 @@ void ActionManager::compact() {
     for (Element* element : doomed) {
         Node* target = element->target;
         delete element;
-        target->release();
+        if (target) target->release();
     }
 }
 
@@ -70,6 +77,7 @@ void ActionManager::removeAllActions() {
     for (Element* element : elements) {
         if (!element->deleted) removeAllActionsFromTarget(element->target);
     }
+    if (!mUpdating) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -144,6 +152,7 @@ bool ActionManager::isTargetPaused(Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    compact();
     mUpdating = true;
     // Targets and actions added during this pass wait for the next frame. A step may remove any
     // action, so each one is looked up again before it is stepped and after it is done.

@@ -1,11 +1,42 @@
 #include "engine/GLProgramState.h"
 
+#include "engine/GLProgram.h"
+#include "engine/GLProgramCache.h"
+#include "engine/Log.h"
+
 namespace engine {
+
+GLProgramState::~GLProgramState() { safeRelease(mProgram); }
 
 GLProgramState* GLProgramState::create(const std::string& programName) {
     auto* state = new GLProgramState();
     state->mProgramName = programName;
     state->autorelease();
+    return state;
+}
+
+GLProgramState* GLProgramState::create(GLProgram* program) {
+    auto* state = new GLProgramState();
+    if (program) {
+        program->retain();
+        state->mProgram = program;
+        state->mProgramName = program->getName();
+    }
+    state->autorelease();
+    return state;
+}
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) { return create(program); }
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& programName) {
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(programName);
+    if (!program) {
+        log("GLProgramState", LogLevel::Warning, "no shader program \"%s\"; drawing with the default",
+            programName.c_str());
+        return create(programName);
+    }
+    GLProgramState* state = create(program);
+    state->mProgramName = programName;
     return state;
 }
 

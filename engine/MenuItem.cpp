@@ -208,7 +208,7 @@ void MenuItemLabel::setEnabled(bool enabled) {
 
 // --- MenuItemToggle --------------------------------------------------------------------------
 
-MenuItemToggle* MenuItemToggle::create(MenuItem* item) { return createWithCallback(Callback(), {item}); }
+MenuItemToggle* MenuItemToggle::create(MenuItem* item) { return createWithCallback(Callback(), std::vector<MenuItem*>{item}); }
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
     auto* toggle = new MenuItemToggle();

@@ -158,15 +158,14 @@ const AffineTransform& Node::nodeToParentTransform() const {
     }
 
     // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
-    float cx = 1.f, sx = 0.f, cy = 1.f, sy = 0.f;
-    if (mRotationX != 0.f || mRotationY != 0.f) {
+    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
+    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) {
         float rx = -degreesToRadians(mRotationX);
         float ry = -degreesToRadians(mRotationY);
-        cx = std::cos(ry);
-        sx = std::sin(ry);
-        cy = std::cos(rx);
-        sy = std::sin(rx);
+        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
     }
+    const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
+    const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
     // Columns: image of the x axis (a, b) and of the y axis (c, d).
     AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, x, y};
 
@@ -327,6 +326,8 @@ void Node::insertChild(Node* child, int z) {
     child->mLocalZOrder = z;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->setParent(this);
+    // Its cached world transform belongs to wherever it was before.
+    child->mTransformUpdated = true;
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();

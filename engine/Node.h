@@ -240,6 +240,12 @@ protected:
 
     mutable AffineTransform mTransform;
     mutable bool mTransformDirty = true;
+    /// cos and sin of the rotations last used by nodeToParentTransform.
+    struct RotationCache {
+        float rotationX = 0.f, rotationY = 0.f;
+        float cosY = 1.f, sinY = 0.f, cosX = 1.f, sinX = 0.f;
+    };
+    mutable RotationCache mRotationCache;
     bool mTransformUpdated = true;  ///< changed since the last visit
     AffineTransform mAdditionalTransform;
     bool mUseAdditionalTransform = false;

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+namespace {
+// A timer due within this fraction of its interval fires now: 60 float steps of 1/60 sum to
+// slightly less than 1, and a one-second timer must fire on the sixtieth frame.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
+
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() { unscheduleAll(); }
@@ -73,7 +79,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer->callback = callback;
     timer->interval = interval;
     timer->delay = delay;
-    timer->elapsed = 0.f;
+    timer->elapsed = 0.;
     timer->repeat = repeat;
     timer->timesExecuted = 0;
     timer->useDelay = delay > 0.f;
@@ -197,12 +203,12 @@ void Scheduler::update(float dt) {
             Timer* timer = tt->timers[k].get();
             if (timer->deleted || timer->pending || tt->deleted || tt->paused) continue;
             timer->elapsed += dt;
-            float due = timer->useDelay ? timer->delay : timer->interval;
-            if (timer->elapsed < due) continue;
-            float fired = timer->elapsed;
+            double due = timer->useDelay ? timer->delay : timer->interval;
+            if (timer->elapsed < due - due * kDueTolerance) continue;
+            float fired = static_cast<float>(timer->elapsed);
             // Keep the cadence of interval timers; never fire twice in one frame.
-            timer->elapsed -= due;
-            if (timer->elapsed >= timer->interval) timer->elapsed = 0.f;
+            timer->elapsed = std::max(timer->elapsed - due, 0.);
+            if (timer->elapsed >= timer->interval) timer->elapsed = 0.;
             if (timer->useDelay) timer->useDelay = false;
             ++timer->timesExecuted;
             bool last = timer->repeat != REPEAT_FOREVER && timer->timesExecuted > timer->repeat;

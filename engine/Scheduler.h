@@ -64,7 +64,7 @@ private:
         Callback callback;
         float interval;
         float delay;
-        float elapsed;
+        double elapsed;  ///< double and compared with a tolerance: float sums of frame times fall short
         unsigned int repeat;
         unsigned int timesExecuted;
         bool useDelay;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/ActionInstant.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 
@@ -12,7 +13,7 @@ namespace engine {
 class SpriteFrame;
 class Texture2D;
 
-class Sprite : public Node {
+class Sprite : public Node, public Flippable {
 public:
     /// An empty sprite: no texture, zero size.
     static Sprite* create();
@@ -64,7 +65,7 @@ public:
     Rect getTrimmedRect() const { return Rect(mOffsetPosition, mRect.size); }
 
     // --- flips -----------------------------------------------------------------------------
-    virtual void setFlippedX(bool flipped);
+    void setFlippedX(bool flipped) override;
     virtual void setFlippedY(bool flipped);
     bool isFlippedX() const { return mFlippedX; }
     bool isFlippedY() const { return mFlippedY; }

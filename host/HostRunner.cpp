@@ -1,5 +1,6 @@
 #include "host/HostRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "core/StartHook.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Image.h"
@@ -124,7 +127,10 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         case Kind::Back:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f back key", mGameTime);
-            // Key delivery arrives with the engine's input layer.
+            engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
+                engine::EventKeyboard::KeyCode::KEY_BACK, true);
+            engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
+                engine::EventKeyboard::KeyCode::KEY_BACK, false);
             break;
         case Kind::Background:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f to the background", mGameTime);
@@ -157,8 +163,17 @@ void HostRunner::StepDrag(float dt) {
     }
 }
 
-void HostRunner::Touch(int, const engine::Vec2&) {
-    // Touch delivery arrives with the engine's input layer.
+void HostRunner::Touch(int phase, const engine::Vec2& designPoint) {
+    auto* director = engine::Director::getInstance();
+    // Scripts speak design points; the Android side delivers frame pixels.
+    engine::Vec2 frame = director->convertToUI(designPoint);
+    const int id = 0;
+    auto* dispatcher = director->getEventDispatcher();
+    switch (phase) {
+        case kBegan: dispatcher->handleTouchesBegin(1, &id, &frame.x, &frame.y); break;
+        case kMoved: dispatcher->handleTouchesMove(1, &id, &frame.x, &frame.y); break;
+        default: dispatcher->handleTouchesEnd(1, &id, &frame.x, &frame.y); break;
+    }
 }
 
 void HostRunner::TakeScreenshot(const std::string& name) {

@@ -1,0 +1,15 @@
+// The node as drawn, blended towards the overlay colour by the overlay's strength (its fourth
+// component). Colours are premultiplied, so the overlay is scaled by the picture's alpha and the
+// outline stays.
+#ifdef GL_ES
+precision lowp float;
+#endif
+
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform vec4 u_overlayColor;
+
+void main() {
+    vec4 color = v_fragmentColor * texture2D(u_texture0, v_texCoord);
+    gl_FragColor = vec4(mix(color.rgb, u_overlayColor.rgb * color.a, u_overlayColor.a), color.a);
+}

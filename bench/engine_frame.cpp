@@ -1,0 +1,193 @@
+// One frame of a busy scene: 10,000 sprites, each running RepeatForever(Sequence(MoveBy, RotateBy)),
+// timed per Director::mainLoop(dt), beside a flat loop doing the same per-node work on plain structs
+// (the same motion, then the same local and world transform math). Goal: under 1 ms a frame and
+// within 5x of the flat loop.
+// Headless, as the game runs between screenshots: the visit computes transforms and draw order.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+constexpr int kNodes = 10000;
+constexpr float kFrame = 1.f / 60.f;
+
+// Each node gets its own durations and distances, so that the nodes are spread over both phases.
+float moveDuration(int i) { return 0.5f + 0.1f * static_cast<float>(i % 7); }
+float rotateDuration(int i) { return 0.3f + 0.1f * static_cast<float>(i % 5); }
+engine::Vec2 moveDelta(int i) { return {static_cast<float>(i % 11) - 5.f, static_cast<float>(i % 13) - 6.f}; }
+float rotateDelta(int i) { return 15.f + static_cast<float>(i % 9) * 10.f; }
+engine::Vec2 startPosition(int i) { return {static_cast<float>(i % 100) * 10.f, static_cast<float>(i / 100) * 7.f}; }
+
+engine::Scene* makeBusyScene() {
+    using namespace engine;
+    Scene* scene = Scene::create();
+    for (int i = 0; i < kNodes; ++i) {
+        Node* node = Sprite::create();
+        node->setContentSize(Size(32.f, 32.f));
+        node->setAnchorPoint(0.5f, 0.5f);
+        node->setPosition(startPosition(i));
+        node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(moveDuration(i), moveDelta(i)),
+                                                               RotateBy::create(rotateDuration(i), rotateDelta(i)))));
+        scene->addChild(node);
+    }
+    return scene;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    using namespace engine;
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithRect("bench", Rect(0.f, 0.f, 1024.f, 768.f)));
+    director->runWithScene(makeBusyScene());
+    director->mainLoop(kFrame);  // enters the scene
+    for (auto _ : state) director->mainLoop(kFrame);
+    state.counters["nodes"] = kNodes;
+    Director::destroyInstance();
+}
+
+// Replacing a busy scene: every node is cleaned up and its actions removed (linear, not quadratic, in
+// the number of animated nodes).
+void BM_BusySceneTeardown(benchmark::State& state) {
+    using namespace engine;
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithRect("bench", Rect(0.f, 0.f, 1024.f, 768.f)));
+    director->runWithScene(Scene::create());
+    director->mainLoop(kFrame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->replaceScene(makeBusyScene());
+        director->mainLoop(kFrame);
+        Scene* empty = Scene::create();
+        state.ResumeTiming();
+        director->replaceScene(empty);
+        director->mainLoop(kFrame);
+    }
+    state.counters["nodes"] = kNodes;
+    Director::destroyInstance();
+}
+
+struct FlatNode {
+    float x, y, rotation, scaleX, scaleY, anchorX, anchorY;
+    float startX, startY, startRotation;
+    float dx, dy, dRotation, moveTime, rotateTime;
+    double elapsed;
+    int phase;  // 0 moving, 1 rotating
+    engine::AffineTransform local, world;
+};
+
+void BM_FlatFrame(benchmark::State& state) {
+    std::vector<FlatNode> nodes(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        FlatNode& n = nodes[static_cast<size_t>(i)];
+        engine::Vec2 p = startPosition(i);
+        engine::Vec2 d = moveDelta(i);
+        n = FlatNode{p.x,
+                     p.y,
+                     0.f,
+                     1.f,
+                     1.f,
+                     16.f,
+                     16.f,
+                     p.x,
+                     p.y,
+                     0.f,
+                     d.x,
+                     d.y,
+                     rotateDelta(i),
+                     moveDuration(i),
+                     rotateDuration(i),
+                     0.,
+                     0,
+                     {},
+                     {}};
+    }
+    const engine::AffineTransform parent = engine::AffineTransform::IDENTITY;
+    for (auto _ : state) {
+        for (FlatNode& n : nodes) {
+            n.elapsed += kFrame;
+            float duration = n.phase == 0 ? n.moveTime : n.rotateTime;
+            float t = std::min(static_cast<float>(n.elapsed / duration), 1.f);
+            if (n.phase == 0) {
+                n.x = n.startX + n.dx * t;
+                n.y = n.startY + n.dy * t;
+            } else {
+                n.rotation = n.startRotation + n.dRotation * t;
+            }
+            if (n.elapsed >= duration) {
+                n.elapsed -= duration;
+                n.phase ^= 1;
+                n.startX = n.x;
+                n.startY = n.y;
+                n.startRotation = n.rotation;
+            }
+            float r = -engine::degreesToRadians(n.rotation);
+            float c = std::cos(r), s = std::sin(r);
+            engine::AffineTransform local{c * n.scaleX, s * n.scaleX, -s * n.scaleY, c * n.scaleY, n.x, n.y};
+            local.tx -= local.a * n.anchorX + local.c * n.anchorY;
+            local.ty -= local.b * n.anchorX + local.d * n.anchorY;
+            n.local = local;
+            n.world = parent * local;
+        }
+        benchmark::DoNotOptimize(nodes.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["nodes"] = kNodes;
+}
+
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusySceneTeardown)->Unit(benchmark::kMillisecond);
+
+/// Prints as usual and keeps each benchmark's real time per iteration (the median of repetitions when
+/// there are several) for the summary.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& name) const {
+        if (auto it = medians.find(name); it != medians.end()) return it->second;
+        auto it = times.find(name);
+        return it == times.end() ? 0. : it->second;
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    double engine = reporter.time("BM_EngineFrame");
+    double flat = reporter.time("BM_FlatFrame");
+    if (engine > 0. && flat > 0.) {
+        std::printf("engine frame %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and 5x)\n", engine, flat,
+                    engine / flat);
+    }
+    return 0;
+}

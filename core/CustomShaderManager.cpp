@@ -1,0 +1,112 @@
+#include "core/CustomShaderManager.h"
+
+#include "engine/GLProgram.h"
+#include "engine/GLProgramCache.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kShapeVertexProjection = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = u_projection * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kShapeVertexModelViewProjection = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = u_modelViewProjection * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+// The node's colour everywhere, with the texture's alpha: a silhouette of the picture.
+const char* const kShapeFragment = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = vec4(v_fragmentColor.rgb, texture2D(u_texture0, v_texCoord).a * v_fragmentColor.a);
+}
+)";
+
+}  // namespace
+
+CustomShaderManager* CustomShaderManager::spInstance = nullptr;
+
+void CustomShaderManager::Create() {
+    if (spInstance) return;
+    spInstance = new CustomShaderManager();
+    spInstance->LoadShaders();
+}
+
+CustomShaderManager* CustomShaderManager::GetInstance() { return spInstance; }
+
+void CustomShaderManager::Cleanup() {
+    delete spInstance;
+    spInstance = nullptr;
+}
+
+CustomShaderManager::~CustomShaderManager() {
+    for (engine::GLProgram* program : mvPrograms) program->release();
+}
+
+const char* CustomShaderManager::GetShapeVertexSource(bool modelViewProjection) {
+    return modelViewProjection ? kShapeVertexModelViewProjection : kShapeVertexProjection;
+}
+
+const char* CustomShaderManager::GetShapeFragmentSource() { return kShapeFragment; }
+
+void CustomShaderManager::LoadShaders() {
+    struct Entry {
+        const char* name;
+        const char* vertexSource;  ///< built-in text, or null to read the files
+        const char* vertexFile;
+        const char* fragmentFile;
+    };
+    const Entry entries[] = {
+        {SHAPE_SHADER, kShapeVertexProjection, nullptr, nullptr},
+        {SHAPE_SHADER_MVP, kShapeVertexModelViewProjection, nullptr, nullptr},
+        {OVERLAY_SHADER, nullptr, "overlay.vert", "overlay.frag"},
+        {OVERLAY_PUZZLE_SHADER, nullptr, "overlay_puzzle.vert", "overlay_puzzle.frag"},
+    };
+    auto* cache = engine::GLProgramCache::getInstance();
+    for (const Entry& entry : entries) {
+        auto* program = new engine::GLProgram();
+        program->setName(entry.name);
+        const bool compiled = entry.vertexSource ? program->initWithByteArrays(entry.vertexSource, kShapeFragment)
+                                                 : program->initWithFilenames(entry.vertexFile, entry.fragmentFile);
+        // A program that did not build is still registered: nodes find it by name and draw as with
+        // the default program instead of losing their picture.
+        if (!compiled)
+            engine::log("CustomShaderManager", engine::LogLevel::Error, "shader program \"%s\" did not compile",
+                        entry.name);
+        cache->addGLProgram(program, entry.name);
+        if (compiled && program->link()) program->updateUniforms();
+        mvPrograms.push_back(program);
+    }
+}

@@ -1,0 +1,121 @@
+#include "data/Config.h"
+
+#include "data/DialogDefinition.h"
+#include "data/WhatsNewDefinition.h"
+
+Config* Config::spInstance = nullptr;
+
+int Config::miServerDataRefreshDelay = 600;
+int Config::miServerDataRefreshFriendsListDelay = 600;
+int Config::miServerDataRefreshKingdomDataDelay = 600;
+int Config::miServerQueriesQueueRefreshDelay = 600;
+
+Config* Config::Create() {
+    if (!spInstance) spInstance = new Config();
+    return spInstance;
+}
+
+void Config::Cleanup() {
+    delete spInstance;
+    spInstance = nullptr;
+}
+
+// The level table always has its entry 0, so the lookups answer before the file is read.
+Config::Config() : mvLevels(1) {}
+
+Config::~Config() {
+    CleanupStaticConfigs();
+    CleanupDynamicConfigs();
+    // Records the start-up cleanup leaves in place; the level list, credits, banned words and
+    // tuning values are held by value and go with the members.
+    for (auto& entry : mmWhatsNew) delete entry.second;
+    mmWhatsNew.clear();
+}
+
+// The order matters: later files refer to records of earlier ones (presets need the tile kinds,
+// villages need presets, resources and entities). A step without a loader is not built yet.
+const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
+    static const std::vector<LoaderStep> kSteps = {
+        {"LoadVarData", "Config/var_data.csv", &Config::LoadVarData},
+        {"LoadSoundDefinitions", "Config/sound.csv", &Config::LoadSoundDefinitions},
+        {"LoadMusicDefinitions", "Config/music.csv", &Config::LoadMusicDefinitions},
+        {"LoadToolsBoostersDefinitions", "Config/boosters.csv", nullptr},
+        {"LoadLandDefinitions", "Config/land.csv", nullptr},
+        {"LoadLandSlotsDefinitions", "Config/land_slots.csv", nullptr},
+        {"LoadColors", "Config/colors.csv", nullptr},
+        {"LoadDialogs", "Config/dialogs.csv", &Config::LoadDialogs},
+        {"LoadCoatOfArmsColors", "Config/coat_colors.csv", nullptr},
+        {"LoadKingdomLevels", "Config/kingdom_levels.csv", nullptr},
+        {"LoadLevelsData", "Config/levels.csv", &Config::LoadLevelsData},
+        {"LoadChestsDefinitions", "Config/chests.csv", nullptr},
+        {"LoadTreasuresDefinitions", "Config/treasures.csv", nullptr},
+        {"LoadCollections", "Config/collections.csv", nullptr},
+        {"LoadCastleEntities", "Config/castle.csv", nullptr},
+        {"LoadInAppDefinitions", "Config/inapps.csv", nullptr},
+        {"LoadPromoDefinitions", "Config/promos.csv", nullptr},
+        {"LoadAdRewardDefinitions", "Config/ad_reward.csv", nullptr},
+        {"LoadWhatsNewDefinitions", "Config/updatepopup.csv", &Config::LoadWhatsNewDefinitions},
+        {"LoadTradeOfferDefinitions", "Config/trade_port.csv", nullptr},
+        {"LoadCreditWorkers", "Config/credits.csv", &Config::LoadCreditWorkers},
+        {"LoadBlacklists", "Config/blacklist_*.csv", &Config::LoadBlacklists},
+        {"LoadLightInfo", "Config/lights.csv", nullptr},
+        {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", nullptr},
+    };
+    return kSteps;
+}
+
+const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
+    static const std::vector<LoaderStep> kSteps = {
+        {"NewLoadPuzzleDefinitions", "Config/puzzle_def.csv", nullptr},
+        {"LoadMorpherDefinitions", "Config/minerals.csv", nullptr},
+        {"LoadResourceDefinitions", "Config/resource_def.csv", nullptr},
+        {"LoadEntityDefinitions", "Config/entities.csv", nullptr},
+        {"LoadFarmPresets", "Config/farm.csv", nullptr},
+        {"LoadMinePresets", "Config/mine.csv", nullptr},
+        {"LoadSeaPresets", "Config/sea.csv", nullptr},
+        {"LoadVillageDefinitions", "Config/village.csv", nullptr},
+        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
+        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
+        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", nullptr},
+        {"LoadChallangesDefinitions", "Config/challenges.csv", nullptr},
+        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", nullptr},
+        {"LoadCaravanDefinitions", "Config/caravan.csv", nullptr},
+    };
+    return kSteps;
+}
+
+void Config::LoadStaticConfigs() {
+    for (const LoaderStep& step : GetStaticLoadOrder()) {
+        if (step.mpLoad) (this->*step.mpLoad)();
+    }
+    mbStaticConfigLoaded = true;
+}
+
+void Config::LoadDynamicConfigs() {
+    for (const LoaderStep& step : GetDynamicLoadOrder()) {
+        if (step.mpLoad) (this->*step.mpLoad)();
+    }
+    // Still to come with the tile, resource and village records, after the loaders and in this
+    // order: link each resource to the group of the lowest tile kind that produces it, then
+    // prepare every village's resource map in ascending village id.
+    mbDynamicConfigLoaded = true;
+}
+
+void Config::CleanupDynamicConfigs() {
+    // The per-game records arrive with their loaders; their cleanup runs here in this order:
+    // tile kinds and almanac lists; morphers, then resources; entities and their four indexes;
+    // the entities' building layouts; per-group tile infos and the three preset maps; villages,
+    // then endless collections; royal quests and their two indexes; caravans; then every land's
+    // saved state. The tile groups survive (they go with the start-up half).
+    mbDynamicConfigLoaded = false;
+}
+
+void Config::CleanupStaticConfigs() {
+    // Also to be deleted here as their loaders arrive: tile groups, building and coat-of-arms
+    // colours, tutorial scripts, land spots, lands, tools boosters, in-app products, promotions,
+    // chests, treasures, collections, kingdom levels, castles, lights, daily rewards, and the
+    // castles' building layouts.
+    for (auto& entry : mmDialogs) delete entry.second;
+    mmDialogs.clear();
+    mbStaticConfigLoaded = false;
+}

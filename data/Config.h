@@ -1,0 +1,188 @@
+#pragma once
+// The store of the game's static data: every record read from the data files under "Config/" and
+// the global tuning values. Two halves with different lives: the start-up half, loaded once and
+// kept until exit, and the per-game half, emptied and reloaded whenever the player state is rebuilt.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/LevelStruct.h"
+
+class DataFile;
+class DialogDefinition;
+class WhatsNewDefinition;
+
+namespace engine {
+enum class LanguageType;
+}
+
+class Config {
+public:
+    static Config* GetInstance() { return spInstance; }
+    /// Makes the instance when there is none; returns it.
+    static Config* Create();
+    /// Destroys the instance; nothing when there is none.
+    static void Cleanup();
+
+    Config(const Config&) = delete;
+    Config& operator=(const Config&) = delete;
+
+    // ---- the two halves ------------------------------------------------------------------------
+    void LoadStaticConfigs();
+    void LoadDynamicConfigs();
+    void CleanupDynamicConfigs();
+    /// Only the destructor calls it.
+    void CleanupStaticConfigs();
+    bool IsStaticConfigLoaded() const { return mbStaticConfigLoaded; }
+    bool IsDynamicConfigLoaded() const { return mbDynamicConfigLoaded; }
+
+    /// One step of a load: the loader's name, the file it reads and the loader itself. Steps whose
+    /// loader is not built yet have none and are skipped.
+    struct LoaderStep {
+        const char* mpName;
+        const char* mpFile;
+        void (Config::*mpLoad)();
+    };
+    static const std::vector<LoaderStep>& GetStaticLoadOrder();
+    static const std::vector<LoaderStep>& GetDynamicLoadOrder();
+
+    // ---- refresh delays of the server client, in seconds (changed only by remote values) -------
+    static int GetServerDataRefreshDelay() { return miServerDataRefreshDelay; }
+    static int GetServerDataRefreshFriendsListDelay() { return miServerDataRefreshFriendsListDelay; }
+    static int GetServerDataRefreshKingdomDataDelay() { return miServerDataRefreshKingdomDataDelay; }
+    static int GetServerQueriesQueueRefreshDelay() { return miServerQueriesQueueRefreshDelay; }
+    static int miServerDataRefreshDelay;
+    static int miServerDataRefreshFriendsListDelay;
+    static int miServerDataRefreshKingdomDataDelay;
+    static int miServerQueriesQueueRefreshDelay;
+
+    // ---- global tuning values ("Config/var_data.csv"), one per cell in file order --------------
+    void LoadVarData();
+    void LoadVarData(DataFile& file);
+
+    int GetMagicFieldsEnterCost() const { return miMagicFieldsCost; }
+    int GetAmbassadorsCount() const { return miAmbasadors; }
+    int GetAmbassadorTimer() const { return miAmbasadorTimer; }
+    float GetUniqueToolGiftWeight() const { return mfGiftWeight; }
+    int GetMaximumQuestsPerDayCount() const { return miSocialQuestsMax; }
+    int GetPriceForMoreQuestsPerDay() const { return miSocialQuestsBuy; }
+    float GetMineRuneProbability() const { return mfMineRuneProbability; }
+    /// How far above a touch point bubbles and hints stand.
+    float GetFingerYOffset() const { return 38.f; }
+
+    // Read straight from the store by their users; the remote overrides replace some of them.
+    float mfBoardToolPriceMultiplier = 0.f;  // 0
+    int miCaravanReservedValue = 0;          // 1: handed to every caravan definition, which ignores it
+    float mfReservedValue2 = 1.f;            // 2
+    float mfReservedValue3 = 1.f;            // 3
+    int miGenericChallengesCount = 0;        // 4
+    float mfScriptedTotal = 0.f;             // 5: raised by scripted action 46
+    float mfSpeedUpSecondsPerRune = 0.f;     // 6
+    int miSwapBuildingsPrice = 0;            // 7
+    int miPaintPrice = 0;                    // 8
+    std::vector<int> mvExemptedBuildings;    // 9
+    int miMagicFieldsCost = 0;               // 10
+    int miMagicFieldsMovesMultiplier = 1;    // 11
+    int miPirateShotCoins = 0;               // 12
+    int miReshufflePrice = 0;                // 13
+    int miReshuffleCurrency = 2;             // 14: a CurrencyType, taken only when 0 to 3
+    int miAmbasadors = 0;                    // 15
+    int miAmbasadorTimer = 0;                // 16
+                                             // 17 is not read
+    int miObstacle264Cap = 0;                // 18
+    int miPortalTarget = 0;                  // 19
+    int miPortalWorkerPriceStep = 0;         // 20
+    float mfGiftWeight = 0.f;                // 21
+    int miSocialQuestsMax = 0;               // 22
+    int miSocialQuestsBuy = 0;               // 23
+    float mfMineRuneProbability = 0.f;       // 24
+    int miLandDecoPriceRise = 0;             // 25
+    int miCheckRq = 0;                       // 26
+    int miSkipTradeOfferPrice = 0;           // 27
+    int miSkipTradeOfferCurrency = -1;       // 28: a CurrencyType, taken only when 0 to 3
+    int miTradeOfferWarningTime = 0;         // 29
+    int miPirateCooldown = 0;                // 30
+    std::vector<int> mvEnemySounds;          // 31
+    std::vector<int> mvChangerSounds;        // 32
+    int miReservedValue33 = 0;               // 33
+    bool mbWinterHolidaysMode = false;       // 34
+    float mfFriendXpBonus = 0.f;             // 35: percent per friend
+
+    // ---- sound and music tables: rows go to the audio manager, nothing is kept here ------------
+    struct AudioTableRow {
+        int miID = 0;
+        std::string msName;
+        float mfVolume = 100.f;
+    };
+    void LoadSoundDefinitions();
+    void LoadMusicDefinitions();
+    /// The rows as they are handed on: a missing name or volume repeats the row before (volume 100
+    /// before the first row).
+    static std::vector<AudioTableRow> ReadAudioTable(DataFile& file);
+
+    // ---- dialogs, what's new, credits ----------------------------------------------------------
+    void LoadDialogs();
+    void LoadDialogs(DataFile& file);
+    DialogDefinition* GetDialogDefinition(int id) const;
+    const std::map<int, DialogDefinition*>& GetDialogDefinitions() const { return mmDialogs; }
+
+    void LoadWhatsNewDefinitions();
+    void LoadWhatsNewDefinitions(DataFile& file);
+    /// In ascending id.
+    const std::map<int, WhatsNewDefinition*>& GetWhatsNewDefinitions() const { return mmWhatsNew; }
+
+    void LoadCreditWorkers();
+    void LoadCreditWorkers(DataFile& file);
+    /// The worker picture for a credits key, or an empty text.
+    std::string GetWorkerNameForCredits(const std::string& key) const;
+
+    // ---- banned words --------------------------------------------------------------------------
+    /// The ten list codes in load order ("ENG" first); the file of a code is "Config/blacklist_<code>.csv".
+    static const std::vector<std::string>& GetBlacklistCodes();
+    /// The list code of a device language, or an empty text when the language has no list.
+    static std::string GetBlacklistCodeForLanguage(engine::LanguageType language);
+    void LoadBlacklists();
+    /// Does nothing when the language already has a list.
+    void LoadBlacklistForLanguage(const std::string& code);
+    void LoadBlacklistForLanguage(const std::string& code, DataFile& file);
+    /// Whole-name test in the device language, blanks and ASCII case ignored; the English list
+    /// decides when the device language has no list or an empty one.
+    bool IsWordBannedInCurrentLanguage(std::string name) const;
+    /// The same test for a given list code.
+    bool IsWordBannedInLanguage(std::string name, const std::string& code) const;
+    /// Blanks removed and ASCII letters lowered, then hashed: how names and list words compare.
+    static uint32_t HashBannedWord(std::string word);
+    const std::map<std::string, std::vector<uint32_t>>& GetBannedWordLists() const { return mmBannedWords; }
+
+    // ---- experience levels ---------------------------------------------------------------------
+    void LoadLevelsData();
+    void LoadLevelsData(DataFile& file);
+    const std::vector<LevelStruct>& GetLevels() const { return mvLevels; }
+    /// The lookups clamp an index past the table to its last entry.
+    unsigned GetExpLevelValue(unsigned index) const;
+    int GetCurrencyValueForLevel(unsigned index) const;
+    int GetCurrencyTypeForLevel(unsigned index) const;
+    int GetDifferenceBetweenLastTwoLimits() const;
+    unsigned GetLastButOneLevelValue() const;
+
+private:
+    Config();
+    ~Config();
+
+    const LevelStruct& LevelAt(unsigned index) const;
+    // The one place where table rows reach the audio manager.
+    static void FeedAudioRows(bool music, const std::vector<AudioTableRow>& rows);
+
+    static Config* spInstance;
+
+    bool mbStaticConfigLoaded = false;
+    bool mbDynamicConfigLoaded = false;
+
+    std::map<int, DialogDefinition*> mmDialogs;
+    std::map<int, WhatsNewDefinition*> mmWhatsNew;
+    std::map<uint32_t, std::string> mmCreditWorkers;
+    std::map<std::string, std::vector<uint32_t>> mmBannedWords;
+    std::vector<LevelStruct> mvLevels;
+};

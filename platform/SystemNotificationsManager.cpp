@@ -1,0 +1,27 @@
+#include "platform/SystemNotificationsManager.h"
+
+SystemNotificationsManager* SystemNotificationsManager::spInstance = nullptr;
+
+SystemNotificationsManager* SystemNotificationsManager::Create() {
+    if (!spInstance) spInstance = new SystemNotificationsManager();
+    return spInstance;
+}
+
+SystemNotificationsManager* SystemNotificationsManager::GetInstance() { return spInstance; }
+
+void SystemNotificationsManager::Cleanup() {
+    delete spInstance;
+    spInstance = nullptr;
+}
+
+void SystemNotificationsManager::registerForLocalNotifications(const std::function<void(bool)>& callback) {
+    if (callback) callback(false);
+}
+
+void SystemNotificationsManager::registerForRemoteNotifications(const std::function<void(bool)>& callback) {
+    if (callback) callback(false);
+}
+
+void SystemNotificationsManager::tryToSchedulePlayReminderNotifications() {}
+
+void SystemNotificationsManager::cancelNotificationsByTag(int) {}

@@ -1,0 +1,23 @@
+#pragma once
+// Local and push notifications. Until the platform bridges exist this desktop build has no such service: it reports
+// itself unsupported.
+
+#include <functional>
+
+class SystemNotificationsManager {
+public:
+    static SystemNotificationsManager* Create();
+    /// Null before Create.
+    static SystemNotificationsManager* GetInstance();
+    static void Cleanup();
+
+    /// The platform's answer to the permission request; none here, so the answer is no.
+    void registerForLocalNotifications(const std::function<void(bool)>& callback);
+    void registerForRemoteNotifications(const std::function<void(bool)>& callback);
+    void tryToSchedulePlayReminderNotifications();
+    void cancelNotificationsByTag(int tag);
+
+private:
+    SystemNotificationsManager() = default;
+    static SystemNotificationsManager* spInstance;
+};

@@ -1,0 +1,230 @@
+// The director: scene replacement with and without a transition, push and pop, end(), animation
+// and pause, and the autorelease pool drained once per frame.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineProbes.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "harness/EngineHarness.h"
+
+using namespace engine;
+using probes::LifeNode;
+using probes::LifeScene;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+/// A transition of our own, as the game writes them: it finishes after its duration.
+class TimedTransition : public TransitionScene {
+public:
+    static TimedTransition* create(float duration, Scene* inScene) {
+        auto* t = new TimedTransition();
+        if (!t->initWithDuration(duration, inScene)) {
+            delete t;
+            return nullptr;
+        }
+        t->autorelease();
+        return t;
+    }
+    void onEnter() override {
+        TransitionScene::onEnter();
+        runAction(Sequence::create(DelayTime::create(mDuration), CallFunc::create([this] { finish(); })));
+    }
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) harness.step(kFrame);
+    }
+    /// The log since the last call.
+    Lines take() {
+        Lines lines = *log;
+        log->clear();
+        return lines;
+    }
+
+    probes::Log log = probes::makeLog();
+    testsupport::EngineHarness harness;
+    Director* director = Director::getInstance();
+};
+
+TEST_F(DirectorTest, ReplaceTakesEffectAtTheNextPass) {
+    auto* a = LifeScene::create(log, "A");
+    a->addChild(LifeNode::create(log, "a1"));
+    harness.runScene(a);
+    EXPECT_EQ(take(),
+              (Lines{"A:onEnter", "a1:onEnter", "A:onEnterTransitionDidFinish", "a1:onEnterTransitionDidFinish"}));
+    auto* b = LifeScene::create(log, "B");
+    director->replaceScene(b);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_TRUE(take().empty());
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(take(), (Lines{"A:onExitTransitionDidStart", "a1:onExitTransitionDidStart", "A:onExit", "a1:onExit",
+                             "A:cleanup", "a1:cleanup", "A:~", "a1:~", "B:onEnter", "B:onEnterTransitionDidFinish"}));
+}
+
+// An incoming transition exits the outgoing scene itself; an outgoing one has already entered the
+// incoming scene. Between them each callback reaches each scene once, in this order.
+TEST_F(DirectorTest, TransitionsDeliverTheEnterAndExitCallbacks) {
+    auto* a = LifeScene::create(log, "A");
+    harness.runScene(a);
+    take();
+    auto* b = LifeScene::create(log, "B");
+    auto* transition = TimedTransition::create(1.f, b);
+    ASSERT_NE(transition, nullptr);
+    director->replaceScene(transition);
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), transition);
+    EXPECT_EQ(take(), (Lines{"A:onExitTransitionDidStart", "B:onEnter"}));
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_TRUE(b->isRunning());
+
+    // The transition's delay ends on its 60th frame; the switch happens on the frame after.
+    frames(60);
+    EXPECT_EQ(director->getRunningScene(), transition);
+    EXPECT_TRUE(take().empty());
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(take(), (Lines{"A:onExit", "B:onEnterTransitionDidFinish", "A:cleanup", "A:~"}));
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_TRUE(b->isVisible());
+
+    director->replaceScene(LifeScene::create(log, "C"));
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"B:onExitTransitionDidStart", "B:onExit", "B:cleanup", "B:~", "C:onEnter",
+                             "C:onEnterTransitionDidFinish"}));
+}
+
+TEST_F(DirectorTest, ScenesUnderATransitionKeepRunningTheirActions) {
+    auto* a = Scene::create();
+    harness.runScene(a);
+    auto* b = Scene::create();
+    auto* mover = Node::create();
+    b->addChild(mover);
+    mover->runAction(MoveBy::create(0.5f, Vec2(30.f, 0.f)));
+    director->replaceScene(TimedTransition::create(1.f, b));
+    frames(31);
+    EXPECT_EQ(mover->getPositionX(), 30.f);
+}
+
+TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopReturnsToIt) {
+    auto* a = LifeScene::create(log, "A");
+    harness.runScene(a);
+    take();
+    director->pushScene(LifeScene::create(log, "B"));
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"A:onExitTransitionDidStart", "A:onExit", "B:onEnter", "B:onEnterTransitionDidFinish"}));
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_EQ(take(), (Lines{"B:onExitTransitionDidStart", "B:onExit", "B:cleanup", "B:~", "A:onEnter",
+                             "A:onEnterTransitionDidFinish"}));
+}
+
+TEST_F(DirectorTest, EndTakesEffectAtTheNextPass) {
+    auto* a = LifeScene::create(log, "A");
+    harness.runScene(a);
+    take();
+    int ticks = 0;
+    a->schedule(
+        [&](float) {
+            if (++ticks == 3) director->end();
+        },
+        "tick");
+    frames(3);
+    EXPECT_EQ(director->getRunningScene(), a);
+    EXPECT_FALSE(director->isEnded());
+    EXPECT_TRUE(take().empty());
+    frames(1);
+    EXPECT_TRUE(director->isEnded());
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(take(), (Lines{"A:onExitTransitionDidStart", "A:onExit", "A:cleanup", "A:~"}));
+    frames(5);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(DirectorTest, StoppedAnimationAndPauseHaltSchedulerAndActions) {
+    auto* scene = Scene::create();
+    harness.runScene(scene);
+    auto* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, "tick");
+    frames(10);
+    director->stopAnimation();
+    frames(10);
+    director->startAnimation();
+    director->pause();
+    frames(10);
+    director->resume();
+    frames(10);
+    EXPECT_EQ(ticks, 20);
+    EXPECT_NEAR(node->getPositionX(), 20.f, 1e-3f);
+}
+
+// --- the autorelease pool ------------------------------------------------------------------------------
+
+TEST_F(DirectorTest, UnownedObjectsAreFreedAfterTheFrame) {
+    auto* scene = Scene::create();
+    harness.runScene(scene);
+    LifeNode::create(log, "loose");
+    auto* kept = LifeNode::create(log, "kept");
+    scene->addChild(kept);
+    EXPECT_TRUE(PoolManager::getInstance()->getCurrentPool()->contains(kept));
+    EXPECT_EQ(take(), (Lines{"kept:onEnter", "kept:onEnterTransitionDidFinish"}));
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"loose:~"}));
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(PoolManager::getInstance()->getCurrentPool()->size(), 0u);
+    kept->removeFromParent();
+    EXPECT_EQ(take(), (Lines{"kept:onExitTransitionDidStart", "kept:onExit", "kept:cleanup", "kept:~"}));
+}
+
+// A destructor that autoreleases leaves those objects to the next drain, never to a pool being cleared.
+class Spawner : public Node {
+public:
+    static Spawner* create(probes::Log log) {
+        auto* node = new Spawner();
+        node->init();
+        node->mLog = std::move(log);
+        node->autorelease();
+        return node;
+    }
+    ~Spawner() override { LifeNode::create(mLog, "spawned"); }
+
+private:
+    probes::Log mLog;
+};
+
+TEST_F(DirectorTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextFrame) {
+    harness.runScene(Scene::create());
+    Spawner::create(log);
+    frames(1);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(PoolManager::getInstance()->getCurrentPool()->size(), 1u);
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"spawned:~"}));
+}
+
+TEST_F(DirectorTest, ActionsOwnTheirTargetsUntilTheyAreDone) {
+    harness.runScene(Scene::create());
+    auto* node = LifeNode::create(log, "n");
+    node->runAction(DelayTime::create(0.5f));  // outside the graph: held and paused
+    frames(5);
+    EXPECT_TRUE(take().empty());
+    node->stopAllActions();
+    EXPECT_EQ(take(), (Lines{"n:~"}));
+}
+
+}  // namespace
