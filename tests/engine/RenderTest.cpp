@@ -10,6 +10,7 @@
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/SoftwareRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -338,6 +339,24 @@ TEST_F(RenderTest, HeadlessDirectorStillHandsOutARenderer) {
     renderer->drawQuad(QuadCommand());
     renderer->render();
     Director::getInstance()->renderImmediately();
+}
+
+TEST_F(RenderTest, ScrollViewShowsItsContentOnlyInsideTheView) {
+    auto* view = engine::ScrollView::create(engine::Size(60.f, 40.f));
+    view->setPosition(20.f, 30.f);
+    view->addChild(LayerColor::create(kRed, 200.f, 160.f));
+    view->setContentOffset(Vec2(-50.f, -50.f));
+    SoftwareRenderer renderer(200, 160);
+    rendertest::drawFrame(renderer, view);
+    EXPECT_EQ(rendertest::countPixels(renderer,
+                                      [](int x, int y, const Color4B& c) {
+                                          const bool inside = x >= 20 && x < 80 && y >= 30 && y < 70;
+                                          return (c == kRed) != inside;
+                                      }),
+              0);
+    view->setClippingToBounds(false);
+    rendertest::drawFrame(renderer, view);
+    EXPECT_EQ(renderer.readPixel(100, 100), kRed);
 }
 
 }  // namespace
