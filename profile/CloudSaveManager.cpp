@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -296,8 +295,11 @@ bool discardEntryData(archive* reader) { return readEntryData(reader, nullptr); 
 void writeEntry(archive* writer, archive_entry* entry, const char* data, size_t size, int& error) {
     archive_entry_set_size(entry, static_cast<la_int64_t>(size));
     int status = archive_write_header(writer, entry);
-    error |= status;
-    if (status != ARCHIVE_OK) return;
+    // A warning (a name the writer could not translate, say) still writes the entry.
+    if (status < ARCHIVE_WARN) {
+        error |= status;
+        return;
+    }
     size_t done = 0;
     while (done < size) {
         la_ssize_t n = archive_write_data(writer, data + done, size - done);
@@ -310,11 +312,17 @@ void writeEntry(archive* writer, archive_entry* entry, const char* data, size_t 
     error |= archive_write_finish_entry(writer);
 }
 
-void writeNewEntry(archive* writer, const std::string& name, const char* data, size_t size, int& error) {
+// A new document's header: a regular file, read-only, under its normalised name.
+archive_entry* newDocumentHeader(const std::string& name) {
     archive_entry* entry = archive_entry_new();
     archive_entry_set_pathname(entry, name.c_str());
     archive_entry_set_filetype(entry, AE_IFREG);
     archive_entry_set_perm(entry, 0444);
+    return entry;
+}
+
+void writeNewEntry(archive* writer, const std::string& name, const char* data, size_t size, int& error) {
+    archive_entry* entry = newDocumentHeader(name);
     writeEntry(writer, entry, data, size, error);
     archive_entry_free(entry);
 }
@@ -326,9 +334,7 @@ size_t dataLength(const char* text, int64_t length) {
     return static_cast<size_t>(length);
 }
 
-// Copies every entry of `reader` to `writer`. With `replace`, the first entry named `name` gets the
-// new data instead (unread); with `skip`, the first entry named `name` is left out. Returns whether
-// an entry matched.
+// One change of an archive: the entry `name` replaced (or added) with the given data, or removed.
 struct Rebuild {
     const std::string* name = nullptr;
     const char* data = nullptr;
@@ -342,6 +348,8 @@ bool isCopyable(archive_entry* entry) {
     return archive_entry_filetype(entry) == AE_IFREG && path && path[0] != 0;
 }
 
+// Copies every entry of `reader` to `writer`, the first one named as the change says replaced or
+// left out; returns whether one matched. With `record`, the entries written are listed there.
 // Failures of the two sides are kept apart: a damaged source is not a failed write.
 bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& readError, int& writeError,
                  CloudSaveEntryList* record = nullptr) {
@@ -386,14 +394,6 @@ int closeWriter(archive* writer) {
     int status = archive_write_close(writer);
     status |= archive_write_free(writer);
     return status;
-}
-
-archive_entry* newDocumentHeader(const std::string& name) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, name.c_str());
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0444);
-    return entry;
 }
 
 // The archive `source` rebuilt into `destination` with one entry replaced, added or removed. With
