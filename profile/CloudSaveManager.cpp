@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,31 @@
 #ifndef SR2_SAVE_KEY_TEXT
 #error "SR2_SAVE_KEY_TEXT (the archive passphrase text) comes from the build configuration"
 #endif
+
+// One archive's entries in stored order, each with the header and the data it was written with.
+class CloudSaveEntryList {
+public:
+    struct Entry {
+        archive_entry* header;
+        std::string data;
+    };
+    CloudSaveEntryList() = default;
+    CloudSaveEntryList(const CloudSaveEntryList&) = delete;
+    CloudSaveEntryList& operator=(const CloudSaveEntryList&) = delete;
+    ~CloudSaveEntryList() { clear(); }
+    void clear() {
+        for (auto& entry : entries) archive_entry_free(entry.header);
+        entries.clear();
+        valid = false;
+    }
+    void takeFrom(CloudSaveEntryList& other) {
+        clear();
+        entries.swap(other.entries);
+        valid = true;
+    }
+    std::vector<Entry> entries;
+    bool valid = false;
+};
 
 namespace {
 
@@ -177,7 +201,7 @@ archive* newEncryptedWriter(int& error) {
     archive* writer = archive_write_new();
     error |= archive_write_set_format_zip(writer);
     error |= archive_write_add_filter_none(writer);
-    error |= archive_write_set_options(writer, "zip:encryption=zipcrypt");
+    error |= archive_write_set_options(writer, CloudSaveManager::kArchiveWriterOptions);
     PassphraseCopy passphrase;
     error |= archive_write_set_passphrase(writer, passphrase.value.bytes);
     // Unblocked output: the archive ends where its data ends, with no padding.
@@ -235,43 +259,50 @@ std::string entryName(archive_entry* entry) {
 }
 
 // Reads the current entry's data until libarchive reports its end; a stored size is not trusted.
-bool readEntryData(archive* reader, std::string& data) {
-    data.clear();
-    char block[kCopyBlock];
+// libarchive hands out its own blocks, which spares a copy and the many small inflate calls of a
+// fixed little buffer; `data` is null when the data is only read past.
+bool readEntryData(archive* reader, std::string* data) {
+    if (data) data->clear();
+    size_t total = 0;
     for (;;) {
-        la_ssize_t n = archive_read_data(reader, block, sizeof block);
-        if (n == 0) return true;
-        if (n < 0) return false;
-        if (data.size() + static_cast<size_t>(n) > kMaxEntryData) return false;
-        data.append(block, static_cast<size_t>(n));
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        int status = archive_read_data_block(reader, &block, &size, &offset);
+        if (status == ARCHIVE_EOF) return true;
+        // A warning here is damage: libarchive reports a wrong checksum this way.
+        if (status != ARCHIVE_OK) return false;
+        // Blocks come in order; a gap (a sparse tar entry) reads as zeros.
+        if (offset < 0 || static_cast<size_t>(offset) < total) return false;
+        size_t end = static_cast<size_t>(offset) + size;
+        if (end > kMaxEntryData) return false;
+        if (data) {
+            data->resize(static_cast<size_t>(offset), '\0');
+            data->append(static_cast<const char*>(block), size);
+        }
+        total = end;
     }
 }
+
+bool readEntryData(archive* reader, std::string& data) { return readEntryData(reader, &data); }
 
 // Reads past the current entry's data. The walks never leave an entry to libarchive's skip: with a
 // damaged header, skipping can place the next entry elsewhere than reading does, and a walk that
 // differs from the validity test could then fail on an archive that passed it.
-bool discardEntryData(archive* reader) {
-    char block[kCopyBlock];
-    size_t total = 0;
-    for (;;) {
-        la_ssize_t n = archive_read_data(reader, block, sizeof block);
-        if (n == 0) return true;
-        if (n < 0) return false;
-        total += static_cast<size_t>(n);
-        if (total > kMaxEntryData) return false;
-    }
-}
+bool discardEntryData(archive* reader) { return readEntryData(reader, nullptr); }
 
 // Writes `entry` (a stored header or a new one) with the given data; the size always matches the data.
 void writeEntry(archive* writer, archive_entry* entry, const char* data, size_t size, int& error) {
     archive_entry_set_size(entry, static_cast<la_int64_t>(size));
     int status = archive_write_header(writer, entry);
-    error |= status;
-    if (status != ARCHIVE_OK) return;
+    // A warning (a name the writer could not translate, say) still writes the entry.
+    if (status < ARCHIVE_WARN) {
+        error |= status;
+        return;
+    }
     size_t done = 0;
     while (done < size) {
-        size_t chunk = std::min(kCopyBlock, size - done);
-        la_ssize_t n = archive_write_data(writer, data + done, chunk);
+        la_ssize_t n = archive_write_data(writer, data + done, size - done);
         if (n <= 0) {
             error |= ARCHIVE_FATAL;
             return;
@@ -281,11 +312,17 @@ void writeEntry(archive* writer, archive_entry* entry, const char* data, size_t 
     error |= archive_write_finish_entry(writer);
 }
 
-void writeNewEntry(archive* writer, const std::string& name, const char* data, size_t size, int& error) {
+// A new document's header: a regular file, read-only, under its normalised name.
+archive_entry* newDocumentHeader(const std::string& name) {
     archive_entry* entry = archive_entry_new();
     archive_entry_set_pathname(entry, name.c_str());
     archive_entry_set_filetype(entry, AE_IFREG);
     archive_entry_set_perm(entry, 0444);
+    return entry;
+}
+
+void writeNewEntry(archive* writer, const std::string& name, const char* data, size_t size, int& error) {
+    archive_entry* entry = newDocumentHeader(name);
     writeEntry(writer, entry, data, size, error);
     archive_entry_free(entry);
 }
@@ -297,9 +334,7 @@ size_t dataLength(const char* text, int64_t length) {
     return static_cast<size_t>(length);
 }
 
-// Copies every entry of `reader` to `writer`. With `replace`, the first entry named `name` gets the
-// new data instead (unread); with `skip`, the first entry named `name` is left out. Returns whether
-// an entry matched.
+// One change of an archive: the entry `name` replaced (or added) with the given data, or removed.
 struct Rebuild {
     const std::string* name = nullptr;
     const char* data = nullptr;
@@ -313,8 +348,11 @@ bool isCopyable(archive_entry* entry) {
     return archive_entry_filetype(entry) == AE_IFREG && path && path[0] != 0;
 }
 
+// Copies every entry of `reader` to `writer`, the first one named as the change says replaced or
+// left out; returns whether one matched. With `record`, the entries written are listed there.
 // Failures of the two sides are kept apart: a damaged source is not a failed write.
-bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& readError, int& writeError) {
+bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& readError, int& writeError,
+                 CloudSaveEntryList* record = nullptr) {
     bool matched = false;
     archive_entry* entry = nullptr;
     std::string data;
@@ -334,13 +372,18 @@ bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& 
             if (!discardEntryData(reader)) readError |= ARCHIVE_FATAL;
         } else if (!matched && entryName(entry) == *rebuild.name) {
             matched = true;
-            if (rebuild.replace) writeEntry(writer, entry, rebuild.data, rebuild.size, writeError);
+            if (rebuild.replace) {
+                writeEntry(writer, entry, rebuild.data, rebuild.size, writeError);
+                if (record)
+                    record->entries.push_back({archive_entry_clone(entry), std::string(rebuild.data, rebuild.size)});
+            }
             // The old data is of no use, but it is read past like every other entry's.
             if (!discardEntryData(reader)) readError |= ARCHIVE_FATAL;
         } else if (!readEntryData(reader, data)) {
             readError |= ARCHIVE_FATAL;
         } else {
             writeEntry(writer, entry, data.data(), data.size(), writeError);
+            if (record) record->entries.push_back({archive_entry_clone(entry), data});
         }
         if (readError || writeError) break;
     }
@@ -351,6 +394,84 @@ int closeWriter(archive* writer) {
     int status = archive_write_close(writer);
     status |= archive_write_free(writer);
     return status;
+}
+
+// The archive `source` rebuilt into `destination` with one entry replaced, added or removed. With
+// `record`, the entries written are listed there. The bytes written, or -1.
+int32_t rebuildFromArchive(const uint8_t* source, int32_t sourceUsed, uint8_t* destination, int32_t capacity,
+                           const Rebuild& rebuild, CloudSaveEntryList* record) {
+    int error = 0;
+    size_t written = 0;
+    archive* writer = openEncryptedArchiveWriterInMemory(destination, capacity, &written, error);
+    CHECK_ARCHIVE_ERROR(writer, error);
+    bool matched = false;
+    if (error == 0 && sourceUsed > 0) {
+        int readError = 0;
+        archive* reader = openArchiveReaderInMemory(source, sourceUsed, readError);
+        CHECK_ARCHIVE_ERROR(reader, readError);
+        error |= readError;
+        if (readError == 0) matched = copyEntries(reader, writer, rebuild, error, error, record);
+        error |= archive_read_free(reader);
+    }
+    if (error == 0 && !matched && rebuild.replace) {
+        archive_entry* entry = newDocumentHeader(*rebuild.name);
+        writeEntry(writer, entry, rebuild.data, rebuild.size, error);
+        if (record)
+            record->entries.push_back({entry, std::string(rebuild.data, rebuild.size)});
+        else
+            archive_entry_free(entry);
+    }
+    int status = error | closeWriter(writer);
+    if (status != 0) {
+        CHECK_CLOSED_ARCHIVE_ERROR(status);
+        return -1;
+    }
+    return static_cast<int32_t>(written);
+}
+
+// The same rebuild from the entries the last one wrote: every entry is encoded again, none is read
+// back. The list follows the change only when the rebuild succeeded.
+int32_t rebuildFromList(CloudSaveEntryList& list, uint8_t* destination, int32_t capacity, const Rebuild& rebuild) {
+    int error = 0;
+    size_t written = 0;
+    archive* writer = openEncryptedArchiveWriterInMemory(destination, capacity, &written, error);
+    CHECK_ARCHIVE_ERROR(writer, error);
+    size_t matched = list.entries.size();
+    for (size_t i = 0; i < list.entries.size() && error == 0; ++i) {
+        auto& entry = list.entries[i];
+        // The writer gets a copy: a failed rebuild must leave the listed headers as they were.
+        archive_entry* header = archive_entry_clone(entry.header);
+        if (matched == list.entries.size() && entryName(entry.header) == *rebuild.name) {
+            matched = i;
+            if (rebuild.replace) writeEntry(writer, header, rebuild.data, rebuild.size, error);
+        } else {
+            writeEntry(writer, header, entry.data.data(), entry.data.size(), error);
+        }
+        archive_entry_free(header);
+    }
+    archive_entry* added = nullptr;
+    if (error == 0 && matched == list.entries.size() && rebuild.replace) {
+        added = newDocumentHeader(*rebuild.name);
+        writeEntry(writer, added, rebuild.data, rebuild.size, error);
+    }
+    int status = error | closeWriter(writer);
+    if (status != 0) {
+        CHECK_CLOSED_ARCHIVE_ERROR(status);
+        if (added) archive_entry_free(added);
+        return -1;
+    }
+    if (added) {
+        list.entries.push_back({added, std::string(rebuild.data, rebuild.size)});
+    } else if (matched < list.entries.size()) {
+        if (rebuild.replace) {
+            archive_entry_set_size(list.entries[matched].header, static_cast<la_int64_t>(rebuild.size));
+            list.entries[matched].data.assign(rebuild.data, rebuild.size);
+        } else {
+            archive_entry_free(list.entries[matched].header);
+            list.entries.erase(list.entries.begin() + static_cast<long>(matched));
+        }
+    }
+    return static_cast<int32_t>(written);
 }
 
 enum class EntryRead { Found, Missing, Error };
@@ -468,6 +589,8 @@ CloudSaveManager::CloudSaveManager(ICloudSave* cloudSave) {
     mpCacheMemoryArchive = block + kArchiveCapacity;
     mpTempMemoryArchive = block + 2 * kArchiveCapacity;
     mpCloudSave.reset(cloudSave);
+    mpSaveEntries = std::make_unique<CloudSaveEntryList>();
+    mpCacheEntries = std::make_unique<CloudSaveEntryList>();
 }
 
 CloudSaveManager::~CloudSaveManager() {
@@ -559,18 +682,7 @@ bool CloudSaveManager::storeDocument(Family family, const std::string& name, con
         ENGINE_ERROR(kTag, "CloudSaveManager: a document needs a name (\"%s\")", name.c_str());
         return false;
     }
-    uint8_t* archive = family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive;
-    // A write before the first read would otherwise build on nothing and replace every stored document.
-    if (isArchiveEmpty(archive)) {
-        if (family == Family::Save)
-            loadSaveContainer();
-        else
-            loadCacheContainer();
-        archive = family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive;
-    }
-    int32_t used = family == Family::Save ? miSaveMemoryArchiveUsed : miCacheMemoryArchiveUsed;
-    int32_t result = writeMemoryArchive(archive, std::max<int32_t>(used, 0), mpTempMemoryArchive, kArchiveCapacity,
-                                        name, text, length);
+    int32_t result = rebuild(family, name, text, length, false);
     if (result == -1) {
         if (family == Family::Save) SR_SAVE_FATAL("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)");
         SR_SAVE_FATAL("Problem writing cache. Exiting app.");
@@ -579,17 +691,7 @@ bool CloudSaveManager::storeDocument(Family family, const std::string& name, con
 }
 
 bool CloudSaveManager::removeDocument(Family family, const std::string& name, bool defer) {
-    uint8_t* archive = family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive;
-    if (isArchiveEmpty(archive)) {
-        if (family == Family::Save)
-            loadSaveContainer();
-        else
-            loadCacheContainer();
-        archive = family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive;
-    }
-    int32_t used = family == Family::Save ? miSaveMemoryArchiveUsed : miCacheMemoryArchiveUsed;
-    int32_t result =
-        removeMemoryArchive(archive, std::max<int32_t>(used, 0), mpTempMemoryArchive, kArchiveCapacity, name);
+    int32_t result = rebuild(family, name, nullptr, 0, true);
     if (result == -1) {
         // The archive stays as it was; only the scratch space needs clearing.
         std::memset(mpTempMemoryArchive, 0, static_cast<size_t>(kArchiveCapacity));
@@ -598,6 +700,27 @@ bool CloudSaveManager::removeDocument(Family family, const std::string& name, bo
         return false;
     }
     return finishChange(family, result, defer);
+}
+
+int32_t CloudSaveManager::rebuild(Family family, const std::string& name, const char* text, int64_t length,
+                                  bool remove) {
+    // A change before the first read would otherwise build on nothing and replace every stored document.
+    if (isArchiveEmpty(family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive)) {
+        if (family == Family::Save)
+            loadSaveContainer();
+        else
+            loadCacheContainer();
+    }
+    const uint8_t* archive = family == Family::Save ? mpSaveMemoryArchive : mpCacheMemoryArchive;
+    int32_t used = std::max<int32_t>(family == Family::Save ? miSaveMemoryArchiveUsed : miCacheMemoryArchiveUsed, 0);
+    CloudSaveEntryList& list = family == Family::Save ? *mpSaveEntries : *mpCacheEntries;
+    std::string entry = normalizeEntryName(name);
+    Rebuild change{&entry, remove ? nullptr : (text ? text : ""), remove ? 0 : dataLength(text, length), !remove};
+    if (list.valid) return rebuildFromList(list, mpTempMemoryArchive, kArchiveCapacity, change);
+    CloudSaveEntryList written;
+    int32_t result = rebuildFromArchive(archive, used, mpTempMemoryArchive, kArchiveCapacity, change, &written);
+    if (result >= 0) list.takeFrom(written);
+    return result;
 }
 
 bool CloudSaveManager::finishChange(Family family, int32_t rebuiltUsed, bool defer) {
@@ -621,6 +744,7 @@ bool CloudSaveManager::finishChange(Family family, int32_t rebuiltUsed, bool def
 void CloudSaveManager::deleteWholeSave() {
     std::memset(mpSaveMemoryArchive, 0, static_cast<size_t>(kArchiveCapacity));
     miSaveMemoryArchiveUsed = 0;
+    mpSaveEntries->clear();
     // What was pending belonged to the save just deleted.
     mbSaveArchiveChanged = false;
     Settings* settings = Settings::GetInstance();
@@ -757,6 +881,7 @@ void CloudSaveManager::coordinatedCacheRead(const FileCallback& callback) const 
 void CloudSaveManager::coordinatedCacheWrite(const FileCallback& callback) const { callback(getCachePath(), true); }
 
 void CloudSaveManager::loadSaveContainer() {
+    mpSaveEntries->clear();
     coordinatedRead(getSavePathForReading(), [this](const std::string& path, bool usable) {
         if (!usable) SR_SAVE_FATAL("Reading save failed. Exiting app.");
         int32_t version = 0;
@@ -781,6 +906,7 @@ void CloudSaveManager::loadSaveContainer() {
 }
 
 void CloudSaveManager::loadCacheContainer() {
+    mpCacheEntries->clear();
     coordinatedCacheRead([this](const std::string& path, bool usable) {
         if (!usable) SR_SAVE_FATAL("Problem reading cache. Exiting app.");
         miCacheMemoryArchiveUsed = readFileToMemory(path, mpCacheMemoryArchive, kArchiveCapacity);
@@ -1005,26 +1131,7 @@ int32_t CloudSaveManager::writeMemoryArchive(const uint8_t* source, int32_t sour
     if (!source || !destination || destinationCapacity < sourceUsed) return -1;
     std::string entry = normalizeEntryName(name);
     Rebuild rebuild{&entry, text ? text : "", dataLength(text, length), true};
-    int error = 0;
-    size_t written = 0;
-    archive* writer = openEncryptedArchiveWriterInMemory(destination, destinationCapacity, &written, error);
-    CHECK_ARCHIVE_ERROR(writer, error);
-    bool replaced = false;
-    if (error == 0 && sourceUsed > 0) {
-        int readError = 0;
-        archive* reader = openArchiveReaderInMemory(source, sourceUsed, readError);
-        CHECK_ARCHIVE_ERROR(reader, readError);
-        error |= readError;
-        if (readError == 0) replaced = copyEntries(reader, writer, rebuild, error, error);
-        error |= archive_read_free(reader);
-    }
-    if (error == 0 && !replaced) writeNewEntry(writer, entry, rebuild.data, rebuild.size, error);
-    int status = error | closeWriter(writer);
-    if (status != 0) {
-        CHECK_CLOSED_ARCHIVE_ERROR(status);
-        return -1;
-    }
-    return static_cast<int32_t>(written);
+    return rebuildFromArchive(source, sourceUsed, destination, destinationCapacity, rebuild, nullptr);
 }
 
 int32_t CloudSaveManager::removeMemoryArchive(const uint8_t* source, int32_t sourceUsed, uint8_t* destination,
@@ -1032,24 +1139,7 @@ int32_t CloudSaveManager::removeMemoryArchive(const uint8_t* source, int32_t sou
     if (!source || !destination || destinationCapacity < sourceUsed) return -1;
     std::string entry = normalizeEntryName(name);
     Rebuild rebuild{&entry, nullptr, 0, false};
-    int error = 0;
-    size_t written = 0;
-    archive* writer = openEncryptedArchiveWriterInMemory(destination, destinationCapacity, &written, error);
-    CHECK_ARCHIVE_ERROR(writer, error);
-    if (error == 0 && sourceUsed > 0) {
-        int readError = 0;
-        archive* reader = openArchiveReaderInMemory(source, sourceUsed, readError);
-        CHECK_ARCHIVE_ERROR(reader, readError);
-        error |= readError;
-        if (readError == 0) copyEntries(reader, writer, rebuild, error, error);
-        error |= archive_read_free(reader);
-    }
-    int status = error | closeWriter(writer);
-    if (status != 0) {
-        CHECK_CLOSED_ARCHIVE_ERROR(status);
-        return -1;
-    }
-    return static_cast<int32_t>(written);
+    return rebuildFromArchive(source, sourceUsed, destination, destinationCapacity, rebuild, nullptr);
 }
 
 bool CloudSaveManager::doesMemoryArchiveExist(const uint8_t* buffer, int32_t length, const std::string& name) {

@@ -13,6 +13,7 @@
 #include "profile/ICloudSave.h"
 
 struct archive;
+class CloudSaveEntryList;
 
 class CloudSaveManager {
 public:
@@ -28,6 +29,10 @@ public:
     static constexpr const char* kCacheFileName = "cache.vrnsave";
     static constexpr const char* kSettingsFileName = "stgs.vrnsave";
     static constexpr const char* kTempFileName = "__vrntmp";
+    /// libarchive options of every archive the store writes: traditional PKWARE encryption, and
+    /// deflate at its fastest level. A save runs on the main thread after every change; level 1
+    /// halves its time for archives about a sixth larger, and any level reads the same.
+    static constexpr const char* kArchiveWriterOptions = "zip:encryption=zipcrypt,zip:compression-level=1";
 
     static CloudSaveManager* GetInstance();
 
@@ -151,6 +156,7 @@ private:
     enum class Family { Save, Cache };
 
     bool storeDocument(Family family, const std::string& name, const char* text, int64_t length, bool defer);
+    int32_t rebuild(Family family, const std::string& name, const char* text, int64_t length, bool remove);
     bool removeDocument(Family family, const std::string& name, bool defer);
     bool finishChange(Family family, int32_t rebuiltUsed, bool defer);
     void loadSaveContainer();
@@ -174,4 +180,8 @@ private:
     uint8_t* mpTempMemoryArchive = nullptr;
     int32_t miSaveMemoryArchiveUsed = 0;
     int32_t miCacheMemoryArchiveUsed = 0;
+    // The entries of each archive as its last rebuild wrote them, so that the next rebuild need not
+    // read the archive back; emptied whenever the archive changes any other way.
+    std::unique_ptr<CloudSaveEntryList> mpSaveEntries;
+    std::unique_ptr<CloudSaveEntryList> mpCacheEntries;
 };

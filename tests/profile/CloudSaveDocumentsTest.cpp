@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <random>
 
 #include "SaveStoreSupport.h"
 
@@ -270,6 +272,52 @@ TEST_F(DocumentsTest, DeletingTheWholeSaveLeavesEmptyContainersAndNewWritesStart
     EXPECT_EQ(text(fresh->readSave("tutorialManager.vrn")), "t");
     EXPECT_EQ(fresh->readSave("profile.vrn"), "");
     EXPECT_EQ(fresh->readCache("giftManager.vrn"), "");
+}
+
+TEST_F(DocumentsTest, EveryChangeKeepsEveryOtherDocumentByteExactInMemoryAndOnDisk) {
+    // A model of what the store must hold, checked after each of a long run of changes.
+    std::mt19937 rng(11);
+    const std::vector<std::string> names = {"profile.vrn",
+                                            "achievements.vrn",
+                                            "./timeManager.vrn",
+                                            "/tutorialManager.vrn",
+                                            "Board/currBoard.vrn",
+                                            "Land/land1.vrn",
+                                            "VillageDefs/villageDefSave3.vrn",
+                                            "VillageScenes/villageSceneSave3.vrn"};
+    std::map<std::string, std::string> model;
+    auto store = newStore();
+    store->enableSaveDumping();
+    auto expectAll = [&](CloudSaveManager& s, int step) {
+        for (const auto& name : names) {
+            auto it = model.find(CloudSaveManager::normalizeEntryName(name));
+            EXPECT_EQ(s.readSave(name), it == model.end() ? "" : it->second) << name << " at step " << step;
+            EXPECT_EQ(s.doesSaveExist(name), it != model.end()) << name << " at step " << step;
+        }
+    };
+    for (int step = 0; step < 120; ++step) {
+        const std::string& name = names[rng() % names.size()];
+        if (rng() % 4 == 0) {
+            EXPECT_TRUE(store->removeSave(name, false));
+            model.erase(CloudSaveManager::normalizeEntryName(name));
+        } else {
+            std::string data(rng() % 20000, '\0');
+            for (auto& c : data) c = static_cast<char>(rng() % 7 == 0 ? 0 : 'a' + rng() % 26);
+            EXPECT_TRUE(store->writeSave(name, data.data(), static_cast<int64_t>(data.size()), false));
+            model[CloudSaveManager::normalizeEntryName(name)] = data;
+        }
+        expectAll(*store, step);
+        if (step % 10 == 9) {
+            auto fresh = newStore();
+            expectAll(*fresh, step);
+            if (step % 30 == 29) store = std::move(fresh), store->enableSaveDumping();
+        }
+        if (step == 60) {
+            store->deleteWholeSave();
+            model.clear();
+            expectAll(*store, step);
+        }
+    }
 }
 
 TEST_F(DocumentsTest, ADocumentWithoutANameIsRefusedWithoutEndingTheProgram) {

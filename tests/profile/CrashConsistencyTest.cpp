@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "SaveStoreSupport.h"
@@ -49,14 +51,18 @@ class CrashConsistencyTest : public StoreTest {};
 }  // namespace
 
 TEST_F(CrashConsistencyTest, AKilledWriterNeverLeavesAContainerThatNeedsABackup) {
+    // Kill moments spread over about three writes, however fast the disk is today.
+    std::chrono::microseconds writeTime{};
     {
         auto store = newStore();
         store->enableSaveDumping();
-        ASSERT_TRUE(put(*store, "profile.vrn", counterDoc(0)));
         ASSERT_TRUE(put(*store, "achievements.vrn", "{\"Achievements\": []}"));
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(put(*store, "profile.vrn", counterDoc(0)));
+        writeTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 5;
     }
     std::mt19937 rng(6);
-    std::uniform_int_distribution<int> delayMicros(0, 8000);
+    std::uniform_int_distribution<long> delayMicros(0, 3 * std::max<long>(writeTime.count(), 100));
     int stored = 0;
     int roundsThatAdvanced = 0;
     for (int round = 0; round < 200; ++round) {
@@ -101,6 +107,7 @@ TEST_F(CrashConsistencyTest, AKilledWriterNeverLeavesAContainerThatNeedsABackup)
         if (loaded > stored) ++roundsThatAdvanced;
         stored = loaded;
     }
+    RecordProperty("WriteMicros", static_cast<int>(writeTime.count()));
     RecordProperty("RoundsThatAdvanced", roundsThatAdvanced);
     RecordProperty("LastCounter", stored);
     // The kills must have landed among the writes, not only before the first one.
