@@ -10,6 +10,8 @@
 #include "core/Loading.h"
 #include "core/LocalisationManager.h"
 #include "core/SplashScreenScene.h"
+#include "engine/AnimationDefinitionManager.h"
+#include "engine/AnimationSpriteManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
@@ -55,7 +57,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const Size frame = view->getFrameSize();
     const float aspect = frame.width / frame.height;
     if (!IsAspectRatioSupported(aspect)) {
-        log(kTag, LogLevel::Warning, "Aspect ratio (%f) is outside supported range [%f, %f]! May lead to some display issues!",
+        log(kTag, LogLevel::Warning,
+            "Aspect ratio (%f) is outside supported range [%f, %f]! May lead to some display issues!",
             static_cast<double>(aspect), static_cast<double>(kMinAspect), static_cast<double>(kMaxAspect));
     }
     const Size design = ComputeDesignResolution(frame);
@@ -92,7 +95,8 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     if (Loading::sbSocialInitialized) {
-        if (SocialManager* social = SocialManager::GetInstance()) social->performSocialServerAuthentication(true, true, 0);
+        if (SocialManager* social = SocialManager::GetInstance())
+            social->performSocialServerAuthentication(true, true, 0);
     }
     if (Loading::sbSaveInitialized) {
         if (CloudSaveManager* saves = CloudSaveManager::GetInstance()) saves->appWillEnterForeground();
@@ -111,6 +115,8 @@ void AppDelegate::Cleanup() {
     ActionConductor::Cleanup();
     CustomShaderManager::Cleanup();
     PathWalker::cleanupStatics();
+    AnimationSpriteManager::destroyInstance();
+    AnimationDefinitionManager::destroyInstance();
     SpriteFrameCache::destroyInstance();
     Loading::CleanupAllDynamics();
     Loading::CleanupAllStatics();

@@ -35,11 +35,16 @@ bool Loading::sbTrackingInitialized = false;
 const char* const Loading::kGlobalAtlases[4] = {"Atlases/gui.plist", "Atlases/Animations_Shine.plist",
                                                 "Atlases/Animations_Village.plist", "Atlases/buildings.plist"};
 const char* const Loading::kBackgroundAtlas = "Atlases/background.plist";
-const char* const Loading::kAdditionalAtlases[10] = {
-    "Atlases/tools.plist",     "Atlases/workers.plist",          "Atlases/puzzles.plist",
-    "Atlases/Animations_Puzzles.plist", "Atlases/resources.plist", "Atlases/walkers.plist",
-    "Atlases/collections_field.plist",  "Atlases/collections_mine.plist", "Atlases/collections_sea.plist",
-    "Atlases/coatOfArms.plist"};
+const char* const Loading::kAdditionalAtlases[10] = {"Atlases/tools.plist",
+                                                     "Atlases/workers.plist",
+                                                     "Atlases/puzzles.plist",
+                                                     "Atlases/Animations_Puzzles.plist",
+                                                     "Atlases/resources.plist",
+                                                     "Atlases/walkers.plist",
+                                                     "Atlases/collections_field.plist",
+                                                     "Atlases/collections_mine.plist",
+                                                     "Atlases/collections_sea.plist",
+                                                     "Atlases/coatOfArms.plist"};
 
 namespace {
 constexpr const char* kTag = "Loading";
@@ -90,6 +95,13 @@ void Loading::LoadGlobalAtlases() {
 void Loading::InitializeStaticConfig() {
     engine::log(kTag, engine::LogLevel::Info, "Loading::InitializeStaticConfig");
     StepTimer timer;
+    // The language choice lives in the settings (in memory; whoever changes it saves them).
+    LocalisationManager::PlayerState state;
+    state.getStoredLanguage = [] { return Settings::GetInstance() ? Settings::GetInstance()->miCurrentLanguage : -1; };
+    state.setStoredLanguage = [](int language) {
+        if (Settings::GetInstance()) Settings::GetInstance()->miCurrentLanguage = language;
+    };
+    LocalisationManager::SetPlayerState(std::move(state));
     LocalisationManager::Create();
     AudioManager::Create();
     Config::Create()->LoadStaticConfigs();

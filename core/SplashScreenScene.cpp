@@ -29,8 +29,8 @@ bool SplashScreenScene::init() {
     if (!mpLogo) return false;
     mpLogo->setPosition(win.width / 2.f, win.height / 2.f);
     addChild(mpLogo);
-    mpLogo->runAction(Spawn::create(ScaleTo::create(1.0f, 1.2f),
-                                    Sequence::create(DelayTime::create(0.7f), FadeOut::create(0.3f))));
+    mpLogo->runAction(
+        Spawn::create(ScaleTo::create(1.0f, 1.2f), Sequence::create(DelayTime::create(0.7f), FadeOut::create(0.3f))));
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { ChangeTexture(); })));
     return true;
@@ -47,9 +47,9 @@ void SplashScreenScene::ChangeTexture() {
         mpLogo->setPosition(win.width / 2.f, win.height / 2.f);
         mpLogo->setOpacity(0);
         addChild(mpLogo);
-        mpLogo->runAction(Spawn::create(
-            ScaleTo::create(1.2f, 1.2f),
-            Sequence::create(FadeIn::create(0.24f), DelayTime::create(0.72f), FadeOut::create(0.36f))));
+        mpLogo->runAction(
+            Spawn::create(ScaleTo::create(1.2f, 1.2f),
+                          Sequence::create(FadeIn::create(0.24f), DelayTime::create(0.72f), FadeOut::create(0.36f))));
     }
     runAction(Sequence::create(DelayTime::create(1.4f), CallFunc::create([this] { ChangeScene(); })));
 }
@@ -57,7 +57,8 @@ void SplashScreenScene::ChangeTexture() {
 void SplashScreenScene::ChangeScene() {
     MainMenuScene* menu = MainMenuScene::create(true);
     if (!menu) {
-        log("SplashScreenScene", LogLevel::Error, "SplashScreenScene::ChangeScene - the main menu could not be created");
+        log("SplashScreenScene", LogLevel::Error,
+            "SplashScreenScene::ChangeScene - the main menu could not be created");
         return;
     }
     Director::getInstance()->replaceScene(menu);

@@ -24,6 +24,7 @@ bool MainMenuScene::init(bool runStartupChain) {
     title->setPosition(win.width / 2.f, win.height * 0.62f);
     title->setTextColor(engine::Color4B(255, 246, 222, 255));
     addChild(title, 1);
-    engine::log("MainMenuScene", engine::LogLevel::Info, "MainMenuScene::init startupChain=%d", runStartupChain ? 1 : 0);
+    engine::log("MainMenuScene", engine::LogLevel::Info, "MainMenuScene::init startupChain=%d",
+                runStartupChain ? 1 : 0);
     return true;
 }

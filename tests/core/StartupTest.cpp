@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/AppDelegate.h"
+#include "core/AudioManager.h"
 #include "core/Loading.h"
+#include "core/LocalisationManager.h"
 #include "core/SplashScreenScene.h"
 #include "core/StartHook.h"
 #include "engine/AudioEngine.h"
@@ -101,9 +103,15 @@ TEST(DesignResolution, FollowsTheAspectRatioRule) {
         float w, h, designW, designH;
         bool warns;
     } cases[] = {
-        {2048, 1536, 1024, 768, false}, {1920, 1080, 1138, 640, false}, {1280, 800, 1024, 640, false},
-        {2400, 1080, 1138, 640, true},  {800, 640, 960, 768, true},     {1400, 1000, 1076, 768, false},
-        {1500, 1000, 960, 640, false},  {1000, 600, 1067, 640, false},  {2000, 1000, 1138, 640, true},
+        {2048, 1536, 1024, 768, false},
+        {1920, 1080, 1138, 640, false},
+        {1280, 800, 1024, 640, false},
+        {2400, 1080, 1138, 640, true},
+        {800, 640, 960, 768, true},
+        {1400, 1000, 1076, 768, false},
+        {1500, 1000, 960, 640, false},
+        {1000, 600, 1067, 640, false},
+        {2000, 1000, 1138, 640, true},
         // Exactly the boundary: height 640, and the width rises to the lower limit.
         {14165, 10000, 960, 640, false},
     };
@@ -208,14 +216,14 @@ TEST(Lifecycle, BackgroundAndForegroundBeforeTheDynamicSteps) {
     game.App()->applicationDidEnterBackground();
     auto* director = engine::Director::getInstance();
     EXPECT_FALSE(director->isAnimating());
-    EXPECT_TRUE(audio->isEffectPaused(effect));
+    EXPECT_EQ(audio->getEffect(effect)->state, engine::AudioEngine::State::PAUSED);
     unsigned int frames = director->getTotalFrames();
     game.RunFor(0.5);
     EXPECT_EQ(director->getTotalFrames(), frames) << "no frames while in the background";
 
     game.App()->applicationWillEnterForeground();
     EXPECT_TRUE(director->isAnimating());
-    EXPECT_FALSE(audio->isEffectPaused(effect));
+    EXPECT_EQ(audio->getEffect(effect)->state, engine::AudioEngine::State::PLAYING);
     EXPECT_EQ(engine::HostLayer::getCalls(), (std::vector<std::string>{"gameStopped", "gameResumed"}));
     game.RunFor(0.1);
     EXPECT_GT(director->getTotalFrames(), frames);
@@ -232,4 +240,19 @@ TEST(Lifecycle, ShutdownReleasesEverythingAndASecondLaunchWorks) {
         EXPECT_FALSE(engine::Director::hasInstance());
         EXPECT_FALSE(Loading::sbStaticConfigInitialized);
     }
+}
+
+TEST(Launch, StaticStepsTakeTheSettings) {
+    GameProcess game;
+    Settings* saved = Settings::Create();
+    saved->mfMusicLevel = 0.25f;
+    saved->mfSfxLevel = 0.f;
+    saved->miCurrentLanguage = 1;
+    saved->Save();
+    Settings::Cleanup();
+    ASSERT_TRUE(game.Launch());
+    EXPECT_FLOAT_EQ(AudioManager::GetInstance()->GetGlobalMusicVolumeModifier(), 0.25f);
+    EXPECT_FALSE(AudioManager::GetInstance()->IsSoundEnabled());
+    EXPECT_EQ(Settings::GetInstance()->miCurrentLanguage, 1);
+    EXPECT_EQ(static_cast<int>(LocalisationManager::GetInstance()->GetCurrentLanguage()), 1);
 }
