@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Loading.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "profile/CloudSaveManager.h"
@@ -33,7 +34,7 @@ inline void setUp() {
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
     files->setWritablePath(writableDir());
-    CloudSaveManager::SetSaveInitializedQuery([] { return true; });
+    Loading::sbSaveInitialized = true;
     // SR2_FUZZ_LOG=1 keeps the log, to see why an input failed.
     const char* keepLog = std::getenv("SR2_FUZZ_LOG");
     if (!keepLog || std::string(keepLog) != "1")
