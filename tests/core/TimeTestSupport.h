@@ -1,0 +1,87 @@
+#pragma once
+// Test doubles for the time manager: a wall clock the test moves, a document store in memory that
+// records how it was asked to write, owners that record what they are told, and a log capture.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/TimeManager.h"
+#include "engine/Log.h"
+
+namespace timetest {
+
+struct FakeClock {
+    int32_t now = 1000;
+    void install() {
+        TimeManager::SetWallClock([this] { return now; });
+    }
+};
+
+struct MemoryStore {
+    std::map<std::string, std::string> documents;
+    std::vector<bool> writeDefers;  ///< the defer flag of every write, in order
+    bool refuse = false;
+
+    void install() {
+        TimeManager::DocumentStore store;
+        store.read = [this](const std::string& name) {
+            auto it = documents.find(name);
+            return it == documents.end() ? std::string() : it->second;
+        };
+        store.write = [this](const std::string& name, const char* text, int64_t length, bool defer) {
+            if (refuse) return false;
+            documents[name] = length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(length));
+            writeDefers.push_back(defer);
+            return true;
+        };
+        TimeManager::SetDocumentStore(store);
+    }
+    std::string& document() { return documents[TimeManager::kDocumentName]; }
+};
+
+struct Call {
+    unsigned long long tag;
+    bool forced;
+    int32_t end;
+};
+
+/// An owner of time events; what it returns and does is up to the test.
+struct Owner {
+    std::vector<Call> calls;
+    bool answer = false;
+    std::function<void(const TimeManager::TimeEvent&)> onCall;
+
+    TimeManager::Callback callback() {
+        return [this](TimeManager::TimeEvent event, bool forced) {
+            calls.push_back({event.tag, forced, event.end});
+            if (onCall) onCall(event);
+            return answer;
+        };
+    }
+    std::vector<unsigned long long> tags() const {
+        std::vector<unsigned long long> out;
+        for (const Call& call : calls) out.push_back(call.tag);
+        return out;
+    }
+};
+
+class LogCapture {
+public:
+    LogCapture() {
+        engine::setLogSink([this](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool contains(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    }
+    std::vector<std::string> lines;
+};
+
+}  // namespace timetest
