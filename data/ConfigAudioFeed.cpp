@@ -1,9 +1,15 @@
 // Where the sound and music rows reach the audio manager.
 
+#include "core/AudioManager.h"
 #include "data/Config.h"
 
 void Config::FeedAudioRows(bool music, const std::vector<AudioTableRow>& rows) {
-    // The audio manager is not part of the build yet; until it is, the rows have nowhere to go.
-    (void)music;
-    (void)rows;
+    AudioManager* audio = AudioManager::GetInstance();
+    if (!audio) return;
+    for (const AudioTableRow& row : rows) {
+        if (music)
+            audio->AddMusicToDictionary(row.miID, row.msName, row.mfVolume);
+        else
+            audio->AddSoundToDictionary(row.miID, row.msName, row.mfVolume);
+    }
 }

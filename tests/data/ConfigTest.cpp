@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioManager.h"
+#include "core/AudioManagerImpl.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
@@ -159,4 +161,17 @@ TEST_F(SampleData, CreditsWhatsNewBlacklistsAndLevels) {
     }
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SampleData, SoundAndMusicTablesReachTheAudioManager) {
+    AudioManager::Create(nullptr, AudioManager::kDefaultMusicLevel, AudioManager::kDefaultSoundLevel);
+    mpConfig->LoadStaticConfigs();
+    AudioManager* audio = AudioManager::GetInstance();
+    for (int id = kSoundFirst; id <= kSoundLast; ++id)
+        EXPECT_GE(audio->GetSoundVariantCount(static_cast<SoundName>(id)), 1) << "sound " << id;
+    for (int id = kMusicFirst; id <= kMusicLast; ++id)
+        EXPECT_GE(audio->GetMusicVariantCount(static_cast<MusicName>(id)), 1) << "music " << id;
+    AudioManager::Cleanup();
+}
 }  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// The process-wide sound service. Sounds and music are named by number; each number has one or
+// more file variants, one of which is picked at random for every play. The player's levels and
+// mute state are applied here; the playing itself is the platform implementation's.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioManagerImpl;
+
+/// A sound effect, 1 to 174; 0 is no sound.
+enum SoundName : int32_t { kSoundNone = 0, kSoundFirst = 1, kSoundLast = 174 };
+/// A music track, 1 to 12.
+enum MusicName : int32_t { kMusicNone = 0, kMusicFirst = 1, kMusicLast = 12 };
+
+/// One file variant of a sound or a track.
+class AudioData {
+public:
+    AudioData(std::string fileName, float volume);
+
+    /// The table's path with ".aac" appended, relative to the platform's effects or music folder.
+    const std::string& GetFileName() const { return msFileName; }
+    /// Percent of full volume.
+    float GetVolume() const { return mfVolume; }
+    int32_t GetNameHash() const { return miNameHash; }
+    bool IsNameEmpty() const { return mbNameEmpty; }
+
+private:
+    std::string msFileName;
+    float mfVolume;
+    int32_t miNameHash;
+    bool mbNameEmpty;
+};
+
+class AudioManager {
+public:
+    /// The settings' levels until they are read from the settings themselves.
+    static constexpr float kDefaultMusicLevel = 0.5f;
+    static constexpr float kDefaultSoundLevel = 0.8f;
+
+    /// Creates the singleton once, with the recording implementation over the engine's audio
+    /// engine, and applies the default levels.
+    static AudioManager* Create();
+    /// Creates the singleton once with the given implementation (none makes every operation a
+    /// no-op), then applies the music level and then the sound level.
+    static AudioManager* Create(std::unique_ptr<AudioManagerImpl> impl, float musicLevel, float soundLevel);
+    static AudioManager* GetInstance();
+    /// Destroys the implementation, then every variant.
+    static void Cleanup();
+
+    /// One row of the sound table; ids outside 1..174, an empty path and the path "0" add nothing.
+    void AddSoundToDictionary(int id, std::string path, float volume);
+    /// One row of the music table; ids outside 1..12 add nothing.
+    void AddMusicToDictionary(int id, std::string path, float volume);
+
+    /// Plays a random variant; the play id, or -1. A one-shot sound is dropped while sounds are
+    /// off; a looped one starts paused and resumes when the sound level rises above 0.
+    int PlaySoundFile(SoundName name, bool loop = false, float passThrough = 0.f, float pitch = 1.f);
+    /// Plays a random variant as the background music, paused while music is off.
+    void PlayMusicFile(MusicName name, bool crossfade, bool loop);
+    /// Stops the plays of every variant of the sound.
+    void StopSoundFile(SoundName name);
+    /// True while any variant of the sound plays.
+    bool IsSoundPlaying(SoundName name);
+    void StopMusicFile(MusicName name);
+    void StopAllMusic();
+    void StopAllSounds();
+    void PauseAllEffects();
+    void ResumeAllEffects();
+    /// The platform's duration of a random variant; 0 without variants or implementation.
+    int GetMusicDuration(MusicName name);
+    /// A random variant, or null when the number has none.
+    AudioData* GetSoundData(SoundName name);
+    AudioData* GetMusicData(MusicName name);
+
+    /// The player's effect level, 0 to 1: above 0 turns sounds on, 0 turns them off, a negative
+    /// level is stored but leaves them as they were.
+    void SetGlobalSoundVolumeModifier(float level);
+    void SetGlobalMusicVolumeModifier(float level);
+    float GetGlobalSoundVolumeModifier() const { return mfSoundVolumeModifier; }
+    float GetGlobalMusicVolumeModifier() const { return mfMusicVolumeModifier; }
+    bool IsSoundEnabled() const { return mbSoundEnabled; }
+    bool IsMusicEnabled() const { return mbMusicEnabled; }
+
+    int GetSoundVariantCount(SoundName name) const;
+    int GetMusicVariantCount(MusicName name) const;
+    AudioManagerImpl* GetImpl() const { return mpImpl.get(); }
+
+private:
+    using Variants = std::vector<std::unique_ptr<AudioData>>;
+
+    AudioManager() = default;
+    ~AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    static AudioData* PickVariant(const Variants& variants);
+    const Variants* SoundVariants(SoundName name) const;
+    const Variants* MusicVariants(MusicName name) const;
+
+    std::map<SoundName, Variants> mmSounds;
+    std::map<MusicName, Variants> mmMusic;
+    float mfSoundVolumeModifier = 1.f;
+    float mfMusicVolumeModifier = 1.f;
+    std::unique_ptr<AudioManagerImpl> mpImpl;
+    bool mbMusicEnabled = true;
+    bool mbSoundEnabled = true;
+};
