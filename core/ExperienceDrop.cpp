@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/LocalisationManager.h"
 #include "core/VRNParticle.h"
 #include "core/VRNParticleGenerator.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -35,9 +37,13 @@ bool ExperienceDrop::initWithPoints(int points, DropType type) {
 
     char text[16];
     std::snprintf(text, sizeof(text), "+%i", points);
-    // The bold 30 label configuration.
-    engine::Label* label =
-        engine::Label::createWithSystemFont(text, "bold", kFontSize, engine::Size::ZERO, engine::TextHAlignment::LEFT);
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    if (!texts) {
+        engine::log("ExperienceDrop", engine::LogLevel::Error,
+                    "ExperienceDrop::createWithPoints no localisation manager");
+        return false;
+    }
+    engine::Label* label = texts->CreateLabel(text, kFontConfigBold30, engine::TextHAlignment::LEFT, 0);
     if (!label) return false;
     label->enableShadow(engine::Color4B(0, 0, 0, 140), engine::Size(2.f, -2.f), 0);
     mpContainer->addChild(label);

@@ -16,13 +16,12 @@ public:
     static constexpr const char* kExperienceIconFrame = "gui_exp_star_01.png";
     static constexpr const char* kInfluenceIconFrame = "gui_influence_02.png";
     static constexpr const char* kParticleFile = "Particles/Experience.plist";
-    static constexpr float kFontSize = 30.f;
     static constexpr float kLifetime = 2.5f;
     static constexpr int kParticleZOrder = 2;
 
     /// A new drop of `points` with the icon of `type`, already animating; null when the engine
-    /// cannot create the node. The float argument has no effect. The caller adds it at the place
-    /// of the gain.
+    /// cannot create the node (or there is no localisation manager to make its label). The float argument has no
+    /// effect. The caller adds it at the place of the gain.
     static ExperienceDrop* createWithPoints(int points, DropType type, float unused);
     bool initWithPoints(int points, DropType type);
 

@@ -1,16 +1,5 @@
 #include "core/PlaySoundAction.h"
 
-#include <utility>
-
-namespace {
-PlaySoundAction::PlayHook& playHook() {
-    static PlaySoundAction::PlayHook hook;
-    return hook;
-}
-}  // namespace
-
-void PlaySoundAction::SetPlayHook(PlayHook hook) { playHook() = std::move(hook); }
-
 PlaySoundAction* PlaySoundAction::create(SoundName sound, bool loop, float passThrough, float pitch) {
     auto* action = new PlaySoundAction();
     action->meSoundName = sound;
@@ -29,5 +18,6 @@ void PlaySoundAction::startWithTarget(engine::Node* target) {
 void PlaySoundAction::update(float) {
     if (mbPlayed) return;
     mbPlayed = true;
-    if (const PlayHook& hook = playHook()) hook(meSoundName, mbLoop, mfPassThrough, mfPitch);
+    if (AudioManager* audio = AudioManager::GetInstance())
+        audio->PlaySoundFile(meSoundName, mbLoop, mfPassThrough, mfPitch);
 }

@@ -1,13 +1,6 @@
 #include "core/TimeEventHandler.h"
 
-#include <utility>
-
-namespace {
-TimeEventHandler::ChallengeTimerSink& challengeTimerSink() {
-    static TimeEventHandler::ChallengeTimerSink sink;
-    return sink;
-}
-}  // namespace
+#include "core/VRNEventManager.h"
 
 TimeEventHandler* TimeEventHandler::spInstance = nullptr;
 
@@ -20,8 +13,6 @@ void TimeEventHandler::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
 }
-
-void TimeEventHandler::SetChallengeTimerSink(ChallengeTimerSink sink) { challengeTimerSink() = std::move(sink); }
 
 TimeEventHandler::TimeEventHandler() {
     if (TimeManager* manager = TimeManager::getInstance()) {
@@ -39,7 +30,7 @@ TimeEventHandler::~TimeEventHandler() {
 bool TimeEventHandler::onTimeEvent(TimeManager::TimeEvent event, bool) {
     if (getEventType(event.tag) == kTimeEventChallengeTimer) {
         auto challengeId = static_cast<int32_t>(getEventParameter(event.tag) & 0xFFFFu);
-        if (const ChallengeTimerSink& sink = challengeTimerSink()) sink(challengeId);
+        sendEvent(new VRNEventChallengeTimerFinished(challengeId));
     }
     return false;
 }

@@ -3,22 +3,25 @@
 // (event 139) carrying the challenge id.
 
 #include <cstdint>
-#include <functional>
 
 #include "core/TimeManager.h"
+#include "core/VRNEvent.h"
+
+/// Event 139: a challenge timer finished; the payload is a VRNEventData<int32_t> with the challenge id.
+class VRNEventChallengeTimerFinished : public VRNEvent {
+public:
+    static constexpr const char* kName = "VRNEventType::kVRNEventChallengeTimerFinished";
+    explicit VRNEventChallengeTimerFinished(int32_t challengeId)
+        : VRNEvent(kName, kVRNEventChallengeTimerFinished, new VRNEventData<int32_t>(challengeId)) {}
+};
 
 class TimeEventHandler {
 public:
-    /// How a finished challenge timer is announced; until the event bus is wired in, the game
-    /// frame (or a test) supplies it. Receives the challenge id.
-    using ChallengeTimerSink = std::function<void(int32_t challengeId)>;
-
     /// Creates the handler on first use; it registers with the time manager, when there is one.
     static TimeEventHandler* GetInstance();
     static void Cleanup();
-    static void SetChallengeTimerSink(ChallengeTimerSink sink);
 
-    /// Announces a challenge timer; false for every event, so that later owners still see it.
+    /// Announces a challenge timer on the bus; false for every event, so that later owners still see it.
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
 
 private:

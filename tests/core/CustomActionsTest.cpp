@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/AudioManager.h"
+#include "core/AudioManagerImpl.h"
 #include "core/CustomShaderManager.h"
 #include "core/ExtraAction.h"
 #include "core/OverlayShaderOpacityAction.h"
@@ -35,7 +39,7 @@ protected:
         node = engine::Node::create();
         scene->addChild(node);
     }
-    ~CustomActionsTest() override { PlaySoundAction::SetPlayHook(nullptr); }
+    ~CustomActionsTest() override { AudioManager::Cleanup(); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) harness.step(kFrame);
@@ -261,24 +265,51 @@ TEST_F(CustomActionsTest, PulsationCopiesAndReversesSwapTheEnds) {
 
 // --- sound -----------------------------------------------------------------------------------------
 
-TEST_F(CustomActionsTest, PlaySoundActionPlaysOncePerRun) {
+// Records what the audio manager asks its platform to play.
+class RecordingAudio : public AudioManagerImpl {
+public:
     struct Played {
-        int sound;
+        std::string file;
         bool loop;
         float passThrough;
         float pitch;
     };
-    std::vector<Played> played;
-    PlaySoundAction::SetPlayHook([&](SoundName sound, bool loop, float passThrough, float pitch) {
-        played.push_back({static_cast<int>(sound), loop, passThrough, pitch});
-    });
+    explicit RecordingAudio(std::vector<Played>* played) : mPlayed(played) {}
+    int PlaySoundFile(AudioData* data, bool loop, bool, float passThrough, float pitch) override {
+        mPlayed->push_back({data->GetFileName(), loop, passThrough, pitch});
+        return static_cast<int>(mPlayed->size());
+    }
+    void PlayMusicFile(AudioData*, bool, bool, bool) override {}
+    void StopSoundFile(AudioData*) override {}
+    void StopSoundFile(int) override {}
+    void StopAllSounds() override {}
+    void StopMusicFile(AudioData*) override {}
+    void StopAllMusic() override {}
+    int GetMusicDuration(AudioData*) override { return 0; }
+    void UpdateMusicVolume() override {}
+    void UpdateSoundVolume() override {}
+    bool IsSoundPlaying(AudioData*) override { return false; }
+    void ResumeCurrentMusic() override {}
+    void PauseCurrentMusic() override {}
+    void PauseLoopedSounds() override {}
+    void ResumeLoopedSounds() override {}
+
+private:
+    std::vector<Played>* mPlayed;
+};
+
+TEST_F(CustomActionsTest, PlaySoundActionPlaysOncePerRun) {
+    std::vector<RecordingAudio::Played> played;
+    AudioManager* audio = AudioManager::Create(std::make_unique<RecordingAudio>(&played), 1.f, 1.f);
+    audio->AddSoundToDictionary(17, "click", 100.f);
+    audio->AddSoundToDictionary(4, "bell", 100.f);
 
     auto* sound = PlaySoundAction::create(static_cast<SoundName>(17));
     node->runAction(engine::Repeat::create(
         engine::Sequence::create(sound, engine::DelayTime::create(0.1f), engine::CallFunc::create([] {})), 3));
     frames(60);
     ASSERT_EQ(played.size(), 3u);
-    EXPECT_EQ(played[0].sound, 17);
+    EXPECT_EQ(played[0].file, "click.aac");
     EXPECT_FALSE(played[0].loop);
     EXPECT_FLOAT_EQ(played[0].passThrough, 0.f);
     EXPECT_FLOAT_EQ(played[0].pitch, 1.f);
@@ -287,16 +318,22 @@ TEST_F(CustomActionsTest, PlaySoundActionPlaysOncePerRun) {
     node->runAction(PlaySoundAction::create(static_cast<SoundName>(4), true, 0.5f, 2.f)->reverse());
     frames(3);
     ASSERT_EQ(played.size(), 4u);
-    EXPECT_EQ(played[3].sound, 4);
+    EXPECT_EQ(played[3].file, "bell.aac");
     EXPECT_TRUE(played[3].loop);
     EXPECT_FLOAT_EQ(played[3].passThrough, 0.5f);
     EXPECT_FLOAT_EQ(played[3].pitch, 2.f);
 
     // Updated again within one run: still once.
-    auto* once = PlaySoundAction::create(static_cast<SoundName>(1));
+    auto* once = PlaySoundAction::create(static_cast<SoundName>(17));
     once->startWithTarget(node);
     once->update(1.f);
     once->update(1.f);
+    EXPECT_EQ(played.size(), 5u);
+
+    // Without an audio manager nothing plays, and nothing breaks.
+    AudioManager::Cleanup();
+    node->runAction(PlaySoundAction::create(static_cast<SoundName>(17)));
+    frames(2);
     EXPECT_EQ(played.size(), 5u);
 }
 

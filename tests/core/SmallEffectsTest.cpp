@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/ExperienceDrop.h"
+#include "core/LocalisationManager.h"
 #include "core/RotatingRay.h"
 #include "core/TimeTestSupport.h"
 #include "core/VRNParticle.h"
@@ -23,11 +24,15 @@ class SmallEffectsTest : public ::testing::Test {
 protected:
     SmallEffectsTest() {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+        LocalisationManager::Create();
         scene = engine::Scene::create();
         harness.runScene(scene);
         srand48(7);
     }
-    ~SmallEffectsTest() override { VRNParticleGenerator::Cleanup(); }
+    ~SmallEffectsTest() override {
+        VRNParticleGenerator::Cleanup();
+        LocalisationManager::Cleanup();
+    }
 
     template <typename T>
     static std::vector<T*> childrenOf(engine::Node* node) {
@@ -120,6 +125,13 @@ TEST_F(SmallEffectsTest, DropGrowsRisesFadesAndGoesAfterTwoAndAHalfSeconds) {
     EXPECT_TRUE(childrenOf<ExperienceDrop>(scene).empty());
     EXPECT_GT(late->getParticleCount(), 0);
     EXPECT_EQ(late->getParent(), nullptr);
+}
+
+TEST_F(SmallEffectsTest, DropNeedsTheLocalisationManagerForItsLabel) {
+    LocalisationManager::Cleanup();
+    timetest::LogCapture log;
+    EXPECT_EQ(ExperienceDrop::createWithPoints(5, kDropTypeNone, 0.f), nullptr);
+    EXPECT_TRUE(log.contains("ExperienceDrop::createWithPoints no localisation manager"));
 }
 
 TEST_F(SmallEffectsTest, RotatingRayTurnsOnceEverySixteenSeconds) {

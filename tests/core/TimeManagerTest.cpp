@@ -7,6 +7,9 @@
 #include "core/TimeEventHandler.h"
 #include "core/TimeManager.h"
 #include "core/TimeTestSupport.h"
+#include "core/VRNEvent.h"
+#include "core/VRNEventListener.h"
+#include "core/VRNEventManager.h"
 #include "engine/Director.h"
 #include "harness/EngineHarness.h"
 
@@ -35,7 +38,6 @@ protected:
         TimeManager::Cleanup();
         TimeManager::SetWallClock(nullptr);
         TimeManager::SetDocumentStore({});
-        TimeEventHandler::SetChallengeTimerSink(nullptr);
     }
 
     /// Saves, destroys the manager and builds a new one that loads the document, as a new start would.
@@ -604,14 +606,25 @@ TEST_F(TimeManagerTest, NonPersistentActionsStopInTheBackgroundAndAreNotSaved) {
 // --- the challenge timers' owner -------------------------------------------------------------------
 
 TEST_F(TimeManagerTest, ChallengeTimersBecomeBusEventsAndStayVisibleToLaterOwners) {
+    VRNEventManager::Create();
     std::vector<int32_t> announced;
-    TimeEventHandler::SetChallengeTimerSink([&](int32_t id) { announced.push_back(id); });
+    std::vector<std::string> names;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        auto* payload = event->GetDataAs<VRNEventData<int32_t>>();
+        EXPECT_NE(payload, nullptr);
+        if (payload) announced.push_back(payload->value);
+        names.push_back(event->GetName());
+        return false;
+    });
+    registerListener(&listener, kVRNEventChallengeTimerFinished);
+
     // One timer finished before the handler existed; it is announced when the handler comes.
     mManager->scheduleTimeEvent(900, tagOf(kTimeEventChallengeTimer, (9u << 16) | 4u));
     mManager->update(0.f);
     TimeEventHandler* handler = TimeEventHandler::GetInstance();
     EXPECT_EQ(TimeEventHandler::GetInstance(), handler);
     EXPECT_EQ(announced, (std::vector<int32_t>{4}));
+    EXPECT_EQ(names.front(), "VRNEventType::kVRNEventChallengeTimerFinished");
 
     Owner later;
     mManager->addCallback(reinterpret_cast<char*>(handler) + 1, later.callback(), false);
@@ -628,6 +641,8 @@ TEST_F(TimeManagerTest, ChallengeTimersBecomeBusEventsAndStayVisibleToLaterOwner
 
     TimeEventHandler::Cleanup();
     EXPECT_FALSE(mManager->hasCallback(handler));
+    removeListener(&listener);
+    VRNEventManager::Cleanup();
 }
 
 }  // namespace
