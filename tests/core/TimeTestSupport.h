@@ -84,4 +84,38 @@ public:
     std::vector<std::string> lines;
 };
 
+/// A time manager on a fake clock and a store in memory, for the suites of its owners. Needs a
+/// director (the engine harness) for as long as it lives.
+class ManagedTime {
+public:
+    ManagedTime() {
+        clock.install();
+        store.install();
+        manager = TimeManager::Create();
+    }
+    ~ManagedTime() {
+        TimeManager::Cleanup();
+        TimeManager::SetWallClock(nullptr);
+        TimeManager::SetDocumentStore({});
+    }
+    ManagedTime(const ManagedTime&) = delete;
+    ManagedTime& operator=(const ManagedTime&) = delete;
+
+    void advance(int32_t seconds) {
+        clock.now += seconds;
+        manager->update(1.f / 60.f);
+    }
+    /// Saves, then builds a new manager that loads the document.
+    void restart(int32_t seconds) {
+        manager->Save(false);
+        TimeManager::Cleanup();
+        clock.now += seconds;
+        manager = TimeManager::Create();
+    }
+
+    FakeClock clock;
+    MemoryStore store;
+    TimeManager* manager = nullptr;
+};
+
 }  // namespace timetest
