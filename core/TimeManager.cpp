@@ -1,12 +1,25 @@
 #include "core/TimeManager.h"
 
+// rapidjson's internal stack adds to its pointer while it is still null before the first
+// allocation; clang's sanitizer reports that although nothing is dereferenced.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <ctime>
 
 #include "engine/ActionInstant.h"
@@ -37,6 +50,70 @@ int32_t saturate(long long value) { return static_cast<int32_t>(std::clamp<long 
 int lineOfOffset(const std::string& text, size_t offset) {
     offset = std::min(offset, text.size());
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// Hands the reader's events to a document, converting numbers itself: the library's exact conversion
+// misreads some numbers of a damaged document (a zero with a large exponent), and its fast one does
+// not give back every double it wrote, while the elapsed time must survive a save exactly.
+class ExactNumbers {
+    static constexpr char kFraction[3] = {'.', 'e', 'E'};
+
+public:
+    explicit ExactNumbers(rapidjson::Document& document) : mDocument(document) {}
+
+    bool Null() { return mDocument.Null(); }
+    bool Bool(bool b) { return mDocument.Bool(b); }
+    bool Int(int i) { return mDocument.Int(i); }
+    bool Uint(unsigned u) { return mDocument.Uint(u); }
+    bool Int64(int64_t i) { return mDocument.Int64(i); }
+    bool Uint64(uint64_t u) { return mDocument.Uint64(u); }
+    bool Double(double d) { return mDocument.Double(d); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return mDocument.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
+    bool StartObject() { return mDocument.StartObject(); }
+    bool EndObject(rapidjson::SizeType count) { return mDocument.EndObject(count); }
+    bool StartArray() { return mDocument.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return mDocument.EndArray(count); }
+
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        // from_chars, unlike the C library, ignores the locale and rounds correctly.
+        const char* last = text + length;
+        if (std::find_first_of(text, last, kFraction, kFraction + 3) == last) {
+            if (text[0] == '-') {
+                int64_t value = 0;
+                auto [end, error] = std::from_chars(text, last, value);
+                if (error == std::errc() && end == last) return mDocument.Int64(value);
+            } else {
+                uint64_t value = 0;
+                auto [end, error] = std::from_chars(text, last, value);
+                if (error == std::errc() && end == last) return mDocument.Uint64(value);
+            }
+        }
+        // Integers beyond 64 bits become doubles, as the library makes them.
+        double value = 0.;
+        auto [end, error] = std::from_chars(text, last, value);
+        if (error != std::errc() || end != last || !std::isfinite(value)) return false;
+        return mDocument.Double(value);
+    }
+
+private:
+    rapidjson::Document& mDocument;
+};
+
+rapidjson::ParseResult parseDocument(const std::string& text, rapidjson::Document& document) {
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document& handler) {
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+        ExactNumbers numbers(handler);
+        rapidjson::Reader reader;
+        result = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, numbers);
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    return result;
 }
 
 bool isInt32(const rapidjson::Value& object, const char* key, bool allowNegative, int32_t& out) {
@@ -346,11 +423,10 @@ int TimeManager::Load() {
     if (text.empty()) return 1;
 
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
-    if (document.HasParseError()) {
+    rapidjson::ParseResult parsed = parseDocument(text, document);
+    if (parsed.IsError()) {
         engine::log(kTag, engine::LogLevel::Error, "TimeManager::Load %s:%d: %s", kDocumentName,
-                    lineOfOffset(text, document.GetErrorOffset()),
-                    rapidjson::GetParseError_En(document.GetParseError()));
+                    lineOfOffset(text, parsed.Offset()), rapidjson::GetParseError_En(parsed.Code()));
         return 3;
     }
     if (!document.IsObject()) {
@@ -358,8 +434,10 @@ int TimeManager::Load() {
         return 3;
     }
 
-    auto running = document.FindMember("RunningEvents");
-    if (running != document.MemberEnd() && running->value.IsArray()) {
+    // Read through a const view: its member iterators compare without ambiguity.
+    const rapidjson::Value& root = document;
+    auto running = root.FindMember("RunningEvents");
+    if (running != root.MemberEnd() && running->value.IsArray()) {
         rapidjson::SizeType index = 0;
         for (const rapidjson::Value& element : running->value.GetArray()) {
             TimeEvent event;
@@ -371,8 +449,8 @@ int TimeManager::Load() {
             ++index;
         }
     }
-    auto finished = document.FindMember("FinishedEvents");
-    if (finished != document.MemberEnd() && finished->value.IsArray()) {
+    auto finished = root.FindMember("FinishedEvents");
+    if (finished != root.MemberEnd() && finished->value.IsArray()) {
         rapidjson::SizeType index = 0;
         for (const rapidjson::Value& element : finished->value.GetArray()) {
             TimeEvent event;
@@ -384,8 +462,8 @@ int TimeManager::Load() {
             ++index;
         }
     }
-    auto elapsed = document.FindMember("ElapsedTime");
-    if (elapsed != document.MemberEnd() && elapsed->value.IsNumber()) mfElapsedTime = elapsed->value.GetDouble();
+    auto elapsed = root.FindMember("ElapsedTime");
+    if (elapsed != root.MemberEnd() && elapsed->value.IsNumber()) mfElapsedTime = elapsed->value.GetDouble();
     return 0;
 }
 

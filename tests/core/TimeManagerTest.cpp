@@ -399,6 +399,35 @@ TEST_F(TimeManagerTest, DocumentHasItsThreeMembersAtTheTopAndSurvivesARoundTripE
     EXPECT_EQ(mStore.document(), first);
 }
 
+TEST_F(TimeManagerTest, ElapsedTimeIsReadBackExactly) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.1", 0.1},
+        {"7.373456789", 7.373456789},
+        {"123456.78901234567", 123456.78901234567},
+        {"4503599627370497", 4503599627370497.0},
+        {"1e-300", 1e-300},
+        {"0E40", 0.},  // a zero with a large exponent, which the JSON library's exact reading gets wrong
+        {"-0.5e1", -5.},
+        {"18446744073709551617", 18446744073709551617.0},
+    };
+    for (const Case& c : cases) {
+        TimeManager::Cleanup();
+        mStore.document() = std::string("{\"ElapsedTime\": ") + c.text + "}";
+        mManager = TimeManager::Create();
+        EXPECT_EQ(mManager->getElapsedTime(), c.value) << c.text;
+        restart(mClock.now);
+        EXPECT_EQ(mManager->getElapsedTime(), c.value) << c.text;
+    }
+    TimeManager::Cleanup();
+    mStore.document() = "{\"ElapsedTime\": 1e400, \"RunningEvents\": []}";
+    mManager = TimeManager::Create();
+    EXPECT_EQ(mManager->Load(), 3);
+}
+
 TEST_F(TimeManagerTest, RestartInTheMiddleOfARunningEventAndAfterItsEnd) {
     mManager->scheduleDeltaTimeEvent(100, 21, false);
     mManager->scheduleDeltaTimeEvent(100, 22, false);
