@@ -17,6 +17,27 @@ namespace engine {
 namespace {
 Director* gDirector = nullptr;
 
+// Handed out when no renderer is set: it drops what it is given, except inside a render texture,
+// which draws whatever it is handed.
+class NullRenderer : public Renderer {
+public:
+    void drawQuad(const QuadCommand& command) override {
+        if (Renderer* target = getActiveTarget()) target->drawQuad(command);
+    }
+    void drawTriangles(const TrianglesCommand& command) override {
+        if (Renderer* target = getActiveTarget()) target->drawTriangles(command);
+    }
+    void beginStencil() override {
+        if (Renderer* target = getActiveTarget()) target->beginStencil();
+    }
+    void endStencil(float alphaThreshold, bool inverted) override {
+        if (Renderer* target = getActiveTarget()) target->endStencil(alphaThreshold, inverted);
+    }
+    void popStencil() override {
+        if (Renderer* target = getActiveTarget()) target->popStencil();
+    }
+};
+
 std::vector<void (*)()>& purgeCallbacks() {
     static std::vector<void (*)()> callbacks;
     return callbacks;
@@ -229,8 +250,26 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     Node::resetVisitCounter();
-    if (mRunningScene) mRunningScene->visit(mRenderer, AffineTransform::IDENTITY, false);
+    if (Renderer::getActiveTarget() && !mWarnedOpenTarget) {
+        // Everything would be drawn into that texture instead of the frame.
+        ENGINE_WARN("Director", "a render texture was begun and not ended before the frame");
+        mWarnedOpenTarget = true;
+    }
+    if (mRenderer) mRenderer->clear(mClearColor);
+    // Every world transform is computed again: a node drawn into a render texture since the last
+    // frame holds the texture's transform, not its place in the scene.
+    if (mRunningScene) mRunningScene->visit(mRenderer, AffineTransform::IDENTITY, true);
+    if (mRenderer) mRenderer->render();
     if (mAfterVisit) mAfterVisit();
+}
+
+void Director::renderImmediately() {
+    if (mRenderer) mRenderer->render();
+}
+
+Renderer* Director::getRenderer() const {
+    static NullRenderer none;
+    return mRenderer ? mRenderer : &none;
 }
 
 }  // namespace engine

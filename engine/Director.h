@@ -66,8 +66,14 @@ public:
     void mainLoop();
     /// One frame of `dt` seconds: scheduler (with actions), scene switch, visit, pool drain.
     void mainLoop(float dt);
-    /// Visits the running scene now, with the renderer if one is set.
+    /// Renders the running scene now: with a renderer set, clear (to the clear colour), visit,
+    /// render; without one, only the visit (transforms and draw order).
     void drawScene();
+    /// Draws what the renderer has queued, now. Render textures draw at their end(), so this
+    /// matters only for commands handed to the frame's renderer outside a frame.
+    void renderImmediately();
+    void setClearColor(const Color4B& color) { mClearColor = color; }
+    const Color4B& getClearColor() const { return mClearColor; }
 
     float getDeltaTime() const { return mDeltaTime; }
     unsigned int getTotalFrames() const { return mTotalFrames; }
@@ -77,8 +83,12 @@ public:
     EventDispatcher* getEventDispatcher() const { return mEventDispatcher; }
     /// Created on first use; dropped when the director ends, after the purge callbacks.
     TextureCache* getTextureCache() const;
+    /// The renderer frames are drawn with (not owned); null: headless.
     void setRenderer(Renderer* renderer) { mRenderer = renderer; }
-    Renderer* getRenderer() const { return mRenderer; }
+    /// Never null: headless runs get a renderer that ignores what it is given, so game code that
+    /// hands commands to it or asks it to render works in both modes.
+    Renderer* getRenderer() const;
+    bool hasRenderer() const { return mRenderer != nullptr; }
 
     /// Called once when a frame has been visited (the host takes screenshots here).
     void setAfterVisitCallback(std::function<void()> callback) { mAfterVisit = std::move(callback); }
@@ -108,6 +118,8 @@ private:
     EventDispatcher* mEventDispatcher = nullptr;
     mutable TextureCache* mTextureCache = nullptr;
     Renderer* mRenderer = nullptr;
+    Color4B mClearColor = Color4B::BLACK;
+    bool mWarnedOpenTarget = false;
     std::function<void()> mAfterVisit;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/Image.h"
 
+#include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // jpeglib.h relies on <cstdio> being included before it.
@@ -204,6 +207,148 @@ bool Image::decodeJpeg(const unsigned char* data, size_t size, const std::string
     mData = std::move(pixels);
     mFormat = Format::JPG;
     mHasAlpha = false;
+    return true;
+}
+
+// --- saving ------------------------------------------------------------------------------------
+
+Image::Format Image::formatForPath(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Format::UNKNOWN;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "png") return Format::PNG;
+    if (ext == "jpg" || ext == "jpeg") return Format::JPG;
+    return Format::UNKNOWN;
+}
+
+std::vector<unsigned char> Image::encodePng(bool isToRGB) const {
+    if (mWidth <= 0 || mHeight <= 0) return {};
+    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    std::vector<uint8_t> pixels;
+    if (isToRGB) {
+        pixels.resize(count * 3);
+        for (size_t i = 0; i < count; ++i) std::memcpy(&pixels[i * 3], &mData[i * 4], 3);
+    } else {
+        pixels = mData;
+        if (mPremultiplied) {
+            // PNG stores straight alpha.
+            for (size_t i = 0; i < count; ++i) {
+                uint8_t* p = &pixels[i * 4];
+                const unsigned a = p[3];
+                if (a == 0 || a == 255) continue;
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
+            }
+        }
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(mWidth);
+    png.height = static_cast<png_uint_32>(mHeight);
+    png.format = isToRGB ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0) {
+        png_image_free(&png);
+        return {};
+    }
+    std::vector<unsigned char> out(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr)) out.clear();
+    out.resize(out.empty() ? 0 : size);
+    png_image_free(&png);
+    return out;
+}
+
+namespace {
+bool encodeJpegInto(const uint8_t* rgba, int width, int height, int quality, unsigned char** buffer,
+                    unsigned long* size, char* message) {
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    std::memset(&err, 0, sizeof err);
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.output_message = jpegOutputMessage;
+    if (setjmp(err.jump)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_RGBX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rgba) + stride * cinfo.next_scanline;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+}  // namespace
+
+std::vector<unsigned char> Image::encodeJpeg(int quality) const {
+    if (mWidth <= 0 || mHeight <= 0) return {};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {0};
+    std::vector<unsigned char> out;
+    if (encodeJpegInto(mData.data(), mWidth, mHeight, std::clamp(quality, 1, 100), &buffer, &size, message))
+        out.assign(buffer, buffer + size);
+    else
+        ENGINE_ERROR(kTag, "cannot encode JPEG: %s", message);
+    std::free(buffer);
+    return out;
+}
+
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
+    return saveToFile(path, formatForPath(path), isToRGB);
+}
+
+bool Image::saveToFile(const std::string& path, Format format, bool isToRGB) const {
+    if (path.empty()) {
+        ENGINE_ERROR(kTag, "cannot save an image without a file name");
+        return false;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->isAbsolutePath(path) ? path : files->getWritablePath() + path;
+    if (mWidth <= 0 || mHeight <= 0) {
+        ENGINE_ERROR(kTag, "cannot save %s: the image is empty", fullPath.c_str());
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    if (format == Format::PNG)
+        bytes = encodePng(isToRGB);
+    else if (format == Format::JPG)
+        bytes = encodeJpeg();
+    else {
+        ENGINE_ERROR(kTag, "cannot save %s: only .png, .jpg and .jpeg files are written", fullPath.c_str());
+        return false;
+    }
+    if (bytes.empty()) {
+        ENGINE_ERROR(kTag, "cannot save %s: encoding failed", fullPath.c_str());
+        return false;
+    }
+    // Written beside the target first, so a failed write never leaves half a picture in its place.
+    const std::string partial = fullPath + ".part";
+    if (!files->writeDataToFile(bytes, partial)) {
+        files->removeFile(partial);
+        ENGINE_ERROR(kTag, "cannot save %s", fullPath.c_str());
+        return false;
+    }
+    if (!files->renameFile(partial, fullPath)) {
+        files->removeFile(partial);
+        ENGINE_ERROR(kTag, "cannot save %s: rename failed", fullPath.c_str());
+        return false;
+    }
     return true;
 }
 

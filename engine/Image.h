@@ -43,6 +43,20 @@ public:
 
     static Format detectFormat(const unsigned char* data, size_t size);
 
+    /// Writes the picture as PNG or JPEG, chosen by the extension of `path` (".png", ".jpg" or
+    /// ".jpeg", any case). A relative path is taken under the writable path. `isToRGB` drops the
+    /// alpha channel (JPEG always does); premultiplied pixels are saved as they are in RGB (the
+    /// picture over black) and un-premultiplied in RGBA. The file is replaced only once the new one
+    /// is complete. False, with a log line naming the file, on failure.
+    bool saveToFile(const std::string& path, bool isToRGB = true) const;
+    /// The same with the format given (PNG or JPG) whatever the extension.
+    bool saveToFile(const std::string& path, Format format, bool isToRGB) const;
+    /// Encoded file bytes; empty on failure.
+    std::vector<unsigned char> encodePng(bool isToRGB) const;
+    std::vector<unsigned char> encodeJpeg(int quality = 90) const;
+    /// The format an extension selects (UNKNOWN for anything else).
+    static Format formatForPath(const std::string& path);
+
 private:
     void reset();
     bool decodePng(const unsigned char* data, size_t size, const std::string& sourceName);

@@ -5,6 +5,8 @@
 
 #include "engine/FontCache.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 
@@ -279,6 +281,7 @@ void Label::updateLayout() {
     if (!mLayoutDirty && mFontGeneration == generation) return;
     mLayoutDirty = false;
     mFontGeneration = generation;
+    ++mLayoutSerial;
     mGlyphs.clear();
     mLineWidths.clear();
 
@@ -443,6 +446,159 @@ LabelBitmap Label::rasterize(float strokeRadius) const {
         }
     }
     return bitmap;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+namespace {
+
+/// Coverage on a grid placed in label space: pixel (x, row) covers x0 + x .. x0 + x + 1 across and
+/// ends y0 + height - row at its top.
+struct AlphaMap {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    const uint8_t* alpha = nullptr;
+};
+
+/// A box blur of `radius` run twice in each direction (close to a Gaussian), on a grid grown by
+/// twice the radius on every side (how far two passes spread).
+std::vector<uint8_t> blurred(const LabelBitmap& source, int radius, int* width, int* height) {
+    const int pad = 2 * radius;
+    const int w = source.width + 2 * pad, h = source.height + 2 * pad;
+    std::vector<uint32_t> a(static_cast<size_t>(w) * h, 0), b(a.size(), 0);
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x) a[static_cast<size_t>(y + pad) * w + x + pad] = source.at(x, y);
+    const uint32_t window = static_cast<uint32_t>(2 * radius + 1);
+    auto pass = [&](std::vector<uint32_t>& from, std::vector<uint32_t>& to, bool horizontal) {
+        const int lines = horizontal ? h : w, length = horizontal ? w : h;
+        for (int l = 0; l < lines; ++l) {
+            auto at = [&](int i) -> uint32_t& {
+                return horizontal ? from[static_cast<size_t>(l) * w + i] : from[static_cast<size_t>(i) * w + l];
+            };
+            uint32_t sum = 0;
+            for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < length) ? at(i) : 0;
+            for (int i = 0; i < length; ++i) {
+                (horizontal ? to[static_cast<size_t>(l) * w + i] : to[static_cast<size_t>(i) * w + l]) = sum / window;
+                const int out = i - radius, in = i + radius + 1;
+                if (out >= 0) sum -= at(out);
+                if (in < length) sum += at(in);
+            }
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        pass(a, b, true);
+        pass(b, a, false);
+    }
+    *width = w;
+    *height = h;
+    std::vector<uint8_t> out(a.size());
+    for (size_t i = 0; i < a.size(); ++i) out[i] = static_cast<uint8_t>(std::min<uint32_t>(255, a[i]));
+    return out;
+}
+
+}  // namespace
+
+Label::~Label() { safeRelease(mInk); }
+
+Texture2D* Label::getInkTexture(Rect* covered) {
+    updateInk();
+    if (covered) *covered = mInkRect;
+    return mInk;
+}
+
+void Label::updateInk() {
+    updateLayout();
+    InkKey key;
+    key.layout = mLayoutSerial;
+    key.text = mTextColor;
+    key.shadow = mShadowEnabled;
+    if (mShadowEnabled) {
+        key.shadowColor = mShadowColor;
+        key.shadowOffset = mShadowOffset;
+        key.blur = mShadowBlurRadius;
+    }
+    key.outline = mOutlineSize;
+    if (mOutlineSize > 0) key.outlineColor = mOutlineColor;
+    if (mInkValid && key == mInkKey) return;
+    mInkKey = key;
+    mInkValid = true;
+    safeRelease(mInk);
+    mInkRect = Rect::ZERO;
+
+    const LabelBitmap fill = rasterize(0.f);
+    if (fill.width <= 0 || fill.height <= 0 || mGlyphs.empty()) return;
+    const LabelBitmap outline = mOutlineSize > 0 ? rasterize(static_cast<float>(mOutlineSize)) : LabelBitmap();
+    const LabelBitmap& body = outline.width > 0 ? outline : fill;  // what casts the shadow
+    const int w = fill.width, h = fill.height;
+
+    std::vector<uint8_t> shadowAlpha;
+    AlphaMap shadow;
+    if (mShadowEnabled && mShadowColor.a > 0) {
+        const int blur = std::min(mShadowBlurRadius, 64);
+        shadowAlpha = blur > 0 ? blurred(body, blur, &shadow.width, &shadow.height) : body.alpha;
+        if (blur == 0) shadow.width = body.width, shadow.height = body.height;
+        shadow.x0 = static_cast<int>(std::lround(mShadowOffset.width)) - 2 * blur;
+        shadow.y0 = static_cast<int>(std::lround(mShadowOffset.height)) - 2 * blur;
+        shadow.alpha = shadowAlpha.data();
+    }
+    // The canvas holds the content box and the shadow.
+    int minX = 0, minY = 0, maxX = w, maxY = h;
+    if (shadow.alpha) {
+        minX = std::min(minX, shadow.x0), minY = std::min(minY, shadow.y0);
+        maxX = std::max(maxX, shadow.x0 + shadow.width), maxY = std::max(maxY, shadow.y0 + shadow.height);
+    }
+    const int cw = maxX - minX, ch = maxY - minY;
+    std::vector<uint8_t> canvas(static_cast<size_t>(cw) * ch * 4, 0);
+    auto composite = [&](const AlphaMap& map, const Color4B& color) {
+        for (int row = 0; row < map.height; ++row) {
+            const int canvasRow = maxY - (map.y0 + map.height - row);
+            for (int x = 0; x < map.width; ++x) {
+                const uint32_t k = map.alpha[static_cast<size_t>(row) * map.width + x];
+                if (k == 0) continue;
+                uint8_t* d = &canvas[(static_cast<size_t>(canvasRow) * cw + (map.x0 + x - minX)) * 4];
+                const uint32_t sa = (color.a * k + 127) / 255;
+                const uint32_t src[4] = {(color.r * sa + 127) / 255, (color.g * sa + 127) / 255,
+                                         (color.b * sa + 127) / 255, sa};
+                for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(src[c] + (d[c] * (255 - sa) + 127) / 255);
+            }
+        }
+    };
+    if (shadow.alpha) composite(shadow, mShadowColor);
+    if (outline.width > 0)
+        composite(AlphaMap{0, 0, outline.width, outline.height, outline.alpha.data()}, mOutlineColor);
+    composite(AlphaMap{0, 0, w, h, fill.alpha.data()}, mTextColor);
+
+    mInk = new Texture2D();
+    if (!mInk->initWithData(canvas.data(), cw, ch, true)) {
+        safeRelease(mInk);
+        return;
+    }
+    mInk->setName("<label " + mText.substr(0, 32) + ">");
+    mInkRect = Rect(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(cw), static_cast<float>(ch));
+}
+
+void Label::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer || mDisplayedOpacity == 0) return;
+    updateInk();
+    if (!mInk) return;
+    QuadCommand quad;
+    quad.texture = mInk;
+    const float x1 = mInkRect.getMinX(), y1 = mInkRect.getMinY(), x2 = mInkRect.getMaxX(), y2 = mInkRect.getMaxY();
+    const Vec2 local[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+    const float uv[4][2] = {{0.f, 1.f}, {0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}};
+    const uint32_t a = mDisplayedOpacity;
+    const Color4B color(static_cast<uint8_t>(mDisplayedColor.r * a / 255),
+                        static_cast<uint8_t>(mDisplayedColor.g * a / 255),
+                        static_cast<uint8_t>(mDisplayedColor.b * a / 255), static_cast<uint8_t>(a));
+    for (int i = 0; i < 4; ++i) {
+        quad.corners[i].position = transform.apply(local[i]);
+        quad.corners[i].color = color;
+        quad.corners[i].u = uv[i][0];
+        quad.corners[i].v = uv[i][1];
+    }
+    quad.blend = mBlendFunc;
+    quad.globalZOrder = mGlobalZOrder;
+    quad.programState = mGLProgramState;
+    renderer->drawQuad(quad);
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 /// Which glyphs a file font prepares; every glyph is measured on demand, so all behave as DYNAMIC.
 enum class GlyphCollection { DYNAMIC, ASCII, CUSTOM };
 
@@ -157,6 +159,15 @@ public:
     LabelBitmap rasterize(float strokeRadius = 0.f) const;
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
+    /// One quad of the label's picture: shadow, outline and fill composited once per change (text,
+    /// layout, colours, effects) into a texture, then tinted by the node's colour and opacity.
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
+    /// The composited picture (null for a label without ink) and the rectangle of label space it
+    /// covers; brought up to date by the call.
+    Texture2D* getInkTexture(Rect* covered = nullptr);
+
+    ~Label() override;
 
 protected:
     Label() = default;
@@ -190,7 +201,24 @@ private:
     unsigned int mFontGeneration = 0;
     std::vector<LabelGlyph> mGlyphs;
     std::vector<float> mLineWidths;
-    float mLayoutLineHeight = 0.f;  ///< the font's line height at the last layout
+    float mLayoutLineHeight = 0.f;   ///< the font's line height at the last layout
+    unsigned int mLayoutSerial = 0;  ///< counts layouts, so the picture knows when it is stale
+
+    /// What the composited picture was made from.
+    struct InkKey {
+        unsigned int layout = 0;
+        Color4B text, shadowColor, outlineColor;
+        bool shadow = false;
+        Size shadowOffset;
+        int blur = 0;
+        int outline = 0;
+        bool operator==(const InkKey&) const = default;
+    };
+    void updateInk();
+    InkKey mInkKey;
+    bool mInkValid = false;
+    Texture2D* mInk = nullptr;
+    Rect mInkRect;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLProgramState.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
@@ -169,8 +170,8 @@ const AffineTransform& Node::nodeToParentTransform() const {
     AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, x, y};
 
     if (mSkewX != 0.f || mSkewY != 0.f) {
-        AffineTransform skew{1.f, std::tan(degreesToRadians(mSkewY)), std::tan(degreesToRadians(mSkewX)), 1.f,
-                             0.f, 0.f};
+        AffineTransform skew{1.f, std::tan(degreesToRadians(mSkewY)), std::tan(degreesToRadians(mSkewX)), 1.f, 0.f,
+                             0.f};
         AffineTransform linear{t.a, t.b, t.c, t.d, 0.f, 0.f};
         linear = linear * skew;
         t.a = linear.a;
@@ -218,9 +219,7 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
-}
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
 
 // --- visibility and colour -------------------------------------------------------------------
 
@@ -559,6 +558,8 @@ unsigned int Node::sVisitCounter = 0;
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!mVisible) return;
+    // Between a render texture's begin and end everything draws into the texture.
+    if (Renderer* target = Renderer::getActiveTarget()) renderer = target;
     bool dirty = parentDirty || mTransformUpdated;
     if (dirty) mModelViewTransform = parentTransform * nodeToParentTransform();
     mTransformUpdated = false;
@@ -577,6 +578,12 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
 }
 
 void Node::visit() {
+    // Into a render texture the node draws in the texture's own space, whatever its parents;
+    // otherwise this only brings the transforms up to date.
+    if (Renderer* target = Renderer::getActiveTarget()) {
+        visit(target, AffineTransform::IDENTITY, true);
+        return;
+    }
     AffineTransform parent = mParent ? mParent->nodeToWorldTransform() : AffineTransform::IDENTITY;
     visit(nullptr, parent, true);
 }

@@ -183,8 +183,8 @@ public:
     /// Calls `callback` every `interval` seconds (0: every frame) until unscheduled.
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
     void schedule(const std::function<void(float)>& callback, const std::string& key);
-    void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
-                  float delay, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -199,7 +199,9 @@ public:
     // --- drawing --------------------------------------------------------------------------
     /// Visits the subtree under `parentTransform`; with no renderer only transforms are computed.
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty);
-    /// Visits as a root (the parent transform of this node's parent, or identity).
+    /// Between a render texture's begin and end: draws the node into the texture, in the texture's
+    /// space (its parents' transforms do not apply). Otherwise brings the transforms up to date
+    /// under the node's parents.
     void visit();
     virtual void draw(Renderer* renderer, const AffineTransform& transform);
     /// The world transform computed by the last visit.

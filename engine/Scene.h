@@ -35,6 +35,7 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
 
 protected:
     TransitionScene() = default;

@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -467,14 +468,31 @@ void ScrollView::onExit() {
 
 void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!mVisible) return;
+    if (Renderer* target = Renderer::getActiveTarget()) renderer = target;
     const bool clip = mClippingToBounds && renderer;
     if (clip) {
         const AffineTransform world = parentTransform * nodeToParentTransform();
         mLastClipRect = world.applyToRect(Rect(0.f, 0.f, mViewSize.width, mViewSize.height));
-        if (clipHooks().push) clipHooks().push(renderer, mLastClipRect);
+        if (clipHooks().push) {
+            clipHooks().push(renderer, mLastClipRect);
+        } else {
+            // The view's own rectangle (turned with the view, if it is) as a stencil.
+            QuadCommand window;
+            const float w = mViewSize.width, h = mViewSize.height;
+            const Vec2 corners[4] = {{0.f, 0.f}, {0.f, h}, {w, h}, {w, 0.f}};
+            for (int i = 0; i < 4; ++i) window.corners[i].position = world.apply(corners[i]);
+            renderer->beginStencil();
+            renderer->drawQuad(window);
+            renderer->endStencil(1.f, false);
+        }
     }
     Layer::visit(renderer, parentTransform, parentDirty);
-    if (clip && clipHooks().pop) clipHooks().pop(renderer);
+    if (clip) {
+        if (clipHooks().pop)
+            clipHooks().pop(renderer);
+        else if (!clipHooks().push)
+            renderer->popStencil();
+    }
 }
 
 }  // namespace engine

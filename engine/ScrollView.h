@@ -45,9 +45,10 @@ public:
     /// A touch must travel this many points before it counts as a drag.
     static constexpr float MOVE_THRESHOLD = 7.f;
 
-    /// Hooks the renderer installs to clip the content to the view: `push` receives the view's
+    /// Hooks that replace the clipping of the content to the view: `push` receives the view's
     /// rectangle in world (design) coordinates before the children are drawn, `pop` follows
-    /// after them. Without hooks only the rectangle is computed (see getLastClipRect).
+    /// after them. Without hooks the view's rectangle is the renderer's stencil while the
+    /// content draws (see getLastClipRect for the rectangle).
     struct ClipHooks {
         std::function<void(Renderer*, const Rect& worldRect)> push;
         std::function<void(Renderer*)> pop;

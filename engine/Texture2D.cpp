@@ -153,7 +153,8 @@ std::vector<uint8_t>& Texture2D::getMutablePixelData() {
 Color4B Texture2D::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return Color4B::TRANSPARENT;
     const std::vector<uint8_t>& pixels = getPixelData();
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * mWidth + x) * 4];
+    const int row = mBottomUp ? mHeight - 1 - y : y;
+    const uint8_t* p = &pixels[(static_cast<size_t>(row) * mWidth + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -41,12 +41,18 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(mWidth), static_cast<float>(mHeight)); }
     Size getContentSizeInPixels() const { return getContentSize(); }
 
-    /// RGBA8, premultiplied alpha, `getPixelsWide() * 4` bytes per row, the top row first.
+    /// RGBA8, premultiplied alpha, `getPixelsWide() * 4` bytes per row, the top row first (the
+    /// bottom row first for a render texture's texture, see isStoredBottomUp).
     const std::vector<uint8_t>& getPixelData() const;
     /// Writable pixels (render textures draw into them).
     std::vector<uint8_t>& getMutablePixelData();
-    /// The pixel at (x, y) counted from the top-left; transparent black outside the texture.
+    /// The pixel at (x, y) counted from the picture's top-left; transparent black outside the texture.
     Color4B getPixel(int x, int y) const;
+
+    /// Render textures keep their rows bottom-up, as GL framebuffers do: texture coordinate v = 0
+    /// is then the picture's bottom, and their sprite is flipped vertically to show it upright.
+    void setStoredBottomUp(bool bottomUp) { mBottomUp = bottomUp; }
+    bool isStoredBottomUp() const { return mBottomUp; }
 
     PixelFormat getPixelFormat() const { return mPixelFormat; }
     bool hasPremultipliedAlpha() const { return mPremultiplied; }
@@ -55,6 +61,8 @@ public:
     const std::string& getName() const { return mName; }
     void setName(const std::string& name) { mName = name; }
 
+    /// Smooth or nearest filtering as the game asks; recorded (the software renderer always
+    /// samples the nearest texel).
     void setAntiAliasTexParameters() { mAntialiased = true; }
     void setAliasTexParameters() { mAntialiased = false; }
     bool isAntialiased() const { return mAntialiased; }
@@ -74,6 +82,7 @@ private:
     bool mPremultiplied = true;
     bool mPlaceholder = false;
     bool mAntialiased = true;
+    bool mBottomUp = false;
     std::string mName;
 };
 

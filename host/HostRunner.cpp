@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -14,7 +15,9 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/SoftwareRenderer.h"
 
 namespace host {
 
@@ -139,7 +142,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f to the foreground", mGameTime);
             if (mApp) mApp->applicationWillEnterForeground();
             break;
-        case Kind::Screenshot: TakeScreenshot(event.name); break;
+        case Kind::Screenshot:
+            TakeScreenshot(event.name);
+            break;
         case Kind::Quit:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f quit", mGameTime);
             mQuit = true;
@@ -174,7 +179,38 @@ void HostRunner::Touch(int phase, const engine::Vec2& designPoint) {
 }
 
 void HostRunner::TakeScreenshot(const std::string& name) {
-    engine::log(kTag, engine::LogLevel::Info, "t=%.2f screenshot %s (not available yet)", mGameTime, name.c_str());
+    auto* director = engine::Director::getInstance();
+    engine::Size size = director->getWinSize();
+    if (size.width < 1.f || size.height < 1.f) size = engine::Size(mOptions.frameWidth, mOptions.frameHeight);
+    const int width = static_cast<int>(std::lround(size.width)), height = static_cast<int>(std::lround(size.height));
+    if (!mScreen || mScreen->getWidth() != width || mScreen->getHeight() != height)
+        mScreen = std::make_unique<engine::SoftwareRenderer>(width, height);
+
+    std::error_code ec;
+    std::filesystem::create_directories(mOptions.outDir, ec);
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(mOptions.outDir) / name, ec);
+    engine::Image::Format format = engine::Image::formatForPath(path.string());
+    if (format == engine::Image::Format::UNKNOWN) {
+        path += ".png";
+        format = engine::Image::Format::PNG;
+    }
+
+    // One frame through the software renderer, then back to headless.
+    engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
+    director->setRenderer(mScreen.get());
+    director->drawScene();
+    director->setRenderer(previous);
+
+    const std::vector<uint8_t> pixels = mScreen->copyPixelsTopDown();
+    engine::Image image;
+    const bool saved = image.initWithRawData(pixels.data(), pixels.size(), width, height, true) &&
+                       image.saveToFile(path.string(), format, true);
+    if (saved)
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f screenshot %s (%dx%d)", mGameTime, path.c_str(), width,
+                    height);
+    else
+        engine::log(kTag, engine::LogLevel::Error, "t=%.2f screenshot %s could not be written", mGameTime,
+                    path.c_str());
 }
 
 void HostRunner::Shutdown() {

@@ -3,6 +3,7 @@
 // launch, drives the main loop at the animation interval, delivers scripted input, and destroys
 // the delegate at the end so that the game's shutdown path runs.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@
 
 namespace engine {
 class Application;
-}
+class SoftwareRenderer;
+}  // namespace engine
 
 namespace host {
 
@@ -34,6 +36,7 @@ private:
     void Deliver(const InputEvent& event);
     void StepDrag(float dt);
     void Touch(int phase, const engine::Vec2& designPoint);
+    /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
     void Shutdown();
 
@@ -41,6 +44,8 @@ private:
     std::string mWritableDir;
     bool mOwnsWritableDir = false;
     engine::Application* mApp = nullptr;
+    /// Made at the first screenshot; frames are rendered only when one is due.
+    std::unique_ptr<engine::SoftwareRenderer> mScreen;
     std::vector<InputEvent> mEvents;
     double mGameTime = 0.0;
     bool mQuit = false;

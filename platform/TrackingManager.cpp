@@ -1,0 +1,24 @@
+#include "platform/TrackingManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/TrackingImplementationDesktop.h"
+
+TrackingManager::TrackingManager() : mpImplementation(new TrackingImplementationDesktop()) {}
+
+TrackingManager* TrackingManager::GetInstance() {
+    static TrackingManager* instance = new TrackingManager();
+    return instance;
+}
+
+void TrackingManager::log(const char* format, ...) const {
+    if (!format) return;
+    char line[kMaxLineBytes];
+    va_list args;
+    va_start(args, format);
+    int written = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (written < 0) return;  // an encoding error leaves nothing worth sending
+    mpImplementation->log(line);
+}

@@ -1,0 +1,144 @@
+// Labels drawn by the software renderer: ink inside the box, colours, shadow and outline layers,
+// and one rasterisation per change.
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/Label.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/Texture2D.h"
+#include "harness/EngineHarness.h"
+
+using engine::Color3B;
+using engine::Color4B;
+using engine::Label;
+using engine::Rect;
+using engine::SoftwareRenderer;
+using engine::Vec2;
+using rendertest::kBlack;
+
+namespace {
+
+class LabelDrawTest : public ::testing::Test {
+protected:
+    static Label* makeLabel(const std::string& text) {
+        Label* label = Label::createWithSystemFont(text, "regular", 24.f);
+        label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        label->setPosition(20.f, 30.f);
+        return label;
+    }
+    /// Pixels that differ from the background, and their bounding box.
+    static int ink(const SoftwareRenderer& renderer, const Color4B& background, Rect* box = nullptr) {
+        int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1, n = 0;
+        for (int y = 0; y < renderer.getHeight(); ++y)
+            for (int x = 0; x < renderer.getWidth(); ++x)
+                if (renderer.readPixel(x, y) != background) {
+                    ++n;
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        if (box) *box = n ? Rect(minX, minY, maxX - minX + 1, maxY - minY + 1) : Rect();
+        return n;
+    }
+
+    testsupport::EngineHarness mHarness{{300.f, 120.f}, {300.f, 120.f}};
+    SoftwareRenderer mRenderer{300, 120};
+};
+
+TEST_F(LabelDrawTest, InkLiesInsideTheLabelsBoxInTheTextColour) {
+    Label* label = makeLabel("Stonerill village");
+    label->setTextColor(Color4B(255, 200, 0, 255));
+    rendertest::drawFrame(mRenderer, label);
+    Rect box;
+    const int pixels = ink(mRenderer, kBlack, &box);
+    const Rect bounds = label->getBoundingBox();
+    EXPECT_GT(pixels, 400);
+    EXPECT_GE(box.getMinX(), std::floor(bounds.getMinX()));
+    EXPECT_GE(box.getMinY(), std::floor(bounds.getMinY()));
+    EXPECT_LE(box.getMaxX(), std::ceil(bounds.getMaxX()));
+    EXPECT_LE(box.getMaxY(), std::ceil(bounds.getMaxY()));
+    EXPECT_GT(box.size.width, bounds.size.width * 0.9f);  // the text spans its box
+    // Fully covered pixels show the text colour exactly.
+    EXPECT_GT(
+        rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c == Color4B(255, 200, 0, 255); }),
+        100);
+    EXPECT_EQ(rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c.b != 0; }), 0);
+}
+
+TEST_F(LabelDrawTest, NodeColourAndOpacityTintTheText) {
+    Label* label = makeLabel("Tint");
+    label->setColor(Color3B(255, 0, 0));
+    rendertest::drawFrame(mRenderer, label);
+    EXPECT_GT(
+        rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c == Color4B(255, 0, 0, 255); }),
+        20);
+    EXPECT_EQ(rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c.g != 0; }), 0);
+    label->setOpacity(0);
+    rendertest::drawFrame(mRenderer, label);
+    EXPECT_EQ(ink(mRenderer, kBlack), 0);
+}
+
+TEST_F(LabelDrawTest, ShadowIsTheTextMovedByItsOffsetOutline_SurroundsIt) {
+    const Color4B grey(90, 90, 90, 255);
+    Label* plain = makeLabel("Shadow");
+    rendertest::drawFrame(mRenderer, plain, grey);
+    Rect plainBox;
+    const int plainInk = ink(mRenderer, grey, &plainBox);
+
+    Label* shadowed = makeLabel("Shadow");
+    shadowed->enableShadow(Color4B(0, 0, 255, 255), engine::Size(6.f, -9.f), 0);
+    rendertest::drawFrame(mRenderer, shadowed, grey);
+    Rect shadowBox;
+    ink(mRenderer, grey, &shadowBox);
+    EXPECT_EQ(shadowBox.getMinY(), plainBox.getMinY() - 9);
+    EXPECT_EQ(shadowBox.getMaxX(), plainBox.getMaxX() + 6);
+    EXPECT_EQ(shadowBox.getMaxY(), plainBox.getMaxY());
+    // The shadow is blue where the text does not cover it; the text stays white on top.
+    EXPECT_GT(
+        rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c == Color4B(0, 0, 255, 255); }),
+        plainInk / 8);
+    EXPECT_GT(rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c == rendertest::kWhite; }),
+              plainInk / 4);
+
+    Label* outlined = makeLabel("Shadow");
+    outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
+    rendertest::drawFrame(mRenderer, outlined, grey);
+    Rect outlineBox;
+    const int outlineInk = ink(mRenderer, grey, &outlineBox);
+    EXPECT_GT(outlineInk, plainInk * 3 / 2);
+    EXPECT_GT(rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c == rendertest::kRed; }),
+              plainInk / 2);
+
+    Label* blurred = makeLabel("Shadow");
+    blurred->enableShadow(Color4B(0, 0, 0, 255), engine::Size(0.f, -4.f), 3);
+    rendertest::drawFrame(mRenderer, blurred, grey);
+    Rect blurBox;
+    ink(mRenderer, grey, &blurBox);
+    EXPECT_LT(blurBox.getMinY(), plainBox.getMinY() - 4);  // the blur spreads beyond the offset
+}
+
+TEST_F(LabelDrawTest, TextIsRasterisedOncePerChange) {
+    Label* label = makeLabel("Once");
+    Rect covered;
+    // Held, so that a new picture cannot take the old one's address.
+    engine::RefPtr<engine::Texture2D> first = label->getInkTexture(&covered);
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(covered.origin, Vec2::ZERO);
+    rendertest::drawFrame(mRenderer, label);
+    rendertest::drawFrame(mRenderer, label);
+    label->setColor(Color3B(10, 20, 30));  // tints the quad: no new picture
+    rendertest::drawFrame(mRenderer, label);
+    EXPECT_EQ(label->getInkTexture(), first.get());
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    EXPECT_NE(label->getInkTexture(), first.get());
+    engine::RefPtr<engine::Texture2D> second = label->getInkTexture();
+    label->setString("Twice");
+    rendertest::drawFrame(mRenderer, label);
+    EXPECT_NE(label->getInkTexture(), second.get());
+    label->setString("");
+    EXPECT_EQ(label->getInkTexture(), nullptr);
+    rendertest::drawFrame(mRenderer, label);
+    EXPECT_EQ(ink(mRenderer, kBlack), 0);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "SaveStoreSupport.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "profile/Settings.h"
+
+namespace savetest {
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool fileExists(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes buildArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
+    Bytes source(CloudSaveManager::kArchiveCapacity, 0), target(CloudSaveManager::kArchiveCapacity, 0);
+    int32_t used = 0;
+    for (const auto& [name, data] : entries) {
+        used =
+            CloudSaveManager::writeMemoryArchive(source.data(), used, target.data(), CloudSaveManager::kArchiveCapacity,
+                                                 name, data.data(), static_cast<int64_t>(data.size()));
+        EXPECT_GT(used, 0);
+        std::swap(source, target);
+    }
+    if (entries.empty()) {
+        used = CloudSaveManager::removeMemoryArchive(source.data(), 0, target.data(),
+                                                     CloudSaveManager::kArchiveCapacity, "none");
+        std::swap(source, target);
+    }
+    source.resize(static_cast<size_t>(std::max(used, 0)));
+    return source;
+}
+
+Bytes withHeader(const Bytes& archive, int32_t version) {
+    if (version < 0) return archive;
+    auto v = static_cast<uint32_t>(version);
+    Bytes out = {'v',
+                 'r',
+                 'n',
+                 static_cast<uint8_t>(v),
+                 static_cast<uint8_t>(v >> 8),
+                 static_cast<uint8_t>(v >> 16),
+                 static_cast<uint8_t>(v >> 24),
+                 '$'};
+    out.insert(out.end(), archive.begin(), archive.end());
+    return out;
+}
+
+LogCapture::LogCapture() {
+    engine::setLogSink([this](const char* tag, engine::LogLevel, const std::string& text) {
+        mLines.push_back(std::string(tag) + ": " + text);
+    });
+}
+
+LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
+
+int LogCapture::count(const std::string& fragment) const {
+    int n = 0;
+    for (const auto& line : mLines)
+        if (line.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+std::string LogCapture::all() const {
+    std::string out;
+    for (const auto& line : mLines) out += line + "\n";
+    return out;
+}
+
+RenameCounter::RenameCounter(const std::string& directory) {
+    mFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (mFd >= 0) inotify_add_watch(mFd, directory.c_str(), IN_MOVED_TO);
+}
+
+RenameCounter::~RenameCounter() {
+    if (mFd >= 0) ::close(mFd);
+}
+
+void RenameCounter::drain() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(mFd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            auto* event = reinterpret_cast<inotify_event*>(buffer + at);
+            if (event->len > 0) mNames.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+int RenameCounter::take(const std::string& fileName) {
+    drain();
+    int n = 0;
+    for (auto it = mNames.begin(); it != mNames.end();) {
+        if (*it == fileName) {
+            ++n;
+            it = mNames.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
+bool StoreTest::sSaveInitialized = true;
+
+void StoreTest::SetUp() {
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({testsupport::assetsDir()});
+    files->setWritablePath(mDir.path());
+    sSaveInitialized = true;
+    CloudSaveManager::SetSaveInitializedQuery([] { return sSaveInitialized; });
+}
+
+void StoreTest::TearDown() {
+    CloudSaveManager::SetSaveInitializedQuery(nullptr);
+    Settings::Cleanup();
+    engine::FileUtils::destroyInstance();
+}
+
+std::unique_ptr<CloudSaveManager> StoreTest::newStore(ICloudSave* cloud) {
+    return cloud ? std::make_unique<CloudSaveManager>(cloud) : std::make_unique<CloudSaveManager>();
+}
+
+}  // namespace savetest

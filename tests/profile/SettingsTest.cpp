@@ -1,0 +1,185 @@
+// Device settings: defaults, typed loading, the stored document and the performance level.
+
+#include "SaveStoreSupport.h"
+#include "profile/Settings.h"
+
+using namespace savetest;
+
+namespace {
+
+class SettingsTest : public StoreTest {
+protected:
+    void TearDown() override {
+        Settings::SetDevicePerformanceQuery(nullptr);
+        StoreTest::TearDown();
+    }
+    static void storeDocument(const std::string& json) {
+        ASSERT_TRUE(CloudSaveManager::GetInstance()->writeSettings("settings.vrn", json.c_str(), -1));
+    }
+};
+
+void expectDefaults(const Settings& s) {
+    EXPECT_EQ(s.miCurrentLanguage, -1);
+    EXPECT_FLOAT_EQ(s.mfSfxLevel, 0.8f);
+    EXPECT_FLOAT_EQ(s.mfMusicLevel, 0.5f);
+    EXPECT_FALSE(s.mbPictureShareEnabled);
+    EXPECT_FALSE(s.mbCloudBeingTurnedOffBefore);
+    EXPECT_EQ(s.meSelectedSaveStorage, 0);
+    EXPECT_EQ(s.meBatteryMode, 0);
+    EXPECT_EQ(s.meNotificationVillageBonusDrop, 0);
+    EXPECT_EQ(s.meNotificationCastleBonusDrop, 0);
+    EXPECT_EQ(s.meNotificationGiftMessengerRegenerated, 0);
+    EXPECT_EQ(s.meNotificationPlayReminder, 0);
+    EXPECT_EQ(s.meNotificationDailyReward, 0);
+    EXPECT_EQ(s.meCoppaMode, 0);
+    EXPECT_EQ(s.miPerformanceLevel, 3);
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AFirstStartHasTheDefaultsAndNoDocument) {
+    Settings* settings = Settings::Create();
+    ASSERT_NE(settings, nullptr);
+    expectDefaults(*settings);
+    EXPECT_EQ(settings->Load(), 1);
+    EXPECT_FALSE(fileExists(settingsPath())) << "reading creates nothing";
+    EXPECT_EQ(Settings::GetInstance(), settings);
+    Settings::Cleanup();
+    EXPECT_EQ(Settings::GetInstance(), nullptr);
+}
+
+TEST_F(SettingsTest, CreateTwiceGivesTheSameObjectWithoutReloading) {
+    Settings* first = Settings::Create();
+    first->miCurrentLanguage = 4;
+    storeDocument("{\"miCurrentLanguage\": 7}");
+    EXPECT_EQ(Settings::Create(), first);
+    EXPECT_EQ(first->miCurrentLanguage, 4);
+}
+
+TEST_F(SettingsTest, TheDocumentIsTheFifteenMembersInOrderPrettyPrinted) {
+    Settings* settings = Settings::Create();
+    settings->mfSfxLevel = 0.f;
+    settings->mfMusicLevel = 1.f;
+    settings->meSelectedSaveStorage = 2;
+    settings->mbPictureShareEnabled = true;
+    settings->miPerformanceLevel = 2;
+    EXPECT_EQ(settings->Save(), 0);
+    const std::string stored = CloudSaveManager::GetInstance()->readSettings("settings.vrn");
+    const std::string expected =
+        "{\n"
+        "    \"miCurrentLanguage\": -1,\n"
+        "    \"mfSfxLevel\": 0.0,\n"
+        "    \"mfOldSfxLevel\": 0.800000011920929,\n"
+        "    \"mfMusicLevel\": 1.0,\n"
+        "    \"mfOldMusicLevel\": 0.5,\n"
+        "    \"mbPictureShareEnabled\": true,\n"
+        "    \"meSelectedSaveStorage\": 2,\n"
+        "    \"meBatteryMode\": 0,\n"
+        "    \"meNotificationVillageBonusDrop\": 0,\n"
+        "    \"meNotificationCastleBonusDrop\": 0,\n"
+        "    \"meNotificationGiftMessengerRegenerated\": 0,\n"
+        "    \"meNotificationPlayReminder\": 0,\n"
+        "    \"meNotificationDailyReward\": 0,\n"
+        "    \"meCoppaMode\": 0,\n"
+        "    \"mbCloudBeingTurnedOffBefore\": false\n"
+        "}";
+    EXPECT_EQ(stored, expected + std::string(1, '\0'));
+}
+
+TEST_F(SettingsTest, EveryMemberSurvivesARoundTrip) {
+    Settings* settings = Settings::Create();
+    settings->miCurrentLanguage = 5;
+    settings->mfSfxLevel = 0.f;
+    settings->mfOldSfxLevel = 0.35f;
+    settings->mfMusicLevel = 0.25f;
+    settings->mfOldMusicLevel = 0.75f;
+    settings->mbPictureShareEnabled = true;
+    settings->mbCloudBeingTurnedOffBefore = true;
+    settings->meSelectedSaveStorage = 1;
+    settings->meBatteryMode = 2;
+    settings->meNotificationVillageBonusDrop = 1;
+    settings->meNotificationCastleBonusDrop = 2;
+    settings->meNotificationGiftMessengerRegenerated = 1;
+    settings->meNotificationPlayReminder = 2;
+    settings->meNotificationDailyReward = 1;
+    settings->meCoppaMode = 2;
+    settings->miPerformanceLevel = 4;
+    settings->Save();
+    Settings::Cleanup();
+
+    Settings* loaded = Settings::Create();
+    EXPECT_EQ(loaded->miCurrentLanguage, 5);
+    EXPECT_FLOAT_EQ(loaded->mfSfxLevel, 0.f);
+    EXPECT_FLOAT_EQ(loaded->mfOldSfxLevel, 0.35f);
+    EXPECT_FLOAT_EQ(loaded->mfMusicLevel, 0.25f);
+    EXPECT_FLOAT_EQ(loaded->mfOldMusicLevel, 0.75f);
+    EXPECT_TRUE(loaded->mbPictureShareEnabled);
+    EXPECT_TRUE(loaded->mbCloudBeingTurnedOffBefore);
+    EXPECT_EQ(loaded->meSelectedSaveStorage, 1);
+    EXPECT_EQ(loaded->meBatteryMode, 2);
+    EXPECT_EQ(loaded->meNotificationVillageBonusDrop, 1);
+    EXPECT_EQ(loaded->meNotificationCastleBonusDrop, 2);
+    EXPECT_EQ(loaded->meNotificationGiftMessengerRegenerated, 1);
+    EXPECT_EQ(loaded->meNotificationPlayReminder, 2);
+    EXPECT_EQ(loaded->meNotificationDailyReward, 1);
+    EXPECT_EQ(loaded->meCoppaMode, 2);
+    EXPECT_EQ(loaded->miPerformanceLevel, 3) << "the performance level is never stored";
+}
+
+TEST_F(SettingsTest, AMemberOfTheWrongTypeKeepsItsValue) {
+    struct Case {
+        const char* document;
+        int result;
+        std::function<void(const Settings&)> check;
+    };
+    const Case cases[] = {
+        {"{\"mfSfxLevel\": 1}", 0, [](const Settings& s) { EXPECT_FLOAT_EQ(s.mfSfxLevel, 0.8f); }},
+        {"{\"mfSfxLevel\": 1.0}", 0, [](const Settings& s) { EXPECT_FLOAT_EQ(s.mfSfxLevel, 1.f); }},
+        {"{\"miCurrentLanguage\": 2.0}", 0, [](const Settings& s) { EXPECT_EQ(s.miCurrentLanguage, -1); }},
+        {"{\"miCurrentLanguage\": \"2\"}", 0, [](const Settings& s) { EXPECT_EQ(s.miCurrentLanguage, -1); }},
+        {"{\"miCurrentLanguage\": 3000000000}", 0, [](const Settings& s) { EXPECT_EQ(s.miCurrentLanguage, -1); }},
+        {"{\"mbPictureShareEnabled\": 1}", 0, [](const Settings& s) { EXPECT_FALSE(s.mbPictureShareEnabled); }},
+        {"{\"mbPictureShareEnabled\": true}", 0, [](const Settings& s) { EXPECT_TRUE(s.mbPictureShareEnabled); }},
+        {"{\"meCoppaMode\": null, \"meBatteryMode\": 2}", 0,
+         [](const Settings& s) {
+             EXPECT_EQ(s.meCoppaMode, 0);
+             EXPECT_EQ(s.meBatteryMode, 2);
+         }},
+        {"{\"miCurrentLanguage\": 3, \"mfMusicLevel\": 0.1, \"meNotificationDailyReward\": 2}", 0,
+         [](const Settings& s) {
+             EXPECT_EQ(s.miCurrentLanguage, 3);
+             EXPECT_FLOAT_EQ(s.mfMusicLevel, 0.1f);
+             EXPECT_EQ(s.meNotificationDailyReward, 2);
+             EXPECT_EQ(s.meCoppaMode, 0) << "absent";
+         }},
+        {"this is not json", 3, [](const Settings& s) { expectDefaults(s); }},
+        {"{\"miCurrentLanguage\": 3,", 3, [](const Settings& s) { expectDefaults(s); }},
+        {"[1, 2]", 3, [](const Settings& s) { expectDefaults(s); }},
+    };
+    for (const auto& c : cases) {
+        storeDocument(c.document);
+        Settings::Cleanup();
+        Settings* settings = Settings::Create();
+        EXPECT_EQ(settings->Load(), c.result) << c.document;
+        c.check(*settings);
+        Settings::Cleanup();
+    }
+}
+
+TEST_F(SettingsTest, AnUnreadableDocumentIsLoggedWithItsNameAndLine) {
+    storeDocument("{\n    \"miCurrentLanguage\": 3,\n    oops\n}");
+    LogCapture log;
+    EXPECT_EQ(Settings::Create()->Load(), 3);
+    EXPECT_TRUE(log.contains("settings.vrn line 3")) << log.all();
+}
+
+TEST_F(SettingsTest, ThePerformanceLevelComesFromThePlatform) {
+    Settings* settings = Settings::Create();
+    EXPECT_EQ(settings->DetectLowPerformance(), 3) << "no platform answer: normal";
+    const std::pair<int32_t, int32_t> answers[] = {{2, 2}, {3, 3}, {4, 4}, {0, 3}, {7, 3}};
+    for (const auto& [answer, level] : answers) {
+        Settings::SetDevicePerformanceQuery([answer = answer] { return answer; });
+        EXPECT_EQ(settings->DetectLowPerformance(), level) << answer;
+        EXPECT_EQ(settings->miPerformanceLevel, level);
+    }
+}
