@@ -28,6 +28,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
+#include "profile/CloudSaveManager.h"
 
 namespace {
 
@@ -38,8 +39,16 @@ TimeManager::WallClock& wallClock() {
     return clock;
 }
 
+// The game's save store, unless a test hands in another.
+TimeManager::DocumentStore saveStore() {
+    return {[](const std::string& name) { return CloudSaveManager::GetInstance()->readSave(name); },
+            [](const std::string& name, const char* text, int64_t length, bool defer) {
+                return CloudSaveManager::GetInstance()->writeSave(name, text, length, defer);
+            }};
+}
+
 TimeManager::DocumentStore& documentStore() {
-    static TimeManager::DocumentStore store;
+    static TimeManager::DocumentStore store = saveStore();
     return store;
 }
 
@@ -195,7 +204,9 @@ int32_t TimeManager::getTimestamp() {
 
 void TimeManager::SetWallClock(WallClock clock) { wallClock() = std::move(clock); }
 
-void TimeManager::SetDocumentStore(DocumentStore store) { documentStore() = std::move(store); }
+void TimeManager::SetDocumentStore(DocumentStore store) {
+    documentStore() = store.read && store.write ? std::move(store) : saveStore();
+}
 
 TimeManager::TimeManager() {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -408,7 +419,7 @@ std::string TimeManager::BuildDocument() const {
 int TimeManager::Save(bool defer) {
     std::string text = BuildDocument();
     const DocumentStore& store = documentStore();
-    bool stored = store.write && store.write(kDocumentName, text.c_str(), -1, defer);
+    bool stored = store.write(kDocumentName, text.c_str(), -1, defer);
     // Logged when saving starts failing, not every 5 s while it goes on failing.
     if (!stored && !mbLastSaveFailed) {
         engine::log(kTag, engine::LogLevel::Error, "TimeManager::Save %s was not stored", kDocumentName);
@@ -419,7 +430,9 @@ int TimeManager::Save(bool defer) {
 
 int TimeManager::Load() {
     const DocumentStore& store = documentStore();
-    std::string text = store.read ? store.read(kDocumentName) : std::string();
+    std::string text = store.read(kDocumentName);
+    // The store keeps the terminating zero it was handed.
+    while (!text.empty() && text.back() == '\0') text.pop_back();
     if (text.empty()) return 1;
 
     rapidjson::Document document;

@@ -62,7 +62,7 @@ public:
     /// Wall-clock seconds.
     using WallClock = std::function<int32_t()>;
 
-    /// Where the document lives. The game's save store answers both; tests hand in their own.
+    /// Where the document lives: the game's save store unless a test hands in its own.
     struct DocumentStore {
         /// The document's text, empty when absent.
         std::function<std::string(const std::string& name)> read;
@@ -89,7 +89,7 @@ public:
     static int32_t getTimestamp();
     /// Replaces the wall clock (tests move time with it); an empty function restores the system clock.
     static void SetWallClock(WallClock clock);
-    /// Replaces the document store; an empty store restores the default one.
+    /// Replaces the document store; an incomplete one restores the save store.
     static void SetDocumentStore(DocumentStore store);
 
     void addTimeEvent(TimeEvent event);
