@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Loading.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "profile/CloudSaveManager.h"
@@ -75,7 +76,7 @@ struct SaveWorld {
         files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
         files->setWritablePath(dir);
         engine::setLogLevel(engine::LogLevel::Warning);
-        CloudSaveManager::SetSaveInitializedQuery([] { return true; });
+        Loading::sbSaveInitialized = true;
 
         std::mt19937 rng(2024);
         documents.push_back({"profile.vrn", makeDocument("ProfileInfo", 30 * 1024, rng)});

@@ -5,6 +5,7 @@
 #include "core/AudioManagerImpl.h"
 #include "core/AudioManagerImplEngine.h"
 #include "core/MathHelper.h"
+#include "profile/Settings.h"
 
 namespace {
 AudioManager* sInstance = nullptr;
@@ -18,7 +19,9 @@ AudioData::AudioData(std::string fileName, float volume)
 
 AudioManager* AudioManager::Create() {
     if (sInstance) return sInstance;
-    return Create(std::make_unique<AudioManagerImplEngine>(), kDefaultMusicLevel, kDefaultSoundLevel);
+    const Settings* settings = Settings::GetInstance();
+    return Create(std::make_unique<AudioManagerImplEngine>(), settings ? settings->mfMusicLevel : kDefaultMusicLevel,
+                  settings ? settings->mfSfxLevel : kDefaultSoundLevel);
 }
 
 AudioManager* AudioManager::Create(std::unique_ptr<AudioManagerImpl> impl, float musicLevel, float soundLevel) {

@@ -37,12 +37,12 @@ private:
 
 class AudioManager {
 public:
-    /// The settings' levels until they are read from the settings themselves.
+    /// The settings' defaults, used when no settings exist.
     static constexpr float kDefaultMusicLevel = 0.5f;
     static constexpr float kDefaultSoundLevel = 0.8f;
 
     /// Creates the singleton once, with the recording implementation over the engine's audio
-    /// engine, and applies the default levels.
+    /// engine, and applies the music and sound levels of the settings.
     static AudioManager* Create();
     /// Creates the singleton once with the given implementation (none makes every operation a
     /// no-op), then applies the music level and then the sound level.

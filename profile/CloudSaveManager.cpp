@@ -1,5 +1,7 @@
 #include "profile/CloudSaveManager.h"
 
+#include "core/Loading.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <unistd.h>
@@ -59,10 +61,6 @@ constexpr size_t kMaxEntryData = 64u * 1024u * 1024u;
 // Which 20 of the 31 text characters enter the passphrase.
 constexpr size_t kPassphraseTextOffset = 7;
 
-std::function<bool()>& saveInitializedQuery() {
-    static std::function<bool()> query;
-    return query;
-}
 
 [[noreturn]] void fatalExit(int line, const char* message) {
     TrackingManager::GetInstance()->log("[%s line %d] %s", kSourceFile, line, message);
@@ -598,14 +596,7 @@ CloudSaveManager::~CloudSaveManager() {
     std::free(std::min({mpSaveMemoryArchive, mpCacheMemoryArchive, mpTempMemoryArchive}));
 }
 
-void CloudSaveManager::SetSaveInitializedQuery(std::function<bool()> query) {
-    saveInitializedQuery() = std::move(query);
-}
-
-bool CloudSaveManager::IsSaveInitialized() {
-    const auto& query = saveInitializedQuery();
-    return query && query();
-}
+bool CloudSaveManager::IsSaveInitialized() { return Loading::sbSaveInitialized; }
 
 bool CloudSaveManager::SetArchivePassphraseText(const std::string& text) {
     std::lock_guard<std::mutex> lock(gPassphraseTextMutex);
@@ -808,6 +799,26 @@ void CloudSaveManager::finishSceneTransitionTransaction() {
 void CloudSaveManager::enableSaveDumping() {
     ENGINE_LOG(kTag, "CloudSaveManager::enableSaveDumping");
     mbSaveDumpingEnabled = true;
+}
+
+void CloudSaveManager::appDidEnterBackground() {
+    ENGINE_LOG(kTag, "CloudSaveManager::appDidEnterBackground");
+    if (!Loading::sbSaveInitialized) return;
+    if (isAnyTransactionInProgress()) {
+        ENGINE_LOG(kTag, "  not dumping. currently in transaction.");
+    } else {
+        bool success = dumpSaveContentsToFile();
+        ENGINE_LOG(kTag, "  dumping save from memory to disk. success=%d", success ? 1 : 0);
+    }
+    if (mpCloudSave) mpCloudSave->appDidEnterBackground();
+}
+
+void CloudSaveManager::appWillEnterForeground() {
+    ENGINE_LOG(kTag, "CloudSaveManager::appWillEnterForeground");
+    if (!Loading::sbStaticConfigInitialized || !Loading::sbSaveInitialized) return;
+    if (mpCloudSave) mpCloudSave->appWillEnterForeground();
+    // Only a cloud copy chosen on a cloud device can have changed while the game was away; this
+    // device keeps its saves locally, so the memory state stands.
 }
 
 bool CloudSaveManager::dumpSaveContentsToFile() {

@@ -44,10 +44,8 @@ public:
     CloudSaveManager(const CloudSaveManager&) = delete;
     CloudSaveManager& operator=(const CloudSaveManager&) = delete;
 
-    // Wiring supplied by the game frame and the host.
-    /// Whether the loading chain's save step has run; the save-document operations are inert until
-    /// it answers true. Unset, it answers false.
-    static void SetSaveInitializedQuery(std::function<bool()> query);
+    /// Whether the loading chain's save step has run (`Loading::sbSaveInitialized`); the
+    /// save-document operations are inert until then.
     static bool IsSaveInitialized();
     /// The 31-character text of the archive passphrase, a setting of the host or the build
     /// configuration; it must be set before the first archive is opened. False when refused.
@@ -80,6 +78,11 @@ public:
     bool isSceneTransitionTransactionInProgress() const { return mbSceneTransitionTransaction; }
     bool isAnyTransactionInProgress() const { return mbSceneTransitionTransaction || miTransactionCount > 0; }
     void enableSaveDumping();
+    /// The application went to the background: once the save step has run, the save is written
+    /// unless a transaction is open, and the cloud service is told.
+    void appDidEnterBackground();
+    /// The application came back: the cloud service is told once the save step has run.
+    void appWillEnterForeground();
     bool dumpSaveContentsToFile();
 
     // Versions.

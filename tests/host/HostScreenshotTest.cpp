@@ -48,8 +48,9 @@ TEST(HostScreenshots, PeriodicAndScriptedShotsLandInTheOutputFolder) {
         ASSERT_TRUE(image.initWithImageData(engine::FileUtils::getInstance()->getDataFromFile(path).data(),
                                             std::filesystem::file_size(path), path))
             << name;
-        EXPECT_EQ(image.getWidth(), 320) << name;
-        EXPECT_EQ(image.getHeight(), 200) << name;
+        // The game sets the design resolution of a 1.6 frame to 1024 x 640.
+        EXPECT_EQ(image.getWidth(), 1024) << name;
+        EXPECT_EQ(image.getHeight(), 640) << name;
         EXPECT_EQ(image.getFileType(), engine::Image::Format::PNG) << name;
         // Each shot says where it went.
         EXPECT_EQ(

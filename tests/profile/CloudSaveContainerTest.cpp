@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/Loading.h"
 #include "SaveStoreSupport.h"
 #include "engine/FileUtils.h"
 #include "profile/Settings.h"
@@ -199,7 +200,7 @@ TEST_F(ContainerTest, TheStoredVersionFallsBackToTheBackups) {
     EXPECT_EQ(store->getSaveVRNFileVersion(), 0);
     writeFile(savePath(), withHeader(profileArchive("x"), 7));
     EXPECT_EQ(store->getSaveVRNFileVersion(), 7);
-    sSaveInitialized = false;
+    Loading::sbSaveInitialized = false;
     EXPECT_EQ(store->getSaveVRNFileVersion(), 0);
 }
 
@@ -255,7 +256,7 @@ TEST_F(ContainerTest, TheSettingsContainerIsRewrittenAtEveryChange) {
     EXPECT_FALSE(store->removeSettings("settings.vrn"));
     EXPECT_FALSE(fileExists(settingsPath())) << "a removal from nothing creates nothing";
 
-    sSaveInitialized = false;  // the settings need neither the save step nor dumping
+    Loading::sbSaveInitialized = false;  // the settings need neither the save step nor dumping
     EXPECT_TRUE(store->writeSettings("settings.vrn", "first", -1));
     EXPECT_TRUE(fileExists(settingsPath()));
     EXPECT_EQ(readFile(settingsPath())[0], 'P') << "no header";

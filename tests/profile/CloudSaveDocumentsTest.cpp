@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "core/Loading.h"
 #include "SaveStoreSupport.h"
 
 using namespace savetest;
@@ -31,7 +32,7 @@ protected:
 }  // namespace
 
 TEST_F(DocumentsTest, BeforeTheSaveStepSaveDocumentsAreInertWhileTheCacheWorks) {
-    sSaveInitialized = false;
+    Loading::sbSaveInitialized = false;
     auto store = newStore();
     store->enableSaveDumping();
     EXPECT_FALSE(put(*store, "profile.vrn", "{}"));
@@ -48,7 +49,7 @@ TEST_F(DocumentsTest, BeforeTheSaveStepSaveDocumentsAreInertWhileTheCacheWorks) 
     EXPECT_EQ(cacheWrites(), 1);
     EXPECT_EQ(saveWrites(), 0);
 
-    sSaveInitialized = true;
+    Loading::sbSaveInitialized = true;
     EXPECT_TRUE(put(*store, "profile.vrn", "{}"));
     EXPECT_TRUE(store->doesSaveExist("profile.vrn"));
     EXPECT_EQ(saveWrites(), 1);

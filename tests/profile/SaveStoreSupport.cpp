@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/Loading.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "profile/Settings.h"
@@ -121,18 +122,15 @@ int RenameCounter::take(const std::string& fileName) {
     return n;
 }
 
-bool StoreTest::sSaveInitialized = true;
-
 void StoreTest::SetUp() {
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({testsupport::assetsDir()});
     files->setWritablePath(mDir.path());
-    sSaveInitialized = true;
-    CloudSaveManager::SetSaveInitializedQuery([] { return sSaveInitialized; });
+    Loading::sbSaveInitialized = true;
 }
 
 void StoreTest::TearDown() {
-    CloudSaveManager::SetSaveInitializedQuery(nullptr);
+    Loading::sbSaveInitialized = false;
     Settings::Cleanup();
     engine::FileUtils::destroyInstance();
 }

@@ -80,7 +80,6 @@ protected:
         return !data.empty() && data.back() == '\0' ? data.substr(0, data.size() - 1) : data;
     }
 
-    static bool sSaveInitialized;
 
 private:
     testsupport::TempDir mDir;

@@ -1,0 +1,21 @@
+#pragma once
+// Calls the game makes of the host layer's utility class (on a device, static methods of the
+// Java side). The desktop host records them and may act on them through a handler.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HostLayer {
+public:
+    /// Calls the static method `method` (no arguments, no result) of the host's utility class.
+    static void callStaticVoidMethod(const std::string& method);
+    static void setHandler(std::function<void(const std::string& method)> handler);
+    /// Every call so far, oldest first (tests read this).
+    static const std::vector<std::string>& getCalls();
+    static void clearCalls();
+};
+
+}  // namespace engine

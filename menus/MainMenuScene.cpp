@@ -1,0 +1,30 @@
+#include "menus/MainMenuScene.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+
+MainMenuScene* MainMenuScene::create(bool runStartupChain) {
+    auto* scene = new MainMenuScene();
+    if (scene->init(runStartupChain)) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+bool MainMenuScene::init(bool runStartupChain) {
+    if (!engine::Scene::init()) return false;
+    mbRunStartupChain = runStartupChain;
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    addChild(engine::LayerColor::create(engine::Color4B(96, 142, 88, 255), win.width, win.height));
+    auto* title = engine::Label::createWithSystemFont("Stonerill 2", "bold", 64.f);
+    title->setPosition(win.width / 2.f, win.height * 0.62f);
+    title->setTextColor(engine::Color4B(255, 246, 222, 255));
+    addChild(title, 1);
+    engine::log("MainMenuScene", engine::LogLevel::Info, "MainMenuScene::init startupChain=%d",
+                runStartupChain ? 1 : 0);
+    return true;
+}

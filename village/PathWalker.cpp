@@ -1,0 +1,3 @@
+#include "village/PathWalker.h"
+
+void PathWalker::cleanupStatics() {}
