@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Loading.h"
 #include "core/TimeManager.h"
 #include "core/TimeTestSupport.h"
 #include "harness/EngineHarness.h"
@@ -17,14 +18,14 @@ namespace {
 class TimeManagerOnTheSaveStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        CloudSaveManager::SetSaveInitializedQuery([] { return true; });
+        Loading::sbSaveInitialized = true;  // the loading chain's save step has run
         mClock.install();
     }
     void TearDown() override {
         TimeManager::Cleanup();
         TimeManager::SetWallClock(nullptr);
         TimeManager::SetDocumentStore({});
-        CloudSaveManager::SetSaveInitializedQuery(nullptr);
+        Loading::sbSaveInitialized = false;
     }
 
     /// A store as after a fresh start of the game, which the manager uses from now on.
