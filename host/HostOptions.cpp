@@ -33,7 +33,9 @@ const char* HostUsage() {
            "  --script FILE           input script (see host/InputScript.h)\n"
            "  --out DIR               screenshot folder (default out)\n"
            "  --screenshot-every S    a screenshot every S seconds of game time\n"
-           "  --language CODE         device language (en, de, pl, ko, fr, zh, ru, es, it)\n";
+           "  --language CODE         device language (en, de, pl, ko, fr, zh, ru, es, it)\n"
+           "  --version-name TEXT     the app's version name (default 1.0.0)\n"
+           "  --build-number TEXT     the app's build number (default 1)\n";
 }
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
@@ -62,6 +64,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             if (!value(options.scriptPath)) return false;
         } else if (arg == "--language") {
             if (!value(options.language)) return false;
+        } else if (arg == "--version-name") {
+            if (!value(options.versionName)) return false;
+        } else if (arg == "--build-number") {
+            if (!value(options.buildNumber)) return false;
         } else if (arg == "--frame") {
             if (!value(v)) return false;
             if (!parseFrame(v, options.frameWidth, options.frameHeight)) {

@@ -7,16 +7,18 @@
 namespace host {
 
 struct HostOptions {
-    std::string assetsDir;      ///< bundled content; default: the source tree's assets/
-    std::string writableDir;    ///< where the game writes; default: a fresh temporary directory
+    std::string assetsDir;       ///< bundled content; default: the source tree's assets/
+    std::string writableDir;     ///< where the game writes; default: a fresh temporary directory
     std::string outDir = "out";  ///< screenshots
-    std::string scriptPath;     ///< input script, optional
+    std::string scriptPath;      ///< input script, optional
     std::string language = "en";
+    std::string versionName = "1.0.0";  ///< what the Android activity reports as its version name
+    std::string buildNumber = "1";      ///< and as its build number
     float frameWidth = 2048.f;
     float frameHeight = 1536.f;
-    double seconds = 10.0;       ///< span of game time to run
+    double seconds = 10.0;         ///< span of game time to run
     double screenshotEvery = 0.0;  ///< 0: only scripted screenshots
-    bool realtime = false;       ///< pace frames to the wall clock instead of running as fast as possible
+    bool realtime = false;         ///< pace frames to the wall clock instead of running as fast as possible
     bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/DebugHelper.h"
 #include "core/StartHook.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -64,6 +65,7 @@ bool HostRunner::Prepare() {
     files->setSearchPaths({mOptions.assetsDir});
     files->setWritablePath(mWritableDir);
     engine::Application::setCurrentLanguage(engine::Application::languageFromCode(mOptions.language));
+    DebugHelper::SetHostVersion(mOptions.versionName, mOptions.buildNumber);
 
     // The Android side creates the surface before the game launches; the frame size is its.
     auto* director = engine::Director::getInstance();

@@ -1,0 +1,34 @@
+#pragma once
+// The gift messengers, as far as the game frame needs them: the owner of the messengers' time events
+// (kind 10, parameter the messenger index). A messenger whose event finishes is at home again.
+
+#include <cstdint>
+#include <set>
+
+#include "core/TimeManager.h"
+
+class GiftMessengerManager {
+public:
+    /// Creates the manager once; it registers with the time manager, so that messengers whose time
+    /// came while the game was closed come home at once.
+    static GiftMessengerManager* Create();
+    /// Null before Create.
+    static GiftMessengerManager* GetInstance() { return spInstance; }
+    static void Cleanup();
+
+    static unsigned long long GetMessengerTag(int32_t index);
+
+    bool IsMessengerHome(int32_t index) const { return msMessengersOut.count(index) == 0; }
+
+    /// A messenger's event: it comes home, and the event is taken out (saved); true.
+    bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
+
+private:
+    GiftMessengerManager();
+    ~GiftMessengerManager();
+    GiftMessengerManager(const GiftMessengerManager&) = delete;
+    GiftMessengerManager& operator=(const GiftMessengerManager&) = delete;
+
+    static GiftMessengerManager* spInstance;
+    std::set<int32_t> msMessengersOut;
+};

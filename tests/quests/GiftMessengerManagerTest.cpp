@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "core/TimeTestSupport.h"
+#include "harness/EngineHarness.h"
+#include "quests/GiftMessengerManager.h"
+
+namespace {
+
+class GiftMessengerTime : public ::testing::Test {
+protected:
+    ~GiftMessengerTime() override { GiftMessengerManager::Cleanup(); }
+
+    testsupport::EngineHarness harness;
+    timetest::ManagedTime time;
+};
+
+TEST_F(GiftMessengerTime, MessengersComeHomeWhenTheirTimeEnds) {
+    time.manager->scheduleDeltaTimeEvent(100, GiftMessengerManager::GetMessengerTag(0), false);
+    time.manager->scheduleDeltaTimeEvent(300, GiftMessengerManager::GetMessengerTag(1), false);
+    time.restart(200);  // messenger 0 came back while the game was closed
+
+    GiftMessengerManager* gifts = GiftMessengerManager::Create();
+    EXPECT_EQ(GiftMessengerManager::Create(), gifts);
+    EXPECT_TRUE(gifts->IsMessengerHome(0));
+    EXPECT_FALSE(gifts->IsMessengerHome(1));
+    EXPECT_FALSE(time.manager->wasEventScheduled(GiftMessengerManager::GetMessengerTag(0)));
+
+    time.advance(100);
+    EXPECT_TRUE(gifts->IsMessengerHome(1));
+    EXPECT_FALSE(time.manager->wasEventScheduled(GiftMessengerManager::GetMessengerTag(1)));
+    EXPECT_FALSE(time.store.writeDefers.back());
+
+    GiftMessengerManager::Cleanup();
+    EXPECT_EQ(GiftMessengerManager::GetInstance(), nullptr);
+    EXPECT_EQ(time.manager->getCallbackCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The village's owners of time events: the trade port and the village scene.
+
+#include <gtest/gtest.h>
+
+#include "core/TimeTestSupport.h"
+#include "engine/Ref.h"
+#include "harness/EngineHarness.h"
+#include "village/TradePort.h"
+#include "village/VillageScene.h"
+
+namespace {
+
+class VillageTimeOwners : public ::testing::Test {
+protected:
+    testsupport::EngineHarness harness;
+    timetest::ManagedTime time;
+};
+
+TEST_F(VillageTimeOwners, TradePortTakesOutTheEndedOffersOfItsVillage) {
+    const unsigned long long mine = TradePort::GetOfferTag(7, 2);
+    const unsigned long long other = TradePort::GetOfferTag(7, 3);
+    EXPECT_EQ(mine, makeTimeEventTag(kTimeEventTradeOffer, (7u << 16) | 2u));
+    // One offer ran out before the port existed.
+    time.manager->scheduleTimeEvent(900, TradePort::GetOfferTag(1, 2));
+    time.manager->update(0.f);
+
+    TradePort port(2);
+    EXPECT_FALSE(time.manager->wasEventScheduled(TradePort::GetOfferTag(1, 2)));
+    EXPECT_EQ(time.store.writeDefers, (std::vector<bool>{false}));
+    EXPECT_TRUE(time.manager->hasCallback(&port));
+
+    time.manager->scheduleDeltaTimeEvent(60, mine, false);
+    time.manager->scheduleDeltaTimeEvent(60, other, false);
+    time.advance(60);
+    EXPECT_FALSE(time.manager->wasEventScheduled(mine));
+    EXPECT_TRUE(time.manager->isEventFinished(other));  // another village's port takes it
+    EXPECT_EQ(time.store.writeDefers.size(), 2u);
+}
+
+TEST_F(VillageTimeOwners, TradePortLeavesTheManagerWithItsDestructor) {
+    void* owner = nullptr;
+    {
+        TradePort port(2);
+        owner = &port;
+        EXPECT_TRUE(time.manager->hasCallback(owner));
+    }
+    EXPECT_FALSE(time.manager->hasCallback(owner));
+}
+
+TEST_F(VillageTimeOwners, VillageSceneMarksBonusesAndLeavesThemUntilCollected) {
+    const unsigned long long mill = VillageScene::GetBuildingBonusTag(118, 2);
+    const unsigned long long elsewhere = VillageScene::GetBuildingBonusTag(118, 5);
+    const unsigned long long taxes = makeTimeEventTag(kTimeEventVillageTaxes, 9);
+    time.manager->scheduleDeltaTimeEvent(30, mill, false);
+    time.manager->scheduleDeltaTimeEvent(30, elsewhere, false);
+    time.manager->scheduleDeltaTimeEvent(30, taxes, false);
+    time.restart(100);  // they ran out while the game was closed
+
+    engine::RefPtr<VillageScene> scene = VillageScene::create(2);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetBonusMarks(), (std::set<int32_t>{118}));
+    EXPECT_TRUE(time.manager->isEventFinished(mill));
+    EXPECT_TRUE(time.manager->isEventFinished(elsewhere));
+    EXPECT_TRUE(time.manager->isEventFinished(taxes));
+
+    // A second scene of the village shows the same mark again.
+    void* first = scene.get();
+    scene.reset();
+    harness.step(0.f);  // the autorelease pool lets it go
+    EXPECT_FALSE(time.manager->hasCallback(first));
+    engine::RefPtr<VillageScene> again = VillageScene::create(2);
+    EXPECT_EQ(again->GetBonusMarks(), (std::set<int32_t>{118}));
+
+    time.manager->scheduleDeltaTimeEvent(10, VillageScene::GetBuildingBonusTag(120, 2), false);
+    time.advance(10);
+    EXPECT_EQ(again->GetBonusMarks(), (std::set<int32_t>{118, 120}));
+}
+
+}  // namespace
