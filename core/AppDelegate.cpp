@@ -10,6 +10,7 @@
 #include "core/Loading.h"
 #include "core/LocalisationManager.h"
 #include "core/SplashScreenScene.h"
+#include "core/TimeManager.h"
 #include "engine/AnimationDefinitionManager.h"
 #include "engine/AnimationSpriteManager.h"
 #include "engine/AudioEngine.h"
@@ -94,6 +95,9 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
+    if (Loading::sbDynamicConfigInitialized) {
+        if (TimeManager* time = TimeManager::getInstance()) time->appWillEnterForeground();
+    }
     if (Loading::sbSocialInitialized) {
         if (SocialManager* social = SocialManager::GetInstance())
             social->performSocialServerAuthentication(true, true, 0);

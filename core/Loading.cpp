@@ -5,6 +5,8 @@
 #include "core/AudioManager.h"
 #include "core/CustomShaderManager.h"
 #include "core/LocalisationManager.h"
+#include "core/TimeEventHandler.h"
+#include "core/TimeManager.h"
 #include "core/VRNEventManager.h"
 #include "core/VRNParticleGenerator.h"
 #include "data/Config.h"
@@ -136,6 +138,8 @@ void Loading::CleanupAllDynamics() {
     // The player-state managers join this order as they are built.
     VRNParticleGenerator::Cleanup();
     if (Config* config = Config::GetInstance()) config->CleanupDynamicConfigs();
+    TimeManager::Cleanup();
+    TimeEventHandler::Cleanup();
     VRNEventManager::Cleanup();
     VRNEventManager::Create();
     sbDynamicConfigInitialized = false;
