@@ -6,42 +6,6 @@
 
 namespace {
 
-const char* const kShapeVertexProjection = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-void main() {
-    gl_Position = u_projection * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kShapeVertexModelViewProjection = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-void main() {
-    gl_Position = u_modelViewProjection * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
 // The node's colour everywhere, with the texture's alpha: a silhouette of the picture.
 const char* const kShapeFragment = R"(
 #ifdef GL_ES
@@ -75,8 +39,11 @@ CustomShaderManager::~CustomShaderManager() {
     for (engine::GLProgram* program : mvPrograms) program->release();
 }
 
+// The shape programs draw with the engine's own textured vertex stages.
 const char* CustomShaderManager::GetShapeVertexSource(bool modelViewProjection) {
-    return modelViewProjection ? kShapeVertexModelViewProjection : kShapeVertexProjection;
+    return engine::GLProgramCache::getDefaultVertexSource(
+        modelViewProjection ? engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR
+                            : engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 const char* CustomShaderManager::GetShapeFragmentSource() { return kShapeFragment; }
@@ -89,8 +56,8 @@ void CustomShaderManager::LoadShaders() {
         const char* fragmentFile;
     };
     const Entry entries[] = {
-        {SHAPE_SHADER, kShapeVertexProjection, nullptr, nullptr},
-        {SHAPE_SHADER_MVP, kShapeVertexModelViewProjection, nullptr, nullptr},
+        {SHAPE_SHADER, GetShapeVertexSource(false), nullptr, nullptr},
+        {SHAPE_SHADER_MVP, GetShapeVertexSource(true), nullptr, nullptr},
         {OVERLAY_SHADER, nullptr, "overlay.vert", "overlay.frag"},
         {OVERLAY_PUZZLE_SHADER, nullptr, "overlay_puzzle.vert", "overlay_puzzle.frag"},
     };
