@@ -54,12 +54,13 @@ void CustomShaderManager::LoadShaders() {
         const char* vertexSource;  ///< built-in text, or null to read the files
         const char* vertexFile;
         const char* fragmentFile;
+        engine::PaintMode paint;  ///< what the software renderer draws for these sources
     };
     const Entry entries[] = {
-        {SHAPE_SHADER, GetShapeVertexSource(false), nullptr, nullptr},
-        {SHAPE_SHADER_MVP, GetShapeVertexSource(true), nullptr, nullptr},
-        {OVERLAY_SHADER, nullptr, "overlay.vert", "overlay.frag"},
-        {OVERLAY_PUZZLE_SHADER, nullptr, "overlay_puzzle.vert", "overlay_puzzle.frag"},
+        {SHAPE_SHADER, GetShapeVertexSource(false), nullptr, nullptr, engine::PaintMode::SHAPE},
+        {SHAPE_SHADER_MVP, GetShapeVertexSource(true), nullptr, nullptr, engine::PaintMode::SHAPE},
+        {OVERLAY_SHADER, nullptr, "overlay.vert", "overlay.frag", engine::PaintMode::OVERLAY},
+        {OVERLAY_PUZZLE_SHADER, nullptr, "overlay_puzzle.vert", "overlay_puzzle.frag", engine::PaintMode::OVERLAY},
     };
     auto* cache = engine::GLProgramCache::getInstance();
     for (const Entry& entry : entries) {
@@ -73,7 +74,10 @@ void CustomShaderManager::LoadShaders() {
             engine::log("CustomShaderManager", engine::LogLevel::Error, "shader program \"%s\" did not compile",
                         entry.name);
         cache->addGLProgram(program, entry.name);
-        if (compiled && program->link()) program->updateUniforms();
+        if (compiled && program->link()) {
+            program->updateUniforms();
+            program->setPaintMode(entry.paint);
+        }
         mvPrograms.push_back(program);
     }
 }

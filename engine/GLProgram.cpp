@@ -16,6 +16,7 @@ const char* const GLProgram::UNIFORM_NAME_MVP_MATRIX = "u_modelViewProjection";
 const char* const GLProgram::UNIFORM_NAME_TIME = "u_time";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "u_texture0";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "u_texture1";
+const char* const GLProgram::UNIFORM_NAME_OVERLAY_COLOR = "u_overlayColor";
 
 const char* const GLProgram::ATTRIBUTE_NAME_POSITION = "a_position";
 const char* const GLProgram::ATTRIBUTE_NAME_COLOR = "a_color";

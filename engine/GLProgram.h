@@ -1,9 +1,10 @@
 #pragma once
 // A shader program: vertex and fragment source, the uniforms and attributes they declare, and the
-// values given to uniforms. The software renderer does not run shader code; it reads the program's
-// name and uniform values. Compiling checks what a GL driver would reject early (no source, no main
-// function) and linking checks that every varying the fragment stage reads is written by the vertex
-// stage, so a broken program is reported the same way on every host.
+// values given to uniforms. The software renderer does not run shader code; it paints what the
+// program's paint mode says, with the uniform values of the node's program state. Compiling checks
+// what a GL driver would reject early (no source, no main function) and linking checks that every
+// varying the fragment stage reads is written by the vertex stage, so a broken program is reported
+// the same way on every host.
 //
 // Every program is compiled behind a standard header that declares the engine's standard uniforms
 // (names in UNIFORM_NAME_*), so sources use them without declaring them.
@@ -29,6 +30,16 @@ struct GLAttribute {
     int index = -1;
 };
 
+/// What the software renderer paints for a program, in place of running its shaders. The one who
+/// writes a program's sources says which of these they compute.
+enum class PaintMode {
+    TEXTURED,  ///< the default sprite programs: texel times vertex colour
+    /// The textured colour mixed towards the rgb of the vec4 uniform UNIFORM_NAME_OVERLAY_COLOR by its
+    /// fourth component (the overlay's strength, 0 when unset), keeping the alpha.
+    OVERLAY,
+    SHAPE,  ///< a silhouette: the vertex colour with the texel's alpha times the vertex alpha
+};
+
 class GLProgram : public Ref {
 public:
     enum StandardUniform {
@@ -47,6 +58,8 @@ public:
     static const char* const UNIFORM_NAME_TIME;
     static const char* const UNIFORM_NAME_SAMPLER0;
     static const char* const UNIFORM_NAME_SAMPLER1;
+    /// The overlay colour of PaintMode::OVERLAY programs; not part of the standard header.
+    static const char* const UNIFORM_NAME_OVERLAY_COLOR;
 
     static const char* const ATTRIBUTE_NAME_POSITION;
     static const char* const ATTRIBUTE_NAME_COLOR;
@@ -91,6 +104,10 @@ public:
     const std::string& getName() const { return mName; }
     void setName(const std::string& name) { mName = name; }
 
+    /// TEXTURED unless set; kept by reset, like the name.
+    PaintMode getPaintMode() const { return mPaintMode; }
+    void setPaintMode(PaintMode mode) { mPaintMode = mode; }
+
     /// After link: every uniform of the header and both stages, by location.
     const std::vector<GLUniform>& getUniforms() const { return mUniforms; }
     const std::vector<GLAttribute>& getAttributes() const { return mAttributes; }
@@ -115,6 +132,7 @@ private:
     void setValue(int location, std::vector<float> values);
 
     std::string mName;
+    PaintMode mPaintMode = PaintMode::TEXTURED;
     std::string mVertexSource;
     std::string mFragmentSource;
     std::string mVertexFile;

@@ -1,6 +1,7 @@
 #pragma once
 // Per-node shader state: which program draws the node and the uniform values it was given.
-// The software renderer keeps names and values readable; it draws with the default program.
+// The software renderer paints a node by its program's paint mode with these uniform values; a
+// state on no program draws as the default program.
 
 #include <map>
 #include <string>

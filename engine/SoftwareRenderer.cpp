@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/GLProgramState.h"
 #include "engine/Texture2D.h"
 
 #if defined(__SSE2__)
@@ -147,9 +148,30 @@ struct Paint {
     uint32_t cr = 255, cg = 255, cb = 255, ca = 255;
     Gradient r, g, b, a;  ///< 0..255 when the colour varies
     BlendFunc blend;
+    /// Colours carry their alpha in rgb (the blend's source factor is one).
+    bool premultiplied = true;
+    /// PaintMode::OVERLAY: the overlay colour and its strength, 0..255.
+    uint32_t overlayR = 0, overlayG = 0, overlayB = 0, overlayStrength = 0;
     uint32_t coverThreshold = 0;  ///< stencils: alpha above this counts
     bool coverAll = false;        ///< stencils: every covered pixel counts
 };
+
+/// The shape programs' texel: white with the texel's alpha, premultiplied when colours are, so the
+/// vertex colour modulating it gives the node's colour inside the picture's outline.
+inline uint32_t silhouette(uint32_t texel, bool premultiplied) {
+    return premultiplied ? (texel >> 24) * 0x01010101u : texel | 0x00FFFFFFu;
+}
+
+/// The overlay programs' mix of a colour towards the overlay colour by its strength, alpha kept.
+/// A premultiplied colour mixes towards the overlay colour times its alpha, so the outline stays.
+inline uint32_t overlaid(uint32_t s, const Paint& p) {
+    const uint32_t a = s >> 24, k = p.overlayStrength;
+    auto mix = [&](uint32_t c, uint32_t o) {
+        if (p.premultiplied) o = (o * a + 127) / 255;
+        return (c * (255 - k) + o * k + 127) / 255;
+    };
+    return pack(mix(s & 0xFFu, p.overlayR), mix((s >> 8) & 0xFFu, p.overlayG), mix((s >> 16) & 0xFFu, p.overlayB), a);
+}
 
 inline uint32_t clampChannel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f); }
 
@@ -202,7 +224,7 @@ TexelCursor<Clamped> asCursor(const TexelCursor<true>& walk) {
 }
 
 /// Colour of the next source pixel before blending.
-template <bool Textured, ColorMode C, typename Cursor>
+template <bool Textured, ColorMode C, typename Cursor, PaintMode M = PaintMode::TEXTURED>
 struct Source {
     Cursor* cursor = nullptr;
     float r = 0.f, g = 0.f, b = 0.f, a = 0.f, dr = 0.f, dg = 0.f, db = 0.f, da = 0.f;
@@ -219,6 +241,7 @@ struct Source {
         uint32_t s = p.color;
         if constexpr (Textured) {
             s = cursor->next();
+            if constexpr (M == PaintMode::SHAPE) s = silhouette(s, p.premultiplied);
             if constexpr (C == kUniform) s = modulate(s, p.cr, p.cg, p.cb, p.ca);
         }
         if constexpr (C == kVarying) {
@@ -226,13 +249,14 @@ struct Source {
             s = Textured ? modulate(s, cr, cg, cb, ca) : pack(cr, cg, cb, ca);
             r += dr, g += dg, b += db, a += da;
         }
+        if constexpr (M == PaintMode::OVERLAY) s = overlaid(s, p);
         return s;
     }
 };
 
 using SpanFn = void (*)(uint8_t* dst, int n, int x, int y, const Paint& p);
 
-template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
+template <BlendKind K, bool Textured, ColorMode C, PaintMode M, typename Cursor>
 void paintSpanScalar(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
     if constexpr (!Textured && C != kVarying) {
         // One colour over the whole span.
@@ -242,7 +266,7 @@ void paintSpanScalar(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor c
             return;
         }
     }
-    Source<Textured, C, Cursor> source(p, &cursor, x, y);
+    Source<Textured, C, Cursor, M> source(p, &cursor, x, y);
     for (int i = 0; i < n; ++i) {
         uint8_t* d = dst + i * 4;
         store32(d, blendPixel<K>(source.next(p), load32(d), p.blend));
@@ -323,7 +347,7 @@ void paintSpanSimd(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cur
 }
 #endif
 
-template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
+template <BlendKind K, bool Textured, ColorMode C, PaintMode M, typename Cursor>
 void paintSpanWith(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
 #if defined(__SSE2__)
     if constexpr (C != kVarying && (K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT)) {
@@ -331,19 +355,19 @@ void paintSpanWith(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cur
         return;
     }
 #endif
-    paintSpanScalar<K, Textured, C>(dst, n, x, y, p, cursor);
+    paintSpanScalar<K, Textured, C, M>(dst, n, x, y, p, cursor);
 }
 
-template <BlendKind K, bool Textured, ColorMode C>
+template <BlendKind K, bool Textured, ColorMode C, PaintMode M>
 void paintSpan(uint8_t* dst, int n, int x, int y, const Paint& p) {
     if constexpr (Textured) {
         TexelCursor<true> walk;
         if (startWalk(p, x, y, n, &walk))
-            paintSpanWith<K, Textured, C>(dst, n, x, y, p, asCursor<false>(walk));
+            paintSpanWith<K, Textured, C, M>(dst, n, x, y, p, asCursor<false>(walk));
         else
-            paintSpanWith<K, Textured, C>(dst, n, x, y, p, walk);
+            paintSpanWith<K, Textured, C, M>(dst, n, x, y, p, walk);
     } else {
-        paintSpanWith<K, Textured, C>(dst, n, x, y, p, TexelCursor<false>());
+        paintSpanWith<K, Textured, C, M>(dst, n, x, y, p, TexelCursor<false>());
     }
 }
 
@@ -361,17 +385,24 @@ void coverSpan(uint8_t* bits, int n, int x, int y, const Paint& p) {
 }
 
 template <BlendKind K>
-SpanFn pickPaint(bool textured, ColorMode mode) {
+SpanFn pickPaint(bool textured, ColorMode mode, PaintMode paint) {
+    constexpr PaintMode kDefault = PaintMode::TEXTURED;
+    // The other paint modes come with varying colours only (and shapes with a texture only).
+    if (paint == PaintMode::OVERLAY)
+        return textured ? &paintSpan<K, true, kVarying, PaintMode::OVERLAY>
+                        : &paintSpan<K, false, kVarying, PaintMode::OVERLAY>;
+    if (paint == PaintMode::SHAPE) return &paintSpan<K, true, kVarying, PaintMode::SHAPE>;
     if (textured) {
-        if (mode == kWhite) return &paintSpan<K, true, kWhite>;
-        if (mode == kUniform) return &paintSpan<K, true, kUniform>;
-        return &paintSpan<K, true, kVarying>;
+        if (mode == kWhite) return &paintSpan<K, true, kWhite, kDefault>;
+        if (mode == kUniform) return &paintSpan<K, true, kUniform, kDefault>;
+        return &paintSpan<K, true, kVarying, kDefault>;
     }
-    if (mode == kVarying) return &paintSpan<K, false, kVarying>;
-    return &paintSpan<K, false, kUniform>;
+    if (mode == kVarying) return &paintSpan<K, false, kVarying, kDefault>;
+    return &paintSpan<K, false, kUniform, kDefault>;
 }
 
-SpanFn pickSpan(BlendKind kind, bool textured, ColorMode mode, bool coverage) {
+/// Stencils ignore the paint mode: no mode changes a pixel's alpha.
+SpanFn pickSpan(BlendKind kind, bool textured, ColorMode mode, PaintMode paint, bool coverage) {
     if (coverage) {
         if (textured) {
             if (mode == kWhite) return &coverSpan<true, kWhite>;
@@ -382,17 +413,17 @@ SpanFn pickSpan(BlendKind kind, bool textured, ColorMode mode, bool coverage) {
     }
     switch (kind) {
         case BlendKind::PREMULTIPLIED:
-            return pickPaint<BlendKind::PREMULTIPLIED>(textured, mode);
+            return pickPaint<BlendKind::PREMULTIPLIED>(textured, mode, paint);
         case BlendKind::STRAIGHT:
-            return pickPaint<BlendKind::STRAIGHT>(textured, mode);
+            return pickPaint<BlendKind::STRAIGHT>(textured, mode, paint);
         case BlendKind::ADDITIVE:
-            return pickPaint<BlendKind::ADDITIVE>(textured, mode);
+            return pickPaint<BlendKind::ADDITIVE>(textured, mode, paint);
         case BlendKind::COPY:
-            return pickPaint<BlendKind::COPY>(textured, mode);
+            return pickPaint<BlendKind::COPY>(textured, mode, paint);
         case BlendKind::GENERIC:
             break;
     }
-    return pickPaint<BlendKind::GENERIC>(textured, mode);
+    return pickPaint<BlendKind::GENERIC>(textured, mode, paint);
 }
 
 // --- shapes -----------------------------------------------------------------------------------
@@ -501,6 +532,22 @@ struct RowBounds {
     }
 };
 
+/// The paint mode of a command from its program state, with the overlay colour packed into `overlay`.
+PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
+    const GLProgram* program = state ? state->getGLProgram() : nullptr;
+    if (!program) return PaintMode::TEXTURED;
+    const PaintMode mode = program->getPaintMode();
+    if (mode == PaintMode::OVERLAY) {
+        Vec4 color;  // an unset uniform reads 0, as in GL: no overlay
+        state->getUniformVec4(GLProgram::UNIFORM_NAME_OVERLAY_COLOR, &color);
+        auto unit = [](float v) { return static_cast<uint32_t>((v > 0.f ? std::min(v, 1.f) : 0.f) * 255.f + 0.5f); };
+        *overlay = pack(unit(color.x), unit(color.y), unit(color.z), unit(color.w));
+        // No strength leaves the picture as drawn, so it takes the default path.
+        if ((*overlay >> 24) == 0) return PaintMode::TEXTURED;
+    }
+    return mode;
+}
+
 bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
     const Vec2 d = bl + tr - tl - br;
     return std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance;
@@ -543,6 +590,7 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     command.texture = quad.texture;
     command.blend = quad.blend;
     command.globalZOrder = quad.globalZOrder;
+    command.paint = paintOf(quad.programState, &command.overlay);
     command.first = static_cast<uint32_t>(mVertices.size());
     command.count = 4;
     command.isQuad = true;
@@ -566,6 +614,7 @@ void SoftwareRenderer::drawTriangles(const TrianglesCommand& triangles) {
     command.texture = triangles.texture;
     command.blend = triangles.blend;
     command.globalZOrder = triangles.globalZOrder;
+    command.paint = paintOf(triangles.programState, &command.overlay);
     command.first = static_cast<uint32_t>(mVertices.size());
     command.count = static_cast<uint32_t>(count);
     for (size_t i = 0; i < count; ++i) {
@@ -721,24 +770,26 @@ void SoftwareRenderer::drawCommand(const Command& command, const uint8_t* mask, 
         if (uniform && flat) {
             // One affine mapping covers the whole quad: draw it as one shape.
             const Vertex* corners[4] = {&bl, &tl, &tr, &br};
-            rasterConvex(corners, 4, bl, tl, br, command.texture, command.blend, mask, clip, coverage);
+            rasterConvex(corners, 4, bl, tl, br, command, mask, clip, coverage);
             return;
         }
         const Vertex* first[3] = {&bl, &tl, &tr};
         const Vertex* second[3] = {&bl, &tr, &br};
-        rasterConvex(first, 3, bl, tl, tr, command.texture, command.blend, mask, clip, coverage);
-        rasterConvex(second, 3, bl, tr, br, command.texture, command.blend, mask, clip, coverage);
+        rasterConvex(first, 3, bl, tl, tr, command, mask, clip, coverage);
+        rasterConvex(second, 3, bl, tr, br, command, mask, clip, coverage);
         return;
     }
     for (uint32_t i = 0; i + 2 < command.count; i += 3) {
         const Vertex* tri[3] = {&v[i], &v[i + 1], &v[i + 2]};
-        rasterConvex(tri, 3, v[i], v[i + 1], v[i + 2], command.texture, command.blend, mask, clip, coverage);
+        rasterConvex(tri, 3, v[i], v[i + 1], v[i + 2], command, mask, clip, coverage);
     }
 }
 
 void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b,
-                                    const Vertex& c, const Texture2D* texture, const BlendFunc& blendFunc,
-                                    const uint8_t* mask, const Clip& clip, Mask* coverage) {
+                                    const Vertex& c, const Command& command, const uint8_t* mask, const Clip& clip,
+                                    Mask* coverage) {
+    const Texture2D* texture = command.texture;
+    const BlendFunc& blendFunc = command.blend;
     // Orientation and size from the shoelace sum.
     float area2 = 0.f;
     float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
@@ -764,6 +815,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
 
     Paint paint;
     paint.blend = blendFunc;
+    paint.premultiplied = blendFunc.src == blend::ONE;
     bool textured = false;
     if (texture) {
         const std::vector<uint8_t>& data = texture->getPixelData();
@@ -779,20 +831,28 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.v = gradientOf(a.position, b.position, c.position, a.v * fh, b.v * fh, c.v * fh);
         }
     }
+    PaintMode paintMode = command.paint;
+    if (paintMode == PaintMode::SHAPE && !textured) paintMode = PaintMode::TEXTURED;  // no picture: the vertex colour
     ColorMode mode = kUniform;
     bool sameColor = true;
     for (int i = 1; i < cornerCount; ++i) sameColor = sameColor && corners[i]->color == corners[0]->color;
-    if (sameColor) {
+    if (sameColor && paintMode == PaintMode::TEXTURED) {
         const Color4B& col = corners[0]->color;
         paint.color = pack(col);
         paint.cr = col.r, paint.cg = col.g, paint.cb = col.b, paint.ca = col.a;
         if (textured && col == Color4B::WHITE) mode = kWhite;
     } else {
+        // The programs' own maths take only this colour path, which keeps the default paths lean.
         mode = kVarying;
         paint.r = gradientOf(a.position, b.position, c.position, a.color.r, b.color.r, c.color.r);
         paint.g = gradientOf(a.position, b.position, c.position, a.color.g, b.color.g, c.color.g);
         paint.b = gradientOf(a.position, b.position, c.position, a.color.b, b.color.b, c.color.b);
         paint.a = gradientOf(a.position, b.position, c.position, a.color.a, b.color.a, c.color.a);
+    }
+    if (paintMode == PaintMode::OVERLAY) {
+        const uint32_t o = command.overlay;
+        paint.overlayR = o & 0xFFu, paint.overlayG = (o >> 8) & 0xFFu, paint.overlayB = (o >> 16) & 0xFFu;
+        paint.overlayStrength = o >> 24;
     }
     if (coverage) {
         paint.coverAll = coverage->alphaThreshold >= 1.f;
@@ -804,7 +864,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             (kind == BlendKind::PREMULTIPLIED && paint.color == 0))
             return;
     }
-    const SpanFn span = pickSpan(classify(blendFunc), textured, mode, coverage != nullptr);
+    const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
 
     uint8_t* target = coverage ? coverage->bits.data() : mTarget->data();
     const size_t pixelBytes = coverage ? 1 : 4;

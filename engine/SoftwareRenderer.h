@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/GLProgram.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ private:
         uint32_t first = 0;  ///< first vertex in mVertices (already in buffer pixels)
         uint32_t count = 0;  ///< 4 for a quad, a multiple of 3 for triangles
         bool isQuad = false;
+        PaintMode paint = PaintMode::TEXTURED;  ///< from the command's program state
+        uint32_t overlay = 0;                   ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
     };
     struct Mask {
         int parent = -1;
@@ -77,8 +80,7 @@ private:
     void dropMasks();
     void drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
     void rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b, const Vertex& c,
-                      const Texture2D* texture, const BlendFunc& blend, const uint8_t* mask, const Clip& clip,
-                      Mask* coverage);
+                      const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
 
     int mWidth;
     int mHeight;

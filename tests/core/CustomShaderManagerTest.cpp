@@ -11,15 +11,48 @@
 #include "engine/GLProgramCache.h"
 #include "engine/GLProgramState.h"
 #include "engine/Log.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "harness/EngineHarness.h"
 
+using engine::Color4B;
 using engine::GLProgram;
 using engine::GLProgramCache;
 
 namespace {
 
 const char* const kNames[] = {"ShapeShader", "ShapeShader_MVP", "OverlayShader", "OverlayPuzzleShader"};
+
+const Color4B kBackground(40, 80, 120, 255);
+
+/// A picture of two texels, opaque (200, 100, 50) then clear, drawn 4 times its size at the origin
+/// of an 8 x 4 canvas with `programName` and, when given, an overlay colour. Empty: the default program.
+std::vector<uint8_t> paint(const char* programName, const engine::Vec4* overlay = nullptr,
+                           engine::Color3B color = {255, 255, 255}) {
+    const uint8_t texels[8] = {200, 100, 50, 255, 0, 0, 0, 0};
+    auto* texture = new engine::Texture2D();
+    texture->initWithData(texels, 2, 1);
+    texture->autorelease();
+    auto* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(0.f, 0.f);
+    sprite->setScale(4.f);
+    sprite->setColor(color);
+    if (*programName) {
+        sprite->setGLProgramState(engine::GLProgramState::getOrCreateWithGLProgramName(programName));
+        if (overlay) sprite->getGLProgramState()->setUniformVec4(CustomShaderManager::OVERLAY_COLOR_UNIFORM, *overlay);
+    }
+    engine::SoftwareRenderer renderer(8, 4);
+    renderer.clear(kBackground);
+    sprite->visit(&renderer, engine::AffineTransform::IDENTITY, true);
+    renderer.render();
+    return renderer.getPixels();
+}
+
+Color4B pixelAt(const std::vector<uint8_t>& pixels, int x) {
+    const uint8_t* p = &pixels[static_cast<size_t>(x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
 
 class CustomShaderManagerTest : public ::testing::Test {
 protected:
@@ -175,6 +208,32 @@ TEST_F(CustomShaderManagerTest, MissingOverlayFilesAreLoggedAndTheNamesStillReso
     ASSERT_NE(cached("OverlayShader"), nullptr);
     EXPECT_FALSE(cached("OverlayShader")->isLinked());
     EXPECT_EQ(CustomShaderManager::GetInstance()->GetPrograms().size(), 4u);
+
+    // A node keeps its picture: the programs that did not build draw as the default one.
+    const engine::Vec4 black{0.f, 0.f, 0.f, 1.f};
+    for (const char* name : {"OverlayShader", "OverlayPuzzleShader"}) EXPECT_EQ(paint(name, &black), paint("")) << name;
+}
+
+TEST_F(CustomShaderManagerTest, TheProgramsPaintSilhouettesAndOverlaysInTheSoftwareRenderer) {
+    CustomShaderManager::Create();
+    const std::vector<uint8_t> plain = paint("");
+    ASSERT_EQ(pixelAt(plain, 0), Color4B(200, 100, 50, 255));
+    ASSERT_EQ(pixelAt(plain, 4), kBackground);
+
+    // The node's flat colour where the picture is, nothing where it is clear.
+    for (const char* name : {"ShapeShader", "ShapeShader_MVP"}) {
+        const std::vector<uint8_t> shape = paint(name, nullptr, {202, 180, 154});
+        EXPECT_EQ(pixelAt(shape, 0), Color4B(202, 180, 154, 255)) << name;
+        EXPECT_EQ(pixelAt(shape, 4), kBackground) << name;
+    }
+    // A tile shown normally looks as with the default sprite program; a shaded one is darkened.
+    const engine::Vec4 normal{1.f, 1.f, 1.f, 0.f}, shaded{0.f, 0.f, 0.f, 200.f / 255.f};
+    for (const char* name : {"OverlayShader", "OverlayPuzzleShader"}) {
+        EXPECT_EQ(paint(name, &normal), plain) << name;
+        const std::vector<uint8_t> dark = paint(name, &shaded);
+        EXPECT_EQ(pixelAt(dark, 0), Color4B(43, 22, 11, 255)) << name;
+        EXPECT_EQ(pixelAt(dark, 4), kBackground) << name;
+    }
 }
 
 TEST_F(CustomShaderManagerTest, ANodeSetsTheOverlayColourThroughItsOwnProgramState) {
