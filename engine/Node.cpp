@@ -369,7 +369,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->mLocalZOrder = localZOrder;
 }
 
-void Node::detachChild(Node* child, size_t, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     if (mRunning) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -385,9 +385,8 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    auto it = std::find(mChildren.begin(), mChildren.end(), child);
-    if (it == mChildren.end()) return;
-    detachChild(child, static_cast<size_t>(it - mChildren.begin()), cleanup);
+    if (std::find(mChildren.begin(), mChildren.end(), child) == mChildren.end()) return;
+    detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

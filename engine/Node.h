@@ -220,7 +220,7 @@ protected:
     void childrenAltered() { mReorderChildDirty = true; }
     void markTransformDirty() { mTransformDirty = mTransformUpdated = true; }
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
     void updateCascadeOpacity();
     void updateCascadeColor();
     void disableCascadeOpacity();
