@@ -1,0 +1,104 @@
+// The bundled text table holds a real text for every key the other bundled tables name.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/LocalisationManager.h"
+#include "data/Config.h"
+#include "data/DataFile.h"
+#include "data/DialogDefinition.h"
+#include "data/WhatsNewDefinition.h"
+#include "engine/FileUtils.h"
+#include "harness/EngineHarness.h"
+#include "tests/data/DataTestSupport.h"
+
+namespace {
+
+class BundledTexts : public ::testing::TestWithParam<SupportedLanguage> {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+        const int language = GetParam();
+        LocalisationManager::SetPlayerState({[language] { return language; }, [](int) {}, {}, {}, {}});
+        {
+            datatest::LogCapture log;
+            mpTexts = LocalisationManager::Create();
+            mvLoadWarnings = log.Lines();
+        }
+        mpConfig = Config::Create();
+    }
+    void TearDown() override {
+        Config::Cleanup();
+        LocalisationManager::Cleanup();
+        LocalisationManager::SetPlayerState({});
+        engine::FileUtils::destroyInstance();
+    }
+
+    // A key that resolves to neither itself (no row) nor the no-text marker (empty cell).
+    void ExpectText(const std::string& key, const std::string& from) const {
+        const std::string text = mpTexts->GetValue(key);
+        EXPECT_NE(text, key) << key << " (named by " << from << ") has no row";
+        EXPECT_NE(text, "!!NO_TEXT!!") << key << " (named by " << from << ") has an empty text";
+    }
+
+    // The keys in one column of a bundled comma table, header skipped.
+    static std::vector<std::string> Column(const char* path, size_t column) {
+        std::vector<std::string> keys;
+        DataFile file(path, CellRule::kKeepEmpty);
+        DataRow row;
+        while (file.NextRow(row))
+            if (!row.GetCell(column).empty()) keys.push_back(row.GetText(column));
+        return keys;
+    }
+
+    LocalisationManager* mpTexts = nullptr;
+    Config* mpConfig = nullptr;
+    std::vector<std::string> mvLoadWarnings;
+};
+
+TEST_P(BundledTexts, TableReadsWithoutASkippedLine) {
+    EXPECT_TRUE(mvLoadWarnings.empty()) << mvLoadWarnings.front();
+    EXPECT_TRUE(mpTexts->ValueExists("shop_title"));
+}
+
+TEST_P(BundledTexts, EveryDialogLineHasAText) {
+    mpConfig->LoadDialogs();
+    std::set<int> ids;
+    for (const std::string& id : Column("Config/dialogs.csv", 0)) ids.insert(std::stoi(id));
+    ASSERT_FALSE(ids.empty());
+    for (int id : ids) {
+        const DialogDefinition* dialog = mpConfig->GetDialogDefinition(id);
+        ASSERT_NE(dialog, nullptr) << "dialog " << id;
+        ASSERT_FALSE(dialog->GetParts().empty()) << "dialog " << id;
+        for (const DialogDefinition::DialogPart& part : dialog->GetParts())
+            ExpectText(part.msTextKey, "dialog " + std::to_string(id));
+    }
+}
+
+TEST_P(BundledTexts, EveryCreditsKeyHasAText) {
+    const std::vector<std::string> keys = Column("Config/credits.csv", 0);
+    ASSERT_FALSE(keys.empty());
+    for (const std::string& key : keys) ExpectText(key, "Config/credits.csv");
+}
+
+TEST_P(BundledTexts, EveryWhatsNewEntryHasItsTitleAndThreeTexts) {
+    mpConfig->LoadWhatsNewDefinitions();
+    ASSERT_FALSE(mpConfig->GetWhatsNewDefinitions().empty());
+    ExpectText("updatepopup_b", "the what's-new popup");
+    ExpectText("ok_button", "the what's-new popup");
+    for (const auto& [id, entry] : mpConfig->GetWhatsNewDefinitions()) {
+        const std::string from = "what's-new entry " + std::to_string(id);
+        ExpectText(entry->GetTextPrefix() + "_updatepopup_h1", from);
+        for (int i = 1; i <= 3; ++i) ExpectText(entry->GetTextPrefix() + "_updatepopup_t" + std::to_string(i), from);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BundledTexts, ::testing::Values(kLanguageEnglish, kLanguageGerman),
+                         [](const ::testing::TestParamInfo<SupportedLanguage>& info) {
+                             return info.param == kLanguageEnglish ? std::string("English") : std::string("German");
+                         });
+
+}  // namespace
