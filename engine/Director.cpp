@@ -198,12 +198,14 @@ void Director::popScene() {
 
 void Director::setNextScene() {
     auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene);
-    bool nextIsTransition = dynamic_cast<TransitionScene*>(mNextScene) != nullptr;
-    // A transition enters only its own incoming scene; one replaced midway leaves its scenes to us.
+    auto* nextTransition = dynamic_cast<TransitionScene*>(mNextScene);
+    // A transition enters only its own incoming scene and exits only its own outgoing one; one
+    // replaced midway leaves its scenes to us.
     bool enteredByTransition = runningTransition && runningTransition->getInScene() == mNextScene;
+    bool exitedByTransition = nextTransition && nextTransition->getOutScene() == mRunningScene;
 
     // An incoming transition exits and cleans the outgoing scene itself.
-    if (!nextIsTransition && mRunningScene) {
+    if (!exitedByTransition && mRunningScene) {
         mRunningScene->onExitTransitionDidStart();
         mRunningScene->onExit();
         if (mSendCleanupToScene) mRunningScene->cleanup();
@@ -227,6 +229,8 @@ void Director::stopAbandonedScenes(TransitionScene* transition) {
         in->onExitTransitionDidStart();
         in->onExit();
     }
+    // A transition still on the stack comes back later and enters its scenes again.
+    if (std::find(mSceneStack.begin(), mSceneStack.end(), transition) != mSceneStack.end()) return;
     for (Scene* scene : {in, transition->getOutScene()}) {
         if (std::find(mSceneStack.begin(), mSceneStack.end(), scene) == mSceneStack.end()) scene->cleanup();
     }

@@ -134,6 +134,38 @@ TEST_F(DirectorTest, AScenePlacedDuringATransitionIsEnteredAndTheAbandonedScenes
     EXPECT_EQ(bTicks, ticks);
 }
 
+TEST_F(DirectorTest, AScenePushedDuringATransitionIsEnteredAndTheTransitionResumesAfterThePop) {
+    harness.runScene(Scene::create());
+    auto* b = Scene::create();
+    int bTicks = 0;
+    b->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(kFrame), CallFunc::create([&bTicks] { ++bTicks; }))));
+    auto* transition = TimedTransition::create(1.f, b);
+    director->replaceScene(transition);
+    frames(2);
+
+    auto* c = LifeScene::create(log, "C");
+    director->pushScene(c);
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_TRUE(c->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    const int ticks = bTicks;
+    frames(3);
+    EXPECT_EQ(bTicks, ticks);
+
+    take();
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), transition);
+    EXPECT_TRUE(b->isRunning());
+    // The transition leaves only its own outgoing scene; the popped one is left here.
+    EXPECT_EQ(take(), (Lines{"C:onExitTransitionDidStart", "C:onExit", "C:cleanup", "C:~"}));
+    frames(70);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_GT(bTicks, ticks);
+}
+
 TEST_F(DirectorTest, ScenesUnderATransitionKeepRunningTheirActions) {
     auto* a = Scene::create();
     harness.runScene(a);
