@@ -197,22 +197,42 @@ void Director::popScene() {
 }
 
 void Director::setNextScene() {
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(mRunningScene) != nullptr;
-    bool nextIsTransition = dynamic_cast<TransitionScene*>(mNextScene) != nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene);
+    auto* nextTransition = dynamic_cast<TransitionScene*>(mNextScene);
+    // A transition enters only its own incoming scene and exits only its own outgoing one; one
+    // replaced midway leaves its scenes to us.
+    bool enteredByTransition = runningTransition && runningTransition->getInScene() == mNextScene;
+    bool exitedByTransition = nextTransition && nextTransition->getOutScene() == mRunningScene;
 
     // An incoming transition exits and cleans the outgoing scene itself.
-    if (!nextIsTransition && mRunningScene) {
+    if (!exitedByTransition && mRunningScene) {
         mRunningScene->onExitTransitionDidStart();
         mRunningScene->onExit();
         if (mSendCleanupToScene) mRunningScene->cleanup();
+        if (runningTransition && !enteredByTransition) stopAbandonedScenes(runningTransition);
     }
     safeRelease(mRunningScene);
     mRunningScene = mNextScene;
     mNextScene = nullptr;
     // An outgoing transition has already entered the incoming scene.
-    if (!runningIsTransition && mRunningScene) {
+    if (!enteredByTransition && mRunningScene) {
         mRunningScene->onEnter();
         mRunningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::stopAbandonedScenes(TransitionScene* transition) {
+    // Its exit has left the incoming scene running; scenes no longer on the stack are dropped
+    // for good, so their actions and schedules must not outlive them.
+    Scene* in = transition->getInScene();
+    if (in->isRunning()) {
+        in->onExitTransitionDidStart();
+        in->onExit();
+    }
+    // A transition still on the stack comes back later and enters its scenes again.
+    if (std::find(mSceneStack.begin(), mSceneStack.end(), transition) != mSceneStack.end()) return;
+    for (Scene* scene : {in, transition->getOutScene()}) {
+        if (std::find(mSceneStack.begin(), mSceneStack.end(), scene) == mSceneStack.end()) scene->cleanup();
     }
 }
 

@@ -17,6 +17,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+class TransitionScene;
 
 class Director : public Ref {
 public:
@@ -97,6 +98,8 @@ private:
     Director();
     ~Director() override;
     void setNextScene();
+    /// Stops the scenes of a transition that another scene replaced before it finished.
+    void stopAbandonedScenes(TransitionScene* transition);
     void purge();
 
     GLView* mGLView = nullptr;

@@ -469,8 +469,13 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     mEventDispatcher->removeEventListenersForTarget(this);
+    // A child's cleanup may remove and free a sibling; walk a retained copy.
     std::vector<Node*> children = mChildren;
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->mParent == this) child->cleanup();
+        child->release();
+    }
 }
 
 void Node::pause() {

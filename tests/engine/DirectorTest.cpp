@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,66 @@ TEST_F(DirectorTest, TransitionsDeliverTheEnterAndExitCallbacks) {
     frames(1);
     EXPECT_EQ(take(), (Lines{"B:onExitTransitionDidStart", "B:onExit", "B:cleanup", "B:~", "C:onEnter",
                              "C:onEnterTransitionDidFinish"}));
+}
+
+TEST_F(DirectorTest, AScenePlacedDuringATransitionIsEnteredAndTheAbandonedScenesStop) {
+    auto* a = LifeScene::create(log, "A");
+    harness.runScene(a);
+    auto* b = LifeScene::create(log, "B");
+    int bTicks = 0;
+    b->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(kFrame), CallFunc::create([&bTicks] { ++bTicks; }))));
+    director->replaceScene(TimedTransition::create(1.f, b));
+    frames(2);
+    take();
+
+    // The transition only ever enters its own incoming scene; this one replaces it midway.
+    auto* c = LifeScene::create(log, "C");
+    director->replaceScene(c);
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_TRUE(c->isRunning());
+    const Lines lines = take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "C:onEnter"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "B:onExit"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "A:~"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "B:~"), lines.end());
+    // Nothing of the abandoned incoming scene keeps running behind the new one.
+    const int ticks = bTicks;
+    frames(3);
+    EXPECT_EQ(bTicks, ticks);
+}
+
+TEST_F(DirectorTest, AScenePushedDuringATransitionIsEnteredAndTheTransitionResumesAfterThePop) {
+    harness.runScene(Scene::create());
+    auto* b = Scene::create();
+    int bTicks = 0;
+    b->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(kFrame), CallFunc::create([&bTicks] { ++bTicks; }))));
+    auto* transition = TimedTransition::create(1.f, b);
+    director->replaceScene(transition);
+    frames(2);
+
+    auto* c = LifeScene::create(log, "C");
+    director->pushScene(c);
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_TRUE(c->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    const int ticks = bTicks;
+    frames(3);
+    EXPECT_EQ(bTicks, ticks);
+
+    take();
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), transition);
+    EXPECT_TRUE(b->isRunning());
+    // The transition leaves only its own outgoing scene; the popped one is left here.
+    EXPECT_EQ(take(), (Lines{"C:onExitTransitionDidStart", "C:onExit", "C:cleanup", "C:~"}));
+    frames(70);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_GT(bTicks, ticks);
 }
 
 TEST_F(DirectorTest, ScenesUnderATransitionKeepRunningTheirActions) {
