@@ -570,8 +570,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
 
     sortAllChildren();
     size_t i = 0;
-    const size_t count = mChildren.size();
-    for (; i < count; ++i) {
+    for (; i < mChildren.size(); ++i) {
         Node* child = mChildren[i];
         if (child->mLocalZOrder >= 0) break;
         child->visit(renderer, mModelViewTransform, dirty);
