@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::Vec2;
 
@@ -129,7 +130,7 @@ TEST_F(SmallEffectsTest, DropGrowsRisesFadesAndGoesAfterTwoAndAHalfSeconds) {
 
 TEST_F(SmallEffectsTest, DropNeedsTheLocalisationManagerForItsLabel) {
     LocalisationManager::Cleanup();
-    timetest::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(ExperienceDrop::createWithPoints(5, kDropTypeNone, 0.f), nullptr);
     EXPECT_TRUE(log.contains("ExperienceDrop::createWithPoints no localisation manager"));
 }
@@ -150,7 +151,7 @@ TEST_F(SmallEffectsTest, RotatingRayTurnsOnceEverySixteenSeconds) {
 
 TEST_F(SmallEffectsTest, RotatingRayWithoutItsFrameIsNone) {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("yellow_ray.png");
-    timetest::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(RotatingRay::create(), nullptr);
     EXPECT_TRUE(log.contains("yellow_ray.png"));
 }

@@ -16,32 +16,14 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HostLayer.h"
-#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 #include "menus/MainMenuScene.h"
 #include "profile/Settings.h"
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        engine::setLogSink([this](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    bool contains(const std::string& needle) const {
-        for (const auto& l : lines)
-            if (l.find(needle) != std::string::npos) return true;
-        return false;
-    }
-    int indexOf(const std::string& prefix) const {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-        return -1;
-    }
-};
 
 // A process as the Android side starts it: assets, writable directory, a view of the frame size,
 // then the start hook and the launch handler.
@@ -124,7 +106,7 @@ TEST(DesignResolution, FollowsTheAspectRatioRule) {
 }
 
 TEST(Launch, SetsTheViewLogsAndRunsTheStaticSteps) {
-    LogCapture log;
+    testsupport::LogCapture log;
     GameProcess game({2400.f, 1080.f});
     ASSERT_TRUE(game.Launch());
     auto* view = engine::Director::getInstance()->getOpenGLView();
@@ -195,7 +177,7 @@ TEST(Splash, MissingMakerLogoStillReachesTheMenuOnTime) {
 }
 
 TEST(Splash, MissingPublisherLogoGoesStraightToTheMenu) {
-    LogCapture log;
+    testsupport::LogCapture log;
     testsupport::TempDir assets;
     GameProcess game({2048.f, 1536.f}, AssetsWithout(assets, SplashScreenScene::kPublisherLogo));
     EXPECT_EQ(SplashScreenScene::create(), nullptr);

@@ -12,10 +12,11 @@
 #include "core/VRNEventManager.h"
 #include "engine/Director.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
+using testsupport::LogCapture;
 using timetest::Call;
 using timetest::FakeClock;
-using timetest::LogCapture;
 using timetest::MemoryStore;
 using timetest::Owner;
 using Event = TimeManager::TimeEvent;
@@ -560,7 +561,7 @@ TEST_F(TimeManagerTest, RefusedSaveIsReportedAndLoggedOnce) {
     LogCapture log;
     EXPECT_EQ(mManager->Save(false), 1);
     EXPECT_EQ(mManager->Save(true), 1);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
     mStore.refuse = false;
     EXPECT_EQ(mManager->Save(true), 0);
 }

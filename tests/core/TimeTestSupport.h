@@ -1,8 +1,7 @@
 #pragma once
 // Test doubles for the time manager: a wall clock the test moves, a document store in memory that
-// records how it was asked to write, owners that record what they are told, and a log capture.
+// records how it was asked to write, and owners that record what they are told.
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "core/TimeManager.h"
-#include "engine/Log.h"
 
 namespace timetest {
 
@@ -67,21 +65,6 @@ struct Owner {
         for (const Call& call : calls) out.push_back(call.tag);
         return out;
     }
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool contains(const std::string& part) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
-    }
-    std::vector<std::string> lines;
 };
 
 /// A time manager on a fake clock and a store in memory, for the suites of its owners. Needs a

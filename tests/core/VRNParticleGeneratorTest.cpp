@@ -9,10 +9,10 @@
 #include "core/VRNParticle.h"
 #include "core/VRNParticleGenerator.h"
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::BlendFunc;
 using engine::Color4F;
@@ -22,21 +22,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](const char* tag, engine::LogLevel, const std::string& text) {
-            lines.push_back(std::string(tag) + ": " + text);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    size_t count(const std::string& part) const {
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
-    }
-    std::vector<std::string> lines;
-};
 
 class VRNParticleGeneratorTest : public ::testing::Test {
 protected:
@@ -107,7 +92,7 @@ TEST_F(VRNParticleGeneratorTest, EveryEffectTheGameRequestsLoadsCleanlyAndEmits)
                                  "influence_particle",
                                  "worker_particle",
                                  "exp_particle"};
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     for (const char* name : names) {
         const std::string file = std::string("Particles/") + name + ".plist";
         SCOPED_TRACE(file);
@@ -119,7 +104,7 @@ TEST_F(VRNParticleGeneratorTest, EveryEffectTheGameRequestsLoadsCleanlyAndEmits)
         EXPECT_GT(particle->getParticleCount(), 0);
         particle->removeFromParent();
     }
-    EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
     EXPECT_EQ(cache()->GetTemplateCount(), std::size(names));
 }
 
@@ -173,7 +158,7 @@ TEST_F(VRNParticleGeneratorTest, NamesWithTheSameKeyShareTheFirstTemplate) {
 }
 
 TEST_F(VRNParticleGeneratorTest, AMissingFileGivesNothingEveryTimeUntilItAppears) {
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(cache()->GetParticleWithFile("Particles/late.plist"), nullptr);
     EXPECT_EQ(logs.count("particle file \"Particles/late.plist\" not found"), 2u);
     EXPECT_EQ(cache()->GetTemplateCount(), 0u);
@@ -190,7 +175,7 @@ TEST_F(VRNParticleGeneratorTest, AMissingFileGivesNothingEveryTimeUntilItAppears
 
 TEST_F(VRNParticleGeneratorTest, ABrokenFileStillGivesAnEffectWithDefaults) {
     writeParticles("Particles/broken.plist", "<life>soon</life>");
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     VRNParticle* particle = cache()->GetParticleWithFile("Particles/broken.plist");
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(particle->getLife(), 1.f);
@@ -351,7 +336,7 @@ TEST_F(VRNParticleGeneratorTest, ACopyThatCannotBeInitialisedIsAnEmptySystem) {
     ASSERT_NE(cache()->GetParticleWithFile("Particles/fx.plist"), nullptr);
     t = cache()->GetTemplate("Particles/fx.plist");
     t->setTotalParticles(0);
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     VRNParticle* empty = cache()->GetParticleWithFile("Particles/fx.plist");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getTotalParticles(), 0);

@@ -13,7 +13,7 @@
 #include "data/WhatsNewDefinition.h"
 #include "engine/FileUtils.h"
 #include "harness/EngineHarness.h"
-#include "tests/data/DataTestSupport.h"
+#include "harness/LogCapture.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ protected:
         const int language = GetParam();
         LocalisationManager::SetPlayerState({[language] { return language; }, [](int) {}, {}, {}, {}});
         {
-            datatest::LogCapture log;
+            testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
             mpTexts = LocalisationManager::Create();
-            mvLoadWarnings = log.Lines();
+            mvLoadWarnings = log.lines();
         }
         mpConfig = Config::Create();
     }

@@ -12,7 +12,7 @@
 #include "data/WhatsNewDefinition.h"
 #include "engine/FileUtils.h"
 #include "harness/EngineHarness.h"
-#include "tests/data/DataTestSupport.h"
+#include "harness/LogCapture.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ protected:
 };
 
 TEST_F(SampleData, StartupHalfLoadsWithoutAMessage) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     mpConfig->LoadStaticConfigs();
     EXPECT_TRUE(mpConfig->IsStaticConfigLoaded());
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 TEST_F(SampleData, PerGameHalfKeepsTheStartupHalf) {

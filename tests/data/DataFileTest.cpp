@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
-#include "tests/data/DataTestSupport.h"
+#include "harness/LogCapture.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(ReadingRuleSplit, ListsCollapseOrSplitAtEverySeparator) {
 }
 
 TEST(ReadingRuleRow, ShortRowIsNeverReadOutOfRangeAndStrictReadsNameFileAndLine) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     DataFile file("Config/short.csv", "h\r\n\r\n7,x\r\n", CellRule::kCollapseRuns);
     DataRow row;
     ASSERT_TRUE(file.NextRow(row));
@@ -145,9 +145,9 @@ TEST(ReadingRuleRow, ShortRowIsNeverReadOutOfRangeAndStrictReadsNameFileAndLine)
     EXPECT_FALSE(row.GetWholeNumber(4, value, "Test::Read"));
     EXPECT_FALSE(row.GetWholeNumber(1, value, "Test::Read"));
     EXPECT_EQ(value, 3);
-    ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_TRUE(log.Contains("Test::Read: Config/short.csv line 3: cell 4 is missing"));
-    EXPECT_TRUE(log.Contains("Config/short.csv line 3: cell 1 is not a whole number: \"x\""));
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("Test::Read: Config/short.csv line 3: cell 4 is missing"));
+    EXPECT_TRUE(log.contains("Config/short.csv line 3: cell 1 is not a whole number: \"x\""));
 }
 
 TEST(ReadingRuleRow, IdListsSkipNoneAndEmptyEntries) {

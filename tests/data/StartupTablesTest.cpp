@@ -9,7 +9,7 @@
 #include "data/DialogDefinition.h"
 #include "data/WhatsNewDefinition.h"
 #include "engine/Application.h"
-#include "tests/data/DataTestSupport.h"
+#include "harness/LogCapture.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(StartupTables, DialogWithEmptyScaleGetsOneAndEmptyPictureStaysEmpty) {
 }
 
 TEST_F(StartupTables, BrokenDialogRowsAreLoggedAndSkipped) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     LoadDialogs(mpConfig,
                 "h\r\n"
                 ",2012,1,no_id,,,0,0\r\n"           // line 2: empty first cell, skipped quietly
@@ -115,10 +115,10 @@ TEST_F(StartupTables, BrokenDialogRowsAreLoggedAndSkipped) {
     ASSERT_NE(mpConfig->GetDialogDefinition(20), nullptr);
     ASSERT_EQ(mpConfig->GetDialogDefinition(20)->GetParts().size(), 1u);
     EXPECT_EQ(mpConfig->GetDialogDefinition(20)->GetParts()[0].msTextKey, "good");
-    EXPECT_EQ(log.Lines().size(), 3u);
-    EXPECT_TRUE(log.Contains("Config::LoadDialogs: Config/dialogs.csv line 3: a dialog line needs 8 cells"));
-    EXPECT_TRUE(log.Contains("Config/dialogs.csv line 4: cell 1 is not a whole number"));
-    EXPECT_TRUE(log.Contains("Config/dialogs.csv line 5: cell 5 is not a decimal number"));
+    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_TRUE(log.contains("Config::LoadDialogs: Config/dialogs.csv line 3: a dialog line needs 8 cells"));
+    EXPECT_TRUE(log.contains("Config/dialogs.csv line 4: cell 1 is not a whole number"));
+    EXPECT_TRUE(log.contains("Config/dialogs.csv line 5: cell 5 is not a decimal number"));
 }
 
 TEST_F(StartupTables, LoadingDialogsAgainDoesNotRepeatTheirLines) {
@@ -131,7 +131,7 @@ TEST_F(StartupTables, LoadingDialogsAgainDoesNotRepeatTheirLines) {
 // ---- what's new ------------------------------------------------------------------------------------
 
 TEST_F(StartupTables, WhatsNewEntriesByIdActiveOnlyWhenOne) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     DataFile file("Config/updatepopup.csv", "id,active,prefix\n3,1,v3\n1,2,v1\n2,1,v2\n3,0,later\n4\nx,1,bad\n",
                   CellRule::kCollapseRuns);
     mpConfig->LoadWhatsNewDefinitions(file);
@@ -145,20 +145,20 @@ TEST_F(StartupTables, WhatsNewEntriesByIdActiveOnlyWhenOne) {
     EXPECT_EQ(entries.at(3)->GetTextPrefix(), "v3");
     EXPECT_FALSE(entries.at(4)->IsActive());
     EXPECT_EQ(entries.at(4)->GetTextPrefix(), "");
-    EXPECT_TRUE(log.Contains("Config/updatepopup.csv line 7: cell 0 is not a whole number"));
+    EXPECT_TRUE(log.contains("Config/updatepopup.csv line 7: cell 0 is not a whole number"));
 }
 
 // ---- credits ---------------------------------------------------------------------------------------
 
 TEST_F(StartupTables, CreditsFirstPictureOfAKeyWins) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     DataFile file("Config/credits.csv", "key,picture\ncredits_01_2_n,worker_a\ncredits_01_2_n,worker_b\nlonely\n",
                   CellRule::kCollapseRuns);
     mpConfig->LoadCreditWorkers(file);
     EXPECT_EQ(mpConfig->GetWorkerNameForCredits("credits_01_2_n"), "worker_a");
     EXPECT_EQ(mpConfig->GetWorkerNameForCredits("credits_01_3_n"), "");
     EXPECT_EQ(mpConfig->GetWorkerNameForCredits("lonely"), "");
-    EXPECT_TRUE(log.Contains("Config/credits.csv line 4: a credits row needs a key and a picture"));
+    EXPECT_TRUE(log.contains("Config/credits.csv line 4: a credits row needs a key and a picture"));
 }
 
 // ---- banned words ----------------------------------------------------------------------------------

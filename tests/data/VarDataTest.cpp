@@ -5,7 +5,7 @@
 
 #include "data/Config.h"
 #include "data/DataFile.h"
-#include "tests/data/DataTestSupport.h"
+#include "harness/LogCapture.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST_F(VarData, CurrencyCellsTakeOnlyZeroToThree) {
                           Case{"x", "y", 2, -1}}) {
         Config::Cleanup();
         mpConfig = Config::Create();
-        datatest::LogCapture log;
+        testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
         std::vector<std::string> cells = FullRow();
         cells[14] = c.reshuffle;
         cells[28] = c.skip;
@@ -155,7 +155,7 @@ TEST_F(VarData, ListSeparatorRunsCollapseAndNoneIsSkipped) {
 
 TEST_F(VarData, EmptyCellShiftsTheRestLeft) {
     // Runs of commas collapse: an empty cell 7 moves every later cell one place left.
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     std::vector<std::string> cells = FullRow();
     cells[7] = "";
     Load(Join(cells));
@@ -164,7 +164,7 @@ TEST_F(VarData, EmptyCellShiftsTheRestLeft) {
 }
 
 TEST_F(VarData, BrokenNumbersAreLoggedWithFileAndLineAndKeepTheirValue) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     std::vector<std::string> cells = FullRow();
     cells[10] = "five";
     cells[21] = "heavy";
@@ -176,19 +176,19 @@ TEST_F(VarData, BrokenNumbersAreLoggedWithFileAndLineAndKeepTheirValue) {
     EXPECT_EQ(mpConfig->miPortalWorkerPriceStep, 0);
     EXPECT_FLOAT_EQ(mpConfig->mfSpeedUpSecondsPerRune, 0.f);
     EXPECT_EQ(mpConfig->miMagicFieldsMovesMultiplier, 2) << "the rest of the row is read";
-    EXPECT_EQ(log.Lines().size(), 4u);
-    EXPECT_TRUE(log.Contains("Config::LoadVarData: Config/var_data.csv line 3: cell 10 is not a whole number"));
-    EXPECT_TRUE(log.Contains("line 3: cell 21 is not a decimal number"));
-    EXPECT_TRUE(log.Contains("line 3: cell 20 must be at least 1"));
-    EXPECT_TRUE(log.Contains("line 3: cell 6 must be above 0"));
+    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_TRUE(log.contains("Config::LoadVarData: Config/var_data.csv line 3: cell 10 is not a whole number"));
+    EXPECT_TRUE(log.contains("line 3: cell 21 is not a decimal number"));
+    EXPECT_TRUE(log.contains("line 3: cell 20 must be at least 1"));
+    EXPECT_TRUE(log.contains("line 3: cell 6 must be above 0"));
 }
 
 TEST_F(VarData, CellSeventeenIsNeverRead) {
-    datatest::LogCapture log;
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     std::vector<std::string> cells = FullRow();
     cells[17] = "not a number";
     Load(Join(cells));
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(mpConfig->miObstacle264Cap, 8);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::AnimationDefinitionManager;
 using engine::AnimationNode;
@@ -28,8 +29,9 @@ using engine::Scene;
 using engine::Size;
 using engine::SpriteFrameCache;
 using engine::Vec2;
-using spritetest::LogCapture;
 using spritetest::RecordingRenderer;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -321,7 +323,7 @@ TEST_F(AnimationNodeTest, ManualUpdateAdvancesANodeOutsideTheScene) {
 }
 
 TEST_F(AnimationNodeTest, AMissingSectionEndsAtTheNextUpdateAndIsLoggedOnce) {
-    LogCapture logs;
+    LogCapture logs(LogTag::Prefix);
     AnimationNode* node = addNode(kBasic);
     int ends = 0;
     node->playSection("nope", true, [&] { ++ends; });
@@ -510,7 +512,7 @@ TEST_F(AnimationNodeTest, ReplacedSpriteKeepsThePlacementAndTakesTheNewSize) {
     EXPECT_EQ(renderer.quads[0].texture,
               SpriteFrameCache::getInstance()->findSpriteFrame("anim_other_40x40.png")->getTexture());
 
-    LogCapture logs;
+    LogCapture logs(LogTag::Prefix);
     EXPECT_FALSE(node->replaceSprite("chimney", "anim_other_40x40.png"));
     EXPECT_EQ(logs.count("no part \"chimney\""), 1u);
 }
@@ -519,7 +521,7 @@ TEST_F(AnimationNodeTest, PartsFollowAtlasesLoadedAfterTheirFirstUse) {
     constexpr const char* kLate = R"({ "size": [10, 10], "parts": [ { "sprite": "anim_late_16x16.png" } ],
       "tracks": [ { "part": "anim_late_16x16.png", "keys": [ { "frame": 0, "x": 5, "y": 5 } ] } ],
       "sections": [ { "name": "01", "from": 0, "to": 0 } ] })";
-    LogCapture logs;
+    LogCapture logs(LogTag::Prefix);
     std::string path = write("late.sam", kLate);
     AnimationNode* before = AnimationNode::create(path);
     before->playSection("01");
@@ -642,7 +644,7 @@ TEST_F(AnimationNodeTest, BrokenFilesAreLoggedWithFileAndLineAndGiveWorkingNodes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture logs;
+        LogCapture logs(LogTag::Prefix);
         std::string path = mHarness.writablePath() + c.name;
         if (c.text != "-") write(c.name, c.text);
         AnimationNode* node = AnimationNode::create(path);
@@ -719,7 +721,7 @@ TEST_F(AnimationNodeTest, BundledAnimationsLoadCleanlyWithTheSectionsTheGamePlay
     loadAnimationAtlases();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
 
-    LogCapture logs;
+    LogCapture logs(LogTag::Prefix);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string path = engine::FileUtils::getInstance()->fullPathForFilename("Animations/" + c.file + ".sam");

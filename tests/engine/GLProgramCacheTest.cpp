@@ -12,6 +12,7 @@
 #include "engine/GLProgramState.h"
 #include "engine/Sprite.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::GLProgram;
 using engine::GLProgramCache;
@@ -135,7 +136,7 @@ TEST_F(GLProgramCacheTest, ProgramsThatCannotBuildAreRefusedWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spritetest::LogCapture logs;
+        testsupport::LogCapture logs(testsupport::LogTag::Prefix);
         EXPECT_EQ(GLProgram::createWithByteArrays(c.vertex, c.fragment), nullptr);
         EXPECT_EQ(logs.count(c.logged), 1u) << (logs.lines().empty() ? "" : logs.lines().front());
     }
@@ -151,7 +152,7 @@ TEST_F(GLProgramCacheTest, ProgramsFromFilesAlongTheSearchPaths) {
     EXPECT_EQ(program->getFragmentShaderFile(), "test.frag");
     EXPECT_GE(program->getUniformLocation("u_tint"), 0);
 
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     EXPECT_EQ(GLProgram::createWithFilenames("test.vert", "missing.frag"), nullptr);
     EXPECT_EQ(logs.count("cannot read shader file \"missing.frag\""), 1u);
 }
@@ -242,7 +243,7 @@ TEST_F(GLProgramCacheTest, ProgramStatesArePerNodeAndKeepTheirUniforms) {
 }
 
 TEST_F(GLProgramCacheTest, AStateForAnUnknownNameKeepsTheNameAndSaysSo) {
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName("NotLoaded");
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->getProgramName(), "NotLoaded");

@@ -8,12 +8,14 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::Color4B;
 using engine::Director;
 using engine::Image;
 using engine::Texture2D;
-using spritetest::LogCapture;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -98,7 +100,7 @@ TEST(Image, CorruptDataFailsWithOneLineNamingTheSource) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        LogCapture log(LogTag::Prefix);
         Image image;
         EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.name));
         EXPECT_EQ(image.getWidth(), 0);
@@ -114,7 +116,7 @@ TEST(Image, HugeDeclaredSizeIsRefusedBeforeAllocating) {
     putBigEndian(&png[16], 100000);
     putBigEndian(&png[20], 100000);
     putBigEndian(&png[29], crc32(&png[12], 17));
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     Image image;
     EXPECT_FALSE(image.initWithImageData(png.data(), png.size(), "huge.png"));
     EXPECT_EQ(log.count("huge.png"), 1u);
@@ -122,7 +124,7 @@ TEST(Image, HugeDeclaredSizeIsRefusedBeforeAllocating) {
 
 TEST(Image, MissingFileIsLoggedByName) {
     testsupport::EngineHarness harness;
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     Image image;
     EXPECT_FALSE(image.initWithImageFile("Pictures/not_there.png"));
     EXPECT_EQ(log.count("Pictures/not_there.png"), 1u);
@@ -182,7 +184,7 @@ TEST(Texture2D, PlaceholderIsABorderedBoxColouredByName) {
     EXPECT_EQ(a->getPixelData().size(), 11u * 6u * 4u);
     EXPECT_NE(b->getPixel(5, 3), fill);
 
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_EQ(Texture2D::createPlaceholder("bad", 0.f, 5.f), nullptr);
     EXPECT_EQ(Texture2D::createPlaceholder("bad", 5.f, 1e9f), nullptr);
     EXPECT_EQ(log.count("bad"), 2u);
@@ -226,7 +228,7 @@ TEST(TextureCache, CorruptOrMissingImagesGiveNull) {
     ASSERT_TRUE(spritetest::writeFile(junk, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00}));
 
     auto* cache = Director::getInstance()->getTextureCache();
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     for (const std::string& path : {corrupt, junk, std::string("nowhere/missing.png"), std::string()}) {
         SCOPED_TRACE(path);
         log.clear();

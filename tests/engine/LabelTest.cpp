@@ -7,8 +7,8 @@
 #include "engine/Director.h"
 #include "engine/FontCache.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::Color4B;
 using engine::FontCache;
@@ -25,21 +25,6 @@ const std::string kFontDir = "/usr/share/fonts/truetype/dejavu/";
 const std::string kMono = kFontDir + "DejaVuSansMono.ttf";
 // DejaVu Sans: 2048 units per em, line height 2384 units.
 constexpr float kLineHeightPerPixel = 2384.f / 2048.f;
-
-class LogCapture {
-public:
-    LogCapture() {
-        engine::setLogSink([this](const char* tag, engine::LogLevel, const std::string& text) {
-            lines.push_back(std::string(tag) + ": " + text);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    size_t count(const std::string& part) const {
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
-    }
-    std::vector<std::string> lines;
-};
 
 class LabelTest : public ::testing::Test {
 protected:
@@ -181,7 +166,7 @@ TEST_F(LabelTest, Utf8TextAndMissingGlyphs) {
     EXPECT_GT(polish->getContentSize().width, widthOf("Za"));
 
     // The fonts have no Hangul: the text still measures, as missing-glyph boxes, logged once.
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     Label* korean = make("안녕하세요");
     ASSERT_EQ(korean->getGlyphs().size(), 5u);
     for (const auto& glyph : korean->getGlyphs()) EXPECT_EQ(glyph.glyphIndex, 0u);
@@ -399,7 +384,7 @@ TEST_F(LabelTest, FontNamesPathsAndFallback) {
     // A file name is a font of its own.
     EXPECT_GT(widthOf("iiii", kMono), widthOf("iiii", "regular"));
 
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     EXPECT_FLOAT_EQ(widthOf("Fallback", "Helvetica"), widthOf("Fallback", "regular"));
     widthOf("again", "Helvetica");
     EXPECT_EQ(logs.count("no font \"Helvetica\""), 1u);
@@ -443,7 +428,7 @@ TEST_F(LabelTest, TTFLabels) {
     outlined.outlineSize = 2;
     EXPECT_EQ(Label::createWithTTF(outlined, "Market")->getContentSize(), label->getContentSize() + Size(4.f, 4.f));
 
-    LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     EXPECT_EQ(Label::createWithTTF(defaults, "no font"), nullptr);
     EXPECT_EQ(Label::createWithTTF(TTFConfig("/nowhere/x.ttf", 20.f), "no font"), nullptr);
     EXPECT_EQ(logs.count("/nowhere/x.ttf"), 2u);

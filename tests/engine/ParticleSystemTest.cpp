@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::BlendFunc;
 using engine::Color4F;
@@ -221,7 +222,7 @@ TEST_F(ParticleSystemTest, LoweringTheTotalDropsTheParticlesAboveIt) {
 }
 
 TEST_F(ParticleSystemTest, ATotalOutsideItsRangeIsRefused) {
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     EXPECT_EQ(ParticleSystemQuad::createWithTotalParticles(0), nullptr);
     EXPECT_EQ(ParticleSystemQuad::createWithTotalParticles(-3), nullptr);
     EXPECT_EQ(ParticleSystemQuad::createWithTotalParticles(ParticleSystem::MAX_TOTAL_PARTICLES + 1), nullptr);
@@ -577,7 +578,7 @@ TEST_F(ParticleSystemTest, ReadsEveryKeyOfADescriptionFile) {
   <texture>dot.png</texture>
 </particles>
 )");
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     auto* s = ParticleSystemQuad::create(path);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
@@ -641,7 +642,7 @@ TEST_F(ParticleSystemTest, FileDefaultsAndTheDerivedEmissionRate) {
 }
 
 TEST_F(ParticleSystemTest, AMissingOrEmptyFileGivesNoSystem) {
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     EXPECT_EQ(ParticleSystemQuad::create("Particles/no_such_effect.plist"), nullptr);
     EXPECT_EQ(logs.count("\"Particles/no_such_effect.plist\": no such file"), 1u);
     const std::string empty = writeFile("empty.plist", "  \n");
@@ -679,7 +680,7 @@ TEST_F(ParticleSystemTest, BrokenFilesBuildWithDefaultsAndSayWhereAndWhat) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string(c.name) + ".plist";
         const std::string path = writeFile(file, c.text);
-        spritetest::LogCapture logs;
+        testsupport::LogCapture logs(testsupport::LogTag::Prefix);
         auto* s = ParticleSystemQuad::create(path);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(logs.count(path + c.logged), 1u) << (logs.lines().empty() ? "" : logs.lines().front());
@@ -702,7 +703,7 @@ TEST_F(ParticleSystemTest, BadValuesKeepEachDefault) {
 <speed>1e99</speed>
 <texture></texture>
 </particles>)");
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     auto* s = ParticleSystemQuad::create(path);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(logs.count("bad value"), 11u);
@@ -723,7 +724,7 @@ TEST_F(ParticleSystemTest, BadValuesKeepEachDefault) {
 TEST_F(ParticleSystemTest, AMissingTextureLeavesTheParticlesUntextured) {
     const std::string path =
         writeFile("notex.plist", "<particles>\n<texture>Particles/none_such.png</texture></particles>");
-    spritetest::LogCapture logs;
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
     auto* s = ParticleSystemQuad::create(path);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getTexture(), nullptr);

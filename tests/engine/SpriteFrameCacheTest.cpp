@@ -7,13 +7,15 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::Rect;
 using engine::Size;
 using engine::SpriteFrame;
 using engine::SpriteFrameCache;
 using engine::Vec2;
-using spritetest::LogCapture;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -28,7 +30,7 @@ protected:
 }  // namespace
 
 TEST_F(SpriteFrameCacheTest, LoadsFramesOfTheSampleAtlas) {
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/sample_atlas.plist"));
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(cache()->getSpriteFrameCount(), 6u);
@@ -77,7 +79,7 @@ TEST_F(SpriteFrameCacheTest, LoadsFramesOfTheSampleAtlas) {
 }
 
 TEST_F(SpriteFrameCacheTest, MissingNameGivesAPlaceholderAndOneLogLine) {
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     SpriteFrame* first = cache()->getSpriteFrameByName("never_listed.png");
     SpriteFrame* second = cache()->getSpriteFrameByName("never_listed.png");
     ASSERT_NE(first, nullptr);
@@ -98,7 +100,7 @@ TEST_F(SpriteFrameCacheTest, MissingNameGivesAPlaceholderAndOneLogLine) {
 }
 
 TEST_F(SpriteFrameCacheTest, MalformedAtlasLoadsTheGoodRowsAndLogsFileAndLine) {
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/malformed_atlas.plist"));
 
     struct Loaded {
@@ -140,7 +142,7 @@ TEST_F(SpriteFrameCacheTest, MalformedAtlasLoadsTheGoodRowsAndLogsFileAndLine) {
 }
 
 TEST_F(SpriteFrameCacheTest, RejectsUnreadableAtlasesAndUnsafePictureNames) {
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(cache()->addSpriteFramesWithFile("atlases/no_such_atlas.plist"));
     EXPECT_EQ(log.count("atlases/no_such_atlas.plist"), 1u);
 
@@ -213,7 +215,7 @@ TEST(SpriteFrameCacheLifetime, TeardownAndRecreationInOneProcess) {
         SpriteFrame* frame = cache->getSpriteFrameByName("page_whole.png");
         frame->retain();
         {
-            LogCapture log;
+            LogCapture log(LogTag::Prefix);
             cache->getSpriteFrameByName("missing_each_round.png");
             EXPECT_EQ(log.lines().size(), 1u);  // the once-per-name memory starts over too
         }

@@ -14,6 +14,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using engine::Animate;
 using engine::Animation;
@@ -28,8 +29,9 @@ using engine::Sprite;
 using engine::SpriteFrame;
 using engine::SpriteFrameCache;
 using engine::Vec2;
-using spritetest::LogCapture;
 using spritetest::RecordingRenderer;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -78,14 +80,14 @@ TEST_F(SpriteTest, FromAnImageFileTakesItsPixelSize) {
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(sprite->getTexture(), Director::getInstance()->getTextureCache()->getTextureForKey(path));
 
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_EQ(Sprite::create("main_interface_missing_logo.png"), nullptr);
     EXPECT_EQ(log.count("main_interface_missing_logo.png"), 1u);
     EXPECT_EQ(engine::SpriteBatchNode::create("main_interface_missing_logo.png"), nullptr);
 }
 
 TEST_F(SpriteTest, MissingFrameNameGivesAPlaceholderSpriteLoggedOnce) {
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     Sprite* a = Sprite::createWithSpriteFrameName("no_such_icon.png");
     Sprite* b = Sprite::createWithSpriteFrameName("no_such_icon.png");
     ASSERT_NE(a, nullptr);
@@ -271,7 +273,7 @@ TEST_F(SpriteTest, BatchNodeHoldsSpritesAndDrawsThemInOrder) {
     EXPECT_EQ(batch->getCapacity(), 29u);
     EXPECT_EQ(batch->getTexture(), corner->getTexture());
 
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     batch->addChild(engine::Node::create());
     EXPECT_EQ(batch->getChildrenCount(), 0u);
     EXPECT_EQ(log.lines().size(), 1u);
@@ -376,7 +378,7 @@ TEST_F(SpriteTest, AnimateSurvivesLargeStepsAndNonSpriteTargets) {
     Strip strip = makeStrip(0.1f, 1, false);
 
     sprite->runAction(Animate::create(strip.animation));
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     plain->runAction(Animate::create(strip.animation));
     EXPECT_EQ(log.lines().size(), 1u);  // told once that the target cannot show frames
     mHarness.step(0.25f);               // one step across two frame starts lands on the right frame

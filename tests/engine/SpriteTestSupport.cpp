@@ -11,21 +11,6 @@
 
 namespace spritetest {
 
-LogCapture::LogCapture() {
-    engine::setLogSink([this](const char* tag, engine::LogLevel, const std::string& text) {
-        mLines.push_back(std::string(tag) + ": " + text);
-    });
-}
-
-LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
-
-size_t LogCapture::count(const std::string& text) const {
-    size_t n = 0;
-    for (const auto& line : mLines)
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
-}
-
 std::vector<unsigned char> encodePng(int width, int height, const std::vector<uint8_t>& rgba) {
     png_image image;
     std::memset(&image, 0, sizeof image);

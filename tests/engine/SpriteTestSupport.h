@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the sprite and resource tests: captured log lines, a renderer that records what it
-// is given, and encoders for small PNG and JPEG pictures.
+// Helpers of the sprite and resource tests: a renderer that records what it is given, and encoders
+// for small PNG and JPEG pictures.
 
 #include <cstdint>
 #include <string>
@@ -10,23 +10,6 @@
 #include "engine/Renderer.h"
 
 namespace spritetest {
-
-/// Collects log lines while alive; nothing reaches stderr meanwhile.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return mLines; }
-    /// Lines containing `text`.
-    size_t count(const std::string& text) const;
-    void clear() { mLines.clear(); }
-
-private:
-    std::vector<std::string> mLines;
-};
 
 class RecordingRenderer : public engine::Renderer {
 public:

@@ -3,21 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "harness/LogCapture.h"
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
 
 using host::InputEvent;
-
-namespace {
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        engine::setLogSink([this](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-};
-}  // namespace
 
 TEST(InputScript, ReadsEveryCommandSortedByTime) {
     const std::string script =
@@ -43,7 +33,7 @@ TEST(InputScript, ReadsEveryCommandSortedByTime) {
 }
 
 TEST(InputScript, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
-    LogCapture capture;
+    testsupport::LogCapture capture;
     const char* bad[] = {"tap 1 2", "1 tap 1", "1 fly", "-1 back", "1 drag 1 2 3 4 -2", "1 screenshot ../x.png",
                          "1 screenshot"};
     std::string script;
@@ -52,8 +42,8 @@ TEST(InputScript, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
     auto events = host::ParseInputScript(script, "in.txt");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Back);
-    ASSERT_EQ(capture.lines.size(), std::size(bad));
-    EXPECT_NE(capture.lines[2].find("in.txt:3"), std::string::npos) << capture.lines[2];
+    ASSERT_EQ(capture.lines().size(), std::size(bad));
+    EXPECT_NE(capture.lines()[2].find("in.txt:3"), std::string::npos) << capture.lines()[2];
 }
 
 TEST(HostOptions, ParsesAndRejects) {

@@ -10,6 +10,8 @@
 #include "SaveStoreSupport.h"
 
 using namespace savetest;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -291,12 +293,12 @@ TEST_F(ArchiveTest, EntriesThatAreNoDocumentsAreLeftOutOfARebuild) {
     archive_write_free(writer);
     out.resize(used);
 
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     Bytes rebuilt = rebuildWith(out, "achievements.vrn", "a");
     EXPECT_EQ(read(rebuilt, "profile.vrn"), "profile");
     EXPECT_EQ(read(rebuilt, "Board/currBoard.vrn"), "board");
     EXPECT_EQ(read(rebuilt, "achievements.vrn"), "a");
     EXPECT_FALSE(exists(rebuilt, "link.vrn"));
     EXPECT_FALSE(exists(rebuilt, "Board/"));
-    EXPECT_EQ(log.count("is no document; left out"), 2);
+    EXPECT_EQ(log.count("is no document; left out"), 2u);
 }

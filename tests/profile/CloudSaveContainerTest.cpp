@@ -11,6 +11,8 @@
 #include "profile/Settings.h"
 
 using namespace savetest;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -167,7 +169,7 @@ TEST_F(ContainerTest, ALoadFallsBackToTheFirstGoodBackup) {
         if (c.container) writeFile(savePath(), *c.container);
         if (c.backup0) writeFile(backupPath(0), *c.backup0);
         if (c.backup1) writeFile(backupPath(1), *c.backup1);
-        LogCapture log;
+        LogCapture log(LogTag::Prefix);
         EXPECT_EQ(loadedProfile(), c.expectedProfile) << c.label;
         EXPECT_TRUE(log.contains(c.expectedLog)) << c.label << "\n" << log.all();
         if (c.container) {
@@ -212,7 +214,7 @@ TEST_F(ContainerTest, WithCloudStorageTheContainerLivesInTheCloudDirectoryAndThe
     auto store = newStore(cloud);
     store->enableSaveDumping();
     EXPECT_EQ(store->getSavePathForWriting(), savePath()) << "local until the sign-in succeeded";
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     bool signedIn = false;
     store->authenticateCloud([&](bool ok) { signedIn = ok; });
     EXPECT_TRUE(signedIn);
@@ -323,11 +325,11 @@ TEST_F(ContainerTest, AnotherPassphraseTextCannotReadOurContainers) {
 
 TEST_F(ContainerTest, ThePassphraseTextIsFixedOnceInUseAndNeverLogged) {
     Bytes archive = buildArchive({{"a", "b"}});  // the passphrase is in use from here on
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     const std::string text = "a secret text of the wrong size";
     EXPECT_FALSE(CloudSaveManager::SetArchivePassphraseText(text + "!"));
     EXPECT_FALSE(CloudSaveManager::SetArchivePassphraseText("0123456789abcdefghijklmnopqrstu"));
-    EXPECT_EQ(log.count("SetArchivePassphraseText refused"), 2);
+    EXPECT_EQ(log.count("SetArchivePassphraseText refused"), 2u);
     EXPECT_FALSE(log.contains("secret")) << log.all();
     EXPECT_FALSE(log.contains("0123456789")) << log.all();
 }

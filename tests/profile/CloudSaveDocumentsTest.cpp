@@ -11,6 +11,8 @@
 #include "SaveStoreSupport.h"
 
 using namespace savetest;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -118,7 +120,7 @@ TEST_F(DocumentsTest, ContainerWritesHappenWhenTheLastOpenTransactionCloses) {
 TEST_F(DocumentsTest, TenWritesInATransactionAreCountedAndWrittenOnce) {
     auto store = newStore();
     store->enableSaveDumping();
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     store->startTransaction();
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(put(*store, "doc" + std::to_string(i) + ".vrn", "{}"));
     EXPECT_EQ(saveWrites(), 0);
@@ -132,7 +134,7 @@ TEST_F(DocumentsTest, TenWritesInATransactionAreCountedAndWrittenOnce) {
 
 TEST_F(DocumentsTest, NothingIsWrittenBeforeDumpingIsEnabledAndEverythingAfter) {
     auto store = newStore();
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "profile.vrn", "{\"a\": 1}"));
     EXPECT_TRUE(log.contains("CloudSaveManager::dumpSaveContentsToFile DUMPING DISABLED"));
     EXPECT_TRUE(store->writeCache("serverDataCache.vrn", "cache", -1, false) == false);
@@ -212,7 +214,7 @@ TEST_F(DocumentsTest, AFailedContainerWriteKeepsEverythingOnDiskAndIsRetriedAtTh
 
     // The temporary file cannot be created while a directory stands in its place.
     std::filesystem::create_directory(CloudSaveManager::getTempPath());
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "profile.vrn", "three"));
     EXPECT_TRUE(log.contains("Error with writeMemoryArchiveToFile"));
     EXPECT_EQ(readFile(savePath()), container);
@@ -237,7 +239,7 @@ TEST_F(DocumentsTest, BackupsThatCannotBeRotatedStopTheWriteAndKeepTheContainer)
     const Bytes container = readFile(savePath());
     // A non-empty directory where backup 2 goes: it can neither be removed nor renamed over.
     std::filesystem::create_directories(backupPath(2) + "/blocked");
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "profile.vrn", "four"));
     EXPECT_TRUE(log.contains("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups"));
     EXPECT_EQ(readFile(savePath()), container);
@@ -324,11 +326,11 @@ TEST_F(DocumentsTest, EveryChangeKeepsEveryOtherDocumentByteExactInMemoryAndOnDi
 TEST_F(DocumentsTest, ADocumentWithoutANameIsRefusedWithoutEndingTheProgram) {
     auto store = newStore();
     store->enableSaveDumping();
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "./", "{}"));
     EXPECT_FALSE(store->writeCache("", "{}", -1, false));
     EXPECT_FALSE(store->writeSettings("/", "{}", -1));
-    EXPECT_EQ(log.count("a document needs a name"), 2);
+    EXPECT_EQ(log.count("a document needs a name"), 2u);
     EXPECT_FALSE(store->isSaveArchiveChanged());
     EXPECT_EQ(saveWrites() + cacheWrites(), 0);
 }

@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 
 using namespace savetest;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -97,7 +99,7 @@ TEST_F(CrashConsistencyTest, AKilledWriterNeverLeavesAContainerThatNeedsABackup)
         ASSERT_EQ(version, 4) << "round " << round;
         ASSERT_TRUE(CloudSaveManager::isValidArchive(buffer.data(), length)) << "round " << round;
 
-        LogCapture log;
+        LogCapture log(LogTag::Prefix);
         auto fresh = newStore();
         const int loaded = counterOf(fresh->readSave("profile.vrn"));
         ASSERT_FALSE(log.contains("trying to use backup")) << "round " << round;

@@ -6,6 +6,8 @@
 #include "profile/SaveHelper.h"
 
 using namespace savetest;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -170,7 +172,7 @@ TEST_F(SaveHelperTest, DamagedOrMissingCompetitorsRankAsEmptyWithoutEndingThePro
     writeFile(tooBig, Bytes(CloudSaveManager::kArchiveCapacity + 20, 'x'));
     const std::string missing = dir() + "missing.vrnsave";
 
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_EQ(SaveHelper::getBestSaveIndex({good, damaged, garbage, tooBig, missing}), 0);
     EXPECT_EQ(SaveHelper::getBestSaveIndex({damaged, garbage, good, tooBig}), 2);
     EXPECT_EQ(SaveHelper::getBestSaveIndex({damaged, garbage}), 1) << "both empty: the last";

@@ -9,7 +9,6 @@
 
 #include "core/Loading.h"
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "profile/Settings.h"
 
 namespace savetest {
@@ -62,27 +61,6 @@ Bytes withHeader(const Bytes& archive, int32_t version) {
                  static_cast<uint8_t>(v >> 24),
                  '$'};
     out.insert(out.end(), archive.begin(), archive.end());
-    return out;
-}
-
-LogCapture::LogCapture() {
-    engine::setLogSink([this](const char* tag, engine::LogLevel, const std::string& text) {
-        mLines.push_back(std::string(tag) + ": " + text);
-    });
-}
-
-LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
-
-int LogCapture::count(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& line : mLines)
-        if (line.find(fragment) != std::string::npos) ++n;
-    return n;
-}
-
-std::string LogCapture::all() const {
-    std::string out;
-    for (const auto& line : mLines) out += line + "\n";
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the save-store tests: a temporary writable directory with the bundled assets on
-// the search path, a switch for the loading chain's save step, captured log lines, archives built
-// in memory, and a count of container replacements seen by the file system.
+// the search path, a switch for the loading chain's save step, archives built in memory, and a count
+// of container replacements seen by the file system.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 #include "profile/CloudSaveManager.h"
 
 namespace savetest {
@@ -27,21 +28,6 @@ Bytes toBytes(const std::string& text);
 Bytes buildArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 /// A container file: the 8-byte header with `version` (none when negative), then the archive.
 Bytes withHeader(const Bytes& archive, int32_t version);
-
-/// Captures every log line (engine and tracking) while alive.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    int count(const std::string& fragment) const;
-    bool contains(const std::string& fragment) const { return count(fragment) > 0; }
-    const std::vector<std::string>& lines() const { return mLines; }
-    std::string all() const;
-    void clear() { mLines.clear(); }
-
-private:
-    std::vector<std::string> mLines;
-};
 
 /// Counts files renamed into a directory (each container write ends with one), through inotify.
 class RenameCounter {
@@ -79,7 +65,6 @@ protected:
     static std::string text(const std::string& data) {
         return !data.empty() && data.back() == '\0' ? data.substr(0, data.size() - 1) : data;
     }
-
 
 private:
     testsupport::TempDir mDir;

@@ -4,6 +4,8 @@
 #include "profile/Settings.h"
 
 using namespace savetest;
+using testsupport::LogCapture;
+using testsupport::LogTag;
 
 namespace {
 
@@ -168,7 +170,7 @@ TEST_F(SettingsTest, AMemberOfTheWrongTypeKeepsItsValue) {
 
 TEST_F(SettingsTest, AnUnreadableDocumentIsLoggedWithItsNameAndLine) {
     storeDocument("{\n    \"miCurrentLanguage\": 3,\n    oops\n}");
-    LogCapture log;
+    LogCapture log(LogTag::Prefix);
     EXPECT_EQ(Settings::Create()->Load(), 3);
     EXPECT_TRUE(log.contains("settings.vrn line 3")) << log.all();
 }
