@@ -276,9 +276,7 @@ void Director::drawScene() {
         mWarnedOpenTarget = true;
     }
     if (mRenderer) mRenderer->clear(mClearColor);
-    // Every world transform is computed again: a node drawn into a render texture since the last
-    // frame holds the texture's transform, not its place in the scene.
-    if (mRunningScene) mRunningScene->visit(mRenderer, AffineTransform::IDENTITY, true);
+    if (mRunningScene) mRunningScene->visit(mRenderer, AffineTransform::IDENTITY, false);
     if (mRenderer) mRenderer->render();
     if (mAfterVisit) mAfterVisit();
 }

@@ -564,8 +564,13 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     if (!mVisible) return;
     // Between a render texture's begin and end everything draws into the texture.
     if (Renderer* target = Renderer::getActiveTarget()) renderer = target;
-    bool dirty = parentDirty || mTransformUpdated;
-    if (dirty) mModelViewTransform = parentTransform * nodeToParentTransform();
+    // A visit under another parent transform than last time (a node drawn into a render texture,
+    // then back in its scene) counts as a change too.
+    bool dirty = parentDirty || mTransformUpdated || !(parentTransform == mVisitParentTransform);
+    if (dirty) {
+        mModelViewTransform = parentTransform * nodeToParentTransform();
+        mVisitParentTransform = parentTransform;
+    }
     mTransformUpdated = false;
 
     sortAllChildren();

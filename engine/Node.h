@@ -250,6 +250,7 @@ protected:
     AffineTransform mAdditionalTransform;
     bool mUseAdditionalTransform = false;
     AffineTransform mModelViewTransform;
+    AffineTransform mVisitParentTransform;  ///< the parent transform of the last visit
 
     int mLocalZOrder = 0;
     float mGlobalZOrder = 0.f;
