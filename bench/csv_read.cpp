@@ -13,8 +13,8 @@
 
 #include "data/Config.h"
 #include "data/DataFile.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace {
 

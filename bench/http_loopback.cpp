@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "engine/base/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
 #include "harness/LoopbackHttpServer.h"
 
 namespace {

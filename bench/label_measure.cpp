@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/FontCache.h"
-#include "engine/Label.h"
-#include "engine/Ref.h"
+#include "engine/base/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/FontCache.h"
+#include "engine/scene/Label.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Label.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Ref.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Loading.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "core/startup/Loading.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
 namespace {

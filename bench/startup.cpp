@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "core/StartHook.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
+#include "core/startup/StartHook.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
 
 namespace {
 

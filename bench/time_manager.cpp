@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/TimeManager.h"
-#include "engine/Director.h"
+#include "core/time/TimeManager.h"
+#include "engine/base/Director.h"
 
 namespace {
 

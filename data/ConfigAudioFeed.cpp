@@ -1,6 +1,6 @@
 // Where the sound and music rows reach the audio manager.
 
-#include "core/AudioManager.h"
+#include "core/audio/AudioManager.h"
 #include "data/Config.h"
 
 void Config::FeedAudioRows(bool music, const std::vector<AudioTableRow>& rows) {

@@ -5,7 +5,7 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/MurmurHash2.h"
-#include "engine/Application.h"
+#include "engine/base/Application.h"
 
 namespace {
 const std::string kEnglish = "ENG";

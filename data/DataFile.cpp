@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/DebugHelper.h"
-#include "core/StartHook.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/Event.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/SoftwareRenderer.h"
+#include "core/helpers/DebugHelper.h"
+#include "core/startup/StartHook.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/input/Event.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/SoftwareRenderer.h"
 
 namespace host {
 
@@ -172,9 +172,15 @@ void HostRunner::Touch(int phase, const engine::Vec2& designPoint) {
     const int id = 0;
     auto* dispatcher = director->getEventDispatcher();
     switch (phase) {
-        case kBegan: dispatcher->handleTouchesBegin(1, &id, &frame.x, &frame.y); break;
-        case kMoved: dispatcher->handleTouchesMove(1, &id, &frame.x, &frame.y); break;
-        default: dispatcher->handleTouchesEnd(1, &id, &frame.x, &frame.y); break;
+        case kBegan:
+            dispatcher->handleTouchesBegin(1, &id, &frame.x, &frame.y);
+            break;
+        case kMoved:
+            dispatcher->handleTouchesMove(1, &id, &frame.x, &frame.y);
+            break;
+        default:
+            dispatcher->handleTouchesEnd(1, &id, &frame.x, &frame.y);
+            break;
     }
 }
 

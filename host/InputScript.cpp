@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace host {
 

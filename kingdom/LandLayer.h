@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "core/TimeManager.h"
-#include "engine/Layer.h"
+#include "core/time/TimeManager.h"
+#include "engine/scene/Layer.h"
 
 class LandLayer : public engine::Layer {
 public:

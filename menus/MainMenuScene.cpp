@@ -1,9 +1,9 @@
 #include "menus/MainMenuScene.h"
 
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 
 MainMenuScene* MainMenuScene::create(bool runStartupChain) {
     auto* scene = new MainMenuScene();

@@ -2,7 +2,7 @@
 // The main menu scene. This build shows a titled placeholder menu; the start-up chain that
 // create(true) runs comes with the menu itself.
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 class MainMenuScene : public engine::Scene {
 public:

@@ -1,6 +1,6 @@
 #include "platform/CloudSaveImplementationLocal.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 void CloudSaveImplementationLocal::authenticate(std::function<void(bool)> callback) {
     if (callback) callback(false);

@@ -1,6 +1,6 @@
 #include "platform/TrackingImplementationDesktop.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 void TrackingImplementationDesktop::log(const char* text) const {
     // Passed as an argument, never as a format: the text may hold '%' from file names or data.

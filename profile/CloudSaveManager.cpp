@@ -1,7 +1,5 @@
 #include "profile/CloudSaveManager.h"
 
-#include "core/Loading.h"
-
 #include <archive.h>
 #include <archive_entry.h>
 #include <unistd.h>
@@ -14,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "core/startup/Loading.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "platform/CloudSaveImplementationLocal.h"
 #include "platform/TrackingManager.h"
 #include "profile/Settings.h"
@@ -60,7 +59,6 @@ constexpr size_t kFileReadBlock = 512;
 constexpr size_t kMaxEntryData = 64u * 1024u * 1024u;
 // Which 20 of the 31 text characters enter the passphrase.
 constexpr size_t kPassphraseTextOffset = 7;
-
 
 [[noreturn]] void fatalExit(int line, const char* message) {
     TrackingManager::GetInstance()->log("[%s line %d] %s", kSourceFile, line, message);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
 namespace {

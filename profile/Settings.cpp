@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
 Settings* Settings::spInstance = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/TimeManager.h"
+#include "core/time/TimeManager.h"
 
 class GiftMessengerManager {
 public:

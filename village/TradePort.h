@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/TimeManager.h"
+#include "core/time/TimeManager.h"
 
 class TradePort {
 public:

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <set>
 
-#include "core/TimeManager.h"
-#include "engine/Scene.h"
+#include "core/time/TimeManager.h"
+#include "engine/scene/Scene.h"
 
 class VillageScene : public engine::Scene {
 public:

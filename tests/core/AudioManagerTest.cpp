@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <set>
 
-#include "core/AudioManager.h"
-#include "core/AudioManagerImpl.h"
-#include "core/AudioManagerImplEngine.h"
-#include "core/MathHelper.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioManagerImpl.h"
+#include "core/audio/AudioManagerImplEngine.h"
+#include "core/helpers/MathHelper.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 
 using engine::AudioEngine;

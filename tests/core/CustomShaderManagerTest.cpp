@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "core/CustomShaderManager.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLProgramState.h"
-#include "engine/Log.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "core/effects/CustomShaderManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using engine::Color4B;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/DebugHelper.h"
-#include "core/Stopwatch.h"
+#include "core/helpers/DebugHelper.h"
+#include "core/helpers/Stopwatch.h"
 
 namespace {
 

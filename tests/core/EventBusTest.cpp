@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/VRNEvent.h"
-#include "core/VRNEventListener.h"
-#include "core/VRNEventManager.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventListener.h"
+#include "core/events/VRNEventManager.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalisationManager.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
+#include "core/localisation/LocalisationManager.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "harness/EngineHarness.h"
 
 namespace {

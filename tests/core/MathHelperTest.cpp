@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/MathHelper.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
+#include "core/helpers/MathHelper.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Node.h"
 
 using engine::Rect;
 using engine::Vec2;

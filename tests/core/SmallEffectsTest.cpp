@@ -4,16 +4,16 @@
 
 #include <cstdlib>
 
-#include "core/ExperienceDrop.h"
-#include "core/LocalisationManager.h"
-#include "core/RotatingRay.h"
 #include "core/TimeTestSupport.h"
-#include "core/VRNParticle.h"
-#include "core/VRNParticleGenerator.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "core/effects/ExperienceDrop.h"
+#include "core/effects/RotatingRay.h"
+#include "core/effects/VRNParticle.h"
+#include "core/effects/VRNParticleGenerator.h"
+#include "core/localisation/LocalisationManager.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

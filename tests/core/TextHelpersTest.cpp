@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/JSONHelper.h"
-#include "core/StringHelper.h"
-#include "core/VRNParticle.h"
-#include "core/XMLHelper.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
+#include "core/effects/VRNParticle.h"
+#include "core/helpers/JSONHelper.h"
+#include "core/helpers/StringHelper.h"
+#include "core/helpers/XMLHelper.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 #include "harness/EngineHarness.h"
 
 using engine::Color3B;

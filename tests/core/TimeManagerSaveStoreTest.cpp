@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/Loading.h"
-#include "core/TimeManager.h"
 #include "core/TimeTestSupport.h"
+#include "core/startup/Loading.h"
+#include "core/time/TimeManager.h"
 #include "harness/EngineHarness.h"
 #include "profile/CloudSaveManager.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/TimeEventHandler.h"
-#include "core/TimeManager.h"
 #include "core/TimeTestSupport.h"
-#include "core/VRNEvent.h"
-#include "core/VRNEventListener.h"
-#include "core/VRNEventManager.h"
-#include "engine/Director.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventListener.h"
+#include "core/events/VRNEventManager.h"
+#include "core/time/TimeEventHandler.h"
+#include "core/time/TimeManager.h"
+#include "engine/base/Director.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TimeManager.h"
+#include "core/time/TimeManager.h"
 
 namespace timetest {
 

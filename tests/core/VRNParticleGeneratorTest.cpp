@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/VRNParticle.h"
-#include "core/VRNParticleGenerator.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "core/effects/VRNParticle.h"
+#include "core/effects/VRNParticleGenerator.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

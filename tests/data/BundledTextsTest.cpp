@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalisationManager.h"
+#include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
 #include "data/WhatsNewDefinition.h"
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioManager.h"
-#include "core/AudioManagerImpl.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioManagerImpl.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
 #include "data/WhatsNewDefinition.h"
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

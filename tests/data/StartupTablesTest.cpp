@@ -8,7 +8,7 @@
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
 #include "data/WhatsNewDefinition.h"
-#include "engine/Application.h"
+#include "engine/base/Application.h"
 #include "harness/LogCapture.h"
 
 namespace {

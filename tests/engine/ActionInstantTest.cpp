@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "EngineProbes.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;

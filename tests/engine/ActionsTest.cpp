@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "EngineProbes.h"
-#include "engine/ActionManager.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;

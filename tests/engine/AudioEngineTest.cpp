@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
 
 using engine::AudioEngine;
 

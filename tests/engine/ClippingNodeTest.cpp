@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "engine/ClippingNode.h"
-#include "engine/DrawNode.h"
-#include "engine/Layer.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using engine::ClippingNode;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "SpriteTestSupport.h"
-#include "engine/ControlSlider.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ControlSlider.h"
 #include "harness/EngineHarness.h"
 #include "harness/InputHelper.h"
 

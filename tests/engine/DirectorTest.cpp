@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EngineProbes.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;

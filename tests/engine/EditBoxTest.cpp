@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/EditBox.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 #include "harness/EngineHarness.h"
 #include "harness/InputHelper.h"
 

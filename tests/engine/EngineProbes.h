@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Action.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace probes {
 

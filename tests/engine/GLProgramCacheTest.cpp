@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "SpriteTestSupport.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLProgramState.h"
-#include "engine/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "engine/base/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
 #include "harness/EngineHarness.h"
 #include "harness/LoopbackHttpServer.h"
 #include "harness/LoopbackTlsServer.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "SpriteTestSupport.h"
-#include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/base/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

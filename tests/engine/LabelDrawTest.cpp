@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "engine/Label.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
 #include "harness/EngineHarness.h"
 
 using engine::Color3B;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/FontCache.h"
-#include "engine/Label.h"
+#include "engine/base/Director.h"
+#include "engine/scene/FontCache.h"
+#include "engine/scene/Label.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EngineProbes.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;

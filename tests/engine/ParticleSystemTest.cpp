@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "SpriteTestSupport.h"
-#include "engine/Director.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "engine/ActionProgressTimer.h"
-#include "engine/ProgressTimer.h"
-#include "engine/Scene.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionProgressTimer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using engine::Color3B;

@@ -5,16 +5,16 @@
 #include <cmath>
 
 #include "RenderTestSupport.h"
-#include "engine/Director.h"
-#include "engine/DrawNode.h"
-#include "engine/Layer.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/ScrollView.h"
 #include "harness/EngineHarness.h"
 
 using engine::AffineTransform;

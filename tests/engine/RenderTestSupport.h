@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Node.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {

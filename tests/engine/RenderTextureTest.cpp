@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Log.h"
-#include "engine/RenderTexture.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using engine::AffineTransform;
@@ -146,7 +146,7 @@ TEST_F(RenderTextureTest, ItsSpriteShowsThePictureUprightAndOutlivesTheTexture) 
     Director::getInstance()->setRenderer(&renderer);
     mHarness.step();
     Director::getInstance()->setRenderer(nullptr);
-    EXPECT_EQ(renderer.readPixel(52, 58), kRed);     // top-left of the picture at the top-left
+    EXPECT_EQ(renderer.readPixel(52, 58), kRed);  // top-left of the picture at the top-left
     EXPECT_EQ(renderer.readPixel(67, 58), kGreen);
     EXPECT_EQ(renderer.readPixel(52, 51), kBlue);
     EXPECT_EQ(renderer.readPixel(67, 51), kWhite);

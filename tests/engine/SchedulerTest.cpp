@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
 
 using namespace engine;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "harness/EngineHarness.h"
 #include "harness/InputHelper.h"
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLProgramState.h"
-#include "engine/Layer.h"
-#include "engine/Renderer.h"
-#include "engine/SoftwareRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
 using engine::Color3B;

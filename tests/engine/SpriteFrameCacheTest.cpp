@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "SpriteTestSupport.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 

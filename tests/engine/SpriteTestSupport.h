@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace spritetest {
 

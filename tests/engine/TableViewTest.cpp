@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/TableView.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/TableView.h"
 #include "harness/EngineHarness.h"
 #include "harness/InputHelper.h"
 

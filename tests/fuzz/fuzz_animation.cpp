@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/AnimationDefinition.h"
-#include "engine/Log.h"
+#include "engine/anim/AnimationDefinition.h"
+#include "engine/base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::setLogSink([](const char*, engine::LogLevel, const std::string&) {});

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/DataFile.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {

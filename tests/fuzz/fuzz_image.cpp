@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::setLogSink([](const char*, engine::LogLevel, const std::string&) {});

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ParticleSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::setLogSink([](const char*, engine::LogLevel, const std::string&) {});

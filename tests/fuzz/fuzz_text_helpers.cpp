@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/JSONHelper.h"
-#include "core/StringHelper.h"
-#include "engine/Log.h"
+#include "core/helpers/JSONHelper.h"
+#include "core/helpers/StringHelper.h"
+#include "engine/base/Log.h"
 
 namespace {
 

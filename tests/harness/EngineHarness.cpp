@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/GLView.h"
+#include "engine/scene/Scene.h"
 
 namespace testsupport {
 
@@ -29,7 +29,8 @@ EngineHarness::EngineHarness(engine::Size frameSize, engine::Size designSize) {
     files->setSearchPaths({assetsDir()});
     files->setWritablePath(mWritable.path());
     auto* director = engine::Director::getInstance();
-    auto* view = engine::GLView::createWithRect("Stonerill 2", engine::Rect(0.f, 0.f, frameSize.width, frameSize.height));
+    auto* view =
+        engine::GLView::createWithRect("Stonerill 2", engine::Rect(0.f, 0.f, frameSize.width, frameSize.height));
     view->setDesignResolutionSize(designSize.width, designSize.height, engine::ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
 }

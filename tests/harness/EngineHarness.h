@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 class Scene;

@@ -1,7 +1,7 @@
 #include "harness/InputHelper.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "engine/base/Director.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace testsupport {
 

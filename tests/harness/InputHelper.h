@@ -2,8 +2,8 @@
 // Touch and key input for tests, through the same dispatcher entry points the host uses.
 // Points are design (GL) points, y up; they go to the dispatcher as frame pixels, y down.
 
-#include "engine/Event.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/input/Event.h"
 
 namespace testsupport {
 

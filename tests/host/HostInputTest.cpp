@@ -34,7 +34,7 @@ TEST(InputScript, ReadsEveryCommandSortedByTime) {
 
 TEST(InputScript, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
     testsupport::LogCapture capture;
-    const char* bad[] = {"tap 1 2", "1 tap 1", "1 fly", "-1 back", "1 drag 1 2 3 4 -2", "1 screenshot ../x.png",
+    const char* bad[] = {"tap 1 2",     "1 tap 1", "1 fly", "-1 back", "1 drag 1 2 3 4 -2", "1 screenshot ../x.png",
                          "1 screenshot"};
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\n";

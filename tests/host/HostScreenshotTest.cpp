@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "harness/EngineHarness.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/DebugHelper.h"
+#include "core/helpers/DebugHelper.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimeTestSupport.h"
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
 #include "kingdom/LandLayer.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/Loading.h"
 #include "SaveStoreSupport.h"
-#include "engine/FileUtils.h"
+#include "core/startup/Loading.h"
+#include "engine/base/FileUtils.h"
 #include "profile/Settings.h"
 
 using namespace savetest;

@@ -7,8 +7,8 @@
 #include <map>
 #include <random>
 
-#include "core/Loading.h"
 #include "SaveStoreSupport.h"
+#include "core/startup/Loading.h"
 
 using namespace savetest;
 using testsupport::LogCapture;

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "SaveStoreSupport.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 using namespace savetest;
 using testsupport::LogCapture;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/Loading.h"
-#include "engine/FileUtils.h"
+#include "core/startup/Loading.h"
+#include "engine/base/FileUtils.h"
 #include "profile/Settings.h"
 
 namespace savetest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimeTestSupport.h"
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
 #include "village/TradePort.h"
 #include "village/VillageScene.h"

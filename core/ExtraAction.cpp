@@ -1,7 +1,0 @@
-#include "core/ExtraAction.h"
-
-ExtraAction* ExtraAction::create() {
-    auto* action = new ExtraAction();
-    action->autorelease();
-    return action;
-}

@@ -1,0 +1,7 @@
+#include "core/actions/ExtraAction.h"
+
+ExtraAction* ExtraAction::create() {
+    auto* action = new ExtraAction();
+    action->autorelease();
+    return action;
+}

@@ -1,0 +1,46 @@
+#include "core/actions/PulsateOpacity.h"
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/scene/Node.h"
+
+PulsateOpacity* PulsateOpacity::create(uint8_t firstOpacity, uint8_t secondOpacity) {
+    auto* action = new PulsateOpacity();
+    action->init(firstOpacity, secondOpacity);
+    action->autorelease();
+    return action;
+}
+
+bool PulsateOpacity::init(uint8_t firstOpacity, uint8_t secondOpacity) {
+    miFirstOpacity = firstOpacity;
+    miSecondOpacity = secondOpacity;
+    mpPulse = engine::RepeatForever::create(engine::EaseSineInOut::create(
+        engine::Sequence::create(engine::FadeTo::create(kHalfPulseDuration, firstOpacity),
+                                 engine::FadeTo::create(kHalfPulseDuration, secondOpacity))));
+    mpPulse->retain();
+    engine::ActionInterval* pulse = mpPulse;
+    mpLeadIn =
+        engine::Sequence::create(engine::FadeTo::create(kLeadInDuration, secondOpacity),
+                                 engine::CallFuncN::create([pulse](engine::Node* node) { node->runAction(pulse); }));
+    mpLeadIn->retain();
+    return engine::ActionInterval::initWithDuration(kLeadInDuration);
+}
+
+PulsateOpacity::~PulsateOpacity() {
+    engine::safeRelease(mpLeadIn);
+    if (mpPulse && mpPulse->getTarget()) mpPulse->getTarget()->stopAction(mpPulse);
+    engine::safeRelease(mpPulse);
+}
+
+void PulsateOpacity::startWithTarget(engine::Node* target) {
+    engine::ActionInterval::startWithTarget(target);
+    mpLeadIn->startWithTarget(target);
+    mbLeadInDone = false;
+}
+
+void PulsateOpacity::step(float dt) {
+    // A lead-in of no length reports itself done before its first step: track it here.
+    if (!mTarget || mbLeadInDone) return;
+    mpLeadIn->step(dt);
+    mbLeadInDone = mpLeadIn->isDone();
+}

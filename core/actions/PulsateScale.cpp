@@ -1,0 +1,46 @@
+#include "core/actions/PulsateScale.h"
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/scene/Node.h"
+
+PulsateScale* PulsateScale::create(float firstScale, float secondScale, float period) {
+    auto* action = new PulsateScale();
+    action->init(firstScale, secondScale, period);
+    action->autorelease();
+    return action;
+}
+
+bool PulsateScale::init(float firstScale, float secondScale, float period) {
+    mfFirstScale = firstScale;
+    mfSecondScale = secondScale;
+    mfPeriod = period;
+    mpPulse = engine::RepeatForever::create(engine::EaseSineInOut::create(engine::Sequence::create(
+        engine::ScaleTo::create(period * 0.5f, firstScale), engine::ScaleTo::create(period * 0.5f, secondScale))));
+    mpPulse->retain();
+    engine::ActionInterval* pulse = mpPulse;
+    // Unlike the opacity pulse there is no fade first: the pulsing starts at the first step.
+    mpLeadIn =
+        engine::Sequence::create(engine::CallFuncN::create([pulse](engine::Node* node) { node->runAction(pulse); }));
+    mpLeadIn->retain();
+    return engine::ActionInterval::initWithDuration(0.f);
+}
+
+PulsateScale::~PulsateScale() {
+    engine::safeRelease(mpLeadIn);
+    if (mpPulse && mpPulse->getTarget()) mpPulse->getTarget()->stopAction(mpPulse);
+    engine::safeRelease(mpPulse);
+}
+
+void PulsateScale::startWithTarget(engine::Node* target) {
+    engine::ActionInterval::startWithTarget(target);
+    mpLeadIn->startWithTarget(target);
+    mbLeadInDone = false;
+}
+
+void PulsateScale::step(float dt) {
+    // A lead-in of no length reports itself done before its first step: track it here.
+    if (!mTarget || mbLeadInDone) return;
+    mpLeadIn->step(dt);
+    mbLeadInDone = mpLeadIn->isDone();
+}

@@ -1,0 +1,130 @@
+#include "core/audio/AudioManagerImplEngine.h"
+
+#include <algorithm>
+
+#include "core/audio/AudioManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+
+namespace {
+
+float soundModifier() {
+    AudioManager* manager = AudioManager::GetInstance();
+    return manager ? manager->GetGlobalSoundVolumeModifier() : 1.f;
+}
+
+float musicModifier() {
+    AudioManager* manager = AudioManager::GetInstance();
+    return manager ? manager->GetGlobalMusicVolumeModifier() : 1.f;
+}
+
+std::string resolved(const std::string& path) {
+    std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+}  // namespace
+
+AudioManagerImplEngine::AudioManagerImplEngine() = default;
+
+AudioManagerImplEngine::~AudioManagerImplEngine() {
+    mvLoopedSoundIDs.clear();
+    engine::AudioEngine::destroyInstance();
+}
+
+// Asked for each time: the director's teardown may have dropped the engine's audio in between.
+engine::AudioEngine* AudioManagerImplEngine::Engine() { return engine::AudioEngine::getInstance(); }
+
+std::string AudioManagerImplEngine::SoundPath(const AudioData* data) const {
+    return resolved(msSoundFolder + data->GetFileName());
+}
+
+std::string AudioManagerImplEngine::MusicPath(const AudioData* data) const {
+    return resolved(msMusicFolder + data->GetFileName());
+}
+
+int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted, float, float pitch) {
+    if (!data) return -1;
+    float gain = data->GetVolume() / 100.f * soundModifier();
+    int id = Engine()->playEffect(SoundPath(data), loop, pitch, 0.f, gain);
+    if (id <= 0) return -1;
+    mmSoundIDs[msSoundFolder + data->GetFileName()].push_back(id);
+    if (muted) Engine()->pauseEffect(id);
+    if (loop) mvLoopedSoundIDs.push_back(id);
+    return id;
+}
+
+void AudioManagerImplEngine::PlayMusicFile(AudioData* data, bool, bool paused, bool loop) {
+    if (!data) return;
+    Engine()->playBackgroundMusic(MusicPath(data), loop);
+    if (paused) PauseCurrentMusic();
+    Engine()->setBackgroundMusicVolume(data->GetVolume() / 100.f * musicModifier());
+    mpCurrentMusic = data;
+}
+
+void AudioManagerImplEngine::ForgetPlay(int playId) {
+    mvLoopedSoundIDs.erase(std::remove(mvLoopedSoundIDs.begin(), mvLoopedSoundIDs.end(), playId),
+                           mvLoopedSoundIDs.end());
+}
+
+void AudioManagerImplEngine::StopSoundFile(AudioData* data) {
+    if (!data) return;
+    auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
+    if (entry == mmSoundIDs.end()) return;
+    for (int id : entry->second) {
+        Engine()->stopEffect(id);
+        ForgetPlay(id);
+    }
+    entry->second.clear();
+}
+
+void AudioManagerImplEngine::StopSoundFile(int playId) {
+    Engine()->stopEffect(playId);
+    ForgetPlay(playId);
+    for (auto& [path, ids] : mmSoundIDs) ids.erase(std::remove(ids.begin(), ids.end(), playId), ids.end());
+}
+
+void AudioManagerImplEngine::StopAllSounds() {
+    Engine()->stopAllEffects();
+    for (auto& [path, ids] : mmSoundIDs) ids.clear();
+    mvLoopedSoundIDs.clear();
+}
+
+void AudioManagerImplEngine::StopMusicFile(AudioData*) {
+    Engine()->stopBackgroundMusic(false);
+    mpCurrentMusic = nullptr;
+}
+
+void AudioManagerImplEngine::StopAllMusic() {
+    Engine()->stopBackgroundMusic(true);
+    mpCurrentMusic = nullptr;
+}
+
+void AudioManagerImplEngine::UpdateMusicVolume() {
+    if (mpCurrentMusic) Engine()->setBackgroundMusicVolume(mpCurrentMusic->GetVolume() / 100.f * musicModifier());
+}
+
+void AudioManagerImplEngine::UpdateSoundVolume() { Engine()->setEffectsVolume(soundModifier()); }
+
+bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
+    if (!data) return false;
+    auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
+    if (entry == mmSoundIDs.end()) return false;
+    for (int id : entry->second) {
+        const engine::AudioEngine::Effect* effect = Engine()->getEffect(id);
+        if (effect && effect->state != engine::AudioEngine::State::STOPPED) return true;
+    }
+    return false;
+}
+
+void AudioManagerImplEngine::ResumeCurrentMusic() { Engine()->resumeBackgroundMusic(); }
+
+void AudioManagerImplEngine::PauseCurrentMusic() { Engine()->pauseBackgroundMusic(); }
+
+void AudioManagerImplEngine::PauseLoopedSounds() {
+    for (int id : mvLoopedSoundIDs) Engine()->pauseEffect(id);
+}
+
+void AudioManagerImplEngine::ResumeLoopedSounds() {
+    for (int id : mvLoopedSoundIDs) Engine()->resumeEffect(id);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The audio manager's implementation on the engine's own audio engine: effects from "Sfx/",
+// music from "Music/", and per file the play ids started and not yet stopped. Without a host
+// player of its own, crossfaded music plays as plain background music.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/audio/AudioManagerImpl.h"
+
+namespace engine {
+class AudioEngine;
+}
+
+class AudioManagerImplEngine : public AudioManagerImpl {
+public:
+    AudioManagerImplEngine();
+    /// Shuts the engine's audio down, as the game does at its end.
+    ~AudioManagerImplEngine() override;
+
+    /// Gain = variant volume / 100 x the manager's sound modifier; pan 0; -1 (nothing recorded)
+    /// when the engine does not start it. The pass-through float is not used.
+    int PlaySoundFile(AudioData* data, bool loop, bool muted, float passThrough, float pitch) override;
+    void PlayMusicFile(AudioData* data, bool crossfade, bool paused, bool loop) override;
+    void StopSoundFile(AudioData* data) override;
+    void StopSoundFile(int playId) override;
+    void StopAllSounds() override;
+    void StopMusicFile(AudioData* data) override;
+    void StopAllMusic() override;
+    int GetMusicDuration(AudioData*) override { return 0; }
+    void UpdateMusicVolume() override;
+    void UpdateSoundVolume() override;
+    bool IsSoundPlaying(AudioData* data) override;
+    void ResumeCurrentMusic() override;
+    void PauseCurrentMusic() override;
+    void PauseLoopedSounds() override;
+    void ResumeLoopedSounds() override;
+
+    /// The path an effect variant plays from: "Sfx/" + its file name, resolved through the
+    /// search paths when the file is there.
+    std::string SoundPath(const AudioData* data) const;
+    std::string MusicPath(const AudioData* data) const;
+    AudioData* GetCurrentMusic() const { return mpCurrentMusic; }
+
+private:
+    static engine::AudioEngine* Engine();
+    void ForgetPlay(int playId);
+
+    // Keyed by the folder-relative path, which does not change with the search paths.
+    std::map<std::string, std::vector<int>> mmSoundIDs;
+    AudioData* mpCurrentMusic = nullptr;
+    std::string msSoundFolder = "Sfx/";
+    std::string msMusicFolder = "Music/";
+    std::vector<int> mvLoopedSoundIDs;
+};

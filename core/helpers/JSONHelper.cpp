@@ -1,0 +1,141 @@
+#include "core/helpers/JSONHelper.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "core/effects/VRNParticle.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+float number(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return 0.f;
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsNumber()) return 0.f;
+    return static_cast<float>(member->value.GetDouble());
+}
+
+int integer(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return 0;
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsNumber()) return 0;
+    if (member->value.IsInt()) return member->value.GetInt();
+    double value = member->value.GetDouble();
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+bool hasNonNull(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return false;
+    auto member = object.FindMember(key);
+    return member != object.MemberEnd() && !member->value.IsNull();
+}
+
+void applyRotationOrSkew(engine::Node* node, const rapidjson::Value& object) {
+    if (hasNonNull(object, "rotation")) {
+        node->setRotation(number(object, "rotation"));
+    } else {
+        node->setSkewX(number(object, "skewX"));
+        node->setSkewY(number(object, "skewY"));
+    }
+}
+
+// One unsigned decimal as the C library's %u reads it: optional white space and sign, then digits.
+bool readUnsigned(const char*& cursor, unsigned long& value) {
+    const char* start = cursor;
+    while (std::isspace(static_cast<unsigned char>(*start))) ++start;
+    const char* digits = start;
+    if (*digits == '+' || *digits == '-') ++digits;
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;
+    char* end = nullptr;
+    value = std::strtoul(start, &end, 10);
+    cursor = end;
+    return true;
+}
+
+}  // namespace
+
+void JSONHelper::setupNodeTransformation(engine::Node* node, const rapidjson::Value& object) {
+    if (!node) return;
+    node->setLocalZOrder(integer(object, "depth"));
+    node->setPosition(number(object, "x"), number(object, "y"));
+    applyRotationOrSkew(node, object);
+    float scaleX = number(object, "scaleX");
+    float scaleY = number(object, "scaleY");
+    if (scaleX != 0.f && scaleY != 0.f) {
+        // The width goes through both scales, as the layouts were authored against.
+        node->setContentSize(
+            engine::Size(number(object, "width") / scaleX / scaleY, number(object, "height") / scaleY));
+    } else {
+        engine::log("JSONHelper", engine::LogLevel::Warning,
+                    "JSONHelper::setupNodeTransformation scale %g x %g, content size left as it was", scaleX, scaleY);
+    }
+    node->setScaleX(scaleX);
+    node->setScaleY(scaleY);
+}
+
+void JSONHelper::setupNodeTransformationWithAnchor(engine::Node* node, const rapidjson::Value& object) {
+    if (!node) return;
+    setupNodeTransformation(node, object);
+    node->setAnchorPoint(number(object, "anchorX"), number(object, "anchorY"));
+}
+
+void JSONHelper::setupParticleTransformation(VRNParticle* particle, const rapidjson::Value& object) {
+    if (!particle) return;
+    particle->setLocalZOrder(integer(object, "depth"));
+    if (object.IsObject() && object.HasMember("anchorX"))
+        particle->setAnchorPoint(number(object, "anchorX"), number(object, "anchorY"));
+    particle->setContentSize(engine::Size(number(object, "width"), number(object, "height")));
+    particle->setPosition(number(object, "x"), number(object, "y"));
+    applyRotationOrSkew(particle, object);
+    particle->setScaleX(number(object, "scaleX"));
+    particle->setScaleY(number(object, "scaleY"));
+}
+
+std::string JSONHelper::stringify(const rapidjson::Value& value, size_t* length, bool pretty) {
+    rapidjson::StringBuffer buffer;
+    if (pretty) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 4);
+        value.Accept(writer);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        value.Accept(writer);
+    }
+    std::string text(buffer.GetString(), buffer.GetSize());
+    if (length) *length = text.size();
+    return text;
+}
+
+std::string colorToString(const engine::Color3B& colour) {
+    return std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b);
+}
+
+engine::Color3B stringToColor(const std::string& text) {
+    unsigned long components[3] = {0, 0, 0};
+    const char* cursor = text.c_str();
+    bool matched = true;
+    for (int i = 0; i < 3 && matched; ++i) {
+        if (i > 0) {
+            if (*cursor != ',') {
+                matched = false;
+                break;
+            }
+            ++cursor;
+        }
+        matched = readUnsigned(cursor, components[i]);
+    }
+    if (!matched) {
+        engine::log("JSONHelper", engine::LogLevel::Warning, "stringToColor: \"%s\" is not a colour, using 0,0,0",
+                    text.c_str());
+        return engine::Color3B(0, 0, 0);
+    }
+    return engine::Color3B(static_cast<uint8_t>(components[0] & 0xFF), static_cast<uint8_t>(components[1] & 0xFF),
+                           static_cast<uint8_t>(components[2] & 0xFF));
+}

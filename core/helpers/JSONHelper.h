@@ -1,0 +1,37 @@
+#pragma once
+// Layout helpers over JSON values: node and particle placement from the "transformation" objects
+// of the village and land layouts, JSON text output for the server client, and the colour text
+// of saved lands and server records.
+
+#include <rapidjson/document.h>
+
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Node;
+}
+class VRNParticle;
+
+class JSONHelper {
+public:
+    /// Depth, position, rotation or skew, content size (width over both scales, height over the
+    /// vertical scale) and scale. A missing number reads as 0.
+    static void setupNodeTransformation(engine::Node* node, const rapidjson::Value& object);
+    /// The same, then the anchor point.
+    static void setupNodeTransformationWithAnchor(engine::Node* node, const rapidjson::Value& object);
+    /// Places a particle system: depth, anchor when given, content size (not divided by the
+    /// scales), position, rotation or skew, scale.
+    static void setupParticleTransformation(VRNParticle* particle, const rapidjson::Value& object);
+    /// The JSON text of a value: pretty with four-space indents, or compact. `length`, when given,
+    /// receives the text's length in bytes.
+    static std::string stringify(const rapidjson::Value& value, size_t* length = nullptr, bool pretty = false);
+};
+
+/// "r,g,b" in decimal.
+std::string colorToString(const engine::Color3B& colour);
+/// Reads "r,g,b" (three unsigned decimals); each component keeps the low 8 bits of its number.
+/// A text that does not match gives black, with a log line.
+engine::Color3B stringToColor(const std::string& text);

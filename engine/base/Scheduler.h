@@ -1,0 +1,99 @@
+#pragma once
+// Per-frame updates by priority, keyed interval timers, pause by target, and a queue of
+// functions handed in from other threads that run on the main thread at the next update.
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Scheduler : public Ref {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr int PRIORITY_SYSTEM = INT_MIN;
+    static constexpr int PRIORITY_NON_SYSTEM_MIN = INT_MIN + 1;
+    static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
+
+    Scheduler();
+    ~Scheduler() override;
+
+    void update(float dt);
+
+    /// Per-frame update of `target`; lower priority runs first, equal priorities in arrival order.
+    void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
+    void unscheduleUpdate(void* target);
+
+    /// Keyed timer: every `interval` seconds (0: every frame), after `delay`, `repeat` extra times
+    /// (REPEAT_FOREVER for ever). Re-scheduling an existing key updates its interval.
+    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key);
+    void unschedule(const std::string& key, void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+    void unscheduleAllForTarget(void* target);
+    void unscheduleAll();
+
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+
+    void setTimeScale(float scale) { mTimeScale = scale; }
+    float getTimeScale() const { return mTimeScale; }
+
+    /// Thread-safe: queue `function` to run on the main thread during the next update.
+    void performFunctionInMainThread(std::function<void()> function);
+    void removeAllFunctionsToBePerformedInMainThread();
+
+private:
+    struct UpdateEntry {
+        void* target;
+        int priority;
+        bool paused;
+        bool deleted;
+        Callback callback;
+    };
+    struct Timer {
+        std::string key;
+        Callback callback;
+        float interval;
+        float delay;
+        double elapsed;  ///< double and compared with a tolerance: float sums of frame times fall short
+        unsigned int repeat;
+        unsigned int timesExecuted;
+        bool useDelay;
+        bool deleted;
+        bool pending;  ///< added during this update; first runs next frame
+    };
+    struct TimerTarget {
+        void* target;
+        bool paused;
+        bool deleted;
+        std::vector<std::unique_ptr<Timer>> timers;
+    };
+
+    TimerTarget* findTimerTarget(const void* target) const;
+    void compact();
+
+    std::vector<std::unique_ptr<UpdateEntry>> mUpdates;
+    std::vector<std::unique_ptr<UpdateEntry>> mPendingUpdates;
+    std::unordered_map<const void*, UpdateEntry*> mUpdateByTarget;
+    std::vector<std::unique_ptr<TimerTarget>> mTimerTargets;
+    std::unordered_map<const void*, TimerTarget*> mTimerByTarget;
+    std::unordered_map<const void*, bool> mPausedTargets;
+    bool mUpdating = false;
+    bool mNeedsCompact = false;
+    bool mHasPendingTimers = false;
+    float mTimeScale = 1.f;
+
+    std::mutex mFunctionsMutex;
+    std::vector<std::function<void()>> mFunctionsToPerform;
+};
+
+}  // namespace engine

@@ -1,0 +1,434 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "EventDispatcher";
+
+bool isShownAndRunning(const Node* node) {
+    if (!node->isRunning()) return false;
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+}  // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    auto drop = [](std::vector<EventListener*>& list) {
+        std::vector<EventListener*> listeners;
+        listeners.swap(list);
+        for (EventListener* listener : listeners) {
+            if (!listener) continue;
+            listener->mRegistered = listener->mActive = false;
+            listener->mNode = nullptr;
+            if (listener->mType == EventListener::Type::TOUCH_ONE_BY_ONE)
+                static_cast<EventListenerTouchOneByOne*>(listener)->unclaimAll();
+            listener->release();
+        }
+    };
+    drop(mListeners);
+    drop(mToAdd);
+    for (EventListener* listener : mToRelease) listener->release();
+    mToRelease.clear();
+    for (auto& entry : mTouches) entry.second->release();
+    mTouches.clear();
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+bool EventDispatcher::addListener(EventListener* listener) {
+    if (listener->mRegistered) {
+        ENGINE_WARN(kTag, "listener %p is already registered", static_cast<void*>(listener));
+        return false;
+    }
+    if (!listener->checkAvailable()) {
+        ENGINE_WARN(kTag, "listener %p has no callback to call; not registered", static_cast<void*>(listener));
+        return false;
+    }
+    listener->retain();
+    listener->mRegistered = true;
+    listener->mOrder = mNextOrder++;
+    if (mDispatchDepth > 0) {
+        listener->mActive = false;
+        mToAdd.push_back(listener);
+    } else {
+        listener->mActive = true;
+        mListeners.push_back(listener);
+    }
+    return true;
+}
+
+bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        ENGINE_WARN(kTag, "addEventListenerWithSceneGraphPriority: no listener or no node");
+        return false;
+    }
+    if (listener->mRegistered) {
+        ENGINE_WARN(kTag, "listener %p is already registered", static_cast<void*>(listener));
+        return false;
+    }
+    listener->mNode = node;
+    listener->mFixedPriority = 0;
+    // A node outside the running tree starts paused; its onEnter resumes it.
+    listener->mPaused = !node->isRunning();
+    if (!addListener(listener)) {
+        listener->mNode = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) {
+        ENGINE_WARN(kTag, "addEventListenerWithFixedPriority: no listener");
+        return false;
+    }
+    if (priority == 0) {
+        ENGINE_WARN(kTag, "fixed priority 0 is the scene graph's; listener not registered");
+        return false;
+    }
+    if (listener->mRegistered) {
+        ENGINE_WARN(kTag, "listener %p is already registered", static_cast<void*>(listener));
+        return false;
+    }
+    listener->mNode = nullptr;
+    listener->mFixedPriority = priority;
+    listener->mPaused = false;
+    return addListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             const std::function<void(EventCustom*)>& callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    return addEventListenerWithFixedPriority(listener, 1) ? listener : nullptr;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->mRegistered) return;
+    listener->mRegistered = listener->mActive = false;
+    listener->mNode = nullptr;
+    if (listener->mType == EventListener::Type::TOUCH_ONE_BY_ONE)
+        static_cast<EventListenerTouchOneByOne*>(listener)->unclaimAll();
+    for (std::vector<EventListener*>* list : {&mListeners, &mToAdd}) {
+        auto it = std::find(list->begin(), list->end(), listener);
+        if (it == list->end()) continue;
+        if (mDispatchDepth > 0) {
+            // A dispatch may be iterating a copy that holds this listener: keep it alive until
+            // the dispatch ends.
+            *it = nullptr;
+            mToRelease.push_back(listener);
+        } else {
+            list->erase(it);
+            listener->release();
+        }
+        return;
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    std::vector<EventListener*> matching;
+    for (const auto* list : {&mListeners, &mToAdd})
+        for (EventListener* listener : *list)
+            if (listener && listener->mRegistered && listener->mNode == target) matching.push_back(listener);
+    for (EventListener* listener : matching) removeEventListener(listener);
+    if (recursive) {
+        std::vector<Node*> children = target->getChildren();
+        for (Node* child : children) removeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    std::vector<EventListener*> matching;
+    for (const auto* list : {&mListeners, &mToAdd})
+        for (EventListener* listener : *list)
+            if (listener && listener->mRegistered && listener->mType == EventListener::Type::CUSTOM &&
+                static_cast<EventListenerCustom*>(listener)->mEventName == eventName)
+                matching.push_back(listener);
+    for (EventListener* listener : matching) removeEventListener(listener);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> matching;
+    for (const auto* list : {&mListeners, &mToAdd})
+        for (EventListener* listener : *list)
+            if (listener && listener->mRegistered) matching.push_back(listener);
+    for (EventListener* listener : matching) removeEventListener(listener);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    for (const auto* list : {&mListeners, &mToAdd})
+        for (EventListener* listener : *list)
+            if (listener && listener->mNode == target) listener->mPaused = true;
+    if (recursive)
+        for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    for (const auto* list : {&mListeners, &mToAdd})
+        for (EventListener* listener : *list)
+            if (listener && listener->mNode == target) listener->mPaused = false;
+    if (recursive)
+        for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
+}
+
+size_t EventDispatcher::getListenerCount() const {
+    size_t count = 0;
+    for (const auto* list : {&mListeners, &mToAdd})
+        for (const EventListener* listener : *list)
+            if (listener && listener->mRegistered) ++count;
+    return count;
+}
+
+// --- dispatch --------------------------------------------------------------------------------
+
+void EventDispatcher::finishDispatch() {
+    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), nullptr), mListeners.end());
+    std::vector<EventListener*> added;
+    added.swap(mToAdd);
+    for (EventListener* listener : added) {
+        if (!listener) continue;
+        listener->mActive = true;
+        mListeners.push_back(listener);
+    }
+    // Releasing may destroy nodes whose destructors remove more listeners: work on a copy.
+    std::vector<EventListener*> released;
+    released.swap(mToRelease);
+    for (EventListener* listener : released) listener->release();
+}
+
+bool EventDispatcher::canReceive(const EventListener* listener) const {
+    if (!listener->mRegistered || !listener->mActive || !listener->mEnabled || listener->mPaused) return false;
+    return !listener->mNode || isShownAndRunning(listener->mNode);
+}
+
+std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type,
+                                                             const std::string* customName) const {
+    struct Entry {
+        EventListener* listener;
+        int group;     // 0: fixed < 0, 1: scene graph, 2: fixed > 0
+        int64_t rank;  // ascending within the group
+        uint64_t order;
+    };
+    std::vector<Entry> entries;
+    for (EventListener* listener : mListeners) {
+        if (!listener || !listener->mActive || listener->mType != type) continue;
+        if (customName && static_cast<EventListenerCustom*>(listener)->mEventName != *customName) continue;
+        Entry e{listener, 1, 0, listener->mOrder};
+        if (listener->mNode) {
+            // The node drawn last is on top and is asked first.
+            e.rank = -static_cast<int64_t>(listener->mNode->getVisitOrder());
+        } else {
+            e.group = listener->mFixedPriority < 0 ? 0 : 2;
+            e.rank = listener->mFixedPriority;
+        }
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.group != b.group) return a.group < b.group;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.order < b.order;
+    });
+    std::vector<EventListener*> result;
+    result.reserve(entries.size());
+    for (const Entry& e : entries) result.push_back(e.listener);
+    return result;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!mEnabled || !event) return;
+    // A callback may drop the last outside reference to the dispatcher.
+    retain();
+    ++mDispatchDepth;
+    switch (event->getType()) {
+        case Event::Type::TOUCH:
+            dispatchTouchEvent(static_cast<EventTouch*>(event));
+            break;
+        case Event::Type::KEYBOARD:
+            dispatchKeyboardEvent(static_cast<EventKeyboard*>(event));
+            break;
+        case Event::Type::CUSTOM:
+            dispatchCustom(static_cast<EventCustom*>(event));
+            break;
+    }
+    event->mCurrentTarget = nullptr;
+    if (--mDispatchDepth == 0) finishDispatch();
+    release();
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr);
+    const EventTouch::EventCode code = event->getEventCode();
+    for (Touch* touch : event->getTouches()) {
+        for (EventListener* base : listeners) {
+            auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
+            if (!canReceive(listener)) continue;
+            bool swallow = false;
+            event->mCurrentTarget = listener->mNode;
+            if (code == EventTouch::EventCode::BEGAN) {
+                // Copies: a callback may replace its own function object.
+                auto began = listener->onTouchBegan;
+                bool claimed = began(touch, event);
+                if (claimed && listener->mRegistered) listener->claim(touch);
+                swallow = claimed && listener->mSwallowTouches;
+            } else {
+                if (!listener->hasClaimedTouch(touch)) continue;
+                std::function<void(Touch*, Event*)> handler;
+                if (code == EventTouch::EventCode::MOVED)
+                    handler = listener->onTouchMoved;
+                else if (code == EventTouch::EventCode::ENDED)
+                    handler = listener->onTouchEnded;
+                else
+                    handler = listener->onTouchCancelled;
+                if (code != EventTouch::EventCode::MOVED) listener->unclaim(touch);
+                if (handler) handler(touch, event);
+                swallow = listener->mSwallowTouches;
+            }
+            if (event->isStopped()) return;
+            if (swallow) break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
+    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::KEYBOARD, nullptr);
+    for (EventListener* base : listeners) {
+        auto* listener = static_cast<EventListenerKeyboard*>(base);
+        if (!canReceive(listener)) continue;
+        auto handler = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
+        if (!handler) continue;
+        event->mCurrentTarget = listener->mNode;
+        handler(event->getKeyCode(), event);
+        if (event->isStopped()) return;
+    }
+}
+
+void EventDispatcher::dispatchCustom(EventCustom* event) {
+    const std::string name = event->getEventName();
+    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::CUSTOM, &name);
+    for (EventListener* base : listeners) {
+        auto* listener = static_cast<EventListenerCustom*>(base);
+        if (!canReceive(listener)) continue;
+        auto callback = listener->mCallback;
+        event->mCurrentTarget = listener->mNode;
+        callback(event);
+        if (event->isStopped()) return;
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    dispatchEvent(&event);
+}
+
+// --- host entry points -----------------------------------------------------------------------
+
+void EventDispatcher::handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]) {
+    retain();
+    std::vector<Touch*> began;
+    for (int i = 0; i < count; ++i) {
+        if (mTouches.count(ids[i])) {
+            // The host lost this finger's end: close the old touch before the new one starts.
+            ENGINE_WARN(kTag, "touch %d began again before it ended; cancelling the old one", ids[i]);
+            const float x = xs[i], y = ys[i];
+            finishTouches(EventTouch::EventCode::CANCELLED, 1, &ids[i], &x, &y);
+        }
+        auto* touch = new Touch();
+        touch->setTouchInfo(ids[i], xs[i], ys[i]);
+        mTouches[ids[i]] = touch;
+        began.push_back(touch);
+    }
+    if (!began.empty()) {
+        // The map holds the touches, but a callback may end them (a nested host call): hold them.
+        for (Touch* touch : began) touch->retain();
+        EventTouch event;
+        event.setEventCode(EventTouch::EventCode::BEGAN);
+        event.setTouches(began);
+        dispatchEvent(&event);
+        for (Touch* touch : began) touch->release();
+    }
+    release();
+}
+
+void EventDispatcher::handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
+    retain();
+    std::vector<Touch*> moved;
+    for (int i = 0; i < count; ++i) {
+        auto it = mTouches.find(ids[i]);
+        if (it == mTouches.end()) continue;
+        it->second->setTouchInfo(ids[i], xs[i], ys[i]);
+        it->second->retain();
+        moved.push_back(it->second);
+    }
+    if (!moved.empty()) {
+        EventTouch event;
+        event.setEventCode(EventTouch::EventCode::MOVED);
+        event.setTouches(moved);
+        dispatchEvent(&event);
+    }
+    for (Touch* touch : moved) touch->release();
+    release();
+}
+
+void EventDispatcher::finishTouches(EventTouch::EventCode code, int count, const int ids[], const float xs[],
+                                    const float ys[]) {
+    std::vector<Touch*> finished;
+    for (int i = 0; i < count; ++i) {
+        auto it = mTouches.find(ids[i]);
+        if (it == mTouches.end()) continue;
+        Touch* touch = it->second;
+        touch->setTouchInfo(ids[i], xs[i], ys[i]);
+        mTouches.erase(it);  // the map's reference moves to `finished`
+        finished.push_back(touch);
+    }
+    if (finished.empty()) return;
+    EventTouch event;
+    event.setEventCode(code);
+    event.setTouches(finished);
+    dispatchEvent(&event);
+    // Listeners that were skipped (disabled, paused, hidden) still drop their claims.
+    for (Touch* touch : finished) {
+        for (const auto* list : {&mListeners, &mToAdd})
+            for (EventListener* listener : *list)
+                if (listener && listener->mType == EventListener::Type::TOUCH_ONE_BY_ONE)
+                    static_cast<EventListenerTouchOneByOne*>(listener)->unclaim(touch);
+        touch->release();
+    }
+}
+
+void EventDispatcher::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
+    retain();
+    finishTouches(EventTouch::EventCode::ENDED, count, ids, xs, ys);
+    release();
+}
+
+void EventDispatcher::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
+    retain();
+    finishTouches(EventTouch::EventCode::CANCELLED, count, ids, xs, ys);
+    release();
+}
+
+void EventDispatcher::handleKeyEvent(EventKeyboard::KeyCode keyCode, bool isPressed) {
+    EventKeyboard event(keyCode, isPressed);
+    dispatchEvent(&event);
+}
+
+bool EventDispatcher::isTouchActive(const Touch* touch) const {
+    for (const auto& entry : mTouches)
+        if (entry.second == touch) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// What nodes hand to a renderer while they are visited. Headless runs have no renderer;
+// the software renderer draws these commands into an RGBA buffer.
+
+#include <cstddef>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture2D;
+class GLProgramState;
+
+struct Vertex {
+    Vec2 position;  ///< world (design) coordinates, or the command's own space when it carries a transform
+    Color4B color;  ///< premultiplied by its alpha when the blend is premultiplied
+    float u = 0.f;  ///< 0..1 across the texture from its left column
+    float v = 0.f;  ///< 0..1 down the texture's pixel rows from the first stored row
+};
+
+/// One textured quad; corners in the order bottom-left, top-left, top-right, bottom-right.
+/// The corners may be free (any four points): a quad that is not a parallelogram is drawn as
+/// the two triangles bottom-left, top-left, top-right and bottom-left, top-right, bottom-right.
+/// A null texture draws the vertex colours.
+struct QuadCommand {
+    const Texture2D* texture = nullptr;
+    Vertex corners[4];
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    float globalZOrder = 0.f;
+    const GLProgramState* programState = nullptr;
+    /// Applied to the corner positions when the command is submitted, so a custom node can give
+    /// its corners in its own space and pass its model-view transform here.
+    AffineTransform transform;
+};
+
+/// Triangles: every three vertices form one triangle. The vertices are copied on submission.
+struct TrianglesCommand {
+    const Texture2D* texture = nullptr;
+    const Vertex* vertices = nullptr;
+    size_t vertexCount = 0;
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    float globalZOrder = 0.f;
+    const GLProgramState* programState = nullptr;
+    AffineTransform transform;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void drawQuad(const QuadCommand& command) = 0;
+    virtual void drawTriangles(const TrianglesCommand& command) = 0;
+
+    // Clipping. Commands submitted between beginStencil() and endStencil() shape a mask instead
+    // of drawing; later commands draw only where the mask lets them, until popStencil(). Masks
+    // nest. A renderer that cannot clip ignores these.
+    virtual void beginStencil() {}
+    /// Pixels the stencil covered with alpha above `alphaThreshold` pass (a threshold of 1 or
+    /// more: every covered pixel); `inverted` lets the other pixels pass instead.
+    virtual void endStencil(float alphaThreshold, bool inverted) {
+        (void)alphaThreshold;
+        (void)inverted;
+    }
+    virtual void popStencil() {}
+
+    /// Starts a frame: drops what is queued and fills the picture with `color`.
+    virtual void clear(const Color4B& color) { (void)color; }
+    /// Draws what is queued, now.
+    virtual void render() {}
+
+    // While a render texture is begun its renderer is the active target: every visit draws into
+    // it, whichever renderer (or none) the visit was handed. Targets nest.
+    static Renderer* getActiveTarget();
+    static void pushActiveTarget(Renderer* target);
+    /// Removes `target` from the targets (the innermost when it is there more than once).
+    static void popActiveTarget(Renderer* target);
+};
+
+}  // namespace engine

@@ -1,0 +1,897 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Texture2D.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+static_assert(std::endian::native == std::endian::little, "pixels are packed as little-endian RGBA words");
+
+namespace {
+
+// --- packed pixels ----------------------------------------------------------------------------
+// A pixel is one 32-bit word r | g << 8 | b << 16 | a << 24, the byte order of the buffers.
+
+inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+inline uint32_t pack(const Color4B& c) { return pack(c.r, c.g, c.b, c.a); }
+
+/// Every channel times f / 255, rounded to nearest; two channels per multiplication.
+inline uint32_t scale(uint32_t p, uint32_t f) {
+    uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// Channel-wise a + b, each channel saturating at 255.
+inline uint32_t addSaturate(uint32_t a, uint32_t b) {
+    uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
+    uint32_t ag = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu);
+    rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFFu)) & 0x00FF00FFu;
+    ag = (ag | (((ag >> 8) & 0x00010001u) * 0xFFu)) & 0x00FF00FFu;
+    return rb | ag << 8;
+}
+
+/// Channel-wise product with a colour; exact whenever one side of a channel is 255.
+inline uint32_t modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return pack(((t & 0xFFu) * r + 255u) >> 8, (((t >> 8) & 0xFFu) * g + 255u) >> 8,
+                (((t >> 16) & 0xFFu) * b + 255u) >> 8, ((t >> 24) * a + 255u) >> 8);
+}
+
+// --- blending ---------------------------------------------------------------------------------
+
+enum class BlendKind { PREMULTIPLIED, STRAIGHT, ADDITIVE, COPY, GENERIC };
+
+BlendKind classify(const BlendFunc& f) {
+    if (f.src == blend::ONE && f.dst == blend::ONE_MINUS_SRC_ALPHA) return BlendKind::PREMULTIPLIED;
+    if (f.src == blend::SRC_ALPHA && f.dst == blend::ONE_MINUS_SRC_ALPHA) return BlendKind::STRAIGHT;
+    if (f.src == blend::SRC_ALPHA && f.dst == blend::ONE) return BlendKind::ADDITIVE;
+    if (f.src == blend::ONE && f.dst == blend::ZERO) return BlendKind::COPY;
+    return BlendKind::GENERIC;
+}
+
+uint32_t channel(uint32_t p, int c) { return (p >> (8 * c)) & 0xFFu; }
+
+uint32_t factor(uint32_t f, uint32_t s, uint32_t d, int c) {
+    switch (f) {
+        case blend::ZERO:
+            return 0;
+        case blend::ONE:
+            return 255;
+        case blend::SRC_COLOR:
+            return channel(s, c);
+        case blend::ONE_MINUS_SRC_COLOR:
+            return 255 - channel(s, c);
+        case blend::SRC_ALPHA:
+            return s >> 24;
+        case blend::ONE_MINUS_SRC_ALPHA:
+            return 255 - (s >> 24);
+        case blend::DST_ALPHA:
+            return d >> 24;
+        case blend::ONE_MINUS_DST_ALPHA:
+            return 255 - (d >> 24);
+        case blend::DST_COLOR:
+            return channel(d, c);
+        case blend::ONE_MINUS_DST_COLOR:
+            return 255 - channel(d, c);
+        default:
+            return 255;
+    }
+}
+
+uint32_t blendGeneric(uint32_t s, uint32_t d, const BlendFunc& bf) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        uint32_t sv = channel(s, c) * factor(bf.src, s, d, c);
+        uint32_t dv = channel(d, c) * factor(bf.dst, s, d, c);
+        uint32_t v = (sv + 127) / 255 + (dv + 127) / 255;
+        out |= std::min<uint32_t>(255, v) << (8 * c);
+    }
+    return out;
+}
+
+template <BlendKind K>
+inline uint32_t blendPixel(uint32_t s, uint32_t d, const BlendFunc& bf) {
+    const uint32_t sa = s >> 24;
+    if constexpr (K == BlendKind::PREMULTIPLIED) {
+        if (sa == 255) return s;
+        if (s == 0) return d;
+        return addSaturate(s, scale(d, 255 - sa));
+    } else if constexpr (K == BlendKind::STRAIGHT) {
+        if (sa == 255) return s;
+        if (sa == 0) return d;
+        return addSaturate(scale(s, sa), scale(d, 255 - sa));
+    } else if constexpr (K == BlendKind::ADDITIVE) {
+        if (sa == 0) return d;
+        return addSaturate(scale(s, sa), d);
+    } else if constexpr (K == BlendKind::COPY) {
+        (void)d;
+        return s;
+    } else {
+        return blendGeneric(s, d, bf);
+    }
+}
+
+// --- spans ------------------------------------------------------------------------------------
+
+/// A value that is affine over the buffer: at the centre of pixel (x, y) it is base + dx*x + dy*y.
+struct Gradient {
+    float base = 0.f, dx = 0.f, dy = 0.f;
+    float at(int x, int y) const { return base + dx * static_cast<float>(x) + dy * static_cast<float>(y); }
+};
+
+enum ColorMode { kWhite, kUniform, kVarying };
+
+/// What a shape paints: texture, colour and blend.
+struct Paint {
+    const uint8_t* texels = nullptr;
+    size_t stride = 0;  ///< bytes per texture row
+    float maxU = 0.f, maxV = 0.f;
+    Gradient u, v;  ///< texel units
+    uint32_t color = 0xFFFFFFFFu;
+    uint32_t cr = 255, cg = 255, cb = 255, ca = 255;
+    Gradient r, g, b, a;  ///< 0..255 when the colour varies
+    BlendFunc blend;
+    /// Colours carry their alpha in rgb (the blend's source factor is one).
+    bool premultiplied = true;
+    /// PaintMode::OVERLAY: the overlay colour and its strength, 0..255.
+    uint32_t overlayR = 0, overlayG = 0, overlayB = 0, overlayStrength = 0;
+    uint32_t coverThreshold = 0;  ///< stencils: alpha above this counts
+    bool coverAll = false;        ///< stencils: every covered pixel counts
+};
+
+/// The shape programs' texel: white with the texel's alpha, premultiplied when colours are, so the
+/// vertex colour modulating it gives the node's colour inside the picture's outline.
+inline uint32_t silhouette(uint32_t texel, bool premultiplied) {
+    return premultiplied ? (texel >> 24) * 0x01010101u : texel | 0x00FFFFFFu;
+}
+
+/// The overlay programs' mix of a colour towards the overlay colour by its strength, alpha kept.
+/// A premultiplied colour mixes towards the overlay colour times its alpha, so the outline stays.
+inline uint32_t overlaid(uint32_t s, const Paint& p) {
+    const uint32_t a = s >> 24, k = p.overlayStrength;
+    auto mix = [&](uint32_t c, uint32_t o) {
+        if (p.premultiplied) o = (o * a + 127) / 255;
+        return (c * (255 - k) + o * k + 127) / 255;
+    };
+    return pack(mix(s & 0xFFu, p.overlayR), mix((s >> 8) & 0xFFu, p.overlayG), mix((s >> 16) & 0xFFu, p.overlayB), a);
+}
+
+inline uint32_t clampChannel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f); }
+
+inline int64_t floorToInt(float v) {
+    const auto i = static_cast<int64_t>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
+/// Walks texels along a span in 16.16 fixed point (64-bit, so no mapping can overflow). Without
+/// `Clamped` the caller has checked that the whole span stays inside the texture.
+template <bool Clamped>
+struct TexelCursor {
+    const uint8_t* texels = nullptr;
+    size_t stride = 0;
+    int64_t u = 0, v = 0, du = 0, dv = 0, maxU = 0, maxV = 0;
+
+    uint32_t next() {
+        int64_t cu = u, cv = v;
+        if constexpr (Clamped) cu = std::clamp<int64_t>(cu, 0, maxU), cv = std::clamp<int64_t>(cv, 0, maxV);
+        u += du;
+        v += dv;
+        return load32(texels + static_cast<size_t>(cv >> 16) * stride + static_cast<size_t>(cu >> 16) * 4);
+    }
+};
+
+/// The texel walk of the span of `n` pixels from (x, y); true when it never leaves the texture.
+bool startWalk(const Paint& p, int x, int y, int n, TexelCursor<true>* walk) {
+    constexpr float kMaxStep = 1.0e7f;
+    auto fixed = [](float value, float limit) { return floorToInt(std::clamp(value, -limit, limit) * 65536.f); };
+    walk->texels = p.texels;
+    walk->stride = p.stride;
+    walk->u = fixed(p.u.at(x, y), p.maxU + 2.f);
+    walk->v = fixed(p.v.at(x, y), p.maxV + 2.f);
+    walk->du = fixed(p.u.dx, kMaxStep);
+    walk->dv = fixed(p.v.dx, kMaxStep);
+    walk->maxU = (static_cast<int64_t>(p.maxU) << 16) | 0xFFFF;
+    walk->maxV = (static_cast<int64_t>(p.maxV) << 16) | 0xFFFF;
+    const int64_t steps = n > 0 ? n - 1 : 0;
+    const int64_t endU = walk->u + walk->du * steps, endV = walk->v + walk->dv * steps;
+    return walk->u >= 0 && walk->u <= walk->maxU && endU >= 0 && endU <= walk->maxU && walk->v >= 0 &&
+           walk->v <= walk->maxV && endV >= 0 && endV <= walk->maxV;
+}
+
+template <bool Clamped>
+TexelCursor<Clamped> asCursor(const TexelCursor<true>& walk) {
+    TexelCursor<Clamped> c;
+    c.texels = walk.texels, c.stride = walk.stride, c.u = walk.u, c.v = walk.v, c.du = walk.du, c.dv = walk.dv;
+    c.maxU = walk.maxU, c.maxV = walk.maxV;
+    return c;
+}
+
+/// Colour of the next source pixel before blending.
+template <bool Textured, ColorMode C, typename Cursor, PaintMode M = PaintMode::TEXTURED>
+struct Source {
+    Cursor* cursor = nullptr;
+    float r = 0.f, g = 0.f, b = 0.f, a = 0.f, dr = 0.f, dg = 0.f, db = 0.f, da = 0.f;
+
+    Source(const Paint& p, Cursor* texels, int x, int y) : cursor(texels) {
+        if constexpr (C == kVarying) {
+            r = p.r.at(x, y), g = p.g.at(x, y), b = p.b.at(x, y), a = p.a.at(x, y);
+            dr = p.r.dx, dg = p.g.dx, db = p.b.dx, da = p.a.dx;
+        } else {
+            (void)x, (void)y;
+        }
+    }
+    uint32_t next(const Paint& p) {
+        uint32_t s = p.color;
+        if constexpr (Textured) {
+            s = cursor->next();
+            if constexpr (M == PaintMode::SHAPE) s = silhouette(s, p.premultiplied);
+            if constexpr (C == kUniform) s = modulate(s, p.cr, p.cg, p.cb, p.ca);
+        }
+        if constexpr (C == kVarying) {
+            const uint32_t cr = clampChannel(r), cg = clampChannel(g), cb = clampChannel(b), ca = clampChannel(a);
+            s = Textured ? modulate(s, cr, cg, cb, ca) : pack(cr, cg, cb, ca);
+            r += dr, g += dg, b += db, a += da;
+        }
+        if constexpr (M == PaintMode::OVERLAY) s = overlaid(s, p);
+        return s;
+    }
+};
+
+using SpanFn = void (*)(uint8_t* dst, int n, int x, int y, const Paint& p);
+
+template <BlendKind K, bool Textured, ColorMode C, PaintMode M, typename Cursor>
+void paintSpanScalar(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
+    if constexpr (!Textured && C != kVarying) {
+        // One colour over the whole span.
+        const uint32_t s = p.color;
+        if (K == BlendKind::COPY || ((K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT) && (s >> 24) == 255)) {
+            for (int i = 0; i < n; ++i) store32(dst + i * 4, s);
+            return;
+        }
+    }
+    Source<Textured, C, Cursor, M> source(p, &cursor, x, y);
+    for (int i = 0; i < n; ++i) {
+        uint8_t* d = dst + i * 4;
+        store32(d, blendPixel<K>(source.next(p), load32(d), p.blend));
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, with the same arithmetic (and so the same results) as the scalar code.
+
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i broadcastAlpha(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+
+template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
+void paintSpanSimd(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
+    static_assert(C != kVarying);
+    static_assert(K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT);
+    if constexpr (!Textured) {
+        if ((p.color >> 24) == 255) {
+            for (int i = 0; i < n; ++i) store32(dst + i * 4, p.color);
+            return;
+        }
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
+               ca = static_cast<short>(p.ca);
+    const __m128i color16 = _mm_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr);
+    const bool opaqueColor = C == kWhite || p.ca == 255;
+    const __m128i constant = _mm_set1_epi32(static_cast<int>(p.color));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s;
+        if constexpr (Textured) {
+            const uint32_t t0 = cursor.next(), t1 = cursor.next(), t2 = cursor.next(), t3 = cursor.next();
+            s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+        } else {
+            s = constant;
+        }
+        // Nothing to add: transparent texels (premultiplied: all channels 0).
+        const __m128i empty = K == BlendKind::PREMULTIPLIED ? _mm_cmpeq_epi32(s, zero)
+                                                            : _mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero);
+        if (_mm_movemask_epi8(empty) == 0xFFFF) continue;
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Textured && C == kUniform) {
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, color16), c255), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, color16), c255), 8);
+        }
+        uint8_t* d = dst + i * 4;
+        if (opaqueColor && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
+            // Opaque texels cover what is below.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i alo = broadcastAlpha(lo), ahi = broadcastAlpha(hi);
+        __m128i dlo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(c255, alo)));
+        __m128i dhi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, ahi)));
+        if constexpr (K == BlendKind::STRAIGHT) {
+            lo = div255(_mm_mullo_epi16(lo, alo));
+            hi = div255(_mm_mullo_epi16(hi, ahi));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_packus_epi16(_mm_add_epi16(lo, dlo), _mm_add_epi16(hi, dhi)));
+    }
+    if (i < n) {
+        Source<Textured, C, Cursor> source(p, &cursor, x + i, y);
+        for (; i < n; ++i) {
+            uint8_t* d = dst + i * 4;
+            store32(d, blendPixel<K>(source.next(p), load32(d), p.blend));
+        }
+    }
+}
+#endif
+
+template <BlendKind K, bool Textured, ColorMode C, PaintMode M, typename Cursor>
+void paintSpanWith(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
+#if defined(__SSE2__)
+    if constexpr (C != kVarying && (K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT)) {
+        paintSpanSimd<K, Textured, C>(dst, n, x, y, p, cursor);
+        return;
+    }
+#endif
+    paintSpanScalar<K, Textured, C, M>(dst, n, x, y, p, cursor);
+}
+
+template <BlendKind K, bool Textured, ColorMode C, PaintMode M>
+void paintSpan(uint8_t* dst, int n, int x, int y, const Paint& p) {
+    if constexpr (Textured) {
+        TexelCursor<true> walk;
+        if (startWalk(p, x, y, n, &walk))
+            paintSpanWith<K, Textured, C, M>(dst, n, x, y, p, asCursor<false>(walk));
+        else
+            paintSpanWith<K, Textured, C, M>(dst, n, x, y, p, walk);
+    } else {
+        paintSpanWith<K, Textured, C, M>(dst, n, x, y, p, TexelCursor<false>());
+    }
+}
+
+template <bool Textured, ColorMode C>
+void coverSpan(uint8_t* bits, int n, int x, int y, const Paint& p) {
+    if (p.coverAll) {
+        std::memset(bits, 1, static_cast<size_t>(n));
+        return;
+    }
+    TexelCursor<true> walk;
+    if constexpr (Textured) startWalk(p, x, y, n, &walk);
+    Source<Textured, C, TexelCursor<true>> source(p, &walk, x, y);
+    for (int i = 0; i < n; ++i)
+        if ((source.next(p) >> 24) > p.coverThreshold) bits[i] = 1;
+}
+
+template <BlendKind K>
+SpanFn pickPaint(bool textured, ColorMode mode, PaintMode paint) {
+    constexpr PaintMode kDefault = PaintMode::TEXTURED;
+    // The other paint modes come with varying colours only (and shapes with a texture only).
+    if (paint == PaintMode::OVERLAY)
+        return textured ? &paintSpan<K, true, kVarying, PaintMode::OVERLAY>
+                        : &paintSpan<K, false, kVarying, PaintMode::OVERLAY>;
+    if (paint == PaintMode::SHAPE) return &paintSpan<K, true, kVarying, PaintMode::SHAPE>;
+    if (textured) {
+        if (mode == kWhite) return &paintSpan<K, true, kWhite, kDefault>;
+        if (mode == kUniform) return &paintSpan<K, true, kUniform, kDefault>;
+        return &paintSpan<K, true, kVarying, kDefault>;
+    }
+    if (mode == kVarying) return &paintSpan<K, false, kVarying, kDefault>;
+    return &paintSpan<K, false, kUniform, kDefault>;
+}
+
+/// Stencils ignore the paint mode: no mode changes a pixel's alpha.
+SpanFn pickSpan(BlendKind kind, bool textured, ColorMode mode, PaintMode paint, bool coverage) {
+    if (coverage) {
+        if (textured) {
+            if (mode == kWhite) return &coverSpan<true, kWhite>;
+            if (mode == kUniform) return &coverSpan<true, kUniform>;
+            return &coverSpan<true, kVarying>;
+        }
+        return mode == kVarying ? &coverSpan<false, kVarying> : &coverSpan<false, kUniform>;
+    }
+    switch (kind) {
+        case BlendKind::PREMULTIPLIED:
+            return pickPaint<BlendKind::PREMULTIPLIED>(textured, mode, paint);
+        case BlendKind::STRAIGHT:
+            return pickPaint<BlendKind::STRAIGHT>(textured, mode, paint);
+        case BlendKind::ADDITIVE:
+            return pickPaint<BlendKind::ADDITIVE>(textured, mode, paint);
+        case BlendKind::COPY:
+            return pickPaint<BlendKind::COPY>(textured, mode, paint);
+        case BlendKind::GENERIC:
+            break;
+    }
+    return pickPaint<BlendKind::GENERIC>(textured, mode, paint);
+}
+
+// --- shapes -----------------------------------------------------------------------------------
+
+/// Gradient of a value given at three points (the corners a, b, c of a non-degenerate triangle).
+Gradient gradientOf(const Vec2& pa, const Vec2& pb, const Vec2& pc, float fa, float fb, float fc) {
+    const Vec2 e1 = pb - pa, e2 = pc - pa;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    Gradient g;
+    if (det == 0.f) {
+        g.base = fa;
+        return g;
+    }
+    const float d1 = fb - fa, d2 = fc - fa;
+    g.dx = (d1 * e2.y - d2 * e1.y) / det;
+    g.dy = (d2 * e1.x - d1 * e2.x) / det;
+    // Pixel (x, y) is sampled at its centre (x + 0.5, y + 0.5).
+    g.base = fa + g.dx * (0.5f - pa.x) + g.dy * (0.5f - pa.y);
+    return g;
+}
+
+/// One edge of a convex shape as a half-plane. The line is computed from its end points in a
+/// fixed order, so two shapes sharing an edge see bit-identical lines and split its pixels.
+struct Edge {
+    float a = 0.f, b = 0.f, c = 0.f;  ///< the line a*x + b*y + c = 0 of the ordered end points
+    float slope = 0.f, offset = 0.f;  ///< where a row centre yc crosses it: x index slope * yc + offset
+    bool insidePositive = true;       ///< the shape lies where a*x + b*y + c > 0
+    bool inclusive = true;            ///< pixel centres exactly on the line belong to the shape
+};
+
+Edge makeEdge(Vec2 p, Vec2 q, bool counterClockwise) {
+    // Inside a counter-clockwise shape is left of p -> q, where (q - p) x (point - p) > 0.
+    bool positive = counterClockwise;
+    if (q.x < p.x || (q.x == p.x && q.y < p.y)) {
+        std::swap(p, q);
+        positive = !positive;
+    }
+    Edge e;
+    e.a = -(q.y - p.y);
+    e.b = q.x - p.x;
+    e.c = (q.y - p.y) * p.x - (q.x - p.x) * p.y;
+    if (e.a != 0.f) {
+        const float inverse = 1.f / e.a;
+        e.slope = -e.b * inverse;
+        e.offset = -e.c * inverse - 0.5f;  // pixel x has its centre at x + 0.5
+    }
+    e.insidePositive = positive;
+    // Exactly one of the two sides of a line owns the centres on it.
+    const bool positiveOwns = e.a > 0.f || (e.a == 0.f && e.b > 0.f);
+    e.inclusive = positive == positiveOwns;
+    return e;
+}
+
+constexpr float kFar = 1.0e7f;
+
+inline int floorInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+inline int ceilInt(float v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+
+/// The edges of a shape sorted by what they bound on a row, so the row loop has no decisions.
+struct RowBounds {
+    struct Bound {
+        float slope, offset;
+        int tie;  ///< 1 when a crossing exactly on a pixel index moves the bound by one
+    };
+    Bound left[4], right[4];
+    Edge flat[4];  ///< edges along a row: a whole row is inside or outside them
+    int lefts = 0, rights = 0, flats = 0;
+
+    explicit RowBounds(const Edge* edges, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[i];
+            if (e.a == 0.f) {
+                flat[flats++] = e;
+            } else if ((e.a > 0.f) == e.insidePositive) {
+                // Inside: x >= t (inclusive) or x > t: the bound is floor(t) + 1, less one on an exact tie.
+                left[lefts++] = {e.slope, e.offset, e.inclusive ? 1 : 0};
+            } else {
+                // Inside: x <= t (inclusive) or x < t: the end is floor(t) + 1, less one on an exact tie.
+                right[rights++] = {e.slope, e.offset, e.inclusive ? 0 : 1};
+            }
+        }
+    }
+    static int bound(const Bound& b, float yc) {
+        const float t = std::clamp(b.slope * yc + b.offset, -kFar, kFar);
+        const int f = floorInt(t);
+        return f + 1 - (static_cast<float>(f) == t ? b.tie : 0);
+    }
+    /// Narrows [lo, hi) on row centre yc to the pixels inside every edge. Both shapes on a shared
+    /// edge compute the same crossing, so their spans meet exactly.
+    void limit(float yc, int& lo, int& hi) const {
+        for (int i = 0; i < flats; ++i) {
+            const Edge& e = flat[i];
+            const float k = e.b * yc + e.c;
+            const bool inside =
+                e.insidePositive ? (e.inclusive ? k >= 0.f : k > 0.f) : (e.inclusive ? k <= 0.f : k < 0.f);
+            if (!inside) hi = lo;
+        }
+        for (int i = 0; i < lefts; ++i) lo = std::max(lo, bound(left[i], yc));
+        for (int i = 0; i < rights; ++i) hi = std::min(hi, bound(right[i], yc));
+    }
+};
+
+/// The paint mode of a command from its program state, with the overlay colour packed into `overlay`.
+PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
+    const GLProgram* program = state ? state->getGLProgram() : nullptr;
+    if (!program) return PaintMode::TEXTURED;
+    const PaintMode mode = program->getPaintMode();
+    if (mode == PaintMode::OVERLAY) {
+        Vec4 color;  // an unset uniform reads 0, as in GL: no overlay
+        state->getUniformVec4(GLProgram::UNIFORM_NAME_OVERLAY_COLOR, &color);
+        auto unit = [](float v) { return static_cast<uint32_t>((v > 0.f ? std::min(v, 1.f) : 0.f) * 255.f + 0.5f); };
+        *overlay = pack(unit(color.x), unit(color.y), unit(color.z), unit(color.w));
+        // No strength leaves the picture as drawn, so it takes the default path.
+        if ((*overlay >> 24) == 0) return PaintMode::TEXTURED;
+    }
+    return mode;
+}
+
+bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
+    const Vec2 d = bl + tr - tl - br;
+    return std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance;
+}
+
+}  // namespace
+
+// --- SoftwareRenderer -------------------------------------------------------------------------
+
+SoftwareRenderer::SoftwareRenderer(int width, int height) : SoftwareRenderer(width, height, nullptr) {}
+
+SoftwareRenderer::SoftwareRenderer(int width, int height, std::vector<uint8_t>* target)
+    : mWidth(std::max(1, width)), mHeight(std::max(1, height)), mTarget(target ? target : &mOwnPixels) {
+    mTarget->resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight) * 4, 0);
+}
+
+Renderer* SoftwareRenderer::forwardTarget() {
+    Renderer* target = getActiveTarget();
+    return target && target != this ? target : nullptr;
+}
+
+void SoftwareRenderer::enqueue(Command command) {
+    if (mBuildingStencil >= 0) {
+        Mask& mask = mMasks[static_cast<size_t>(mBuildingStencil)];
+        command.mask = mask.parent;
+        mask.stencil.push_back(command);
+        return;
+    }
+    command.mask = mMaskStack.empty() ? -1 : mMaskStack.back();
+    mQueue.push_back(command);
+}
+
+void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
+    if (Renderer* target = forwardTarget()) {
+        target->drawQuad(quad);
+        return;
+    }
+    const AffineTransform toPixels = mView * quad.transform;
+    Command command;
+    command.texture = quad.texture;
+    command.blend = quad.blend;
+    command.globalZOrder = quad.globalZOrder;
+    command.paint = paintOf(quad.programState, &command.overlay);
+    command.first = static_cast<uint32_t>(mVertices.size());
+    command.count = 4;
+    command.isQuad = true;
+    for (const Vertex& corner : quad.corners) {
+        Vertex v = corner;
+        v.position = toPixels.apply(corner.position);
+        mVertices.push_back(v);
+    }
+    enqueue(command);
+}
+
+void SoftwareRenderer::drawTriangles(const TrianglesCommand& triangles) {
+    if (Renderer* target = forwardTarget()) {
+        target->drawTriangles(triangles);
+        return;
+    }
+    const size_t count = triangles.vertices ? triangles.vertexCount / 3 * 3 : 0;
+    if (count == 0) return;
+    const AffineTransform toPixels = mView * triangles.transform;
+    Command command;
+    command.texture = triangles.texture;
+    command.blend = triangles.blend;
+    command.globalZOrder = triangles.globalZOrder;
+    command.paint = paintOf(triangles.programState, &command.overlay);
+    command.first = static_cast<uint32_t>(mVertices.size());
+    command.count = static_cast<uint32_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+        Vertex v = triangles.vertices[i];
+        v.position = toPixels.apply(v.position);
+        mVertices.push_back(v);
+    }
+    enqueue(command);
+}
+
+void SoftwareRenderer::beginStencil() {
+    if (Renderer* target = forwardTarget()) {
+        target->beginStencil();
+        return;
+    }
+    if (mBuildingStencil >= 0) {
+        // A clipping node inside a stencil: its shapes simply add to the outer stencil.
+        ++mIgnoredStencilDepth;
+        return;
+    }
+    Mask mask;
+    mask.parent = mMaskStack.empty() ? -1 : mMaskStack.back();
+    mMasks.push_back(std::move(mask));
+    mBuildingStencil = static_cast<int>(mMasks.size()) - 1;
+}
+
+void SoftwareRenderer::endStencil(float alphaThreshold, bool inverted) {
+    if (Renderer* target = forwardTarget()) {
+        target->endStencil(alphaThreshold, inverted);
+        return;
+    }
+    if (mIgnoredStencilDepth > 0) {
+        --mIgnoredStencilDepth;
+        ++mIgnoredPops;
+        return;
+    }
+    if (mBuildingStencil < 0) return;
+    Mask& mask = mMasks[static_cast<size_t>(mBuildingStencil)];
+    mask.alphaThreshold = alphaThreshold;
+    mask.inverted = inverted;
+    mMaskStack.push_back(mBuildingStencil);
+    mBuildingStencil = -1;
+}
+
+void SoftwareRenderer::popStencil() {
+    if (Renderer* target = forwardTarget()) {
+        target->popStencil();
+        return;
+    }
+    if (mIgnoredPops > 0) {
+        --mIgnoredPops;
+        return;
+    }
+    if (!mMaskStack.empty()) mMaskStack.pop_back();
+}
+
+void SoftwareRenderer::clear(const Color4B& color) {
+    uint8_t* p = mTarget->data();
+    const uint32_t value = pack(color);
+    const size_t rowBytes = static_cast<size_t>(mWidth) * 4;
+    for (int x = 0; x < mWidth; ++x) store32(p + static_cast<size_t>(x) * 4, value);
+    for (int y = 1; y < mHeight; ++y) std::memcpy(p + rowBytes * static_cast<size_t>(y), p, rowBytes);
+    mQueue.clear();
+    if (mMaskStack.empty() && mBuildingStencil < 0) {
+        dropMasks();
+        mVertices.clear();
+    }
+}
+
+Color4B SoftwareRenderer::readPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return Color4B::TRANSPARENT;
+    const uint8_t* p = mTarget->data() + (static_cast<size_t>(y) * static_cast<size_t>(mWidth) + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::vector<uint8_t> SoftwareRenderer::copyPixelsTopDown() const {
+    const size_t rowBytes = static_cast<size_t>(mWidth) * 4;
+    std::vector<uint8_t> out(rowBytes * static_cast<size_t>(mHeight));
+    for (int y = 0; y < mHeight; ++y)
+        std::memcpy(out.data() + rowBytes * static_cast<size_t>(mHeight - 1 - y),
+                    mTarget->data() + rowBytes * static_cast<size_t>(y), rowBytes);
+    return out;
+}
+
+void SoftwareRenderer::dropMasks() {
+    // Mask buffers are frame-sized: keep them for the next frame's clipping nodes.
+    for (Mask& mask : mMasks)
+        if (!mask.bits.empty() && mSpareMaskBits.size() < 8) mSpareMaskBits.push_back(std::move(mask.bits));
+    mMasks.clear();
+}
+
+void SoftwareRenderer::buildMask(size_t index) {
+    Mask& mask = mMasks[index];
+    const Mask* parent = mask.parent >= 0 ? &mMasks[static_cast<size_t>(mask.parent)] : nullptr;
+    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    if (mask.bits.empty() && !mSpareMaskBits.empty()) {
+        mask.bits.swap(mSpareMaskBits.back());
+        mSpareMaskBits.pop_back();
+    }
+    mask.bits.assign(count, 0);
+    // The box grows with every covered span.
+    mask.box[0] = mWidth, mask.box[1] = mHeight, mask.box[2] = 0, mask.box[3] = 0;
+    const Clip full{0, 0, mWidth, mHeight};
+    const Clip clip = parent ? Clip{parent->box[0], parent->box[1], parent->box[2], parent->box[3]} : full;
+    for (const Command& command : mask.stencil) drawCommand(command, nullptr, clip, &mask);
+    if (mask.box[0] >= mask.box[2] || mask.box[1] >= mask.box[3])
+        mask.box[0] = mask.box[1] = mask.box[2] = mask.box[3] = 0;
+    if (mask.inverted) {
+        for (auto& b : mask.bits) b ^= 1;
+        mask.box[0] = clip.x0, mask.box[1] = clip.y0, mask.box[2] = clip.x1, mask.box[3] = clip.y1;
+    }
+    if (parent) {
+        for (int y = mask.box[1]; y < mask.box[3]; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+            for (int x = mask.box[0]; x < mask.box[2]; ++x) mask.bits[row + x] &= parent->bits[row + x];
+        }
+    }
+}
+
+void SoftwareRenderer::render() {
+    // Masks are built in creation order, so a parent is ready before its children.
+    for (size_t i = 0; i < mMasks.size(); ++i) buildMask(i);
+    const bool anyZ = std::any_of(mQueue.begin(), mQueue.end(), [](const Command& c) { return c.globalZOrder != 0.f; });
+    if (anyZ) {
+        std::stable_sort(mQueue.begin(), mQueue.end(),
+                         [](const Command& a, const Command& b) { return a.globalZOrder < b.globalZOrder; });
+    }
+    const Clip full{0, 0, mWidth, mHeight};
+    for (const Command& command : mQueue) {
+        if (command.mask >= 0) {
+            const Mask& mask = mMasks[static_cast<size_t>(command.mask)];
+            drawCommand(command, mask.bits.data(), Clip{mask.box[0], mask.box[1], mask.box[2], mask.box[3]}, nullptr);
+        } else {
+            drawCommand(command, nullptr, full, nullptr);
+        }
+    }
+    mQueue.clear();
+    // Masks still pushed (a render in the middle of a clipped visit) stay for what follows.
+    if (mMaskStack.empty() && mBuildingStencil < 0) {
+        dropMasks();
+        mVertices.clear();
+    }
+}
+
+void SoftwareRenderer::drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage) {
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    const Vertex* v = mVertices.data() + command.first;
+    if (command.isQuad) {
+        const Vertex &bl = v[0], &tl = v[1], &tr = v[2], &br = v[3];
+        const bool uniform = bl.color == tl.color && bl.color == tr.color && bl.color == br.color;
+        const bool flat = isParallelogram(bl.position, tl.position, tr.position, br.position, 1e-3f) &&
+                          std::fabs(bl.u + tr.u - tl.u - br.u) < 1e-5f && std::fabs(bl.v + tr.v - tl.v - br.v) < 1e-5f;
+        if (uniform && flat) {
+            // One affine mapping covers the whole quad: draw it as one shape.
+            const Vertex* corners[4] = {&bl, &tl, &tr, &br};
+            rasterConvex(corners, 4, bl, tl, br, command, mask, clip, coverage);
+            return;
+        }
+        const Vertex* first[3] = {&bl, &tl, &tr};
+        const Vertex* second[3] = {&bl, &tr, &br};
+        rasterConvex(first, 3, bl, tl, tr, command, mask, clip, coverage);
+        rasterConvex(second, 3, bl, tr, br, command, mask, clip, coverage);
+        return;
+    }
+    for (uint32_t i = 0; i + 2 < command.count; i += 3) {
+        const Vertex* tri[3] = {&v[i], &v[i + 1], &v[i + 2]};
+        rasterConvex(tri, 3, v[i], v[i + 1], v[i + 2], command, mask, clip, coverage);
+    }
+}
+
+void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b,
+                                    const Vertex& c, const Command& command, const uint8_t* mask, const Clip& clip,
+                                    Mask* coverage) {
+    const Texture2D* texture = command.texture;
+    const BlendFunc& blendFunc = command.blend;
+    // Orientation and size from the shoelace sum.
+    float area2 = 0.f;
+    float minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+    for (int i = 0; i < cornerCount; ++i) {
+        const Vec2& p = corners[i]->position;
+        const Vec2& q = corners[(i + 1) % cornerCount]->position;
+        area2 += p.x * q.y - q.x * p.y;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (!(std::fabs(area2) > 1e-9f)) return;  // also rejects NaN
+    const int y0 = std::max(clip.y0, floorInt(std::max(minY, -kFar)));
+    const int y1 = std::min(clip.y1, ceilInt(std::min(maxY, kFar)) + 1);
+    const int xMin = std::max(clip.x0, floorInt(std::max(minX, -kFar)));
+    const int xMax = std::min(clip.x1, ceilInt(std::min(maxX, kFar)) + 1);
+    if (y0 >= y1 || xMin >= xMax) return;
+
+    Edge edges[4];
+    const bool ccw = area2 > 0.f;
+    for (int i = 0; i < cornerCount; ++i)
+        edges[i] = makeEdge(corners[i]->position, corners[(i + 1) % cornerCount]->position, ccw);
+    const RowBounds bounds(edges, cornerCount);
+
+    Paint paint;
+    paint.blend = blendFunc;
+    paint.premultiplied = blendFunc.src == blend::ONE;
+    bool textured = false;
+    if (texture) {
+        const std::vector<uint8_t>& data = texture->getPixelData();
+        const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+        if (tw > 0 && th > 0 && data.size() >= static_cast<size_t>(tw) * static_cast<size_t>(th) * 4) {
+            textured = true;
+            paint.texels = data.data();
+            paint.stride = static_cast<size_t>(tw) * 4;
+            paint.maxU = static_cast<float>(tw) - 1.f;
+            paint.maxV = static_cast<float>(th) - 1.f;
+            const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+            paint.u = gradientOf(a.position, b.position, c.position, a.u * fw, b.u * fw, c.u * fw);
+            paint.v = gradientOf(a.position, b.position, c.position, a.v * fh, b.v * fh, c.v * fh);
+        }
+    }
+    PaintMode paintMode = command.paint;
+    if (paintMode == PaintMode::SHAPE && !textured) paintMode = PaintMode::TEXTURED;  // no picture: the vertex colour
+    ColorMode mode = kUniform;
+    bool sameColor = true;
+    for (int i = 1; i < cornerCount; ++i) sameColor = sameColor && corners[i]->color == corners[0]->color;
+    if (sameColor && paintMode == PaintMode::TEXTURED) {
+        const Color4B& col = corners[0]->color;
+        paint.color = pack(col);
+        paint.cr = col.r, paint.cg = col.g, paint.cb = col.b, paint.ca = col.a;
+        if (textured && col == Color4B::WHITE) mode = kWhite;
+    } else {
+        // The programs' own maths take only this colour path, which keeps the default paths lean.
+        mode = kVarying;
+        paint.r = gradientOf(a.position, b.position, c.position, a.color.r, b.color.r, c.color.r);
+        paint.g = gradientOf(a.position, b.position, c.position, a.color.g, b.color.g, c.color.g);
+        paint.b = gradientOf(a.position, b.position, c.position, a.color.b, b.color.b, c.color.b);
+        paint.a = gradientOf(a.position, b.position, c.position, a.color.a, b.color.a, c.color.a);
+    }
+    if (paintMode == PaintMode::OVERLAY) {
+        const uint32_t o = command.overlay;
+        paint.overlayR = o & 0xFFu, paint.overlayG = (o >> 8) & 0xFFu, paint.overlayB = (o >> 16) & 0xFFu;
+        paint.overlayStrength = o >> 24;
+    }
+    if (coverage) {
+        paint.coverAll = coverage->alphaThreshold >= 1.f;
+        paint.coverThreshold = static_cast<uint32_t>(std::clamp(coverage->alphaThreshold, 0.f, 1.f) * 255.f);
+    } else if (!textured && mode == kUniform && paint.ca == 0) {
+        // A clear colour adds nothing under the usual blends (premultiplied: only when all of it is 0).
+        const BlendKind kind = classify(blendFunc);
+        if (kind == BlendKind::STRAIGHT || kind == BlendKind::ADDITIVE ||
+            (kind == BlendKind::PREMULTIPLIED && paint.color == 0))
+            return;
+    }
+    const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
+
+    uint8_t* target = coverage ? coverage->bits.data() : mTarget->data();
+    const size_t pixelBytes = coverage ? 1 : 4;
+    const size_t rowBytes = static_cast<size_t>(mWidth) * pixelBytes;
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        int lo = xMin, hi = xMax;
+        bounds.limit(yc, lo, hi);
+        if (lo >= hi) continue;
+        uint8_t* row = target + rowBytes * static_cast<size_t>(y);
+        if (coverage) {
+            coverage->box[0] = std::min(coverage->box[0], lo), coverage->box[2] = std::max(coverage->box[2], hi);
+            coverage->box[1] = std::min(coverage->box[1], y), coverage->box[3] = std::max(coverage->box[3], y + 1);
+        }
+        if (!mask) {
+            span(row + static_cast<size_t>(lo) * pixelBytes, hi - lo, lo, y, paint);
+            continue;
+        }
+        const uint8_t* maskRow = mask + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+        int x = lo;
+        while (x < hi) {
+            while (x < hi && !maskRow[x]) ++x;
+            const int start = x;
+            while (x < hi && maskRow[x]) ++x;
+            if (x > start) span(row + static_cast<size_t>(start) * pixelBytes, x - start, start, y, paint);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// Draws the commands of one frame into an RGBA8 buffer. Commands are queued while the scene is
+// visited and drawn by render(), sorted by global z (stable, so equal z keeps visit order).
+// Clipping: between beginStencil() and endStencil() commands build a mask instead of drawing;
+// commands queued while masks are pushed draw only where every pushed mask lets them.
+// Buffer rows run bottom-up (row 0 is the bottom of the picture), as GL coordinates do.
+//
+// Sampling is nearest-texel; a pixel is drawn when its centre lies inside the shape, with ties on
+// shared edges going to exactly one side, so shapes that share an edge never overlap or leave gaps.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SoftwareRenderer : public Renderer {
+public:
+    SoftwareRenderer(int width, int height);
+    /// Draws into `target` (resized to width x height x 4 bytes, rows bottom-up) instead of a buffer
+    /// of its own; the vector must outlive the renderer.
+    SoftwareRenderer(int width, int height, std::vector<uint8_t>* target);
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+    /// Maps world (design) coordinates to buffer pixels; identity by default.
+    void setViewTransform(const AffineTransform& transform) { mView = transform; }
+    const AffineTransform& getViewTransform() const { return mView; }
+
+    void drawQuad(const QuadCommand& command) override;
+    void drawTriangles(const TrianglesCommand& command) override;
+    void beginStencil() override;
+    void endStencil(float alphaThreshold, bool inverted) override;
+    void popStencil() override;
+
+    /// Fills the buffer and drops queued commands.
+    void clear(const Color4B& color) override;
+    /// Draws the queued commands and empties the queue.
+    void render() override;
+
+    const std::vector<uint8_t>& getPixels() const { return *mTarget; }
+    std::vector<uint8_t>& getPixels() { return *mTarget; }
+    /// Pixel at (x, y), y counted from the bottom; transparent outside the buffer.
+    Color4B readPixel(int x, int y) const;
+    /// The picture with its top row first, as image files store it.
+    std::vector<uint8_t> copyPixelsTopDown() const;
+    size_t getQueuedCommandCount() const { return mQueue.size(); }
+
+private:
+    struct Command {
+        const Texture2D* texture = nullptr;
+        BlendFunc blend;
+        float globalZOrder = 0.f;
+        int mask = -1;       ///< index in mMasks of the innermost mask in force, or -1
+        uint32_t first = 0;  ///< first vertex in mVertices (already in buffer pixels)
+        uint32_t count = 0;  ///< 4 for a quad, a multiple of 3 for triangles
+        bool isQuad = false;
+        PaintMode paint = PaintMode::TEXTURED;  ///< from the command's program state
+        uint32_t overlay = 0;                   ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
+    };
+    struct Mask {
+        int parent = -1;
+        float alphaThreshold = 1.f;
+        bool inverted = false;
+        std::vector<Command> stencil;
+        std::vector<uint8_t> bits;  ///< built at render time: 1 where drawing passes
+        int box[4] = {0, 0, 0, 0};  ///< x0, y0, x1, y1 (exclusive) holding every passing pixel
+    };
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+
+    Renderer* forwardTarget();
+    void enqueue(Command command);
+    void buildMask(size_t index);
+    void dropMasks();
+    void drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
+    void rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b, const Vertex& c,
+                      const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
+
+    int mWidth;
+    int mHeight;
+    AffineTransform mView;
+    std::vector<uint8_t> mOwnPixels;
+    std::vector<uint8_t>* mTarget;
+    std::vector<Vertex> mVertices;
+    std::vector<Command> mQueue;
+    std::vector<Mask> mMasks;
+    std::vector<std::vector<uint8_t>> mSpareMaskBits;  ///< buffers of dropped masks, for reuse
+    std::vector<int> mMaskStack;                       ///< pushed masks, innermost last
+    int mBuildingStencil = -1;                         ///< mask being built, or -1
+    int mIgnoredStencilDepth = 0;                      ///< stencils begun inside a stencil: they add to the outer one
+    int mIgnoredPops = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// A texture: pixel size and RGBA8 pixels kept in memory for the software renderer.
+// Pixels are stored with premultiplied alpha. A placeholder texture stands in for a sprite
+// frame that has no picture; its pixels are generated only when something samples them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    /// The format a texture was asked for. Pixels stay RGBA8 either way; the format is
+    /// recorded so that what the game requested stays readable.
+    enum class PixelFormat { RGBA8888, RGB565 };
+
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+
+    Texture2D() = default;
+
+    /// Takes the image's pixels under the default pixel format.
+    bool initWithImage(const Image* image);
+    bool initWithImage(const Image* image, PixelFormat format);
+    /// `width` x `height` RGBA8 pixels, top row first.
+    bool initWithData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha = true);
+    /// A box of `width` x `height` pixels (rounded up) filled with a colour derived from `name`,
+    /// with a darker border, so that every missing picture is visible and tells frames apart.
+    bool initAsPlaceholder(const std::string& name, float width, float height);
+    /// Autoreleased placeholder texture; null for a size that cannot be drawn.
+    static Texture2D* createPlaceholder(const std::string& name, float width, float height);
+
+    int getPixelsWide() const { return mWidth; }
+    int getPixelsHigh() const { return mHeight; }
+    Size getContentSize() const { return Size(static_cast<float>(mWidth), static_cast<float>(mHeight)); }
+    Size getContentSizeInPixels() const { return getContentSize(); }
+
+    /// RGBA8, premultiplied alpha, `getPixelsWide() * 4` bytes per row, the top row first (the
+    /// bottom row first for a render texture's texture, see isStoredBottomUp).
+    const std::vector<uint8_t>& getPixelData() const;
+    /// Writable pixels (render textures draw into them).
+    std::vector<uint8_t>& getMutablePixelData();
+    /// The pixel at (x, y) counted from the picture's top-left; transparent black outside the texture.
+    Color4B getPixel(int x, int y) const;
+
+    /// Render textures keep their rows bottom-up, as GL framebuffers do: texture coordinate v = 0
+    /// is then the picture's bottom, and their sprite is flipped vertically to show it upright.
+    void setStoredBottomUp(bool bottomUp) { mBottomUp = bottomUp; }
+    bool isStoredBottomUp() const { return mBottomUp; }
+
+    PixelFormat getPixelFormat() const { return mPixelFormat; }
+    bool hasPremultipliedAlpha() const { return mPremultiplied; }
+    bool isPlaceholder() const { return mPlaceholder; }
+    /// The frame name a placeholder was made for, or the file a texture came from.
+    const std::string& getName() const { return mName; }
+    void setName(const std::string& name) { mName = name; }
+
+    /// Smooth or nearest filtering as the game asks; recorded (the software renderer always
+    /// samples the nearest texel).
+    void setAntiAliasTexParameters() { mAntialiased = true; }
+    void setAliasTexParameters() { mAntialiased = false; }
+    bool isAntialiased() const { return mAntialiased; }
+
+    /// The colours a placeholder for `name` is drawn with (fill, border).
+    static Color4B placeholderFillColor(const std::string& name);
+    static Color4B placeholderBorderColor(const std::string& name);
+
+private:
+    void generatePlaceholderPixels() const;
+
+    int mWidth = 0;
+    int mHeight = 0;
+    mutable std::vector<uint8_t> mPixels;
+    mutable bool mPixelsPending = false;
+    PixelFormat mPixelFormat = PixelFormat::RGBA8888;
+    bool mPremultiplied = true;
+    bool mPlaceholder = false;
+    bool mAntialiased = true;
+    bool mBottomUp = false;
+    std::string mName;
+};
+
+}  // namespace engine

@@ -1,0 +1,607 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+unsigned int gGlobalOrderOfArrival = 1;
+}
+
+Node::Node() {
+    Director* director = Director::getInstance();
+    mScheduler = director->getScheduler();
+    mScheduler->retain();
+    mActionManager = director->getActionManager();
+    mActionManager->retain();
+    mEventDispatcher = director->getEventDispatcher();
+    mEventDispatcher->retain();
+}
+
+Node::~Node() {
+    for (Node* child : mChildren) {
+        child->mParent = nullptr;
+        child->release();
+    }
+    mChildren.clear();
+    mActionManager->removeAllActionsFromTarget(this);
+    mScheduler->unscheduleAllForTarget(this);
+    mEventDispatcher->removeEventListenersForTarget(this);
+    mActionManager->release();
+    mScheduler->release();
+    mEventDispatcher->release();
+    safeRelease(mGLProgramState);
+}
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool Node::init() { return true; }
+
+// --- transform ---------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    if (mPosition == position) return;
+    mPosition = position;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+
+void Node::getPosition(float* x, float* y) const {
+    *x = mPosition.x;
+    *y = mPosition.y;
+}
+
+void Node::setNormalizedPosition(const Vec2& normalized) {
+    Size parentSize = mParent ? mParent->getContentSize() : Size();
+    setPosition(normalized.x * parentSize.width, normalized.y * parentSize.height);
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == mAnchorPoint) return;
+    mAnchorPoint = anchor;
+    mAnchorPointInPoints = {mContentSize.width * anchor.x, mContentSize.height * anchor.y};
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == mIgnoreAnchorPointForPosition) return;
+    mIgnoreAnchorPointForPosition = ignore;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setContentSize(const Size& size) {
+    if (size == mContentSize) return;
+    mContentSize = size;
+    mAnchorPointInPoints = {mContentSize.width * mAnchorPoint.x, mContentSize.height * mAnchorPoint.y};
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float scaleX, float scaleY) {
+    mScaleX = scaleX;
+    mScaleY = scaleY;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setScaleX(float scaleX) { setScale(scaleX, mScaleY); }
+void Node::setScaleY(float scaleY) { setScale(mScaleX, scaleY); }
+
+void Node::setRotation(float degrees) {
+    mRotationX = mRotationY = degrees;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setRotationSkewX(float degrees) {
+    mRotationX = degrees;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setRotationSkewY(float degrees) {
+    mRotationY = degrees;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setSkewX(float degrees) {
+    mSkewX = degrees;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+void Node::setSkewY(float degrees) {
+    mSkewY = degrees;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+Size Node::getScaledContentSize() const {
+    const Size& size = getContentSize();
+    return {size.width * std::fabs(mScaleX), size.height * std::fabs(mScaleY)};
+}
+
+Vec2 Node::getPointAtRelativeAnchor(const Vec2& relative) const {
+    Size scaled = getScaledContentSize();
+    Vec2 bottomLeft = mPosition - Vec2(scaled.width * mAnchorPoint.x, scaled.height * mAnchorPoint.y);
+    if (mIgnoreAnchorPointForPosition) bottomLeft += getAnchorPointInPoints();
+    return bottomLeft + Vec2(scaled.width * relative.x, scaled.height * relative.y);
+}
+
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (!mTransformDirty) return mTransform;
+
+    // With the anchor ignored the node's unrotated bottom-left sits at its position; either way
+    // rotation and scale happen about the anchor point.
+    Vec2 anchor = mAnchorPointInPoints;
+    float x = mPosition.x;
+    float y = mPosition.y;
+    if (mIgnoreAnchorPointForPosition) {
+        x += anchor.x;
+        y += anchor.y;
+    }
+
+    // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
+    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
+    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) {
+        float rx = -degreesToRadians(mRotationX);
+        float ry = -degreesToRadians(mRotationY);
+        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
+    }
+    const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
+    const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
+    // Columns: image of the x axis (a, b) and of the y axis (c, d).
+    AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, x, y};
+
+    if (mSkewX != 0.f || mSkewY != 0.f) {
+        AffineTransform skew{1.f, std::tan(degreesToRadians(mSkewY)), std::tan(degreesToRadians(mSkewX)), 1.f, 0.f,
+                             0.f};
+        AffineTransform linear{t.a, t.b, t.c, t.d, 0.f, 0.f};
+        linear = linear * skew;
+        t.a = linear.a;
+        t.b = linear.b;
+        t.c = linear.c;
+        t.d = linear.d;
+    }
+    // Rotate and scale about the anchor point: p' = T * (p - anchor).
+    t.tx -= t.a * anchor.x + t.c * anchor.y;
+    t.ty -= t.b * anchor.x + t.d * anchor.y;
+    if (mUseAdditionalTransform) t = mAdditionalTransform * t;
+    mTransform = t;
+    mTransformDirty = false;
+    return mTransform;
+}
+
+void Node::setAdditionalTransform(const AffineTransform* transform) {
+    mUseAdditionalTransform = transform != nullptr;
+    if (transform) mAdditionalTransform = *transform;
+    mTransformDirty = mTransformUpdated = true;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = mParent; p; p = p->mParent) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    const Size& size = getContentSize();
+    return nodeToParentTransform().applyToRect(Rect(0.f, 0.f, size.width, size.height));
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
+
+// --- visibility and colour -------------------------------------------------------------------
+
+void Node::setVisible(bool visible) { mVisible = visible; }
+
+void Node::setOpacity(uint8_t opacity) {
+    mRealOpacity = opacity;
+    mDisplayedOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    mDisplayedOpacity = static_cast<uint8_t>(mRealOpacity * parentOpacity / 255);
+    if (mCascadeOpacityEnabled) {
+        for (Node* child : mChildren) child->updateDisplayedOpacity(mDisplayedOpacity);
+    }
+}
+
+void Node::updateCascadeOpacity() {
+    uint8_t parentOpacity = 255;
+    if (mParent && mParent->isCascadeOpacityEnabled()) parentOpacity = mParent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::disableCascadeOpacity() {
+    mDisplayedOpacity = mRealOpacity;
+    for (Node* child : mChildren) child->updateDisplayedOpacity(255);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (mCascadeOpacityEnabled == enabled) return;
+    mCascadeOpacityEnabled = enabled;
+    if (enabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
+}
+
+void Node::setColor(const Color3B& color) {
+    mRealColor = color;
+    mDisplayedColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    mDisplayedColor.r = static_cast<uint8_t>(mRealColor.r * parentColor.r / 255);
+    mDisplayedColor.g = static_cast<uint8_t>(mRealColor.g * parentColor.g / 255);
+    mDisplayedColor.b = static_cast<uint8_t>(mRealColor.b * parentColor.b / 255);
+    if (mCascadeColorEnabled) {
+        for (Node* child : mChildren) child->updateDisplayedColor(mDisplayedColor);
+    }
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (mParent && mParent->isCascadeColorEnabled()) parentColor = mParent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::disableCascadeColor() {
+    mDisplayedColor = mRealColor;
+    for (Node* child : mChildren) child->updateDisplayedColor(Color3B::WHITE);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (mCascadeColorEnabled == enabled) return;
+    mCascadeColorEnabled = enabled;
+    if (enabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
+}
+
+// --- children ------------------------------------------------------------------------------
+
+void Node::setLocalZOrder(int z) {
+    if (mLocalZOrder == z) return;
+    if (mParent)
+        mParent->reorderChild(this, z);
+    else
+        mLocalZOrder = z;
+}
+
+void Node::addChild(Node* child) { addChild(child, child->mLocalZOrder, child->mTag); }
+
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->mTag); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child->mParent) return;
+    child->mTag = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child || child->mParent) return;
+    child->mName = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->retain();
+    mReorderChildDirty = true;
+    mChildren.push_back(child);
+    child->mLocalZOrder = z;
+    child->mOrderOfArrival = gGlobalOrderOfArrival++;
+    child->setParent(this);
+    // Its cached world transform belongs to wherever it was before.
+    child->mTransformUpdated = true;
+    if (mRunning) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+    if (mCascadeColorEnabled) child->updateCascadeColor();
+    if (mCascadeOpacityEnabled) child->updateCascadeOpacity();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : mChildren)
+        if (child->mTag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : mChildren)
+        if (child->mName == name) return child;
+    return nullptr;
+}
+
+void Node::sortAllChildren() const {
+    if (!mReorderChildDirty) return;
+    std::stable_sort(mChildren.begin(), mChildren.end(), [](const Node* a, const Node* b) {
+        if (a->mLocalZOrder != b->mLocalZOrder) return a->mLocalZOrder < b->mLocalZOrder;
+        return a->mOrderOfArrival < b->mOrderOfArrival;
+    });
+    mReorderChildDirty = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortAllChildren();
+    return mChildren;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child) return;
+    mReorderChildDirty = true;
+    child->mOrderOfArrival = gGlobalOrderOfArrival++;
+    child->mLocalZOrder = localZOrder;
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (mRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // Exit handlers may have reordered or changed the children: find the child again.
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end()) return;
+    child->setParent(nullptr);
+    mChildren.erase(it);
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (std::find(mChildren.begin(), mChildren.end(), child) == mChildren.end()) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (mParent) mParent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Take the list first: exit handlers may touch the parent's children.
+    std::vector<Node*> children;
+    children.swap(mChildren);
+    for (Node* child : children) {
+        if (mRunning) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->setParent(nullptr);
+        child->release();
+    }
+}
+
+Scene* Node::getScene() const {
+    const Node* node = this;
+    while (node->mParent) node = node->mParent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// --- life cycle ------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    mRunning = true;
+    // Children may be added or removed by their own onEnter; walk a retained copy.
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->mParent == this) child->onEnter();
+        child->release();
+    }
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->mParent == this) child->onEnterTransitionDidFinish();
+        child->release();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->mParent == this) child->onExitTransitionDidStart();
+        child->release();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    mRunning = false;
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->mParent == this) child->onExit();
+        child->release();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    mEventDispatcher->removeEventListenersForTarget(this);
+    // A child's cleanup may remove and free a sibling; walk a retained copy.
+    std::vector<Node*> children = mChildren;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->mParent == this) child->cleanup();
+        child->release();
+    }
+}
+
+void Node::pause() {
+    mScheduler->pauseTarget(this);
+    mActionManager->pauseTarget(this);
+    mEventDispatcher->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    mScheduler->resumeTarget(this);
+    mActionManager->resumeTarget(this);
+    mEventDispatcher->resumeEventListenersForTarget(this);
+}
+
+// --- actions -----------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    mActionManager->addAction(action, this, !mRunning);
+    return action;
+}
+
+void Node::stopAction(Action* action) { mActionManager->removeAction(action); }
+void Node::stopAllActions() { mActionManager->removeAllActionsFromTarget(this); }
+Action* Node::getActionByTag(int tag) const { return mActionManager->getActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) { mActionManager->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { mActionManager->removeAllActionsByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return mActionManager->getNumberOfRunningActionsInTarget(this); }
+
+void Node::setActionManager(ActionManager* manager) {
+    if (manager == mActionManager || !manager) return;
+    stopAllActions();
+    manager->retain();
+    mActionManager->release();
+    mActionManager = manager;
+}
+
+// --- scheduling ------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    mScheduler->scheduleUpdate(this, priority, !mRunning, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { mScheduler->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    mScheduler->schedule(callback, this, interval, Scheduler::REPEAT_FOREVER, 0.f, !mRunning, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    schedule(callback, 0.f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    mScheduler->schedule(callback, this, interval, repeat, delay, !mRunning, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    mScheduler->schedule(callback, this, 0.f, 0, delay, !mRunning, key);
+}
+
+void Node::unschedule(const std::string& key) { mScheduler->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return mScheduler->isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() { mScheduler->unscheduleAllForTarget(this); }
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == mScheduler || !scheduler) return;
+    unscheduleAllCallbacks();
+    scheduler->retain();
+    mScheduler->release();
+    mScheduler = scheduler;
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+unsigned int Node::sVisitCounter = 0;
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
+    if (!mVisible) return;
+    // Between a render texture's begin and end everything draws into the texture.
+    if (Renderer* target = Renderer::getActiveTarget()) renderer = target;
+    // A visit under another parent transform than last time (a node drawn into a render texture,
+    // then back in its scene) counts as a change too.
+    bool dirty = parentDirty || mTransformUpdated || !(parentTransform == mVisitParentTransform);
+    if (dirty) {
+        mModelViewTransform = parentTransform * nodeToParentTransform();
+        mVisitParentTransform = parentTransform;
+    }
+    mTransformUpdated = false;
+
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < mChildren.size(); ++i) {
+        Node* child = mChildren[i];
+        if (child->mLocalZOrder >= 0) break;
+        child->visit(renderer, mModelViewTransform, dirty);
+    }
+    mVisitOrder = ++sVisitCounter;
+    draw(renderer, mModelViewTransform);
+    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, mModelViewTransform, dirty);
+}
+
+void Node::visit() {
+    // Into a render texture the node draws in the texture's own space, whatever its parents;
+    // otherwise this only brings the transforms up to date.
+    if (Renderer* target = Renderer::getActiveTarget()) {
+        visit(target, AffineTransform::IDENTITY, true);
+        return;
+    }
+    AffineTransform parent = mParent ? mParent->nodeToWorldTransform() : AffineTransform::IDENTITY;
+    visit(nullptr, parent, true);
+}
+
+void Node::draw(Renderer*, const AffineTransform&) {}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    safeRetain(state);
+    safeRelease(mGLProgramState);
+    mGLProgramState = state;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Scenes and the base of the game's scene transitions.
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene();
+};
+
+/// Holds the incoming and outgoing scenes for `duration` seconds. While it runs, it delivers
+/// the incoming scene's enter callbacks and the outgoing scene's exit and cleanup itself.
+class TransitionScene : public Scene {
+public:
+    static TransitionScene* create(float duration, Scene* inScene);
+    ~TransitionScene() override;
+    bool initWithDuration(float duration, Scene* inScene);
+
+    /// Swaps the director to the incoming scene; subclasses call it when their effect ends.
+    virtual void finish();
+    /// Hides the outgoing scene (call before `finish` to skip its last frame).
+    void hideOutShowIn();
+
+    Scene* getInScene() const { return mInScene; }
+    Scene* getOutScene() const { return mOutScene; }
+    float getDuration() const { return mDuration; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
+
+protected:
+    TransitionScene() = default;
+    /// Draw the incoming scene above the outgoing one (default: the outgoing scene on top).
+    virtual void sceneOrder() { mIsInSceneOnTop = true; }
+    void setNewScene(float dt);
+
+    Scene* mInScene = nullptr;
+    Scene* mOutScene = nullptr;
+    float mDuration = 0.f;
+    bool mIsInSceneOnTop = true;
+    bool mIsSendCleanupToScene = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/scene/SpriteFrame.h"
+
+#include "engine/base/Director.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
+    if (!texture) return nullptr;
+    return createWithTexture(texture, rect);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return createWithTexture(texture, rect, false, Vec2::ZERO, rect.size);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                            const Size& originalSize) {
+    auto* frame = new SpriteFrame();
+    if (frame->initWithTexture(texture, rect, rotated, offset, originalSize)) {
+        frame->autorelease();
+        return frame;
+    }
+    delete frame;
+    return nullptr;
+}
+
+SpriteFrame* SpriteFrame::createPlaceholder(const std::string& name, const Size& originalSize) {
+    return createPlaceholder(name, originalSize, originalSize, Vec2::ZERO);
+}
+
+SpriteFrame* SpriteFrame::createPlaceholder(const std::string& name, const Size& originalSize, const Size& drawnSize,
+                                            const Vec2& offset) {
+    Texture2D* texture = Texture2D::createPlaceholder(name, drawnSize.width, drawnSize.height);
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect(Vec2::ZERO, drawnSize), false, offset, originalSize);
+}
+
+SpriteFrame::~SpriteFrame() { safeRelease(mTexture); }
+
+bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                  const Size& originalSize) {
+    setTexture(texture);
+    mRect = rect;
+    mRotated = rotated;
+    mOffset = offset;
+    mOriginalSize = originalSize;
+    return true;
+}
+
+SpriteFrame* SpriteFrame::clone() const { return createWithTexture(mTexture, mRect, mRotated, mOffset, mOriginalSize); }
+
+void SpriteFrame::setTexture(Texture2D* texture) {
+    if (texture == mTexture) return;
+    safeRetain(texture);
+    safeRelease(mTexture);
+    mTexture = texture;
+}
+
+Rect SpriteFrame::getTrimmedRect() const {
+    return Rect((mOriginalSize.width - mRect.size.width) * 0.5f + mOffset.x,
+                (mOriginalSize.height - mRect.size.height) * 0.5f + mOffset.y, mRect.size.width, mRect.size.height);
+}
+
+bool SpriteFrame::isPlaceholder() const { return mTexture && mTexture->isPlaceholder(); }
+
+}  // namespace engine
