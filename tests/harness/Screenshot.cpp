@@ -1,0 +1,54 @@
+#include "Screenshot.h"
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+
+namespace testsupport {
+
+const std::string& testOutputDir() {
+    static const std::string dir = [] {
+        std::string path = SR2_TEST_OUTPUT_DIR;
+        if (path.empty() || path.back() != '/') path += '/';
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return path;
+    }();
+    return dir;
+}
+
+bool savePng(const engine::SoftwareRenderer& renderer, const std::string& name) {
+    const std::vector<uint8_t> pixels = renderer.copyPixelsTopDown();
+    engine::Image image;
+    return image.initWithRawData(pixels.data(), pixels.size(), renderer.getWidth(), renderer.getHeight(), true) &&
+           image.saveToFile(testOutputDir() + name + ".png", engine::Image::Format::PNG, true);
+}
+
+std::unique_ptr<engine::SoftwareRenderer> screenshotRunningScene(const std::string& name) {
+    auto* director = engine::Director::getInstance();
+    const engine::Size size = director->getWinSize();
+    auto renderer = std::make_unique<engine::SoftwareRenderer>(static_cast<int>(std::lround(size.width)),
+                                                               static_cast<int>(std::lround(size.height)));
+    engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
+    director->setRenderer(renderer.get());
+    director->drawScene();
+    director->setRenderer(previous);
+    savePng(*renderer, name);
+    return renderer;
+}
+
+std::unique_ptr<engine::SoftwareRenderer> screenshotNode(engine::Node* node, int width, int height,
+                                                         const std::string& name, const engine::Color4B& background) {
+    auto renderer = std::make_unique<engine::SoftwareRenderer>(width, height);
+    renderer->clear(background);
+    node->visit(renderer.get(), engine::AffineTransform::IDENTITY, true);
+    renderer->render();
+    savePng(*renderer, name);
+    return renderer;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,34 @@
+#pragma once
+// Pictures of what a player sees, for the eyes of whoever reads a test run: each test saves its frames
+// as PNGs in the build's test-output folder (build/<preset>/test-output/) and asserts pixel facts on
+// the renderer it drew with. No picture is compared with a stored one.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/SoftwareRenderer.h"
+
+namespace engine {
+class Node;
+}
+
+namespace testsupport {
+
+/// The build's test-output folder, created on first use; ends with "/".
+const std::string& testOutputDir();
+
+/// Draws the running scene at the director's design size through a software renderer, as the host's
+/// screenshots do, and saves it as `<testOutputDir>/<name>.png`. The renderer is returned for pixel
+/// checks (x, y from the bottom-left, in design points).
+std::unique_ptr<engine::SoftwareRenderer> screenshotRunningScene(const std::string& name);
+
+/// Draws `node` alone on a `width` x `height` canvas cleared to `background`, saves it as
+/// `<testOutputDir>/<name>.png`, and returns the renderer.
+std::unique_ptr<engine::SoftwareRenderer> screenshotNode(engine::Node* node, int width, int height,
+                                                         const std::string& name,
+                                                         const engine::Color4B& background = {0, 0, 0, 255});
+
+/// Saves what `renderer` holds as `<testOutputDir>/<name>.png`; false when it could not be written.
+bool savePng(const engine::SoftwareRenderer& renderer, const std::string& name);
+
+}  // namespace testsupport
