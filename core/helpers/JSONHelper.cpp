@@ -1,5 +1,6 @@
 #include "core/helpers/JSONHelper.h"
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -138,4 +139,60 @@ engine::Color3B stringToColor(const std::string& text) {
     }
     return engine::Color3B(static_cast<uint8_t>(components[0] & 0xFF), static_cast<uint8_t>(components[1] & 0xFF),
                            static_cast<uint8_t>(components[2] & 0xFF));
+}
+
+namespace {
+
+// 1-based line of a byte offset, for messages that point into a document.
+int lineAt(const char* text, size_t length, size_t offset) {
+    int line = 1;
+    for (size_t i = 0; i < offset && i < length; ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+// Offset of the first bracket that opens level kMaxDepth + 1, or npos. Brackets inside strings
+// do not count; the scan is linear and needs no stack.
+size_t tooDeepAt(const char* text, size_t length) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JSONHelper::kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, size_t length,
+                               const std::string& sourceName, std::string* error) {
+    // Documents stored with their terminating NUL are read without it.
+    while (length > 0 && text[length - 1] == '\0') --length;
+    std::string message;
+    const size_t deep = tooDeepAt(text, length);
+    if (deep != std::string::npos) {
+        message = sourceName + " line " + std::to_string(lineAt(text, length, deep)) + ": nested deeper than " +
+                  std::to_string(kMaxDepth) + " levels";
+    } else {
+        document.Parse<rapidjson::kParseIterativeFlag>(text, length);
+        if (!document.HasParseError()) return true;
+        message = sourceName + " line " + std::to_string(lineAt(text, length, document.GetErrorOffset())) + ": " +
+                  rapidjson::GetParseError_En(document.GetParseError());
+    }
+    document.SetObject();
+    ENGINE_ERROR("JSONHelper", "JSONHelper::ParseDocument %s", message.c_str());
+    if (error) *error = message;
+    return false;
 }

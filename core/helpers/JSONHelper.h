@@ -28,6 +28,20 @@ public:
     /// The JSON text of a value: pretty with four-space indents, or compact. `length`, when given,
     /// receives the text's length in bytes.
     static std::string stringify(const rapidjson::Value& value, size_t* length = nullptr, bool pretty = false);
+
+    /// Deepest nesting of arrays and objects that outside JSON may have: far above any document of
+    /// ours, far below what the stack survives.
+    static constexpr int kMaxDepth = 64;
+    /// The one way outside JSON (saves, settings, cloud copies, server replies, layouts) is read.
+    /// Parses `text` into `document` without recursion and refuses nesting beyond `kMaxDepth`. On
+    /// failure it logs "<sourceName> line N: <reason>" and returns false; `error`, when given,
+    /// receives the same text. A root that is not an object is not refused here: callers test it.
+    static bool ParseDocument(rapidjson::Document& document, const char* text, size_t length,
+                              const std::string& sourceName, std::string* error = nullptr);
+    static bool ParseDocument(rapidjson::Document& document, const std::string& text, const std::string& sourceName,
+                              std::string* error = nullptr) {
+        return ParseDocument(document, text.data(), text.size(), sourceName, error);
+    }
 };
 
 /// "r,g,b" in decimal.

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/helpers/JSONHelper.h"
+#include "harness/LogCapture.h"
+
+namespace {
+
+TEST(JSONParseTest, OutsideJSONIsReadOrRefusedWithItsNameAndLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool ok;
+        const char* message;
+    };
+    const std::string deep(JSONHelper::kMaxDepth + 1, '[');
+    const std::string deepest = std::string(JSONHelper::kMaxDepth, '[') + std::string(JSONHelper::kMaxDepth, ']');
+    const Case cases[] = {
+        {"object", "{\"a\": [1, 2]}", true, ""},
+        {"stored with its NUL", std::string("{\"a\": 1}") + '\0', true, ""},
+        {"nested to the bound", deepest, true, ""},
+        {"nested past the bound", "{\n\"a\":\n" + deep, false, "doc.vrn line 3: nested deeper than 64 levels"},
+        {"200,000 brackets", std::string(200000, '['), false, "nested deeper"},
+        {"brackets in a string do not count", "{\"a\": \"" + deep + "\"}", true, ""},
+        {"broken", "{\n\"a\": ,\n}", false, "doc.vrn line 2: "},
+        {"trailing text", "{} x", false, "doc.vrn line 1: "},
+        {"empty", "", false, "doc.vrn line 1: "},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        rapidjson::Document document;
+        std::string error;
+        EXPECT_EQ(JSONHelper::ParseDocument(document, c.text, "doc.vrn", &error), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+            EXPECT_TRUE(log.contains(error)) << c.what;
+            EXPECT_TRUE(document.IsObject()) << c.what << ": a refused document is left empty";
+        }
+    }
+}
+
+}  // namespace
