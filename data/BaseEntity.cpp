@@ -1,9 +1,11 @@
 #include "data/BaseEntity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ engine::Color3B BaseEntity::GetDefaultRoofColor() const {
 
 engine::Color3B BaseEntity::GetDefaultWallsColor() const {
     return ColorOrFallback(miWallsColorID, false, engine::Color3B(255, 213, 179));
+}
+
+int BaseEntity::WithExpBonus(int exp) {
+    Profile* profile = Profile::GetInstance();
+    if (!profile) return exp;
+    // The product in double precision, rounded up as a float, as tile experience is.
+    double product = static_cast<double>(exp) * profile->GetExpBonus();
+    return exp + static_cast<int>(std::ceil(static_cast<float>(product)));
 }
 
 bool BaseEntity::CanBuildOnID(int slotType) const {

@@ -40,6 +40,9 @@ public:
     engine::Color3B GetDefaultRoofColor() const;
     engine::Color3B GetDefaultWallsColor() const;
 
+    /// Experience plus the profile's experience bonus on it (rounded up), once a profile exists.
+    static int WithExpBonus(int exp);
+
     /// An entity without build-on slots may stand only where no slot type is asked (-1).
     bool CanBuildOnID(int slotType) const;
 

@@ -1,6 +1,7 @@
 #include "data/Config.h"
 
 #include "data/DialogDefinition.h"
+#include "data/PuzzleDefinition.h"
 #include "data/WhatsNewDefinition.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
@@ -60,7 +61,7 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadTradeOfferDefinitions", "Config/trade_port.csv", nullptr},
         {"LoadCreditWorkers", "Config/credits.csv", &Config::LoadCreditWorkers},
         {"LoadBlacklists", "Config/blacklist_*.csv", &Config::LoadBlacklists},
-        {"LoadLightInfo", "Config/lights.csv", nullptr},
+        {"LoadLightInfo", "Config/lights.csv", &Config::LoadLightInfo},
         {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", nullptr},
     };
     return kSteps;
@@ -68,8 +69,8 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
 
 const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
     static const std::vector<LoaderStep> kSteps = {
-        {"NewLoadPuzzleDefinitions", "Config/puzzle_def.csv", nullptr},
-        {"LoadMorpherDefinitions", "Config/minerals.csv", nullptr},
+        {"NewLoadPuzzleDefinitions", "Config/puzzle_def.csv", &Config::NewLoadPuzzleDefinitions},
+        {"LoadMorpherDefinitions", "Config/minerals.csv", &Config::LoadMorpherDefinitions},
         {"LoadResourceDefinitions", "Config/resource_def.csv", &Config::LoadResourceDefinitions},
         {"LoadEntityDefinitions", "Config/entities.csv", &Config::LoadEntityDefinitions},
         {"LoadFarmPresets", "Config/farm.csv", nullptr},
@@ -109,6 +110,8 @@ void Config::CleanupDynamicConfigs() {
     // villages, then endless collections; royal quests and their two indexes; caravans; then every
     // land's saved state. The tile groups survive (they go with the start-up half). Records whose
     // loaders are not built yet join here as they arrive.
+    CleanupPuzzleDefinitions();
+    CleanupMorpherDefinitions();
     CleanupEntitiesAndResources();
     // A rebuilt profile starts with no land progress.
     for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
@@ -116,18 +119,21 @@ void Config::CleanupDynamicConfigs() {
 }
 
 void Config::CleanupStaticConfigs() {
-    // Also to be deleted here as their loaders arrive: tile groups, tutorial scripts, tools
-    // boosters, in-app products, promotions, chests, treasures, collections, lights and daily
-    // rewards.
+    CleanupPuzzleGroups();
+    // Also to be deleted here as their loaders arrive: tutorial scripts, tools boosters, in-app
+    // products, promotions, chests, treasures, collections and daily rewards.
     CleanupColors();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
     CleanupLandsAndKingdom();
     CleanupCastles();
+    CleanupLightInfo();
     mbStaticConfigLoaded = false;
 }
 
 void Config::PreprocessPuzzlesAndResourceDefinitions() {
-    // Walks the tile kinds in ascending id, linking each kind's resource to the kind's group
-    // (LinkResourceToProducingGroup); the walk joins with the tile kinds' loader.
+    // In ascending tile id, so the lowest kind producing a resource decides its group.
+    for (const auto& entry : mmPuzzleDefinitions) {
+        LinkResourceToProducingGroup(entry.second->GetResource(), entry.second->GetGroup());
+    }
 }

@@ -19,6 +19,8 @@ public:
 
     /// Priced in a currency and in no resource.
     bool CanBeBoughtOnlyForCurrency() const { return GetBuyNowPrice() >= 1 && mmPrices.empty(); }
+    /// miExp with the profile's experience bonus.
+    int GetExperienceGained() const { return WithExpBonus(miExp); }
     bool IsUniqueTool() const { return meEntityType == kEntityTypeTool && miBuyNowPrice == 0 && mmPrices.empty(); }
     bool IsDecoration() const { return meEntityType == kEntityTypeBuilding && mfRequiredInfluence > 0.f; }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
+
 namespace {
 
 // Floor and ceiling of a real sell value, which never leaves 0 .. maximum, as a price.
@@ -56,4 +59,10 @@ int ResourceDefinition::GetTotalCashinValue(int count) const {
         }
     }
     return static_cast<int>(std::min<long long>(total, 2147483647LL));
+}
+
+PUZZLE_ID ResourceDefinition::GetMyPuzzleID() const {
+    Config* config = Config::GetInstance();
+    const PuzzleDefinition* puzzle = config ? config->GetGlobalPuzzleDefinitionFromGroup(miProducingGroup) : nullptr;
+    return puzzle ? puzzle->GetPuzzleID() : 0;
 }

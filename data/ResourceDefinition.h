@@ -8,6 +8,7 @@
 
 #include "data/BaseEntity.h"
 #include "data/BoardMode.h"
+#include "data/PuzzleID.h"
 
 class ResourceDefinition : public BaseEntity {
 public:
@@ -19,6 +20,10 @@ public:
     void CorrectSellValue();
     /// What selling `count` units now would bring, leaving the record unchanged.
     int GetTotalCashinValue(int count) const;
+    /// The active tile of the producing group; 0 when there is none.
+    PUZZLE_ID GetMyPuzzleID() const;
+    /// Experience per unit with the profile's experience bonus.
+    int GetExp() const { return WithExpBonus(miExp); }
 
     int miResourceID = 0;
     BoardMode meResourceMode = kBoardModeAny;

@@ -235,6 +235,23 @@ TEST_F(EntityData, TheLowestProducingTileDecidesAResourcesGroup) {
     EXPECT_EQ(mpConfig->GetResourceDefinition(8)->miProducingGroup, 2);
 }
 
+TEST_F(EntityData, TheLinkWalksTileKindsInAscendingId) {
+    // Kind 30 (group 5) comes first in the file, kind 12 (group 2) has the lower id; kind 40
+    // names a resource no row defines.
+    DataFile tiles("Config/puzzle_def.csv",
+                   "header\n"
+                   "30,1,5,1,n30,a.png,0,0,-1,-1,3,-1,0,8\n"
+                   "12,1,2,1,n12,b.png,0,0,-1,-1,3,-1,0,8\n"
+                   "40,1,7,1,n40,c.png,0,0,-1,-1,3,-1,0,77\n",
+                   CellRule::kCollapseRuns);
+    mpConfig->NewLoadPuzzleDefinitions(tiles);
+    LoadResources("8,1,R\n9,1,S\n");
+    mpConfig->PreprocessPuzzlesAndResourceDefinitions();
+    EXPECT_EQ(mpConfig->GetResourceDefinition(8)->miProducingGroup, 2);
+    EXPECT_EQ(mpConfig->GetResourceDefinition(9)->miProducingGroup, -1);
+    EXPECT_EQ(mpConfig->GetResourceDefinition(9)->GetMyPuzzleID(), 0);
+}
+
 TEST_F(EntityData, CastleRowsJoinTheirLandInFileOrder) {
     testsupport::LogCapture log;
     LoadCastles(

@@ -13,6 +13,7 @@
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
+#include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
@@ -116,6 +117,26 @@ TEST_F(SampleWorld, EveryIdARowNamesIsDefined) {
         for (int other : castle->mvRequiredEntities) EXPECT_NE(mpConfig->GetCastleDefinitionByID(other), nullptr) << id;
         for (int other : castle->mvToBeUnlockedEntities)
             EXPECT_NE(mpConfig->GetCastleDefinitionByID(other), nullptr) << id;
+    }
+}
+
+TEST_F(SampleWorld, TilesProduceDefinedResourcesAndRecordsNameDefinedGroups) {
+    for (const auto& [id, puzzle] : mpConfig->GetPuzzleDefinitions())
+        if (puzzle->GetResource() >= 0)
+            EXPECT_NE(mpConfig->GetResourceDefinition(puzzle->GetResource()), nullptr) << id;
+    ASSERT_NE(mpConfig->GetResourceDefinition(2), nullptr);
+    EXPECT_EQ(mpConfig->GetResourceDefinition(2)->miProducingGroup, mpConfig->GetGlobalPuzzleDefinition(1)->GetGroup());
+    for (const auto& [id, e] : mpConfig->GetEntityDefinitions())
+        for (const ActionDesc& action : e->mvActions)
+            if (action.miType == 17 || action.miType == 18)
+                EXPECT_NE(mpConfig->GetPuzzleGroupByID(static_cast<int>(action.mfParam1)), nullptr) << id;
+    for (const auto& [id, e] : mpConfig->GetEntityDefinitions()) {
+        const BuildingStruct* layout =
+            e->meGraphicKind == kEntityGraphicLayout ? mpConfig->GetBuildingStruct(e->msGraphicName) : nullptr;
+        if (!layout) continue;
+        for (const BuildingStruct::Item& item : layout->mvItems)
+            if (item.miPuzzleGroupID != -1)
+                EXPECT_NE(mpConfig->GetPuzzleGroupByID(item.miPuzzleGroupID), nullptr) << id;
     }
 }
 
