@@ -13,6 +13,7 @@
 #include "data/ResourceDefinition.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -60,6 +61,21 @@ TEST(EntityRecords, BonusTimeIsDividedAsFloats) {
     EXPECT_FLOAT_EQ(entity.GetBonusTime(2), 1800.f);
     entity.miBonusTime = -1;
     EXPECT_FLOAT_EQ(entity.GetBonusTime(2), -0.5f);
+}
+
+TEST(EntityRecords, ExperienceTakesTheProfilesBonusRoundedUp) {
+    EntityDefinition entity;
+    entity.miExp = 12;
+    ResourceDefinition resource;
+    resource.miExp = 3;
+    EXPECT_EQ(entity.GetExperienceGained(), 12);  // no profile yet
+    EXPECT_EQ(resource.GetExp(), 3);
+    Profile::Create();
+    EXPECT_EQ(entity.GetExperienceGained(), 12);
+    Profile::GetInstance()->IncreaseExpBonus(0.1);
+    EXPECT_EQ(entity.GetExperienceGained(), 14);  // 12 + ceil(1.2)
+    EXPECT_EQ(resource.GetExp(), 4);              // 3 + ceil(0.3)
+    Profile::Cleanup();
 }
 
 TEST(EntityRecords, KeysHaveAtLeastThreeDigits) {
