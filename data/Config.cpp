@@ -73,9 +73,9 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
         {"LoadMorpherDefinitions", "Config/minerals.csv", &Config::LoadMorpherDefinitions},
         {"LoadResourceDefinitions", "Config/resource_def.csv", &Config::LoadResourceDefinitions},
         {"LoadEntityDefinitions", "Config/entities.csv", &Config::LoadEntityDefinitions},
-        {"LoadFarmPresets", "Config/farm.csv", nullptr},
-        {"LoadMinePresets", "Config/mine.csv", nullptr},
-        {"LoadSeaPresets", "Config/sea.csv", nullptr},
+        {"LoadFarmPresets", "Config/farm.csv", &Config::LoadFarmPresets},
+        {"LoadMinePresets", "Config/mine.csv", &Config::LoadMinePresets},
+        {"LoadSeaPresets", "Config/sea.csv", &Config::LoadSeaPresets},
         {"LoadVillageDefinitions", "Config/village.csv", nullptr},
         {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
         {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
@@ -113,6 +113,7 @@ void Config::CleanupDynamicConfigs() {
     CleanupPuzzleDefinitions();
     CleanupMorpherDefinitions();
     CleanupEntitiesAndResources();
+    CleanupPresets();
     // A rebuilt profile starts with no land progress.
     for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
     mbDynamicConfigLoaded = false;
@@ -120,11 +121,12 @@ void Config::CleanupDynamicConfigs() {
 
 void Config::CleanupStaticConfigs() {
     CleanupPuzzleGroups();
-    // Also to be deleted here as their loaders arrive: tutorial scripts, tools boosters, in-app
-    // products, promotions, chests, treasures, collections and daily rewards.
+    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions,
+    // chests, treasures, collections and daily rewards.
     CleanupColors();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
+    CleanupTutorialPuzzles();
     CleanupLandsAndKingdom();
     CleanupCastles();
     CleanupLightInfo();

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/gameactions/ActionDesc.h"
@@ -27,6 +29,8 @@ class LandDefinition;
 class LandSpotDefinition;
 class ResourceDefinition;
 class PuzzleDefinition;
+class PuzzleTutorialDefinition;
+struct PuzzleInfo;
 class PuzzleGroup;
 struct LightInfo;
 struct MorpherDefinition;
@@ -268,6 +272,43 @@ public:
     /// The entity's drawable node, animating when asked; the engine owns it.
     EntityGraphicalRepresentation* GenerateBuildingFromStruct(BaseEntity* entity, bool animate) const;
 
+    // ---- tile lookups (over the maps of the tile loaders below) ----------------------------------
+    /// Null when the kind or its group is missing.
+    PuzzleGroup* GetPuzzleGroupForPuzzle(PUZZLE_ID id) const;
+    /// -1 when the kind is missing.
+    int GetPuzzleGroupIdForPuzzle(PUZZLE_ID id) const;
+    /// Ascending id.
+    std::vector<PuzzleDefinition*> GetAllPuzzleDefinitionsFromGroup(int group) const;
+    std::vector<PuzzleDefinition*> GetAllPuzzleDefinitionsByType(int type) const;
+    /// The kinds of that mode and those of any mode.
+    std::map<PUZZLE_ID, PuzzleDefinition*> GetPuzzleDefinitionsForMode(BoardMode mode) const;
+    /// Ascending morpher id.
+    std::vector<MorpherDefinition*> GetMorpherDefinitionsForTier(int tier) const;
+    /// The worker's first action of type 17 (next-level count) or 18 (tiles per resource) as
+    /// (tile group, amount), each cut toward zero; (-1, 0) when it has none.
+    std::pair<int, int> GetPuzzleNumberModifiedByWorker(int entity) const;
+    std::pair<int, int> GetPuzzleResourceNumberModifiedByWorker(int entity) const;
+
+    // ---- board presets and tutorial scripts --------------------------------------------------------
+    /// Each row expands into one entry for every member of its tile's group; rows naming a tile
+    /// without a kind or group are logged and add nothing.
+    void LoadFarmPresets();
+    void LoadFarmPresets(DataFile& file);
+    void LoadMinePresets();
+    void LoadMinePresets(DataFile& file);
+    void LoadSeaPresets();
+    void LoadSeaPresets(DataFile& file);
+    /// Fresh copies of the preset's entries, owned by the caller; empty for an unknown id.
+    std::set<PuzzleInfo*> GetFarmBoardPresetByID(int id) const;
+    std::set<PuzzleInfo*> GetMineBoardPresetByID(int id) const;
+    std::set<PuzzleInfo*> GetSeaBoardPresetByID(int id) const;
+    /// The stored entries (not copies) of every preset for a group.
+    std::set<PuzzleInfo*> GetPuzzleInfoForGroup(int group) const;
+    /// Not part of either load: runs only when called.
+    void LoadTutorialPuzzles();
+    void LoadTutorialPuzzles(DataFile& file);
+    PuzzleTutorialDefinition* GetPuzzleTutorialDefinition(int id) const;
+
     // ---- tile kinds, groups, almanac lists, morphers and lights -----------------------------------
     /// "Config/puzzle_def.csv": one kind per row; groups and almanac lists are built on the way.
     void NewLoadPuzzleDefinitions();
@@ -317,6 +358,9 @@ private:
     void CleanupColors();
     void CleanupCastles();
     void CleanupEntitiesAndResources();
+    void LoadPresetFile(DataFile& file, BoardMode mode);
+    void CleanupPresets();
+    void CleanupTutorialPuzzles();
 
     const LevelStruct& LevelAt(unsigned index) const;
     // The one place where table rows reach the audio manager.
@@ -363,4 +407,11 @@ private:
     std::map<int, EntityDefinition*> mmTools;
     std::multimap<int, EntityDefinition*> mmBuildingsForSlotGroup;
     std::map<std::string, BuildingStruct> mmEntityLayouts;
+
+    // Each entry sits in one preset set; the group index owns them.
+    std::map<int, std::set<PuzzleInfo*>> mmFarmPresets;
+    std::map<int, std::set<PuzzleInfo*>> mmMinePresets;
+    std::map<int, std::set<PuzzleInfo*>> mmSeaPresets;
+    std::multimap<int, PuzzleInfo*> mmPuzzleInfoForGroup;
+    std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
 };
