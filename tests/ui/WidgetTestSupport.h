@@ -18,6 +18,9 @@
 
 namespace widgettest {
 
+/// What the record holds for one play of sound 1.
+inline const std::string kClick = "sound click.aac";
+
 /// Every play is written as "sound <file>" into the shared list.
 class RecordingAudio : public AudioManagerImpl {
 public:
