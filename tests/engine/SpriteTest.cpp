@@ -348,11 +348,12 @@ TEST_F(SpriteTest, AnimateShowsFramesOnTimeAndRestores) {
         sprite->runAction(c.reverse ? animate->reverse() : animate);
         EXPECT_EQ(sprite->getSpriteFrame(), original);  // nothing changes before the first step
 
-        // At 60 frames a second each frame shows for six frames; the first step shows frame 0.
+        // At 60 frames a second each frame shows for six frames; the first step shows frame 0 and
+        // only starts the clock.
         const int totalFrames = 18 * static_cast<int>(c.loops);
-        for (int k = 1; k < totalFrames; ++k) {
+        for (int k = 1; k <= totalFrames; ++k) {
             mHarness.step(1.f / 60.f);
-            int expected = ((k / 6) % 3);
+            int expected = (((k - 1) / 6) % 3);
             if (c.reverse) expected = 2 - expected;
             ASSERT_EQ(shownIndex(strip, sprite), expected) << "after frame " << k;
             EXPECT_EQ(sprite->getContentSize(), strip.frames[expected]->getOriginalSize());
@@ -381,6 +382,7 @@ TEST_F(SpriteTest, AnimateSurvivesLargeStepsAndNonSpriteTargets) {
     LogCapture log(LogTag::Prefix);
     plain->runAction(Animate::create(strip.animation));
     EXPECT_EQ(log.lines().size(), 1u);  // told once that the target cannot show frames
+    mHarness.step(1.f / 60.f);          // the start frame
     mHarness.step(0.25f);               // one step across two frame starts lands on the right frame
     EXPECT_EQ(shownIndex(strip, sprite), 2);
     mHarness.step(1.f);
