@@ -188,7 +188,7 @@ void SRScene::DisplayWhatsNewPopup() {
     if (meSceneType == kSceneTypeMainMenu || meSceneType == kSceneTypeNone) return;
     Profile* profile = Profile::GetInstance();
     Config* config = Config::GetInstance();
-    if (!profile || !config || !profile->mbShowWhatsNew) return;
+    if (!profile || !config || !profile->UpdatePopupPending) return;
     WhatsNewDefinition* chosen = nullptr;
     for (const auto& [key, definition] : config->GetWhatsNewDefinitions())
         if (definition && definition->IsActive() && !profile->WasUpdatePopupSeen(key)) chosen = definition;

@@ -173,7 +173,7 @@ void SRScene::HandlePopupBeingHidden(SRPopup* popup) {
     }
     if (popup->mePopupType == kSRPopupTypeLevelUp) {
         Profile* profile = Profile::GetInstance();
-        if (profile && profile->mbCanShowRateGame && profile->mbRateGameNotRefused)
+        if (profile && profile->ShowRateGamePopup && profile->ShowRateGamePopupThisSession)
             TryToAddPopup(kSRPopupTypeRateGame, nullptr, true);
     }
 }

@@ -310,7 +310,7 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
         }
         case kSRPopupTypeInApps: {
             auto* data = dynamic_cast<InAppPopupData*>(payload);
-            if (Profile* profile = Profile::GetInstance()) profile->msInAppSource = data ? data->msSource : "";
+            if (Profile* profile = Profile::GetInstance()) profile->InAppShopSource = data ? data->msSource : "";
             popup = InAppsPopup::create(this, data ? data->meTab : kInAppTabDefault);
             const float o = InAppsPopup::GetTabOffset();
             position = engine::Vec2(win.width * 0.5f + o * 0.5f, win.height * 0.5f - o * 0.5f);
@@ -544,14 +544,14 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             shadow = true;
             break;
         case kSRPopupTypeSpecialOffer: {
-            if (Profile* profile = Profile::GetInstance()) profile->msInAppSource = SpecialOfferPopup::SPECIAL_OFFER;
+            if (Profile* profile = Profile::GetInstance()) profile->InAppShopSource = SpecialOfferPopup::SPECIAL_OFFER;
             auto* data = dynamic_cast<SpecialOfferPopupData*>(payload);
             if (data) popup = SpecialOfferPopup::create(this, data->mpDefinition);
             shadow = true;
             break;
         }
         case kSRPopupTypeRateGame:
-            if (Profile* profile = Profile::GetInstance()) profile->msInAppSource = SpecialOfferPopup::SPECIAL_OFFER;
+            if (Profile* profile = Profile::GetInstance()) profile->InAppShopSource = SpecialOfferPopup::SPECIAL_OFFER;
             popup = RateGamePopup::create(this);
             shadow = true;
             break;
