@@ -193,7 +193,7 @@ void SRScene::DisplayWhatsNewPopup() {
     for (const auto& [key, definition] : config->GetWhatsNewDefinitions())
         if (definition && definition->IsActive() && !profile->WasUpdatePopupSeen(key)) chosen = definition;
     if (!chosen) return;
-    // Marked seen once the popup is built (BuildPopup), not here: a request that is refused and
+    // Marked seen once the popup is shown (AddAdmittedPopup), not here: a request that is refused and
     // dropped, or whose build fails, must not cost the player the news.
     TryToAddPopup(kSRPopupTypeWhatsNew, new WhatsNewPopupData(chosen), true);
 }

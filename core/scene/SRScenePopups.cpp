@@ -54,13 +54,20 @@ constexpr const char* kTag = "SRScene";
 constexpr uint8_t kDiscoveryShadowOpacity = 191;
 constexpr float kDiscoveryShadowFadeTime = 0.33f;
 
-// The definition an admission rule asks for: the village of the village and cargo payloads, the
-// ruleset of a finished board. Classes are tested: another payload names no definition.
-const void* PayloadDefinition(PopupData* payload) {
-    if (auto* village = dynamic_cast<VillagePopupData*>(payload)) return village->mpVillageDefinition;
-    if (auto* cargo = dynamic_cast<EnterSeaResourceLoadPopupData*>(payload)) return cargo->mpVillageDefinition;
-    if (auto* finished = dynamic_cast<BoardFinishedData*>(payload)) return finished->mpRuleset;
-    return nullptr;
+// The definition an admission rule asks for: the ruleset of a finished board (7), the village of a
+// cargo slot (9), the village of the village payload for the others. Classes are tested: a payload
+// of another class names no definition, so its request is refused rather than misread.
+const void* PayloadDefinition(SRPopupType type, PopupData* payload) {
+    if (type == kSRPopupTypeBoardFinished) {
+        auto* finished = dynamic_cast<BoardFinishedData*>(payload);
+        return finished ? finished->mpRuleset : nullptr;
+    }
+    if (type == kSRPopupTypeEnterSeaResourceLoad) {
+        auto* cargo = dynamic_cast<EnterSeaResourceLoadPopupData*>(payload);
+        return cargo ? cargo->mpVillageDefinition : nullptr;
+    }
+    auto* village = dynamic_cast<VillagePopupData*>(payload);
+    return village ? village->mpVillageDefinition : nullptr;
 }
 
 bool TypeIn(SRPopupType type, std::initializer_list<int> types) {
@@ -94,7 +101,7 @@ bool SRScene::CanAddPopup(SRPopupType type, PopupData* payload) {
     const SRPopupType topType = top ? top->mePopupType : kSRPopupTypeNone;
     const bool empty = mvPopupStack.empty();
     const bool clear = IsStackClear();
-    const bool hasDefinition = PayloadDefinition(payload) != nullptr;
+    const bool hasDefinition = PayloadDefinition(type, payload) != nullptr;
     PNManager* notifications = PNManager::GetInstance();
     switch (type) {
         case kSRPopupTypeVillageShop: {
@@ -202,6 +209,10 @@ bool SRScene::AddAdmittedPopup(SRPopupType type, PopupData* payload) {
                                  kPopupTag);
         AddPopupToStack(popup);
         popup->ShowPopup(SRPopup::kShowTime);
+        // The news counts as seen once it is on screen, not when it was asked for.
+        if (type == kSRPopupTypeWhatsNew)
+            if (auto* news = dynamic_cast<WhatsNewPopupData*>(payload); news && news->mpDefinition)
+                MarkWhatsNewSeen(news->mpDefinition->GetID());
     }
     delete payload;
     return answer.value_or(popup != nullptr);
@@ -563,7 +574,6 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             auto* data = dynamic_cast<WhatsNewPopupData*>(payload);
             if (!data || !data->mpDefinition) break;
             popup = WhatsNewPopup::Create(this, data->mpDefinition);
-            if (popup) MarkWhatsNewSeen(data->mpDefinition->GetID());
             shadow = true;
             break;
         }
