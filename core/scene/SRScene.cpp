@@ -214,10 +214,10 @@ void SRScene::ShowPopupForMoreCurrency(CurrencyType currency, const std::string&
     LocalisationManager* texts = LocalisationManager::GetInstance();
     auto text = [texts](const char* key) { return texts ? texts->GetValue(key) : std::string(key); };
     switch (currency) {
-        case kCurrencyTypeCoins:
+        case kCurrencyCoins:
             TryToAddPopup(kSRPopupTypeInApps, new InAppPopupData(kInAppTabCoins, source), false);
             break;
-        case kCurrencyTypeRunes: {
+        case kCurrencyRunes: {
             auto confirm = [source] {
                 SRScene* scene = GetRunningSRScene();
                 if (!scene) return;
@@ -239,7 +239,7 @@ void SRScene::ShowPopupForMoreCurrency(CurrencyType currency, const std::string&
                           false);
             break;
         }
-        case kCurrencyTypeInfluence: {
+        case kCurrencyInfluence: {
             auto confirm = [] {
                 if (SRScene* scene = GetRunningSRScene()) scene->TryToDestroyPopup(kSRPopupTypeConfirmation);
             };
