@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "ui/SRButton.h"
 
 namespace {
 void SendPopupEvent(const char* name, VRNEventType type, SRPopup* popup) {
@@ -117,6 +118,15 @@ void SRPopup::SetOnTouchEventsEnabled(bool enabled, int priority) {
 engine::Vec2 SRPopup::CalculateStandardCloseButtonPosition() const {
     const engine::Size& size = getContentSize();
     return engine::Vec2(size.width - kCloseButtonInset, size.height - kCloseButtonInset);
+}
+
+SRButton* SRPopup::CreateStandardCloseButton() {
+    SRButton* button = SRButton::create(kButtonBGColor4, "x_icon.png", "", SRButton::Callback(), 0.f);
+    if (!button) return nullptr;
+    const engine::Size size = button->getContentSize();
+    button->Resize(engine::Size(size.width * kCloseButtonScale, size.height * kCloseButtonScale));
+    button->setPosition(CalculateStandardCloseButtonPosition());
+    return button;
 }
 
 bool SRPopup::CanPopupBeClosedByBackButton(SRPopupType type) {

@@ -77,4 +77,5 @@ public:
     static constexpr float kOvershootScale = 1.05f;
     static constexpr float kHiddenScale = 0.5f;
     static constexpr float kCloseButtonInset = 13.f;
+    static constexpr float kCloseButtonScale = 1.7f;
 };
