@@ -263,8 +263,11 @@ TEST(SRScenePopupStack, LowPerformanceDevicesHaltAnimationsOnlyWhileSomethingIsS
         scene->TryToDestroyPopup(kSRPopupTypeOptions);
         fixture.harness().runFor(0.2f);
         EXPECT_EQ(events.count(kVRNEventHaltAnimations), c.halts) << "performance " << c.performance;
-        EXPECT_GE(events.count(kVRNEventResumeAnimations), c.resumes) << "performance " << c.performance;
-        if (c.resumes == 0) EXPECT_EQ(events.count(kVRNEventResumeAnimations), 0u);
+        if (c.resumes) {
+            EXPECT_GE(events.count(kVRNEventResumeAnimations), 1u) << "performance " << c.performance;
+        } else {
+            EXPECT_EQ(events.count(kVRNEventResumeAnimations), 0u) << "performance " << c.performance;
+        }
     }
 }
 
