@@ -28,6 +28,7 @@ class KingdomLevelDefinition;
 class LandDefinition;
 class LandSpotDefinition;
 class ResourceDefinition;
+class InAppDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
 struct PuzzleInfo;
@@ -143,6 +144,13 @@ public:
     /// The rows as they are handed on: a missing name or volume repeats the row before (volume 100
     /// before the first row).
     static std::vector<AudioTableRow> ReadAudioTable(DataFile& file);
+
+    // ---- remote configuration and in-app products -------------------------------------------------
+    /// Applies the values the ads and analytics SDK delivered; true when it applied any. No
+    /// remote values reach this build yet, so there is nothing to apply.
+    bool ApplyNewFuseboxxConfig() { return false; }
+    /// The in-app product of an id, or null; the products come with the store's data.
+    InAppDefinition* GetInAppsDefinition(int) const { return nullptr; }
 
     // ---- dialogs, what's new, credits ----------------------------------------------------------
     void LoadDialogs();
