@@ -50,9 +50,9 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadCoatOfArmsColors", "Config/coat_colors.csv", &Config::LoadCoatOfArmsColors},
         {"LoadKingdomLevels", "Config/kingdom_levels.csv", &Config::LoadKingdomLevels},
         {"LoadLevelsData", "Config/levels.csv", &Config::LoadLevelsData},
-        {"LoadChestsDefinitions", "Config/chests.csv", nullptr},
-        {"LoadTreasuresDefinitions", "Config/treasures.csv", nullptr},
-        {"LoadCollections", "Config/collections.csv", nullptr},
+        {"LoadChestsDefinitions", "Config/chests.csv", &Config::LoadChestsDefinitions},
+        {"LoadTreasuresDefinitions", "Config/treasures.csv", &Config::LoadTreasuresDefinitions},
+        {"LoadCollections", "Config/collections.csv", &Config::LoadCollections},
         {"LoadCastleEntities", "Config/castle.csv", &Config::LoadCastleEntities},
         {"LoadInAppDefinitions", "Config/inapps.csv", nullptr},
         {"LoadPromoDefinitions", "Config/promos.csv", nullptr},
@@ -121,12 +121,13 @@ void Config::CleanupDynamicConfigs() {
 
 void Config::CleanupStaticConfigs() {
     CleanupPuzzleGroups();
-    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions,
-    // chests, treasures, collections and daily rewards.
+    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions
+    // and daily rewards.
     CleanupColors();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
     CleanupTutorialPuzzles();
+    CleanupChestsTreasuresAndCollections();
     CleanupLandsAndKingdom();
     CleanupCastles();
     CleanupLightInfo();

@@ -18,6 +18,8 @@
 
 class BaseEntity;
 class CastleEntityDefinition;
+class ChestDefinition;
+class CollectionDefinition;
 class ColorDefinition;
 class DataFile;
 class DataRow;
@@ -32,6 +34,8 @@ class InAppDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
 struct PuzzleInfo;
+class TreasureDefinition;
+struct TreasureDynamicInfo;
 class PuzzleGroup;
 struct LightInfo;
 struct MorpherDefinition;
@@ -297,6 +301,29 @@ public:
     std::pair<int, int> GetPuzzleNumberModifiedByWorker(int entity) const;
     std::pair<int, int> GetPuzzleResourceNumberModifiedByWorker(int entity) const;
 
+    // ---- chests, treasures and collections (start-up half) -------------------------------------
+    void LoadChestsDefinitions();
+    void LoadChestsDefinitions(DataFile& file);
+    void LoadTreasuresDefinitions();
+    void LoadTreasuresDefinitions(DataFile& file);
+    void LoadCollections();
+    void LoadCollections(DataFile& file);
+    ChestDefinition* GetChestDefinition(int id) const;
+    /// Every chest listed under the pair, a repeated id's row included.
+    std::set<ChestDefinition*> GetChestDefinitions(int chestLevel, BoardMode mode) const;
+    TreasureDefinition* GetTreasureDefinition(int id) const;
+    std::set<TreasureDefinition*> GetTreasureDefinitions(int chestLevel, BoardMode mode) const;
+    CollectionDefinition* GetCollectionDefinition(int id) const;
+    std::set<CollectionDefinition*> GetCollectionDefinitions(int chestLevel, BoardMode mode) const;
+    /// Ascending id.
+    std::vector<int> GetCollectionsIDs() const;
+    /// Every collection row, by museum order.
+    const std::vector<CollectionDefinition*>& GetMuseumCollections() const { return mvMuseumCollections; }
+    /// One fresh entry per treasure id with its base chance; the caller owns the entries.
+    std::set<TreasureDynamicInfo*> GetTreasurePreset() const;
+    /// Every treasure's current chance back to its base chance.
+    void ResetTreasuresProbabilities();
+
     // ---- board presets and tutorial scripts --------------------------------------------------------
     /// Each row expands into one entry for every member of its tile's group; rows naming a tile
     /// without a kind or group are logged and add nothing.
@@ -369,6 +396,7 @@ private:
     void LoadPresetFile(DataFile& file, BoardMode mode);
     void CleanupPresets();
     void CleanupTutorialPuzzles();
+    void CleanupChestsTreasuresAndCollections();
 
     const LevelStruct& LevelAt(unsigned index) const;
     // The one place where table rows reach the audio manager.
@@ -422,4 +450,15 @@ private:
     std::map<int, std::set<PuzzleInfo*>> mmSeaPresets;
     std::multimap<int, PuzzleInfo*> mmPuzzleInfoForGroup;
     std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
+
+    // Each list of all rows owns its records; a repeated id stays listed under its pair.
+    std::vector<ChestDefinition*> mvChestRecords;
+    std::map<int, ChestDefinition*> mmChests;
+    std::multimap<std::pair<int, int>, ChestDefinition*> mmChestsForLevel;
+    std::vector<TreasureDefinition*> mvTreasureRecords;
+    std::map<int, TreasureDefinition*> mmTreasures;
+    std::multimap<std::pair<int, int>, TreasureDefinition*> mmTreasuresForLevel;
+    std::vector<CollectionDefinition*> mvMuseumCollections;
+    std::map<int, CollectionDefinition*> mmCollections;
+    std::multimap<std::pair<int, int>, CollectionDefinition*> mmCollectionsForLevel;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "challenges/CollectionDefinition.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, BundledTexts, ::testing::Values(kLanguageEng
 
 namespace {
 
-TEST(BundledRecordTexts, EveryEntityCastleSpotAndKingdomKeyHasATextInBothLanguages) {
+TEST(BundledRecordTexts, EveryEntityCastleCollectionSpotAndKingdomKeyHasATextInBothLanguages) {
     engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
     Config* config = Config::Create();
     config->LoadStaticConfigs();
@@ -117,6 +118,7 @@ TEST(BundledRecordTexts, EveryEntityCastleSpotAndKingdomKeyHasATextInBothLanguag
     std::vector<std::pair<std::string, bool>> keys;  // key, needs a female form
     for (const auto& [id, e] : config->GetEntityDefinitions()) keys.emplace_back(e->msName, false);
     for (const auto& [id, c] : config->GetCastleDefinitions()) keys.emplace_back(c->msName, false);
+    for (const CollectionDefinition* c : config->GetMuseumCollections()) keys.emplace_back(c->msName, false);
     for (const auto& [id, s] : config->GetLandSpotDefinitions())
         if (s->miVillageID != -1) keys.emplace_back(s->msDefaultVillageName, false);
     for (int level : {0, 10, 25, 50}) {

@@ -9,12 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "board/PuzzleInfo.h"
+#include "challenges/CollectionDefinition.h"
 #include "data/BuildingStruct.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
+#include "data/TreasureDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
@@ -140,6 +144,32 @@ TEST_F(SampleWorld, TilesProduceDefinedResourcesAndRecordsNameDefinedGroups) {
     }
 }
 
+TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefinedThings) {
+    for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
+        for (int level = 1; level <= 6; ++level) {
+            std::set<ChestDefinition*> chests = mpConfig->GetChestDefinitions(level, mode);
+            ASSERT_FALSE(chests.empty()) << mode << " level " << level;
+            for (const ChestDefinition* chest : chests)
+                EXPECT_NE(mpConfig->GetPuzzleGroupByID(chest->miPuzzleGroup), nullptr);
+            std::set<TreasureDefinition*> treasures = mpConfig->GetTreasureDefinitions(level, mode);
+            ASSERT_FALSE(treasures.empty()) << mode << " level " << level;
+            for (const TreasureDefinition* t : treasures) {
+                EXPECT_GT(t->mfBaseChance, 0.f);
+                if (t->meRewardType == kRewardCurrency)
+                    EXPECT_TRUE(t->miRewardID >= 1 && t->miRewardID <= 3) << t->miID;
+                if (t->meRewardType == kRewardResource)
+                    EXPECT_NE(mpConfig->GetResourceDefinition(t->miRewardID), nullptr);
+                if (t->meRewardType == kRewardTool) EXPECT_NE(mpConfig->GetToolDefinition(t->miRewardID), nullptr);
+            }
+        }
+        EXPECT_FALSE(mpConfig->GetCollectionDefinitions(1, mode).empty()) << mode;
+    }
+    for (const CollectionDefinition* c : mpConfig->GetMuseumCollections()) {
+        EXPECT_EQ(c->mvItemPictures.size(), 5u) << c->miID;
+        if (c->meRewardType == kRewardPuzzle) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miRewardID), nullptr);
+    }
+}
+
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
     const std::set<std::string> frames = AtlasFrames();
     ASSERT_FALSE(frames.empty());
@@ -164,6 +194,8 @@ TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
     for (const auto& [id, c] : mpConfig->GetCastleDefinitions()) expectDrawable(*c, "castle " + std::to_string(id));
     for (const auto& [id, r] : mpConfig->GetResourceDefinitions())
         EXPECT_TRUE(frames.count(r->msIconName)) << "resource " << id << ": " << r->msIconName;
+    for (const CollectionDefinition* c : mpConfig->GetMuseumCollections())
+        for (const std::string& item : c->mvItemPictures) EXPECT_TRUE(frames.count(item)) << item;
     for (int level : {0, 10, 25, 50}) {
         const KingdomLevelDefinition* definition = mpConfig->GetKingdomLevelDefinitionForKingdomLevel(level);
         ASSERT_NE(definition, nullptr);

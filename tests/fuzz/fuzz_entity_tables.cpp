@@ -1,11 +1,12 @@
-// Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities and
-// castles: one input read as each of their files, twice, then the per-game cleanup and the store's
-// end. Records must stay consistent with the maps and indexes that hold them.
+// Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities,
+// castles, chests, treasures, collections and tutorial columns: one input read as each of their files, twice, then the
+// per-game cleanup and the store's end. Records must stay consistent with the maps and indexes that hold them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "challenges/CollectionDefinition.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
@@ -51,6 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DataFile file("Config/castle.csv", text, CellRule::kCollapseRuns);
             config->LoadCastleEntities(file);
         }
+        {
+            DataFile file("Config/chests.csv", text, CellRule::kCollapseRuns);
+            config->LoadChestsDefinitions(file);
+        }
+        {
+            DataFile file("Config/treasures.csv", text, CellRule::kCollapseRuns);
+            config->LoadTreasuresDefinitions(file);
+        }
+        {
+            DataFile file("Config/collections.csv", text, CellRule::kCollapseRuns);
+            config->LoadCollections(file);
+        }
+        {
+            DataFile file("Config/tutorial_puzzle.csv", text, CellRule::kKeepEmpty);
+            config->LoadTutorialPuzzles(file);
+        }
     }
     for (const auto& [id, spot] : config->GetLandSpotDefinitions())
         if (!spot || spot->miDefinitionID != id) __builtin_trap();
@@ -74,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)castle->GetBuyNowPrice();
     }
     (void)config->GetKingdomLevelDefinitionForKingdomLevel(static_cast<int>(size));
+    for (const CollectionDefinition* collection : config->GetMuseumCollections()) (void)collection->getRewardCount();
+    for (int id : config->GetCollectionsIDs())
+        if (!config->GetCollectionDefinition(id)) __builtin_trap();
     config->CleanupDynamicConfigs();
     if (!config->GetEntityDefinitions().empty() || !config->GetResourceDefinitions().empty()) __builtin_trap();
     Config::Cleanup();
