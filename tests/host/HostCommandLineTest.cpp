@@ -116,7 +116,9 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
         const std::string what = c.args.empty() ? c.scriptText : c.args[0] + " " + c.args.back();
         EXPECT_EQ(outcome.status, c.status) << what << "\n" << outcome.all();
         for (const std::string& fragment : c.said) EXPECT_TRUE(outcome.said(fragment)) << what << ": " << fragment;
-        if (c.status == 2) EXPECT_FALSE(outcome.said("end of run")) << what << ": bad options start nothing";
+        if (c.status == 2) {
+            EXPECT_FALSE(outcome.said("end of run")) << what << ": bad options start nothing";
+        }
     }
 }
 
