@@ -153,8 +153,8 @@ void Config::ParseSinglePuzzleDefinition(const DataRow& row) {
                     row.LogDataError(kWhere, "unlock action type is not a number");
                     continue;
                 }
-                action.mfValue1 = DataFile::ReadLeadingDecimal(entries[i + 1]);
-                action.mfValue2 = DataFile::ReadLeadingDecimal(entries[i + 2]);
+                action.mfParam1 = DataFile::ReadLeadingDecimal(entries[i + 1]);
+                action.mfParam2 = DataFile::ReadLeadingDecimal(entries[i + 2]);
                 kind->mvUnlockActions.push_back(action);
             }
         }
