@@ -23,6 +23,7 @@
 #include "modes/MineBoard.h"
 #include "modes/SeaBoard.h"
 #include "profile/Profile.h"
+#include "ui/popups/SRPopup.h"
 
 Board* Board::spCurrentBoard = nullptr;
 
@@ -220,10 +221,8 @@ void Board::RegisterEvents() {
 bool Board::HandleEvent(const VRNEvent* event) {
     switch (event->GetType()) {
         case kVRNEventPopupDestroyed: {
-            // The popups are the scene's; their type comes with the payload once the base scene
-            // is in place. Until then the state alone decides.
-            auto* type = event->GetDataAs<VRNEventData<int>>();
-            int popupType = type ? type->value : -1;
+            auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+            int popupType = data && data->value ? static_cast<int>(data->value->mePopupType) : -1;
             if ((meState == BOARD_STATE_STARTED || meState == BOARD_STATE_DISCOVERING_NEW_PUZZLES) && popupType == 16) {
                 ChangeState(meState);
             } else if (meState == BOARD_STATE_OPENING_CHEST ||

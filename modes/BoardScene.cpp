@@ -8,7 +8,10 @@
 #include "data/PuzzleDefinition.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
-    auto* scene = new BoardScene();
+    SceneType type = mode == kBoardModeMine  ? kSceneTypeMineBoard
+                     : mode == kBoardModeSea ? kSceneTypeSeaBoard
+                                             : kSceneTypeFieldBoard;
+    auto* scene = new BoardScene(type);
     if (!scene->initWithRuleset(mode, ruleset, saveId)) {
         delete scene;
         return nullptr;
@@ -20,12 +23,13 @@ BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, i
 BoardScene::~BoardScene() = default;
 
 bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
-    if (!engine::Scene::init()) return false;
+    if (!SRScene::init()) return false;
     meMode = mode;
     mpRuleset = ruleset;
     miSaveId = saveId;
     mpBoard = Board::createWithRuleset(this, mode, ruleset);
     if (mpBoard) addChild(mpBoard, 1);
+    mpBoardNode = mpBoard;
     return true;
 }
 

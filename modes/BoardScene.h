@@ -1,26 +1,33 @@
 #pragma once
-// The scene of one stay on a board. So far only what the board calls on it: it holds the board as
-// its child at z-order 1 and records what the board credits (collected tiles, experience, resource
-// counts), so that a board can run and be checked before the full scene with its bars, inventory
-// and popups exists.
+// The scene of one stay on a board. So far what the base scene's popup factory and the board call
+// on it: it holds the board as its child at z-order 1 (the popups centre over that node), names the
+// board's village (null for boards without one) and records what the board credits (collected
+// tiles, experience, resource counts), so that a board can run and be checked before the full
+// scene with its bars, inventory and popups exists.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/scene/SRScene.h"
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
-#include "engine/scene/Scene.h"
 
 class Board;
 class GameRuleset;
 class Puzzle;
 
-class BoardScene : public engine::Scene {
+class BoardScene : public SRScene {
 public:
     /// Builds the scene and its board (null board for a mode other than 1, 2 or 3).
     static BoardScene* sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId = 999999999);
     ~BoardScene() override;
+
+    /// Null until the board is built.
+    engine::Node* GetBoardNode() const { return mpBoardNode; }
+    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
+    void SetInputEnabled(bool) override {}
+    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
 
     Board* GetBoard() const { return mpBoard; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
@@ -40,12 +47,13 @@ public:
     const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
     int GetExpGained() const { return miExpGained; }
     int GetExperienceDropsSpawned() const { return miExperienceDrops; }
-    bool HasAnyActivePopups() const { return false; }
 
 protected:
-    BoardScene() = default;
+    explicit BoardScene(SceneType type) : SRScene(type) {}
     bool initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId);
 
+    engine::Node* mpBoardNode = nullptr;
+    VillageDefinition* mpVillageDefinition = nullptr;
     Board* mpBoard = nullptr;
     GameRuleset* mpRuleset = nullptr;
     BoardMode meMode = kBoardModeAny;

@@ -11,6 +11,7 @@
 #include "harness/LogCapture.h"
 #include "modes/FarmBoard.h"
 #include "modes/MineBoard.h"
+#include "ui/popups/SRPopup.h"
 
 namespace {
 
@@ -189,11 +190,19 @@ TEST(BoardEvents, PopupDestroyedContinuesAnOpeningChest) {
     BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, world.Ruleset());
     Board* board = scene->GetBoard();
     board->StartFillBoard();
+    struct Popup : SRPopup {
+        using SRPopup::SRPopup;
+        void SetInputEnabled(bool) override {}
+    };
+    auto destroyed = [&](SRPopupType type) {
+        Popup popup(scene, type);
+        sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&popup)));
+    };
     board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
-    sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<int>(16)));
+    destroyed(kSRPopupTypePuzzleDiscovery);
     EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     board->ChangeState(BOARD_STATE_OPENING_CHEST);
-    sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<int>(19)));
+    destroyed(kSRPopupTypeChestOpened);
     // 9 runs the (empty) obstacle chain down to waiting for input.
     EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
 }
