@@ -346,6 +346,8 @@ public:
     PuzzleDefinition* GetGlobalPuzzleDefinitionFromGroup(int group) const;
     MorpherDefinition* GetMorpherDefinitionByID(int id) const;
     LightInfo* GetLightInfoForPuzzle(PUZZLE_ID id) const;
+    /// Before a preset is applied: every kind's probabilities to 0, its permanent connections emptied.
+    void ResetAllPuzzleProbabilitiesAndConnections();
 
 private:
     void CleanupPuzzleDefinitions();
