@@ -177,6 +177,10 @@ public:
     static const std::vector<std::string>& GetBlacklistCodes();
     /// The list code of a device language, or an empty text when the language has no list.
     static std::string GetBlacklistCodeForLanguage(engine::LanguageType language);
+    /// The list code of a device language code as the platform reports it ("ja" gives "JP", "tr"
+    /// "TU"), or an empty text when no list is for it. Japanese and Turkish have lists but no
+    /// engine language (their texts fall back to English), so the choice reads the code.
+    static std::string GetBlacklistCodeForDeviceLanguage(const std::string& code);
     void LoadBlacklists();
     /// Does nothing when the language already has a list.
     void LoadBlacklistForLanguage(const std::string& code);
@@ -369,6 +373,8 @@ public:
     PuzzleDefinition* GetGlobalPuzzleDefinitionFromGroup(int group) const;
     MorpherDefinition* GetMorpherDefinitionByID(int id) const;
     LightInfo* GetLightInfoForPuzzle(PUZZLE_ID id) const;
+    /// Before a preset is applied: every kind's probabilities to 0, its permanent connections emptied.
+    void ResetAllPuzzleProbabilitiesAndConnections();
 
 private:
     void CleanupPuzzleDefinitions();

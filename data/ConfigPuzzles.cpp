@@ -259,6 +259,15 @@ LightInfo* Config::GetLightInfoForPuzzle(PUZZLE_ID id) const {
     return found == mmLights.end() ? nullptr : found->second;
 }
 
+void Config::ResetAllPuzzleProbabilitiesAndConnections() {
+    for (auto& entry : mmPuzzleDefinitions) {
+        PuzzleDefinition* kind = entry.second;
+        kind->SetCurrentProbability(0.f);
+        for (int season = 1; season <= 4; ++season) kind->SetSeasonProbability(season, 0.f);
+        kind->ClearConnections();
+    }
+}
+
 void Config::CleanupPuzzleDefinitions() {
     mmAlmanacPuzzles.clear();
     for (auto& entry : mmPuzzleDefinitions) delete entry.second;
