@@ -80,8 +80,8 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
         {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
         {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
         {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", nullptr},
-        {"LoadChallangesDefinitions", "Config/challenges.csv", nullptr},
-        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", nullptr},
+        {"LoadChallangesDefinitions", "Config/challenges.csv", &Config::LoadChallangesDefinitions},
+        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", &Config::LoadAchievementsDefinitions},
         {"LoadCaravanDefinitions", "Config/caravan.csv", nullptr},
     };
     return kSteps;

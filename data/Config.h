@@ -328,6 +328,12 @@ public:
     /// Every treasure's current chance back to its base chance.
     void ResetTreasuresProbabilities();
 
+    // ---- challenges and achievements (per-game; handed to their owners, not kept here) ----------
+    void LoadChallangesDefinitions();
+    void LoadChallangesDefinitions(DataFile& file);
+    void LoadAchievementsDefinitions();
+    void LoadAchievementsDefinitions(DataFile& file);
+
     // ---- board presets and tutorial scripts --------------------------------------------------------
     /// Each row expands into one entry for every member of its tile's group; rows naming a tile
     /// without a kind or group are logged and add nothing.

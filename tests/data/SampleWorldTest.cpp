@@ -10,9 +10,13 @@
 #include <string>
 
 #include "board/PuzzleInfo.h"
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
 #include "challenges/CollectionDefinition.h"
 #include "data/BuildingStruct.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/ChallengeDefinition.h"
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
@@ -168,6 +172,29 @@ TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefine
         EXPECT_EQ(c->mvItemPictures.size(), 5u) << c->miID;
         if (c->meRewardType == kRewardPuzzle) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miRewardID), nullptr);
     }
+}
+
+TEST_F(SampleWorld, ChallengesAndAchievementsReachTheirOwners) {
+    mpConfig->CleanupDynamicConfigs();
+    ChallengeManager* hub = ChallengeManager::Create();
+    AchievementManager* achievements = AchievementManager::Create();
+    mpConfig->LoadDynamicConfigs();
+    for (int id : {1, 3, 4}) EXPECT_NE(hub->GetChallenge(id), nullptr) << "challenge " << id;
+    bool royalTier = false;
+    for (const auto& [id, c] : hub->GetChallenges()) {
+        royalTier = royalTier || c->miTier == 1001;
+        if (c->miGiverEntityID != -1) EXPECT_NE(mpConfig->GetEntityDefinition(c->miGiverEntityID), nullptr) << id;
+        for (const auto& [kind, value] : c->mvRewards)
+            if (kind == 3) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(value), nullptr) << id;
+        if (c->meChallengeType == 4) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miObjectiveCount), nullptr) << id;
+        for (int village : c->mvVillages) EXPECT_TRUE(village == -1 || (village >= 1 && village <= 5)) << id;
+    }
+    EXPECT_TRUE(royalTier);
+    EXPECT_FALSE(achievements->GetAchievements().empty());
+    for (const auto& [id, a] : achievements->GetAchievements())
+        EXPECT_TRUE(a->meType >= 1000 && a->meType <= 1062) << id;
+    AchievementManager::Cleanup();
+    ChallengeManager::Cleanup();
 }
 
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {

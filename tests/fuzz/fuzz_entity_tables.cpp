@@ -1,13 +1,17 @@
 // Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities,
-// castles, chests, treasures, collections and tutorial columns: one input read as each of their files, twice, then the
-// per-game cleanup and the store's end. Records must stay consistent with the maps and indexes that hold them.
+// castles, chests, treasures, collections, tutorial columns, challenges and achievements: one
+// input read as each of their files, twice, then the per-game cleanup and the store's end.
+// Records must stay consistent with the maps and indexes that hold them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
 #include "challenges/CollectionDefinition.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
@@ -23,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     Config* config = Config::Create();
+    ChallengeManager::Create();
+    AchievementManager::Create();
     for (int pass = 0; pass < 2; ++pass) {
         {
             DataFile file("Config/land.csv", text, CellRule::kCollapseRuns);
@@ -68,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DataFile file("Config/tutorial_puzzle.csv", text, CellRule::kKeepEmpty);
             config->LoadTutorialPuzzles(file);
         }
+        {
+            DataFile file("Config/challenges.csv", text, CellRule::kCollapseRuns);
+            config->LoadChallangesDefinitions(file);
+        }
+        {
+            DataFile file("Config/achievements_def.csv", text, CellRule::kCollapseRuns);
+            config->LoadAchievementsDefinitions(file);
+        }
     }
     for (const auto& [id, spot] : config->GetLandSpotDefinitions())
         if (!spot || spot->miDefinitionID != id) __builtin_trap();
@@ -96,6 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!config->GetCollectionDefinition(id)) __builtin_trap();
     config->CleanupDynamicConfigs();
     if (!config->GetEntityDefinitions().empty() || !config->GetResourceDefinitions().empty()) __builtin_trap();
+    for (const auto& [id, challenge] : ChallengeManager::GetInstance()->GetChallenges()) {
+        if (!challenge || challenge->miID != id) __builtin_trap();
+        (void)challenge->CanAcceptNoObjectiveID();
+    }
+    AchievementManager::Cleanup();
+    ChallengeManager::Cleanup();
     Config::Cleanup();
     return 0;
 }
