@@ -15,6 +15,7 @@ class DataFile;
 class DataRow;
 class DialogDefinition;
 class InAppDefinition;
+class LandSpotDefinition;
 class PuzzleDefinition;
 class PuzzleGroup;
 struct LightInfo;
@@ -135,6 +136,8 @@ public:
     bool ApplyNewFuseboxxConfig() { return false; }
     /// The in-app product of an id, or null; the products come with the store's data.
     InAppDefinition* GetInAppsDefinition(int) const { return nullptr; }
+    /// The kingdom-map spot that holds a village, or null; the spots come with the land data.
+    LandSpotDefinition* GetLandSpotDefinitionForVillage(int) const { return nullptr; }
 
     // ---- dialogs, what's new, credits ----------------------------------------------------------
     void LoadDialogs();
