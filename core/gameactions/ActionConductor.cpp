@@ -21,6 +21,10 @@ ActionConductor* ActionConductor::GetInstance() {
     return spInstance;
 }
 
+void ActionConductor::JoinCurrentBus() {
+    if (spInstance && !spInstance->IsRegisteredWithCurrentBus()) spInstance->RegisterEvents();
+}
+
 void ActionConductor::Cleanup() {
     delete spInstance;
     spInstance = nullptr;

@@ -24,6 +24,8 @@ public:
     /// Creates the conductor on first use; subscribes it to the current bus when it is not.
     static ActionConductor* GetInstance();
     static void Cleanup();
+    /// After the bus was re-created: an existing conductor subscribes to the new one.
+    static void JoinCurrentBus();
 
     void RunActionByIDWithParameters(int type, float first, float second, VillageDefinition* village);
 

@@ -32,7 +32,9 @@ constexpr float kTitleHeight = 55.f;
 constexpr float kPassBarrierButtonWidth = 147.f;
 const engine::Color4B kButtonShadow(0, 0, 0, 50);
 
-bool IsWebAddress(const std::string& url) {
+}  // namespace
+
+bool ConfirmationPopup::IsWebAddress(const std::string& url) {
     auto starts = [&url](const char* prefix) {
         const std::string p(prefix);
         if (url.size() <= p.size()) return false;
@@ -42,6 +44,8 @@ bool IsWebAddress(const std::string& url) {
     };
     return starts("http://") || starts("https://");
 }
+
+namespace {
 
 engine::Node* CreateRunePriceNode(int price) {
     engine::Node* node = engine::Node::create();

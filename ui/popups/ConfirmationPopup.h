@@ -103,6 +103,8 @@ public:
 
     /// Opens the terms of service, when their address is a web address (http or https).
     void ShowToS();
+    /// Whether an address may be handed to the system: http:// or https:// and more.
+    static bool IsWebAddress(const std::string& url);
     /// The back key's way to close a purchase result: runs its button's callback; false for other
     /// types or without one.
     bool CloseConfirmationPopup();
