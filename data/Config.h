@@ -29,7 +29,6 @@ class LandDefinition;
 class LandSpotDefinition;
 class ResourceDefinition;
 class InAppDefinition;
-class LandSpotDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
 struct PuzzleInfo;
@@ -152,8 +151,6 @@ public:
     bool ApplyNewFuseboxxConfig() { return false; }
     /// The in-app product of an id, or null; the products come with the store's data.
     InAppDefinition* GetInAppsDefinition(int) const { return nullptr; }
-    /// The kingdom-map spot that holds a village, or null; the spots come with the land data.
-    LandSpotDefinition* GetLandSpotDefinitionForVillage(int) const { return nullptr; }
 
     // ---- dialogs, what's new, credits ----------------------------------------------------------
     void LoadDialogs();

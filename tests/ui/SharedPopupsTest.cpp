@@ -159,7 +159,9 @@ TEST_F(PopupsTest, MessagePresetsCarryTheirTypeTextsAndCloseOnOk) {
                                        popup->GetTitleLabel()->getContentSize().width});
         EXPECT_FLOAT_EQ(size.width, widest + 60.f);
         EXPECT_FLOAT_EQ(size.height, content.height + 155.f + popup->GetOkButton()->getContentSize().height);
-        if (c.lineWidth > 0.f) EXPECT_LE(content.width, c.lineWidth);
+        if (c.lineWidth > 0.f) {
+            EXPECT_LE(content.width, c.lineWidth);
+        }
         Open();
         TapButton(popup->GetOkButton());
         Open();
@@ -381,7 +383,9 @@ TEST_F(PopupsTest, KingdomNameRulesThroughTheEditBox) {
         EXPECT_EQ(profile->KingdomName, c.stored ? c.stored : "Old") << c.typed;
         EXPECT_EQ(events.count(kVRNEventKingdomNameChanged), c.kingdomEvents) << c.typed;
         EXPECT_EQ(events.count(kVRNEventDisplayingDialogNotification), c.dialogs) << c.typed;
-        if (c.dialogs) EXPECT_STREQ(popup->GetEditBox()->getText(), "Old") << "the field gets the stored name back";
+        if (c.dialogs) {
+            EXPECT_STREQ(popup->GetEditBox()->getText(), "Old") << "the field gets the stored name back";
+        }
         scene()->RemoveAllPopups();
         Open();
     }

@@ -6,7 +6,7 @@
 #include "core/helpers/StringHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
-#include "data/LandSpotDefinition.h"
+#include "kingdom/LandSpotDefinition.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -222,7 +222,7 @@ std::string EnterVillageNamePopup::GetRealName() const {
     if (!stored.empty()) return stored;
     Config* config = Config::GetInstance();
     LandSpotDefinition* spot = config ? config->GetLandSpotDefinitionForVillage(miVillageID) : nullptr;
-    return spot ? popupframe::Text(spot->GetText()) : std::string();
+    return spot ? popupframe::Text(spot->msDefaultVillageName) : std::string();
 }
 
 void EnterVillageNamePopup::UpdateName(const std::string& name) {
