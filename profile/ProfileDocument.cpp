@@ -488,10 +488,12 @@ int Profile::Load() {
     CoatRightColor.b = colourComponent(o, "CoatRightColorB", CoatRightColor.b);
     readBool(o, "MandatoryRuneCollected", MandatoryRuneCollected);
 
-    forEachIntPair(o, "Workers", "WorkerID", "Count", [&](int32_t id, int32_t n) { LoadedWorkers.emplace(id, n); });
-    forEachIntPair(o, "ToolMap", "ToolID", "Count", [&](int32_t id, int32_t n) { ToolMap.emplace(id, n); });
-    forEachInt(o, "Tools", true, [&](int32_t id) { Tools.insert(id); });
-    forEachInt(o, "ChangedPuzzles", true, [&](int32_t id) { ChangedPuzzles.insert(id); });
+    forEachIntPair(o, "Workers", "WorkerID", "Count",
+                   [&](int32_t id, int32_t n) { LoadedWorkers.emplace_hint(LoadedWorkers.end(), id, n); });
+    forEachIntPair(o, "ToolMap", "ToolID", "Count",
+                   [&](int32_t id, int32_t n) { ToolMap.emplace_hint(ToolMap.end(), id, n); });
+    forEachInt(o, "Tools", true, [&](int32_t id) { Tools.insert(Tools.end(), id); });
+    forEachInt(o, "ChangedPuzzles", true, [&](int32_t id) { ChangedPuzzles.insert(ChangedPuzzles.end(), id); });
     forEachIntPair(o, "Villages", "VillageID", "VillageStatus",
                    [&](int32_t id, int32_t state) { SetVillageState(id, state); });
     forEachInt(o, "VillagesHistory", false, [&](int32_t id) { AddVillageToHistory(id); });
@@ -521,24 +523,33 @@ int Profile::Load() {
         if (config && config->IsWordBannedInCurrentLanguage(KingdomName)) KingdomName = GetKingdomPlaceholderName();
     }
     forEachIntPair(o, "BuildingsBuiltByPlayerCountersPerVillage", "VillageID", "BuildingsCount",
-                   [&](int32_t id, int32_t n) { BuildingsBuiltByPlayerCountersPerVillage.emplace(id, n); });
-    forEachIntPair(o, "BuildingsBuiltByPlayerCountersPerID", "BuildingID", "BuildingsCount",
-                   [&](int32_t id, int32_t n) { BuildingsBuiltByPlayerCountersPerID.emplace(id, n); });
-    forEachIntPair(o, "BoardHighscore", "BoardID", "Highscore",
-                   [&](int32_t mode, int32_t score) { BoardHighscore.emplace(mode, score); });
+                   [&](int32_t id, int32_t n) {
+                       BuildingsBuiltByPlayerCountersPerVillage.emplace_hint(
+                           BuildingsBuiltByPlayerCountersPerVillage.end(), id, n);
+                   });
+    forEachIntPair(
+        o, "BuildingsBuiltByPlayerCountersPerID", "BuildingID", "BuildingsCount", [&](int32_t id, int32_t n) {
+            BuildingsBuiltByPlayerCountersPerID.emplace_hint(BuildingsBuiltByPlayerCountersPerID.end(), id, n);
+        });
+    forEachIntPair(o, "BoardHighscore", "BoardID", "Highscore", [&](int32_t mode, int32_t score) {
+        BoardHighscore.emplace_hint(BoardHighscore.end(), mode, score);
+    });
     forEach(o, "CollectionRewardStatus", [&](const Value& e) {
         if (!e.IsObject()) return;
         const Value* id = member(e, "ID");
         if (!id || !id->IsInt()) return;
         const Value* status = member(e, "RewardStatus");
-        CollectionRewardStatus.emplace(id->GetInt(), status && status->IsBool() && status->GetBool());
+        CollectionRewardStatus.emplace_hint(CollectionRewardStatus.end(), id->GetInt(),
+                                            status && status->IsBool() && status->GetBool());
     });
-    forEachInt(o, "UnlockedResources", true, [&](int32_t id) { UnlockedResources.insert(id); });
-    forEachInt(o, "VisibleResources", false, [&](int32_t id) { VisibleResources.insert(id); });
+    forEachInt(o, "UnlockedResources", true,
+               [&](int32_t id) { UnlockedResources.insert(UnlockedResources.end(), id); });
+    forEachInt(o, "VisibleResources", false, [&](int32_t id) { VisibleResources.insert(VisibleResources.end(), id); });
     forEachInt(o, "CompletedUnlockPuzzleChallenges", true,
-               [&](int32_t id) { CompletedUnlockPuzzleChallenges.insert(id); });
-    forEachInt(o, "UnlockedPuzzles", true, [&](int32_t id) { UnlockedPuzzles.insert(id); });
-    forEachInt(o, "UnlockedCollections", false, [&](int32_t id) { UnlockedCollections.insert(id); });
+               [&](int32_t id) { CompletedUnlockPuzzleChallenges.insert(CompletedUnlockPuzzleChallenges.end(), id); });
+    forEachInt(o, "UnlockedPuzzles", true, [&](int32_t id) { UnlockedPuzzles.insert(UnlockedPuzzles.end(), id); });
+    forEachInt(o, "UnlockedCollections", false,
+               [&](int32_t id) { UnlockedCollections.insert(UnlockedCollections.end(), id); });
     forEach(o, "FoundCollectionItems", [&](const Value& e) {
         if (!e.IsObject()) return;
         const Value* id = member(e, "ID");
@@ -546,7 +557,7 @@ int Profile::Load() {
         if (!id || !items || !id->IsInt() || !items->IsArray() || items->Size() != 5) return;
         std::array<bool, 5> found{};
         for (rapidjson::SizeType i = 0; i < 5; ++i) found[i] = (*items)[i].IsBool() && (*items)[i].GetBool();
-        FoundCollectionItems.emplace(id->GetInt(), found);
+        FoundCollectionItems.emplace_hint(FoundCollectionItems.end(), id->GetInt(), found);
     });
     forEach(o, "ResearchedPuzzles", [&](const Value& e) {
         if (!e.IsObject()) return;
@@ -554,14 +565,17 @@ int Profile::Load() {
         const Value* status = member(e, "Researched");
         if (!id || !status || !id->IsInt()) return;
         if (status->IsInt())
-            ResearchedPuzzles.emplace(id->GetInt(), static_cast<ResearchStatus>(status->GetInt()));
+            ResearchedPuzzles.emplace_hint(ResearchedPuzzles.end(), id->GetInt(),
+                                           static_cast<ResearchStatus>(status->GetInt()));
         else if (status->IsBool())  // older documents
-            ResearchedPuzzles.emplace(id->GetInt(),
-                                      status->GetBool() ? kResearchStatusResearching : kResearchStatusNotStarted);
+            ResearchedPuzzles.emplace_hint(ResearchedPuzzles.end(), id->GetInt(),
+                                           status->GetBool() ? kResearchStatusResearching : kResearchStatusNotStarted);
     });
-    forEachIntPair(o, "PuzzleResearchProgress", "ID", "Progress",
-                   [&](int32_t id, int32_t n) { PuzzleResearchProgress.emplace(id, n); });
-    forEachInt(o, "UsedVillagesNamesIds", false, [&](int32_t id) { UsedVillagesNamesIds.insert(id); });
+    forEachIntPair(o, "PuzzleResearchProgress", "ID", "Progress", [&](int32_t id, int32_t n) {
+        PuzzleResearchProgress.emplace_hint(PuzzleResearchProgress.end(), id, n);
+    });
+    forEachInt(o, "UsedVillagesNamesIds", false,
+               [&](int32_t id) { UsedVillagesNamesIds.insert(UsedVillagesNamesIds.end(), id); });
     forEachIntPair(o, "NewlyUnlockedObjects", "ObjectType", "ObjectID", [&](int32_t mode, int32_t id) {
         AddNewlyUnlockedObjectToMap(static_cast<AlmanacMode>(mode), id, false, -1);
     });

@@ -1,12 +1,17 @@
 #include "core/helpers/JSONHelper.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/effects/VRNParticle.h"
 #include "engine/base/Log.h"
@@ -151,46 +156,83 @@ int lineAt(const char* text, size_t length, size_t offset) {
     return line;
 }
 
-// Offset of the first bracket that opens level kMaxDepth + 1, or npos. Brackets inside strings
-// do not count; the scan is linear and needs no stack.
-size_t tooDeepAt(const char* text, size_t length) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > JSONHelper::kMaxDepth) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+// Builds the document from the reader's events and refuses the bracket that opens level
+// kMaxDepth + 1, so the depth is bounded without a pass of its own over the text.
+class BoundedDocumentHandler {
+public:
+    explicit BoundedDocumentHandler(rapidjson::Document& document) : mDocument(document) {}
+
+    bool Null() { return mDocument.Null(); }
+    bool Bool(bool b) { return mDocument.Bool(b); }
+    bool Int(int i) { return mDocument.Int(i); }
+    bool Uint(unsigned u) { return mDocument.Uint(u); }
+    bool Int64(int64_t i) { return mDocument.Int64(i); }
+    bool Uint64(uint64_t u) { return mDocument.Uint64(u); }
+    bool Double(double d) { return mDocument.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return mDocument.RawNumber(text, length, copy);
     }
-    return std::string::npos;
-}
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return mDocument.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
+    bool StartObject() { return Open() && mDocument.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --miDepth;
+        return mDocument.EndObject(members);
+    }
+    bool StartArray() { return Open() && mDocument.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --miDepth;
+        return mDocument.EndArray(elements);
+    }
+
+    bool TooDeep() const { return mbTooDeep; }
+
+private:
+    bool Open() {
+        if (++miDepth <= JSONHelper::kMaxDepth) return true;
+        mbTooDeep = true;
+        return false;
+    }
+
+    rapidjson::Document& mDocument;
+    int miDepth = 0;
+    bool mbTooDeep = false;
+};
 
 }  // namespace
 
 bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, size_t length,
                                const std::string& sourceName, std::string* error) {
     // Documents stored with their terminating NUL are read without it.
+    const size_t stored = length;
     while (length > 0 && text[length - 1] == '\0') --length;
-    std::string message;
-    const size_t deep = tooDeepAt(text, length);
-    if (deep != std::string::npos) {
-        message = sourceName + " line " + std::to_string(lineAt(text, length, deep)) + ": nested deeper than " +
-                  std::to_string(kMaxDepth) + " levels";
-    } else {
-        document.Parse<rapidjson::kParseIterativeFlag>(text, length);
-        if (!document.HasParseError()) return true;
-        message = sourceName + " line " + std::to_string(lineAt(text, length, document.GetErrorOffset())) + ": " +
-                  rapidjson::GetParseError_En(document.GetParseError());
-    }
+    // A text that ends in the NUL it was stored with, and holds no other, parses from a plain string
+    // stream, which reads faster than a stream over a counted buffer.
+    const bool terminated = length < stored && std::memchr(text, '\0', length) == nullptr;
+    BoundedDocumentHandler handler(document);
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document&) {
+        rapidjson::Reader reader;
+        if (terminated) {
+            rapidjson::StringStream stream(text);
+            result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        } else {
+            rapidjson::MemoryStream memory(text, length);
+            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+            result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        }
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    if (!result.IsError()) return true;
+    // The refused bracket is the character before the reported offset.
+    std::string message = handler.TooDeep()
+                              ? sourceName + " line " + std::to_string(lineAt(text, length, result.Offset() - 1)) +
+                                    ": nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                              : sourceName + " line " + std::to_string(lineAt(text, length, result.Offset())) + ": " +
+                                    rapidjson::GetParseError_En(result.Code());
     document.SetObject();
     ENGINE_ERROR("JSONHelper", "JSONHelper::ParseDocument %s", message.c_str());
     if (error) *error = message;
