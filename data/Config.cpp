@@ -58,7 +58,7 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadTradeOfferDefinitions", "Config/trade_port.csv", nullptr},
         {"LoadCreditWorkers", "Config/credits.csv", &Config::LoadCreditWorkers},
         {"LoadBlacklists", "Config/blacklist_*.csv", &Config::LoadBlacklists},
-        {"LoadLightInfo", "Config/lights.csv", nullptr},
+        {"LoadLightInfo", "Config/lights.csv", &Config::LoadLightInfo},
         {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", nullptr},
     };
     return kSteps;
@@ -66,8 +66,8 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
 
 const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
     static const std::vector<LoaderStep> kSteps = {
-        {"NewLoadPuzzleDefinitions", "Config/puzzle_def.csv", nullptr},
-        {"LoadMorpherDefinitions", "Config/minerals.csv", nullptr},
+        {"NewLoadPuzzleDefinitions", "Config/puzzle_def.csv", &Config::NewLoadPuzzleDefinitions},
+        {"LoadMorpherDefinitions", "Config/minerals.csv", &Config::LoadMorpherDefinitions},
         {"LoadResourceDefinitions", "Config/resource_def.csv", nullptr},
         {"LoadEntityDefinitions", "Config/entities.csv", nullptr},
         {"LoadFarmPresets", "Config/farm.csv", nullptr},
@@ -102,8 +102,10 @@ void Config::LoadDynamicConfigs() {
 }
 
 void Config::CleanupDynamicConfigs() {
+    CleanupPuzzleDefinitions();
+    CleanupMorpherDefinitions();
     // The per-game records arrive with their loaders; their cleanup runs here in this order:
-    // tile kinds and almanac lists; morphers, then resources; entities and their four indexes;
+    // (tile kinds and almanac lists; morphers, above), then resources; entities and their four indexes;
     // the entities' building layouts; per-group tile infos and the three preset maps; villages,
     // then endless collections; royal quests and their two indexes; caravans; then every land's
     // saved state. The tile groups survive (they go with the start-up half).
@@ -111,11 +113,13 @@ void Config::CleanupDynamicConfigs() {
 }
 
 void Config::CleanupStaticConfigs() {
-    // Also to be deleted here as their loaders arrive: tile groups, building and coat-of-arms
+    CleanupPuzzleGroups();
+    // Also to be deleted here as their loaders arrive: building and coat-of-arms
     // colours, tutorial scripts, land spots, lands, tools boosters, in-app products, promotions,
-    // chests, treasures, collections, kingdom levels, castles, lights, daily rewards, and the
-    // castles' building layouts.
+    // chests, treasures, collections, kingdom levels, castles, (lights, below), daily rewards,
+    // and the castles' building layouts.
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
+    CleanupLightInfo();
     mbStaticConfigLoaded = false;
 }

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "data/LevelStruct.h"
+#include "data/PuzzleID.h"
 
 class DataFile;
+class DataRow;
 class DialogDefinition;
+class PuzzleDefinition;
+class PuzzleGroup;
+struct LightInfo;
+struct MorpherDefinition;
 class WhatsNewDefinition;
 
 namespace engine {
@@ -166,6 +172,44 @@ public:
     int GetCurrencyTypeForLevel(unsigned index) const;
     int GetDifferenceBetweenLastTwoLimits() const;
     unsigned GetLastButOneLevelValue() const;
+
+    // ---- tile kinds, groups, almanac lists, morphers and lights -----------------------------------
+    /// "Config/puzzle_def.csv": one kind per row; groups and almanac lists are built on the way.
+    void NewLoadPuzzleDefinitions();
+    void NewLoadPuzzleDefinitions(DataFile& file);
+    /// Reads one row; a second row of an id already held is dropped.
+    void ParseSinglePuzzleDefinition(const DataRow& row);
+    /// "Config/minerals.csv".
+    void LoadMorpherDefinitions();
+    void LoadMorpherDefinitions(DataFile& file);
+    /// "Config/lights.csv"; rows flagged for fast devices load only at performance level 4.
+    void LoadLightInfo();
+    void LoadLightInfo(DataFile& file);
+
+    const std::map<PUZZLE_ID, PuzzleDefinition*>& GetPuzzleDefinitions() const { return mmPuzzleDefinitions; }
+    const std::map<int, PuzzleGroup*>& GetPuzzleGroups() const { return mmPuzzleGroups; }
+    /// Per group, its almanac kinds in almanac order.
+    const std::map<int, std::vector<PuzzleDefinition*>>& GetAlmanacPuzzleLists() const { return mmAlmanacPuzzles; }
+    const std::map<int, MorpherDefinition*>& GetMorpherDefinitions() const { return mmMorphers; }
+    const std::map<PUZZLE_ID, LightInfo*>& GetLightInfos() const { return mmLights; }
+    PuzzleDefinition* GetGlobalPuzzleDefinition(PUZZLE_ID id) const;
+    PuzzleGroup* GetPuzzleGroupByID(int group) const;
+    /// The group's active kind; null when the group is missing or has no active kind yet.
+    PuzzleDefinition* GetGlobalPuzzleDefinitionFromGroup(int group) const;
+    MorpherDefinition* GetMorpherDefinitionByID(int id) const;
+    LightInfo* GetLightInfoForPuzzle(PUZZLE_ID id) const;
+
+private:
+    void CleanupPuzzleDefinitions();
+    void CleanupMorpherDefinitions();
+    void CleanupPuzzleGroups();
+    void CleanupLightInfo();
+
+    std::map<PUZZLE_ID, PuzzleDefinition*> mmPuzzleDefinitions;
+    std::map<int, PuzzleGroup*> mmPuzzleGroups;
+    std::map<int, std::vector<PuzzleDefinition*>> mmAlmanacPuzzles;
+    std::map<int, MorpherDefinition*> mmMorphers;
+    std::map<PUZZLE_ID, LightInfo*> mmLights;
 
 private:
     Config();
