@@ -8,8 +8,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <array>
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -156,11 +158,16 @@ int lineAt(const char* text, size_t length, size_t offset) {
     return line;
 }
 
-// Builds the document from the reader's events and refuses the bracket that opens level
+// Hands the reader's events to a document, converting numbers itself: the library's exact conversion
+// misreads some numbers of a damaged document (a zero with a large exponent), and its fast one does
+// not give back every double it wrote, while saved values (the time manager's elapsed time, the
+// settings' levels) must survive a save exactly. It also refuses the bracket that opens level
 // kMaxDepth + 1, so the depth is bounded without a pass of its own over the text.
-class BoundedDocumentHandler {
+class ExactNumbers {
+    static constexpr char kFraction[3] = {'.', 'e', 'E'};
+
 public:
-    explicit BoundedDocumentHandler(rapidjson::Document& document) : mDocument(document) {}
+    explicit ExactNumbers(rapidjson::Document& document) : mDocument(document) {}
 
     bool Null() { return mDocument.Null(); }
     bool Bool(bool b) { return mDocument.Bool(b); }
@@ -169,25 +176,42 @@ public:
     bool Int64(int64_t i) { return mDocument.Int64(i); }
     bool Uint64(uint64_t u) { return mDocument.Uint64(u); }
     bool Double(double d) { return mDocument.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
-        return mDocument.RawNumber(text, length, copy);
-    }
     bool String(const char* text, rapidjson::SizeType length, bool copy) {
         return mDocument.String(text, length, copy);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
     bool StartObject() { return Open() && mDocument.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) {
+    bool EndObject(rapidjson::SizeType count) {
         --miDepth;
-        return mDocument.EndObject(members);
+        return mDocument.EndObject(count);
     }
     bool StartArray() { return Open() && mDocument.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) {
+    bool EndArray(rapidjson::SizeType count) {
         --miDepth;
-        return mDocument.EndArray(elements);
+        return mDocument.EndArray(count);
     }
-
     bool TooDeep() const { return mbTooDeep; }
+
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        // from_chars, unlike the C library, ignores the locale and rounds correctly.
+        const char* last = text + length;
+        if (std::find_first_of(text, last, kFraction, kFraction + 3) == last) {
+            if (text[0] == '-') {
+                int64_t value = 0;
+                auto [end, error] = std::from_chars(text, last, value);
+                if (error == std::errc() && end == last) return mDocument.Int64(value);
+            } else {
+                uint64_t value = 0;
+                auto [end, error] = std::from_chars(text, last, value);
+                if (error == std::errc() && end == last) return mDocument.Uint64(value);
+            }
+        }
+        // Integers beyond 64 bits become doubles, as the library makes them.
+        double value = 0.;
+        auto [end, error] = std::from_chars(text, last, value);
+        if (error != std::errc() || end != last || !std::isfinite(value)) return false;
+        return mDocument.Double(value);
+    }
 
 private:
     bool Open() {
@@ -211,28 +235,31 @@ bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, 
     // A text that ends in the NUL it was stored with, and holds no other, parses from a plain string
     // stream, which reads faster than a stream over a counted buffer.
     const bool terminated = length < stored && std::memchr(text, '\0', length) == nullptr;
-    BoundedDocumentHandler handler(document);
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::ParseResult result;
-    auto generate = [&](rapidjson::Document&) {
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& handler) {
+        ExactNumbers numbers(handler);
         rapidjson::Reader reader;
         if (terminated) {
             rapidjson::StringStream stream(text);
-            result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+            result = reader.Parse<kFlags>(stream, numbers);
         } else {
             rapidjson::MemoryStream memory(text, length);
             rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-            result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+            result = reader.Parse<kFlags>(stream, numbers);
         }
+        tooDeep = numbers.TooDeep();
         return !result.IsError();
     };
     document.Populate(generate);
     if (!result.IsError()) return true;
-    // The refused bracket is the character before the reported offset.
-    std::string message = handler.TooDeep()
-                              ? sourceName + " line " + std::to_string(lineAt(text, length, result.Offset() - 1)) +
-                                    ": nested deeper than " + std::to_string(kMaxDepth) + " levels"
-                              : sourceName + " line " + std::to_string(lineAt(text, length, result.Offset())) + ": " +
-                                    rapidjson::GetParseError_En(result.Code());
+    // A refused bracket is the character before the reported offset.
+    const std::string message =
+        tooDeep ? sourceName + " line " + std::to_string(lineAt(text, length, result.Offset() - 1)) +
+                      ": nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                : sourceName + " line " + std::to_string(lineAt(text, length, result.Offset())) + ": " +
+                      rapidjson::GetParseError_En(result.Code());
     document.SetObject();
     ENGINE_ERROR("JSONHelper", "JSONHelper::ParseDocument %s", message.c_str());
     if (error) *error = message;
