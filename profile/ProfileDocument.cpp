@@ -35,6 +35,26 @@ const Value* member(const Value& object, const char* key) {
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+/// The first member of each name of "ProfileInfo", found by hashing instead of a walk per key.
+class Members {
+public:
+    explicit Members(const Value& object) {
+        if (!object.IsObject()) return;
+        mmFirst.reserve(object.MemberCount() * 2);
+        for (const auto& m : object.GetObject())
+            mmFirst.emplace(std::string_view(m.name.GetString(), m.name.GetStringLength()), &m.value);
+    }
+    const Value* find(const char* key) const {
+        auto it = mmFirst.find(key);
+        return it == mmFirst.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const Value*> mmFirst;
+};
+
+const Value* member(const Members& members, const char* key) { return members.find(key); }
+
 /// Any JSON number as a 32-bit integer: integers keep their low 32 bits, fractions are cut toward
 /// zero and held inside the int range.
 int32_t numberAsInt(const Value& v) {
@@ -57,41 +77,48 @@ uint32_t numberAsUint(const Value& v) {
     return static_cast<uint32_t>(numberAsInt(v));
 }
 
-void readBool(const Value& o, const char* key, bool& field) {
+template <typename Source>
+void readBool(const Source& o, const char* key, bool& field) {
     if (const Value* v = member(o, key); v && v->IsBool()) field = v->GetBool();
 }
-void readInt(const Value& o, const char* key, int32_t& field) {
+template <typename Source>
+void readInt(const Source& o, const char* key, int32_t& field) {
     if (const Value* v = member(o, key); v && v->IsInt()) field = v->GetInt();
 }
-void readNumber(const Value& o, const char* key, int32_t& field) {
+template <typename Source>
+void readNumber(const Source& o, const char* key, int32_t& field) {
     if (const Value* v = member(o, key); v && v->IsNumber()) field = numberAsInt(*v);
 }
-void readNumberAsUint(const Value& o, const char* key, uint32_t& field) {
+template <typename Source>
+void readNumberAsUint(const Source& o, const char* key, uint32_t& field) {
     if (const Value* v = member(o, key); v && v->IsNumber()) field = numberAsUint(*v);
 }
-void readText(const Value& o, const char* key, std::string& field) {
+template <typename Source>
+void readText(const Source& o, const char* key, std::string& field) {
     if (const Value* v = member(o, key); v && v->IsString()) field.assign(v->GetString(), v->GetStringLength());
 }
-void readReal(const Value& o, const char* key, double& field) {
+template <typename Source>
+void readReal(const Source& o, const char* key, double& field) {
     // Only a number written with a fraction or an exponent.
     if (const Value* v = member(o, key); v && v->IsDouble()) field = v->GetDouble();
 }
-uint8_t colourComponent(const Value& o, const char* key, uint8_t current) {
+template <typename Source>
+uint8_t colourComponent(const Source& o, const char* key, uint8_t current) {
     const Value* v = member(o, key);
     return v && v->IsNumber() ? static_cast<uint8_t>(static_cast<uint32_t>(numberAsInt(*v)) & 0xFF) : current;
 }
 
 /// Calls `f` for each element of the array under `key`.
-template <typename F>
-void forEach(const Value& o, const char* key, F f) {
+template <typename Source, typename F>
+void forEach(const Source& o, const char* key, F f) {
     const Value* v = member(o, key);
     if (!v || !v->IsArray()) return;
     for (const Value& element : v->GetArray()) f(element);
 }
 
 /// The elements that are ints (or, with `anyNumber`, numbers) of the array under `key`.
-template <typename F>
-void forEachInt(const Value& o, const char* key, bool anyNumber, F f) {
+template <typename Source, typename F>
+void forEachInt(const Source& o, const char* key, bool anyNumber, F f) {
     forEach(o, key, [&](const Value& e) {
         if (e.IsInt())
             f(e.GetInt());
@@ -101,8 +128,8 @@ void forEachInt(const Value& o, const char* key, bool anyNumber, F f) {
 }
 
 /// The {first, second} pairs of an array of objects whose two fields are ints.
-template <typename F>
-void forEachIntPair(const Value& o, const char* key, const char* first, const char* second, F f) {
+template <typename Source, typename F>
+void forEachIntPair(const Source& o, const char* key, const char* first, const char* second, F f) {
     forEach(o, key, [&](const Value& e) {
         if (!e.IsObject()) return;
         const Value* a = member(e, first);
@@ -423,7 +450,7 @@ int Profile::Load() {
     }
     static const Value kEmpty(rapidjson::kObjectType);
     const Value* found = document.IsObject() ? member(document, "ProfileInfo") : nullptr;
-    const Value& o = found && found->IsObject() ? *found : kEmpty;
+    const Members o(found && found->IsObject() ? *found : kEmpty);
 
     readBool(o, "ShowLeaderboardsIcon", CanShowLeaderboardsIcon);
     if (const Value* v = member(o, "TotalDistanceTraced"); v && v->IsUint()) {

@@ -193,6 +193,19 @@ public:
     bool TooDeep() const { return mbTooDeep; }
 
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        // Nearly every number of a save is a short integer: read those digit by digit.
+        if (length > 0 && length <= 9) {
+            const bool negative = text[0] == '-';
+            int64_t value = 0;
+            rapidjson::SizeType i = negative ? 1 : 0;
+            bool digits = i < length;
+            for (; i < length && digits; ++i) {
+                const char c = text[i];
+                digits = c >= '0' && c <= '9';
+                value = value * 10 + (c - '0');
+            }
+            if (digits) return negative ? mDocument.Int64(-value) : mDocument.Uint64(static_cast<uint64_t>(value));
+        }
         // from_chars, unlike the C library, ignores the locale and rounds correctly.
         const char* last = text + length;
         if (std::find_first_of(text, last, kFraction, kFraction + 3) == last) {
