@@ -8,6 +8,7 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -98,7 +99,9 @@ int Profile::GetCurrencyValue(int currencyType) const {
     }
 }
 
-int Profile::GetCurrencyValueForEntity(BaseEntity*) const { return 0; }
+int Profile::GetCurrencyValueForEntity(BaseEntity* entity) const {
+    return entity ? GetCurrencyValue(entity->meCurrency) : 0;
+}
 
 bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& source) {
     if (GetCurrencyValue(currencyType) < amount) return false;
@@ -118,7 +121,9 @@ bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& so
     return true;
 }
 
-bool Profile::ChargeCurrencyForEntityPurchase(EntityDefinition*, int, const std::string&) { return false; }
+bool Profile::ChargeCurrencyForEntityPurchase(EntityDefinition* entity, int amount, const std::string& source) {
+    return entity && ChargeCurrency(entity->meCurrency, amount, source);
+}
 
 // ---- experience and levels ---------------------------------------------------------------------
 

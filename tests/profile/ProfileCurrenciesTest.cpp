@@ -13,6 +13,7 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/EntityDefinition.h"
 
 using profiletest::ProfileTest;
 
@@ -97,6 +98,22 @@ TEST_F(ProfileCurrenciesTest, ChargesTakeOnlyWhatTheBalanceCovers) {
     EXPECT_TRUE(mpProfile->ChargeCurrency(3, 9, "shop"));
     EXPECT_EQ(mpProfile->Influence, 0u);
     EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventInfluenceChanged, -9}}));
+}
+
+TEST_F(ProfileCurrenciesTest, AnEntityIsPaidInTheCurrencyOfItsPrice) {
+    EntityDefinition tower;
+    tower.meCurrency = kCurrencyRunes;
+    mpProfile->Gold = 100;
+    mpProfile->Runes = 8;
+    EXPECT_EQ(mpProfile->GetCurrencyValueForEntity(&tower), 8);
+    EXPECT_FALSE(mpProfile->ChargeCurrencyForEntityPurchase(&tower, 9, "shop"));
+    EXPECT_TRUE(mpProfile->ChargeCurrencyForEntityPurchase(&tower, 8, "shop"));
+    EXPECT_EQ(mpProfile->Runes, 0);
+    EXPECT_EQ(mpProfile->Gold, 100);
+    EntityDefinition free;
+    EXPECT_EQ(mpProfile->GetCurrencyValueForEntity(&free), 0) << "an entity without currency";
+    EXPECT_EQ(mpProfile->GetCurrencyValueForEntity(nullptr), 0);
+    EXPECT_FALSE(mpProfile->ChargeCurrencyForEntityPurchase(nullptr, 1, "shop"));
 }
 
 TEST_F(ProfileCurrenciesTest, CreditsSendTheirEventsInOrderAndUnlockTheCurrency) {
