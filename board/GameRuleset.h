@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "data/BoardMode.h"
@@ -45,6 +46,22 @@ public:
     std::set<PuzzleInfo*>* GetBoardPresetForBoardMode(BoardMode mode);
     std::set<TreasureDynamicInfo*>& GetTreasurePreset() { return msTreasurePreset; }
 
+    /// Applies one scripted rule action; false for a type that is not the ruleset's.
+    bool OnAction(int type, float value, float amount);
+
+    /// The pirate kind to spawn: the configured one, else 23 or 28 with equal chance.
+    PUZZLE_ID GetPirateSpawnPuzzleID() const;
+
+    // Prices of the end-of-board and mine options: the remote value for the village's key when it
+    // is set, else the mode data's own; 0 without the mode's data.
+    int GetChangeTierCost() const;
+    int GetBuyMoreMovesInMinePrice() const;
+    int GetSavePuzzlesFromFarmPrice() const;
+    int GetSaveSeaPrice() const;
+    /// A remote price as it is taken: a whole decimal number of 0 or more replaces the default;
+    /// an empty, non-numeric or negative value keeps it.
+    static int PriceFromRemote(const std::string& remote, int fallback);
+
     VillageDefinition* GetVillage() const { return mpVillage; }
     RulesetType GetRulesetType() const { return meType; }
     void SetRulesetType(RulesetType type) { meType = type; }
@@ -61,6 +78,11 @@ public:
 
 protected:
     void ClearPreset(std::set<PuzzleInfo*>& preset);
+    // The preset of the kind's board mode (null for other modes).
+    std::set<PuzzleInfo*>* PresetOfKind(PUZZLE_ID id);
+    // The kind of a group: its first member.
+    PUZZLE_ID KindOfGroup(int group) const;
+    int RemotePrice(const char* format, int fallback) const;
 
     bool mbNextSpawnAlways = false;
     std::map<BoardMode, bool> mmNextSpawnUnlocks;
