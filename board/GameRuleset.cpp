@@ -9,10 +9,13 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/EntityDefinition.h"
 #include "data/FarmData.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
+#include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
+#include "profile/Profile.h"
 
 GameRuleset::GameRuleset(VillageDefinition* village, RulesetType type) : mpVillage(village), meType(type) {}
 
@@ -312,4 +315,79 @@ int GameRuleset::GetSavePuzzlesFromFarmPrice() const {
 
 int GameRuleset::GetSaveSeaPrice() const {
     return mpSeaData ? RemotePrice("village-%s-save_sea", mpSeaData->miSaveSeaPrice) : 0;
+}
+
+void GameRuleset::SetBoardPresets(int farmId, int mineId, int seaId) {
+    ClearPreset(msFarmPreset);
+    ClearPreset(msMinePreset);
+    ClearPreset(msSeaPreset);
+    Config* config = Config::GetInstance();
+    if (!config) return;
+    msFarmPreset = config->GetFarmBoardPresetByID(farmId);
+    msMinePreset = config->GetMineBoardPresetByID(mineId);
+    msSeaPreset = config->GetSeaBoardPresetByID(seaId);
+}
+
+void GameRuleset::ResetTreasurePresets() {
+    for (TreasureDynamicInfo* entry : msTreasurePreset) delete entry;
+    msTreasurePreset.clear();
+    // The treasure records come with the chest data; until they do there is nothing to take.
+}
+
+int GameRuleset::GetEntityAvailabilityCount(int entityId) const {
+    Config* config = Config::GetInstance();
+    EntityDefinition* entity = config ? config->GetEntityDefinition(entityId) : nullptr;
+    if (entity) return GetEntityAvailabilityCount(entity);
+    auto found = mmEntityAvailability.find(entityId);
+    return found == mmEntityAvailability.end() ? 0 : found->second;
+}
+
+int GameRuleset::GetEntityAvailabilityCount(const EntityDefinition* entity) const {
+    if (!entity) return 0;
+    auto found = mmEntityAvailability.find(entity->miID);
+    if (entity->meEntityType != kEntityTypeTool) return found == mmEntityAvailability.end() ? 0 : found->second;
+    BoardMode mode = entity->meBoardMode;
+    bool available = mode == kBoardModeAny || (mode == kBoardModeField && mpFarmData && mpFarmData->miPresetID != -1) ||
+                     (mode == kBoardModeMine && mpMineData && mpMineData->miPresetID != -1) ||
+                     (mode == kBoardModeSea && mpSeaData && mpSeaData->miPresetID != -1);
+    Profile* profile = Profile::GetInstance();
+    int globalMax = profile ? profile->GetEntityGlobalMaxQuantity(entity->miID) : 0;
+    // A finished or endless village offers the highest count ever recorded; the village's state
+    // comes with the village definition, so only the counts of this ruleset are consulted here.
+    int count = found != mmEntityAvailability.end() ? found->second : (available ? globalMax : 0);
+    return count * (profile ? profile->EntityAvailabilityMultiplier : 1);
+}
+
+bool GameRuleset::IsToolVisibleInShop(const EntityDefinition* tool) const {
+    if (!tool) return false;
+    if (mpVillage && GetEntityAvailabilityCount(tool) == 0) return false;
+    Profile* profile = Profile::GetInstance();
+    return profile && profile->IsToolUnlocked(tool->miID);
+}
+
+void GameRuleset::PreprocessToolsEntities() {
+    mvOfferedTools.clear();
+    Config* config = Config::GetInstance();
+    Profile* profile = Profile::GetInstance();
+    if (!config || !profile) return;
+    for (const auto& entry : config->GetToolDefinitions()) {
+        EntityDefinition* tool = entry.second;
+        if (!profile->IsToolUnlocked(tool->miID)) continue;
+        if (mbAllToolsOffered || GetEntityAvailabilityCount(tool) > 0) mvOfferedTools.push_back(tool);
+    }
+    std::stable_sort(
+        mvOfferedTools.begin(), mvOfferedTools.end(),
+        [](const EntityDefinition* a, const EntityDefinition* b) { return a->miPriority < b->miPriority; });
+}
+
+int GameRuleset::CalculateMaxShipMoves() const {
+    Config* config = Config::GetInstance();
+    if (!mpSeaData || !config) return 0;
+    int best = 0;
+    for (const auto& entry : config->GetPuzzleGroups()) {
+        PuzzleDefinition* active = config->GetGlobalPuzzleDefinitionFromGroup(entry.first);
+        ResourceDefinition* resource = active ? config->GetResourceDefinition(active->GetResource()) : nullptr;
+        if (resource && resource->meResourceMode == kBoardModeField) best = std::max(best, resource->miSeaMoves);
+    }
+    return best * mpSeaData->miShipSlots;
 }

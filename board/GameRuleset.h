@@ -36,6 +36,22 @@ public:
     void SetIsNextSpawnUnlockedAlways(bool always) { mbNextSpawnAlways = always; }
     bool IsNextSpawnUnlockedForMode(BoardMode mode) const;
 
+    /// Replaces the three presets by fresh copies of the given presets (0 or an unknown id: empty).
+    void SetBoardPresets(int farmId, int mineId, int seaId);
+    /// Replaces the treasure entries by one per treasure with its base chance.
+    void ResetTreasurePresets();
+
+    void SetEntityAvailablityCount(int entityId, int count) { mmEntityAvailability[entityId] = count; }
+    int GetEntityAvailabilityCount(int entityId) const;
+    int GetEntityAvailabilityCount(const EntityDefinition* entity) const;
+    const std::map<int, int>& GetEntityAvailabilityCounts() const { return mmEntityAvailability; }
+    bool IsToolVisibleInShop(const EntityDefinition* tool) const;
+    /// Rebuilds the offered tools: the unlocked ones the context makes available, by sort number.
+    void PreprocessToolsEntities();
+    const std::vector<EntityDefinition*>& GetOfferedTools() const { return mvOfferedTools; }
+    /// The largest sea moves of an active field resource times the sea's field cargo slots.
+    int CalculateMaxShipMoves() const;
+
     /// Writes the presets back into the tile kinds (after clearing them) and the treasure chances.
     void PreparePuzzleDefinitionsForPreset();
     /// Makes each preset's named tile the active member of its group.

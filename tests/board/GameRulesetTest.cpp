@@ -6,6 +6,7 @@
 #include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
+#include "data/DataFile.h"
 #include "data/FarmData.h"
 #include "data/MineData.h"
 #include "data/SeaData.h"
@@ -127,6 +128,34 @@ TEST_F(Ruleset, PreparingThePresetWritesItsEntriesIntoTheKinds) {
     EXPECT_TRUE(kind->GetConnectionInfo()->IsPuzzleLegal(263));  // temporary entries stay
     EXPECT_FLOAT_EQ(Config::GetInstance()->GetGlobalPuzzleDefinition(3)->GetSeasonProbability(1), 0.f);
     kind->GetConnectionInfo()->ClearTemporaryConnections();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RulesetPresets, CopiesFromTheStoreAreTheRulesetsOwn) {
+    SampleWorld world;
+    Config* config = Config::GetInstance();
+    DataFile farm("Config/farm.csv", "id,tile,p1,p2,p3,p4\n7,1,0.5,0.1,0.2,0.3\n7,2,0.5,0.5,0.5,0.5\n",
+                  CellRule::kCollapseRuns);
+    config->LoadFarmPresets(farm);
+    GameRuleset ruleset(nullptr, kRulesetVillage);
+    ruleset.SetBoardPresets(7, 0, 99);
+    auto* preset = ruleset.GetBoardPresetForBoardMode(kBoardModeField);
+    ASSERT_GE(preset->size(), 2u);
+    EXPECT_TRUE(ruleset.GetBoardPresetForBoardMode(kBoardModeMine)->empty());
+    EXPECT_TRUE(ruleset.GetBoardPresetForBoardMode(kBoardModeSea)->empty());
+    GameRuleset other(nullptr, kRulesetVillage);
+    other.SetBoardPresets(7, 0, 0);
+    (*preset->begin())->miMinGroup = 99;
+    for (PuzzleInfo* entry : *other.GetBoardPresetForBoardMode(kBoardModeField)) EXPECT_NE(entry->miMinGroup, 99);
+    ruleset.SetActivePuzzlesFromPreset();
+    auto active = ruleset.GetActivePuzzleDefinitionsForMode(kBoardModeField);
+    EXPECT_TRUE(active.count(1));
+    EXPECT_TRUE(active.count(2));
+    ruleset.SetBoardPresets(0, 0, 0);  // replaced whole, the old entries freed
+    EXPECT_TRUE(ruleset.GetBoardPresetForBoardMode(kBoardModeField)->empty());
 }
 
 }  // namespace
