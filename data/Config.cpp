@@ -76,9 +76,10 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
         {"LoadFarmPresets", "Config/farm.csv", &Config::LoadFarmPresets},
         {"LoadMinePresets", "Config/mine.csv", &Config::LoadMinePresets},
         {"LoadSeaPresets", "Config/sea.csv", &Config::LoadSeaPresets},
-        {"LoadVillageDefinitions", "Config/village.csv", nullptr},
-        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
-        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
+        {"LoadVillageDefinitions", "Config/village.csv", &Config::LoadVillageDefinitions},
+        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv",
+         &Config::LoadFinishedVillageBoardDefinitions},
+        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", &Config::LoadVillageEntityDefinitions},
         {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", nullptr},
         {"LoadChallangesDefinitions", "Config/challenges.csv", &Config::LoadChallangesDefinitions},
         {"LoadAchievementsDefinitions", "Config/achievements_def.csv", &Config::LoadAchievementsDefinitions},
@@ -99,8 +100,7 @@ void Config::LoadDynamicConfigs() {
         if (step.mpLoad) (this->*step.mpLoad)();
     }
     PreprocessPuzzlesAndResourceDefinitions();
-    // Still to come with the village records: prepare every village's resource map in ascending
-    // village id.
+    PrepareResourceMapsForVillages();
     mbDynamicConfigLoaded = true;
 }
 
@@ -114,6 +114,8 @@ void Config::CleanupDynamicConfigs() {
     CleanupMorpherDefinitions();
     CleanupEntitiesAndResources();
     CleanupPresets();
+    CleanupVillages();
+    CleanupEndlessCollections();
     // A rebuilt profile starts with no land progress.
     for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
     mbDynamicConfigLoaded = false;

@@ -24,12 +24,14 @@ class ColorDefinition;
 class DataFile;
 class DataRow;
 class DialogDefinition;
+class EndlessDataCollection;
 class EntityDefinition;
 class EntityGraphicalRepresentation;
 class KingdomLevelDefinition;
 class LandDefinition;
 class LandSpotDefinition;
 class ResourceDefinition;
+class VillageDefinition;
 class InAppDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
@@ -328,6 +330,25 @@ public:
     /// Every treasure's current chance back to its base chance.
     void ResetTreasuresProbabilities();
 
+    // ---- villages, their endless presets and entity counts (per-game half) ------------------------
+    void LoadVillageDefinitions();
+    void LoadVillageDefinitions(DataFile& file);
+    void LoadFinishedVillageBoardDefinitions();
+    void LoadFinishedVillageBoardDefinitions(DataFile& file);
+    void LoadVillageEntityDefinitions();
+    void LoadVillageEntityDefinitions(DataFile& file);
+    VillageDefinition* GetVillageDefinition(int id) const;
+    const std::map<int, VillageDefinition*>& GetVillageDefinitions() const { return mmVillages; }
+    /// The village a new game starts in.
+    int GetFirstVillageId() const { return 1; }
+    /// Ascending collection id; the records stay Config's.
+    std::vector<EndlessDataCollection*> GetEndlessDataCollectionsForVillage(int village) const;
+    EndlessDataCollection* GetEndlessDataCollectionByID(int id) const;
+    /// Every village's resource map, in ascending village id.
+    void PrepareResourceMapsForVillages();
+    /// New village records from the village file; entity counts and endless presets are not read again.
+    void ReloadVillageDefinitions();
+
     // ---- challenges and achievements (per-game; handed to their owners, not kept here) ----------
     void LoadChallangesDefinitions();
     void LoadChallangesDefinitions(DataFile& file);
@@ -409,6 +430,8 @@ private:
     void CleanupPresets();
     void CleanupTutorialPuzzles();
     void CleanupChestsTreasuresAndCollections();
+    void CleanupVillages();
+    void CleanupEndlessCollections();
 
     const LevelStruct& LevelAt(unsigned index) const;
     // The one place where table rows reach the audio manager.
@@ -462,6 +485,8 @@ private:
     std::map<int, std::set<PuzzleInfo*>> mmSeaPresets;
     std::multimap<int, PuzzleInfo*> mmPuzzleInfoForGroup;
     std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
+    std::map<int, VillageDefinition*> mmVillages;
+    std::map<int, EndlessDataCollection*> mmEndlessCollections;
 
     // Each list of all rows owns its records; a repeated id stays listed under its pair.
     std::vector<ChestDefinition*> mvChestRecords;

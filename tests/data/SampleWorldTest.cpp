@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
@@ -21,6 +22,7 @@
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "data/PuzzleTutorialDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "data/TreasureDefinition.h"
 #include "engine/base/FileUtils.h"
@@ -29,6 +31,8 @@
 #include "kingdom/KingdomLevelDefinition.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "village/EndlessDataCollection.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -195,6 +199,41 @@ TEST_F(SampleWorld, ChallengesAndAchievementsReachTheirOwners) {
         EXPECT_TRUE(a->meType >= 1000 && a->meType <= 1062) << id;
     AchievementManager::Cleanup();
     ChallengeManager::Cleanup();
+}
+
+TEST_F(SampleWorld, VillagesWithTheirPresetsEntitiesAndEndlessPresets) {
+    for (int id : {1, 2, 3, 5}) {
+        const VillageDefinition* v = mpConfig->GetVillageDefinition(id);
+        ASSERT_NE(v, nullptr) << "village " << id;
+        EXPECT_NE(mpConfig->GetLandDefinition(v->miLandID), nullptr) << id;
+        EXPECT_NE(mpConfig->GetLandSpotDefinitionForVillage(id), nullptr) << id;
+        EXPECT_EQ(v->mvUnlockedEntities.size(), v->mvUnlockedAtStart.size()) << "every start entity exists in " << id;
+        for (int entity : v->mvInitialBuildings) EXPECT_NE(mpConfig->GetBuildingDefinition(entity), nullptr) << id;
+        for (MusicName music : v->mvMusicNames) EXPECT_TRUE(music >= 1 && music <= 12) << id;
+        GameRuleset* ruleset = v->GetGameRuleset();
+        EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeField)->empty()) << id;
+        if (v->GetMineData()->miPresetID != -1)
+            EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeMine)->empty()) << id;
+        if (v->GetSeaData()->miPresetID != -1)
+            EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeSea)->empty()) << id;
+        EXPECT_GT(ruleset->GetEntityAvailabilityCount(4), 0) << id;
+        EXPECT_GT(v->GetResourcesQuantities().size(), 2u) << "resources of village " << id;
+        EXPECT_FALSE(mpConfig->GetEndlessDataCollectionsForVillage(id).empty()) << id;
+    }
+    for (const auto& [id, v] : mpConfig->GetVillageDefinitions()) {
+        for (const EndlessDataCollection* c : mpConfig->GetEndlessDataCollectionsForVillage(id)) {
+            std::set<PuzzleInfo*> preset = mpConfig->GetFarmBoardPresetByID(c->mpFarmData->miPresetID);
+            EXPECT_FALSE(preset.empty()) << c->miID;
+            for (PuzzleInfo* entry : preset) delete entry;
+        }
+    }
+    mpConfig->LoadTutorialPuzzles();
+    PuzzleTutorialDefinition* script = mpConfig->GetPuzzleTutorialDefinition(1);
+    ASSERT_NE(script, nullptr);
+    for (int column = 0; column < PuzzleTutorialDefinition::kColumns; ++column) {
+        for (PUZZLE_ID id = script->popPuzzle(column); id != -1; id = script->popPuzzle(column))
+            EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(id), nullptr) << id;
+    }
 }
 
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {

@@ -1,7 +1,7 @@
 // Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities,
-// castles, chests, treasures, collections, tutorial columns, challenges and achievements: one
-// input read as each of their files, twice, then the per-game cleanup and the store's end.
-// Records must stay consistent with the maps and indexes that hold them.
+// castles, chests, treasures, collections, tutorial columns, tiles, presets, villages, challenges
+// and achievements: one input read as each of their files, twice, then the per-game cleanup and
+// the store's end. Records must stay consistent with the maps and indexes that hold them.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "data/ResourceDefinition.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "village/VillageDefinition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {
@@ -75,6 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             config->LoadTutorialPuzzles(file);
         }
         {
+            DataFile file("Config/puzzle_def.csv", text, CellRule::kCollapseRuns);
+            config->NewLoadPuzzleDefinitions(file);
+        }
+        for (auto loader : {&Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
+                            &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
+                            &Config::LoadVillageEntityDefinitions}) {
+            DataFile file("Config/village.csv", text, CellRule::kCollapseRuns);
+            (config->*loader)(file);
+        }
+        config->PrepareResourceMapsForVillages();
+        {
             DataFile file("Config/challenges.csv", text, CellRule::kCollapseRuns);
             config->LoadChallangesDefinitions(file);
         }
@@ -114,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!challenge || challenge->miID != id) __builtin_trap();
         (void)challenge->CanAcceptNoObjectiveID();
     }
+    for (const auto& [id, village] : config->GetVillageDefinitions())
+        if (!village || village->GetVillageID() != id) __builtin_trap();
     AchievementManager::Cleanup();
     ChallengeManager::Cleanup();
     Config::Cleanup();
