@@ -80,10 +80,10 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
         {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv",
          &Config::LoadFinishedVillageBoardDefinitions},
         {"LoadVillageEntityDefinitions", "Config/villages_def.csv", &Config::LoadVillageEntityDefinitions},
-        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", nullptr},
+        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", &Config::LoadRoyalQuestsDefinitions},
         {"LoadChallangesDefinitions", "Config/challenges.csv", &Config::LoadChallangesDefinitions},
         {"LoadAchievementsDefinitions", "Config/achievements_def.csv", &Config::LoadAchievementsDefinitions},
-        {"LoadCaravanDefinitions", "Config/caravan.csv", nullptr},
+        {"LoadCaravanDefinitions", "Config/caravan.csv", &Config::LoadCaravanDefinitions},
     };
     return kSteps;
 }
@@ -116,6 +116,8 @@ void Config::CleanupDynamicConfigs() {
     CleanupPresets();
     CleanupVillages();
     CleanupEndlessCollections();
+    CleanupRoyalQuests();
+    CleanupCaravans();
     // A rebuilt profile starts with no land progress.
     for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
     mbDynamicConfigLoaded = false;

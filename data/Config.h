@@ -17,6 +17,7 @@
 #include "data/PuzzleID.h"
 
 class BaseEntity;
+class CaravanDefinition;
 class CastleEntityDefinition;
 class ChestDefinition;
 class CollectionDefinition;
@@ -31,6 +32,7 @@ class KingdomLevelDefinition;
 class LandDefinition;
 class LandSpotDefinition;
 class ResourceDefinition;
+class RoyalQuestDefinition;
 class VillageDefinition;
 class InAppDefinition;
 class PuzzleDefinition;
@@ -349,6 +351,21 @@ public:
     /// New village records from the village file; entity counts and endless presets are not read again.
     void ReloadVillageDefinitions();
 
+    // ---- caravans and royal quests (per-game half) -------------------------------------------------
+    void LoadCaravanDefinitions();
+    void LoadCaravanDefinitions(DataFile& file);
+    void LoadRoyalQuestsDefinitions();
+    void LoadRoyalQuestsDefinitions(DataFile& file);
+    CaravanDefinition* GetCaravanDefinition(int id) const;
+    RoyalQuestDefinition* GetRoyalQuestDefinitionByID(int id) const;
+    /// The first quest of the tier.
+    RoyalQuestDefinition* GetRoyalQuestByChallengeTier(int tier) const;
+    /// A copy of the level's list, in file order.
+    std::vector<RoyalQuestDefinition*> GetRoyalQuestsByLevel(int level) const;
+    const std::map<int, std::vector<RoyalQuestDefinition*>>& GetRoyalQuestsByLevelMap() const {
+        return mmRoyalQuestsByLevel;
+    }
+
     // ---- challenges and achievements (per-game; handed to their owners, not kept here) ----------
     void LoadChallangesDefinitions();
     void LoadChallangesDefinitions(DataFile& file);
@@ -431,6 +448,8 @@ private:
     void CleanupTutorialPuzzles();
     void CleanupChestsTreasuresAndCollections();
     void CleanupVillages();
+    void CleanupRoyalQuests();
+    void CleanupCaravans();
     void CleanupEndlessCollections();
 
     const LevelStruct& LevelAt(unsigned index) const;
@@ -487,6 +506,12 @@ private:
     std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
     std::map<int, VillageDefinition*> mmVillages;
     std::map<int, EndlessDataCollection*> mmEndlessCollections;
+    std::map<int, CaravanDefinition*> mmCaravans;
+    // The list of all rows owns the quests; a repeated id stays filed under its tier and level.
+    std::vector<RoyalQuestDefinition*> mvRoyalQuestRecords;
+    std::map<int, RoyalQuestDefinition*> mmRoyalQuests;
+    std::map<int, RoyalQuestDefinition*> mmRoyalQuestsByTier;
+    std::map<int, std::vector<RoyalQuestDefinition*>> mmRoyalQuestsByLevel;
 
     // Each list of all rows owns its records; a repeated id stays listed under its pair.
     std::vector<ChestDefinition*> mvChestRecords;

@@ -11,6 +11,7 @@
 #include "challenges/ChallengeManager.h"
 #include "challenges/CollectionDefinition.h"
 #include "core/localisation/LocalisationManager.h"
+#include "data/CaravanDefinition.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
@@ -126,6 +127,7 @@ TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInBothLanguages) 
     for (const auto& [id, c] : config->GetCastleDefinitions()) keys.emplace_back(c->msName, false);
     for (const CollectionDefinition* c : config->GetMuseumCollections()) keys.emplace_back(c->msName, false);
     for (const auto& [id, c] : hub->GetChallenges()) keys.emplace_back(c->msTextKey, false);
+    for (int id : {1, 2, 3}) keys.emplace_back(config->GetCaravanDefinition(id)->msInstructionsKey, false);
     for (const auto& [id, a] : achievements->GetAchievements()) {
         keys.emplace_back(a->msNameKey, false);
         keys.emplace_back(a->msTextKey, false);

@@ -16,6 +16,7 @@
 #include "challenges/ChallengeManager.h"
 #include "challenges/CollectionDefinition.h"
 #include "data/BuildingStruct.h"
+#include "data/CaravanDefinition.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/ChallengeDefinition.h"
 #include "data/ChestDefinition.h"
@@ -31,6 +32,7 @@
 #include "kingdom/KingdomLevelDefinition.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "quests/RoyalQuestDefinition.h"
 #include "village/EndlessDataCollection.h"
 #include "village/VillageDefinition.h"
 
@@ -234,6 +236,31 @@ TEST_F(SampleWorld, VillagesWithTheirPresetsEntitiesAndEndlessPresets) {
         for (PUZZLE_ID id = script->popPuzzle(column); id != -1; id = script->popPuzzle(column))
             EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(id), nullptr) << id;
     }
+}
+
+TEST_F(SampleWorld, CaravansAndRoyalQuestsPlayPresetsThatExist) {
+    const CaravanDefinition* two = mpConfig->GetCaravanDefinition(2);
+    ASSERT_NE(two, nullptr);
+    for (int id : {1, 2, 3}) {
+        const CaravanDefinition* c = mpConfig->GetCaravanDefinition(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_NE(mpConfig->GetDialogDefinition(c->miDialogID), nullptr) << id;
+        const std::set<PuzzleInfo*>* preset = c->mpGameRuleset->GetBoardPresetForBoardMode(c->meBoardMode);
+        ASSERT_NE(preset, nullptr) << id;
+        EXPECT_FALSE(preset->empty()) << id;
+    }
+    const RoyalQuestDefinition* quest = mpConfig->GetRoyalQuestByChallengeTier(1001);
+    ASSERT_NE(quest, nullptr);
+    for (const auto& [level, quests] : mpConfig->GetRoyalQuestsByLevelMap()) {
+        for (const RoyalQuestDefinition* q : quests) {
+            const std::set<PuzzleInfo*>* preset = q->mpGameRuleset->GetBoardPresetForBoardMode(q->meBoardMode);
+            ASSERT_NE(preset, nullptr) << q->miID;
+            EXPECT_FALSE(preset->empty()) << q->miID;
+        }
+    }
+    // The caravan obstacles of the kingdom's spots are caravans.
+    for (const auto& [id, spot] : mpConfig->GetLandSpotDefinitions())
+        for (int caravan : spot->mvCaravanObstacles) EXPECT_NE(mpConfig->GetCaravanDefinition(caravan), nullptr) << id;
 }
 
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {

@@ -1,7 +1,8 @@
 // Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities,
-// castles, chests, treasures, collections, tutorial columns, tiles, presets, villages, challenges
-// and achievements: one input read as each of their files, twice, then the per-game cleanup and
-// the store's end. Records must stay consistent with the maps and indexes that hold them.
+// castles, chests, treasures, collections, tutorial columns, tiles, presets, villages, caravans,
+// royal quests, challenges and achievements: one input read as each of their files, twice, then
+// the per-game cleanup and the store's end. Records must stay consistent with the maps and
+// indexes that hold them.
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (auto loader : {&Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
                             &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
-                            &Config::LoadVillageEntityDefinitions}) {
+                            &Config::LoadVillageEntityDefinitions, &Config::LoadCaravanDefinitions,
+                            &Config::LoadRoyalQuestsDefinitions}) {
             DataFile file("Config/village.csv", text, CellRule::kCollapseRuns);
             (config->*loader)(file);
         }
