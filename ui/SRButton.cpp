@@ -271,6 +271,8 @@ void SRButton::SetNewContent(engine::Node* normalContent, engine::Node* pressedC
     // Either may be the content it replaces: keep both alive through the swap.
     engine::RefPtr<engine::Node> keepNormal(normalContent);
     engine::RefPtr<engine::Node> keepPressed(pressedContent);
+    // The old parts too, until it is known whether they left with the old content.
+    const engine::RefPtr<engine::Node> oldParts[] = {mpLabel, mpPressedLabel, mpSprite, mpPressedSprite};
     normalContent->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     pressedContent->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     const std::pair<engine::Node*, engine::Node*> swaps[] = {{mpNormalNode, normalContent},
@@ -280,7 +282,7 @@ void SRButton::SetNewContent(engine::Node* normalContent, engine::Node* pressedC
         look->addChild(content, 0, kContentTag);
         content->setPosition(look->getContentSize().width / 2.f, look->getContentSize().height / 2.f);
     }
-    // The old labels and icons left with the old content and may be gone.
+    // Parts that left with the old content are freed with it.
     if (!IsInButton(mpLabel)) mpLabel = nullptr;
     if (!IsInButton(mpPressedLabel)) mpPressedLabel = nullptr;
     if (!IsInButton(mpSprite)) mpSprite = nullptr;
