@@ -32,8 +32,8 @@ bool Profile::AddUnlockedPuzzle(int puzzleId, bool withResource) {
     if (!isNew) return false;
     if (puzzle) {
         for (const ActionDesc& action : puzzle->GetUnlockActions())
-            ActionConductor::RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2,
-                                                         CurrentVillageDefinition);
+            ActionConductor::GetInstance()->RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2,
+                                                                        CurrentVillageDefinition);
     }
     // The challenges that would reward this tile are skipped from now on once the challenge hub exists.
     sendEvent(new VRNEvent("Puzzle Selected", kVRNEventPuzzleWasUnlocked, new VRNEventData<PUZZLE_ID>(puzzleId)));
