@@ -8,6 +8,7 @@
 #include "data/Config.h"
 #include "data/DailyRewardDefinition.h"
 #include "data/DataFile.h"
+#include "data/MapLookup.h"
 #include "data/TradeOfferDefinition.h"
 
 namespace {
@@ -56,10 +57,7 @@ void Config::LoadAdRewardDefinitions(DataFile& file) {
     }
 }
 
-AdRewardDefinition* Config::GetAdRewardDefinition(int id) const {
-    auto found = mmAdRewards.find(id);
-    return found == mmAdRewards.end() ? nullptr : found->second;
-}
+AdRewardDefinition* Config::GetAdRewardDefinition(int id) const { return FindOrNull(mmAdRewards, id); }
 
 void Config::LoadTradeOfferDefinitions() {
     DataFile file("Config/trade_port.csv", CellRule::kCollapseRuns);
@@ -82,10 +80,7 @@ void Config::LoadTradeOfferDefinitions(DataFile& file) {
     }
 }
 
-TradeOfferDefinition* Config::GetTradeOfferDefinitionByID(int id) const {
-    auto found = mmTradeOffers.find(id);
-    return found == mmTradeOffers.end() ? nullptr : found->second;
-}
+TradeOfferDefinition* Config::GetTradeOfferDefinitionByID(int id) const { return FindOrNull(mmTradeOffers, id); }
 
 std::vector<TradeOfferDefinition*> Config::GetTradeOfferDefinitionsForTiers(const std::vector<int>& tiers) const {
     std::vector<TradeOfferDefinition*> offers;
@@ -119,10 +114,7 @@ void Config::LoadDailyRewardDefinitions(DataFile& file) {
     }
 }
 
-DailyRewardDefinition* Config::GetDailyRewardDefinition(int id) const {
-    auto found = mmDailyRewards.find(id);
-    return found == mmDailyRewards.end() ? nullptr : found->second;
-}
+DailyRewardDefinition* Config::GetDailyRewardDefinition(int id) const { return FindOrNull(mmDailyRewards, id); }
 
 std::vector<DailyRewardDefinition*> Config::GetDailyRewardsSortedByDay() const {
     std::vector<DailyRewardDefinition*> rewards;

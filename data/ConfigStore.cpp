@@ -7,6 +7,7 @@
 #include "data/DataFile.h"
 #include "data/InAppDefinition.h"
 #include "data/InAppPromoDefinition.h"
+#include "data/MapLookup.h"
 #include "data/ToolsBoosterDefinition.h"
 
 namespace {
@@ -109,10 +110,7 @@ void Config::LoadInAppDefinitions(DataFile& file) {
     }
 }
 
-InAppDefinition* Config::GetInAppsDefinition(int id) const {
-    auto found = mmAvailableInApps.find(id);
-    return found == mmAvailableInApps.end() ? nullptr : found->second;
-}
+InAppDefinition* Config::GetInAppsDefinition(int id) const { return FindOrNull(mmAvailableInApps, id); }
 
 void Config::UnlockInAppsForVillageID(int village) {
     for (const auto& entry : mmAllInApps) {
@@ -216,10 +214,7 @@ void Config::LoadToolsBoostersDefinitions(DataFile& file) {
     }
 }
 
-ToolsBoosterDefinition* Config::GetToolsBoosterDefinition(int id) const {
-    auto found = mmToolsBoosters.find(id);
-    return found == mmToolsBoosters.end() ? nullptr : found->second;
-}
+ToolsBoosterDefinition* Config::GetToolsBoosterDefinition(int id) const { return FindOrNull(mmToolsBoosters, id); }
 
 std::vector<ToolsBoosterDefinition*> Config::GetToolsBoostersForVillage(int village) const {
     return GetToolsBoostersForVillages({village});
