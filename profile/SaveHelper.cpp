@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/helpers/JSONHelper.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
@@ -28,9 +29,10 @@ std::string readDocument(const uint8_t* data, int32_t length, const std::string&
     return text;
 }
 
-bool parseDocument(const std::string& text, rapidjson::Document& document) {
-    document.Parse(text.c_str());
-    return !document.HasParseError();
+// A competing save is outside input like any other: read through the bounded parser, which logs
+// the document's name and line when it fails. A missing document is no failure to log.
+bool parseDocument(const std::string& text, const std::string& name, rapidjson::Document& document) {
+    return !text.empty() && JSONHelper::ParseDocument(document, text, name);
 }
 
 const rapidjson::Value* objectMember(const rapidjson::Value& parent, const char* key) {
@@ -76,7 +78,7 @@ bool ranksAbove(const RankedSave& a, const RankedSave& b) {
 SaveHelper::ProfileSave SaveHelper::loadProfileFromSaveFile(const uint8_t* data, int32_t length) {
     ProfileSave result;
     rapidjson::Document document;
-    if (!parseDocument(readDocument(data, length, "profile.vrn"), document)) return result;
+    if (!parseDocument(readDocument(data, length, "profile.vrn"), "profile.vrn", document)) return result;
     const rapidjson::Value* info = objectMember(document, "ProfileInfo");
     if (!info) return result;
     auto sum = info->FindMember("InappsValueSum");
@@ -92,7 +94,8 @@ SaveHelper::ProfileSave SaveHelper::loadProfileFromSaveFile(const uint8_t* data,
 SaveHelper::CaravanChallengesSave SaveHelper::loadCaravanChallengesSaveFile(const uint8_t* data, int32_t length) {
     CaravanChallengesSave result;
     rapidjson::Document document;
-    if (!parseDocument(readDocument(data, length, "CaravanChallenges.vrn"), document)) return result;
+    if (!parseDocument(readDocument(data, length, "CaravanChallenges.vrn"), "CaravanChallenges.vrn", document))
+        return result;
     const rapidjson::Value* caravan = objectMember(document, "Caravan");
     const rapidjson::Value* challenges = caravan ? arrayMember(*caravan, "CaravanChallenges") : nullptr;
     if (!challenges) return result;
@@ -113,7 +116,7 @@ SaveHelper::VillageDefinitionSave SaveHelper::loadVillageDefinitionSaveFile(int3
     VillageDefinitionSave result;
     rapidjson::Document document;
     std::string name = "VillageDefs/villageDefSave" + std::to_string(villageId) + ".vrn";
-    if (!parseDocument(readDocument(data, length, name), document)) return result;
+    if (!parseDocument(readDocument(data, length, name), name, document)) return result;
     const rapidjson::Value* definition = objectMember(document, "VillageDefinition");
     const rapidjson::Value* history = definition ? arrayMember(*definition, "BuildingsHistory") : nullptr;
     if (!history) return result;
@@ -127,7 +130,7 @@ SaveHelper::VillageSceneSave SaveHelper::loadVillageSceneSaveFile(int32_t villag
     VillageSceneSave result;
     rapidjson::Document document;
     std::string name = "VillageScenes/villageSceneSave" + std::to_string(villageId) + ".vrn";
-    if (!parseDocument(readDocument(data, length, name), document)) return result;
+    if (!parseDocument(readDocument(data, length, name), name, document)) return result;
     const rapidjson::Value* info = objectMember(document, "VillageInfo");
     if (!info) return result;
     auto locked = info->FindMember("VillageLocked");
@@ -138,19 +141,19 @@ SaveHelper::VillageSceneSave SaveHelper::loadVillageSceneSaveFile(int32_t villag
 int SaveHelper::getBestSaveIndex(const std::vector<std::string>& paths) {
     ENGINE_LOG(kTag, "SaveHelper::getBestSaveIndex pathsSize=%li", static_cast<long>(paths.size()));
     if (paths.empty()) return -1;
-    // One buffer for every container; only the bytes read count.
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[CloudSaveManager::kArchiveCapacity]);
+    // One buffer for every container; only the bytes read count. It grows as the store's own archive
+    // buffers do, so a save that outgrew the first size ranks like any other.
+    std::vector<uint8_t> buffer(CloudSaveManager::kArchiveCapacity);
     bool haveBest = false;
     RankedSave best;
     for (size_t i = 0; i < paths.size(); ++i) {
         RankedSave entry;
         entry.index = static_cast<int>(i);
         int32_t version = 0;
-        int32_t length =
-            CloudSaveManager::readVRNFileToMemory(paths[i], buffer.get(), CloudSaveManager::kArchiveCapacity, version);
+        int32_t length = CloudSaveManager::readVRNFileToBuffer(paths[i], buffer, version);
         if (length > 0) {
-            entry.profile = loadProfileFromSaveFile(buffer.get(), length);
-            entry.caravanProgress = loadCaravanChallengesSaveFile(buffer.get(), length).miCaravanProgress;
+            entry.profile = loadProfileFromSaveFile(buffer.data(), length);
+            entry.caravanProgress = loadCaravanChallengesSaveFile(buffer.data(), length).miCaravanProgress;
         } else {
             ENGINE_LOG(kTag, "SaveHelper::getBestSaveIndex %s gives no archive; it ranks as empty", paths[i].c_str());
         }

@@ -237,16 +237,23 @@ TEST_F(DocumentsTest, BackupsThatCannotBeRotatedStopTheWriteAndKeepTheContainer)
     for (const char* doc : {"one", "two", "three"}) ASSERT_TRUE(put(*store, "profile.vrn", doc));
     ASSERT_TRUE(fileExists(backupPath(1)));
     const Bytes container = readFile(savePath());
-    // A non-empty directory where backup 2 goes: it can neither be removed nor renamed over.
-    std::filesystem::create_directories(backupPath(2) + "/blocked");
+    const Bytes backup0 = readFile(backupPath(0));
+    // A non-empty directory where backup 1 goes: backup 0 cannot be renamed over it.
+    std::filesystem::remove(backupPath(1));
+    std::filesystem::create_directories(backupPath(1) + "/blocked");
     LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "profile.vrn", "four"));
     EXPECT_TRUE(log.contains("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups"));
     EXPECT_EQ(readFile(savePath()), container);
+    EXPECT_EQ(readFile(backupPath(0)), backup0);
+    EXPECT_FALSE(fileExists(backupPath(0) + ".tmp")) << "the copy made for the rotation is gone";
+    EXPECT_FALSE(fileExists(CloudSaveManager::getTempPath()));
     EXPECT_TRUE(store->isSaveArchiveChanged());
-    std::filesystem::remove_all(backupPath(2));
+    std::filesystem::remove_all(backupPath(1));
     EXPECT_TRUE(store->dumpSaveContentsToFile());
     EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "four");
+    EXPECT_EQ(readFile(backupPath(0)), container);
+    EXPECT_EQ(readFile(backupPath(1)), backup0);
     EXPECT_FALSE(fileExists(backupPath(2)));
 }
 
@@ -335,29 +342,73 @@ TEST_F(DocumentsTest, ADocumentWithoutANameIsRefusedWithoutEndingTheProgram) {
     EXPECT_EQ(saveWrites() + cacheWrites(), 0);
 }
 
-TEST_F(DocumentsTest, ADocumentBeyondTheArchiveCapacityEndsTheProgram) {
-    std::string big(CloudSaveManager::kArchiveCapacity + 1000, '\0');
-    uint32_t x = 12345;
-    for (auto& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-    EXPECT_EXIT(
-        {
-            auto store = newStore();
-            store->writeSave("profile.vrn", big.data(), static_cast<int64_t>(big.size()), false);
-        },
-        ::testing::ExitedWithCode(1), "CloudSaveManager::writeSave failed \\(miSaveMemoryArchiveUsed == -1\\)");
-    EXPECT_EXIT(
-        {
-            auto store = newStore();
-            store->writeCache("serverDataCache.vrn", big.data(), static_cast<int64_t>(big.size()), false);
-        },
-        ::testing::ExitedWithCode(1), "Problem writing cache. Exiting app.");
+TEST_F(DocumentsTest, AnArchiveOutgrowingItsBufferGrowsAndLoadsAtTheNextStart) {
+    // Incompressible documents, so the archives pass their first 1 MiB buffer for certain.
+    auto noise = [](size_t size, uint32_t x) {
+        std::string data(size, '\0');
+        for (auto& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+        return data;
+    };
+    const std::string big = noise(CloudSaveManager::kArchiveCapacity + 1000, 12345);
+    const std::string more = noise(700 * 1024, 777);
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_TRUE(put(*store, "profile.vrn", "small"));
+        EXPECT_TRUE(store->writeSave("Land/land1.vrn", big.data(), static_cast<int64_t>(big.size()), false));
+        EXPECT_TRUE(store->writeSave("Land/land2.vrn", more.data(), static_cast<int64_t>(more.size()), false));
+        EXPECT_GT(store->getSaveMemoryArchiveUsed(), CloudSaveManager::kArchiveCapacity + 1000);
+        EXPECT_TRUE(store->writeCache("serverDataCache.vrn", big.data(), static_cast<int64_t>(big.size()), false));
+        ASSERT_TRUE(put(*store, "profile.vrn", "after growing"));
+    }
+    auto fresh = newStore();
+    EXPECT_EQ(fresh->readSave("Land/land1.vrn"), big);
+    EXPECT_EQ(fresh->readSave("Land/land2.vrn"), more);
+    EXPECT_EQ(text(fresh->readSave("profile.vrn")), "after growing");
+    EXPECT_EQ(fresh->readCache("serverDataCache.vrn"), big);
+    // The backup made before the last save is as big, and loads just as well.
+    std::filesystem::remove(savePath());
+    EXPECT_EQ(newStore()->readSave("Land/land2.vrn"), more);
 }
 
-TEST_F(DocumentsTest, AnUnreadableCacheContainerEndsTheProgramAtItsFirstRead) {
-    writeFile(cachePath(), Bytes(CloudSaveManager::kArchiveCapacity + 1, 'x'));
-    EXPECT_EXIT(newStore()->readCache("giftManager.vrn"), ::testing::ExitedWithCode(1),
-                "Problem reading cache. Exiting app.");
-    writeFile(cachePath(), toBytes("PK\x03\x04 damaged cache container..............................."));
-    EXPECT_EXIT(newStore()->readCache("giftManager.vrn"), ::testing::ExitedWithCode(1),
-                "readMemoryArchive archive error. Exiting.");
+TEST_F(DocumentsTest, ADocumentBeyondTheSizeBoundIsRefusedAndTheGamePlaysOn) {
+    const std::string huge(static_cast<size_t>(CloudSaveManager::kMaxArchiveSize) + 1, 'h');
+    auto store = newStore();
+    store->enableSaveDumping();
+    ASSERT_TRUE(put(*store, "profile.vrn", "kept"));
+    ASSERT_TRUE(store->writeCache("giftManager.vrn", "gifts", -1, false));
+    saveWrites();
+    cacheWrites();
+    LogCapture log(LogTag::Prefix);
+    EXPECT_FALSE(store->writeSave("Land/land1.vrn", huge.data(), static_cast<int64_t>(huge.size()), false));
+    EXPECT_FALSE(store->writeCache("serverDataCache.vrn", huge.data(), static_cast<int64_t>(huge.size()), false));
+    EXPECT_TRUE(log.contains("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)")) << log.all();
+    EXPECT_TRUE(log.contains("CloudSaveManager::writeCache failed (miCacheMemoryArchiveUsed == -1)")) << log.all();
+    EXPECT_FALSE(store->doesSaveExist("Land/land1.vrn"));
+    EXPECT_EQ(saveWrites() + cacheWrites(), 0);
+    ASSERT_TRUE(put(*store, "profile.vrn", "still saving"));
+    auto fresh = newStore();
+    EXPECT_EQ(text(fresh->readSave("profile.vrn")), "still saving");
+    EXPECT_EQ(text(fresh->readCache("giftManager.vrn")), "gifts");
+}
+
+TEST_F(DocumentsTest, AnUnreadableCacheContainerIsSetAsideAndTheCacheStartsEmpty) {
+    const Bytes tooBig(CloudSaveManager::kMaxArchiveSize + 1, 'x');
+    const Bytes damaged = toBytes("PK\x03\x04 damaged cache container...............................");
+    for (const Bytes* bytes : {&tooBig, &damaged}) {
+        writeFile(cachePath(), *bytes);
+        LogCapture log(LogTag::Prefix);
+        auto store = newStore();
+        store->enableSaveDumping();
+        EXPECT_EQ(store->readCache("giftManager.vrn"), "");
+        EXPECT_FALSE(log.contains("Exiting")) << log.all();
+        auto setAside = setAsideFiles(dir(), "cache.vrnsave");
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(readFile(setAside[0]), *bytes);
+        EXPECT_TRUE(log.contains(std::filesystem::path(setAside[0]).filename().string())) << log.all();
+        ASSERT_TRUE(store->writeCache("giftManager.vrn", "new gifts", -1, false));
+        EXPECT_EQ(text(newStore()->readCache("giftManager.vrn")), "new gifts");
+        std::filesystem::remove(setAside[0]);
+        std::filesystem::remove(cachePath());
+    }
 }

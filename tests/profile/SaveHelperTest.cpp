@@ -180,3 +180,26 @@ TEST_F(SaveHelperTest, DamagedOrMissingCompetitorsRankAsEmptyWithoutEndingThePro
     EXPECT_EQ(SaveHelper::getBestSaveIndex({}), -1);
     EXPECT_TRUE(log.contains("SaveHelper::getBestSaveIndex pathsSize=5"));
 }
+
+TEST_F(SaveHelperTest, ASaveThatOutgrewTheFirstBufferSizeRanksLikeAnyOther) {
+    std::string noise(CloudSaveManager::kArchiveCapacity + 4096, '\0');
+    uint32_t x = 5;
+    for (auto& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_TRUE(put(*store, "profile.vrn", profileDoc("\"ExpTotal\": 9")));
+        ASSERT_TRUE(store->writeSave("Land/land1.vrn", noise.data(), static_cast<int64_t>(noise.size()), false));
+    }
+    ASSERT_GT(readFile(savePath()).size(), static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
+    const std::string small = container("small.vrnsave", profileDoc("\"ExpTotal\": 1"));
+    EXPECT_EQ(SaveHelper::getBestSaveIndex({small, savePath()}), 1);
+}
+
+TEST_F(SaveHelperTest, ACompetitorWhoseProfileDoesNotParseIsLoggedWithItsNameAndLine) {
+    const std::string broken = container("broken.vrnsave", "{\"ProfileInfo\":\n {\"ExpTotal\": 5,,}}");
+    const std::string good = container("good.vrnsave", profileDoc("\"ExpTotal\": 1"));
+    LogCapture log(LogTag::Prefix);
+    EXPECT_EQ(SaveHelper::getBestSaveIndex({good, broken}), 0);
+    EXPECT_TRUE(log.contains("profile.vrn line 2")) << log.all();
+}
