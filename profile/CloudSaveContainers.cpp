@@ -415,6 +415,9 @@ int32_t CloudSaveManager::readVRNFileToBuffer(const std::string& path, std::vect
 }
 
 int32_t CloudSaveManager::getVRNFileVersion(const std::string& path) {
+    // A directory opens for reading too, but holds no version; like a missing file it leaves the
+    // answer to the backups, as the load does.
+    if (fileKind(path) != FileKind::Regular) return -1;
     FILE* file = openFile(path, "rb");
     if (!file) return -1;
     uint8_t header[kHeaderSize] = {};

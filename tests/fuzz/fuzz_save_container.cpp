@@ -1,6 +1,7 @@
 // The container reader over arbitrary file contents: as the save container with no backups, as the
-// settings container, as the cache container, and as a competing save in the ranking. None of these may read out of bounds or end the program: a container that does
-// not load is a fresh start, and one that loads can be written again.
+// settings container, as the cache container, and as a competing save in the ranking. None of these
+// may read out of bounds or end the program: a container that does not load is a fresh start, and
+// one that loads can be written again.
 
 #include "FuzzSaveSupport.h"
 #include "profile/SaveHelper.h"

@@ -221,6 +221,12 @@ TEST_F(ContainerTest, TheStoredVersionFallsBackToTheBackups) {
     EXPECT_EQ(store->getSaveVRNFileVersion(), 3);
     writeFile(backupPath(0), profileArchive("x"));
     EXPECT_EQ(store->getSaveVRNFileVersion(), 0);
+    writeFile(savePath(), withHeader(profileArchive("x"), -2));
+    EXPECT_EQ(store->getSaveVRNFileVersion(), 0) << "a negative version is damage; the backups answer";
+    std::filesystem::remove(savePath());
+    std::filesystem::create_directory(savePath());
+    EXPECT_EQ(store->getSaveVRNFileVersion(), 0) << "so does a directory in the container's place";
+    std::filesystem::remove(savePath());
     writeFile(savePath(), withHeader(profileArchive("x"), 7));
     EXPECT_EQ(store->getSaveVRNFileVersion(), 7);
     Loading::sbSaveInitialized = false;
