@@ -1,6 +1,8 @@
 // Save and cache documents in the store: the save step's gate, transactions and deferral (container
 // writes counted as renames seen by the file system), failed writes, and deleting the whole save.
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -369,6 +371,62 @@ TEST_F(DocumentsTest, AnArchiveOutgrowingItsBufferGrowsAndLoadsAtTheNextStart) {
     // The backup made before the last save is as big, and loads just as well.
     std::filesystem::remove(savePath());
     EXPECT_EQ(newStore()->readSave("Land/land2.vrn"), more);
+}
+
+TEST_F(DocumentsTest, AContainerPackedTighterThanOursGrowsItsBufferWhenRewritten) {
+    // An archive deflated at the best level, as another build may have written it: rewritten at our
+    // faster level it comes out larger than the room the rebuild first takes, so the buffer grows.
+    uint32_t x = 7;
+    auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 8; };
+    std::vector<std::string> words;
+    for (int i = 0; i < 2000; ++i) {
+        std::string word;
+        for (uint32_t n = 3 + next() % 7; n > 0; --n) word += static_cast<char>('a' + next() % 26);
+        words.push_back(word);
+    }
+    std::vector<std::pair<std::string, std::string>> docs;
+    for (int d = 0; d < 5; ++d) {
+        std::string doc;
+        while (doc.size() < 850 * 1024)
+            doc += "{\"Name\": \"" + words[next() % words.size()] + "\", \"Id\": " + std::to_string(next() % 100000) +
+                   ", \"Count\": " + std::to_string(next() % 1000) + "},\n";
+        docs.push_back({"Land/land" + std::to_string(d) + ".vrn", doc});
+    }
+    Bytes packed(4 * CloudSaveManager::kArchiveCapacity, 0);
+    size_t used = 0;
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_add_filter_none(writer);
+    archive_write_set_options(writer, "zip:compression-level=9");
+    archive_write_set_bytes_per_block(writer, 0);
+    archive_write_open_memory(writer, packed.data(), packed.size(), &used);
+    for (const auto& [name, doc] : docs) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0444);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(doc.size()));
+        archive_write_header(writer, entry);
+        archive_write_data(writer, doc.data(), doc.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    packed.resize(used);
+    ASSERT_LT(packed.size(), static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
+    writeFile(savePath(), withHeader(packed, 4));
+
+    LogCapture log(LogTag::Prefix);
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_TRUE(put(*store, "profile.vrn", "p"));
+        EXPECT_GT(store->getSaveMemoryArchiveUsed(), CloudSaveManager::kArchiveCapacity);
+    }
+    EXPECT_TRUE(log.contains("the save archive outgrew")) << log.all();
+    auto fresh = newStore();
+    for (const auto& [name, doc] : docs) EXPECT_EQ(fresh->readSave(name), doc) << name;
+    EXPECT_EQ(text(fresh->readSave("profile.vrn")), "p");
 }
 
 TEST_F(DocumentsTest, ADocumentBeyondTheSizeBoundIsRefusedAndTheGamePlaysOn) {
