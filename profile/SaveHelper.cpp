@@ -29,10 +29,12 @@ std::string readDocument(const uint8_t* data, int32_t length, const std::string&
     return text;
 }
 
-// A competing save is outside input like any other: read through the bounded parser, which logs
-// the document's name and line when it fails. A missing document is no failure to log.
+// A missing document is no error; a damaged one is logged with its name and reads as empty. The
+// archive inspected may not be the store's, so nothing is set aside here: the loader of the
+// document does that.
 bool parseDocument(const std::string& text, const std::string& name, rapidjson::Document& document) {
-    return !text.empty() && JSONHelper::ParseDocument(document, text, name);
+    if (text.empty()) return false;
+    return JSONHelper::ParseDocument(document, text, name);
 }
 
 const rapidjson::Value* objectMember(const rapidjson::Value& parent, const char* key) {

@@ -14,8 +14,9 @@ public:
     static TimeFlowSequence* create(const std::vector<engine::FiniteTimeAction*>& actions);
     static TimeFlowSequence* createWithTwoActions(engine::FiniteTimeAction* first, engine::FiniteTimeAction* second);
 
-    /// The first step after a start only starts the clock; later ones add factor x dt. So a fresh
-    /// sequence is fast-forwarded by a step of 0 followed by a step of the time to skip.
+    /// As for every interval action, the first step after a start only starts the clock; later ones
+    /// add factor x dt. So a fresh sequence is fast-forwarded by a step of 0 followed by a step of
+    /// the time to skip.
     void step(float dt) override;
 
     /// 1 is normal speed, 0 freezes the chain where it is (it is then never done).

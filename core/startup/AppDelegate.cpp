@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "challenges/AchievementManager.h"
 #include "core/effects/CustomShaderManager.h"
 #include "core/gameactions/ActionConductor.h"
 #include "core/localisation/LocalisationManager.h"
@@ -24,6 +25,7 @@
 #include "platform/SystemNotificationsManager.h"
 #include "platform/TermsManager.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
 #include "profile/Settings.h"
 #include "village/PathWalker.h"
 
@@ -97,6 +99,12 @@ void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     if (Loading::sbDynamicConfigInitialized) {
         if (TimeManager* time = TimeManager::getInstance()) time->appWillEnterForeground();
+        if (Profile::GetLoaded()) {
+            Profile::GetInstance()->SendDistanceToGamecenter();
+            Profile::GetInstance()->SendExpToGamecenter();
+            if (AchievementManager* achievements = AchievementManager::GetInstance())
+                achievements->ReportAllAchievementsToServices();
+        }
     }
     if (Loading::sbSocialInitialized) {
         if (SocialManager* social = SocialManager::GetInstance())

@@ -2,6 +2,9 @@
 
 #include <sys/time.h>
 
+#include <set>
+
+#include "challenges/AchievementManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/effects/CustomShaderManager.h"
 #include "core/effects/VRNParticleGenerator.h"
@@ -22,6 +25,7 @@
 #include "platform/SystemNotificationsManager.h"
 #include "platform/TermsManager.h"
 #include "platform/TwitterManager.h"
+#include "profile/Profile.h"
 #include "profile/Settings.h"
 
 bool Loading::sbGlobalAtlasesLoaded = false;
@@ -103,6 +107,16 @@ void Loading::InitializeStaticConfig() {
     state.setStoredLanguage = [](int language) {
         if (Settings::GetInstance()) Settings::GetInstance()->miCurrentLanguage = language;
     };
+    // The placeholder village names already given are the profile's, once it exists.
+    state.getUsedVillageNameIDs = [] {
+        return Profile::GetInstance() ? Profile::GetInstance()->GetUsedVillageNamesIDs() : std::set<int>();
+    };
+    state.addUsedVillageNameID = [](int id) {
+        if (Profile::GetInstance()) Profile::GetInstance()->AddUsedVillageNameID(id);
+    };
+    state.clearVillageNameIDs = [] {
+        if (Profile::GetInstance()) Profile::GetInstance()->ClearVillageNamesIDs();
+    };
     LocalisationManager::SetPlayerState(std::move(state));
     LocalisationManager::Create();
     AudioManager::Create();
@@ -136,10 +150,12 @@ void Loading::UnloadAdditionalAtlases() {
 
 void Loading::CleanupAllDynamics() {
     // The player-state managers join this order as they are built.
+    AchievementManager::Cleanup();
     VRNParticleGenerator::Cleanup();
     if (Config* config = Config::GetInstance()) config->CleanupDynamicConfigs();
     TimeManager::Cleanup();
     TimeEventHandler::Cleanup();
+    Profile::Cleanup();
     VRNEventManager::Cleanup();
     VRNEventManager::Create();
     sbDynamicConfigInitialized = false;

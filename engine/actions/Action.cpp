@@ -46,7 +46,7 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     if (mFirstTick) {
         mFirstTick = false;
-        mElapsed = dt;
+        mElapsed = 0.;
     } else {
         mElapsed += dt;
     }

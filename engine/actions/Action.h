@@ -47,9 +47,16 @@ protected:
     float mDuration = 0.f;
 };
 
-/// An action over a duration. The first step after start consumes its dt, so an action of
-/// duration d is done after d seconds of steps; a zero duration completes at its first step,
-/// which is the next frame, never at once.
+/// An action over a duration.
+///
+/// First-step rule: the first step after a start only starts the clock (it advances by 0, whatever
+/// its dt); every later step adds its dt. Started during a frame, an action thus shows its start
+/// state at the next frame and is done d seconds of frames after that, on the same frame as any
+/// other action of duration d started with it, engine or game (the game's TimeFlowSequence counts
+/// the same way). A zero duration completes at its first step, which is the next frame, never at
+/// once. Subclasses that step inner actions themselves must keep the rule for the outer action
+/// only: an inner action restarted mid-run (a new round of a repeat) has its clock started with
+/// startClock, so no frame is lost between rounds.
 class ActionInterval : public FiniteTimeAction {
 public:
     /// Frame times are floats summed over many frames: an end reached within this fraction of the
@@ -67,6 +74,9 @@ public:
     ActionInterval* reverse() const override;
 
 protected:
+    /// Marks `action`'s first step as taken, so its next step advances by its dt.
+    static void startClock(ActionInterval* action) { action->mFirstTick = false; }
+
     double mElapsed = 0.;  ///< double: float sums of frame times drift by several frames per minute
     bool mFirstTick = true;
     bool mDone = false;

@@ -828,6 +828,8 @@ void RepeatForever::step(float dt) {
     double over = static_cast<double>(mInner->getElapsed()) - mInner->getDuration();
     mInner->stop();
     mInner->startWithTarget(mTarget);
+    // The new round continues the running clock: only the repeat's own start waits a frame.
+    startClock(mInner);
     // A large frame carries its remainder into the next round; float dust does not, so that every
     // round of a steady frame rate lasts the same number of frames.
     const double duration = mInner->getDuration();

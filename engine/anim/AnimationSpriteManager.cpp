@@ -41,7 +41,7 @@ SpriteFrame* AnimationSpriteManager::getSpriteFrame(const std::string& name) {
         return live;
     }
     if (it != mFrames.end()) return it->second;
-    return cache->getSpriteFrameByName(name);
+    return cache->getSpriteFrameOrPlaceholder(name);
 }
 
 void AnimationSpriteManager::removeAllSpriteFrames() {

@@ -12,6 +12,33 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "EventDispatcher";
 
+/// The node's place in the draw order of its tree as it stands now: for each level from the root,
+/// the slot the node takes in its parent's drawing (negative-z children, the parent itself, then
+/// the rest), ending with the node's own slot among its children. Keys compare lexicographically:
+/// a smaller key draws earlier. Trees other than the running one are told apart by the root's place
+/// in the last frame.
+std::vector<int64_t> drawOrderKey(const Node* node) {
+    std::vector<int64_t> key;
+    auto ownSlot = [](const Node* n) {
+        int64_t slot = 0;
+        for (const Node* child : n->getChildren()) {
+            if (child->getLocalZOrder() >= 0) break;
+            ++slot;
+        }
+        return slot;
+    };
+    key.push_back(ownSlot(node));
+    const Node* n = node;
+    for (const Node* parent = n->getParent(); parent; n = parent, parent = parent->getParent()) {
+        const std::vector<Node*>& siblings = parent->getChildren();
+        int64_t index = std::find(siblings.begin(), siblings.end(), n) - siblings.begin();
+        key.push_back(n->getLocalZOrder() < 0 ? index : index + 1);
+    }
+    key.push_back(n->getVisitOrder());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 bool isShownAndRunning(const Node* node) {
     if (!node->isRunning()) return false;
     for (const Node* n = node; n; n = n->getParent())
@@ -220,15 +247,20 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
         int group;     // 0: fixed < 0, 1: scene graph, 2: fixed > 0
         int64_t rank;  // ascending within the group
         uint64_t order;
+        const std::vector<int64_t>* drawKey;  // scene graph: where the node draws now
     };
+    // Ranked by the tree as it stands at dispatch, so a node added since the last frame (a popup
+    // opened by the previous touch) is asked where it will draw, not last.
+    std::map<const Node*, std::vector<int64_t>> keys;
     std::vector<Entry> entries;
     for (EventListener* listener : mListeners) {
         if (!listener || !listener->mActive || listener->mType != type) continue;
         if (customName && static_cast<EventListenerCustom*>(listener)->mEventName != *customName) continue;
-        Entry e{listener, 1, 0, listener->mOrder};
+        Entry e{listener, 1, 0, listener->mOrder, nullptr};
         if (listener->mNode) {
-            // The node drawn last is on top and is asked first.
-            e.rank = -static_cast<int64_t>(listener->mNode->getVisitOrder());
+            auto it = keys.find(listener->mNode);
+            if (it == keys.end()) it = keys.emplace(listener->mNode, drawOrderKey(listener->mNode)).first;
+            e.drawKey = &it->second;
         } else {
             e.group = listener->mFixedPriority < 0 ? 0 : 2;
             e.rank = listener->mFixedPriority;
@@ -237,6 +269,8 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.group != b.group) return a.group < b.group;
+        // The node drawn last is on top and is asked first.
+        if (a.drawKey && b.drawKey && *a.drawKey != *b.drawKey) return *a.drawKey > *b.drawKey;
         if (a.rank != b.rank) return a.rank < b.rank;
         return a.order < b.order;
     });

@@ -1,10 +1,9 @@
 #pragma once
-// Touch, keyboard and custom events. Listeners bound to a node follow the draw order of the last
-// frame (the topmost drawn node first); fixed-priority listeners run before (< 0) or after (> 0)
-// them, lower values first; ties go by registration order.
-// Listeners of nodes that are not running or not visible (themselves or an ancestor) get nothing.
-// Listeners may be added and removed from inside callbacks: additions take part from the next
-// dispatch on, removed listeners are not called again.
+// Touch, keyboard and custom events. Listeners bound to a node follow the draw order of the tree
+// as it stands when the event is dispatched (the topmost drawn node first); fixed-priority listeners run before (< 0)
+// or after (> 0) them, lower values first; ties go by registration order. Listeners of nodes that are not running or
+// not visible (themselves or an ancestor) get nothing. Listeners may be added and removed from inside callbacks:
+// additions take part from the next dispatch on, removed listeners are not called again.
 
 #include <cstdint>
 #include <functional>

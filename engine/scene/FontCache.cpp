@@ -37,6 +37,20 @@ std::map<std::string, std::string>& configuredPaths() {
     return paths;
 }
 
+// Han and Hangul for the Chinese and Korean texts (installed by scripts/setup).
+const std::vector<std::string>& defaultFallbacks() {
+    static const std::vector<std::string> paths = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+    return paths;
+}
+
+std::vector<std::string>& configuredFallbacks() {
+    static std::vector<std::string> paths = defaultFallbacks();
+    return paths;
+}
+
+/// Characters that draw no ink: never worth a fallback lookup.
+bool isBlank(char32_t cp) { return cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x200B || cp == 0xFEFF; }
+
 bool looksLikeFontFile(const std::string& name) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
@@ -96,6 +110,16 @@ bool FontFace::selectSize(float size) {
 }
 
 const GlyphMetrics& FontFace::getGlyph(char32_t codepoint, float size) {
+    const GlyphMetrics& metrics = findGlyph(codepoint, size);
+    if (metrics.glyphIndex == 0 && !mLoggedMissingGlyph) {
+        mLoggedMissingGlyph = true;
+        log(kTag, LogLevel::Warning, "\"%s\" has no glyph for U+%04X; drawn as a missing glyph (not logged again)",
+            mPath.c_str(), static_cast<unsigned>(codepoint));
+    }
+    return metrics;
+}
+
+const GlyphMetrics& FontFace::findGlyph(char32_t codepoint, float size) {
     const long fixed = toFixed26(size);
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(fixed)) << 32) | codepoint;
     auto found = mGlyphs.find(key);
@@ -103,11 +127,6 @@ const GlyphMetrics& FontFace::getGlyph(char32_t codepoint, float size) {
 
     GlyphMetrics metrics;
     metrics.glyphIndex = FT_Get_Char_Index(mFace, codepoint);
-    if (metrics.glyphIndex == 0 && !mLoggedMissingGlyph) {
-        mLoggedMissingGlyph = true;
-        log(kTag, LogLevel::Warning, "\"%s\" has no glyph for U+%04X; drawn as a missing glyph (not logged again)",
-            mPath.c_str(), static_cast<unsigned>(codepoint));
-    }
     if (selectSize(size) && FT_Load_Glyph(mFace, metrics.glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
         const FT_GlyphSlot slot = mFace->glyph;
         metrics.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.f;
@@ -119,9 +138,29 @@ const GlyphMetrics& FontFace::getGlyph(char32_t codepoint, float size) {
     return mGlyphs.emplace(key, metrics).first->second;
 }
 
+const GlyphBitmap* FontFace::renderGlyphCached(unsigned int glyphIndex, float size, float fracX, float fracY,
+                                               float strokeRadius) {
+    auto phase = [](float frac) {
+        return std::clamp(static_cast<int>(std::lround(frac * kSubpixelSteps)), 0, kSubpixelSteps);
+    };
+    const BitmapKey key{glyphIndex, toFixed26(size), strokeRadius > 0.f ? toFixed26(strokeRadius) : 0, phase(fracX),
+                        phase(fracY)};
+    auto found = mBitmaps.find(key);
+    if (found == mBitmaps.end()) {
+        if (mBitmaps.size() >= kMaxCachedBitmaps) mBitmaps.clear();
+        CachedBitmap entry;
+        const float step = 1.f / static_cast<float>(kSubpixelSteps);
+        entry.drawn = renderGlyph(glyphIndex, size, static_cast<float>(key.phaseX) * step,
+                                  static_cast<float>(key.phaseY) * step, strokeRadius, entry.bitmap);
+        found = mBitmaps.emplace(key, std::move(entry)).first;
+    }
+    return found->second.drawn ? &found->second.bitmap : nullptr;
+}
+
 bool FontFace::renderGlyph(unsigned int glyphIndex, float size, float fracX, float fracY, float strokeRadius,
                            GlyphBitmap& out) {
     out = GlyphBitmap();
+    ++mRenderCount;
     if (!selectSize(size)) return false;
     if (FT_Load_Glyph(mFace, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot slot = mFace->glyph;
@@ -171,7 +210,44 @@ void FontCache::destroyInstance() {
     delete gFontCache;
     gFontCache = nullptr;
     configuredPaths() = defaultPaths();
+    configuredFallbacks() = defaultFallbacks();
     ++gGeneration;
+}
+
+void FontCache::setFallbackFontPaths(const std::vector<std::string>& paths) {
+    Director::registerPurgeCallback(&FontCache::destroyInstance);
+    if (configuredFallbacks() == paths) return;
+    configuredFallbacks() = paths;
+    ++gGeneration;
+}
+
+std::vector<std::string> FontCache::getFallbackFontPaths() { return configuredFallbacks(); }
+
+const std::vector<FontFace*>& FontCache::fallbackFaces() {
+    if (mFallbackGeneration != gGeneration) {
+        mFallbackGeneration = gGeneration;
+        mFallbacks.clear();
+        for (const std::string& path : configuredFallbacks())
+            if (FontFace* face = getFaceExact(path)) mFallbacks.push_back(face);
+    }
+    return mFallbacks;
+}
+
+FontFace* FontCache::faceForGlyph(FontFace* face, char32_t codepoint, float size, const GlyphMetrics** metrics) {
+    const GlyphMetrics* found = &face->findGlyph(codepoint, size);
+    if (found->glyphIndex == 0 && !isBlank(codepoint)) {
+        for (FontFace* fallback : fallbackFaces()) {
+            if (fallback == face) continue;
+            const GlyphMetrics& other = fallback->findGlyph(codepoint, size);
+            if (other.glyphIndex != 0) {
+                *metrics = &other;
+                return fallback;
+            }
+        }
+        found = &face->getGlyph(codepoint, size);  // logs the miss
+    }
+    *metrics = found;
+    return face;
 }
 
 void FontCache::setFontPath(const std::string& name, const std::string& path) {

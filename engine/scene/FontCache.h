@@ -1,7 +1,13 @@
 #pragma once
 // FreeType faces behind label fonts. Faces are cached per file and glyph metrics per (face, pixel
 // size, codepoint), so measuring a label costs a few hash lookups once its glyphs have been seen.
+// Rendered glyph bitmaps are cached per (face, size, effect, sub-pixel phase), so a label whose text
+// changes is drawn again without asking FreeType for glyphs it has drawn before.
 // Font sizes are pixel sizes in design units (a point at 72 dpi is one pixel).
+//
+// Fallback: a character the label's face has no glyph for is taken, glyph by glyph, from the first
+// face of the fallback chain that has it (by default a CJK face from the system's fonts, for the
+// Korean and Chinese texts); line metrics stay those of the label's own face.
 
 #include <cstdint>
 #include <memory>
@@ -56,14 +62,27 @@ public:
     float getKerning(unsigned int leftGlyph, unsigned int rightGlyph, float size) const;
 
     /// Metrics of `codepoint` at `size`; the reference stays valid until the cache is purged.
+    /// A codepoint the face has no glyph for is logged (once per face).
     const GlyphMetrics& getGlyph(char32_t codepoint, float size);
+    /// As getGlyph, without the log line: for trying faces of a fallback chain.
+    const GlyphMetrics& findGlyph(char32_t codepoint, float size);
 
     /// Renders one glyph whose pen position lies `fracX`, `fracY` (0..1, y down) past an integer
     /// pixel. With `strokeRadius` > 0 the ink is grown outwards by that many pixels (outlines).
     bool renderGlyph(unsigned int glyphIndex, float size, float fracX, float fracY, float strokeRadius,
                      GlyphBitmap& out);
+    /// As renderGlyph, from the bitmap cache: the pen phase is rounded to kSubpixelSteps per pixel.
+    /// Null when the glyph cannot be drawn. Valid until the next call.
+    const GlyphBitmap* renderGlyphCached(unsigned int glyphIndex, float size, float fracX, float fracY,
+                                         float strokeRadius);
+    static constexpr int kSubpixelSteps = 4;
+    /// Past this many bitmaps the cache starts again (a bound on memory, not a working-set size).
+    static constexpr size_t kMaxCachedBitmaps = 8192;
 
     size_t getCachedGlyphCount() const { return mGlyphs.size(); }
+    size_t getCachedBitmapCount() const { return mBitmaps.size(); }
+    /// Glyphs rendered by FreeType so far (cache misses included, hits not).
+    size_t getRenderCount() const { return mRenderCount; }
 
 private:
     bool selectSize(float size);
@@ -75,6 +94,29 @@ private:
     bool mHasKerning;
     long mSelectedSize = -1;  ///< 26.6 pixel size the FreeType face is set to
     std::unordered_map<uint64_t, GlyphMetrics> mGlyphs;
+    struct BitmapKey {
+        unsigned int glyphIndex;
+        long size;    ///< 26.6
+        long stroke;  ///< 26.6
+        int phaseX, phaseY;
+        bool operator==(const BitmapKey&) const = default;
+    };
+    struct BitmapKeyHash {
+        size_t operator()(const BitmapKey& k) const {
+            uint64_t h = k.glyphIndex;
+            h = h * 1000003u ^ static_cast<uint64_t>(k.size);
+            h = h * 1000003u ^ static_cast<uint64_t>(k.stroke);
+            h = h * 1000003u ^ static_cast<uint64_t>(k.phaseX * 64 + k.phaseY);
+            return static_cast<size_t>(h);
+        }
+    };
+    /// A null-width entry with drawn == false marks a glyph that cannot be drawn.
+    struct CachedBitmap {
+        bool drawn = false;
+        GlyphBitmap bitmap;
+    };
+    std::unordered_map<BitmapKey, CachedBitmap, BitmapKeyHash> mBitmaps;
+    size_t mRenderCount = 0;
     bool mLoggedMissingGlyph = false;
 };
 
@@ -102,6 +144,15 @@ public:
     /// The face of exactly this font file or configured name, without fallback; null when it does not load.
     FontFace* getFaceExact(const std::string& fontName);
 
+    /// Font files asked, in order, for characters a label's face has no glyph for. Relative paths
+    /// go along the search paths; a file that does not load is logged once and skipped.
+    static void setFallbackFontPaths(const std::vector<std::string>& paths);
+    static std::vector<std::string> getFallbackFontPaths();
+    /// The face that draws `codepoint` for a label set in `face`: `face` itself when it has the
+    /// glyph, else the first fallback face that has it, else `face` (its missing-glyph box,
+    /// logged once). `metrics` receives the glyph's metrics.
+    FontFace* faceForGlyph(FontFace* face, char32_t codepoint, float size, const GlyphMetrics** metrics);
+
     /// Number of font files loaded.
     size_t getFaceCount() const;
 
@@ -118,6 +169,10 @@ private:
     std::unordered_map<std::string, FontFace*> mByName;
     std::unordered_set<std::string> mWarnedNames;
     unsigned int mNamesGeneration = 0;
+    /// The loaded fallback faces, for mFallbackGeneration.
+    std::vector<FontFace*> mFallbacks;
+    unsigned int mFallbackGeneration = 0;
+    const std::vector<FontFace*>& fallbackFaces();
 };
 
 }  // namespace engine

@@ -292,19 +292,21 @@ void Label::updateLayout() {
     // Metrics of every character; line breaks take no room.
     static const GlyphMetrics kNone;
     std::vector<const GlyphMetrics*> metrics(count, &kNone);
+    std::vector<FontFace*> faces(count, face);
     if (face && size > 0.f) {
+        FontCache* cache = FontCache::getInstance();
         for (size_t i = 0; i < count; ++i) {
             char32_t cp = mCodepoints[i];
             if (cp == U'\n') continue;
-            metrics[i] = &face->getGlyph(cp == U'\t' ? U' ' : cp, size);
+            faces[i] = cache->faceForGlyph(face, cp == U'\t' ? U' ' : cp, size, &metrics[i]);
         }
     }
-    // Kerning between each character and the one before it, looked up once per layout.
+    // Kerning between each character and the one before it, looked up once per layout; only
+    // glyphs of one face kern.
     std::vector<float> kernBefore(count, 0.f);
-    if (face && face->hasKerning()) {
-        for (size_t i = 1; i < count; ++i)
-            kernBefore[i] = face->getKerning(metrics[i - 1]->glyphIndex, metrics[i]->glyphIndex, size);
-    }
+    for (size_t i = 1; i < count; ++i)
+        if (faces[i] && faces[i] == faces[i - 1] && faces[i]->hasKerning())
+            kernBefore[i] = faces[i]->getKerning(metrics[i - 1]->glyphIndex, metrics[i]->glyphIndex, size);
     auto isSpace = [&](size_t i) { return mCodepoints[i] == U' ' || mCodepoints[i] == U'\t'; };
     auto measure = [&](size_t begin, size_t end) {
         float pen = 0.f;
@@ -402,6 +404,7 @@ void Label::updateLayout() {
             LabelGlyph glyph;
             glyph.codepoint = mCodepoints[i];
             glyph.glyphIndex = m.glyphIndex;
+            glyph.face = faces[i];
             glyph.line = static_cast<unsigned int>(l);
             glyph.origin = Vec2(pen, baseline);
             glyph.ink = Rect(pen + m.bearingX, baseline + m.bearingY - m.height, m.width, m.height);
@@ -422,26 +425,29 @@ LabelBitmap Label::rasterize(float strokeRadius) const {
     FontFace* face = FontCache::getInstance()->getFace(mFontName);
     if (!face || mFontSize <= 0.f) return bitmap;
 
-    GlyphBitmap glyph;
     for (const LabelGlyph& placed : mGlyphs) {
         if (placed.ink.size.width <= 0.f) continue;
+        FontFace* glyphFace = placed.face ? placed.face : face;
         // Bitmap rows run downwards from the top of the content box.
         const float x = placed.origin.x;
         const float y = static_cast<float>(bitmap.height) - placed.origin.y;
         const float baseX = std::floor(x);
         const float baseY = std::floor(y);
-        if (!face->renderGlyph(placed.glyphIndex, mFontSize, x - baseX, y - baseY, strokeRadius, glyph)) continue;
-        const int originX = static_cast<int>(baseX) + glyph.left;
-        const int originY = static_cast<int>(baseY) - glyph.top;
-        for (int row = 0; row < glyph.height; ++row) {
+        const GlyphBitmap* glyph =
+            glyphFace->renderGlyphCached(placed.glyphIndex, mFontSize, x - baseX, y - baseY, strokeRadius);
+        if (!glyph) continue;
+        const int originX = static_cast<int>(baseX) + glyph->left;
+        const int originY = static_cast<int>(baseY) - glyph->top;
+        for (int row = 0; row < glyph->height; ++row) {
             const int by = originY + row;
             if (by < 0 || by >= bitmap.height) continue;
-            for (int col = 0; col < glyph.width; ++col) {
+            const uint8_t* src = &glyph->pixels[static_cast<size_t>(row) * static_cast<size_t>(glyph->width)];
+            uint8_t* line = &bitmap.alpha[static_cast<size_t>(by) * static_cast<size_t>(bitmap.width)];
+            for (int col = 0; col < glyph->width; ++col) {
                 const int bx = originX + col;
                 if (bx < 0 || bx >= bitmap.width) continue;
-                uint8_t& dst = bitmap.alpha[static_cast<size_t>(by) * static_cast<size_t>(bitmap.width) + bx];
                 // Overlapping glyphs (kerned pairs) keep the stronger coverage rather than adding up.
-                dst = std::max(dst, glyph.pixels[static_cast<size_t>(row) * static_cast<size_t>(glyph.width) + col]);
+                line[bx] = std::max(line[bx], src[col]);
             }
         }
     }

@@ -42,10 +42,13 @@ struct TTFConfig {
 
 enum class LabelEffect { NORMAL, OUTLINE, SHADOW, ALL };
 
+class FontFace;
+
 /// One laid-out glyph.
 struct LabelGlyph {
     char32_t codepoint = 0;
     unsigned int glyphIndex = 0;  ///< 0: missing from the font
+    FontFace* face = nullptr;     ///< the face that draws it: the label's or a fallback face
     unsigned int line = 0;
     Vec2 origin;  ///< pen position on the baseline
     Rect ink;     ///< ink box (empty for spaces)

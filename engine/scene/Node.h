@@ -210,7 +210,7 @@ public:
     void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return mGLProgramState; }
 
-    /// Index in the last visit's draw order; used by the event dispatcher for touch priority.
+    /// Index in the last visit's draw order; the event dispatcher orders separate trees by it.
     unsigned int getVisitOrder() const { return mVisitOrder; }
     /// The director restarts the draw-order count at each frame.
     static void resetVisitCounter() { sVisitCounter = 0; }

@@ -101,7 +101,9 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    // A name that no atlas lists: the cache has logged it, and there is no sprite.
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    return frame && initWithSpriteFrame(frame);
 }
 
 // --- frame and texture -------------------------------------------------------------------------

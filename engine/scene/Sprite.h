@@ -25,8 +25,8 @@ public:
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     /// Null only for a null frame.
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    /// A name no atlas lists gives a sprite on the cache's placeholder frame (logged once per
-    /// name by the cache), so this returns null only when memory runs out.
+    /// Null for a name that no atlas lists (logged once per name by the cache). A frame that an
+    /// atlas lists without a picture gives a sprite that draws the frame's placeholder box.
     static Sprite* createWithSpriteFrameName(const std::string& name);
     ~Sprite() override;
 
@@ -40,6 +40,7 @@ public:
 
     // --- frame and texture ---------------------------------------------------------------
     virtual void setSpriteFrame(SpriteFrame* frame);
+    /// A name that no atlas lists leaves the frame shown as it is.
     void setSpriteFrame(const std::string& name);
     /// The frame shown; after setTexture or setTextureRect a frame describing the new state.
     SpriteFrame* getSpriteFrame() const;

@@ -91,7 +91,7 @@ void SpriteFrameCache::destroyInstance() {
 
 SpriteFrameCache::~SpriteFrameCache() {
     removeSpriteFrames();
-    for (auto& entry : mMissing) entry.second->release();
+    for (auto& entry : mMissing) safeRelease(entry.second);
     mMissing.clear();
 }
 
@@ -149,7 +149,7 @@ void SpriteFrameCache::insertFrame(const std::string& name, SpriteFrame* frame, 
     }
     auto missing = mMissing.find(name);
     if (missing != mMissing.end()) {
-        missing->second->release();
+        safeRelease(missing->second);
         mMissing.erase(missing);
     }
 }
@@ -189,16 +189,27 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == mFrames.end() ? nullptr : it->second.frame;
 }
 
+void SpriteFrameCache::noteMissing(const std::string& name) {
+    if (mMissing.count(name)) return;
+    ENGINE_WARN(kTag, "no atlas lists the sprite frame \"%s\"", name.c_str());
+    mMissing.emplace(name, nullptr);
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     if (SpriteFrame* frame = findSpriteFrame(name)) return frame;
-    auto missing = mMissing.find(name);
-    if (missing != mMissing.end()) return missing->second;
-    ENGINE_WARN(kTag, "no atlas lists the sprite frame \"%s\"; drawing a %gx%g placeholder", name.c_str(),
-                kMissingFrameSize, kMissingFrameSize);
-    SpriteFrame* frame = SpriteFrame::createPlaceholder(name, Size(kMissingFrameSize, kMissingFrameSize));
-    frame->retain();
-    mMissing.emplace(name, frame);
-    return frame;
+    noteMissing(name);
+    return nullptr;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameOrPlaceholder(const std::string& name) {
+    if (SpriteFrame* frame = findSpriteFrame(name)) return frame;
+    noteMissing(name);
+    SpriteFrame*& placeholder = mMissing[name];
+    if (!placeholder) {
+        placeholder = SpriteFrame::createPlaceholder(name, Size(kMissingFrameSize, kMissingFrameSize));
+        placeholder->retain();
+    }
+    return placeholder;
 }
 
 // --- atlas text --------------------------------------------------------------------------------

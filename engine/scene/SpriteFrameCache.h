@@ -33,9 +33,12 @@
 // bad option is logged and ignored while the frame keeps its size. A name listed twice keeps the
 // later line; an atlas loaded later replaces frames of the same name.
 //
-// A name that no atlas lists logs one line naming it (once per name) and yields a placeholder
-// frame of kMissingFrameSize x kMissingFrameSize, so a missing picture never stops the game; such
-// a name still answers false to hasSpriteFrame.
+// A name that no atlas lists logs one line naming it (once per name). getSpriteFrameByName then
+// answers null, so callers can tell "no such sprite" (a sprite created from the name is null);
+// getSpriteFrameOrPlaceholder answers a placeholder frame of kMissingFrameSize x kMissingFrameSize
+// for drawers that must draw something (animation parts). Such a name answers false to
+// hasSpriteFrame. A frame that an atlas lists without a picture is a real frame: it is returned
+// and drawn as its placeholder box.
 
 #include <map>
 #include <set>
@@ -70,8 +73,10 @@ public:
     /// Drops frames that nothing but the cache holds.
     void removeUnusedSpriteFrames();
 
-    /// The frame, or for an unknown name a logged placeholder (see above); never null.
+    /// The frame, or null (logged once per name) for a name that no atlas lists.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
+    /// The frame, or for a name that no atlas lists a logged placeholder (see above); never null.
+    SpriteFrame* getSpriteFrameOrPlaceholder(const std::string& name);
     /// The frame, or null without a log line.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return findSpriteFrame(name) != nullptr; }
@@ -91,7 +96,9 @@ private:
                     const std::string& atlasDir);
 
     std::map<std::string, Entry> mFrames;
+    /// Names that no atlas lists, logged once each; the placeholder is made on first demand.
     std::map<std::string, SpriteFrame*> mMissing;
+    void noteMissing(const std::string& name);
     std::set<std::string> mLoadedFiles;
 };
 

@@ -350,6 +350,11 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
         if (tap && mTableDelegate) mTableDelegate->tableCellTouched(this, cell.get(), point);
     }
     ScrollView::onTouchEnded(touch, event);
+    tellTouchHandled();
+}
+
+void TableView::tellTouchHandled() {
+    if (mTableDelegate && isRunning()) mTableDelegate->viewHandledOnTouchEndedEvent();
 }
 
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
@@ -357,6 +362,7 @@ void TableView::onTouchCancelled(Touch* touch, Event* event) {
     RefPtr<TableView> self(this);
     releaseTouchedCell(touch);
     ScrollView::onTouchCancelled(touch, event);
+    tellTouchHandled();
 }
 
 }  // namespace engine

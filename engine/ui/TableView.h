@@ -10,7 +10,8 @@
 //
 // A touch that begins on a cell highlights it; the highlight ends when the touch ends, is
 // cancelled, or turns into a drag; a touch that ends without dragging also touches the cell.
-// Each of these tells the delegate the touch point in the cell's own coordinates.
+// Each of these tells the delegate the touch point in the cell's own coordinates. Once the view
+// has handled the end of a touch, the delegate hears viewHandledOnTouchEndedEvent.
 
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     virtual void tableCellHighlight(TableView* /*table*/, TableViewCell* /*cell*/, Vec2 /*point*/) {}
     /// The touch that highlighted `cell` ended, was cancelled or became a drag.
     virtual void tableCellUnhighlight(TableView* /*table*/, TableViewCell* /*cell*/, Vec2 /*point*/) {}
+    /// The view has handled the end (or cancel) of a touch it followed, tap, drag or neither:
+    /// after tableCellUnhighlight and tableCellTouched, and after the scroll view's own handling.
+    /// Not called when the table left the running scene meanwhile (the delegate may be gone).
+    virtual void viewHandledOnTouchEndedEvent() {}
     /// `cell` is about to leave the view for the reuse queue.
     virtual void tableCellWillRecycle(TableView* /*table*/, TableViewCell* /*cell*/) {}
 };
@@ -116,6 +121,8 @@ protected:
     void setTouchedCell(TableViewCell* cell);
     /// Ends the highlight of the touched cell (telling the delegate when `touch` is given).
     void releaseTouchedCell(Touch* touch);
+    /// Tells the delegate that the end of a touch has been handled.
+    void tellTouchHandled();
 
     TableViewDataSource* mDataSource = nullptr;
     TableViewDelegate* mTableDelegate = nullptr;

@@ -19,6 +19,7 @@
 #include "core/effects/CustomShaderManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -44,6 +45,8 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) harness.step(kFrame);
     }
+    /// The frame on which freshly run actions start their clocks: their first step advances by 0.
+    void startFrame() { frames(1); }
 
     testsupport::EngineHarness harness;
     engine::Scene* scene = nullptr;
@@ -77,6 +80,7 @@ TEST_F(CustomActionsTest, QuadraticBezierByFollowsTheCurveFromTheStart) {
 TEST_F(CustomActionsTest, QuadraticBezierByAddsToAMoveRunningAtTheSameTime) {
     node->runAction(QuadraticBezierBy::create(1.f, curve(Vec2(100.f, 0.f), Vec2(50.f, 100.f))));
     node->runAction(engine::MoveBy::create(1.f, Vec2(0.f, 30.f)));
+    startFrame();
     frames(30);
     expectNear(node->getPosition(), Vec2(50.f, 65.f));
     frames(30);
@@ -88,6 +92,7 @@ TEST_F(CustomActionsTest, QuadraticBezierToEndsAtItsAbsolutePoint) {
     engine::RefPtr<QuadraticBezierTo> action =
         QuadraticBezierTo::create(1.f, curve(Vec2(110.f, 10.f), Vec2(60.f, 110.f)));
     node->runAction(action->clone());
+    startFrame();
     frames(30);
     expectNear(node->getPosition(), Vec2(60.f, 60.f));
     frames(30);
@@ -98,7 +103,7 @@ TEST_F(CustomActionsTest, QuadraticBezierToEndsAtItsAbsolutePoint) {
     other->setPosition(-50.f, 300.f);
     scene->addChild(other);
     other->runAction(action->clone());
-    frames(60);
+    frames(1 + 60);
     expectNear(other->getPosition(), Vec2(110.f, 10.f));
     EXPECT_EQ(action->reverse(), nullptr);
 }
@@ -138,6 +143,25 @@ TEST_F(CustomActionsTest, TimeFlowSequenceOfOneActionLastsThatAction) {
     frames(30);
     expectNear(node->getPosition(), Vec2(60.f, 0.f));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// Engine and game actions share the first-step rule, so equal durations end on one frame.
+TEST_F(CustomActionsTest, TimeFlowSequenceAndEngineActionsOfEqualDurationEndOnTheSameFrame) {
+    auto* other = engine::Node::create();
+    scene->addChild(other);
+    auto* director = engine::Director::getInstance();
+    const unsigned int first = director->getTotalFrames();
+    unsigned int flowEnd = 0, engineEnd = 0, delayEnd = 0;
+    auto mark = [director, first](unsigned int* end) {
+        return engine::CallFunc::create([=] { *end = director->getTotalFrames() - first + 1; });
+    };
+    node->runAction(TimeFlowSequence::create({engine::MoveBy::create(0.5f, Vec2(10.f, 0.f)), mark(&flowEnd)}));
+    other->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, Vec2(10.f, 0.f)), mark(&engineEnd)));
+    other->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), mark(&delayEnd)));
+    frames(40);
+    EXPECT_EQ(flowEnd, 31u);
+    EXPECT_EQ(engineEnd, flowEnd);
+    EXPECT_EQ(delayEnd, flowEnd);
 }
 
 TEST_F(CustomActionsTest, TimeFlowSequenceFactorFreezesAndResumesTheWholeChain) {
@@ -209,16 +233,18 @@ TEST_F(CustomActionsTest, PulsateOpacityFadesInThenPulsesEveryEightTenths) {
     node->setOpacity(255);
     auto* pulsate = PulsateOpacity::create(96, 144);
     node->runAction(pulsate);
+    startFrame();
     frames(9);
     EXPECT_NEAR(node->getOpacity(), 200, 2);  // halfway through the 0.3 s lead-in
     frames(9);
     EXPECT_EQ(node->getOpacity(), 144);
-    // The pulse starts on the next frame and needs 0.4 s to reach the first opacity.
+    // The pulse is run on that frame, starts its clock on the next and then needs 0.4 s to reach
+    // the first opacity.
     struct Sample {
         int frames;
         int opacity;
     };
-    for (const Sample& s : {Sample{24, 96}, Sample{24, 144}, Sample{24, 96}, Sample{24, 144}, Sample{12, 130}}) {
+    for (const Sample& s : {Sample{1 + 24, 96}, Sample{24, 144}, Sample{24, 96}, Sample{24, 144}, Sample{12, 130}}) {
         frames(s.frames);
         EXPECT_NEAR(node->getOpacity(), s.opacity, 2);
     }
@@ -235,8 +261,9 @@ TEST_F(CustomActionsTest, PulsateOpacityFadesInThenPulsesEveryEightTenths) {
 
 TEST_F(CustomActionsTest, PulsateScaleStartsAtOnceWithItsPeriod) {
     node->runAction(PulsateScale::create(0.8f, 1.2f, 2.f));
-    // One frame for the call that starts the pulse, then a half period to the first scale.
-    frames(1 + 60);
+    // One frame for the call that runs the pulse, one that starts its clock, then a half period
+    // to the first scale.
+    frames(1 + 1 + 60);
     EXPECT_NEAR(node->getScale(), 0.8f, 1e-3f);
     frames(60);
     EXPECT_NEAR(node->getScale(), 1.2f, 1e-3f);
@@ -252,14 +279,14 @@ TEST_F(CustomActionsTest, PulsationCopiesAndReversesSwapTheEnds) {
     scene->addChild(other);
     node->runAction(PulsateScale::create(0.5f, 2.f, 1.f)->reverse());
     other->runAction(PulsateScale::create(0.5f, 2.f, 1.f)->clone());
-    frames(31);
+    frames(32);
     EXPECT_NEAR(node->getScale(), 2.f, 1e-3f);
     EXPECT_NEAR(other->getScale(), 0.5f, 1e-3f);
 
     node->stopAllActions();
     node->setOpacity(255);
     node->runAction(PulsateOpacity::create(10, 250)->reverse());
-    frames(18);
+    frames(19);
     EXPECT_EQ(node->getOpacity(), 10);
 }
 
@@ -344,6 +371,7 @@ TEST_F(CustomActionsTest, OverlayShaderOpacityActionFadesTheOverlayAlpha) {
     engine::RefPtr<OverlayShaderOpacityAction> fade = OverlayShaderOpacityAction::create(0.2f, 1.f, 1.f);
     node->runAction(fade->clone());
     engine::Vec4 colour;
+    startFrame();
     frames(30);
     ASSERT_TRUE(node->getGLProgramState()->getUniformVec4(CustomShaderManager::OVERLAY_COLOR_UNIFORM, &colour));
     EXPECT_NEAR(colour.w, 0.6f, 1e-5f);

@@ -106,6 +106,7 @@ TEST_F(SmallEffectsTest, DropGrowsRisesFadesAndGoesAfterTwoAndAHalfSeconds) {
     EXPECT_EQ(particles.front()->getLocalZOrder(), ExperienceDrop::kParticleZOrder);
     EXPECT_TRUE(particles.front()->isAutoRemoveOnFinish());
 
+    harness.step();  // the start frame: the first step of an action advances by 0
     harness.runFor(0.5f);
     EXPECT_NEAR(container->getScale(), 1.f, 1e-4f);
     EXPECT_EQ(container->getOpacity(), 255);
@@ -140,6 +141,7 @@ TEST_F(SmallEffectsTest, RotatingRayTurnsOnceEverySixteenSeconds) {
     ASSERT_NE(ray, nullptr);
     EXPECT_EQ(ray->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->findSpriteFrame("yellow_ray.png"));
     scene->addChild(ray);
+    harness.step();  // the start frame
     harness.runFor(4.f);
     EXPECT_NEAR(ray->getRotation(), 90.f, 1e-2f);
     harness.runFor(12.f);

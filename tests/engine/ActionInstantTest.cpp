@@ -91,7 +91,7 @@ TEST_F(InstantActionsTest, CallFuncNReceivesItsTarget) {
     scene->addChild(node);
     Node* received = nullptr;
     node->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([&](Node* n) { received = n; })));
-    frames(6);
+    frames(7);  // the start frame, then 0.1 s
     EXPECT_EQ(received, node);
 }
 
@@ -120,7 +120,7 @@ TEST_F(InstantActionsTest, ACallbackMayRemoveAndReleaseItsOwnTarget) {
                                          node->release();
                                      }),
                                      MoveBy::create(1.f, Vec2(1.f, 0.f)), CallFunc::create([&] { ++after; })));
-    frames(6);
+    frames(7);
     ASSERT_FALSE(log->empty());
     EXPECT_EQ(log->back(), "n:~");  // freed once the frame was over
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -147,7 +147,7 @@ TEST_F(InstantActionsTest, RemoveSelfFreesANodeOwnedOnlyByItsParent) {
     auto* child = probes::LifeNode::create(log, "child");
     parent->addChild(child);
     child->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create()));
-    frames(5);
+    frames(6);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     frames(1);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
@@ -162,7 +162,7 @@ TEST_F(InstantActionsTest, RemoveSelfWithoutCleanupKeepsTheOtherActions) {
     scene->addChild(node);
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
     node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(false)));
-    frames(6);
+    frames(7);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);  // kept, but paused while out of the graph
     scene->addChild(node);

@@ -43,6 +43,9 @@ protected:
         return -1;
     }
 
+    /// The frame on which freshly run actions start their clocks: their first step advances by 0.
+    void startFrame() { harness.step(); }
+
     void frames(int count, float dt = kFrame) {
         for (int i = 0; i < count; ++i) harness.step(dt);
     }
@@ -66,8 +69,8 @@ void PrintTo(const TimingCase& c, std::ostream* os) {
 
 class ActionTiming : public ActionsTest, public ::testing::WithParamInterface<TimingCase> {};
 
-// The first step consumes its dt: an action of d seconds ends on frame d / dt, even though float
-// frame times summed that many times fall short of d.
+// The first step only starts the clock: an action of d seconds ends on frame 1 + d / dt, even
+// though float frame times summed that many times fall short of d.
 TEST_P(ActionTiming, EndsOnTheFrameItsDurationIsReached) {
     const TimingCase& c = GetParam();
     node->runAction(MoveBy::create(c.duration, Vec2(60.f, -30.f)));
@@ -76,11 +79,11 @@ TEST_P(ActionTiming, EndsOnTheFrameItsDurationIsReached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, ActionTiming,
-                         ::testing::Values(TimingCase{1.f, kFrame, 60}, TimingCase{0.3f, kFrame, 18},
-                                           TimingCase{0.25f, kFrame, 15}, TimingCase{2.f, kFrame, 120},
-                                           TimingCase{3.f, kFrame, 180}, TimingCase{4.f, kFrame, 240},
-                                           TimingCase{0.5f, 1.f / 30.f, 15}, TimingCase{1.f, 0.1f, 10},
-                                           TimingCase{0.f, kFrame, 1}, TimingCase{0.01f, kFrame, 1}),
+                         ::testing::Values(TimingCase{1.f, kFrame, 61}, TimingCase{0.3f, kFrame, 19},
+                                           TimingCase{0.25f, kFrame, 16}, TimingCase{2.f, kFrame, 121},
+                                           TimingCase{3.f, kFrame, 181}, TimingCase{4.f, kFrame, 241},
+                                           TimingCase{0.5f, 1.f / 30.f, 16}, TimingCase{1.f, 0.1f, 11},
+                                           TimingCase{0.f, kFrame, 1}, TimingCase{0.01f, kFrame, 2}),
                          [](const ::testing::TestParamInfo<TimingCase>& info) {
                              return "d" + std::to_string(static_cast<int>(info.param.duration * 1000.f)) + "ms_at_" +
                                     std::to_string(static_cast<int>(1.f / info.param.dt + 0.5f)) + "fps";
@@ -108,7 +111,7 @@ TEST_F(ActionsTest, CallbacksBetweenDelaysFireOnTheBoundaryFrames) {
                                      DelayTime::create(0.f), mark("c")));
     frames(70);
     using P = std::pair<std::string, unsigned int>;
-    EXPECT_EQ(fired, (std::vector<P>{P("a", 30), P("b", 60), P("c", 60)}));
+    EXPECT_EQ(fired, (std::vector<P>{P("a", 31), P("b", 61), P("c", 61)}));
 }
 
 // --- end values of the "to" actions -----------------------------------------------------------------
@@ -136,11 +139,13 @@ TEST_F(ActionsTest, ToActionsEndExactlyOnTheirTargets) {
 TEST_F(ActionsTest, RotateToTakesTheShortWayRound) {
     node->setRotation(350.f);
     node->runAction(RotateTo::create(1.f, 10.f));
+    startFrame();
     frames(30);
     EXPECT_NEAR(node->getRotation(), 360.f, 1e-3f);
     auto* other = Node::create();
     scene->addChild(other);
     other->runAction(RotateTo::create(1.f, 270.f));
+    startFrame();
     frames(30);
     EXPECT_NEAR(other->getRotation(), -45.f, 1e-3f);
     frames(30);
@@ -153,6 +158,7 @@ TEST_F(ActionsTest, ScaleByMultipliesAndFadesTintsMoveBetween) {
     node->runAction(ScaleBy::create(1.f, 0.5f, 2.f));
     node->runAction(FadeIn::create(1.f));
     node->runAction(TintBy::create(1.f, -200, 0, 100));  // white: red goes down, blue is clamped
+    startFrame();
     frames(30);
     EXPECT_NEAR(node->getScaleX(), 1.5f, 1e-5f);
     EXPECT_NEAR(node->getScaleY(), 4.5f, 1e-5f);
@@ -172,6 +178,7 @@ TEST_F(ActionsTest, ScaleByMultipliesAndFadesTintsMoveBetween) {
 TEST_F(ActionsTest, JumpsArcAndLand) {
     node->setPosition(10.f, 10.f);
     node->runAction(JumpTo::create(1.f, Vec2(110.f, 10.f), 40.f, 2));
+    startFrame();
     frames(15);  // the top of the first hop
     EXPECT_NEAR(node->getPositionX(), 35.f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 50.f, 1e-3f);
@@ -185,6 +192,7 @@ TEST_F(ActionsTest, BezierFollowsTheCubicCurve) {
     node->setPosition(100.f, 100.f);
     BezierConfig config{Vec2(200.f, 100.f), Vec2(100.f, 200.f), Vec2(200.f, 200.f)};
     node->runAction(BezierTo::create(1.f, config));
+    startFrame();
     frames(30);
     // At t = 1/2: (p0 + 3 p1 + 3 p2 + p3) / 8.
     EXPECT_NEAR(node->getPositionX(), (100.f + 300.f + 600.f + 200.f) / 8.f, 1e-3f);
@@ -199,6 +207,7 @@ TEST_F(ActionsTest, ConcurrentMovesAddUp) {
     node->setPosition(10.f, 20.f);
     node->runAction(MoveBy::create(1.f, Vec2(100.f, 0.f)));
     node->runAction(MoveBy::create(0.5f, Vec2(0.f, 50.f)));
+    startFrame();
     frames(30);
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 70.f, 1e-3f);
@@ -350,7 +359,7 @@ TEST_F(ActionsTest, SpawnRunsPartsTogetherAndLastsAsTheLongest) {
                                   CallFunc::create([&] { ++calls; })));
     frames(1);
     EXPECT_EQ(calls, 1);
-    frames(29);
+    frames(30);
     EXPECT_EQ(node->getScale(), 2.f);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
     EXPECT_EQ(framesUntilIdle(node), 30);
@@ -365,8 +374,8 @@ TEST_F(ActionsTest, RepeatFinishesEveryRoundOnItsFrame) {
     auto* round = Sequence::create(MoveBy::create(0.5f, Vec2(10.f, 0.f)),
                                    CallFunc::create([&] { fired.push_back(director->getTotalFrames() - first + 1); }));
     node->runAction(Repeat::create(round, 3));
-    EXPECT_EQ(framesUntilIdle(node), 90);
-    EXPECT_EQ(fired, (std::vector<unsigned int>{30, 60, 90}));
+    EXPECT_EQ(framesUntilIdle(node), 91);
+    EXPECT_EQ(fired, (std::vector<unsigned int>{31, 61, 91}));
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
 }
 
@@ -398,13 +407,15 @@ TEST_F(ActionsTest, RepeatForeverRoundsLastTheSameNumberOfFrames) {
     node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(1.f, 0.f)), CallFunc::create([&] {
                                                                fired.push_back(director->getTotalFrames() - first + 1);
                                                            }))));
-    frames(150);
-    EXPECT_EQ(fired, (std::vector<unsigned int>{30, 60, 90, 120, 150}));
+    frames(151);
+    // Only the first round has the start frame.
+    EXPECT_EQ(fired, (std::vector<unsigned int>{31, 61, 91, 121, 151}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(ActionsTest, RepeatForeverCarriesLongFramesIntoTheNextRound) {
     node->runAction(RepeatForever::create(MoveBy::create(1.f, Vec2(10.f, 0.f))));
+    startFrame();
     harness.step(2.5f);  // ends a round; what is left beyond whole rounds starts the next
 
     harness.step(0.25f);
@@ -418,7 +429,7 @@ TEST_F(ActionsTest, RepeatForeverStoppedByItsOwnCallback) {
                                                                          if (++calls == 3) node->stopAction(forever);
                                                                      }))));
     node->runAction(MoveBy::create(2.f, Vec2(20.f, 0.f)));
-    frames(120);
+    frames(121);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(node->getPosition(), Vec2(20.f, 0.f));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -427,6 +438,7 @@ TEST_F(ActionsTest, RepeatForeverStoppedByItsOwnCallback) {
 TEST_F(ActionsTest, SpeedScalesTimeAndCanHold) {
     auto* speed = Speed::create(MoveBy::create(1.f, Vec2(60.f, 0.f)), 2.f);
     node->runAction(speed);
+    startFrame();
     frames(10);
     EXPECT_NEAR(node->getPositionX(), 20.f, 1e-3f);
     speed->setSpeed(0.f);
@@ -527,6 +539,7 @@ TEST_F(ActionsTest, ClonesRunOnTheirOwn) {
 
 TEST_F(ActionsTest, PausedAndNotRunningTargetsHoldTheirActions) {
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    startFrame();
     frames(10);
     node->pause();
     frames(10);
@@ -541,6 +554,7 @@ TEST_F(ActionsTest, PausedAndNotRunningTargetsHoldTheirActions) {
     frames(10);
     EXPECT_EQ(outside->getPositionX(), 0.f);
     outside->onEnter();  // entered by hand, outside the graph
+    startFrame();
     frames(10);
     EXPECT_NEAR(outside->getPositionX(), 10.f, 1e-3f);
     outside->onExit();
@@ -572,7 +586,8 @@ TEST_F(ActionsTest, ACallbackStoppingAllActionsStopsTheOthersThatFrame) {
     node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { node->stopAllActions(); })));
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
     frames(60);
-    EXPECT_NEAR(node->getPositionX(), 29.f, 1e-3f);  // stepped 29 times: the stop came first on frame 30
+    // The stop came first on frame 31; the move advanced on frames 2 to 30.
+    EXPECT_NEAR(node->getPositionX(), 29.f, 1e-3f);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
@@ -580,7 +595,7 @@ TEST_F(ActionsTest, ActionsRunFromACallbackStartOnTheNextFrame) {
     node->runAction(CallFunc::create([&] { node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f))); }));
     frames(1);
     EXPECT_EQ(node->getPositionX(), 0.f);
-    EXPECT_EQ(framesUntilIdle(node), 60);
+    EXPECT_EQ(framesUntilIdle(node), 61);
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ TEST_F(DirectorTest, TransitionsDeliverTheEnterAndExitCallbacks) {
     EXPECT_TRUE(a->isRunning());
     EXPECT_TRUE(b->isRunning());
 
-    // The transition's delay ends on its 60th frame; the switch happens on the frame after.
-    frames(60);
+    // The transition's delay ends on its 61st frame (the first only starts its clock); the switch
+    // happens on the frame after.
+    frames(61);
     EXPECT_EQ(director->getRunningScene(), transition);
     EXPECT_TRUE(take().empty());
     frames(1);
@@ -174,7 +175,7 @@ TEST_F(DirectorTest, ScenesUnderATransitionKeepRunningTheirActions) {
     b->addChild(mover);
     mover->runAction(MoveBy::create(0.5f, Vec2(30.f, 0.f)));
     director->replaceScene(TimedTransition::create(1.f, b));
-    frames(31);
+    frames(32);
     EXPECT_EQ(mover->getPositionX(), 30.f);
 }
 
@@ -231,7 +232,8 @@ TEST_F(DirectorTest, StoppedAnimationAndPauseHaltSchedulerAndActions) {
     director->resume();
     frames(10);
     EXPECT_EQ(ticks, 20);
-    EXPECT_NEAR(node->getPositionX(), 20.f, 1e-3f);
+    // The move advanced on 19 of the 20 frames: its first step only started its clock.
+    EXPECT_NEAR(node->getPositionX(), 19.f, 1e-3f);
 }
 
 // --- the autorelease pool ------------------------------------------------------------------------------

@@ -151,6 +151,7 @@ TEST_F(EaseActions, EasesDriveTheirActionAlongTheCurve) {
     for (const Curve& c : curves()) {
         node->setPosition(0.f, 0.f);
         node->runAction(c.make(MoveBy::create(1.f, Vec2(100.f, 0.f))));
+        frames(1);  // the start frame: the first step advances by 0
         for (float quarter : {0.25f, 0.5f, 0.75f}) {
             frames(15);
             EXPECT_NEAR(node->getPositionX(), 100.f * c.f(quarter), 1e-3f) << c.name << " at " << quarter;
@@ -184,12 +185,12 @@ TEST_F(EaseActions, ReversesMirrorTheCurve) {
 
 TEST_F(EaseActions, OvershootReachesTheActionAsItIs) {
     node->runAction(EaseBackIn::create(MoveBy::create(1.f, Vec2(100.f, 0.f))));
-    frames(20);
+    frames(21);
     EXPECT_LT(node->getPositionX(), 0.f);
     auto* other = Node::create();
     scene->addChild(other);
     other->runAction(EaseElasticOut::create(ScaleTo::create(1.f, 2.f)));
-    frames(12);  // t = 0.2, just past the first peak
+    frames(13);  // the start frame, then t = 0.2, just past the first peak
     EXPECT_GT(other->getScale(), 2.f);
     frames(48);
     EXPECT_EQ(other->getScale(), 2.f);

@@ -97,13 +97,44 @@ TEST_F(EventDispatcherTest, OrderIsNegativeFixedThenTopmostDrawnThenPositiveFixe
     EXPECT_EQ(phase("began"), expected);
     EXPECT_EQ(phase("ended"), expected);
 
-    // The order follows the draw order of the next frame.
+    // The order follows the tree as it stands, before any frame has drawn it.
     a->setLocalZOrder(2);
-    harness.step();
     log.clear();
     testsupport::tap({10.f, 10.f});
     EXPECT_EQ(phase("began"),
               (Strings{"fixed-10", "fixed-1", "aFront", "a", "a2", "aBehind", "b", "fixed+1", "fixed+1b", "fixed+5"}));
+}
+
+TEST_F(EventDispatcherTest, NodesAddedSinceTheLastFrameAreAskedWhereTheyStand) {
+    Node* board = addNode(scene, 0);
+    Node* hud = addNode(scene, 5);
+    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("board", true, true), board);
+    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("hud"), hud);
+    harness.step();
+
+    // Opened by a touch and touched again before the next frame: the popup is on top, and a
+    // fresh child under an old node ranks by its parent, behind the fresh popup.
+    Node* popup = addNode(scene, 10);
+    Node* popupButton = addNode(popup, 1);
+    Node* boardPiece = addNode(board, -1);
+    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("popup"), popup);
+    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("popupButton", true, true), popupButton);
+    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("boardPiece"), boardPiece);
+    testsupport::tap({10.f, 10.f});
+    EXPECT_EQ(phase("began"), (Strings{"popupButton"}));
+
+    log.clear();
+    popup->removeFromParent();
+    testsupport::tap({10.f, 10.f});
+    EXPECT_EQ(phase("began"), (Strings{"hud", "board"}));
+    log.clear();
+    board->setLocalZOrder(6);
+    testsupport::tap({10.f, 10.f});
+    EXPECT_EQ(phase("began"), (Strings{"board"}));
+    log.clear();
+    dispatcher->removeEventListenersForTarget(board);
+    testsupport::tap({10.f, 10.f});
+    EXPECT_EQ(phase("began"), (Strings{"boardPiece", "hud"}));
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesCoverTheWholeIntRange) {

@@ -6,8 +6,10 @@
 #include "RenderTestSupport.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/FontCache.h"
 #include "engine/scene/Label.h"
 #include "harness/EngineHarness.h"
+#include "harness/Screenshot.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -63,6 +65,36 @@ TEST_F(LabelDrawTest, InkLiesInsideTheLabelsBoxInTheTextColour) {
         rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c == Color4B(255, 200, 0, 255); }),
         100);
     EXPECT_EQ(rendertest::countPixels(mRenderer, [](int, int, const Color4B& c) { return c.b != 0; }), 0);
+}
+
+TEST_F(LabelDrawTest, HangulAndHanDrawTheirGlyphsNotBoxes) {
+    for (const char* text : {"안녕하세요", "村庄市场"}) {
+        SCOPED_TRACE(text);
+        Label* label = Label::createWithSystemFont(text, "bold", 32.f);
+        label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        label->setPosition(10.f, 10.f);
+        label->retain();
+        auto renderer = testsupport::screenshotNode(label, 300, 80,
+                                                    std::string("label_cjk_") + (text[0] == '\xec' ? "hangul" : "han"));
+        // Every glyph puts ink inside its own box, and its strokes cross the box's middle: a
+        // missing-glyph box would leave the middle empty.
+        for (const auto& glyph : label->getGlyphs()) {
+            const Rect box(glyph.ink.origin + Vec2(10.f, 10.f), glyph.ink.size);
+            EXPECT_GT(box.size.width, 10.f);
+            int inside = 0, middle = 0;
+            for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y)
+                for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+                    if (renderer->readPixel(x, y) == kBlack) continue;
+                    ++inside;
+                    if (std::abs(x - box.getMidX()) < box.size.width / 4 &&
+                        std::abs(y - box.getMidY()) < box.size.height / 4)
+                        ++middle;
+                }
+            EXPECT_GT(inside, 40);
+            EXPECT_GT(middle, 0);
+        }
+        label->release();
+    }
 }
 
 TEST_F(LabelDrawTest, NodeColourAndOpacityTintTheText) {
@@ -139,6 +171,30 @@ TEST_F(LabelDrawTest, TextIsRasterisedOncePerChange) {
     EXPECT_EQ(label->getInkTexture(), nullptr);
     rendertest::drawFrame(mRenderer, label);
     EXPECT_EQ(ink(mRenderer, kBlack), 0);
+}
+
+// Outlined and shadowed labels whose text changes draw from the glyph bitmap cache: FreeType
+// renders each glyph once per face, size and effect, and the cached picture is the same.
+TEST_F(LabelDrawTest, GlyphBitmapsAreCachedPerFaceSizeAndEffect) {
+    Label* label = makeLabel("Level 12");
+    label->enableOutline(Color4B(0, 0, 0, 255), 2);
+    label->enableShadow(Color4B(0, 0, 0, 128), engine::Size(2.f, -2.f), 1);
+    rendertest::drawFrame(mRenderer, label);
+    const std::vector<uint8_t> firstPicture = mRenderer.getPixels();
+    engine::FontFace* face = engine::FontCache::getInstance()->getFace("regular");
+    label->setString("Coins 7");
+    rendertest::drawFrame(mRenderer, label);
+    const size_t rendered = face->getRenderCount();
+    for (const char* text : {"Level 12", "Coins 7", "Level 12"}) {
+        label->setString(text);
+        rendertest::drawFrame(mRenderer, label);
+    }
+    EXPECT_EQ(face->getRenderCount(), rendered);
+    EXPECT_TRUE(mRenderer.getPixels() == firstPicture);
+    // Another outline width or size is another effect.
+    label->enableOutline(Color4B(0, 0, 0, 255), 3);
+    rendertest::drawFrame(mRenderer, label);
+    EXPECT_GT(face->getRenderCount(), rendered);
 }
 
 }  // namespace

@@ -165,14 +165,18 @@ TEST_F(LabelTest, Utf8TextAndMissingGlyphs) {
     EXPECT_EQ(polish->getGlyphs()[2].codepoint, U'ż');
     EXPECT_GT(polish->getContentSize().width, widthOf("Za"));
 
-    // The fonts have no Hangul: the text still measures, as missing-glyph boxes, logged once.
+    // No face of the chain has Egyptian hieroglyphs: the text still measures, as missing-glyph
+    // boxes of the label's face, logged once.
     testsupport::LogCapture logs(testsupport::LogTag::Prefix);
-    Label* korean = make("안녕하세요");
-    ASSERT_EQ(korean->getGlyphs().size(), 5u);
-    for (const auto& glyph : korean->getGlyphs()) EXPECT_EQ(glyph.glyphIndex, 0u);
-    EXPECT_GT(korean->getContentSize().width, 0.f);
-    EXPECT_GT(korean->rasterize().width, 0);
-    make("세요");
+    Label* unknown = make("\U00013000\U00013001");
+    ASSERT_EQ(unknown->getGlyphs().size(), 2u);
+    for (const auto& glyph : unknown->getGlyphs()) {
+        EXPECT_EQ(glyph.glyphIndex, 0u);
+        EXPECT_EQ(glyph.face, engine::FontCache::getInstance()->getFace("regular"));
+    }
+    EXPECT_GT(unknown->getContentSize().width, 0.f);
+    EXPECT_GT(unknown->rasterize().width, 0);
+    make("\U00013002");
     EXPECT_EQ(logs.count("has no glyph"), 1u);
 
     struct Bad {
@@ -205,6 +209,42 @@ TEST_F(LabelTest, Utf8TextAndMissingGlyphs) {
 }
 
 // --- wrapping ----------------------------------------------------------------------------------
+
+// Korean and Chinese come glyph by glyph from the CJK fallback face; line metrics stay the label's.
+TEST_F(LabelTest, HangulAndHanMeasureWithTheFallbackFace) {
+    testsupport::LogCapture logs(testsupport::LogTag::Prefix);
+    FontCache* cache = FontCache::getInstance();
+    engine::FontFace* regular = cache->getFace("regular");
+    ASSERT_EQ(FontCache::getFallbackFontPaths().size(), 1u);
+    engine::FontFace* cjk = cache->getFaceExact(FontCache::getFallbackFontPaths()[0]);
+    ASSERT_NE(cjk, nullptr) << "scripts/setup installs the CJK face";
+
+    for (const std::string text : {"안녕하세요", "村庄市场", "Gold 금화 金币"}) {
+        SCOPED_TRACE(text);
+        Label* label = make(text, "regular", 24.f);
+        float width = 0.f;
+        for (const auto& glyph : label->getGlyphs()) {
+            const bool latin = glyph.codepoint < 0x80;
+            EXPECT_EQ(glyph.face, latin ? regular : cjk);
+            EXPECT_NE(glyph.glyphIndex, 0u);
+            width += glyph.face->findGlyph(glyph.codepoint, 24.f).advance;
+        }
+        // The mixed text has no kerned pairs across faces, and "Gold " none that kern in DejaVu.
+        EXPECT_NEAR(label->getContentSize().width, width, 0.5f);
+        EXPECT_FLOAT_EQ(label->getContentSize().height, regular->getLineHeight(24.f));
+        // A CJK glyph is about one em wide.
+        EXPECT_NEAR(cjk->findGlyph(U'金', 24.f).advance, 24.f, 1.f);
+    }
+    EXPECT_EQ(logs.count("has no glyph"), 0u);
+
+    // Without a loadable fallback the text measures as the face's missing-glyph boxes, logged once.
+    FontCache::setFallbackFontPaths({"no_such_cjk_face.ttc"});
+    Label* boxes = make("안녕", "bold");
+    for (const auto& glyph : boxes->getGlyphs()) EXPECT_EQ(glyph.glyphIndex, 0u);
+    EXPECT_GT(boxes->getContentSize().width, 0.f);
+    EXPECT_EQ(logs.count("no_such_cjk_face.ttc"), 1u);
+    EXPECT_EQ(logs.count("has no glyph"), 1u);
+}
 
 TEST_F(LabelTest, WrapsAtSpacesWithinTheMaxLineWidth) {
     const std::string text = "Collect three golden acorns from the old oak tree before the winter festival begins";

@@ -178,6 +178,7 @@ TEST_F(ProgressTimerTest, ProgressActionsMoveThePercentageOverTheirDuration) {
     scene->addChild(timer);
     mHarness.runScene(scene);
     timer->runAction(ProgressTo::create(1.f, 80.f));
+    mHarness.step(0.125f);  // the start frame: the first step advances by 0
     mHarness.runFor(0.5f, 0.125f);
     EXPECT_NEAR(timer->getPercentage(), 50.f, 1e-3f);
     mHarness.runFor(0.5f, 0.125f);
@@ -186,10 +187,12 @@ TEST_F(ProgressTimerTest, ProgressActionsMoveThePercentageOverTheirDuration) {
 
     engine::RefPtr<ProgressFromTo> there = ProgressFromTo::create(2.f, 100.f, 0.f);
     timer->runAction(there->reverse());
+    mHarness.step(0.25f);
     mHarness.runFor(0.5f, 0.25f);
     EXPECT_NEAR(timer->getPercentage(), 25.f, 1e-3f);
     timer->stopAllActions();
     timer->runAction(there->clone());
+    mHarness.step(1.5f);
     mHarness.step(1.5f);
     EXPECT_NEAR(timer->getPercentage(), 25.f, 1e-3f);
     EXPECT_EQ(ProgressTo::create(1.f, 5.f)->reverse(), nullptr);

@@ -298,6 +298,8 @@ TEST_F(RenderTest, DrawNodeShapesCoverTheirGeometry) {
 // --- placeholders and the frame ---------------------------------------------------------------------
 
 TEST_F(RenderTest, PlaceholderFramesAreDrawnAsBoxesWithABorder) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithString("frame nowhere_to_be_found.png 32 32\n",
+                                                                       "placeholder_atlas");
     Sprite* sprite = Sprite::createWithSpriteFrameName("nowhere_to_be_found.png");
     ASSERT_NE(sprite, nullptr);
     sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

@@ -237,6 +237,8 @@ TEST_F(SchedulerTest, TimeScaleSpeedsUpTimersAndActions) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     frames(1);
     EXPECT_EQ(fired, (std::vector<unsigned int>{30}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);  // its first step only started its clock
+    frames(1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     Director::getInstance()->getScheduler()->setTimeScale(1.f);
 }

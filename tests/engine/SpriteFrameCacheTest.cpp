@@ -78,10 +78,12 @@ TEST_F(SpriteFrameCacheTest, LoadsFramesOfTheSampleAtlas) {
     EXPECT_EQ(cache()->getSpriteFrameByName("icon_coin.png")->getTrimmedRect(), Rect(9, 1, 50, 56));
 }
 
-TEST_F(SpriteFrameCacheTest, MissingNameGivesAPlaceholderAndOneLogLine) {
+TEST_F(SpriteFrameCacheTest, MissingNameIsNullWithOneLogLineAndAPlaceholderOnDemand) {
     LogCapture log(LogTag::Prefix);
-    SpriteFrame* first = cache()->getSpriteFrameByName("never_listed.png");
-    SpriteFrame* second = cache()->getSpriteFrameByName("never_listed.png");
+    EXPECT_EQ(cache()->getSpriteFrameByName("never_listed.png"), nullptr);
+    EXPECT_EQ(cache()->getSpriteFrameByName("never_listed.png"), nullptr);
+    SpriteFrame* first = cache()->getSpriteFrameOrPlaceholder("never_listed.png");
+    SpriteFrame* second = cache()->getSpriteFrameOrPlaceholder("never_listed.png");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(first->isPlaceholder());
@@ -93,9 +95,13 @@ TEST_F(SpriteFrameCacheTest, MissingNameGivesAPlaceholderAndOneLogLine) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count("\"never_listed.png\""), 1u);
 
-    // Once an atlas lists the name, the real frame wins.
-    cache()->addSpriteFrame(SpriteFrame::createPlaceholder("never_listed.png", Size(5, 7)), "never_listed.png");
+    // Once an atlas lists the name, the real frame wins, even without a picture.
+    cache()->addSpriteFramesWithString("frame never_listed.png 5 7\n", "late_atlas");
+    ASSERT_NE(cache()->getSpriteFrameByName("never_listed.png"), nullptr);
     EXPECT_EQ(cache()->getSpriteFrameByName("never_listed.png")->getOriginalSize(), Size(5, 7));
+    EXPECT_TRUE(cache()->getSpriteFrameByName("never_listed.png")->isPlaceholder());
+    EXPECT_EQ(cache()->getSpriteFrameOrPlaceholder("never_listed.png"),
+              cache()->getSpriteFrameByName("never_listed.png"));
     EXPECT_EQ(log.lines().size(), 1u);
 }
 

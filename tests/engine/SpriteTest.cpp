@@ -86,15 +86,26 @@ TEST_F(SpriteTest, FromAnImageFileTakesItsPixelSize) {
     EXPECT_EQ(engine::SpriteBatchNode::create("main_interface_missing_logo.png"), nullptr);
 }
 
-TEST_F(SpriteTest, MissingFrameNameGivesAPlaceholderSpriteLoggedOnce) {
+TEST_F(SpriteTest, MissingFrameNameGivesNoSpriteLoggedOnce) {
     LogCapture log(LogTag::Prefix);
-    Sprite* a = Sprite::createWithSpriteFrameName("no_such_icon.png");
-    Sprite* b = Sprite::createWithSpriteFrameName("no_such_icon.png");
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(a->getContentSize(), Size(32, 32));
-    EXPECT_TRUE(a->getSpriteFrame()->isPlaceholder());
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_icon.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_icon.png"), nullptr);
     EXPECT_EQ(log.count("no_such_icon.png"), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // Switching a sprite to such a name keeps what it shows.
+    Sprite* shown = Sprite::createWithSpriteFrameName("button_green.png");
+    ASSERT_NE(shown, nullptr);
+    shown->setSpriteFrame("no_such_icon.png");
+    EXPECT_EQ(shown->getSpriteFrame(), SpriteFrameCache::getInstance()->findSpriteFrame("button_green.png"));
+
+    // Listed without a picture: a sprite that draws the placeholder box of the listed size.
+    SpriteFrameCache::getInstance()->addSpriteFramesWithString("image -\nframe listed_no_image.png 40 24\n",
+                                                               "no_image_atlas");
+    Sprite* boxed = Sprite::createWithSpriteFrameName("listed_no_image.png");
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(boxed->getContentSize(), Size(40, 24));
+    EXPECT_TRUE(boxed->getSpriteFrame()->isPlaceholder());
     EXPECT_EQ(log.lines().size(), 1u);
 
     Sprite* known = Sprite::createWithSpriteFrameName("button_green.png");
@@ -348,11 +359,12 @@ TEST_F(SpriteTest, AnimateShowsFramesOnTimeAndRestores) {
         sprite->runAction(c.reverse ? animate->reverse() : animate);
         EXPECT_EQ(sprite->getSpriteFrame(), original);  // nothing changes before the first step
 
-        // At 60 frames a second each frame shows for six frames; the first step shows frame 0.
+        // At 60 frames a second each frame shows for six frames; the first step shows frame 0 and
+        // only starts the clock.
         const int totalFrames = 18 * static_cast<int>(c.loops);
-        for (int k = 1; k < totalFrames; ++k) {
+        for (int k = 1; k <= totalFrames; ++k) {
             mHarness.step(1.f / 60.f);
-            int expected = ((k / 6) % 3);
+            int expected = (((k - 1) / 6) % 3);
             if (c.reverse) expected = 2 - expected;
             ASSERT_EQ(shownIndex(strip, sprite), expected) << "after frame " << k;
             EXPECT_EQ(sprite->getContentSize(), strip.frames[expected]->getOriginalSize());
@@ -381,6 +393,7 @@ TEST_F(SpriteTest, AnimateSurvivesLargeStepsAndNonSpriteTargets) {
     LogCapture log(LogTag::Prefix);
     plain->runAction(Animate::create(strip.animation));
     EXPECT_EQ(log.lines().size(), 1u);  // told once that the target cannot show frames
+    mHarness.step(1.f / 60.f);          // the start frame
     mHarness.step(0.25f);               // one step across two frame starts lands on the right frame
     EXPECT_EQ(shownIndex(strip, sprite), 2);
     mHarness.step(1.f);

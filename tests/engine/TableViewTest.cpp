@@ -66,6 +66,7 @@ public:
         log.push_back("unhighlight " + std::to_string(cell->getIdx()) + " at " + pointText(point));
     }
     void tableCellWillRecycle(TableView*, TableViewCell* cell) override { recycled.push_back(cell->getIdx()); }
+    void viewHandledOnTouchEndedEvent() override { log.push_back("handled"); }
     void scrollViewDidScroll(engine::ScrollView*) override { ++scrolls; }
 
     Strings log;
@@ -266,23 +267,23 @@ TEST_F(TableViewTest, TapHighlightsThenTouchesTheCellWithThePointInItsSpace) {
          FillOrder::TOP_DOWN,
          1.f,
          {130.f, 290.f},
-         {"highlight 0 at 30,40", "unhighlight 0 at 30,40", "touched 0 at 30,40"}},
+         {"highlight 0 at 30,40", "unhighlight 0 at 30,40", "touched 0 at 30,40", "handled"}},
         {"top-down, third cell",
          FillOrder::TOP_DOWN,
          1.f,
          {390.f, 201.f},
-         {"highlight 1 at 290,1", "unhighlight 1 at 290,1", "touched 1 at 290,1"}},
+         {"highlight 1 at 290,1", "unhighlight 1 at 290,1", "touched 1 at 290,1", "handled"}},
         {"bottom-up, top cell",
          FillOrder::BOTTOM_UP,
          1.f,
          {130.f, 290.f},
-         {"highlight 19 at 30,40", "unhighlight 19 at 30,40", "touched 19 at 30,40"}},
+         {"highlight 19 at 30,40", "unhighlight 19 at 30,40", "touched 19 at 30,40", "handled"}},
         // The table inside a parent scaled by 2 at the origin covers x 200..800, y 200..600.
         {"scaled parent",
          FillOrder::TOP_DOWN,
          2.f,
          {260.f, 580.f},
-         {"highlight 0 at 30,40", "unhighlight 0 at 30,40", "touched 0 at 30,40"}},
+         {"highlight 0 at 30,40", "unhighlight 0 at 30,40", "touched 0 at 30,40", "handled"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +310,7 @@ TEST_F(TableViewTest, ADragUnhighlightsAndTouchesNothing) {
     testsupport::touchMove(Vec2(150.f, 140.f));
     testsupport::touchMove(Vec2(150.f, 190.f));
     testsupport::touchUp(Vec2(150.f, 190.f));
-    EXPECT_EQ(delegate.log, (Strings{"highlight 9 at 50,20", "unhighlight 9 at 50,40"}));
+    EXPECT_EQ(delegate.log, (Strings{"highlight 9 at 50,20", "unhighlight 9 at 50,40", "handled"}));
     EXPECT_EQ(table->getContentOffset(), Vec2(0.f, -450.f));
 }
 
@@ -317,18 +318,20 @@ TEST_F(TableViewTest, TouchesWithoutACellOrOutsideTheViewReachNoCell) {
     source.count = 2;  // 100 of content in a view of 200: the lower half is empty
     makeTable(FillOrder::TOP_DOWN);
     testsupport::tap(Vec2(150.f, 150.f));
-    EXPECT_TRUE(delegate.log.empty());
+    EXPECT_EQ(delegate.log, (Strings{"handled"}));
+    delegate.log.clear();
     // Lifted outside the view, or far from where it went down without a reported move.
     testsupport::touchDown(Vec2(150.f, 290.f));
     testsupport::touchUp(Vec2(150.f, 320.f));
     testsupport::touchDown(Vec2(150.f, 290.f));
     testsupport::touchUp(Vec2(150.f, 255.f));
-    EXPECT_EQ(delegate.log, (Strings{"highlight 0 at 50,40", "unhighlight 0 at 50,70", "highlight 0 at 50,40",
-                                     "unhighlight 0 at 50,5"}));
+    EXPECT_EQ(delegate.log, (Strings{"highlight 0 at 50,40", "unhighlight 0 at 50,70", "handled",
+                                     "highlight 0 at 50,40", "unhighlight 0 at 50,5", "handled"}));
     delegate.log.clear();
     testsupport::touchDown(Vec2(150.f, 290.f));
     testsupport::touchCancel(Vec2(150.f, 290.f));
-    EXPECT_EQ(delegate.log, (Strings{"highlight 0 at 50,40", "unhighlight 0 at 50,40"}));
+    // A cancel ends the touch too: press tracking that waits for the end is cleared either way.
+    EXPECT_EQ(delegate.log, (Strings{"highlight 0 at 50,40", "unhighlight 0 at 50,40", "handled"}));
 }
 
 TEST_F(TableViewTest, ReloadKeepsAChosenOffsetAndOtherwiseShowsTheTop) {
@@ -414,7 +417,7 @@ TEST_F(TableViewTest, DelegatesMayReloadOrRemoveTheTableFromTheirCallbacks) {
     table->setDelegate(&disruptive);
     // The reload recycles the pressed cell: the press is forgotten, nothing else is told.
     testsupport::tap(Vec2(130.f, 290.f));
-    EXPECT_EQ(disruptive.log, (Strings{"highlight 0 at 30,40"}));
+    EXPECT_EQ(disruptive.log, (Strings{"highlight 0 at 30,40", "handled"}));
     EXPECT_EQ(disruptive.recycled, (std::vector<int>{0, 1, 2, 3}));
 
     // Touched, and removed from inside the callback.
@@ -423,6 +426,7 @@ TEST_F(TableViewTest, DelegatesMayReloadOrRemoveTheTableFromTheirCallbacks) {
     testsupport::touchDown(Vec2(130.f, 290.f));
     table->setDelegate(&disruptive);
     testsupport::touchUp(Vec2(130.f, 290.f));
+    // The table left the scene in the callback: the delegate, possibly gone with it, hears no more.
     EXPECT_EQ(disruptive.log, (Strings{"unhighlight 0 at 30,40", "touched 0 at 30,40"}));
     // The table was deleted when the touch ended; nothing of it runs any more.
     table = nullptr;

@@ -1,0 +1,121 @@
+#include "challenges/AchievementManager.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <string>
+
+#include "challenges/AchievementDefinition.h"
+#include "core/helpers/JSONHelper.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/SetAside.h"
+
+AchievementManager* AchievementManager::spInstance = nullptr;
+
+AchievementManager* AchievementManager::Create() {
+    if (!spInstance) spInstance = new AchievementManager();
+    return spInstance;
+}
+
+void AchievementManager::Cleanup() {
+    delete spInstance;
+    spInstance = nullptr;
+}
+
+AchievementManager::~AchievementManager() {
+    for (auto& entry : mmAchievements) delete entry.second;
+}
+
+void AchievementManager::AddAchievement(AchievementDefinition* achievement) {
+    if (!achievement) return;
+    if (!mmAchievements.emplace(achievement->miID, achievement).second) delete achievement;
+}
+
+AchievementDefinition* AchievementManager::GetAchievementDefinitionByID(int id) const {
+    auto it = mmAchievements.find(id);
+    return it == mmAchievements.end() ? nullptr : it->second;
+}
+
+void AchievementManager::RecalculateAchievementsOfType(int type, int value, int parameter) {
+    for (auto& entry : mmAchievements) {
+        AchievementDefinition* achievement = entry.second;
+        if (achievement->meType != type) continue;
+        if (parameter != kAnyParameter && achievement->miTypeParameter != parameter) continue;
+        achievement->SetCurrentScore(value);
+    }
+}
+
+// Badge groups and notices come with the challenges subsystem.
+void AchievementManager::RefreshAchievementsProgress() {}
+
+// The games service comes with the platform bridges.
+void AchievementManager::ReportAllAchievementsToServices() {}
+
+bool AchievementManager::HasUncollectedReward() const {
+    for (const auto& entry : mmAchievements)
+        if (entry.second->mbIsDone && !entry.second->mbRewardTaken) return true;
+    return false;
+}
+
+int AchievementManager::SaveAchievements() {
+    rapidjson::Document document(rapidjson::kObjectType);
+    auto& allocator = document.GetAllocator();
+    rapidjson::Value list(rapidjson::kArrayType);
+    for (const auto& entry : mmAchievements) {
+        const AchievementDefinition* a = entry.second;
+        rapidjson::Value item(rapidjson::kObjectType);
+        item.AddMember("ID", a->miID, allocator);
+        item.AddMember("Highscore", a->miBestScore, allocator);
+        item.AddMember("IsDone", a->mbIsDone, allocator);
+        item.AddMember("CurrentScore", a->miCurrentScore, allocator);
+        item.AddMember("RewardTaken", a->mbRewardTaken, allocator);
+        item.AddMember("PopupShown", a->mbPopupShown, allocator);
+        item.AddMember("IncreaseProgressAfterFinished", a->mbIncreaseProgressAfterFinished, allocator);
+        list.PushBack(item, allocator);
+    }
+    document.AddMember("AchievementsProgress", list, allocator);
+    std::string text = JSONHelper::stringify(document, nullptr, true);
+    if (CloudSaveManager* store = CloudSaveManager::GetInstance())
+        store->writeSave(kDocumentName, text.c_str(), -1, false);
+    return 0;
+}
+
+int AchievementManager::LoadAchievements() {
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (!store) return 1;
+    std::string text = store->readSave(kDocumentName);
+    if (text.empty()) return SaveAchievements() == 0 ? 1 : 3;
+    rapidjson::Document document;
+    if (!JSONHelper::ParseDocument(document, text, kDocumentName)) {
+        SetAside::SetAsideDocument(*store, kDocumentName, false, "the achievements document does not parse");
+        return 3;
+    }
+    if (!document.IsObject()) return 0;
+    auto list = document.FindMember("AchievementsProgress");
+    if (list == document.MemberEnd() || !list->value.IsArray()) return 0;
+    for (const auto& item : list->value.GetArray()) {
+        if (!item.IsObject()) continue;
+        auto id = item.FindMember("ID");
+        if (id == item.MemberEnd() || !id->value.IsInt()) continue;
+        AchievementDefinition* a = GetAchievementDefinitionByID(id->value.GetInt());
+        if (!a) continue;
+        auto readInt = [&](const char* key, int& field) {
+            auto it = item.FindMember(key);
+            if (it != item.MemberEnd() && it->value.IsInt()) field = it->value.GetInt();
+        };
+        auto readBool = [&](const char* key, bool& field) {
+            auto it = item.FindMember(key);
+            if (it != item.MemberEnd() && it->value.IsBool()) field = it->value.GetBool();
+        };
+        readInt("Highscore", a->miBestScore);
+        readBool("IsDone", a->mbIsDone);
+        readInt("CurrentScore", a->miCurrentScore);
+        readBool("RewardTaken", a->mbRewardTaken);
+        readBool("PopupShown", a->mbPopupShown);
+        readBool("IncreaseProgressAfterFinished", a->mbIncreaseProgressAfterFinished);
+        // A collected reward means the goal was reached.
+        if (a->mbRewardTaken) a->mbIsDone = true;
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The owner of every achievement and badge: it keeps the records by id, re-scores them from the
+// player's state and saves their progress as "achievements.vrn". The scoring from game events,
+// the notices and the games-service reports join it with the challenges subsystem.
+
+#include <climits>
+#include <cstdint>
+#include <map>
+
+class AchievementDefinition;
+
+class AchievementManager {
+public:
+    /// Once; later calls return the existing manager.
+    static AchievementManager* Create();
+    /// Null before Create and after Cleanup.
+    static AchievementManager* GetInstance() { return spInstance; }
+    static void Cleanup();
+
+    static constexpr const char* kDocumentName = "achievements.vrn";
+    /// A parameter that addresses every achievement of a type.
+    static constexpr int kAnyParameter = INT32_MIN;
+
+    ~AchievementManager();
+    AchievementManager(const AchievementManager&) = delete;
+    AchievementManager& operator=(const AchievementManager&) = delete;
+
+    /// Takes the record; a null one is ignored, and one whose id is stored already is freed.
+    void AddAchievement(AchievementDefinition* achievement);
+    AchievementDefinition* GetAchievementDefinitionByID(int id) const;
+    /// In ascending id.
+    const std::map<int, AchievementDefinition*>& GetAchievements() const { return mmAchievements; }
+
+    /// Sets the score of every achievement of the type (only those whose parameter matches, unless
+    /// the parameter is kAnyParameter) to the value.
+    void RecalculateAchievementsOfType(int type, int value, int parameter);
+    void RefreshAchievementsProgress();
+    /// Reports every achievement (not badge) to the games service.
+    void ReportAllAchievementsToServices();
+    bool HasUncollectedReward() const;
+
+    /// Writes the progress of every record, in ascending id; 0.
+    int SaveAchievements();
+    /// 0 loaded, 1 no document (a fresh one is written), 3 unreadable.
+    int LoadAchievements();
+
+private:
+    AchievementManager() = default;
+    static AchievementManager* spInstance;
+    std::map<int, AchievementDefinition*> mmAchievements;
+};

@@ -1,0 +1,7 @@
+#include "modes/TimeFlowBar.h"
+
+TimeFlowBar* TimeFlowBar::mpInstance = nullptr;
+
+TimeFlowBar::~TimeFlowBar() {
+    if (mpInstance == this) mpInstance = nullptr;
+}

@@ -1,0 +1,104 @@
+// The profile's life: creation and first load, the three results of init, cleanup, and saving
+// together with the achievements.
+
+#include <gtest/gtest.h>
+
+#include "ProfileSupport.h"
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
+#include "profile/DailyRewardsManager.h"
+#include "profile/SetAside.h"
+
+using profiletest::ProfileTest;
+using testsupport::LogCapture;
+
+namespace {
+
+class ProfileLifecycleTest : public ProfileTest {};
+
+TEST_F(ProfileLifecycleTest, AFirstStartIsLoadedWithTheInitialValues) {
+    LogCapture log;
+    Profile* p = createProfile();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsLoaded);
+    EXPECT_TRUE(Profile::GetLoaded());
+    EXPECT_TRUE(log.contains("Profile::init SaveLoadOperationStatus::FileNotFound")) << log.all();
+    EXPECT_TRUE(p->IsFreshStart);
+    EXPECT_EQ(p->Level, 1);
+    EXPECT_EQ(p->KingdomLevel, 1);
+    EXPECT_EQ(p->CurrentVillage, -1);
+    EXPECT_EQ(p->CurrentLand, -1);
+    EXPECT_EQ(p->LastActiveVillageID, -1);
+    EXPECT_EQ(p->ActiveCaravan, -1);
+    EXPECT_EQ(p->ObstacleIndex, -1);
+    EXPECT_EQ(p->CurrentBoard, -1);
+    EXPECT_EQ(p->CoatIconName, "coat_srlogo.png");
+    EXPECT_FLOAT_EQ(p->CurrentVillagePosition.x, 158.f);
+    EXPECT_FLOAT_EQ(p->CurrentVillagePosition.y, 497.f);
+    EXPECT_EQ(p->LastAlmanacMode, kAlmanacModeChallenges);
+    ASSERT_EQ(p->UnlockedAlmanacTabs.size(), 10u);
+    for (const auto& tab : p->UnlockedAlmanacTabs) {
+        const bool open = tab.first == kAlmanacModeChallenges || tab.first == kAlmanacModeOptions;
+        EXPECT_EQ(tab.second[kAlmanacFlagUnlocked], open) << "tab " << tab.first;
+        for (int flag = 1; flag < kAlmanacFlagCount; ++flag) EXPECT_FALSE(tab.second[flag]) << "tab " << tab.first;
+    }
+    ASSERT_NE(p->DailyRewards, nullptr);
+    EXPECT_TRUE(p->DailyRewards->IsLoaded()) << "a new profile starts the daily rewards without a save";
+    EXPECT_NE(p->ResearchListener, nullptr);
+}
+
+TEST_F(ProfileLifecycleTest, CreateTwiceKeepsTheFirstInstanceAndDoesNotLoadAgain) {
+    Profile::Create();
+    Profile* first = Profile::GetInstance();
+    first->Gold = 77;
+    storeProfile("{\"ProfileInfo\": {\"Gold\": 5}}");
+    Profile::Create();
+    EXPECT_EQ(Profile::GetInstance(), first);
+    EXPECT_EQ(first->Gold, 77);
+}
+
+TEST_F(ProfileLifecycleTest, CleanupForgetsTheInstanceAndIsHarmlessWithoutOne) {
+    Profile::Cleanup();
+    EXPECT_EQ(Profile::GetInstance(), nullptr);
+    createProfile();
+    Profile::Cleanup();
+    EXPECT_EQ(Profile::GetInstance(), nullptr);
+    EXPECT_FALSE(Profile::GetLoaded());
+    Profile::Cleanup();
+}
+
+TEST_F(ProfileLifecycleTest, AnUnreadableDocumentLeavesTheProfileUnloadedAndIsSetAside) {
+    const std::string broken = "{\"ProfileInfo\": {\"Gold\": 12,";
+    storeProfile(broken);
+    LogCapture log;
+    Profile* p = createProfile();
+    EXPECT_FALSE(p->IsLoaded);
+    EXPECT_FALSE(Profile::GetLoaded());
+    EXPECT_EQ(p->Gold, 0) << "nothing of an unreadable document is taken";
+    EXPECT_TRUE(log.contains("Profile::init SaveLoadOperationStatus::Failure")) << log.all();
+    EXPECT_TRUE(log.contains("profile.vrn line 1")) << log.all();
+
+    // The unreadable text survives under its own name, so later saves cannot rotate it away.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    EXPECT_FALSE(store->doesSaveExist(Profile::kDocumentName));
+    const std::string moved = SetAside::SetAsideName(Profile::kDocumentName);
+    ASSERT_TRUE(store->doesSaveExist(moved)) << log.all();
+    EXPECT_EQ(text(store->readSave(moved)), broken);
+}
+
+TEST_F(ProfileLifecycleTest, SaveProfileWritesTheAchievementsInTheSameTransaction) {
+    AchievementManager::Create()->AddAchievement(
+        new AchievementDefinition(4, "n", "t", 1, 1, 10, false, 3, -1, 7, -1, "", false));
+    Profile* p = createProfile();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    store->deleteWholeSave();
+    store->startTransaction();
+    p->SaveProfile();
+    EXPECT_TRUE(store->doesSaveExist(Profile::kDocumentName));
+    EXPECT_TRUE(store->doesSaveExist(AchievementManager::kDocumentName));
+    EXPECT_TRUE(store->isAnyTransactionInProgress()) << "the outer transaction stays open";
+    store->finishTransaction();
+    EXPECT_FALSE(store->isAnyTransactionInProgress());
+}
+
+}  // namespace
