@@ -220,7 +220,13 @@ int main(int argc, char** argv) {
     // are measured under one fixed policy that keeps freed memory, so the comparison does not hinge on it.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the save and of its floor take turns, so that the load on a shared disk
+    // weighs on both medians alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double save = reporter.medians["BM_WriteSave"];
