@@ -188,9 +188,15 @@ bool isDocumentEntry(archive_entry* entry) {
     return archive_entry_filetype(entry) == AE_IFREG && path && path[0] != 0;
 }
 
-// Whether the memory writer gave up because its buffer was full (libarchive reports ENOMEM).
-bool writerOutgrew(archive* writer, size_t written, int32_t capacity) {
-    return archive_errno(writer) == ENOMEM || written >= static_cast<size_t>(capacity);
+la_ssize_t memorySinkWrite(archive*, void* data, const void* bytes, size_t length) {
+    auto* sink = static_cast<cloudsave::MemorySink*>(data);
+    if (!sink->overflowed && length <= sink->capacity - sink->used) {
+        std::memcpy(sink->buffer + sink->used, bytes, length);
+        sink->used += length;
+    } else {
+        sink->overflowed = true;
+    }
+    return static_cast<la_ssize_t>(length);
 }
 
 }  // namespace
@@ -226,10 +232,11 @@ archive* openEncryptedArchiveWriterOnFile(FILE* file, int& error) {
     return writer;
 }
 
-archive* openEncryptedArchiveWriterInMemory(uint8_t* buffer, int32_t capacity, size_t* written, int& error) {
+archive* openEncryptedArchiveWriterInMemory(MemorySink& sink, int& error) {
     archive* writer = newEncryptedWriter(error);
-    *written = 0;
-    error |= archive_write_open_memory(writer, buffer, static_cast<size_t>(capacity), written);
+    sink.used = 0;
+    sink.overflowed = false;
+    error |= archive_write_open2(writer, &sink, nullptr, memorySinkWrite, nullptr, nullptr);
     return writer;
 }
 
@@ -360,8 +367,8 @@ bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& 
 RebuildResult rebuildFromArchive(const uint8_t* source, int32_t sourceUsed, uint8_t* destination, int32_t capacity,
                                  const Rebuild& rebuild, CloudSaveEntryList* record) {
     int error = 0;
-    size_t written = 0;
-    archive* writer = openEncryptedArchiveWriterInMemory(destination, capacity, &written, error);
+    MemorySink sink{destination, static_cast<size_t>(capacity)};
+    archive* writer = openEncryptedArchiveWriterInMemory(sink, error);
     CHECK_ARCHIVE_ERROR(writer, error);
     bool matched = false;
     int readError = 0;
@@ -380,24 +387,23 @@ RebuildResult rebuildFromArchive(const uint8_t* source, int32_t sourceUsed, uint
         else
             archive_entry_free(entry);
     }
-    if (writeError == 0 && readError == 0) writeError |= archive_write_close(writer);
-    RebuildResult result;
-    result.outgrew = readError == 0 && writeError != 0 && writerOutgrew(writer, written, capacity);
     int status = readError | writeError | closeWriter(writer);
+    RebuildResult result;
     if (status != 0) {
-        // A full destination is the caller's to handle (it grows the buffer); anything else is logged.
-        if (!result.outgrew) CHECK_CLOSED_ARCHIVE_ERROR(status);
+        CHECK_CLOSED_ARCHIVE_ERROR(status);
         return result;
     }
-    result.written = static_cast<int32_t>(written);
+    // A full destination is the caller's to handle: it grows the buffer and tries again.
+    result.outgrew = sink.overflowed;
+    if (!sink.overflowed) result.written = static_cast<int32_t>(sink.used);
     return result;
 }
 
 RebuildResult rebuildFromList(CloudSaveEntryList& list, uint8_t* destination, int32_t capacity,
                               const Rebuild& rebuild) {
     int error = 0;
-    size_t written = 0;
-    archive* writer = openEncryptedArchiveWriterInMemory(destination, capacity, &written, error);
+    MemorySink sink{destination, static_cast<size_t>(capacity)};
+    archive* writer = openEncryptedArchiveWriterInMemory(sink, error);
     CHECK_ARCHIVE_ERROR(writer, error);
     size_t matched = list.entries.size();
     for (size_t i = 0; i < list.entries.size() && error == 0; ++i) {
@@ -417,12 +423,11 @@ RebuildResult rebuildFromList(CloudSaveEntryList& list, uint8_t* destination, in
         added = newDocumentHeader(*rebuild.name);
         writeEntry(writer, added, rebuild.data, rebuild.size, error);
     }
-    if (error == 0) error |= archive_write_close(writer);
-    RebuildResult result;
-    result.outgrew = error != 0 && writerOutgrew(writer, written, capacity);
     int status = error | closeWriter(writer);
-    if (status != 0) {
-        if (!result.outgrew) CHECK_CLOSED_ARCHIVE_ERROR(status);
+    RebuildResult result;
+    result.outgrew = status == 0 && sink.overflowed;
+    if (status != 0 || sink.overflowed) {
+        if (status != 0) CHECK_CLOSED_ARCHIVE_ERROR(status);
         if (added) archive_entry_free(added);
         return result;
     }
@@ -437,7 +442,7 @@ RebuildResult rebuildFromList(CloudSaveEntryList& list, uint8_t* destination, in
             list.entries.erase(list.entries.begin() + static_cast<long>(matched));
         }
     }
-    result.written = static_cast<int32_t>(written);
+    result.written = static_cast<int32_t>(sink.used);
     return result;
 }
 

@@ -62,8 +62,15 @@ struct FileSource {
 };
 
 archive* openEncryptedArchiveWriterOnFile(FILE* file, int& error);
-/// `written` receives the bytes written; a full buffer fails the writer with ENOMEM.
-archive* openEncryptedArchiveWriterInMemory(uint8_t* buffer, int32_t capacity, size_t* written, int& error);
+/// Where an in-memory writer puts its bytes. A full buffer does not fail the writer (libarchive would
+/// then leave the entry's deflate state behind): the rest is counted but dropped, and `overflowed` says so.
+struct MemorySink {
+    uint8_t* buffer = nullptr;
+    size_t capacity = 0;
+    size_t used = 0;
+    bool overflowed = false;
+};
+archive* openEncryptedArchiveWriterInMemory(MemorySink& sink, int& error);
 /// The source outlives the reader: the caller frees the reader before the source goes.
 archive* openArchiveReaderOnFile(FILE* file, FileSource& source, int& error);
 archive* openArchiveReaderInMemory(const uint8_t* buffer, int32_t length, int& error);
