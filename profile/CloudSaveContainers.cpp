@@ -452,9 +452,18 @@ bool CloudSaveManager::backupFile(const std::string& path, const std::string& ba
         removeFile(copy);
         return false;
     }
+    // Something other than a file where a backup goes (a directory, say) would block the rotation,
+    // and every save with it, for good: it is set aside like any damaged container.
+    for (int index = 0; index < 2; ++index) {
+        const std::string backup = getBackupPath(base, index);
+        if (fileKind(backup) == FileKind::Other && SetAside::SetAsideFile(backup, "no regular file").empty()) {
+            removeFile(copy);
+            return false;
+        }
+    }
     // Renaming over backup 1 replaces it in one step; until the copy moves in, backup 1 holds what
     // backup 0 held, so every generation but the oldest is on the disk at every moment.
-    if (doesFileExist(newest) && renameFile(newest, getBackupPath(base, 1)) != 0) {
+    if (fileKind(newest) == FileKind::Regular && renameFile(newest, getBackupPath(base, 1)) != 0) {
         removeFile(copy);
         return false;
     }

@@ -233,30 +233,31 @@ TEST_F(DocumentsTest, AFailedContainerWriteKeepsEverythingOnDiskAndIsRetriedAtTh
     EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "three");
 }
 
-TEST_F(DocumentsTest, BackupsThatCannotBeRotatedStopTheWriteAndKeepTheContainer) {
-    auto store = newStore();
-    store->enableSaveDumping();
-    for (const char* doc : {"one", "two", "three"}) ASSERT_TRUE(put(*store, "profile.vrn", doc));
-    ASSERT_TRUE(fileExists(backupPath(1)));
-    const Bytes container = readFile(savePath());
-    const Bytes backup0 = readFile(backupPath(0));
-    // A non-empty directory where backup 1 goes: backup 0 cannot be renamed over it.
-    std::filesystem::remove(backupPath(1));
-    std::filesystem::create_directories(backupPath(1) + "/blocked");
-    LogCapture log(LogTag::Prefix);
-    EXPECT_FALSE(put(*store, "profile.vrn", "four"));
-    EXPECT_TRUE(log.contains("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups"));
-    EXPECT_EQ(readFile(savePath()), container);
-    EXPECT_EQ(readFile(backupPath(0)), backup0);
-    EXPECT_FALSE(fileExists(backupPath(0) + ".tmp")) << "the copy made for the rotation is gone";
-    EXPECT_FALSE(fileExists(CloudSaveManager::getTempPath()));
-    EXPECT_TRUE(store->isSaveArchiveChanged());
-    std::filesystem::remove_all(backupPath(1));
-    EXPECT_TRUE(store->dumpSaveContentsToFile());
-    EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "four");
-    EXPECT_EQ(readFile(backupPath(0)), container);
-    EXPECT_EQ(readFile(backupPath(1)), backup0);
-    EXPECT_FALSE(fileExists(backupPath(2)));
+TEST_F(DocumentsTest, SomethingOtherThanAFileWhereABackupGoesIsSetAsideAndTheRotationGoesOn) {
+    for (int blocked = 0; blocked < 2; ++blocked) {
+        std::filesystem::remove_all(dir());
+        std::filesystem::create_directories(dir());
+        auto store = newStore();
+        store->enableSaveDumping();
+        for (const char* doc : {"one", "two", "three"}) ASSERT_TRUE(put(*store, "profile.vrn", doc));
+        const Bytes container = readFile(savePath());
+        const Bytes backup0 = readFile(backupPath(0));
+        const Bytes backup1 = readFile(backupPath(1));
+        // A non-empty directory: a rename can neither replace it nor move it over a file.
+        std::filesystem::remove(backupPath(blocked));
+        std::filesystem::create_directories(backupPath(blocked) + "/blocked");
+        LogCapture log(LogTag::Prefix);
+        EXPECT_TRUE(put(*store, "profile.vrn", "four")) << "backup " << blocked << "\n" << log.all();
+        EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "four");
+        EXPECT_EQ(readFile(backupPath(0)), container) << "backup " << blocked;
+        // Backup 0 in the way: nothing moves on, so backup 1 keeps the oldest state.
+        EXPECT_EQ(readFile(backupPath(1)), blocked == 0 ? backup1 : backup0) << "backup " << blocked;
+        const auto setAside = setAsideFiles(dir(), "sr2.vrnsave.bk" + std::to_string(blocked));
+        ASSERT_EQ(setAside.size(), 1u) << "backup " << blocked;
+        EXPECT_TRUE(std::filesystem::exists(setAside[0] + "/blocked"));
+        EXPECT_FALSE(fileExists(backupPath(0) + ".tmp"));
+        EXPECT_FALSE(fileExists(backupPath(2)));
+    }
 }
 
 TEST_F(DocumentsTest, DeletingTheWholeSaveLeavesEmptyContainersAndNewWritesStartAfresh) {
