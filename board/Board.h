@@ -214,6 +214,10 @@ public:
     void TryToAddMorpher(Puzzle* puzzle);
     void TryToAddBackgroundPuzzle(Puzzle* puzzle);
     void SetMapChestTreasureDefinitions(int chestLevel);
+    void SetNextSpawn(int spawningMode, PUZZLE_ID kind, bool showHint);
+    /// Turns the tiles of `count` random cells (every cell below 1) into the kind.
+    void ForceSpawn(PUZZLE_ID kind, int count);
+    PUZZLE_ID GetRandomAvailablePuzzleType() const;
 
 protected:
     Board();

@@ -5,6 +5,7 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ResearchUnlockListener.h"
 #include "core/localisation/LocalisationManager.h"
+#include "kingdom/LandDefinition.h"
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
@@ -154,7 +155,7 @@ void Profile::SetCurrentVillage(int villageId) {
 
 void Profile::SetCurrentLandPtr(LandDefinition* land) {
     CurrentLandDefinition = land;
-    if (!land) CurrentLand = -1;
+    CurrentLand = land ? land->GetID() : -1;
 }
 
 void Profile::SetActiveCaravan(int caravanId) { ActiveCaravan = caravanId; }

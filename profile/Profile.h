@@ -426,5 +426,8 @@ protected:
     Profile();
 
 private:
+    /// A current village whose ruleset earns experience.
+    bool CurrentVillageGrantsExperience() const;
+
     static Profile* spInstance;
 };
