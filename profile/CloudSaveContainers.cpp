@@ -273,6 +273,7 @@ void CloudSaveManager::loadSaveContainer() {
                                            getBackupPath(getLocalSavePath(), 1)};
         int32_t version = 0;
         bool valid = false;
+        bool damaged = false;
         mbSaveContainerDamaged = false;
         for (int index = 0; index < 3 && !valid; ++index) {
             if (index == 1)
@@ -297,10 +298,12 @@ void CloudSaveManager::loadSaveContainer() {
             if (valid) {
                 if (index > 0) ENGINE_LOG(kTag, "  using backup index %d.", index - 1);
             } else {
+                damaged = true;
                 setAsideDamaged(candidates[index], why, index == 0 ? &mbSaveContainerDamaged : nullptr);
             }
         }
         ENGINE_LOG(kTag, "CloudSaveManager::readSave isValid=%d vrnversion=%d", valid ? 1 : 0, version);
+        mbSaveUnreadable = !valid && damaged;
         if (!valid) {
             // Nothing readable: the game goes on without documents, and what could not be read is
             // kept aside. The next read looks again, and finds what a write has stored by then.

@@ -185,6 +185,7 @@ void CloudSaveManager::deleteWholeSave() {
     mpSaveEntries->clear();
     // What was pending belonged to the save just deleted.
     mbSaveArchiveChanged = false;
+    mbSaveUnreadable = false;
     Settings* settings = Settings::GetInstance();
     if (mbCloudEnabledOnDevice && settings && settings->meSelectedSaveStorage == 2) {
         mpCloudSave->deleteCloud();

@@ -169,6 +169,9 @@ public:
     const uint8_t* getSaveMemoryArchive() const { return mvSaveMemoryArchive.data(); }
     int32_t getSaveMemoryArchiveUsed() const { return miSaveMemoryArchiveUsed; }
     bool isSaveArchiveChanged() const { return mbSaveArchiveChanged; }
+    /// The last load of the save container found copies of the save but none that reads: they were
+    /// set aside, and the archive started without documents.
+    bool isSaveUnreadable() const { return mbSaveUnreadable; }
     bool isCacheArchiveChanged() const { return mbCacheArchiveChanged; }
 
 private:
@@ -214,6 +217,7 @@ private:
     // A container the load found damaged but could not set aside: no write may replace it.
     bool mbSaveContainerDamaged = false;
     bool mbCacheContainerDamaged = false;
+    bool mbSaveUnreadable = false;
     // The entries of each archive as its last rebuild wrote them, so that the next rebuild need not
     // read the archive back; emptied whenever the archive changes any other way.
     std::unique_ptr<CloudSaveEntryList> mpSaveEntries;

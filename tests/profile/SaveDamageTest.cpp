@@ -202,6 +202,7 @@ TEST_F(SaveDamageTest, EveryDamagedContainerFallsBackAndTheNextTwoSavesKeepTheLa
             EXPECT_TRUE(log.contains("sr2.vrnsave is no readable container")) << c.label << "\n" << log.all();
             EXPECT_EQ(setAsideFiles(dir(), "sr2.vrnsave").size(), 1u) << c.label;
             EXPECT_FALSE(log.contains("Exiting")) << c.label << "\n" << log.all();
+            EXPECT_EQ(store->isSaveUnreadable(), c.allDamaged) << c.label;
 
             ASSERT_TRUE(put(*store, "profile.vrn", profileDoc("D"))) << c.label << "\n" << log.all();
             ASSERT_TRUE(put(*store, "profile.vrn", profileDoc("E"))) << c.label << "\n" << log.all();
