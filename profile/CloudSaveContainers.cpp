@@ -303,7 +303,9 @@ void CloudSaveManager::loadSaveContainer() {
             }
         }
         ENGINE_LOG(kTag, "CloudSaveManager::readSave isValid=%d vrnversion=%d", valid ? 1 : 0, version);
-        mbSaveUnreadable = !valid && damaged;
+        // What was found unreadable stays said until a load finds a save again; the loads in between
+        // find nothing, since the damaged copies are aside.
+        if (valid || damaged) mbSaveUnreadable = !valid;
         if (!valid) {
             // Nothing readable: the game goes on without documents, and what could not be read is
             // kept aside. The next read looks again, and finds what a write has stored by then.

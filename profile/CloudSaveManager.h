@@ -169,8 +169,8 @@ public:
     const uint8_t* getSaveMemoryArchive() const { return mvSaveMemoryArchive.data(); }
     int32_t getSaveMemoryArchiveUsed() const { return miSaveMemoryArchiveUsed; }
     bool isSaveArchiveChanged() const { return mbSaveArchiveChanged; }
-    /// The last load of the save container found copies of the save but none that reads: they were
-    /// set aside, and the archive started without documents.
+    /// A load of the save container found copies of the save but none that reads (they were set
+    /// aside, and the archive started without documents), and no load has found a save since.
     bool isSaveUnreadable() const { return mbSaveUnreadable; }
     bool isCacheArchiveChanged() const { return mbCacheArchiveChanged; }
 
