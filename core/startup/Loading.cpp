@@ -222,14 +222,14 @@ void Loading::ResetFlags() {
 
 namespace {
 
-void RequestPopup(SRPopupType type, PopupData* payload) {
-    if (SRScene* scene = SRScene::GetRunningSRScene()) {
-        scene->TryToAddPopup(type, payload, true);
-        return;
-    }
-    engine::log(kTag, engine::LogLevel::Error, "Loading::InitializeSave - no scene to show popup %d on",
+// True when the message is shown or waits in the scene's queue.
+bool RequestPopup(SRPopupType type, PopupData* payload) {
+    SRScene* scene = SRScene::GetRunningSRScene();
+    if (scene && (scene->TryToAddPopup(type, payload, true) || scene->HasPopupInQueue(type))) return true;
+    if (!scene) delete payload;
+    engine::log(kTag, engine::LogLevel::Error, "Loading::InitializeSave - popup %d could not be shown",
                 static_cast<int>(type));
-    delete payload;
+    return false;
 }
 
 void FinishSaveStep(const std::function<void()>& continuation) {
