@@ -130,7 +130,9 @@ TEST_F(LoadingStepsTest, SignedInSaveStepPathsByStorage) {
         EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, c.storageAfter) << "storage " << c.storage;
         EXPECT_EQ(cloud->moves, c.moves) << "storage " << c.storage;
         EXPECT_EQ(cloud->resolves, c.resolves) << "storage " << c.storage;
-        if (c.resolves) EXPECT_TRUE(log.contains("Save was in conflict but WAS NOT replaced with other version."));
+        if (c.resolves) {
+            EXPECT_TRUE(log.contains("Save was in conflict but WAS NOT replaced with other version."));
+        }
         EXPECT_TRUE(log.contains(c.storageAfter == 2 ? "WillUseCloudOrLocal=Cloud" : "WillUseCloudOrLocal=Local"))
             << log.all();
     }

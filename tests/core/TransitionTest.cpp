@@ -132,13 +132,17 @@ TEST_F(TransitionTest, EachCoverLeavesTheOldSceneWhenItsPartSays) {
         mFixture.harness().step(kDt);  // the transition enters
         const float at = built ? 0.f : RunUntilBuilt(built, 5.f);
         ASSERT_GE(at, 0.f) << c.name;
-        if (c.builtAt >= 0.f) EXPECT_NEAR(at, c.builtAt, 2.5f * kDt) << c.name;
+        if (c.builtAt >= 0.f) {
+            EXPECT_NEAR(at, c.builtAt, 2.5f * kDt) << c.name;
+        }
         if (c.builtAt == -1.f) {
             EXPECT_GT(at, 0.1f) << c.name << ": after the clouds' first section";
             if (cloudsBuiltAt < 0.f) cloudsBuiltAt = at;
             EXPECT_NEAR(at, cloudsBuiltAt, 2.5f * kDt) << c.name;
         }
-        if (c.builtAt == -2.f) EXPECT_NEAR(at, cloudsBuiltAt + 0.3f, 3.5f * kDt) << c.name << ": 0.3 s later";
+        if (c.builtAt == -2.f) {
+            EXPECT_NEAR(at, cloudsBuiltAt + 0.3f, 3.5f * kDt) << c.name << ": 0.3 s later";
+        }
         // Every cover ends with the new scene running and input back.
         mFixture.harness().runFor(4.f, kDt);
         EXPECT_NE(dynamic_cast<TestScene*>(engine::Director::getInstance()->getRunningScene()), nullptr) << c.name;
