@@ -20,7 +20,11 @@
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
 #include "platform/CloudSaveImplementationLocal.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
 #include "platform/SocialManager.h"
+#include "platform/SystemNotificationsManager.h"
+#include "platform/TermsManager.h"
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -280,4 +284,30 @@ TEST_F(LoadingStepsTest, AdditionalAtlasesLeaveTheFormatAtRgbaAndTheUnloadKeepsT
     testsupport::LogCapture log;
     Loading::UnloadAdditionalAtlases();
     EXPECT_EQ(log.lines().size(), 1u) << "a second unload only logs its first line";
+}
+
+TEST(LoadingLaunchTable, EveryStaticStepBringsItsServiceAndFormat) {
+    testsupport::EngineHarness harness;
+    Loading::ResetFlags();
+    Loading::StartupInitialization();
+    EXPECT_NE(Settings::GetInstance(), nullptr);
+    EXPECT_TRUE(Loading::sbGlobalAtlasesLoaded);
+    for (const char* atlas : Loading::kGlobalAtlases)
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(atlas)) << atlas;
+    EXPECT_EQ(engine::Texture2D::getDefaultAlphaPixelFormat(), engine::Texture2D::PixelFormat::RGBA8888);
+    EXPECT_TRUE(Loading::sbStaticConfigInitialized);
+    EXPECT_NE(LocalisationManager::GetInstance(), nullptr);
+    EXPECT_NE(Config::GetInstance(), nullptr);
+    EXPECT_NE(VRNEventManager::Manager(), nullptr) << "the event bus";
+    EXPECT_NE(SystemNotificationsManager::GetInstance(), nullptr);
+    EXPECT_NE(TermsManager::GetInstance(), nullptr);
+    EXPECT_NE(Fuseboxx::GetInstance(), nullptr);
+    EXPECT_NE(FuseboxxHelper::GetInstance(), nullptr);
+    Loading::CleanupAllDynamics();
+    Loading::CleanupAllStatics();
+    EXPECT_FALSE(Loading::sbStaticConfigInitialized);
+    EXPECT_EQ(VRNEventManager::Manager(), nullptr);
+    EXPECT_EQ(Config::GetInstance(), nullptr);
+    Settings::Cleanup();
+    Loading::ResetFlags();
 }
