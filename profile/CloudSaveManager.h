@@ -164,6 +164,17 @@ public:
     void authenticateCloud(std::function<void(bool)> callback);
     /// The cloud is in use when the sign-in succeeded and the settings chose cloud storage.
     bool isCloudStorageInUse() const;
+    /// Whether the last sign-in succeeded.
+    bool isCloudAuthenticated() const { return mbCloudAuthenticated; }
+    /// When a local save container exists, asks the platform to move it into the cloud.
+    void switchToCloudSave(bool flag);
+    bool isAnySaveAlreadyInCloud() const;
+    bool isCloudSaveInConflict() const;
+    /// Asks the platform to keep the best of conflicting saves; true when the local state was replaced.
+    bool resolveCloudSaveConflicts();
+    /// Replaces the platform's cloud-save service (owned from now on) and forgets the last sign-in;
+    /// hosts pick the service before the save step runs.
+    void setCloudSave(ICloudSave* cloudSave);
 
     // The save archive in memory, read by the save inspection.
     const uint8_t* getSaveMemoryArchive() const { return mvSaveMemoryArchive.data(); }
