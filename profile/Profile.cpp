@@ -295,7 +295,9 @@ void Profile::AddSeenFriends(const std::vector<std::string>& friendIds) {
 
 bool Profile::CanReceiveDailyRewards() const { return GetVillageState(1) == 4 || GetVillageState(2) != 0; }
 
-void Profile::DailyRewardCheck() {}
+void Profile::DailyRewardCheck() {
+    if (DailyRewards && CanReceiveDailyRewards()) DailyRewards->DailyRewardCheck();
+}
 
 int Profile::GetDailyRewardCurrentVisibleDay() const { return DailyRewards ? DailyRewards->DailyRewardVisibleDay : 0; }
 
@@ -303,4 +305,6 @@ bool Profile::IsAlternativeDailyRewardTaken(int id) const {
     return DailyRewards && DailyRewards->IsAlternativeDailyRewardTaken(id);
 }
 
-int Profile::GetFirstAlternativeRewardNotTaken() const { return -1; }
+int Profile::GetFirstAlternativeRewardNotTaken() const {
+    return DailyRewards ? DailyRewards->GetFirstAlternativeRewardNotTaken() : -1;
+}
