@@ -92,7 +92,7 @@ public:
     virtual void FixNoMoreMovesImplementation() = 0;                                                              // 30
     virtual void EnterCollectFreePuzzlesMode();                                                                   // 31
     virtual bool CanEnterCollectFreePuzzlesMode();                                                                // 32
-    virtual void CollectChain();                                                                                  // 33
+    virtual bool CollectChain();                                                                                  // 33
     virtual int GetMinGroupForChain(const std::vector<Puzzle*>& chain) const;                                     // 34
     virtual void RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, float duration, float delay,
                               bool particles, PUZZLE_ID particleKind);                      // 35
@@ -124,6 +124,61 @@ public:
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();
+
+    // ---- chain input ---------------------------------------------------------------------------
+    static constexpr int kNextCollectibleTimerTag = 131;
+    /// Ends a gesture and hands the chain to the collection.
+    void MoveEnded(engine::Touch* touch, engine::Event* event);
+    /// Applies the tile under a board-space point to the chain; false without a tile or when it
+    /// is not next to the head.
+    bool ChainPuzzleAtPoint(const engine::Vec2& point);
+    /// The tile of the cell under a point, when the point lies within its radius.
+    Puzzle* GetPuzzleAtPoint(const engine::Vec2& point) const;
+    /// The tile whose touch area holds the point (the highest column wins).
+    Puzzle* GetTouchedPuzzle(const engine::Vec2& point) const;
+    void SwitchBackgroundPuzzles(const Puzzle* puzzle);
+    void SetBackgroundShading(bool on);
+    bool IsBackgroundShaded() const { return mbBackgroundShaded; }
+    PUZZLE_ID GetChainType(const std::vector<Puzzle*>& chain) const;
+    void AddConnectionBetweenPuzzles(PUZZLE_ID a, PUZZLE_ID b);
+    /// The 1 s rest timer of the next-collectible hint.
+    void StartNextCollectibleTimer();
+    void StopNextCollectibleTimer() { stopActionByTag(kNextCollectibleTimerTag); }
+    bool IsNextCollectibleTimerRunning() const { return getActionByTag(kNextCollectibleTimerTag) != nullptr; }
+    void ManageNextPuzzleBubble(const engine::Vec2& point);
+    /// Makes `chain` the board's chain (autoplay and tests).
+    void SetChain(const std::vector<Puzzle*>& chain) { mvChain = chain; }
+    bool IsChainCutBackToStart() const { return mbChainCutBackToStart; }
+    bool IsMapChain() const { return mbMapChain; }
+    bool IsGasChain() const { return mbGasChain; }
+    bool IsMorpherChain() const { return mbMorpherChain; }
+    const std::vector<Puzzle*>& GetLiftedPuzzles() const { return mvLiftedPuzzles; }
+
+    // ---- collection ----------------------------------------------------------------------------
+    bool AreMapChainRequirementsMetForChain(const std::vector<Puzzle*>& chain) const;
+    bool AreMorpherChainRequirementsMet(const std::vector<Puzzle*>& chain) const;
+    void ChestOpened();
+    bool CanPresentBeOpened() const;
+    PUZZLE_ID GetPresentContent() const;
+    void PresentOpened(PUZZLE_ID id);
+    int GetNextPuzzleCountForPuzzle(PUZZLE_ID id) const;
+    PuzzleDefinition* GetActualNextPuzzleForPuzzle(PuzzleDefinition* kind) const;
+    void CooldownPuzzle(PUZZLE_ID id, unsigned moves) { mmSpawnCooldowns[id] = moves; }
+    const std::map<PUZZLE_ID, int>& GetGestureFreeMoves() const { return mmGestureFreeMoves; }
+    const std::map<PUZZLE_ID, Puzzle*>& GetPresents() const { return mmPresents; }
+    bool IsNextCountReductionUsed() const { return mbNextCountReductionUsed; }
+
+    // ---- move search ---------------------------------------------------------------------------
+    bool IsAnyMovePossibleForStartingPuzzle(Puzzle* start) const;
+    bool IsLongChainForPuzzleTypePossible(PUZZLE_ID id) const;
+    std::vector<Puzzle*> GetNeighbours(const Puzzle* puzzle) const;
+    std::vector<Puzzle*> GetNeighboursOfSameType(const Puzzle* puzzle) const;
+    std::set<std::vector<Puzzle*>> GetBestPossibleChains() const;
+    void ShuffleBoard(const engine::Vec2& point, std::vector<int> fixedCells);
+    bool IsShuffling() const { return mbShuffling; }
+    void SetCaughtShip(Puzzle* ship) { mpCaughtShip = ship; }
+    std::vector<Puzzle*> GetAllPuzzlesByID(PUZZLE_ID id) const;
+    bool HasPuzzleWithID(PUZZLE_ID id) const { return !GetAllPuzzlesByID(id).empty(); }
 
     // ---- grid ----------------------------------------------------------------------------------
     /// The tile in a cell, null for an empty cell or one outside the grid (rows up to 2 x rows).
@@ -306,6 +361,7 @@ protected:
     bool mbCollectingFreePuzzles = false;
     engine::Node* mpToolGraphics = nullptr;
     bool mbCleanedUp = false;
+    bool mbBackgroundShaded = false;
     Puzzle* mpCaughtShip = nullptr;
     Puzzle* mpReplacedFirstPuzzle = nullptr;
     std::vector<Puzzle*> mvLiftedPuzzles;

@@ -6,6 +6,7 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/Director.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     SceneType type = mode == kBoardModeMine  ? kSceneTypeMineBoard
@@ -28,7 +29,13 @@ bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveI
     mpRuleset = ruleset;
     miSaveId = saveId;
     mpBoard = Board::createWithRuleset(this, mode, ruleset);
-    if (mpBoard) addChild(mpBoard, 1);
+    if (mpBoard) {
+        // The bars and the inventory that frame the board come with the full scene; until then the
+        // board's 6 x 6 area stands in the middle of the window.
+        engine::Size window = engine::Director::getInstance()->getWinSize();
+        mpBoard->setPosition(engine::Vec2((window.width - 600.f) * 0.5f, (window.height - 600.f) * 0.5f));
+        addChild(mpBoard, 1);
+    }
     mpBoardNode = mpBoard;
     return true;
 }
