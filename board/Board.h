@@ -170,6 +170,8 @@ public:
 
     // ---- move search ---------------------------------------------------------------------------
     bool IsAnyMovePossibleForStartingPuzzle(Puzzle* start) const;
+    // The search of one start tile with the caches one whole search shares.
+    bool SearchFromStartingPuzzle(Puzzle* start, void* cache) const;
     bool IsLongChainForPuzzleTypePossible(PUZZLE_ID id) const;
     std::vector<Puzzle*> GetNeighbours(const Puzzle* puzzle) const;
     std::vector<Puzzle*> GetNeighboursOfSameType(const Puzzle* puzzle) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
@@ -99,7 +100,27 @@ std::vector<std::vector<Puzzle*>> Board::GetAllLegalMovesForPuzzle(const Puzzle*
     return moves;
 }
 
+namespace {
+
+// What one move search reuses: the kinds each kind may chain with, as flags by id, and for each
+// start kind the cells already known to lie in a component too small for its minimum.
+struct MoveSearchCache {
+    std::map<PUZZLE_ID, std::vector<bool>> mmLegal;
+    std::map<PUZZLE_ID, std::vector<bool>> mmHopeless;
+    // Scratch buffers of the reachability walk, kept across start tiles.
+    std::vector<bool> mvReached;
+    std::vector<int> mvOpen;
+};
+
+}  // namespace
+
 bool Board::IsAnyMovePossibleForStartingPuzzle(Puzzle* start) const {
+    MoveSearchCache cache;
+    return SearchFromStartingPuzzle(start, &cache);
+}
+
+bool Board::SearchFromStartingPuzzle(Puzzle* start, void* opaqueCache) const {
+    auto* cache = static_cast<MoveSearchCache*>(opaqueCache);
     const bool mapStart = start->GetDefinition() && start->GetDefinition()->IsMap();
     auto valid = [&](const std::vector<Puzzle*>& chain) {
         if (mapStart) return AreMapChainRequirementsMetForChain(chain);
@@ -110,17 +131,57 @@ bool Board::IsAnyMovePossibleForStartingPuzzle(Puzzle* start) const {
     // smaller than the start's minimum has no valid chain. This keeps the search from walking every
     // simple path of a region that can never reach its minimum.
     if (!mapStart) {
-        std::set<PUZZLE_ID> legal = GetAllLegalPuzzlesForPuzzle(start->GetPuzzleID());
-        std::set<const Puzzle*> reached = {start};
-        std::deque<const Puzzle*> open = {start};
-        while (!open.empty()) {
-            const Puzzle* at = open.front();
-            open.pop_front();
-            for (Puzzle* neighbour : GetNeighbours(at))
-                if (legal.count(neighbour->GetPuzzleID()) && reached.insert(neighbour).second)
-                    open.push_back(neighbour);
+        const int rows = GetRowsCount();
+        const int cells = GetColumnsCount() * rows;
+        PUZZLE_ID kind = start->GetPuzzleID();
+        std::vector<bool>& hopeless = cache->mmHopeless[kind];
+        if (hopeless.empty()) hopeless.assign(static_cast<size_t>(cells), false);
+        const int startCell = start->GetColumn() * rows + start->GetRow();
+        if (startCell >= 0 && startCell < cells && hopeless[static_cast<size_t>(startCell)]) return false;
+        std::vector<bool>& legal = cache->mmLegal[kind];
+        if (legal.empty()) {
+            std::set<PUZZLE_ID> kinds = GetAllLegalPuzzlesForPuzzle(kind);
+            legal.assign(static_cast<size_t>(kinds.empty() ? 1 : *kinds.rbegin() + 1), false);
+            for (PUZZLE_ID id : kinds)
+                if (id >= 0) legal[static_cast<size_t>(id)] = true;
         }
-        if (static_cast<int>(reached.size()) < GetMinGroupForChain({start})) return false;
+        auto isLegal = [&legal](PUZZLE_ID id) {
+            return id >= 0 && static_cast<size_t>(id) < legal.size() && legal[static_cast<size_t>(id)];
+        };
+        std::vector<bool>& reached = cache->mvReached;
+        reached.assign(static_cast<size_t>(cells), false);
+        std::vector<int>& open = cache->mvOpen;
+        open.clear();
+        open.push_back(startCell);
+        reached[static_cast<size_t>(startCell)] = true;
+        int count = 1;
+        while (!open.empty()) {
+            int cell = open.back();
+            open.pop_back();
+            int column = cell / rows;
+            int row = cell % rows;
+            for (int c = std::max(column - 1, 0); c <= std::min(column + 1, GetColumnsCount() - 1); ++c)
+                for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+                    int next = c * rows + r;
+                    if (reached[static_cast<size_t>(next)]) continue;
+                    Puzzle* neighbour = GetPuzzle(c, r);
+                    if (!neighbour || !isLegal(neighbour->GetPuzzleID())) continue;
+                    reached[static_cast<size_t>(next)] = true;
+                    open.push_back(next);
+                    ++count;
+                }
+        }
+        const int minimum = GetMinGroupForChain({start});
+        if (count < minimum) {
+            // The other tiles of the start's kind in this component share the answer.
+            for (int cell = 0; cell < cells; ++cell) {
+                if (!reached[static_cast<size_t>(cell)]) continue;
+                Puzzle* other = GetPuzzle(cell / rows, cell % rows);
+                if (other && other->GetPuzzleID() == kind && GetMinGroupForChain({other}) >= minimum)
+                    hopeless[static_cast<size_t>(cell)] = true;
+            }
+            return false;
+        }
     }
     std::deque<std::vector<Puzzle*>> queue = {{start}};
     while (!queue.empty()) {
@@ -137,6 +198,7 @@ bool Board::IsAnyMovePossibleForStartingPuzzle(Puzzle* start) const {
 }
 
 bool Board::IsAnyMovePossible() {
+    MoveSearchCache cache;
     std::vector<Puzzle*> maps;
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row) {
@@ -148,10 +210,10 @@ bool Board::IsAnyMovePossible() {
                 continue;
             }
             if (kind->IsChest()) continue;
-            if (IsAnyMovePossibleForStartingPuzzle(puzzle)) return true;
+            if (SearchFromStartingPuzzle(puzzle, &cache)) return true;
         }
     for (Puzzle* map : maps)
-        if (IsAnyMovePossibleForStartingPuzzle(map)) return true;
+        if (SearchFromStartingPuzzle(map, &cache)) return true;
     // A sea board out of time is not to be fixed; whether it may continue with island moves is the
     // sea scene's to say, so without it the board counts as blocked no further.
     if (meMode == kBoardModeSea && TimeFlowBar::mpInstance && TimeFlowBar::mpInstance->GetTimeLeft() == 0) return true;
