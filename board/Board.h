@@ -141,10 +141,15 @@ public:
     bool IsBackgroundShaded() const { return mbBackgroundShaded; }
     PUZZLE_ID GetChainType(const std::vector<Puzzle*>& chain) const;
     void AddConnectionBetweenPuzzles(PUZZLE_ID a, PUZZLE_ID b);
-    /// The 1 s rest timer of the next-collectible hint.
-    void StartNextCollectibleTimer();
-    void StopNextCollectibleTimer() { stopActionByTag(kNextCollectibleTimerTag); }
+    // ---- hint bubbles --------------------------------------------------------------------------
+    /// The 1 s rest timer after which the requirements bubble shows.
+    void StartTimerForNextCollectibleRequirements();
+    void StopTimerForNextCollectibleRequirements() { stopActionByTag(kNextCollectibleTimerTag); }
     bool IsNextCollectibleTimerRunning() const { return getActionByTag(kNextCollectibleTimerTag) != nullptr; }
+    void TrySpawnNextCollectibleRequirementsCallback();
+    void TryToRemoveNextCollectibleRequirements();
+    bool CanShowNextCollectibleBubble(int type);
+    /// Chooses, shows, updates or removes the bubble for the chain.
     void ManageNextPuzzleBubble(const engine::Vec2& point);
     /// Makes `chain` the board's chain (autoplay and tests).
     void SetChain(const std::vector<Puzzle*>& chain) { mvChain = chain; }

@@ -17,6 +17,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
+#include "modes/BoardScene.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool Board::onTouchBeganImplementation(engine::Touch* touch, engine::Event*) {
     if (mpChalkLine) mpChalkLine->mbStarsEnabled = CanSpawnNextLevelPuzzles();
     mmGestureFreeMoves.clear();
     mvTouchPoint = convertToNodeSpace(touch->getLocation());
-    StartNextCollectibleTimer();
+    StartTimerForNextCollectibleRequirements();
     bool chained = ChainPuzzleAtPoint(mvTouchPoint);
     if (chained) SetBackgroundShading(true);
     return chained;
@@ -119,6 +120,8 @@ Puzzle* Board::GetPuzzleAtPoint(const engine::Vec2& point) const {
 
 bool Board::ChainPuzzleAtPoint(const engine::Vec2& point) {
     Puzzle* touched = GetPuzzleAtPoint(point);
+    if (mpScene && mpScene->GetCurrentNextCollectibleBubble())
+        mpScene->SetPositionForNextCollectibleBubble(convertToWorldSpace(point));
     if (!touched) return false;
     PuzzleTouchState state = touched->GetTouchState();
 
@@ -163,7 +166,8 @@ bool Board::ChainPuzzleAtPoint(const engine::Vec2& point) {
             size_t m = mvChain.size();
             if (m >= 2) mvChain[m - 2]->SetTouchState(kTouchStateChainNeck);
             if (m >= 3) mvChain[m - 3]->SetTouchState(kTouchStateChainNeck);
-            StartNextCollectibleTimer();
+            TryToRemoveNextCollectibleRequirements();
+            StartTimerForNextCollectibleRequirements();
             if (mpChalkLine) {
                 mpChalkLine->miMinimumLength = GetMinGroupForChain(mvChain);
                 for (int i = 0; i < steps; ++i) mpChalkLine->RemoveLastPoint();
@@ -222,7 +226,7 @@ bool Board::ChainPuzzleAtPoint(const engine::Vec2& point) {
     SwitchBackgroundPuzzles(touched);
     Puzzle* head = mvChain.back();
     if (std::abs(touched->GetColumn() - head->GetColumn()) > 1 || std::abs(touched->GetRow() - head->GetRow()) > 1) {
-        StartNextCollectibleTimer();
+        StartTimerForNextCollectibleRequirements();
         return false;
     }
     const PuzzleDefinition* kind = touched->GetDefinition();
@@ -241,7 +245,8 @@ bool Board::ChainPuzzleAtPoint(const engine::Vec2& point) {
         mpChalkLine->AddPoint(CentreOf(touched));
         mpChalkLine->SetStarsSpaceBetween(GetNextPuzzleForChain());
     }
-    StartNextCollectibleTimer();
+    TryToRemoveNextCollectibleRequirements();
+    StartTimerForNextCollectibleRequirements();
     mbChainCutBackToStart = false;
     ManageNextPuzzleBubble(point);
     return true;
@@ -345,7 +350,8 @@ void Board::MoveEnded(engine::Touch*, engine::Event*) {
         if (mpChalkLine) mpChalkLine->ClearLine();
     }
     mbChainCutBackToStart = false;
-    StopNextCollectibleTimer();
+    StopTimerForNextCollectibleRequirements();
+    if (mpScene) mpScene->RemoveCurrentNextCollectibleBubble();
 }
 
 int Board::GetNextPuzzleForChain() {
@@ -376,15 +382,4 @@ void Board::AddConnectionBetweenPuzzles(PUZZLE_ID a, PUZZLE_ID b) {
     if (!config) return;
     if (PuzzleDefinition* first = config->GetGlobalPuzzleDefinition(a)) first->AddConnectionToPuzzle(b);
     if (PuzzleDefinition* second = config->GetGlobalPuzzleDefinition(b)) second->AddConnectionToPuzzle(a);
-}
-
-void Board::StartNextCollectibleTimer() {
-    stopActionByTag(kNextCollectibleTimerTag);
-    engine::Action* timer = engine::DelayTime::create(1.f);
-    timer->setTag(kNextCollectibleTimerTag);
-    runAction(timer);
-}
-
-void Board::ManageNextPuzzleBubble(const engine::Vec2&) {
-    // The next-collectible bubbles belong to the board scene, which does not show them yet.
 }

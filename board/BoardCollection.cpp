@@ -15,6 +15,7 @@
 #include "data/MorpherDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "modes/BoardScene.h"
+#include "modes/NextCollectibleBubble.h"
 #include "profile/Profile.h"
 
 bool Board::CollectChain() {
@@ -26,7 +27,8 @@ bool Board::CollectChain() {
     else
         valid = static_cast<int>(mvChain.size()) >= GetMinGroupForChain(mvChain);
     // A held single tile is a look, not a collection: the rest timer has run out.
-    bool singleTileRule = mvChain.size() == 1 && !IsNextCollectibleTimerRunning();
+    bool singleTileRule = mvChain.size() == 1 &&
+                          ((mpScene && mpScene->GetCurrentNextCollectibleBubble()) || !IsNextCollectibleTimerRunning());
     miIllegalPairs = 0;
     if (!valid || mbChainCutBackToStart || singleTileRule) {
         mvChain.clear();

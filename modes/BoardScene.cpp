@@ -7,6 +7,7 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
+#include "modes/NextCollectibleBubble.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     SceneType type = mode == kBoardModeMine  ? kSceneTypeMineBoard
@@ -53,6 +54,25 @@ void BoardScene::PuzzleReadyForRemovalCallback(Puzzle* puzzle) {
 
 void BoardScene::SpawnExpirienceDrop(int points, const engine::Vec2&) {
     if (points > 0) ++miExperienceDrops;
+}
+
+void BoardScene::AddNewNextCollectibleBubble(NextCollectibleBubble* bubble, const engine::Vec2& worldPosition) {
+    RemoveCurrentNextCollectibleBubble();
+    if (!bubble) return;
+    mpBubble = bubble;
+    // Above the finger, so that the finger does not hide it.
+    mpBubble->setPosition(convertToNodeSpace(worldPosition) + engine::Vec2(0.f, 38.f));
+    addChild(mpBubble, 120);
+}
+
+void BoardScene::SetPositionForNextCollectibleBubble(const engine::Vec2& worldPosition) {
+    if (mpBubble) mpBubble->setPosition(convertToNodeSpace(worldPosition) + engine::Vec2(0.f, 38.f));
+}
+
+void BoardScene::RemoveCurrentNextCollectibleBubble() {
+    if (!mpBubble) return;
+    mpBubble->removeFromParentAndCleanup(true);
+    mpBubble = nullptr;
 }
 
 int BoardScene::GetCollectibleQuantity(PUZZLE_ID id) const {
