@@ -241,6 +241,18 @@ public:
     void TryToRemoveObstacle(Puzzle* puzzle);
     void TryToRemoveMorpher(Puzzle* puzzle);
 
+    // ---- saves, restore, step back and the kept board ------------------------------------------
+    bool CanRestoreFromStateSave(BoardSave* save = nullptr) const;
+    bool CanStepBack() const;
+    /// Undoes the last move once; false when there is nothing to undo.
+    bool StepBack();
+    void ClearStatesSaves();
+    bool CanRestoreForNextYear() const;
+    /// False when the kept board reads as cleared; the caller then fills a new board.
+    bool RestoreForNextYear();
+    void ClearNextYearSave();
+    void SaveCurrentStateForNextYear();
+
     // ---- counts the factory's caps read --------------------------------------------------------
     bool IsPuzzleCoolingDown(PUZZLE_ID id) const;
     /// Tiles of the kind in the visible rows.
@@ -294,6 +306,12 @@ protected:
     Board();
 
     void ReleaseGrid();
+    // Fresh cell arrays for every column, all empty.
+    void ResetGrid();
+    // Creates a tile of a saved record in its cell; null for the ship or a kind without a record.
+    Puzzle* PlaceSavedPuzzle(const void* record, int column, int row, PUZZLE_ID kind);
+    void RestoreCommonState(BoardSave* save);
+    bool IsRoyalQuestBoard() const { return false; }
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
     void DropTilesWaitingForRemoval();

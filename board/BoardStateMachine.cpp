@@ -240,4 +240,3 @@ void Board::CleanupObstacles() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_
 void Board::UpdateObstacles_Gas_Exploding() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING); }
 void Board::ColorizeGas(bool) { ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED); }
 void Board::FireAwaitingAction() { DestroyAwaitingActionAndToolGraphics(); }
-void Board::SaveCurrentState() {}

@@ -52,6 +52,7 @@ public:
     int GetCollectibleQuantity(PUZZLE_ID id) const;
     int GetResourceQuantity(int resource) const;
     const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
+    void SetCollectiblesQuantities(const std::map<PUZZLE_ID, int>& quantities) { mmCollectibles = quantities; }
     int GetExpGained() const { return miExpGained; }
     int GetExperienceDropsSpawned() const { return miExperienceDrops; }
 
