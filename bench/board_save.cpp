@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/BoardSave.h"
 #include "board/GameRuleset.h"
@@ -29,38 +30,18 @@
 namespace {
 
 std::string gDir;
-GameRuleset* gRuleset = nullptr;
-FarmData gFarm;
+boardbench::SampleField gField;
 Board* gBoard = nullptr;
 
 void SetUp() {
     char base[] = "/tmp/sr2-bench-XXXXXX";
     gDir = std::string(::mkdtemp(base)) + "/";
-    auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-    files->setWritablePath(gDir);
+    engine::FileUtils::getInstance()->setWritablePath(gDir);
     Loading::sbSaveInitialized = true;
     CloudSaveManager::GetInstance()->enableSaveDumping();
-    VRNEventManager::Create();
-    Config* config = Config::Create();
-    config->LoadStaticConfigs();
-    config->LoadDynamicConfigs();
+    gField.SetUp({{1, 0.2f}, {2, 0.2f}, {3, 0.2f}, {4, 0.2f}, {5, 0.2f}});
     Profile::Create();
-    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
-    gFarm.miColumns = gFarm.miRows = 6;
-    gRuleset->mpFarmData = &gFarm;
-    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) {
-        auto* entry = new PuzzleInfo();
-        entry->miPuzzleID = id;
-        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
-        for (float& p : entry->mfProbability) p = 0.2f;
-        entry->miMinGroup = 3;
-        entry->mbActive = true;
-        gRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
-    }
-    gRuleset->SetActivePuzzlesFromPreset();
-    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
-    gBoard->retain();
+    gBoard = gField.GetBoard();
     gBoard->StartFillBoard();
     gBoard->SaveCurrentState();
     gBoard->SaveCurrentState();
@@ -86,26 +67,15 @@ void BM_TransactionOfTheSameDocuments(benchmark::State& state) {
 }
 BENCHMARK(BM_TransactionOfTheSameDocuments)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(0.3);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mMedians[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mMedians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUp();
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    boardbench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& m = reporter.mMedians;
+    auto& m = reporter.mSeconds;
     if (m.count("BM_Capture") && m.count("BM_TransactionOfTheSameDocuments")) {
         double capture = m["BM_Capture"];
         double floor = m["BM_TransactionOfTheSameDocuments"];
@@ -113,12 +83,8 @@ int main(int argc, char** argv) {
         std::printf("ratio %.2f (goal: within 1.2x)\n", capture / floor);
         std::printf("share of a 60 Hz frame on the main thread: %.0f%%\n", capture / (1.0 / 60.0) * 100.0);
     }
-    gBoard->CleanupBeforeDestructor();
-    gBoard->release();
-    delete gRuleset;
     Profile::Cleanup();
-    Config::Cleanup();
-    VRNEventManager::Cleanup();
+    gField.TearDown();
     std::error_code ec;
     std::filesystem::remove_all(gDir, ec);
     benchmark::Shutdown();
