@@ -700,26 +700,51 @@ std::vector<uint8_t> SoftwareRenderer::copyPixelsTopDown() const {
 }
 
 void SoftwareRenderer::dropMasks() {
-    // Mask buffers are frame-sized: keep them for the next frame's clipping nodes.
+    // Keep mask buffers for the next frame's clipping nodes.
     for (Mask& mask : mMasks)
-        if (!mask.bits.empty() && mSpareMaskBits.size() < 8) mSpareMaskBits.push_back(std::move(mask.bits));
+        if (!mask.bits.empty() && mSpareMaskBits.size() < 64) mSpareMaskBits.push_back(std::move(mask.bits));
     mMasks.clear();
+}
+
+SoftwareRenderer::Clip SoftwareRenderer::boundsOf(const std::vector<Command>& commands, const Clip& clip) const {
+    float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+    for (const Command& command : commands) {
+        const Vertex* v = mVertices.data() + command.first;
+        for (uint32_t i = 0; i < command.count; ++i) {
+            const Vec2& p = v[i].position;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    }
+    if (!(minX <= maxX) || !(minY <= maxY)) return Clip{0, 0, 0, 0};
+    // One pixel of slack each way, as the rasteriser's own bounds have.
+    Clip box{
+        std::max(clip.x0, floorInt(std::max(minX, -kFar)) - 1), std::max(clip.y0, floorInt(std::max(minY, -kFar)) - 1),
+        std::min(clip.x1, ceilInt(std::min(maxX, kFar)) + 2), std::min(clip.y1, ceilInt(std::min(maxY, kFar)) + 2)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return Clip{0, 0, 0, 0};
+    return box;
 }
 
 void SoftwareRenderer::buildMask(size_t index) {
     Mask& mask = mMasks[index];
     const Mask* parent = mask.parent >= 0 ? &mMasks[static_cast<size_t>(mask.parent)] : nullptr;
-    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    const Clip full{0, 0, mWidth, mHeight};
+    const Clip clip = parent ? Clip{parent->box[0], parent->box[1], parent->box[2], parent->box[3]} : full;
+    // An inverted mask passes everywhere in its clip outside the stencil; a plain one only where
+    // the stencil can reach.
+    const Clip area = mask.inverted ? clip : boundsOf(mask.stencil, clip);
+    mask.x0 = area.x0, mask.y0 = area.y0;
+    mask.stride = std::max(0, area.x1 - area.x0), mask.rows = std::max(0, area.y1 - area.y0);
     if (mask.bits.empty() && !mSpareMaskBits.empty()) {
         mask.bits.swap(mSpareMaskBits.back());
         mSpareMaskBits.pop_back();
     }
-    mask.bits.assign(count, 0);
+    mask.bits.assign(static_cast<size_t>(mask.stride) * static_cast<size_t>(mask.rows), 0);
     // The box grows with every covered span.
     mask.box[0] = mWidth, mask.box[1] = mHeight, mask.box[2] = 0, mask.box[3] = 0;
-    const Clip full{0, 0, mWidth, mHeight};
-    const Clip clip = parent ? Clip{parent->box[0], parent->box[1], parent->box[2], parent->box[3]} : full;
-    for (const Command& command : mask.stencil) drawCommand(command, nullptr, clip, &mask);
+    if (mask.stride > 0 && mask.rows > 0)
+        for (const Command& command : mask.stencil)
+            drawCommand(command, nullptr, Clip{area.x0, area.y0, area.x1, area.y1}, &mask);
     if (mask.box[0] >= mask.box[2] || mask.box[1] >= mask.box[3])
         mask.box[0] = mask.box[1] = mask.box[2] = mask.box[3] = 0;
     if (mask.inverted) {
@@ -727,9 +752,12 @@ void SoftwareRenderer::buildMask(size_t index) {
         mask.box[0] = clip.x0, mask.box[1] = clip.y0, mask.box[2] = clip.x1, mask.box[3] = clip.y1;
     }
     if (parent) {
+        // The box lies inside the parent's, and so inside the parent's area.
         for (int y = mask.box[1]; y < mask.box[3]; ++y) {
-            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mWidth);
-            for (int x = mask.box[0]; x < mask.box[2]; ++x) mask.bits[row + x] &= parent->bits[row + x];
+            uint8_t* row = mask.bits.data() + static_cast<size_t>(y - mask.y0) * static_cast<size_t>(mask.stride);
+            const uint8_t* above =
+                parent->bits.data() + static_cast<size_t>(y - parent->y0) * static_cast<size_t>(parent->stride);
+            for (int x = mask.box[0]; x < mask.box[2]; ++x) row[x - mask.x0] &= above[x - parent->x0];
         }
     }
 }
@@ -746,7 +774,8 @@ void SoftwareRenderer::render() {
     for (const Command& command : mQueue) {
         if (command.mask >= 0) {
             const Mask& mask = mMasks[static_cast<size_t>(command.mask)];
-            drawCommand(command, mask.bits.data(), Clip{mask.box[0], mask.box[1], mask.box[2], mask.box[3]}, nullptr);
+            const MaskView view{mask.bits.data(), mask.x0, mask.y0, mask.stride};
+            drawCommand(command, &view, Clip{mask.box[0], mask.box[1], mask.box[2], mask.box[3]}, nullptr);
         } else {
             drawCommand(command, nullptr, full, nullptr);
         }
@@ -759,7 +788,7 @@ void SoftwareRenderer::render() {
     }
 }
 
-void SoftwareRenderer::drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage) {
+void SoftwareRenderer::drawCommand(const Command& command, const MaskView* mask, const Clip& clip, Mask* coverage) {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     const Vertex* v = mVertices.data() + command.first;
     if (command.isQuad) {
@@ -786,7 +815,7 @@ void SoftwareRenderer::drawCommand(const Command& command, const uint8_t* mask, 
 }
 
 void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b,
-                                    const Vertex& c, const Command& command, const uint8_t* mask, const Clip& clip,
+                                    const Vertex& c, const Command& command, const MaskView* mask, const Clip& clip,
                                     Mask* coverage) {
     const Texture2D* texture = command.texture;
     const BlendFunc& blendFunc = command.blend;
@@ -866,30 +895,37 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
     }
     const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
 
+    // A mask being built is written in its own area; the picture in buffer pixels.
     uint8_t* target = coverage ? coverage->bits.data() : mTarget->data();
     const size_t pixelBytes = coverage ? 1 : 4;
-    const size_t rowBytes = static_cast<size_t>(mWidth) * pixelBytes;
+    const int originX = coverage ? coverage->x0 : 0, originY = coverage ? coverage->y0 : 0;
+    const size_t rowBytes = static_cast<size_t>(coverage ? coverage->stride : mWidth) * pixelBytes;
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         int lo = xMin, hi = xMax;
         bounds.limit(yc, lo, hi);
         if (lo >= hi) continue;
-        uint8_t* row = target + rowBytes * static_cast<size_t>(y);
+        uint8_t* row = target + rowBytes * static_cast<size_t>(y - originY);
         if (coverage) {
             coverage->box[0] = std::min(coverage->box[0], lo), coverage->box[2] = std::max(coverage->box[2], hi);
             coverage->box[1] = std::min(coverage->box[1], y), coverage->box[3] = std::max(coverage->box[3], y + 1);
         }
         if (!mask) {
-            span(row + static_cast<size_t>(lo) * pixelBytes, hi - lo, lo, y, paint);
+            span(row + static_cast<size_t>(lo - originX) * pixelBytes, hi - lo, lo, y, paint);
+            if (!coverage) mPixelsWritten += static_cast<uint64_t>(hi - lo);
             continue;
         }
-        const uint8_t* maskRow = mask + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+        // The clip keeps spans inside the mask's area.
+        const uint8_t* maskRow = mask->bits + static_cast<size_t>(y - mask->y0) * static_cast<size_t>(mask->stride);
         int x = lo;
         while (x < hi) {
-            while (x < hi && !maskRow[x]) ++x;
+            while (x < hi && !maskRow[x - mask->x0]) ++x;
             const int start = x;
-            while (x < hi && maskRow[x]) ++x;
-            if (x > start) span(row + static_cast<size_t>(start) * pixelBytes, x - start, start, y, paint);
+            while (x < hi && maskRow[x - mask->x0]) ++x;
+            if (x > start) {
+                span(row + static_cast<size_t>(start - originX) * pixelBytes, x - start, start, y, paint);
+                if (!coverage) mPixelsWritten += static_cast<uint64_t>(x - start);
+            }
         }
     }
 }
