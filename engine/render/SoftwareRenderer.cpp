@@ -548,6 +548,74 @@ PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
     return mode;
 }
 
+// --- smooth drawing ----------------------------------------------------------------------------
+// Textures marked anti-aliased are sampled bilinearly, and the outline of a shape drawn in one
+// piece gets coverage-based edges. Drawn unscaled at whole pixels, both give exactly the texels.
+
+/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp.
+inline uint32_t bilinear(const Paint& p, float u, float v) {
+    const float su = std::clamp(u - 0.5f, 0.f, p.maxU), sv = std::clamp(v - 0.5f, 0.f, p.maxV);
+    const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
+    const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x0)) * 256.f + 0.5f);
+    const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y0)) * 256.f + 0.5f);
+    const int x1 = std::min(x0 + 1, static_cast<int>(p.maxU)), y1 = std::min(y0 + 1, static_cast<int>(p.maxV));
+    const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
+    const uint8_t* row1 = p.texels + static_cast<size_t>(y1) * p.stride;
+    const uint32_t t00 = load32(row0 + x0 * 4), t10 = load32(row0 + x1 * 4);
+    const uint32_t t01 = load32(row1 + x0 * 4), t11 = load32(row1 + x1 * 4);
+    if (fx == 0 && fy == 0) return t00;
+    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t sum =
+            channel(t00, c) * w00 + channel(t10, c) * w10 + channel(t01, c) * w01 + channel(t11, c) * w11 + 32768u;
+        out |= std::min<uint32_t>(255u, sum >> 16) << (8 * c);
+    }
+    return out;
+}
+
+uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
+    switch (kind) {
+        case BlendKind::PREMULTIPLIED:
+            return blendPixel<BlendKind::PREMULTIPLIED>(s, d, bf);
+        case BlendKind::STRAIGHT:
+            return blendPixel<BlendKind::STRAIGHT>(s, d, bf);
+        case BlendKind::ADDITIVE:
+            return blendPixel<BlendKind::ADDITIVE>(s, d, bf);
+        case BlendKind::COPY:
+            return blendPixel<BlendKind::COPY>(s, d, bf);
+        case BlendKind::GENERIC:
+            break;
+    }
+    return blendPixel<BlendKind::GENERIC>(s, d, bf);
+}
+
+/// The colour of pixel (x, y) before blending, sampled smoothly.
+uint32_t smoothSource(const Paint& p, ColorMode mode, PaintMode paintMode, int x, int y) {
+    uint32_t s = bilinear(p, p.u.at(x, y), p.v.at(x, y));
+    if (paintMode == PaintMode::SHAPE) s = silhouette(s, p.premultiplied);
+    if (mode == kUniform) {
+        s = modulate(s, p.cr, p.cg, p.cb, p.ca);
+    } else if (mode == kVarying) {
+        s = modulate(s, clampChannel(p.r.at(x, y)), clampChannel(p.g.at(x, y)), clampChannel(p.b.at(x, y)),
+                     clampChannel(p.a.at(x, y)));
+    }
+    if (paintMode == PaintMode::OVERLAY) s = overlaid(s, p);
+    return s;
+}
+
+/// An edge as a distance: positive inside, in pixels, at the centre of pixel (x, y).
+struct EdgeDistance {
+    float a = 0.f, b = 0.f, c = 0.f;
+    float at(int x, int y) const { return a * (static_cast<float>(x) + 0.5f) + b * (static_cast<float>(y) + 0.5f) + c; }
+};
+
+EdgeDistance distanceOf(const Edge& e) {
+    const float length = std::sqrt(e.a * e.a + e.b * e.b);
+    const float k = (e.insidePositive ? 1.f : -1.f) / (length > 0.f ? length : 1.f);
+    return EdgeDistance{e.a * k, e.b * k, e.c * k};
+}
+
 bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
     const Vec2 d = bl + tr - tl - br;
     return std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance;
@@ -892,6 +960,62 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
         if (kind == BlendKind::STRAIGHT || kind == BlendKind::ADDITIVE ||
             (kind == BlendKind::PREMULTIPLIED && paint.color == 0))
             return;
+    }
+    if (textured && !coverage && texture->isAntialiased()) {
+        // Only a shape drawn in one piece has all its outline on the outside: the halves of a
+        // split quad keep hard edges, or their shared diagonal would show.
+        const bool smoothEdges = cornerCount == 4;
+        const BlendKind kind = classify(blendFunc);
+        EdgeDistance distances[4];
+        for (int i = 0; i < cornerCount; ++i) distances[i] = distanceOf(edges[i]);
+        const int grow = smoothEdges ? 1 : 0;
+        const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
+        const int xs = std::max(clip.x0, xMin - grow), xe = std::min(clip.x1, xMax + grow);
+        for (int y = ys; y < ye; ++y) {
+            int lo = xs, hi = xe;
+            if (!smoothEdges) {
+                bounds.limit(static_cast<float>(y) + 0.5f, lo, hi);
+            } else {
+                // Pixels a half pixel or more outside an edge get nothing: narrow the row by each edge.
+                for (int i = 0; i < cornerCount; ++i) {
+                    const EdgeDistance& d = distances[i];
+                    const float base =
+                        d.b * (static_cast<float>(y) + 0.5f) + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
+                    if (d.a == 0.f) {
+                        if (base <= 0.f) hi = lo;
+                        continue;
+                    }
+                    const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
+                    if (d.a > 0.f)
+                        lo = std::max(lo, floorInt(std::max(cross, -kFar)));
+                    else
+                        hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
+                }
+            }
+            if (lo >= hi) continue;
+            uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
+            const uint8_t* maskRow =
+                mask ? mask->bits + static_cast<size_t>(y - mask->y0) * static_cast<size_t>(mask->stride) : nullptr;
+            for (int x = lo; x < hi; ++x) {
+                if (maskRow && !maskRow[x - mask->x0]) continue;
+                uint32_t cover = 256;
+                if (smoothEdges) {
+                    float k = 1.f;
+                    for (int i = 0; i < cornerCount; ++i) k *= std::clamp(distances[i].at(x, y) + 0.5f, 0.f, 1.f);
+                    cover = static_cast<uint32_t>(k * 256.f + 0.5f);
+                    if (cover == 0) continue;
+                }
+                uint32_t s = smoothSource(paint, mode, paintMode, x, y);
+                if (cover < 256) {
+                    const uint32_t f = (cover * 255u + 128u) >> 8;
+                    s = paint.premultiplied ? scale(s, f) : (s & 0x00FFFFFFu) | (((s >> 24) * f + 127u) / 255u) << 24;
+                }
+                uint8_t* d = row + static_cast<size_t>(x) * 4;
+                store32(d, blendAny(kind, s, load32(d), blendFunc));
+                ++mPixelsWritten;
+            }
+        }
+        return;
     }
     const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
 
