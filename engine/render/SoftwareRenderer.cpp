@@ -512,14 +512,14 @@ struct RowBounds {
             }
         }
     }
-    static int bound(const Bound& b, float yc) {
+    [[gnu::always_inline]] static int bound(const Bound& b, float yc) {
         const float t = std::clamp(b.slope * yc + b.offset, -kFar, kFar);
         const int f = floorInt(t);
         return f + 1 - (static_cast<float>(f) == t ? b.tie : 0);
     }
     /// Narrows [lo, hi) on row centre yc to the pixels inside every edge. Both shapes on a shared
     /// edge compute the same crossing, so their spans meet exactly.
-    void limit(float yc, int& lo, int& hi) const {
+    [[gnu::always_inline]] void limit(float yc, int& lo, int& hi) const {
         for (int i = 0; i < flats; ++i) {
             const Edge& e = flat[i];
             const float k = e.b * yc + e.c;
