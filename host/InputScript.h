@@ -9,7 +9,8 @@
 //   6.0 type TEXT                    types TEXT (the rest of the line, UTF-8) into the edit box
 //                                    being edited, as the keyboard does
 //   7.0 return                       the keyboard's return key
-// Blank lines and lines starting with '#' are ignored. Coordinates are design points.
+// Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
+// finite; a line with words after its command's arguments is malformed.
 
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ struct InputEvent {
     int line = 0;
 };
 
-/// Parses `text`; malformed lines are logged with `sourceName` and their line number and skipped.
-/// Events come back sorted by time (stable for equal times).
-std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName);
+/// Parses `text`; malformed lines are logged with `sourceName` and their line number and skipped
+/// (`skipped`, when given, is increased by their number). Events come back sorted by time (stable
+/// for equal times).
+std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName,
+                                         int* skipped = nullptr);
 
 }  // namespace host
