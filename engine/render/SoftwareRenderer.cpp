@@ -961,7 +961,16 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             (kind == BlendKind::PREMULTIPLIED && paint.color == 0))
             return;
     }
-    if (textured && !coverage && texture->isAntialiased()) {
+    // A picture drawn texel for pixel on whole pixels looks the same either way: the fast path.
+    auto alignedOnPixels = [&] {
+        auto whole = [](float f) { return f == std::floor(f); };
+        auto texelCentre = [](float f) { return f - std::floor(f) == 0.5f; };
+        for (int i = 0; i < cornerCount; ++i)
+            if (!whole(corners[i]->position.x) || !whole(corners[i]->position.y)) return false;
+        return std::fabs(paint.u.dx) == 1.f && paint.u.dy == 0.f && paint.v.dx == 0.f && std::fabs(paint.v.dy) == 1.f &&
+               texelCentre(paint.u.base) && texelCentre(paint.v.base);
+    };
+    if (textured && !coverage && texture->isAntialiased() && !alignedOnPixels()) {
         // Only a shape drawn in one piece has all its outline on the outside: the halves of a
         // split quad keep hard edges, or their shared diagonal would show.
         const bool smoothEdges = cornerCount == 4;
