@@ -14,6 +14,7 @@
 class DataFile;
 class DataRow;
 class DialogDefinition;
+class InAppDefinition;
 class PuzzleDefinition;
 class PuzzleGroup;
 struct LightInfo;
@@ -127,6 +128,13 @@ public:
     /// The rows as they are handed on: a missing name or volume repeats the row before (volume 100
     /// before the first row).
     static std::vector<AudioTableRow> ReadAudioTable(DataFile& file);
+
+    // ---- remote configuration and in-app products -------------------------------------------------
+    /// Applies the values the ads and analytics SDK delivered; true when it applied any. No
+    /// remote values reach this build yet, so there is nothing to apply.
+    bool ApplyNewFuseboxxConfig() { return false; }
+    /// The in-app product of an id, or null; the products come with the store's data.
+    InAppDefinition* GetInAppsDefinition(int) const { return nullptr; }
 
     // ---- dialogs, what's new, credits ----------------------------------------------------------
     void LoadDialogs();

@@ -16,7 +16,7 @@ MainMenuScene* MainMenuScene::create(bool runStartupChain) {
 }
 
 bool MainMenuScene::init(bool runStartupChain) {
-    if (!engine::Scene::init()) return false;
+    if (!SRScene::init()) return false;
     mbRunStartupChain = runStartupChain;
     engine::Size win = engine::Director::getInstance()->getWinSize();
     addChild(engine::LayerColor::create(engine::Color4B(96, 142, 88, 255), win.width, win.height));
@@ -27,4 +27,9 @@ bool MainMenuScene::init(bool runStartupChain) {
     engine::log("MainMenuScene", engine::LogLevel::Info, "MainMenuScene::init startupChain=%d",
                 runStartupChain ? 1 : 0);
     return true;
+}
+
+void MainMenuScene::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) {
+    if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    SRScene::onBackButtonPressed(event);
 }

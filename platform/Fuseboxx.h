@@ -12,6 +12,8 @@ public:
     static bool IsSupported() { return false; }
     bool HasReceivedNewConfig() const { return false; }
     void ConfigApplied() {}
+    /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
+    void RegisterCustomFuseboxxEvent(int, int) {}
 
 private:
     Fuseboxx() = default;

@@ -1,5 +1,7 @@
 #include "platform/ShareCommand.h"
 
+#include "engine/base/Log.h"
+
 ShareCommand* ShareCommand::spInstance = nullptr;
 
 ShareCommand* ShareCommand::Create() {
@@ -12,4 +14,11 @@ ShareCommand* ShareCommand::GetInstance() { return spInstance; }
 void ShareCommand::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+}
+
+void ShareCommand::SharePicture(SharePopupType kind, ShareTarget target, const std::function<void(bool)>& callback,
+                                bool) {
+    engine::log("ShareCommand", engine::LogLevel::Info, "ShareCommand::SharePicture kind=%d target=%d",
+                static_cast<int>(kind), static_cast<int>(target));
+    if (callback) callback(false);
 }

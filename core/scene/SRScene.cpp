@@ -1,0 +1,328 @@
+#include "core/scene/SRScene.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/popups/InAppConfirmationPopupData.h"
+#include "core/popups/PopupData.h"
+#include "core/scene/SceneEvents.h"
+#include "data/Config.h"
+#include "data/WhatsNewDefinition.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Layer.h"
+#include "menus/BottomMenuBar.h"
+#include "menus/TopBar.h"
+#include "menus/WhatsNewPopup.h"
+#include "notifications/PNManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+#include "profile/Settings.h"
+#include "shop/InAppsPopup.h"
+#include "shop/SpecialOfferPopup.h"
+#include "ui/popups/ConfirmationPopup.h"
+#include "ui/popups/SRPopup.h"
+
+SRScene::SRScene(SceneType type) : mpPopupsParent(this), meSceneType(type) {}
+
+SRScene::~SRScene() {
+    // Popups released after the scene must not reach back into it.
+    for (SRPopup* popup : mvPopupStack)
+        if (popup) popup->mbRemoveFromStackOnDestroy = false;
+    for (auto& entry : mPopupQueue) delete entry.second;
+    mPopupQueue.clear();
+    mvPopupStack.clear();
+}
+
+bool SRScene::init() {
+    if (!engine::Scene::init()) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    mpShadowOverlay =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, kShadowOverlayOpacity), win.width, win.height);
+    mpPopupsParent->addChild(mpShadowOverlay, kShadowOverlayZOrder);
+    mpShadowOverlay->setVisible(false);
+
+    mpKeyboardListener = engine::EventListenerKeyboard::create();
+    mpKeyboardListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mpKeyboardListener,
+                                                                                                  this);
+
+    if (Fuseboxx::IsSupported()) {
+        if (FuseboxxHelper* helper = FuseboxxHelper::GetInstance()) helper->CheckAdsForScene(meSceneType);
+        Fuseboxx* fuseboxx = Fuseboxx::GetInstance();
+        Config* config = Config::GetInstance();
+        if (fuseboxx && config && fuseboxx->HasReceivedNewConfig() && config->ApplyNewFuseboxxConfig())
+            fuseboxx->ConfigApplied();
+    }
+    return true;
+}
+
+void SRScene::onEnter() {
+    engine::Scene::onEnter();
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.f),
+                                       engine::CallFunc::create([this] { PlayNextMusic(); })));
+}
+
+void SRScene::onEnterTransitionDidFinish() {
+    engine::Scene::onEnterTransitionDidFinish();
+    DisplayWhatsNewPopup();
+    if (onEnterNotificationCheck()) mbCanShowNotifications = true;
+    onEnterTransitionDidFinishBeforeAchievementCheck();
+    sendEvent(new VRNEventSceneChanged(this));
+    onEnterTransitionDidFinishAfterAchievementCheck();
+    PlayBackgroundSound();
+    sendEvent(new VRNEventSceneChangedAfterAchievementCheck(this));
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
+}
+
+void SRScene::onExitTransitionDidStart() {
+    engine::Scene::onExitTransitionDidStart();
+    sendEvent(new VRNEventSceneChanging());
+    StopBackgroundSound();
+    CloudSaveManager::GetInstance()->startSceneTransitionTransaction();
+}
+
+// ---- bars and popups parent ---------------------------------------------------------------------
+
+void SRScene::AddTopBar(TopBarMode mode, VillageDefinition* village) {
+    if (mpTopBar) return;
+    mpTopBar = TopBar::create(this, village, mode);
+    if (!mpTopBar) return;
+    mpTopBar->setPosition(0.f, 0.f);
+    mpPopupsParent->addChild(mpTopBar, kBarZOrder, kTopBarTag);
+    mpTopBar->PrepareTooltips();
+}
+
+BottomMenuBar* SRScene::AddBottomMenuBar(BottomMenuBarMode mode, VillageDefinition* village, LandDefinition* land) {
+    if (mpBottomMenuBar) return mpBottomMenuBar;
+    mpBottomMenuBar = BottomMenuBar::create(this, village, land, mode);
+    if (!mpBottomMenuBar) return nullptr;
+    const float winWidth = engine::Director::getInstance()->getWinSize().width;
+    mpBottomMenuBar->setPosition((winWidth - mpBottomMenuBar->getContentSize().width) / 2.f, 0.f);
+    mpPopupsParent->addChild(mpBottomMenuBar, kBarZOrder);
+    return mpBottomMenuBar;
+}
+
+void SRScene::RemoveTopBar() {
+    if (!mpTopBar) return;
+    mpTopBar->removeFromParent();
+    mpTopBar = nullptr;
+}
+
+void SRScene::SetPopupsParent(engine::Node* node) {
+    if (!node || node == mpPopupsParent) return;
+    mpPopupsParent = node;
+    for (engine::Node* moved : {static_cast<engine::Node*>(mpShadowOverlay), static_cast<engine::Node*>(mpTopBar)}) {
+        if (!moved) continue;
+        moved->retain();
+        const int z = moved->getLocalZOrder();
+        const int tag = moved->getTag();
+        moved->removeFromParentAndCleanup(false);
+        node->addChild(moved, z, tag);
+        moved->release();
+    }
+}
+
+// ---- notification gate, music, names ------------------------------------------------------------
+
+void SRScene::SetCanShowNotifications(bool canShow) {
+    mbCanShowNotifications = canShow;
+    if (canShow)
+        if (PNManager* manager = PNManager::GetInstance()) manager->TryToDisplayNotification();
+}
+
+bool SRScene::onEnterNotificationCheck() {
+    SRPopup* top = GetTopmostPopup();
+    return !(top && (top->mePopupType == kSRPopupTypeLevelUp || top->mePopupType == kSRPopupTypePuzzleDiscovery));
+}
+
+void SRScene::PlayNextMusic() {
+    const int32_t music = GetNextBackgroundMusicToBePlayed();
+    if (music == 0) return;
+    if (AudioManager* audio = AudioManager::GetInstance())
+        audio->PlayMusicFile(static_cast<MusicName>(music), true, true);
+    MoveToNextMusicName();
+}
+
+void SRScene::PlayBackgroundSound() {
+    if (AudioManager* audio = AudioManager::GetInstance())
+        audio->PlaySoundFile(static_cast<SoundName>(GetLoopedBackgroundSoundToBePlayed()), true, 0.f, 1.f);
+}
+
+void SRScene::StopBackgroundSound() {
+    if (AudioManager* audio = AudioManager::GetInstance())
+        audio->StopSoundFile(static_cast<SoundName>(GetLoopedBackgroundSoundToBePlayed()));
+}
+
+std::string SRScene::GetSceneName() const {
+    if (meRulesetKind == 4) return "Royal Quest";
+    if (meRulesetKind == 3) return "Caravan";
+    switch (meSceneType) {
+        case kSceneTypeMainMenu:
+            return "Main Menu";
+        case kSceneTypeKingdom:
+            return "Kingdom";
+        case kSceneTypeVillage:
+            return "Village";
+        case kSceneTypeFieldBoard:
+            return "Farm";
+        case kSceneTypeMineBoard:
+            return "Mine";
+        case kSceneTypeSeaBoard:
+            return "Sea";
+        default:
+            return "UNKNOWN_SCENE";
+    }
+}
+
+// ---- what's new, currency, invitation -----------------------------------------------------------
+
+void SRScene::DisplayWhatsNewPopup() {
+    if (meSceneType == kSceneTypeMainMenu || meSceneType == kSceneTypeNone) return;
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    if (!profile || !config || !profile->UpdatePopupPending) return;
+    WhatsNewDefinition* chosen = nullptr;
+    for (const auto& [key, definition] : config->GetWhatsNewDefinitions())
+        if (definition && definition->IsActive() && !profile->WasUpdatePopupSeen(key)) chosen = definition;
+    if (!chosen) return;
+    // Marked seen once the popup is shown (AddAdmittedPopup), not here: a request that is refused and
+    // dropped, or whose build fails, must not cost the player the news.
+    TryToAddPopup(kSRPopupTypeWhatsNew, new WhatsNewPopupData(chosen), true);
+}
+
+void SRScene::MarkWhatsNewSeen(int shownId) {
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    if (!profile || !config) return;
+    profile->MarkUpdatePopupAsSeen(shownId);
+    // Only the newest news is shown; the older unseen ones go with it.
+    for (const auto& [key, definition] : config->GetWhatsNewDefinitions()) {
+        if (key >= shownId) break;
+        profile->MarkUpdatePopupAsSeen(key);
+    }
+}
+
+void SRScene::ShowPopupForMoreCurrency(CurrencyType currency, const std::string& source) {
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    auto text = [texts](const char* key) { return texts ? texts->GetValue(key) : std::string(key); };
+    switch (currency) {
+        case kCurrencyCoins:
+            TryToAddPopup(kSRPopupTypeInApps, new InAppPopupData(kInAppTabCoins, source), false);
+            break;
+        case kCurrencyRunes: {
+            auto confirm = [source] {
+                SRScene* scene = GetRunningSRScene();
+                if (!scene) return;
+                scene->TryToDestroyPopup(kSRPopupTypeConfirmation);
+                if (scene->GetPopupFromStack(kSRPopupTypeInApps)) {
+                    scene->runAction(engine::Sequence::create(
+                        engine::DelayTime::create(0.f),
+                        engine::CallFunc::create([] { sendEvent(new VRNEventChangeInAppTab(kInAppTabRunes)); })));
+                    return;
+                }
+                scene->TryToAddPopup(kSRPopupTypeInApps, new InAppPopupData(kInAppTabRunes, source), false);
+            };
+            auto cancel = [] {
+                if (SRScene* scene = GetRunningSRScene()) scene->TryToDestroyPopup(kSRPopupTypeConfirmation);
+            };
+            TryToAddPopup(kSRPopupTypeConfirmation,
+                          new ConfirmationPopupData(text("no_runes_h"), text("no_runes_t"), text("buy_button"), confirm,
+                                                    cancel, true, text("cancel_button")),
+                          false);
+            break;
+        }
+        case kCurrencyInfluence: {
+            auto confirm = [] {
+                if (SRScene* scene = GetRunningSRScene()) scene->TryToDestroyPopup(kSRPopupTypeConfirmation);
+            };
+            TryToAddPopup(kSRPopupTypeConfirmation,
+                          new ConfirmationPopupData(text("no_influence_h"), text("no_influence_t"), text("ok_button"),
+                                                    confirm, std::function<void()>(), true, std::string()),
+                          false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SRScene::DisplayInvitationConfirmationPopup(bool sent) {
+    if (Fuseboxx::IsSupported())
+        if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance()) fuseboxx->RegisterCustomFuseboxxEvent(2, sent ? 1 : 0);
+    TryToAddPopup(kSRPopupTypeInvitationConfirmation, new IntBoolData(0, sent), false);
+}
+
+// ---- back key and events ------------------------------------------------------------------------
+
+bool SRScene::onBackButtonPressed(engine::Event*) {
+    if (PNManager* manager = PNManager::GetInstance())
+        if (manager->CloseCurrentNotification()) return true;
+    SRPopup* top = GetTopmostPopup();
+    if (!top) return false;
+    if (top->mePopupType == kSRPopupTypeInAppConfirmation) {
+        if (auto* confirmation = dynamic_cast<ConfirmationPopup*>(top)) {
+            confirmation->CloseConfirmationPopup();
+            return true;
+        }
+    }
+    if (SRPopup::CanPopupBeClosedByBackButton(top->mePopupType)) top->HidePopup(SRPopup::kHideTime, true);
+    return true;
+}
+
+void SRScene::RegisterEvents() {
+    for (VRNEventType type :
+         {kVRNEventPopupDestroyed, kVRNEventShowPopupForCurrency, kVRNEventNotificationHidden,
+          kVRNEventShowInAppConfirmation, kVRNEventBuyMoreButtonPressed, kVRNEventShowDailyRewardPopup})
+        registerListener(this, type);
+}
+
+bool SRScene::HandleEvent(const VRNEvent* event) {
+    switch (event->GetType()) {
+        case kVRNEventPopupDestroyed:
+        case kVRNEventNotificationHidden:
+            TryToDisplayNextPopup();
+            break;
+        case kVRNEventShowPopupForCurrency:
+            if (auto* data = event->GetDataAs<ShowPopupForCurrencyData>())
+                ShowPopupForMoreCurrency(data->meCurrency, data->msSource);
+            break;
+        case kVRNEventShowInAppConfirmation:
+            if (auto* data = event->GetDataAs<ShowInAppConfirmationData>())
+                TryToAddPopup(
+                    kSRPopupTypeInAppConfirmation,
+                    new InAppConfirmationPopupData(data->msTitle, data->msText, data->mbProductCell, data->mpDefinition,
+                                                   data->mConfirmCallback, data->msButtonText, data->mbShadow),
+                    false);
+            break;
+        case kVRNEventBuyMoreButtonPressed:
+            if (auto* data = event->GetDataAs<BuyMoreButtonPressedData>()) {
+                Config* config = Config::GetInstance();
+                InAppDefinition* definition = config ? config->GetInAppsDefinition(data->miInAppID) : nullptr;
+                if (definition) TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(definition), false);
+            }
+            break;
+        case kVRNEventShowDailyRewardPopup:
+            TryToAddPopup(kSRPopupTypeDailyReward, nullptr, true);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+SRScene* SRScene::GetRunningSRScene() {
+    return dynamic_cast<SRScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+bool SRScene::IsLowPerformanceDevice() const {
+    Settings* settings = Settings::GetInstance();
+    return settings && settings->miPerformanceLevel < kLowPerformanceBelow;
+}

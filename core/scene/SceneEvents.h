@@ -1,0 +1,73 @@
+#pragma once
+// The bus events a scene sends, and the payloads of the requests a scene answers: a currency
+// shortage (246), an in-app purchase confirmation (254) and a "buy more" button (294).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/events/VRNEvent.h"
+#include "profile/CurrencyType.h"
+#include "shop/InAppTabs.h"
+
+class InAppDefinition;
+namespace engine {
+class Scene;
+}
+
+/// 187: the scene's entry transition has finished; the payload holds the scene.
+class VRNEventSceneChanged : public VRNEvent {
+public:
+    explicit VRNEventSceneChanged(engine::Scene* scene)
+        : VRNEvent("Scene changed event", kVRNEventSceneChanged, new VRNEventData<engine::Scene*>(scene)) {}
+};
+
+/// 274: sent after the scene's achievement check; the payload holds the scene.
+class VRNEventSceneChangedAfterAchievementCheck : public VRNEvent {
+public:
+    explicit VRNEventSceneChangedAfterAchievementCheck(engine::Scene* scene)
+        : VRNEvent("Scene changed event", kVRNEventSceneChangedAfterAchievementCheck,
+                   new VRNEventData<engine::Scene*>(scene)) {}
+};
+
+/// 188: the scene's exit transition starts.
+class VRNEventSceneChanging : public VRNEvent {
+public:
+    VRNEventSceneChanging() : VRNEvent("Scene changing event", kVRNEventSceneChanging) {}
+};
+
+/// 247: the open store switches to a tab.
+class VRNEventChangeInAppTab : public VRNEvent {
+public:
+    explicit VRNEventChangeInAppTab(InAppTabs tab)
+        : VRNEvent("VRNEventchangeInAppTab", kVRNEventChangeInAppTab, new VRNEventData<InAppTabs>(tab)) {}
+};
+
+/// The payload of 246.
+class ShowPopupForCurrencyData : public IVRNEventData {
+public:
+    ShowPopupForCurrencyData(CurrencyType currency, std::string source)
+        : meCurrency(currency), msSource(std::move(source)) {}
+    CurrencyType meCurrency;
+    std::string msSource;
+};
+
+/// The payload of 254: what the purchase confirmation shows.
+class ShowInAppConfirmationData : public IVRNEventData {
+public:
+    std::string msTitle;
+    std::string msText;
+    bool mbProductCell = false;
+    InAppDefinition* mpDefinition = nullptr;
+    std::function<void()> mConfirmCallback;
+    std::string msButtonText;
+    bool mbShadow = false;
+};
+
+/// The payload of 294.
+class BuyMoreButtonPressedData : public IVRNEventData {
+public:
+    BuyMoreButtonPressedData(int32_t inAppId, std::string source) : miInAppID(inAppId), msSource(std::move(source)) {}
+    int32_t miInAppID;
+    std::string msSource;
+};

@@ -1,0 +1,56 @@
+#include "engine/base/Director.h"
+#include "engine/scene/Layer.h"
+#include "menus/BottomMenuBar.h"
+#include "menus/TopBar.h"
+
+TopBar* TopBar::spInstance = nullptr;
+BottomMenuBar* BottomMenuBar::spInstance = nullptr;
+
+TopBar* TopBar::create(SRScene* scene, VillageDefinition* village, TopBarMode mode) {
+    auto* bar = new TopBar();
+    if (!bar->init(scene, village, mode)) {
+        delete bar;
+        return nullptr;
+    }
+    bar->autorelease();
+    return bar;
+}
+
+TopBar::~TopBar() {
+    if (spInstance == this) spInstance = nullptr;
+}
+
+bool TopBar::init(SRScene*, VillageDefinition*, TopBarMode mode) {
+    if (!engine::Node::init()) return false;
+    meMode = mode;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    setContentSize(engine::Size(win.width, win.height));
+    auto* strip = engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), win.width, kHeight);
+    strip->setPosition(0.f, win.height - kHeight);
+    addChild(strip);
+    spInstance = this;
+    return true;
+}
+
+BottomMenuBar* BottomMenuBar::create(SRScene*, VillageDefinition*, LandDefinition*, BottomMenuBarMode mode) {
+    auto* bar = new BottomMenuBar();
+    if (!bar->init(mode)) {
+        delete bar;
+        return nullptr;
+    }
+    bar->autorelease();
+    return bar;
+}
+
+BottomMenuBar::~BottomMenuBar() {
+    if (spInstance == this) spInstance = nullptr;
+}
+
+bool BottomMenuBar::init(BottomMenuBarMode mode) {
+    if (!engine::Node::init()) return false;
+    meMode = mode;
+    setContentSize(engine::Size(kWidth, kHeight));
+    addChild(engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), kWidth, kHeight));
+    spInstance = this;
+    return true;
+}

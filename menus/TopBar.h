@@ -1,0 +1,41 @@
+#pragma once
+// The top HUD bar of the map and board scenes, as far as the base scene needs it. The bar itself
+// (counters, experience bar, tooltips) comes with the HUD; until then it is a plain strip across
+// the top of the window, so that scenes and their pictures show where it sits.
+
+#include <cstdint>
+
+#include "engine/scene/Node.h"
+
+class SRScene;
+class VillageDefinition;
+
+enum TopBarMode : int32_t {
+    kTopBarModeKingdom = 0,
+    kTopBarModeVillage = 1,
+    kTopBarModeBoard = 2,
+};
+
+class TopBar : public engine::Node {
+public:
+    static constexpr float kHeight = 56.f;
+
+    static TopBar* create(SRScene* scene, VillageDefinition* village, TopBarMode mode);
+    ~TopBar() override;
+    bool init(SRScene* scene, VillageDefinition* village, TopBarMode mode);
+
+    /// Registers the bar's tooltip sources; nothing to register yet.
+    void PrepareTooltips() {}
+
+    engine::Vec2 GetXPProgressBarWorldPosition() const { return engine::Vec2(); }
+    engine::Vec2 GetMoneyWorldPosition() const { return engine::Vec2(); }
+    engine::Vec2 GetRunesWorldPosition() const { return engine::Vec2(); }
+    engine::Vec2 GetInfluenceWorldPosition() const { return engine::Vec2(); }
+
+    /// The top bar of the running map or board scene, or null.
+    static TopBar* spInstance;
+
+private:
+    TopBar() = default;
+    TopBarMode meMode = kTopBarModeKingdom;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The queue of in-game notifications, as far as the base scene and the popup machinery need it:
+// the notification on screen, the queue's state, and the pump that shows the next notification
+// when the running scene's gate allows it. The notifications themselves come with the
+// notification bar; until then the queue holds only the types put in it and shows nothing itself.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/events/VRNEventListener.h"
+
+namespace engine {
+class Node;
+}
+
+enum NotificationType : int32_t {
+    kNotificationTypeFirst = 1000,
+    kNotificationTypeLast = 1011,
+};
+
+class PNManager : public VRNEventListener {
+public:
+    static PNManager* Create();
+    /// Null before Create and after Cleanup.
+    static PNManager* GetInstance() { return spInstance; }
+    static void Cleanup();
+
+    /// Shows the next queued notification when the scene's gate allows it.
+    void TryToDisplayNotification() {}
+    /// Closes the notification on screen; false when none is shown.
+    bool CloseCurrentNotification();
+    bool HasNotificationsInQueue() const { return !mvNotificationQueue.empty(); }
+    /// The queue is empty and the scene shows no notification.
+    bool IsNotificationQueueFinished() const { return mvNotificationQueue.empty() && !mpCurrentNotification; }
+    void TestNotifications() {}
+
+    /// The notification on screen, or null.
+    engine::Node* GetCurrentNotification() const { return mpCurrentNotification; }
+
+    engine::Node* mpCurrentNotification = nullptr;
+    std::vector<NotificationType> mvNotificationQueue;
+
+    bool HandleEvent(const VRNEvent*) override { return false; }
+    void RegisterEvents() override {}
+
+private:
+    PNManager() = default;
+    ~PNManager() override = default;
+
+    static PNManager* spInstance;
+};
