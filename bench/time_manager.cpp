@@ -19,7 +19,8 @@ constexpr int32_t kNow = 1'700'000'000;
 TimeManager* makeManager() {
     TimeManager::SetWallClock([] { return kNow; });
     TimeManager::SetDocumentStore({[](const std::string&) { return std::string(); },
-                                   [](const std::string&, const char*, int64_t, bool) { return true; }});
+                                   [](const std::string&, const char*, int64_t, bool) { return true; },
+                                   [](const std::string&, const std::string&) {}});
     TimeManager* manager = TimeManager::Create();
     for (int i = 0; i < kRunning; ++i) {
         manager->scheduleDeltaTimeEvent(3600 + i, makeTimeEventTag(kTimeEventBuildingBonus, static_cast<uint32_t>(i)),

@@ -1,7 +1,10 @@
 #include "data/Config.h"
 
 #include "data/DialogDefinition.h"
+#include "data/PuzzleDefinition.h"
 #include "data/WhatsNewDefinition.h"
+#include "kingdom/LandDefinition.h"
+#include "kingdom/LandSave.h"
 
 Config* Config::spInstance = nullptr;
 
@@ -40,17 +43,17 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadSoundDefinitions", "Config/sound.csv", &Config::LoadSoundDefinitions},
         {"LoadMusicDefinitions", "Config/music.csv", &Config::LoadMusicDefinitions},
         {"LoadToolsBoostersDefinitions", "Config/boosters.csv", nullptr},
-        {"LoadLandDefinitions", "Config/land.csv", nullptr},
-        {"LoadLandSlotsDefinitions", "Config/land_slots.csv", nullptr},
-        {"LoadColors", "Config/colors.csv", nullptr},
+        {"LoadLandDefinitions", "Config/land.csv", &Config::LoadLandDefinitions},
+        {"LoadLandSlotsDefinitions", "Config/land_slots.csv", &Config::LoadLandSlotsDefinitions},
+        {"LoadColors", "Config/colors.csv", &Config::LoadColors},
         {"LoadDialogs", "Config/dialogs.csv", &Config::LoadDialogs},
-        {"LoadCoatOfArmsColors", "Config/coat_colors.csv", nullptr},
-        {"LoadKingdomLevels", "Config/kingdom_levels.csv", nullptr},
+        {"LoadCoatOfArmsColors", "Config/coat_colors.csv", &Config::LoadCoatOfArmsColors},
+        {"LoadKingdomLevels", "Config/kingdom_levels.csv", &Config::LoadKingdomLevels},
         {"LoadLevelsData", "Config/levels.csv", &Config::LoadLevelsData},
         {"LoadChestsDefinitions", "Config/chests.csv", nullptr},
         {"LoadTreasuresDefinitions", "Config/treasures.csv", nullptr},
         {"LoadCollections", "Config/collections.csv", nullptr},
-        {"LoadCastleEntities", "Config/castle.csv", nullptr},
+        {"LoadCastleEntities", "Config/castle.csv", &Config::LoadCastleEntities},
         {"LoadInAppDefinitions", "Config/inapps.csv", nullptr},
         {"LoadPromoDefinitions", "Config/promos.csv", nullptr},
         {"LoadAdRewardDefinitions", "Config/ad_reward.csv", nullptr},
@@ -68,11 +71,11 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
     static const std::vector<LoaderStep> kSteps = {
         {"NewLoadPuzzleDefinitions", "Config/puzzle_def.csv", &Config::NewLoadPuzzleDefinitions},
         {"LoadMorpherDefinitions", "Config/minerals.csv", &Config::LoadMorpherDefinitions},
-        {"LoadResourceDefinitions", "Config/resource_def.csv", nullptr},
-        {"LoadEntityDefinitions", "Config/entities.csv", nullptr},
-        {"LoadFarmPresets", "Config/farm.csv", nullptr},
-        {"LoadMinePresets", "Config/mine.csv", nullptr},
-        {"LoadSeaPresets", "Config/sea.csv", nullptr},
+        {"LoadResourceDefinitions", "Config/resource_def.csv", &Config::LoadResourceDefinitions},
+        {"LoadEntityDefinitions", "Config/entities.csv", &Config::LoadEntityDefinitions},
+        {"LoadFarmPresets", "Config/farm.csv", &Config::LoadFarmPresets},
+        {"LoadMinePresets", "Config/mine.csv", &Config::LoadMinePresets},
+        {"LoadSeaPresets", "Config/sea.csv", &Config::LoadSeaPresets},
         {"LoadVillageDefinitions", "Config/village.csv", nullptr},
         {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
         {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
@@ -95,31 +98,44 @@ void Config::LoadDynamicConfigs() {
     for (const LoaderStep& step : GetDynamicLoadOrder()) {
         if (step.mpLoad) (this->*step.mpLoad)();
     }
-    // Still to come with the tile, resource and village records, after the loaders and in this
-    // order: link each resource to the group of the lowest tile kind that produces it, then
-    // prepare every village's resource map in ascending village id.
+    PreprocessPuzzlesAndResourceDefinitions();
+    // Still to come with the village records: prepare every village's resource map in ascending
+    // village id.
     mbDynamicConfigLoaded = true;
 }
 
 void Config::CleanupDynamicConfigs() {
+    // In this order: tile kinds and almanac lists; morphers, then resources; entities and their
+    // four indexes; the entities' building layouts; per-group tile infos and the three preset maps;
+    // villages, then endless collections; royal quests and their two indexes; caravans; then every
+    // land's saved state. The tile groups survive (they go with the start-up half). Records whose
+    // loaders are not built yet join here as they arrive.
     CleanupPuzzleDefinitions();
     CleanupMorpherDefinitions();
-    // The per-game records arrive with their loaders; their cleanup runs here in this order:
-    // (tile kinds and almanac lists; morphers, above), then resources; entities and their four indexes;
-    // the entities' building layouts; per-group tile infos and the three preset maps; villages,
-    // then endless collections; royal quests and their two indexes; caravans; then every land's
-    // saved state. The tile groups survive (they go with the start-up half).
+    CleanupEntitiesAndResources();
+    CleanupPresets();
+    // A rebuilt profile starts with no land progress.
+    for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
     mbDynamicConfigLoaded = false;
 }
 
 void Config::CleanupStaticConfigs() {
     CleanupPuzzleGroups();
-    // Also to be deleted here as their loaders arrive: building and coat-of-arms
-    // colours, tutorial scripts, land spots, lands, tools boosters, in-app products, promotions,
-    // chests, treasures, collections, kingdom levels, castles, (lights, below), daily rewards,
-    // and the castles' building layouts.
+    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions,
+    // chests, treasures, collections and daily rewards.
+    CleanupColors();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
+    CleanupTutorialPuzzles();
+    CleanupLandsAndKingdom();
+    CleanupCastles();
     CleanupLightInfo();
     mbStaticConfigLoaded = false;
+}
+
+void Config::PreprocessPuzzlesAndResourceDefinitions() {
+    // In ascending tile id, so the lowest kind producing a resource decides its group.
+    for (const auto& entry : mmPuzzleDefinitions) {
+        LinkResourceToProducingGroup(entry.second->GetResource(), entry.second->GetGroup());
+    }
 }

@@ -5,17 +5,33 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/gameactions/ActionDesc.h"
+#include "data/BoardMode.h"
+#include "data/BuildingStruct.h"
 #include "data/LevelStruct.h"
 #include "data/PuzzleID.h"
 
+class BaseEntity;
+class CastleEntityDefinition;
+class ColorDefinition;
 class DataFile;
 class DataRow;
 class DialogDefinition;
+class EntityDefinition;
+class EntityGraphicalRepresentation;
+class KingdomLevelDefinition;
+class LandDefinition;
+class LandSpotDefinition;
+class ResourceDefinition;
 class InAppDefinition;
 class PuzzleDefinition;
+class PuzzleTutorialDefinition;
+struct PuzzleInfo;
 class PuzzleGroup;
 struct LightInfo;
 struct MorpherDefinition;
@@ -157,6 +173,10 @@ public:
     static const std::vector<std::string>& GetBlacklistCodes();
     /// The list code of a device language, or an empty text when the language has no list.
     static std::string GetBlacklistCodeForLanguage(engine::LanguageType language);
+    /// The list code of a device language code as the platform reports it ("ja" gives "JP", "tr"
+    /// "TU"), or an empty text when no list is for it. Japanese and Turkish have lists but no
+    /// engine language (their texts fall back to English), so the choice reads the code.
+    static std::string GetBlacklistCodeForDeviceLanguage(const std::string& code);
     void LoadBlacklists();
     /// Does nothing when the language already has a list.
     void LoadBlacklistForLanguage(const std::string& code);
@@ -180,6 +200,126 @@ public:
     int GetCurrencyTypeForLevel(unsigned index) const;
     int GetDifferenceBetweenLastTwoLimits() const;
     unsigned GetLastButOneLevelValue() const;
+
+    // ---- lands, kingdom map spots and kingdom levels (start-up half) ---------------------------
+    void LoadLandDefinitions();
+    void LoadLandDefinitions(DataFile& file);
+    void LoadLandSlotsDefinitions();
+    void LoadLandSlotsDefinitions(DataFile& file);
+    void LoadKingdomLevels();
+    void LoadKingdomLevels(DataFile& file);
+    LandDefinition* GetLandDefinition(int landId) const;
+    const std::map<int, LandDefinition*>& GetLandDefinitions() const { return mmLands; }
+    LandSpotDefinition* GetLandSpotDefinition(int definitionId) const;
+    LandSpotDefinition* GetLandSpotDefinitionForSpot(int mapSpotId) const;
+    /// -1 gives the first spot without a village, in file order.
+    LandSpotDefinition* GetLandSpotDefinitionForVillage(int villageId) const;
+    const std::map<int, LandSpotDefinition*>& GetLandSpotDefinitions() const { return mmLandSpots; }
+    /// The definition with the greatest threshold not above the level; below every threshold, the
+    /// one with the smallest; null only when the table is empty.
+    KingdomLevelDefinition* GetKingdomLevelDefinitionForKingdomLevel(int level) const;
+
+    // ---- building and coat-of-arms colours (start-up half) -------------------------------------
+    void LoadColors();
+    void LoadColors(DataFile& file);
+    void LoadCoatOfArmsColors();
+    void LoadCoatOfArmsColors(DataFile& file);
+    ColorDefinition* GetColorDefinition(int id) const;
+    ColorDefinition* GetCoatColorDefinition(int id) const;
+    /// Sorted by display order; the caller must not change them.
+    const std::vector<ColorDefinition*>& GetUnlockedBuildingColors() const { return mvUnlockedColors; }
+    const std::vector<ColorDefinition*>& GetUnlockedCoatColors() const { return mvUnlockedCoatColors; }
+    void UnlockBuildingsColorGroup(int group);
+    void UnlockCoatOfArmsColorGroup(int group);
+    /// Whether the group's lowest colour id is unlocked; false for a group without colours.
+    bool BuildingColourGroupUnlocked(int group) const;
+    bool CoatColourGroupUnlocked(int group) const;
+    /// Null until a row marks one.
+    ColorDefinition* GetDefaultWallsColor() const { return mpDefaultWallsColor; }
+    ColorDefinition* GetDefaultRoofColor() const { return mpDefaultRoofColor; }
+    ColorDefinition* GetDefaultCoatColor() const { return mpDefaultCoatColor; }
+
+    // ---- resources, village entities and castles ------------------------------------------------
+    void LoadResourceDefinitions();
+    void LoadResourceDefinitions(DataFile& file);
+    void LoadEntityDefinitions();
+    void LoadEntityDefinitions(DataFile& file);
+    void LoadCastleEntities();
+    void LoadCastleEntities(DataFile& file);
+    /// Gives each resource the group of the lowest tile kind that produces it.
+    void PreprocessPuzzlesAndResourceDefinitions();
+    /// One link of that walk: the first group a resource is linked to stays.
+    void LinkResourceToProducingGroup(int resourceId, int groupId);
+
+    ResourceDefinition* GetResourceDefinition(int id) const;
+    const std::map<int, ResourceDefinition*>& GetResourceDefinitions() const { return mmResources; }
+    /// Every resource of that board mode, by id; the caller owns the map, not the records.
+    std::map<int, ResourceDefinition*> GetResourceDefinitionsForMode(BoardMode mode) const;
+    EntityDefinition* GetEntityDefinition(int id) const;
+    /// From the buildings (1), workers (2) or tools (3) index; null for any other type.
+    EntityDefinition* GetEntityDefinition(int type, int id) const;
+    EntityDefinition* GetBuildingDefinition(int id) const;
+    EntityDefinition* GetWorkerDefinition(int id) const;
+    EntityDefinition* GetToolDefinition(int id) const;
+    const std::map<int, EntityDefinition*>& GetEntityDefinitions() const { return mmEntities; }
+    const std::map<int, EntityDefinition*>& GetToolDefinitions() const { return mmTools; }
+    /// The buildings of a slot group in file order.
+    std::vector<EntityDefinition*> GetBuildingDefinitionsForSlotGroup(int group) const;
+    /// Always empty: the tool lists are built from the tools index instead.
+    std::vector<int> GetAllToolsIDs() const { return {}; }
+    CastleEntityDefinition* GetCastleDefinitionByID(int id) const;
+    /// The land's castle entities in file order; null when no row named the land.
+    const std::vector<CastleEntityDefinition*>* GetCastleDefinitionsForLand(int land) const;
+    const std::map<int, CastleEntityDefinition*>& GetCastleDefinitions() const { return mmCastles; }
+
+    // ---- building layouts ("Buildings_xml/") ----------------------------------------------------
+    /// Reads the layout of a record drawn from one (graphic kind 2) into the castle or the entity
+    /// layouts; a missing file stores nothing, a malformed one is logged with its line.
+    void LoadBuildingXML(BaseEntity* entity, bool castle);
+    /// Parses a layout document; false (logged with the file and line) when it is no XML or has no
+    /// "object" element.
+    static bool ParseBuildingXML(const std::string& text, const std::string& path, BuildingStruct& out);
+    /// The entity layouts first, then the castle layouts; null when neither has the name.
+    const BuildingStruct* GetBuildingStruct(const std::string& name) const;
+    /// The entity's drawable node, animating when asked; the engine owns it.
+    EntityGraphicalRepresentation* GenerateBuildingFromStruct(BaseEntity* entity, bool animate) const;
+
+    // ---- tile lookups (over the maps of the tile loaders below) ----------------------------------
+    /// Null when the kind or its group is missing.
+    PuzzleGroup* GetPuzzleGroupForPuzzle(PUZZLE_ID id) const;
+    /// -1 when the kind is missing.
+    int GetPuzzleGroupIdForPuzzle(PUZZLE_ID id) const;
+    /// Ascending id.
+    std::vector<PuzzleDefinition*> GetAllPuzzleDefinitionsFromGroup(int group) const;
+    std::vector<PuzzleDefinition*> GetAllPuzzleDefinitionsByType(int type) const;
+    /// The kinds of that mode and those of any mode.
+    std::map<PUZZLE_ID, PuzzleDefinition*> GetPuzzleDefinitionsForMode(BoardMode mode) const;
+    /// Ascending morpher id.
+    std::vector<MorpherDefinition*> GetMorpherDefinitionsForTier(int tier) const;
+    /// The worker's first action of type 17 (next-level count) or 18 (tiles per resource) as
+    /// (tile group, amount), each cut toward zero; (-1, 0) when it has none.
+    std::pair<int, int> GetPuzzleNumberModifiedByWorker(int entity) const;
+    std::pair<int, int> GetPuzzleResourceNumberModifiedByWorker(int entity) const;
+
+    // ---- board presets and tutorial scripts --------------------------------------------------------
+    /// Each row expands into one entry for every member of its tile's group; rows naming a tile
+    /// without a kind or group are logged and add nothing.
+    void LoadFarmPresets();
+    void LoadFarmPresets(DataFile& file);
+    void LoadMinePresets();
+    void LoadMinePresets(DataFile& file);
+    void LoadSeaPresets();
+    void LoadSeaPresets(DataFile& file);
+    /// Fresh copies of the preset's entries, owned by the caller; empty for an unknown id.
+    std::set<PuzzleInfo*> GetFarmBoardPresetByID(int id) const;
+    std::set<PuzzleInfo*> GetMineBoardPresetByID(int id) const;
+    std::set<PuzzleInfo*> GetSeaBoardPresetByID(int id) const;
+    /// The stored entries (not copies) of every preset for a group.
+    std::set<PuzzleInfo*> GetPuzzleInfoForGroup(int group) const;
+    /// Not part of either load: runs only when called.
+    void LoadTutorialPuzzles();
+    void LoadTutorialPuzzles(DataFile& file);
+    PuzzleTutorialDefinition* GetPuzzleTutorialDefinition(int id) const;
 
     // ---- tile kinds, groups, almanac lists, morphers and lights -----------------------------------
     /// "Config/puzzle_def.csv": one kind per row; groups and almanac lists are built on the way.
@@ -206,6 +346,8 @@ public:
     PuzzleDefinition* GetGlobalPuzzleDefinitionFromGroup(int group) const;
     MorpherDefinition* GetMorpherDefinitionByID(int id) const;
     LightInfo* GetLightInfoForPuzzle(PUZZLE_ID id) const;
+    /// Before a preset is applied: every kind's probabilities to 0, its permanent connections emptied.
+    void ResetAllPuzzleProbabilitiesAndConnections();
 
 private:
     void CleanupPuzzleDefinitions();
@@ -223,6 +365,17 @@ private:
     Config();
     ~Config();
 
+    // Reads a ";" list of actions in groups of three (type, two parameters); empty or -1 for none.
+    static bool ReadLandActions(const DataRow& row, size_t cell, std::vector<ActionDesc>& out, const char* where);
+    void LoadColorTable(DataFile& file, bool coat);
+    void CleanupLandsAndKingdom();
+    void CleanupColors();
+    void CleanupCastles();
+    void CleanupEntitiesAndResources();
+    void LoadPresetFile(DataFile& file, BoardMode mode);
+    void CleanupPresets();
+    void CleanupTutorialPuzzles();
+
     const LevelStruct& LevelAt(unsigned index) const;
     // The one place where table rows reach the audio manager.
     static void FeedAudioRows(bool music, const std::vector<AudioTableRow>& rows);
@@ -237,4 +390,42 @@ private:
     std::map<uint32_t, std::string> mmCreditWorkers;
     std::map<std::string, std::vector<uint32_t>> mmBannedWords;
     std::vector<LevelStruct> mvLevels;
+
+    std::map<int, LandDefinition*> mmLands;
+    // The first map owns the spots; the other two are indexes.
+    std::map<int, LandSpotDefinition*> mmLandSpots;
+    std::map<int, LandSpotDefinition*> mmLandSpotsForSpot;
+    std::map<int, LandSpotDefinition*> mmLandSpotsForVillage;
+    std::map<int, KingdomLevelDefinition*> mmKingdomLevels;
+
+    std::map<int, ColorDefinition*> mmColors;
+    std::vector<ColorDefinition*> mvUnlockedColors;
+    std::map<int, ColorDefinition*> mmCoatColors;
+    std::vector<ColorDefinition*> mvUnlockedCoatColors;
+    ColorDefinition* mpDefaultWallsColor = nullptr;
+    ColorDefinition* mpDefaultRoofColor = nullptr;
+    ColorDefinition* mpDefaultCoatColor = nullptr;
+
+    // Every castle row's record, in file order: the owner. A row whose id is taken still joins its
+    // land's list, so the id map alone cannot own them.
+    std::vector<CastleEntityDefinition*> mvCastleRecords;
+    std::map<int, CastleEntityDefinition*> mmCastles;
+    std::map<int, std::vector<CastleEntityDefinition*>> mmCastlesForLand;
+    std::map<std::string, BuildingStruct> mmCastleLayouts;
+
+    std::map<int, ResourceDefinition*> mmResources;
+    // The all-entities map owns; the four indexes never do.
+    std::map<int, EntityDefinition*> mmEntities;
+    std::map<int, EntityDefinition*> mmBuildings;
+    std::map<int, EntityDefinition*> mmWorkers;
+    std::map<int, EntityDefinition*> mmTools;
+    std::multimap<int, EntityDefinition*> mmBuildingsForSlotGroup;
+    std::map<std::string, BuildingStruct> mmEntityLayouts;
+
+    // Each entry sits in one preset set; the group index owns them.
+    std::map<int, std::set<PuzzleInfo*>> mmFarmPresets;
+    std::map<int, std::set<PuzzleInfo*>> mmMinePresets;
+    std::map<int, std::set<PuzzleInfo*>> mmSeaPresets;
+    std::multimap<int, PuzzleInfo*> mmPuzzleInfoForGroup;
+    std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
 };

@@ -41,6 +41,13 @@ std::string Config::GetBlacklistCodeForLanguage(engine::LanguageType language) {
     return std::string();
 }
 
+std::string Config::GetBlacklistCodeForDeviceLanguage(const std::string& code) {
+    const std::string language = code.substr(0, 2);
+    if (language == "ja") return "JP";
+    if (language == "tr") return "TU";
+    return GetBlacklistCodeForLanguage(engine::Application::languageFromCode(language));
+}
+
 uint32_t Config::HashBannedWord(std::string word) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     word.erase(std::remove_if(word.begin(), word.end(), blank), word.end());
@@ -71,9 +78,8 @@ void Config::LoadBlacklistForLanguage(const std::string& code, DataFile& file) {
 
 bool Config::IsWordBannedInCurrentLanguage(std::string name) const {
     // The device's language decides, not the one chosen in the game's options.
-    engine::Application* app = engine::Application::getInstance();
-    engine::LanguageType language = app ? app->getCurrentLanguage() : engine::LanguageType::ENGLISH;
-    return IsWordBannedInLanguage(std::move(name), GetBlacklistCodeForLanguage(language));
+    const std::string device = engine::Application::getInstance() ? engine::Application::getDeviceLanguageCode() : "en";
+    return IsWordBannedInLanguage(std::move(name), GetBlacklistCodeForDeviceLanguage(device));
 }
 
 bool Config::IsWordBannedInLanguage(std::string name, const std::string& code) const {

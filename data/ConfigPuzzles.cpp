@@ -153,8 +153,8 @@ void Config::ParseSinglePuzzleDefinition(const DataRow& row) {
                     row.LogDataError(kWhere, "unlock action type is not a number");
                     continue;
                 }
-                action.mfValue1 = DataFile::ReadLeadingDecimal(entries[i + 1]);
-                action.mfValue2 = DataFile::ReadLeadingDecimal(entries[i + 2]);
+                action.mfParam1 = DataFile::ReadLeadingDecimal(entries[i + 1]);
+                action.mfParam2 = DataFile::ReadLeadingDecimal(entries[i + 2]);
                 kind->mvUnlockActions.push_back(action);
             }
         }
@@ -257,6 +257,15 @@ MorpherDefinition* Config::GetMorpherDefinitionByID(int id) const {
 LightInfo* Config::GetLightInfoForPuzzle(PUZZLE_ID id) const {
     auto found = mmLights.find(id);
     return found == mmLights.end() ? nullptr : found->second;
+}
+
+void Config::ResetAllPuzzleProbabilitiesAndConnections() {
+    for (auto& entry : mmPuzzleDefinitions) {
+        PuzzleDefinition* kind = entry.second;
+        kind->SetCurrentProbability(0.f);
+        for (int season = 1; season <= 4; ++season) kind->SetSeasonProbability(season, 0.f);
+        kind->ClearConnections();
+    }
 }
 
 void Config::CleanupPuzzleDefinitions() {

@@ -15,6 +15,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventType.h"
 #include "core/gameactions/ActionDesc.h"
+#include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 
 class ConnectionInfo;
@@ -22,9 +23,6 @@ class ConnectionInfo;
 namespace engine {
 class Sprite;
 }
-
-/// The board a kind lives on.
-enum BoardMode : int { kBoardModeAny = 0, kBoardModeFarm = 1, kBoardModeMine = 2, kBoardModeSea = 3 };
 
 /// 1, 2, 3 plant kinds, 4 animals; other values carry no fixed meaning.
 using PuzzleType = int;

@@ -1,14 +1,18 @@
 #include "host/HostOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace host {
 
 namespace {
+// A finite decimal number and nothing else: the C library also reads "nan" and "inf".
 bool parseDouble(const std::string& text, double& out) {
     char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 bool parseFrame(const std::string& text, float& w, float& h) {
@@ -26,16 +30,27 @@ bool parseFrame(const std::string& text, float& w, float& h) {
 const char* HostUsage() {
     return "usage: stonerill2-host [options]\n"
            "  --assets DIR            bundled content (default: the source tree's assets/)\n"
-           "  --writable DIR          the game's writable directory (default: a new temporary one)\n"
-           "  --frame WxH             frame size in pixels (default 2048x1536)\n"
+           "  --writable DIR          the game's writable directory, kept after the run (default: a new\n"
+           "                          temporary one, removed at the end)\n"
+           "  --frame WxH             the device's frame size in pixels (default 2048x1536)\n"
            "  --seconds S             game time to run (default 10)\n"
            "  --realtime              pace frames to the wall clock\n"
            "  --script FILE           input script (see host/InputScript.h)\n"
-           "  --out DIR               screenshot folder (default out)\n"
-           "  --screenshot-every S    a screenshot every S seconds of game time\n"
-           "  --language CODE         device language (en, de, pl, ko, fr, zh, ru, es, it)\n"
+           "  --out DIR               screenshot folder, created when missing (default out)\n"
+           "  --screenshot-every S    a screenshot every S seconds of game time, frame_<seconds>.png\n"
+           "  --language CODE         the device's language code; texts exist for en, de, pl, fr, es,\n"
+           "                          any other code shows English texts\n"
            "  --version-name TEXT     the app's version name (default 1.0.0)\n"
-           "  --build-number TEXT     the app's build number (default 1)\n";
+           "  --build-number TEXT     the app's build number (default 1)\n"
+           "\n"
+           "Screenshots are PNG files of the game's design-resolution frame (what the game lays out, e.g.\n"
+           "1024x640 for a 1.6 frame, not the frame size in pixels), written to the --out folder: one per\n"
+           "script line \"screenshot NAME\" and one per --screenshot-every period.\n"
+           "\n"
+           "Exit status: 0 when every step ran; 1 when the run could not start or any step failed (a\n"
+           "screenshot not written, a script line skipped), with a summary at the end; 2 for bad options;\n"
+           "128 + the signal number after SIGTERM or SIGINT, which end the run cleanly (the game goes to\n"
+           "the background and saves, then shuts down).\n";
 }
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {

@@ -1,9 +1,15 @@
 #include "host/HostRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -24,6 +30,36 @@ namespace host {
 namespace {
 constexpr const char* kTag = "Host";
 enum TouchPhase { kBegan = 0, kMoved = 1, kEnded = 2 };
+
+// The signal that asked the run to end, 0 while none did. Only the handler writes it.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int signal) { gStopSignal = signal; }
+
+// One absolute, normal form for every path the host hands on: a relative one would be resolved again
+// against the search paths ("assets/assets/...").
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// Whether a file can be made in `dir`: tried, since permissions alone do not tell (a read-only file
+// system, or a root process, which permissions do not stop).
+bool canWriteInto(const std::string& dir, std::string& why) {
+    std::string probe = dir + "/.stonerill2-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
 }  // namespace
 
 HostRunner::HostRunner(HostOptions options) : mOptions(std::move(options)) {}
@@ -33,6 +69,9 @@ HostRunner::~HostRunner() { Shutdown(); }
 bool HostRunner::Prepare() {
     std::error_code ec;
     if (mOptions.assetsDir.empty()) mOptions.assetsDir = std::string(SR2_SOURCE_DIR) + "/assets";
+    mOptions.assetsDir = absolutePath(mOptions.assetsDir);
+    mOptions.outDir = absolutePath(mOptions.outDir);
+    if (!mOptions.scriptPath.empty()) mOptions.scriptPath = absolutePath(mOptions.scriptPath);
     if (!std::filesystem::is_directory(mOptions.assetsDir, ec)) {
         engine::log(kTag, engine::LogLevel::Error, "assets directory %s not found", mOptions.assetsDir.c_str());
         return false;
@@ -44,27 +83,42 @@ bool HostRunner::Prepare() {
             engine::log(kTag, engine::LogLevel::Error, "cannot create a temporary writable directory");
             return false;
         }
-        mWritableDir = made;
+        mWritableDir = absolutePath(made);
         mOwnsWritableDir = true;
     } else {
-        mWritableDir = mOptions.writableDir;
+        mWritableDir = absolutePath(mOptions.writableDir);
+        if (std::filesystem::exists(mWritableDir, ec) && !std::filesystem::is_directory(mWritableDir, ec)) {
+            engine::log(kTag, engine::LogLevel::Error, "--writable %s is not a folder", mWritableDir.c_str());
+            return false;
+        }
         std::filesystem::create_directories(mWritableDir, ec);
+        std::string why;
+        if (ec) {
+            engine::log(kTag, engine::LogLevel::Error, "--writable %s cannot be created: %s", mWritableDir.c_str(),
+                        ec.message().c_str());
+            return false;
+        }
+        if (!canWriteInto(mWritableDir, why)) {
+            engine::log(kTag, engine::LogLevel::Error, "--writable %s cannot be written: %s", mWritableDir.c_str(),
+                        why.c_str());
+            return false;
+        }
     }
     if (!mOptions.scriptPath.empty()) {
-        std::string text = engine::FileUtils::getInstance()->getStringFromFile(
-            std::filesystem::absolute(mOptions.scriptPath, ec).string());
+        std::string text = engine::FileUtils::getInstance()->getStringFromFile(mOptions.scriptPath);
         if (text.empty()) {
             engine::log(kTag, engine::LogLevel::Error, "input script %s is missing or empty",
                         mOptions.scriptPath.c_str());
             return false;
         }
-        mEvents = ParseInputScript(text, mOptions.scriptPath);
+        mEvents = ParseInputScript(text, mOptions.scriptPath, &mSkippedScriptLines);
     }
 
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({mOptions.assetsDir});
     files->setWritablePath(mWritableDir);
-    engine::Application::setCurrentLanguage(engine::Application::languageFromCode(mOptions.language));
+    // The device's own code: the engine's language has no value for every language the game knows.
+    engine::Application::setDeviceLanguageCode(mOptions.language);
     DebugHelper::SetHostVersion(mOptions.versionName, mOptions.buildNumber);
 
     // The Android side creates the surface before the game launches; the frame size is its.
@@ -77,11 +131,33 @@ bool HostRunner::Prepare() {
 }
 
 int HostRunner::Run() {
-    if (!Prepare()) return 1;
+    if (!Prepare()) {
+        Shutdown();
+        return 1;
+    }
 
+    // SIGTERM and SIGINT end the run between two frames, as a device going away would.
+    gStopSignal = 0;
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction previousTerm {
+    }, previousInt{};
+    sigaction(SIGTERM, &stop, &previousTerm);
+    sigaction(SIGINT, &stop, &previousInt);
+
+    int status = RunFrames();
+
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGINT, &previousInt, nullptr);
+    return status;
+}
+
+int HostRunner::RunFrames() {
     mApp = CreateApplicationDelegate();
     if (!mApp || !mApp->applicationDidFinishLaunching()) {
         engine::log(kTag, engine::LogLevel::Error, "launch failed");
+        Shutdown();
         return 1;
     }
 
@@ -89,9 +165,9 @@ int HostRunner::Run() {
     size_t next = 0;
     double nextShot = mOptions.screenshotEvery;
     auto wallStart = std::chrono::steady_clock::now();
-    while (!mQuit && mGameTime < mOptions.seconds && !director->isEnded()) {
-        while (next < mEvents.size() && mEvents[next].time <= mGameTime) Deliver(mEvents[next++]);
-        if (mQuit) break;
+    while (!mQuit && !gStopSignal && mGameTime < mOptions.seconds && !director->isEnded()) {
+        while (next < mEvents.size() && mEvents[next].time <= mGameTime && !gStopSignal) Deliver(mEvents[next++]);
+        if (mQuit || gStopSignal) break;
         float dt = director->getAnimationInterval();
         StepDrag(dt);
         director->mainLoop(dt);
@@ -106,9 +182,33 @@ int HostRunner::Run() {
             std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(mGameTime));
         }
     }
+    const int signal = gStopSignal;
+    if (signal) {
+        // What the device does before it takes the process away: the game goes to the background,
+        // which writes its save, and then ends as at the end of a run.
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s: to the background, then shutdown", mGameTime,
+                    signal == SIGINT ? "SIGINT" : "SIGTERM");
+        mApp->applicationDidEnterBackground();
+    }
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f end of run", mGameTime);
     Shutdown();
-    return 0;
+    const int status = ReportSummary();
+    return signal ? 128 + signal : status;
+}
+
+int HostRunner::ReportSummary() const {
+    if (mScreenshotsWritten > 0)
+        engine::log(kTag, engine::LogLevel::Info, "%d screenshots written to %s", mScreenshotsWritten,
+                    mOptions.outDir.c_str());
+    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0) return 0;
+    std::string failed;
+    for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
+    engine::log(kTag, engine::LogLevel::Error,
+                "the run had failures: %zu screenshots not written%s%s%s, %d script "
+                "lines skipped",
+                mFailedScreenshots.size(), failed.empty() ? "" : " (", failed.c_str(), failed.empty() ? "" : ")",
+                mSkippedScriptLines);
+    return 1;
 }
 
 void HostRunner::Deliver(const InputEvent& event) {
@@ -194,7 +294,7 @@ void HostRunner::TakeScreenshot(const std::string& name) {
 
     std::error_code ec;
     std::filesystem::create_directories(mOptions.outDir, ec);
-    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(mOptions.outDir) / name, ec);
+    std::filesystem::path path = std::filesystem::path(mOptions.outDir) / name;
     engine::Image::Format format = engine::Image::formatForPath(path.string());
     if (format == engine::Image::Format::UNKNOWN) {
         path += ".png";
@@ -211,12 +311,15 @@ void HostRunner::TakeScreenshot(const std::string& name) {
     engine::Image image;
     const bool saved = image.initWithRawData(pixels.data(), pixels.size(), width, height, true) &&
                        image.saveToFile(path.string(), format, true);
-    if (saved)
+    if (saved) {
+        ++mScreenshotsWritten;
         engine::log(kTag, engine::LogLevel::Info, "t=%.2f screenshot %s (%dx%d)", mGameTime, path.c_str(), width,
                     height);
-    else
+    } else {
+        mFailedScreenshots.push_back(path.filename().string());
         engine::log(kTag, engine::LogLevel::Error, "t=%.2f screenshot %s could not be written", mGameTime,
                     path.c_str());
+    }
 }
 
 void HostRunner::Shutdown() {

@@ -25,7 +25,9 @@ public:
     HostRunner(const HostRunner&) = delete;
     HostRunner& operator=(const HostRunner&) = delete;
 
-    /// Runs the whole session; returns the process exit status.
+    /// Runs the whole session; returns the process exit status: 0 every step ran, 1 the run could
+    /// not start or a step failed (summed up at the end), 128 + the signal when SIGTERM or SIGINT
+    /// ended it (after the game's background handler and a normal shutdown).
     int Run();
 
     double GetGameTime() const { return mGameTime; }
@@ -33,6 +35,9 @@ public:
 
 private:
     bool Prepare();
+    int RunFrames();
+    /// Logs what was written and what failed; the exit status of the steps.
+    int ReportSummary() const;
     void Deliver(const InputEvent& event);
     void StepDrag(float dt);
     void Touch(int phase, const engine::Vec2& designPoint);
@@ -49,6 +54,9 @@ private:
     std::vector<InputEvent> mEvents;
     double mGameTime = 0.0;
     bool mQuit = false;
+    int mScreenshotsWritten = 0;
+    std::vector<std::string> mFailedScreenshots;
+    int mSkippedScriptLines = 0;
 
     struct Drag {
         bool active = false;

@@ -1,6 +1,7 @@
 #include "host/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -8,8 +9,14 @@
 namespace host {
 
 namespace {
-bool parseLine(const std::string& line, InputEvent& event) {
-    std::istringstream in(line);
+// The stream refuses "nan" and "inf"; a number too large for a double fails too, but the check below
+// keeps the rule plain.
+bool finite(const InputEvent& event) {
+    return std::isfinite(event.time) && std::isfinite(event.x1) && std::isfinite(event.y1) && std::isfinite(event.x2) &&
+           std::isfinite(event.y2) && std::isfinite(event.duration);
+}
+
+bool parseCommand(std::istringstream& in, InputEvent& event) {
     std::string command;
     if (!(in >> event.time >> command) || event.time < 0.0) return false;
     if (command == "tap") {
@@ -19,9 +26,11 @@ bool parseLine(const std::string& line, InputEvent& event) {
     if (command == "drag") {
         event.kind = InputEvent::Kind::Drag;
         if (!(in >> event.x1 >> event.y1 >> event.x2 >> event.y2)) return false;
-        double duration = 0.0;
-        if (in >> duration) {
-            if (duration <= 0.0) return false;
+        std::string word;
+        if (in >> word) {
+            std::istringstream number(word);
+            double duration = 0.0;
+            if (!(number >> duration) || !number.eof() || !(duration > 0.0)) return false;
             event.duration = duration;
         }
         return true;
@@ -50,9 +59,17 @@ bool parseLine(const std::string& line, InputEvent& event) {
     }
     return false;
 }
+
+// A command, its arguments, and nothing after them.
+bool parseLine(const std::string& line, InputEvent& event) {
+    std::istringstream in(line);
+    if (!parseCommand(in, event) || !finite(event)) return false;
+    std::string extra;
+    return !(in >> extra);
+}
 }  // namespace
 
-std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName) {
+std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName, int* skipped) {
     std::vector<InputEvent> events;
     std::istringstream in(text);
     std::string line;
@@ -67,6 +84,7 @@ std::vector<InputEvent> ParseInputScript(const std::string& text, const std::str
         if (!parseLine(line, event)) {
             engine::log("Host", engine::LogLevel::Warning, "%s:%d: cannot read input event \"%s\", skipped",
                         sourceName.c_str(), lineNumber, line.c_str());
+            if (skipped) ++*skipped;
             continue;
         }
         events.push_back(event);

@@ -6,7 +6,8 @@
 //   3.0 background / foreground      the application leaves or returns
 //   4.0 screenshot NAME              a PNG of the screen in the output folder
 //   5.0 quit                         ends the run
-// Blank lines and lines starting with '#' are ignored. Coordinates are design points.
+// Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
+// finite; a line with words after its command's arguments is malformed.
 
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ struct InputEvent {
     int line = 0;
 };
 
-/// Parses `text`; malformed lines are logged with `sourceName` and their line number and skipped.
-/// Events come back sorted by time (stable for equal times).
-std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName);
+/// Parses `text`; malformed lines are logged with `sourceName` and their line number and skipped
+/// (`skipped`, when given, is increased by their number). Events come back sorted by time (stable
+/// for equal times).
+std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName,
+                                         int* skipped = nullptr);
 
 }  // namespace host

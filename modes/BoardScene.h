@@ -1,22 +1,65 @@
 #pragma once
-// The scene around a board, as far as the base scene needs it: the popup factory centres the
-// puzzle-discovery and chest-opened popups over its board node and reads its village definition
-// (null for a board played without a village). Declared for the factory; the scene itself comes
-// with the board modes.
+// The scene of one stay on a board. So far what the base scene's popup factory and the board call
+// on it: it holds the board as its child at z-order 1 (the popups centre over that node), names the
+// board's village (null for boards without one) and records what the board credits (collected
+// tiles, experience, resource counts), so that a board can run and be checked before the full
+// scene with its bars, inventory and popups exists.
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/scene/SRScene.h"
+#include "data/BoardMode.h"
+#include "data/PuzzleID.h"
+
+class Board;
+class GameRuleset;
+class Puzzle;
 
 class BoardScene : public SRScene {
 public:
+    /// Builds the scene and its board (null board for a mode other than 1, 2 or 3).
+    static BoardScene* sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId = 999999999);
+    ~BoardScene() override;
+
     /// Null until the board is built.
     engine::Node* GetBoardNode() const { return mpBoardNode; }
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
 
+    Board* GetBoard() const { return mpBoard; }
+    GameRuleset* GetRuleset() const { return mpRuleset; }
+    BoardMode GetBoardMode() const { return meMode; }
+    /// The village id of the board, 999999999 for boards without a village.
+    int GetSaveID() const { return miSaveId; }
+
+    /// A tile taken with credit: counts it (and its resource) now; the credit lands after `delay`.
+    void AddCollectible(PUZZLE_ID id, int count, const engine::Vec2& worldPosition, float delay);
+    /// A removed tile's animation has finished; sends kVRNEventPuzzleDestroyed (92).
+    void PuzzleReadyForRemovalCallback(Puzzle* puzzle);
+    void IncreaseExpGained(int experience) { miExpGained += experience; }
+    void SpawnExpirienceDrop(int points, const engine::Vec2& worldPosition);
+
+    int GetCollectibleQuantity(PUZZLE_ID id) const;
+    int GetResourceQuantity(int resource) const;
+    const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
+    int GetExpGained() const { return miExpGained; }
+    int GetExperienceDropsSpawned() const { return miExperienceDrops; }
+
 protected:
     explicit BoardScene(SceneType type) : SRScene(type) {}
+    bool initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId);
 
     engine::Node* mpBoardNode = nullptr;
     VillageDefinition* mpVillageDefinition = nullptr;
+    Board* mpBoard = nullptr;
+    GameRuleset* mpRuleset = nullptr;
+    BoardMode meMode = kBoardModeAny;
+    int miSaveId = 999999999;
+    std::map<PUZZLE_ID, int> mmCollectibles;
+    std::map<int, int> mmResources;
+    int miExpGained = 0;
+    int miExperienceDrops = 0;
 };

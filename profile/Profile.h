@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/persistence/ISerializable.h"
 #include "engine/base/Types.h"
 #include "profile/ProfileTypes.h"
 
@@ -36,7 +37,7 @@ class VillageDefinition;
 class VRNEvent;
 struct RewardData;
 
-class Profile {
+class Profile : public ISerializable {
 public:
     /// Result of Save and Load.
     enum SaveLoadOperationStatus : int32_t {
@@ -65,9 +66,9 @@ public:
     /// Writes the profile and then the achievements inside one save transaction.
     int SaveProfile();
     /// Writes "profile.vrn"; always 0.
-    virtual int Save();
+    int Save() override;
     /// Reads "profile.vrn": 0 loaded, 1 no document, 3 unreadable (the document is set aside).
-    virtual int Load();
+    int Load() override;
     void InitializeAlmanacMaps();
 
     // ---- after loading -------------------------------------------------------------------------

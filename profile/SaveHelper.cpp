@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/helpers/JSONHelper.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
@@ -28,9 +29,12 @@ std::string readDocument(const uint8_t* data, int32_t length, const std::string&
     return text;
 }
 
-bool parseDocument(const std::string& text, rapidjson::Document& document) {
-    document.Parse(text.c_str());
-    return !document.HasParseError();
+// A missing document is no error; a damaged one is logged with its name and reads as empty. The
+// archive inspected may not be the store's, so nothing is set aside here: the loader of the
+// document does that.
+bool parseDocument(const std::string& text, const std::string& name, rapidjson::Document& document) {
+    if (text.empty()) return false;
+    return JSONHelper::ParseDocument(document, text, name);
 }
 
 const rapidjson::Value* objectMember(const rapidjson::Value& parent, const char* key) {
@@ -76,7 +80,7 @@ bool ranksAbove(const RankedSave& a, const RankedSave& b) {
 SaveHelper::ProfileSave SaveHelper::loadProfileFromSaveFile(const uint8_t* data, int32_t length) {
     ProfileSave result;
     rapidjson::Document document;
-    if (!parseDocument(readDocument(data, length, "profile.vrn"), document)) return result;
+    if (!parseDocument(readDocument(data, length, "profile.vrn"), "profile.vrn", document)) return result;
     const rapidjson::Value* info = objectMember(document, "ProfileInfo");
     if (!info) return result;
     auto sum = info->FindMember("InappsValueSum");
@@ -92,7 +96,8 @@ SaveHelper::ProfileSave SaveHelper::loadProfileFromSaveFile(const uint8_t* data,
 SaveHelper::CaravanChallengesSave SaveHelper::loadCaravanChallengesSaveFile(const uint8_t* data, int32_t length) {
     CaravanChallengesSave result;
     rapidjson::Document document;
-    if (!parseDocument(readDocument(data, length, "CaravanChallenges.vrn"), document)) return result;
+    if (!parseDocument(readDocument(data, length, "CaravanChallenges.vrn"), "CaravanChallenges.vrn", document))
+        return result;
     const rapidjson::Value* caravan = objectMember(document, "Caravan");
     const rapidjson::Value* challenges = caravan ? arrayMember(*caravan, "CaravanChallenges") : nullptr;
     if (!challenges) return result;
@@ -113,7 +118,7 @@ SaveHelper::VillageDefinitionSave SaveHelper::loadVillageDefinitionSaveFile(int3
     VillageDefinitionSave result;
     rapidjson::Document document;
     std::string name = "VillageDefs/villageDefSave" + std::to_string(villageId) + ".vrn";
-    if (!parseDocument(readDocument(data, length, name), document)) return result;
+    if (!parseDocument(readDocument(data, length, name), name, document)) return result;
     const rapidjson::Value* definition = objectMember(document, "VillageDefinition");
     const rapidjson::Value* history = definition ? arrayMember(*definition, "BuildingsHistory") : nullptr;
     if (!history) return result;
@@ -127,7 +132,7 @@ SaveHelper::VillageSceneSave SaveHelper::loadVillageSceneSaveFile(int32_t villag
     VillageSceneSave result;
     rapidjson::Document document;
     std::string name = "VillageScenes/villageSceneSave" + std::to_string(villageId) + ".vrn";
-    if (!parseDocument(readDocument(data, length, name), document)) return result;
+    if (!parseDocument(readDocument(data, length, name), name, document)) return result;
     const rapidjson::Value* info = objectMember(document, "VillageInfo");
     if (!info) return result;
     auto locked = info->FindMember("VillageLocked");

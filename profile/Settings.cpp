@@ -1,14 +1,16 @@
 #include "profile/Settings.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/helpers/JSONHelper.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/SetAside.h"
 
 Settings* Settings::spInstance = nullptr;
 
@@ -37,11 +39,13 @@ void readBool(const rapidjson::Value& object, const char* key, bool& field) {
     if (it != object.MemberEnd() && it->value.IsBool()) field = it->value.GetBool();
 }
 
-int lineOfOffset(const std::string& text, size_t offset) {
-    int line = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
+// An empty read is either no document or a container that cannot be read at all (damaged, or written
+// under another key); only the second is damage.
+bool isContainerUnreadable(const std::string& path) {
+    if (!CloudSaveManager::doesFileExist(path)) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
+    const int32_t length = CloudSaveManager::readFileToMemory(path, bytes.data(), CloudSaveManager::kArchiveCapacity);
+    return length <= 0 || !CloudSaveManager::isValidArchive(bytes.data(), length);
 }
 
 }  // namespace
@@ -121,18 +125,33 @@ int Settings::Save() {
 }
 
 int Settings::Load() {
-    std::string text = CloudSaveManager::GetInstance()->readSettings(kDocumentName);
-    if (text.empty()) return 1;
-    rapidjson::Document document;
-    document.Parse(text.c_str());
-    if (document.HasParseError()) {
-        ENGINE_ERROR(kTag, "Settings::Load %s line %d: %s", kDocumentName,
-                     lineOfOffset(text, document.GetErrorOffset()),
-                     rapidjson::GetParseError_En(document.GetParseError()));
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    const std::string container = CloudSaveManager::getSettingsPath();
+    std::string text = store->readSettings(kDocumentName);
+    if (text.empty()) {
+        if (!isContainerUnreadable(container)) return 1;
+        ENGINE_ERROR(kTag,
+                     "Settings::Load the settings container %s cannot be read, so %s is not loaded; defaults are used",
+                     container.c_str(), kDocumentName);
+        // The container holds nothing else: the whole file goes aside, and the next save starts a new one.
+        SetAside::SetAsideFile(container, "settings container cannot be read");
         return 3;
     }
-    if (!document.IsObject()) {
-        ENGINE_ERROR(kTag, "Settings::Load %s line 1: the document is not an object", kDocumentName);
+    rapidjson::Document document;
+    std::string error;
+    bool readable = JSONHelper::ParseDocument(document, text, kDocumentName, &error);
+    if (readable && !document.IsObject()) {
+        readable = false;
+        error = std::string(kDocumentName) + " line 1: the document is not an object";
+    }
+    if (!readable) {
+        ENGINE_ERROR(kTag, "Settings::Load %s in the settings container %s cannot be read (%s); defaults are used",
+                     kDocumentName, container.c_str(), error.c_str());
+        // Kept beside the fresh document that the next save writes.
+        const std::string aside = SetAside::SetAsideName(kDocumentName);
+        if (store->writeSettings(aside, text.data(), static_cast<int64_t>(text.size())) &&
+            store->removeSettings(kDocumentName))
+            ENGINE_ERROR(kTag, "Settings::Load %s set aside as %s", kDocumentName, aside.c_str());
         return 3;
     }
     Deserialize(document);

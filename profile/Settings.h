@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-class Settings {
+#include "core/persistence/ISerializable.h"
+
+class Settings : public ISerializable {
 public:
     static constexpr const char* kDocumentName = "settings.vrn";
 
@@ -23,9 +25,10 @@ public:
 
     virtual ~Settings() = default;
     /// Writes the document; always 0.
-    virtual int Save();
-    /// 0 loaded, 1 no document, 3 document unreadable; values that were not read keep their value.
-    virtual int Load();
+    int Save() override;
+    /// 0 loaded, 1 no document, 3 document unreadable (set aside, with a line naming the container);
+    /// values that were not read keep their value.
+    int Load() override;
 
     void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const;
     void Deserialize(const rapidjson::Value& object);

@@ -48,7 +48,9 @@ int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted
     float gain = data->GetVolume() / 100.f * soundModifier();
     int id = Engine()->playEffect(SoundPath(data), loop, pitch, 0.f, gain);
     if (id <= 0) return -1;
-    mmSoundIDs[msSoundFolder + data->GetFileName()].push_back(id);
+    std::vector<int>& ids = mmSoundIDs[msSoundFolder + data->GetFileName()];
+    ForgetFinished(ids);
+    ids.push_back(id);
     if (muted) Engine()->pauseEffect(id);
     if (loop) mvLoopedSoundIDs.push_back(id);
     return id;
@@ -60,6 +62,19 @@ void AudioManagerImplEngine::PlayMusicFile(AudioData* data, bool, bool paused, b
     if (paused) PauseCurrentMusic();
     Engine()->setBackgroundMusicVolume(data->GetVolume() / 100.f * musicModifier());
     mpCurrentMusic = data;
+}
+
+void AudioManagerImplEngine::ForgetFinished(std::vector<int>& ids) {
+    std::erase_if(ids, [](int id) {
+        const engine::AudioEngine::Effect* effect = Engine()->getEffect(id);
+        return !effect || effect->state == engine::AudioEngine::State::STOPPED;
+    });
+}
+
+size_t AudioManagerImplEngine::GetHeldPlayCount() const {
+    size_t count = 0;
+    for (const auto& [path, ids] : mmSoundIDs) count += ids.size();
+    return count;
 }
 
 void AudioManagerImplEngine::ForgetPlay(int playId) {
@@ -110,11 +125,8 @@ bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
     if (!data) return false;
     auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
     if (entry == mmSoundIDs.end()) return false;
-    for (int id : entry->second) {
-        const engine::AudioEngine::Effect* effect = Engine()->getEffect(id);
-        if (effect && effect->state != engine::AudioEngine::State::STOPPED) return true;
-    }
-    return false;
+    ForgetFinished(entry->second);
+    return !entry->second.empty();
 }
 
 void AudioManagerImplEngine::ResumeCurrentMusic() { Engine()->resumeBackgroundMusic(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The audio manager's implementation on the engine's own audio engine: effects from "Sfx/",
-// music from "Music/", and per file the play ids started and not yet stopped. Without a host
-// player of its own, crossfaded music plays as plain background music.
+// music from "Music/", and per file the play ids started and not yet finished (ids the engine
+// stopped or forgot are dropped whenever the file is played or asked about, so the record stays
+// as small as what plays). Without a host player of its own, crossfaded music plays as plain
+// background music.
 
 #include <map>
 #include <string>
@@ -42,10 +44,13 @@ public:
     std::string SoundPath(const AudioData* data) const;
     std::string MusicPath(const AudioData* data) const;
     AudioData* GetCurrentMusic() const { return mpCurrentMusic; }
+    /// Play ids held over every file.
+    size_t GetHeldPlayCount() const;
 
 private:
     static engine::AudioEngine* Engine();
     void ForgetPlay(int playId);
+    static void ForgetFinished(std::vector<int>& ids);
 
     // Keyed by the folder-relative path, which does not change with the search paths.
     std::map<std::string, std::vector<int>> mmSoundIDs;

@@ -1,9 +1,10 @@
 #pragma once
-// One scripted action of the static data: its type and two parameters, as the data files write
-// them (type;value;value).
+// One scripted action of the static data: its type and two parameters, run by the action conductor.
+
+#include <cstdint>
 
 struct ActionDesc {
-    int miType = 0;
-    float mfValue1 = 0.f;
-    float mfValue2 = 0.f;
+    int32_t miType = 0;
+    float mfParam1 = 0.f;
+    float mfParam2 = 0.f;
 };

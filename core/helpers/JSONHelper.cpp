@@ -1,11 +1,17 @@
 #include "core/helpers/JSONHelper.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/effects/VRNParticle.h"
@@ -174,6 +180,57 @@ size_t tooDeepAt(const char* text, size_t length) {
     return std::string::npos;
 }
 
+// Hands the reader's events to a document, converting numbers itself: the library's exact conversion
+// misreads some numbers of a damaged document (a zero with a large exponent), and its fast one does
+// not give back every double it wrote, while saved values (the time manager's elapsed time, the
+// settings' levels) must survive a save exactly.
+class ExactNumbers {
+    static constexpr char kFraction[3] = {'.', 'e', 'E'};
+
+public:
+    explicit ExactNumbers(rapidjson::Document& document) : mDocument(document) {}
+
+    bool Null() { return mDocument.Null(); }
+    bool Bool(bool b) { return mDocument.Bool(b); }
+    bool Int(int i) { return mDocument.Int(i); }
+    bool Uint(unsigned u) { return mDocument.Uint(u); }
+    bool Int64(int64_t i) { return mDocument.Int64(i); }
+    bool Uint64(uint64_t u) { return mDocument.Uint64(u); }
+    bool Double(double d) { return mDocument.Double(d); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return mDocument.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
+    bool StartObject() { return mDocument.StartObject(); }
+    bool EndObject(rapidjson::SizeType count) { return mDocument.EndObject(count); }
+    bool StartArray() { return mDocument.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return mDocument.EndArray(count); }
+
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        // from_chars, unlike the C library, ignores the locale and rounds correctly.
+        const char* last = text + length;
+        if (std::find_first_of(text, last, kFraction, kFraction + 3) == last) {
+            if (text[0] == '-') {
+                int64_t value = 0;
+                auto [end, error] = std::from_chars(text, last, value);
+                if (error == std::errc() && end == last) return mDocument.Int64(value);
+            } else {
+                uint64_t value = 0;
+                auto [end, error] = std::from_chars(text, last, value);
+                if (error == std::errc() && end == last) return mDocument.Uint64(value);
+            }
+        }
+        // Integers beyond 64 bits become doubles, as the library makes them.
+        double value = 0.;
+        auto [end, error] = std::from_chars(text, last, value);
+        if (error != std::errc() || end != last || !std::isfinite(value)) return false;
+        return mDocument.Double(value);
+    }
+
+private:
+    rapidjson::Document& mDocument;
+};
+
 }  // namespace
 
 bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, size_t length,
@@ -186,10 +243,20 @@ bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, 
         message = sourceName + " line " + std::to_string(lineAt(text, length, deep)) + ": nested deeper than " +
                   std::to_string(kMaxDepth) + " levels";
     } else {
-        document.Parse<rapidjson::kParseIterativeFlag>(text, length);
-        if (!document.HasParseError()) return true;
-        message = sourceName + " line " + std::to_string(lineAt(text, length, document.GetErrorOffset())) + ": " +
-                  rapidjson::GetParseError_En(document.GetParseError());
+        rapidjson::ParseResult result;
+        auto generate = [&](rapidjson::Document& handler) {
+            rapidjson::MemoryStream memory(text, length);
+            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+            ExactNumbers numbers(handler);
+            rapidjson::Reader reader;
+            result =
+                reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, numbers);
+            return !result.IsError();
+        };
+        document.Populate(generate);
+        if (!result.IsError()) return true;
+        message = sourceName + " line " + std::to_string(lineAt(text, length, result.Offset())) + ": " +
+                  rapidjson::GetParseError_En(result.Code());
     }
     document.SetObject();
     ENGINE_ERROR("JSONHelper", "JSONHelper::ParseDocument %s", message.c_str());

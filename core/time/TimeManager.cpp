@@ -1,27 +1,14 @@
 #include "core/time/TimeManager.h"
 
-// rapidjson's internal stack adds to its pointer while it is still null before the first
-// allocation; clang's sanitizer reports that although nothing is dereferenced.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
 #include <rapidjson/document.h>
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <ctime>
 
+#include "core/helpers/JSONHelper.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
@@ -29,6 +16,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/SetAside.h"
 
 namespace {
 
@@ -44,6 +32,9 @@ TimeManager::DocumentStore saveStore() {
     return {[](const std::string& name) { return CloudSaveManager::GetInstance()->readSave(name); },
             [](const std::string& name, const char* text, int64_t length, bool defer) {
                 return CloudSaveManager::GetInstance()->writeSave(name, text, length, defer);
+            },
+            [](const std::string& name, const std::string& reason) {
+                SetAside::SetAsideDocument(*CloudSaveManager::GetInstance(), name, false, reason);
             }};
 }
 
@@ -54,76 +45,6 @@ TimeManager::DocumentStore& documentStore() {
 
 // Lengths and timestamps are 32-bit in the document; anything further out saturates rather than wraps.
 int32_t saturate(long long value) { return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX)); }
-
-// The line of a byte offset, for the log line of a damaged document.
-int lineOfOffset(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
-
-// Hands the reader's events to a document, converting numbers itself: the library's exact conversion
-// misreads some numbers of a damaged document (a zero with a large exponent), and its fast one does
-// not give back every double it wrote, while the elapsed time must survive a save exactly.
-class ExactNumbers {
-    static constexpr char kFraction[3] = {'.', 'e', 'E'};
-
-public:
-    explicit ExactNumbers(rapidjson::Document& document) : mDocument(document) {}
-
-    bool Null() { return mDocument.Null(); }
-    bool Bool(bool b) { return mDocument.Bool(b); }
-    bool Int(int i) { return mDocument.Int(i); }
-    bool Uint(unsigned u) { return mDocument.Uint(u); }
-    bool Int64(int64_t i) { return mDocument.Int64(i); }
-    bool Uint64(uint64_t u) { return mDocument.Uint64(u); }
-    bool Double(double d) { return mDocument.Double(d); }
-    bool String(const char* text, rapidjson::SizeType length, bool copy) {
-        return mDocument.String(text, length, copy);
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
-    bool StartObject() { return mDocument.StartObject(); }
-    bool EndObject(rapidjson::SizeType count) { return mDocument.EndObject(count); }
-    bool StartArray() { return mDocument.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return mDocument.EndArray(count); }
-
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        // from_chars, unlike the C library, ignores the locale and rounds correctly.
-        const char* last = text + length;
-        if (std::find_first_of(text, last, kFraction, kFraction + 3) == last) {
-            if (text[0] == '-') {
-                int64_t value = 0;
-                auto [end, error] = std::from_chars(text, last, value);
-                if (error == std::errc() && end == last) return mDocument.Int64(value);
-            } else {
-                uint64_t value = 0;
-                auto [end, error] = std::from_chars(text, last, value);
-                if (error == std::errc() && end == last) return mDocument.Uint64(value);
-            }
-        }
-        // Integers beyond 64 bits become doubles, as the library makes them.
-        double value = 0.;
-        auto [end, error] = std::from_chars(text, last, value);
-        if (error != std::errc() || end != last || !std::isfinite(value)) return false;
-        return mDocument.Double(value);
-    }
-
-private:
-    rapidjson::Document& mDocument;
-};
-
-rapidjson::ParseResult parseDocument(const std::string& text, rapidjson::Document& document) {
-    rapidjson::ParseResult result;
-    auto generate = [&](rapidjson::Document& handler) {
-        rapidjson::MemoryStream memory(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-        ExactNumbers numbers(handler);
-        rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, numbers);
-        return !result.IsError();
-    };
-    document.Populate(generate);
-    return result;
-}
 
 bool isInt32(const rapidjson::Value& object, const char* key, bool allowNegative, int32_t& out) {
     auto it = object.FindMember(key);
@@ -428,6 +349,19 @@ int TimeManager::Save(bool defer) {
     return stored ? 0 : 1;
 }
 
+void TimeManager::SetAsideUnreadable(const std::string& text, const std::string& reason) {
+    engine::log(kTag, engine::LogLevel::Error, "TimeManager::Load %s; no time events are restored", reason.c_str());
+    const DocumentStore& store = documentStore();
+    if (store.setAside) {
+        store.setAside(kDocumentName, reason);
+        return;
+    }
+    // A store without its own way keeps a copy under the set-aside name; the next save replaces the original.
+    const std::string copy = SetAside::SetAsideName(kDocumentName);
+    if (store.write(copy, text.data(), static_cast<int64_t>(text.size()), true))
+        engine::log(kTag, engine::LogLevel::Error, "TimeManager::Load %s set aside as %s", kDocumentName, copy.c_str());
+}
+
 int TimeManager::Load() {
     const DocumentStore& store = documentStore();
     std::string text = store.read(kDocumentName);
@@ -436,14 +370,13 @@ int TimeManager::Load() {
     if (text.empty()) return 1;
 
     rapidjson::Document document;
-    rapidjson::ParseResult parsed = parseDocument(text, document);
-    if (parsed.IsError()) {
-        engine::log(kTag, engine::LogLevel::Error, "TimeManager::Load %s:%d: %s", kDocumentName,
-                    lineOfOffset(text, parsed.Offset()), rapidjson::GetParseError_En(parsed.Code()));
+    std::string error;
+    if (!JSONHelper::ParseDocument(document, text, kDocumentName, &error)) {
+        SetAsideUnreadable(text, error);
         return 3;
     }
     if (!document.IsObject()) {
-        engine::log(kTag, engine::LogLevel::Error, "TimeManager::Load %s:1: not a JSON object", kDocumentName);
+        SetAsideUnreadable(text, std::string(kDocumentName) + " line 1: not a JSON object");
         return 3;
     }
 

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/persistence/ISerializable.h"
+
 namespace engine {
 class Node;
 }
@@ -47,7 +49,7 @@ constexpr unsigned long long makeTimeEventTag(uint32_t kind, uint32_t parameter)
 /// The parameter of a tag: its high 32 bits.
 constexpr uint32_t getEventParameter(unsigned long long tag) { return static_cast<uint32_t>(tag >> 32); }
 
-class TimeManager {
+class TimeManager final : public ISerializable {
 public:
     struct TimeEvent {
         unsigned long long tag = 0;
@@ -69,6 +71,9 @@ public:
         /// Stores the text (length -1: up to the terminating zero); `defer` asks not to force the
         /// container write. False when the store refused it.
         std::function<bool(const std::string& name, const char* text, int64_t length, bool defer)> write;
+        /// Optional: moves an unreadable document out of the way (profile/SetAside.h). Without it a
+        /// copy is written under the set-aside name.
+        std::function<void(const std::string& name, const std::string& reason)> setAside;
     };
 
     static constexpr const char* kDocumentName = "timeManager.vrn";
@@ -119,8 +124,11 @@ public:
     void update(float dt);
     /// Writes the document; 0 when the store took it, 1 when it refused it.
     int Save(bool defer);
-    /// 0 read, 1 no document or an empty one, 3 a document that cannot be read.
-    int Load();
+    /// 0 read, 1 no document or an empty one, 3 a document that cannot be read (it is set aside and
+    /// the manager starts empty).
+    int Load() override;
+    /// Save(false): the container is written unless a transaction is open.
+    int Save() override { return Save(false); }
     /// The 5 s timer: saves without forcing a container write.
     void updateElapsedTime(float dt);
     /// The app came back: queries see the current time at once, and the next update catches up.
@@ -158,6 +166,7 @@ private:
     /// Unless `all`, the first that returns true ends the walk.
     void NotifyOwners(const TimeEvent& event, bool forced, bool all);
     std::string BuildDocument() const;
+    void SetAsideUnreadable(const std::string& text, const std::string& reason);
 
     static TimeManager* spInstance;
 

@@ -54,6 +54,13 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     effect.pan = clampf(pan, -1.f, 1.f);
     effect.gain = clampf(gain, 0.f, 1.f);
     mEffects.emplace(effect.id, effect);
+    if (!loop) {
+        mOneShots.push_back(effect.id);
+        if (mOneShots.size() > kOneShotVoices) {
+            mEffects.erase(mOneShots.front());
+            mOneShots.pop_front();
+        }
+    }
     if (mEffects.size() > kKeptEffects) forgetStoppedEffects();
     return effect.id;
 }

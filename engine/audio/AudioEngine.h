@@ -1,7 +1,11 @@
 #pragma once
 // The simple audio engine: sound effects by id and one background music track. There is no
-// sound device; the engine keeps a readable record of what would play, at what volume.
+// sound device; the engine keeps a readable record of what would play, at what volume. With no
+// device to end them, one-shot effects end as a mixer of kOneShotVoices voices ends them: a new
+// one-shot beyond that many finishes the oldest, which is then forgotten (getEffect gives null).
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +16,8 @@ class AudioEngine {
 public:
     /// Play ids are positive; a failed play answers this.
     static constexpr int INVALID_ID = -1;
+    /// One-shot effects that play at once.
+    static constexpr size_t kOneShotVoices = 32;
 
     enum class State { PLAYING, PAUSED, STOPPED };
 
@@ -86,6 +92,8 @@ private:
     void forgetStoppedEffects();
 
     std::map<int, Effect> mEffects;
+    /// Ids of the one-shot effects started and not yet finished, oldest first.
+    std::deque<int> mOneShots;
     // Ids are unique for the whole process, so that an id kept across a teardown of the engine
     // never names an effect of the next engine.
     static int sNextId;

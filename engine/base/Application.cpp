@@ -4,26 +4,9 @@ namespace engine {
 
 namespace {
 Application* gApplication = nullptr;
-}
 
-LanguageType Application::sLanguage = LanguageType::ENGLISH;
-
-Application::Application() { gApplication = this; }
-
-Application::~Application() {
-    if (gApplication == this) gApplication = nullptr;
-}
-
-Application* Application::getInstance() { return gApplication; }
-
-bool Application::openURL(const std::string& url) {
-    if (url.empty()) return false;
-    mOpenedURLs.push_back(url);
-    return true;
-}
-
-const char* Application::getCurrentLanguageCode() const {
-    switch (sLanguage) {
+const char* codeOf(LanguageType language) {
+    switch (language) {
         case LanguageType::ENGLISH:
             return "en";
         case LanguageType::GERMAN:
@@ -47,6 +30,41 @@ const char* Application::getCurrentLanguageCode() const {
     }
     return "en";
 }
+}  // namespace
+
+LanguageType Application::sLanguage = LanguageType::ENGLISH;
+std::string Application::sDeviceLanguageCode = "en";
+
+void Application::setCurrentLanguage(LanguageType language) {
+    sLanguage = language;
+    sDeviceLanguageCode = codeOf(language);
+}
+
+void Application::setDeviceLanguageCode(const std::string& code) {
+    std::string lower;
+    for (char c : code) {
+        if (c == '-' || c == '_') break;
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    sLanguage = languageFromCode(lower);
+    sDeviceLanguageCode = lower;
+}
+
+Application::Application() { gApplication = this; }
+
+Application::~Application() {
+    if (gApplication == this) gApplication = nullptr;
+}
+
+Application* Application::getInstance() { return gApplication; }
+
+bool Application::openURL(const std::string& url) {
+    if (url.empty()) return false;
+    mOpenedURLs.push_back(url);
+    return true;
+}
+
+const char* Application::getCurrentLanguageCode() const { return codeOf(sLanguage); }
 
 LanguageType Application::languageFromCode(const std::string& code) {
     std::string c = code.substr(0, 2);

@@ -26,13 +26,19 @@ public:
     LanguageType getCurrentLanguage() const { return sLanguage; }
     /// Two-letter code of the current language ("en", "de", ..., "other" gives "en").
     const char* getCurrentLanguageCode() const;
-    /// The host sets the device language before launch.
-    static void setCurrentLanguage(LanguageType language) { sLanguage = language; }
+    /// The host sets the device language before launch; the device code becomes the language's own.
+    static void setCurrentLanguage(LanguageType language);
+    /// The device's language code as the platform reports it ("ja", "tr-TR", ...): the language is
+    /// the one it names, OTHER when it names none of them, and the code itself stays readable.
+    static void setDeviceLanguageCode(const std::string& code);
+    /// The code last set, or the current language's code; lower case, without the region.
+    static const std::string& getDeviceLanguageCode() { return sDeviceLanguageCode; }
     static LanguageType languageFromCode(const std::string& code);
 
 private:
     std::vector<std::string> mOpenedURLs;
     static LanguageType sLanguage;
+    static std::string sDeviceLanguageCode;
 };
 
 }  // namespace engine

@@ -339,6 +339,22 @@ TEST_F(AudioOnTheEngine, StopByNameFindsWhicheverVariantRuns) {
     EXPECT_FALSE(manager->IsSoundPlaying(SoundName(61)));
 }
 
+TEST_F(AudioOnTheEngine, FinishedOneShotEffectsAreForgottenOverALongSession) {
+    manager->AddSoundToDictionary(87, "coin_count", 80.f);
+    manager->AddSoundToDictionary(50, "rain", 100.f);
+    auto* impl = dynamic_cast<AudioManagerImplEngine*>(manager->GetImpl());
+    ASSERT_NE(impl, nullptr);
+    const int rain = manager->PlaySoundFile(SoundName(50), true);
+    for (int i = 0; i < 20000; ++i) manager->PlaySoundFile(SoundName(87));
+    EXPECT_LE(impl->GetHeldPlayCount(), AudioEngine::kOneShotVoices + 1);
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(87)));
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(50)));
+    EXPECT_EQ(Engine()->getEffect(rain)->state, AudioEngine::State::PLAYING);
+    manager->StopSoundFile(SoundName(87));
+    EXPECT_FALSE(manager->IsSoundPlaying(SoundName(87)));
+    EXPECT_EQ(impl->GetHeldPlayCount(), 1u);
+}
+
 TEST_F(AudioOnTheEngine, EnginePlayFailureRecordsNothing) {
     manager->AddSoundToDictionary(2, "pop", 100.f);
     Engine()->setPlaysFail(true);

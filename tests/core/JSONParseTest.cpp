@@ -40,4 +40,24 @@ TEST(JSONParseTest, OutsideJSONIsReadOrRefusedWithItsNameAndLine) {
     }
 }
 
+TEST(JSONParseTest, NumbersReadBackExactlyAsTheyWereWritten) {
+    const double values[] = {0.1 + 0.2, 1.0 / 3.0, 5e-324, 1.7976931348623157e308, 1234567.891};
+    for (double value : values) {
+        rapidjson::Document written;
+        written.SetObject();
+        written.AddMember("v", value, written.GetAllocator());
+        rapidjson::Document read;
+        ASSERT_TRUE(JSONHelper::ParseDocument(read, JSONHelper::stringify(written, nullptr, true), "n.vrn"));
+        EXPECT_EQ(read["v"].GetDouble(), value);
+    }
+    rapidjson::Document document;
+    ASSERT_TRUE(JSONHelper::ParseDocument(document, "[-1, 4294967296, 0e300, -0]", "n.vrn"));
+    EXPECT_TRUE(document[0].IsInt());
+    EXPECT_TRUE(document[1].IsUint64());
+    EXPECT_EQ(document[2].GetDouble(), 0.0);
+    EXPECT_TRUE(document[3].IsInt());
+    testsupport::LogCapture log;
+    EXPECT_FALSE(JSONHelper::ParseDocument(document, "[1e400]", "n.vrn")) << "no infinity";
+}
+
 }  // namespace

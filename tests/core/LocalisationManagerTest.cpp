@@ -240,6 +240,15 @@ TEST_F(Localisation, DeviceLanguageDetection) {
         }
         LocalisationManager::Cleanup();
     }
+    // Japanese and Turkish devices have name blacklists but no texts: English, as for any other code.
+    for (const char* code : {"ja", "tr-TR"}) {
+        mvLog.clear();
+        miStoredLanguage = -1;
+        engine::Application::setDeviceLanguageCode(code);
+        EXPECT_EQ(LocalisationManager::Create()->GetCurrentLanguage(), kLanguageEnglish) << code;
+        EXPECT_TRUE(Logged("fallback to English")) << code;
+        LocalisationManager::Cleanup();
+    }
     // A stored language skips the detection.
     miStoredLanguage = kLanguageFrench;
     engine::Application::setCurrentLanguage(engine::LanguageType::OTHER);

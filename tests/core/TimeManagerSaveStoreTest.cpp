@@ -12,6 +12,7 @@
 #include "core/time/TimeManager.h"
 #include "harness/EngineHarness.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/SetAside.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ protected:
         TimeManager::SetDocumentStore({[store](const std::string& name) { return store->readSave(name); },
                                        [store](const std::string& name, const char* text, int64_t length, bool defer) {
                                            return store->writeSave(name, text, length, defer);
+                                       },
+                                       [store](const std::string& name, const std::string& reason) {
+                                           SetAside::SetAsideDocument(*store, name, false, reason);
                                        }});
     }
     std::string containerPath() const { return CloudSaveManager::getLocalSavePath(); }
@@ -82,6 +86,30 @@ TEST_F(TimeManagerOnTheSaveStore, PeriodicSaveStaysInMemoryUntilTheContainerIsWr
     useNewStore();
     manager = TimeManager::Create();
     EXPECT_TRUE(manager->isEventRunning(22));
+}
+
+TEST_F(TimeManagerOnTheSaveStore, ADocumentNestedTooDeeplyIsSetAsideInTheContainerAndTheRestStays) {
+    useNewStore();
+    const std::string deep = "{\"RunningEvents\": " + std::string(200000, '[');
+    const std::string other = "{\"ProfileInfo\": {}}";
+    ASSERT_TRUE(mStore->writeSave(TimeManager::kDocumentName, deep.data(), static_cast<int64_t>(deep.size()), false));
+    ASSERT_TRUE(mStore->writeSave("profile.vrn", other.data(), static_cast<int64_t>(other.size()), false));
+
+    // The set-aside name carries the time of the load, to the second.
+    const std::string before = SetAside::SetAsideName(TimeManager::kDocumentName);
+    TimeManager* manager = TimeManager::Create();
+    const std::string after = SetAside::SetAsideName(TimeManager::kDocumentName);
+    EXPECT_TRUE(manager->getRunningEvents().empty());
+    EXPECT_FALSE(mStore->doesSaveExist(TimeManager::kDocumentName));
+    EXPECT_EQ(mStore->readSave("profile.vrn"), other);
+    EXPECT_EQ(mStore->readSave(mStore->doesSaveExist(before) ? before : after), deep);
+
+    // The next start reads what the manager saved since.
+    manager->scheduleDeltaTimeEvent(100, 24, false);
+    ASSERT_EQ(manager->Save(false), 0);
+    TimeManager::Cleanup();
+    useNewStore();
+    EXPECT_TRUE(TimeManager::Create()->isEventRunning(24));
 }
 
 TEST_F(TimeManagerOnTheSaveStore, WithoutATestStoreTheGameSaveStoreIsUsed) {

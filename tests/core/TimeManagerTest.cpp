@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -485,7 +486,7 @@ TEST_F(TimeManagerTest, LoadResults) {
         EXPECT_TRUE(mManager->getFinishedEvents().empty()) << c.name;
         EXPECT_EQ(mManager->getElapsedTime(), 0.) << c.name;
         if (c.result == 3) {
-            EXPECT_TRUE(log.contains("timeManager.vrn:1")) << c.name;
+            EXPECT_TRUE(log.contains("timeManager.vrn line 1")) << c.name;
         }
     }
 }
@@ -530,15 +531,26 @@ TEST_F(TimeManagerTest, LoadSkipsElementsWithMissingOrMistypedMembers) {
     EXPECT_EQ(mManager->getElapsedTime(), 12.);
 }
 
-TEST_F(TimeManagerTest, DamagedDocumentLeavesTheManagerEmptyAndIsOverwritten) {
-    TimeManager::Cleanup();
-    mStore.document() = "{ \"RunningEvents\": [ {\"tag\": 1,\n  oops";
-    LogCapture log;
-    mManager = TimeManager::Create();
-    EXPECT_TRUE(log.contains("TimeManager::Load timeManager.vrn:2:"));
-    EXPECT_TRUE(mManager->getRunningEvents().empty());
-    mManager->Save(false);
-    EXPECT_EQ(mStore.document().rfind("{\n    \"RunningEvents\": []", 0), 0u);
+TEST_F(TimeManagerTest, DamagedDocumentLeavesTheManagerEmptyAndIsSetAsideBeforeTheNextSave) {
+    const std::string deep = "{\"RunningEvents\": " + std::string(200000, '[');
+    for (const std::string& damaged : {std::string("{ \"RunningEvents\": [ {\"tag\": 1,\n  oops"), deep}) {
+        TimeManager::Cleanup();
+        mStore.documents.clear();
+        mStore.document() = damaged;
+        LogCapture log;
+        mManager = TimeManager::Create();
+        EXPECT_TRUE(
+            log.contains(damaged == deep ? "timeManager.vrn line 1: nested deeper" : "timeManager.vrn line 2:"));
+        EXPECT_TRUE(mManager->getRunningEvents().empty());
+        // The unreadable text stays in the store under a name that says so.
+        const auto aside = std::find_if(mStore.documents.begin(), mStore.documents.end(), [](const auto& entry) {
+            return entry.first.rfind("timeManager.vrn.unreadable-", 0) == 0;
+        });
+        ASSERT_NE(aside, mStore.documents.end());
+        EXPECT_EQ(aside->second, damaged);
+        mManager->Save(false);
+        EXPECT_EQ(mStore.document().rfind("{\n    \"RunningEvents\": []", 0), 0u);
+    }
 }
 
 // --- saving ----------------------------------------------------------------------------------------

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "core/localisation/LocalisationManager.h"
+#include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
+#include "data/EntityDefinition.h"
 #include "data/WhatsNewDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
+#include "kingdom/KingdomLevelDefinition.h"
+#include "kingdom/LandSpotDefinition.h"
 
 namespace {
 
@@ -100,5 +104,42 @@ INSTANTIATE_TEST_SUITE_P(Languages, BundledTexts, ::testing::Values(kLanguageEng
                          [](const ::testing::TestParamInfo<SupportedLanguage>& info) {
                              return info.param == kLanguageEnglish ? std::string("English") : std::string("German");
                          });
+
+}  // namespace
+
+namespace {
+
+TEST(BundledRecordTexts, EveryEntityCastleSpotAndKingdomKeyHasATextInBothLanguages) {
+    engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+    Config* config = Config::Create();
+    config->LoadStaticConfigs();
+    config->LoadDynamicConfigs();
+    std::vector<std::pair<std::string, bool>> keys;  // key, needs a female form
+    for (const auto& [id, e] : config->GetEntityDefinitions()) keys.emplace_back(e->msName, false);
+    for (const auto& [id, c] : config->GetCastleDefinitions()) keys.emplace_back(c->msName, false);
+    for (const auto& [id, s] : config->GetLandSpotDefinitions())
+        if (s->miVillageID != -1) keys.emplace_back(s->msDefaultVillageName, false);
+    for (int level : {0, 10, 25, 50}) {
+        const KingdomLevelDefinition* k = config->GetKingdomLevelDefinitionForKingdomLevel(level);
+        ASSERT_NE(k, nullptr);
+        keys.emplace_back(k->msText, false);
+        keys.emplace_back(k->msTitleKey, true);
+    }
+    for (SupportedLanguage language : {kLanguageEnglish, kLanguageGerman}) {
+        LocalisationManager::SetPlayerState(
+            {[language] { return static_cast<int>(language); }, [](int) {}, {}, {}, {}});
+        LocalisationManager* texts = LocalisationManager::Create();
+        for (const auto& [key, gendered] : keys) {
+            for (const std::string& text : {texts->GetValue(key), gendered ? texts->GetFemaleValue(key) : key + "?"}) {
+                EXPECT_NE(text, key) << key << " has no row";
+                EXPECT_NE(text, "!!NO_TEXT!!") << key << " has an empty text in language " << language;
+            }
+        }
+        LocalisationManager::Cleanup();
+    }
+    LocalisationManager::SetPlayerState({});
+    Config::Cleanup();
+    engine::FileUtils::destroyInstance();
+}
 
 }  // namespace

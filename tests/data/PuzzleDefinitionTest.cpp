@@ -206,7 +206,7 @@ TEST_F(TileData, ListCellsAndTheUnlockedByStep) {
     EXPECT_EQ(two->GetResearchPrices(), (std::map<int, int>{{3, 10}}));
     ASSERT_EQ(two->GetUnlockActions().size(), 2u);
     EXPECT_EQ(two->GetUnlockActions()[1].miType, 8);
-    EXPECT_FLOAT_EQ(two->GetUnlockActions()[0].mfValue1, 1.5f);
+    EXPECT_FLOAT_EQ(two->GetUnlockActions()[0].mfParam1, 1.5f);
     EXPECT_EQ(two->GetSpecialProperties(), 1);  // 3 is RatRepeller, refused beside RatAttractor
     EXPECT_EQ(two->GetDescriptions(), (std::vector<std::string>{"d1", "-1"}));
     EXPECT_EQ(Kind(3)->GetSpecialProperties(), 2 | 16);

@@ -221,6 +221,33 @@ TEST_F(StartupTables, CurrentLanguageIsTheDeviceLanguage) {
     engine::Application::setCurrentLanguage(engine::LanguageType::ENGLISH);
 }
 
+TEST_F(StartupTables, JapaneseAndTurkishDevicesUseTheirListsFromTheDeviceCode) {
+    LoadList(mpConfig, "ENG", "word\nogre\n");
+    LoadList(mpConfig, "JP", "word\noni\n");
+    LoadList(mpConfig, "TU", "word\ncin\n");
+    DeviceApplication app;
+    const struct {
+        const char* code;
+        const char* banned;
+        const char* allowed;
+    } cases[] = {{"ja", "oni", "ogre"},
+                 {"ja-JP", "ONI", "cin"},
+                 {"tr", "cin", "oni"},
+                 {"TR_tr", "Cin", "ogre"},
+                 {"pt", "ogre", "oni"}};
+    for (const auto& c : cases) {
+        engine::Application::setDeviceLanguageCode(c.code);
+        EXPECT_TRUE(mpConfig->IsWordBannedInCurrentLanguage(c.banned)) << c.code;
+        EXPECT_FALSE(mpConfig->IsWordBannedInCurrentLanguage(c.allowed)) << c.code;
+        // The texts have no such language: the engine reports none of its own.
+        EXPECT_EQ(app.getCurrentLanguage(), engine::LanguageType::OTHER) << c.code;
+    }
+    engine::Application::setDeviceLanguageCode("de-AT");
+    EXPECT_EQ(app.getCurrentLanguage(), engine::LanguageType::GERMAN);
+    EXPECT_EQ(Config::GetBlacklistCodeForDeviceLanguage(engine::Application::getDeviceLanguageCode()), "DE");
+    engine::Application::setCurrentLanguage(engine::LanguageType::ENGLISH);
+}
+
 TEST_F(StartupTables, ListLineBansOnlyItsFirstCellAndABlankCellBansBlankNames) {
     LoadList(mpConfig, "ENG", "word\ntroll,goblin\n,imp\n");
     EXPECT_TRUE(mpConfig->IsWordBannedInLanguage("troll", "ENG"));

@@ -593,6 +593,11 @@ TEST_F(AnimationNodeTest, BrokenFilesAreLoggedWithFileAndLineAndGiveWorkingNodes
         {"notjson.sam", "{\n  \"size\": [10, 10],\n  \"parts\": [\n}\n", "notjson.sam:4: not valid JSON", false, {}},
         {"array.sam", "\n[1, 2]", "array.sam:2: the document must be a JSON object", false, {}},
         {"deep.sam", deep, "deep.sam:1: not valid JSON: nested too deeply", false, {}},
+        {"deeper.sam",
+         "{\"parts\":\n" + std::string(200000, '['),
+         "deeper.sam:2: not valid JSON: nested too deeply",
+         false,
+         {}},
         {"huge.sam", huge, "huge.sam:1: the animation is too large", false, {}},
         {"past.sam",
          "{ \"size\": [10, 10], \"frames\": 5,\n  \"sections\": [\n    { \"name\": \"01\", \"from\": 0, \"to\": 4 },\n"

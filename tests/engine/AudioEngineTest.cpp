@@ -106,6 +106,19 @@ TEST_F(AudioEngineTest, RecordStaysBoundedInALongRun) {
     EXPECT_EQ(audio->getActiveEffects().size(), 1u);
 }
 
+TEST_F(AudioEngineTest, OneShotEffectsFinishAsNewOnesTakeTheirVoicesAndAreForgotten) {
+    int loop = audio->playEffect("rain", true);
+    int first = audio->playEffect("click");
+    std::vector<int> ids;
+    for (size_t i = 0; i < 10 * AudioEngine::kOneShotVoices; ++i) ids.push_back(audio->playEffect("click"));
+    EXPECT_EQ(audio->getEffect(first), nullptr) << "finished and forgotten";
+    EXPECT_EQ(audio->getEffect(ids[ids.size() - AudioEngine::kOneShotVoices - 1]), nullptr);
+    EXPECT_EQ(audio->getEffect(ids.back())->state, AudioEngine::State::PLAYING);
+    EXPECT_EQ(audio->getEffect(ids[ids.size() - AudioEngine::kOneShotVoices])->state, AudioEngine::State::PLAYING);
+    EXPECT_EQ(audio->getEffect(loop)->state, AudioEngine::State::PLAYING) << "loops never finish by themselves";
+    EXPECT_EQ(audio->getActiveEffects().size(), AudioEngine::kOneShotVoices + 1);
+}
+
 TEST(AudioEngineDirector, TornDownWithTheDirector) {
     engine::Director::getInstance();
     AudioEngine::getInstance()->playEffect("a");

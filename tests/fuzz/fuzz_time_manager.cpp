@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int32_t now = 1000;
     TimeManager::SetWallClock([] { return now; });
     TimeManager::SetDocumentStore({[&text](const std::string&) { return text; },
-                                   [](const std::string&, const char*, int64_t, bool) { return true; }});
+                                   [](const std::string&, const char*, int64_t, bool) { return true; },
+                                   [](const std::string&, const std::string&) {}});
     now = 1000;
     TimeManager* manager = TimeManager::Create();
     manager->addCallback(

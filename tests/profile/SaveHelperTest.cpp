@@ -102,6 +102,32 @@ TEST_F(SaveHelperTest, VillageDocumentsAreFoundByTheVillageId) {
     EXPECT_FALSE(SaveHelper::loadVillageSceneSaveFile(15, data, size).mbVillageLocked);
 }
 
+TEST_F(SaveHelperTest, DocumentsNestedTooDeeplyReadAsEmptyWithTheirNameAndRankAsEmpty) {
+    const std::string deep = std::string(200000, '[');
+    const std::string deepProfile = "{\"ProfileInfo\": {\"ExpTotal\": 9, \"x\": " + deep + "}}";
+    Bytes archive = buildArchive({
+        {"profile.vrn", nul(deepProfile)},
+        {"CaravanChallenges.vrn", nul("{\"Caravan\": " + deep)},
+        {"VillageDefs/villageDefSave3.vrn", nul(deep)},
+        {"VillageScenes/villageSceneSave3.vrn", nul("{\"VillageInfo\": " + deep)},
+    });
+    const auto* data = archive.data();
+    const auto size = static_cast<int32_t>(archive.size());
+    LogCapture log;
+    EXPECT_EQ(SaveHelper::loadProfileFromSaveFile(data, size).miExpTotal, 0u);
+    EXPECT_EQ(SaveHelper::loadCaravanChallengesSaveFile(data, size).miCaravanProgress, 0);
+    EXPECT_TRUE(SaveHelper::loadVillageDefinitionSaveFile(3, data, size).mvBuildingsHistory.empty());
+    EXPECT_FALSE(SaveHelper::loadVillageSceneSaveFile(3, data, size).mbVillageLocked);
+    for (const char* name : {"profile.vrn line 1: nested deeper", "CaravanChallenges.vrn line 1: nested deeper",
+                             "VillageDefs/villageDefSave3.vrn line 1: nested deeper",
+                             "VillageScenes/villageSceneSave3.vrn line 1: nested deeper"})
+        EXPECT_TRUE(log.contains(name)) << name;
+
+    const std::string good = container("good.vrnsave", profileDoc("\"ExpTotal\": 1"));
+    const std::string hostile = container("deep.vrnsave", deepProfile, "{\"Caravan\": " + deep);
+    EXPECT_EQ(SaveHelper::getBestSaveIndex({good, hostile}), 0);
+}
+
 TEST_F(SaveHelperTest, ANullArchiveMeansTheStoresOwnSave) {
     // Dumping stays disabled on the shared store: the documents live in memory only.
     auto* store = CloudSaveManager::GetInstance();

@@ -1,6 +1,9 @@
 // Device settings: defaults, typed loading, the stored document and the performance level.
 
+#include <cstdio>
+
 #include "SaveStoreSupport.h"
+#include "profile/SetAside.h"
 #include "profile/Settings.h"
 
 using namespace savetest;
@@ -159,20 +162,74 @@ TEST_F(SettingsTest, AMemberOfTheWrongTypeKeepsItsValue) {
         {"[1, 2]", 3, [](const Settings& s) { expectDefaults(s); }},
     };
     for (const auto& c : cases) {
-        storeDocument(c.document);
+        // Created on an empty device, so that the load under test is the first to see the document.
+        std::remove(settingsPath().c_str());
         Settings::Cleanup();
         Settings* settings = Settings::Create();
+        storeDocument(c.document);
         EXPECT_EQ(settings->Load(), c.result) << c.document;
         c.check(*settings);
         Settings::Cleanup();
     }
 }
 
-TEST_F(SettingsTest, AnUnreadableDocumentIsLoggedWithItsNameAndLine) {
-    storeDocument("{\n    \"miCurrentLanguage\": 3,\n    oops\n}");
+TEST_F(SettingsTest, AnUnreadableDocumentIsLoggedSetAsideInItsContainerAndTheDefaultsStay) {
+    const std::string deep = "{\"miCurrentLanguage\": " + std::string(200000, '[');
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\n    \"miCurrentLanguage\": 3,\n    oops\n}", "settings.vrn line 3"},
+        {deep, "settings.vrn line 1: nested deeper than 64 levels"},
+    };
+    for (const auto& [document, where] : cases) {
+        std::remove(settingsPath().c_str());
+        Settings::Cleanup();
+        Settings* settings = Settings::Create();
+        storeDocument(document);
+        const std::string before = SetAside::SetAsideName(Settings::kDocumentName);
+        LogCapture log(LogTag::Prefix);
+        EXPECT_EQ(settings->Load(), 3) << where;
+        const std::string after = SetAside::SetAsideName(Settings::kDocumentName);
+        expectDefaults(*settings);
+        EXPECT_TRUE(log.contains(where)) << log.all();
+        EXPECT_TRUE(log.contains("settings.vrn in the settings container " + settingsPath())) << log.all();
+        EXPECT_TRUE(log.contains("defaults are used")) << log.all();
+        // The text is kept beside, with its NUL, and the next load finds no document.
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        const std::string aside = store->doesSettingExist(before) ? before : after;
+        EXPECT_EQ(store->readSettings(aside), document + std::string(1, '\0')) << where;
+        EXPECT_EQ(settings->Load(), 1) << where;
+        settings->miCurrentLanguage = 4;
+        settings->Save();
+        EXPECT_EQ(settings->Load(), 0) << where;
+        EXPECT_TRUE(store->doesSettingExist(aside)) << "a save keeps the set-aside text";
+    }
+}
+
+TEST_F(SettingsTest, AContainerThatCannotBeReadIsSetAsideWithALineNamingItAndTheDefaultsStay) {
+    Settings* settings = Settings::Create();
+    settings->miCurrentLanguage = 4;
+    settings->Save();
+    // Damage the entry's data: the archive still opens, its entry no longer reads.
+    Bytes bytes = readFile(settingsPath());
+    ASSERT_GT(bytes.size(), 80u);
+    for (size_t i = 40; i < 60; ++i) bytes[i] ^= 0x5A;
+    writeFile(settingsPath(), bytes);
+
+    Settings::Cleanup();
     LogCapture log(LogTag::Prefix);
-    EXPECT_EQ(Settings::Create()->Load(), 3);
-    EXPECT_TRUE(log.contains("settings.vrn line 3")) << log.all();
+    settings = Settings::Create();
+    expectDefaults(*settings);
+    EXPECT_TRUE(log.contains("the settings container " + settingsPath() +
+                             " cannot be read, so settings.vrn is not "
+                             "loaded; defaults are used"))
+        << log.all();
+    EXPECT_FALSE(fileExists(settingsPath())) << "set aside";
+    EXPECT_TRUE(log.contains("set aside as " + settingsPath() + ".unreadable-")) << log.all();
+
+    // The next save starts a new container, and the one after reads back.
+    settings->miCurrentLanguage = 2;
+    settings->Save();
+    Settings::Cleanup();
+    EXPECT_EQ(Settings::Create()->miCurrentLanguage, 2);
 }
 
 TEST_F(SettingsTest, ThePerformanceLevelComesFromThePlatform) {

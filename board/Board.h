@@ -1,0 +1,298 @@
+#pragma once
+// The abstract puzzle board: one engine layer that owns the grid of tiles, the chain being traced,
+// the state machine, the tile factory, the chain line, the two saved board states and the
+// bookkeeping lists of special tiles. FarmBoard, MineBoard and SeaBoard derive from it.
+//
+// Coordinates: (column, row), column 0 at the left, row 0 at the bottom; a cell number is
+// column x rows + row. Each column holds 2 x rows cells: the cells above the visible rows hold
+// tiles dropping in. Ownership: every tile in the grid and in the bookkeeping lists is retained
+// by the grid; a tile taken off the board is dropped from every list at once.
+//
+// One board is current at a time (GetCurrentBoard); cleanup clears it, and so does destruction.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "board/BoardState.h"
+#include "board/Puzzle.h"
+#include "core/events/VRNEventListener.h"
+#include "data/BoardMode.h"
+#include "data/PuzzleID.h"
+#include "engine/scene/Layer.h"
+
+class AwaitingAction;
+class BoardSave;
+class BoardScene;
+class ChalkLine;
+class GameRuleset;
+class PuzzleDefinition;
+class PuzzleFactory;
+struct MorpherDefinition;
+struct ChestDefinition;
+struct TreasureDefinition;
+struct CollectionDefinition;
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Touch;
+class Event;
+}  // namespace engine
+
+class Board : public engine::Layer, public VRNEventListener {
+public:
+    static constexpr int kStateChangeActionTag = 121;
+
+    /// Builds the board of mode 1, 2 or 3, makes it current and initialises it; null for other modes.
+    static Board* createWithRuleset(BoardScene* scene, BoardMode mode, GameRuleset* ruleset);
+    static Board* GetCurrentBoard() { return spCurrentBoard; }
+    static PuzzleTouchState SelectableTouchState() { return kTouchStateNormal; }
+
+    ~Board() override;
+
+    // ---- engine layer ------------------------------------------------------------------------
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    virtual void onKeyReleased(int, engine::Event*) {}
+
+    // ---- the virtual slots, in order ---------------------------------------------------------
+    bool HandleEvent(const VRNEvent* event) override;                                                             // 1
+    void RegisterEvents() override;                                                                               // 2
+    virtual bool onTouchBeganImplementation(engine::Touch* touch, engine::Event* event);                          // 3
+    virtual void SwitchTypes(int fromType, int toType);                                                           // 4
+    virtual std::set<PUZZLE_ID> GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const;                                  // 5
+    virtual std::set<PUZZLE_ID> GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const;              // 6
+    virtual std::vector<std::vector<Puzzle*>> GetAllLegalMovesForChain(const std::vector<Puzzle*>& chain) const;  // 7
+    virtual std::vector<std::vector<Puzzle*>> GetAllLegalMovesForPuzzle(const Puzzle* puzzle) const;              // 8
+    virtual void ForceSpawnMap(int cell);                                                                         // 9
+    virtual void ForceSpawnChest(int cell);                                                                       // 10
+    virtual bool AreMapChainRequirementsMet() const;                                                              // 11
+    virtual bool CanChestBeOpened() const;                                                                        // 12
+    virtual void StartFillBoard();                                                                                // 13
+    virtual int GetRowsCount() const { return 6; }                                                                // 14
+    virtual int GetColumnsCount() const { return 6; }                                                             // 15
+    virtual bool ShouldChangePuzzlesToOpposite() const { return true; }                                           // 16
+    virtual void ActualCollection(std::vector<Puzzle*>* chain, int moves, bool chainCollection) = 0;              // 17
+    virtual std::map<PUZZLE_ID, int> GetAllPuzzles();                                                             // 18
+    virtual std::vector<PUZZLE_ID> GetPuzzlesOnBoard();                                                           // 19
+    virtual void RestoreFromStateSave(BoardSave* save);                                                           // 20
+    virtual std::vector<Puzzle*> GetPuzzlesInBackground(PUZZLE_ID) { return {}; }                                 // 21
+    virtual bool HasPuzzlesInBackground(PUZZLE_ID) { return false; }                                              // 22
+    virtual bool init(BoardScene* scene, BoardMode mode, GameRuleset* ruleset);                                   // 23
+    virtual void HandleNewPuzzleSpawn(Puzzle* puzzle);                                                            // 24
+    virtual void SpawnNewPuzzle(Puzzle* puzzle, float seconds) = 0;                                               // 25
+    virtual void SaveBoardModeSpecificData(BoardSave*) {}                                                         // 26
+    virtual void RestoreStateModeSpecific(BoardSave*) {}                                                          // 27
+    virtual void StepBackModeSpecific(BoardSave*) {}                                                              // 28
+    virtual float FillBoard() = 0;                                                                                // 29
+    virtual void FixNoMoreMovesImplementation() = 0;                                                              // 30
+    virtual void EnterCollectFreePuzzlesMode();                                                                   // 31
+    virtual bool CanEnterCollectFreePuzzlesMode();                                                                // 32
+    virtual void CollectChain();                                                                                  // 33
+    virtual int GetMinGroupForChain(const std::vector<Puzzle*>& chain) const;                                     // 34
+    virtual void RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, float duration, float delay,
+                              bool particles, PUZZLE_ID particleKind);                      // 35
+    virtual void SpawnPuzzlesAtTopOfColumn(int count, int column);                          // 36
+    virtual int GetNextPuzzleForChain();                                                    // 37
+    virtual void SetSelectableStateWithPuzzle(Puzzle* puzzle);                              // 38
+    virtual void CheckPuzzleValidity();                                                     // 39
+    virtual void ColorizeGas(bool animate);                                                 // 40
+    virtual bool CanSpawnNextLevelPuzzles() { return true; }                                // 41
+    virtual void CreatePuzzles(std::map<int, int> perColumn, PUZZLE_ID forced, bool flag);  // 42
+    virtual void CreatePuzzles(int count, PUZZLE_ID forced, bool flag);                     // 43
+    virtual float ProcessBackgroundPuzzle(Puzzle*, Puzzle*, float) { return 0.f; }          // 44
+    virtual void PrepareBackgroundPuzzleForRemoval(Puzzle*) {}                              // 45
+
+    // ---- life cycle ----------------------------------------------------------------------------
+    void InitBoardBackgroundAndBorder(BoardMode mode);
+    /// Touch input: true creates the one listener (once), false removes it.
+    void SetInputEnabled(bool enabled);
+    bool IsInputEnabled() const { return mpTouchListener != nullptr; }
+    void SetMovesAllowed(bool allowed) { mbMovesAllowed = allowed; }
+    bool AreMovesAllowed() const { return mbMovesAllowed; }
+    PuzzleFactory* GetFactory() const { return mpFactory; }
+    void ChangeBushesToPuzzles(PUZZLE_ID id);
+    void DecreaseCooldowns();
+    void SetDecreaseNextCount(int amount);
+    void ResetDecreaseNextCount();
+    void DestroyAwaitingActionAndToolGraphics();
+    void SetAwaitingAction(AwaitingAction* action);
+    AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
+    /// Runs once; its two challenge events are sent on every call.
+    void CleanupBeforeDestructor();
+
+    // ---- grid ----------------------------------------------------------------------------------
+    /// The tile in a cell, null for an empty cell or one outside the grid (rows up to 2 x rows).
+    Puzzle* GetPuzzle(int column, int row) const;
+    /// Puts a tile into a cell (retaining it, releasing what was there) and sets its cell; null empties.
+    void SetPuzzle(int column, int row, Puzzle* puzzle);
+    /// Empties the cell without releasing its tile; the caller takes over the reference.
+    Puzzle* TakePuzzle(int column, int row);
+    bool IsGridAllocated() const { return !mvGrid.empty() && !mvGrid[0].empty(); }
+    /// The bottom-centre of a cell in board space, with the field's centring.
+    engine::Vec2 GetPositionForPuzzle(int column, int row) const;
+    /// Takes a tile out of every bookkeeping list (obstacles, morphers, background, presents, map
+    /// and chest, chain, lifted tiles).
+    void ForgetPuzzle(Puzzle* puzzle);
+
+    // ---- state machine -------------------------------------------------------------------------
+    void ChangeState(BoardState state);
+    void ChangeStateWithDelay(BoardState state, float seconds);
+    void PauseBoard(BoardState state);
+    void ResumeBoard();
+    BoardState GetState() const { return meState; }
+    BoardState GetDeferredState() const { return meDeferredState; }
+    void EndOfBoardCheck();
+    void CleanupAfterMove();
+    void FreePuzzlesCheck();
+    bool HasAnyRecentlyDiscoveredPuzzles() const { return !msRecentlyDiscovered.empty(); }
+    void AddRecentlyDiscoveredPuzzle(PuzzleDefinition* definition) { msRecentlyDiscovered.insert(definition); }
+    void CheckForTutorials();
+    void RemoveFinishedPuzzles();
+
+    // Steps whose own Parts are built elsewhere; each enters the next state of the chain.
+    void UpdateObstacles_Immovables();
+    void UpdateMorphers();
+    void UpdateObstacles_Destroyers();
+    void UpdateObstacles_Changers();
+    void CleanupObstacles();
+    void ScheduleBoardShuffle();
+    void UpdateObstacles_Gas_Exploding();
+    bool IsAnyMovePossible();
+    /// Debug autoplay: collects the best chain on the board.
+    void CollectBestChain();
+    void HandleNoMoreMoves();
+    void SaveCurrentState();
+    void FireAwaitingAction();
+    void TryToRemoveObstacle(Puzzle* puzzle);
+    void TryToRemoveMorpher(Puzzle* puzzle);
+
+    // ---- counts the factory's caps read --------------------------------------------------------
+    bool IsPuzzleCoolingDown(PUZZLE_ID id) const;
+    /// Tiles of the kind in the visible rows.
+    int GetPuzzlesByIDCount(PUZZLE_ID id) const;
+    int GetNumberOfPiratesOnBoard() const;
+    int GetNumberOfMapsOnBoard() const { return mbMapPresent ? 1 : 0; }
+
+    // ---- accessors the modes, the scene and the tests use --------------------------------------
+    BoardScene* GetBoardScene() const { return mpScene; }
+    GameRuleset* GetRuleset() const { return mpRuleset; }
+    BoardMode GetBoardMode() const { return meMode; }
+    const std::vector<Puzzle*>& GetChain() const { return mvChain; }
+    ChalkLine* GetChalkLine() const { return mpChalkLine; }
+    engine::Sprite* GetBackground() const { return mpBackground; }
+    engine::Sprite* GetBorder() const { return mpBorder; }
+    engine::Node* GetToolGraphicsNode() const { return mpToolGraphics; }
+    BoardSave* GetCurrentSave() const { return mpCurrentSave; }
+    BoardSave* GetPreviousSave() const { return mpPreviousSave; }
+    const std::map<PUZZLE_ID, int>& GetFreeMovesPerKind() const { return mmFreeMoves; }
+    std::map<PUZZLE_ID, unsigned>& GetSpawnCooldowns() { return mmSpawnCooldowns; }
+    std::map<PUZZLE_ID, unsigned>& GetPerKindTileCounts() { return mmPerKindCounts; }
+    std::vector<Puzzle*>& GetActiveObstacles() { return mvActiveObstacles; }
+    std::vector<Puzzle*>& GetMorphers() { return mvMorphers; }
+    std::vector<Puzzle*>& GetBackgroundPuzzles() { return mvBackgroundPuzzles; }
+    std::vector<Puzzle*>& GetPuzzlesWaitingForRemoval() { return mvWaitingForRemoval; }
+    bool IsCleanedUp() const { return mbCleanedUp; }
+    bool IsPaused() const { return mbPaused; }
+    void SetPaused(bool paused) { mbPaused = paused; }
+    bool mbRestored = false;
+    bool mbSavingEnabled = true;
+    bool mbToolInUse = false;
+    bool mbPopupOrResearchPending = false;
+    bool mbFinishRequested = false;
+    bool mbStepBackBought = false;
+    bool mbAutoplay = false;
+    std::function<void()> mOnWaitingCallback;
+    Puzzle::RemoveAnimation meSpecialRemoveAnimation = Puzzle::kRemoveShrink;
+
+    /// Registers a tile placed at a cell (map and chest, counts, lists, sounds); the cell is not written.
+    void AddNewPuzzle(Puzzle* puzzle, int column, int row);
+    void TryToAddObstacle(Puzzle* puzzle);
+    void TryToAddMorpher(Puzzle* puzzle);
+    void TryToAddBackgroundPuzzle(Puzzle* puzzle);
+    void SetMapChestTreasureDefinitions(int chestLevel);
+
+protected:
+    Board();
+
+    void ReleaseGrid();
+    // The collection the mine and sea boards share until their own Parts: remove and credit the
+    // tiles, send 83, count the move, lower the cooldowns, request replacements and refill.
+    void CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection);
+    // Drops a tile placed above the grid into the lowest empty cell of its column.
+    void DropIntoColumn(Puzzle* puzzle, float seconds);
+    // Moves the remaining tiles of every column down and fills the empty cells from the factory;
+    // the seconds until the last tile has landed.
+    float DropAndRefillColumns();
+
+    static Board* spCurrentBoard;
+
+    engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    BoardScene* mpScene = nullptr;
+    GameRuleset* mpRuleset = nullptr;
+    BoardMode meMode = kBoardModeAny;
+    BoardState meState = BOARD_STATE_NONE;
+    BoardState meDeferredState = BOARD_STATE_NONE;
+    BoardState mePreviousState = BOARD_STATE_NONE;
+    std::vector<std::vector<Puzzle*>> mvGrid;
+    std::vector<Puzzle*> mvChain;
+    bool mbMovesAllowed = true;
+    bool mbChainCutBackToStart = false;
+    engine::Vec2 mvTouchPoint;
+    engine::Sprite* mpBackground = nullptr;
+    engine::Sprite* mpBorder = nullptr;
+    ChalkLine* mpChalkLine = nullptr;
+    PuzzleFactory* mpFactory = nullptr;
+    bool mbNextCountReductionUsed = true;
+    PUZZLE_ID miNextCountReductionKind = 0;
+    int miNextCountReduction = 0;
+    int miIllegalPairs = 0;
+    std::vector<PUZZLE_ID> mvChainKinds;
+    PUZZLE_ID miHighlighted[2] = {0, 0};
+    std::set<PuzzleDefinition*> msRecentlyDiscovered;
+    bool mbShuffling = false;
+    std::vector<Puzzle*> mvActiveObstacles;
+    std::vector<Puzzle*> mvSavedObstacles;
+    std::vector<Puzzle*> mvMorphers;
+    std::vector<Puzzle*> mvBackgroundPuzzles;
+    bool mbGasChain = false;
+    std::vector<std::vector<Puzzle*>> mvGasGroups;
+    std::vector<std::vector<Puzzle*>> mvLavaGasGroups;
+    std::map<PUZZLE_ID, Puzzle*> mmPresents;
+    bool mbMapChain = false;
+    bool mbMapPresent = false;
+    bool mbChestPresent = false;
+    Puzzle* mpMapPuzzle = nullptr;
+    Puzzle* mpChestPuzzle = nullptr;
+    ChestDefinition* mpChest = nullptr;
+    TreasureDefinition* mpTreasure = nullptr;
+    CollectionDefinition* mpCollection = nullptr;
+    BoardSave* mpCurrentSave = nullptr;
+    BoardSave* mpPreviousSave = nullptr;
+    std::map<PUZZLE_ID, int> mmFreeMoves;
+    std::map<PUZZLE_ID, int> mmChangedFreeMoves;
+    std::map<PUZZLE_ID, int> mmGestureFreeMoves;
+    int miToolTargetCount = 0;
+    std::vector<Puzzle*> mvToolSelection;
+    AwaitingAction* mpAwaitingAction = nullptr;
+    std::vector<Puzzle*> mvWaitingForRemoval;
+    std::map<PUZZLE_ID, MorpherDefinition*> mmMorpherRegistry;
+    bool mbMorpherChain = false;
+    bool mbMorpherSpawned = false;
+    bool mbBonusIslandSpawned = false;
+    bool mbBonusIslandJustSpawned = false;
+    bool mbPaused = false;
+    bool mbStateRequestedWhilePaused = false;
+    bool mbMinGroupBubble = false;
+    bool mbCollectingFreePuzzles = false;
+    engine::Node* mpToolGraphics = nullptr;
+    bool mbCleanedUp = false;
+    Puzzle* mpCaughtShip = nullptr;
+    Puzzle* mpReplacedFirstPuzzle = nullptr;
+    std::vector<Puzzle*> mvLiftedPuzzles;
+    std::map<PUZZLE_ID, unsigned> mmSpawnCooldowns;
+    std::map<PUZZLE_ID, unsigned> mmPerKindCounts;
+};

@@ -1,0 +1,259 @@
+// Putting tiles onto the grid: the first fill, drops from above a column, the registration of
+// every placed tile, and the collection-and-refill the board modes share.
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/GameRuleset.h"
+#include "board/PuzzleFactory.h"
+#include "core/audio/AudioManager.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "profile/Profile.h"
+
+namespace {
+
+void PlaySound(int sound, bool loop = false) {
+    if (AudioManager* audio = AudioManager::GetInstance())
+        audio->PlaySoundFile(static_cast<SoundName>(sound), loop, 0.f, 1.f);
+}
+
+void StartLoopedSound(PUZZLE_ID id) {
+    SoundName looped = PuzzleDefinition::GetPuzzleLoopedSoundName(id);
+    AudioManager* audio = AudioManager::GetInstance();
+    if (looped == kSoundNone || !audio || audio->IsSoundPlaying(looped)) return;
+    audio->PlaySoundFile(looped, true, 0.f, 1.f);
+}
+
+}  // namespace
+
+void Board::StartFillBoard() {
+    int rows = GetRowsCount();
+    for (auto& column : mvGrid) column.assign(static_cast<size_t>(2 * rows), nullptr);
+    std::map<int, int> perColumn;
+    for (int column = 0; column < GetColumnsCount(); ++column) perColumn[column] = rows;
+    CreatePuzzles(perColumn, 0, false);
+    for (int column = 0; column < GetColumnsCount(); ++column) {
+        for (int row = 0; row < rows; ++row) {
+            Puzzle* puzzle = mpFactory->PopSpawnedPuzzle(column);
+            if (!puzzle) {
+                engine::log("Board", engine::LogLevel::Warning, "need :%i have: %lu", 1, 0ul);
+                continue;
+            }
+            SetPuzzle(column, row, puzzle);
+            puzzle->release();  // the pool's reference; the grid holds its own
+            AddNewPuzzle(puzzle, column, row);
+            puzzle->PlaceInSelectableZOrder();
+        }
+    }
+}
+
+void Board::CreatePuzzles(std::map<int, int> perColumn, PUZZLE_ID forced, bool flag) {
+    if (mpFactory) mpFactory->CreatePuzzles(std::move(perColumn), forced, flag);
+}
+
+void Board::CreatePuzzles(int count, PUZZLE_ID forced, bool flag) {
+    if (mpFactory) mpFactory->CreatePuzzles(count, forced, flag);
+}
+
+void Board::SpawnPuzzlesAtTopOfColumn(int count, int column) {
+    if (!mpFactory) return;
+    if (static_cast<int>(mpFactory->GetPool().size()) < count)
+        engine::log("Board", engine::LogLevel::Warning, "need :%i have: %lu", count,
+                    static_cast<unsigned long>(mpFactory->GetPool().size()));
+    int rows = GetRowsCount();
+    for (int i = 0; i < count; ++i) {
+        Puzzle* puzzle = mpFactory->PopSpawnedPuzzle(column);
+        // A short pool leaves the cell empty; the next refill fills it.
+        if (!puzzle) break;
+        SetPuzzle(column, rows + i, puzzle);
+        puzzle->release();
+        AddNewPuzzle(puzzle, column, rows + i);
+        SpawnNewPuzzle(puzzle, 0.45f);
+        if (mbCollectingFreePuzzles) {
+            bool collectible = puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish();
+            puzzle->SetTouchState(collectible ? kTouchStateNormal : kTouchStateNotSelectable);
+            if (collectible)
+                puzzle->PlaceInSelectableZOrder();
+            else
+                puzzle->PlaceInNonSelectableZOrder();
+        }
+    }
+}
+
+void Board::AddNewPuzzle(Puzzle* puzzle, int column, int row) {
+    if (!puzzle) return;
+    PuzzleDefinition* kind = puzzle->GetDefinition();
+    if (kind && kind->IsMap()) {
+        mbMapPresent = true;
+        mpMapPuzzle = puzzle;
+        SetMapChestTreasureDefinitions(kind->GetChestLevel());
+    } else if (kind && kind->IsChest()) {
+        mbChestPresent = true;
+        mpChestPuzzle = puzzle;
+        PlaySound(91);
+    }
+    ++mmPerKindCounts[puzzle->GetPuzzleID()];
+    Profile* profile = Profile::GetInstance();
+    bool unlocked = profile && profile->IsPuzzleUnlocked(puzzle->GetPuzzleID());
+    if (!unlocked && mpRuleset && mpRuleset->mbUnlockedKindsOnly)
+        sendEvent(new VRNEventNewPuzzleAppearedOnBoard(puzzle));
+    puzzle->setPosition(GetPositionForPuzzle(column, row));
+    puzzle->SetCell(column, row);
+    if (puzzle->getParent() != this) addChild(puzzle);
+    TryToAddObstacle(puzzle);
+    TryToAddMorpher(puzzle);
+    TryToAddBackgroundPuzzle(puzzle);
+    if (puzzle->GetPuzzleID() == 245) PlaySound(110);
+    if (puzzle->mbResultOfLongChain) {
+        Config* config = Config::GetInstance();
+        PuzzleDefinition* water = config ? config->GetGlobalPuzzleDefinition(23) : nullptr;
+        if (water && water->HasDerivationOfPuzzleID(puzzle->GetPuzzleID())) PlaySound(29);
+    }
+}
+
+void Board::TryToAddObstacle(Puzzle* puzzle) {
+    if (!puzzle->GetDefinition() || !puzzle->GetDefinition()->IsObstacle()) return;
+    if (std::find(mvActiveObstacles.begin(), mvActiveObstacles.end(), puzzle) != mvActiveObstacles.end()) return;
+    mvActiveObstacles.push_back(puzzle);
+    // Higher priority acts first; equal priorities keep their order.
+    std::stable_sort(mvActiveObstacles.begin(), mvActiveObstacles.end(), [](const Puzzle* a, const Puzzle* b) {
+        return a->GetDefinition()->GetObstaclePriority() > b->GetDefinition()->GetObstaclePriority();
+    });
+    StartLoopedSound(puzzle->GetPuzzleID());
+}
+
+void Board::TryToAddMorpher(Puzzle* puzzle) {
+    if (!puzzle->GetDefinition() || !puzzle->GetDefinition()->IsMorpher()) return;
+    mbMorpherSpawned = true;
+    if (std::find(mvMorphers.begin(), mvMorphers.end(), puzzle) == mvMorphers.end()) mvMorphers.push_back(puzzle);
+    StartLoopedSound(puzzle->GetPuzzleID());
+}
+
+void Board::TryToAddBackgroundPuzzle(Puzzle* puzzle) {
+    if (!puzzle->GetDefinition() || !puzzle->GetDefinition()->CanBeBackgroundPuzzle()) return;
+    Puzzle* occupant = puzzle->mpPairedPuzzle;
+    if (!occupant || occupant->mpPairedPuzzle != puzzle) return;
+    if (std::find(mvBackgroundPuzzles.begin(), mvBackgroundPuzzles.end(), puzzle) == mvBackgroundPuzzles.end())
+        mvBackgroundPuzzles.push_back(puzzle);
+}
+
+void Board::TryToRemoveObstacle(Puzzle* puzzle) {
+    auto found = std::find(mvActiveObstacles.begin(), mvActiveObstacles.end(), puzzle);
+    if (found == mvActiveObstacles.end()) return;
+    mvActiveObstacles.erase(found);
+    PUZZLE_ID id = puzzle->GetPuzzleID();
+    bool more = std::any_of(mvActiveObstacles.begin(), mvActiveObstacles.end(),
+                            [id](const Puzzle* other) { return other->GetPuzzleID() == id; });
+    SoundName looped = PuzzleDefinition::GetPuzzleLoopedSoundName(id);
+    if (!more && looped != kSoundNone)
+        if (AudioManager* audio = AudioManager::GetInstance()) audio->StopSoundFile(looped);
+}
+
+void Board::TryToRemoveMorpher(Puzzle* puzzle) {
+    mvMorphers.erase(std::remove(mvMorphers.begin(), mvMorphers.end(), puzzle), mvMorphers.end());
+}
+
+void Board::SetMapChestTreasureDefinitions(int) {
+    // The chest, treasure and collection records come with the chest data; until then a map
+    // leads to no chest and grants nothing when it is opened.
+    mpChest = nullptr;
+    mpTreasure = nullptr;
+    mpCollection = nullptr;
+    if (mpFactory) mpFactory->SetMapEnabled(false, true);
+    sendEvent(new VRNEventBoardMapSpawned(0));
+}
+
+void Board::ForceSpawnMap(int) {}
+void Board::ForceSpawnChest(int) {}
+
+void Board::RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, float duration, float delay, bool particles,
+                         PUZZLE_ID particleKind) {
+    if (!puzzle) return;
+    TryToRemoveObstacle(puzzle);
+    TryToRemoveMorpher(puzzle);
+    mvBackgroundPuzzles.erase(std::remove(mvBackgroundPuzzles.begin(), mvBackgroundPuzzles.end(), puzzle),
+                              mvBackgroundPuzzles.end());
+    // Taken from every list at once, so nothing keeps pointing at a tile on its way out.
+    ForgetPuzzle(puzzle);
+    // The grid's reference moves to the list of tiles waiting for removal.
+    if (GetPuzzle(puzzle->GetColumn(), puzzle->GetRow()) == puzzle)
+        TakePuzzle(puzzle->GetColumn(), puzzle->GetRow());
+    else
+        puzzle->retain();
+    PuzzleDefinition* kind = puzzle->GetDefinition();
+    Puzzle::RemoveAnimation animation;
+    bool special = kind && (kind->IsChest() || kind->IsMap() || kind->GetPuzzleID() == 245);
+    if (skipCredit || special) {
+        if (kind && kind->IsChest()) mbChestPresent = false;
+        if (kind && kind->IsMap()) mbMapPresent = false;
+        animation = meSpecialRemoveAnimation;
+    } else {
+        animation = kind && kind->IsObstacle() ? Puzzle::kRemoveShrink : Puzzle::kRemoveFly;
+    }
+    puzzle->RemoveFromBoard(delay, duration, animation, removalMark, skipCredit, particles, particleKind);
+    mvWaitingForRemoval.push_back(puzzle);
+}
+
+void Board::CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection) {
+    std::vector<Puzzle*> tiles = chain ? *chain : std::vector<Puzzle*>();
+    int replacements = 0;
+    for (Puzzle* puzzle : tiles) {
+        if (!puzzle->mbNextLevelMark) ++replacements;
+        RemovePuzzle(puzzle, false, false, 0.2f, 0.f, true, 0);
+    }
+    sendEvent(new VRNEventPuzzlesCollected(new PuzzlesCollectedData(tiles, chainCollection, false)));
+    if (moves > 0) sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(moves, false)));
+    DecreaseCooldowns();
+    if (replacements > 0) CreatePuzzles(replacements, 0, false);
+    if (mpFactory) mpFactory->ShuffleSpawnedPuzzlePool();
+    ChangeState(BOARD_STATE_SPAWNING_NEW_PUZZLES);
+}
+
+void Board::DropIntoColumn(Puzzle* puzzle, float seconds) {
+    int column = puzzle->GetColumn();
+    int rows = GetRowsCount();
+    for (int row = 0; row < rows; ++row) {
+        if (GetPuzzle(column, row)) continue;
+        int from = puzzle->GetRow();
+        puzzle->retain();
+        TakePuzzle(column, from);
+        SetPuzzle(column, row, puzzle);
+        puzzle->release();
+        puzzle->mbMoved = true;
+        puzzle->runAction(engine::MoveTo::create(seconds, GetPositionForPuzzle(column, row)));
+        return;
+    }
+}
+
+float Board::DropAndRefillColumns() {
+    int rows = GetRowsCount();
+    float longest = 0.f;
+    for (int column = 0; column < GetColumnsCount(); ++column) {
+        int target = 0;
+        for (int row = 0; row < rows; ++row) {
+            Puzzle* puzzle = GetPuzzle(column, row);
+            if (!puzzle) continue;
+            puzzle->mbMoved = row != target;
+            if (row != target) {
+                puzzle->retain();
+                TakePuzzle(column, row);
+                SetPuzzle(column, target, puzzle);
+                puzzle->release();
+                puzzle->runAction(engine::MoveTo::create(0.45f, GetPositionForPuzzle(column, target)));
+                longest = std::max(longest, 0.45f);
+            }
+            ++target;
+        }
+        int missing = rows - target;
+        if (missing > 0) {
+            SpawnPuzzlesAtTopOfColumn(missing, column);
+            longest = std::max(longest, 0.45f);
+        }
+    }
+    return longest;
+}

@@ -1,0 +1,244 @@
+// The board's state machine: each state's step, delayed changes on action tag 121, pausing, the
+// end-of-board and free-tiles checks and the cleanup after a move.
+
+#include <climits>
+
+#include "board/AwaitingAction.h"
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/PuzzleFactory.h"
+#include "core/events/VRNEventManager.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "modes/BoardScene.h"
+#include "modes/TimeFlowBar.h"
+#include "profile/Settings.h"
+
+namespace {
+
+void RecalculateLightsUnlessLowPerformance() {
+    Settings* settings = Settings::GetInstance();
+    if (settings && settings->miPerformanceLevel == 2) return;
+    sendEvent(new VRNEventRecalculateLights());
+}
+
+}  // namespace
+
+void Board::ChangeState(BoardState state) {
+    if (mbPaused) {
+        mbStateRequestedWhilePaused = true;
+        meDeferredState = state;
+        return;
+    }
+    mePreviousState = meState;
+    meState = state;
+    if (state != BOARD_STATE_TOOL_FIRING && state != BOARD_STATE_COLLECTING_FREE_PUZZLES)
+        if (const char* name = GetBoardStateName(state))
+            engine::log("Board", engine::LogLevel::Info, "Changing board state to BOARD_STATE_%s", name);
+
+    switch (state) {
+        case BOARD_STATE_STARTED:
+            SetInputEnabled(false);
+            if (!msRecentlyDiscovered.empty()) {
+                PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
+                msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
+                sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+            } else if (!IsAnyMovePossible()) {
+                ChangeState(BOARD_STATE_NO_MORE_MOVES);
+            } else if (mbRestored) {
+                EndOfBoardCheck();
+            } else {
+                ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
+            }
+            break;
+        case BOARD_STATE_WAITING_FOR_INPUT:
+            if (mbSavingEnabled && !mbToolInUse) SaveCurrentState();
+            if (mOnWaitingCallback) {
+                std::function<void()> callback = std::move(mOnWaitingCallback);
+                mOnWaitingCallback = nullptr;
+                callback();
+            }
+            engine::log("Board", engine::LogLevel::Debug, "  removing puzzles");
+            RemoveFinishedPuzzles();
+            if (!mpScene || !mpScene->HasAnyActivePopups()) SetInputEnabled(true);
+            sendEvent(new VRNEventRefreshToolsUsability());
+            if (mbAutoplay) CollectBestChain();
+            CheckForTutorials();
+            mmPerKindCounts.clear();
+            break;
+        case BOARD_STATE_USING_TOOL:
+        case BOARD_STATE_OPENING_CHEST:
+        case BOARD_STATE_OPENING_PRESENT:
+            SetInputEnabled(false);
+            break;
+        case BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL:
+            SetInputEnabled(true);
+            if (!mpAwaitingAction)
+                ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+            else if (mpAwaitingAction->GetTargetCount() == 0)
+                ChangeState(BOARD_STATE_TOOL_FIRING);
+            break;
+        case BOARD_STATE_TOOL_FIRING:
+            SetInputEnabled(false);
+            if (mpAwaitingAction && mpAwaitingAction->GetDelayTimeBeforeFire() > 0.f)
+                runAction(
+                    engine::Sequence::create({engine::DelayTime::create(mpAwaitingAction->GetDelayTimeBeforeFire()),
+                                              engine::CallFunc::create([this]() { FireAwaitingAction(); })}));
+            else
+                FireAwaitingAction();
+            sendEvent(new VRNEventResetOneMoveChallenges());
+            break;
+        case BOARD_STATE_SPAWNING_NEW_PUZZLES: {
+            float seconds = FillBoard();
+            SetInputEnabled(false);
+            if (mePreviousState == BOARD_STATE_OPENING_CHEST || mePreviousState == BOARD_STATE_OPENING_PRESENT) {
+                meState = mePreviousState;
+                break;
+            }
+            ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.1f);
+            break;
+        }
+        case BOARD_STATE_DISCOVERING_NEW_PUZZLES:
+            SetInputEnabled(false);
+            // No in-game notification can be showing before the notification queue exists.
+            if (msRecentlyDiscovered.empty()) {
+                ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
+            } else {
+                mbPopupOrResearchPending = true;
+                PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
+                msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
+                sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+            }
+            break;
+        case BOARD_STATE_UPDATING_MORPHERS:
+            SetInputEnabled(false);
+            UpdateMorphers();
+            break;
+        case BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS:
+        case BOARD_STATE_UPDATING_OBSTACLES_CHANGERS:
+        case BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES:
+        case BOARD_STATE_CLEANUP_OBSTACLES:
+        case BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED:
+        case BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING:
+        case BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING:
+            SetInputEnabled(false);
+            if (state == BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS) UpdateObstacles_Destroyers();
+            if (state == BOARD_STATE_UPDATING_OBSTACLES_CHANGERS) UpdateObstacles_Changers();
+            if (state == BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES) UpdateObstacles_Immovables();
+            if (state == BOARD_STATE_CLEANUP_OBSTACLES) CleanupObstacles();
+            if (state == BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED) ScheduleBoardShuffle();
+            if (state == BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING) UpdateObstacles_Gas_Exploding();
+            if (state == BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING) ColorizeGas(true);
+            RecalculateLightsUnlessLowPerformance();
+            break;
+        case BOARD_STATE_NO_MORE_MOVES:
+            if (IsAnyMovePossible())
+                ChangeState(BOARD_STATE_CLEANUP_AFTER_MOVE);
+            else
+                HandleNoMoreMoves();
+            break;
+        case BOARD_STATE_CLEANUP_AFTER_MOVE:
+            CleanupAfterMove();
+            sendEvent(new VRNEventBoardCleanedAfterMove());
+            EndOfBoardCheck();
+            break;
+        case BOARD_STATE_FINISHED:
+            SetInputEnabled(false);
+            SaveCurrentState();
+            FreePuzzlesCheck();
+            break;
+        case BOARD_STATE_COLLECTING_FREE_PUZZLES:
+            sendEvent(new VRNEventRefreshToolsUsability());
+            mvGasGroups.clear();
+            for (Puzzle* obstacle : mvActiveObstacles)
+                if (obstacle->GetDefinition() && obstacle->GetDefinition()->IsGas()) obstacle->mbGrouped = false;
+            mvSavedObstacles = mvActiveObstacles;
+            while (!mvActiveObstacles.empty()) TryToRemoveObstacle(mvActiveObstacles.front());
+            mbCollectingFreePuzzles = true;
+            SetInputEnabled(true);
+            EnterCollectFreePuzzlesMode();
+            break;
+        default:
+            break;
+    }
+}
+
+void Board::ChangeStateWithDelay(BoardState state, float seconds) {
+    stopActionByTag(kStateChangeActionTag);
+    SetInputEnabled(false);
+    engine::Action* change = engine::Sequence::create(
+        {engine::DelayTime::create(seconds), engine::CallFunc::create([this, state]() { ChangeState(state); })});
+    change->setTag(kStateChangeActionTag);
+    runAction(change);
+}
+
+void Board::PauseBoard(BoardState state) {
+    mbStateRequestedWhilePaused = true;
+    meDeferredState = state;
+}
+
+void Board::ResumeBoard() {
+    if (meDeferredState == BOARD_STATE_NONE) return;
+    mbPaused = false;
+    mbStateRequestedWhilePaused = false;
+    BoardState deferred = meDeferredState;
+    meDeferredState = BOARD_STATE_NONE;
+    ChangeState(deferred);
+}
+
+void Board::EndOfBoardCheck() {
+    TimeFlowBar* bar = TimeFlowBar::mpInstance;
+    // Without a bar a board has no end of time.
+    bool timeLeft = !bar || bar->GetTime() < bar->GetMaxTime();
+    if (!mbFinishRequested && timeLeft) {
+        ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        return;
+    }
+    ChangeState(BOARD_STATE_FINISHED);
+}
+
+void Board::FreePuzzlesCheck() {
+    if (CanEnterCollectFreePuzzlesMode()) ChangeState(BOARD_STATE_COLLECTING_FREE_PUZZLES);
+}
+
+bool Board::CanEnterCollectFreePuzzlesMode() {
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row))
+                if (puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish()) return true;
+    return false;
+}
+
+void Board::EnterCollectFreePuzzlesMode() {
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row)) {
+                bool collectible = puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish();
+                puzzle->SetTouchState(collectible ? kTouchStateNormal : kTouchStateNotSelectable);
+            }
+}
+
+void Board::CleanupAfterMove() {
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row)) {
+                puzzle->mbBusy = false;
+                puzzle->mbJustRevealed = false;
+            }
+}
+
+void Board::CheckForTutorials() {}
+
+// The obstacle, morpher, gas and shuffle steps: until their own Parts, each has nothing to do and
+// enters the next state of the chain at once.
+void Board::UpdateObstacles_Immovables() { ChangeState(BOARD_STATE_UPDATING_MORPHERS); }
+void Board::UpdateMorphers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS); }
+void Board::UpdateObstacles_Destroyers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS); }
+void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACLES); }
+void Board::CleanupObstacles() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING); }
+void Board::UpdateObstacles_Gas_Exploding() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING); }
+void Board::ColorizeGas(bool) { ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED); }
+void Board::ScheduleBoardShuffle() { ChangeState(BOARD_STATE_NO_MORE_MOVES); }
+void Board::FireAwaitingAction() { DestroyAwaitingActionAndToolGraphics(); }
+void Board::SaveCurrentState() {}

@@ -1,0 +1,190 @@
+#pragma once
+// One tile on a board: a sprite node without texture of its own (everything visible is a child)
+// that shows one tile kind, sits in one grid cell, reacts to the chain input through its touch
+// state, carries the per-tile obstacle state and leaves the board with a removal animation that
+// credits it to the board scene.
+//
+// Geometry: the tile's content is the 100 x 100 cell; the factory anchors tiles at their middle-
+// bottom point, so the position is the bottom centre of the cell. Ownership: the grid and the
+// factory's pool retain tiles explicitly; a removed tile lives on in the scene until its animation
+// has finished and the board calls Remove().
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/BoardMode.h"
+#include "data/PuzzleID.h"
+#include "engine/scene/Sprite.h"
+
+class PuzzleDefinition;
+
+/// 0 normal, 1 target of a tool, 2 in the chain behind its head, 3 chain head, 4 not selectable,
+/// 5 in the chain further back.
+enum PuzzleTouchState : int {
+    kTouchStateNormal = 0,
+    kTouchStateToolTarget = 1,
+    kTouchStateChainNeck = 2,
+    kTouchStateChainHead = 3,
+    kTouchStateNotSelectable = 4,
+    kTouchStateChainBack = 5
+};
+
+class Puzzle : public engine::Sprite {
+public:
+    enum RemoveAnimation : int { kRemoveShrink = 0, kRemoveFly = 1, kRemoveStretch = 2, kRemoveFlatten = 3 };
+
+    static float sfPuzzlesScale;
+    static constexpr int BLIK_TAG = 126;
+    static constexpr int SPECIAL_PARTICLES_TAG = 128;
+    static constexpr int SCALE_OVERRIDE_ACTION_TAG = 129;
+    static constexpr int kTouchScaleActionTag = 785492;
+    static constexpr int kSelectBlinkActionTag = 654;
+    static constexpr float PERIODIC_ANIMATION_COOLDOWN_BASE = 10.f;
+    static constexpr float SPECIAL_LAVA_PARTICLES_START_SIZE = 23.f;
+
+    /// Engine-owned (autoreleased); null when the kind has no definition or the sprite fails.
+    static Puzzle* PuzzleWithDefinition(PuzzleDefinition* definition);
+    explicit Puzzle(PuzzleDefinition* definition);
+    ~Puzzle() override;
+
+    /// 1.0 below 7, else 0.857; returns the shared value.
+    static float* CalculatePuzzlesScale(int largestSide);
+    static engine::Size GetPuzzlePixelSize() { return engine::Size(100.f, 100.f); }
+
+    // ---- virtual interface, in slot order --------------------------------------------------------
+    virtual void setFlippedX(bool flipped);
+    virtual void SetTouchState(PuzzleTouchState state);
+    virtual bool CanCollectAOE() const;
+    virtual void PlaceInSelectableZOrder();
+    virtual void PlaceInNonSelectableZOrder();
+    virtual int CalculateRelativeZOrder() const;
+    virtual bool initWithPng(const std::string& imageName, PuzzleDefinition* definition);
+    virtual bool IsInSelectableZOrder() const;
+    virtual bool IsInNonSelectableZOrder() const;
+
+    /// The tile has no texture of its own: only its children draw.
+    void draw(engine::Renderer*, const engine::AffineTransform&) override {}
+
+    /// Detaches from the parent with cleanup, drops the children and releases the tile.
+    void Remove();
+
+    // ---- kind and state ------------------------------------------------------------------------
+    void ChangeType(PUZZLE_ID id);
+    void ChangeTypeWithAnimation(PUZZLE_ID id, float delay, std::function<void()> done);
+    void ChangeTypeWithExplosionAnimation(PUZZLE_ID id, float delay);
+
+    void Reset();
+    void SetCounter(int counter);
+    void DecreaseCounter();
+    /// One obstacle step; true only when an active tile's counter has just reached 0.
+    bool Tick();
+    void SetIsActive(bool active);
+    void SetPower(int power);
+    void InitializePower();
+
+    PuzzleTouchState GetTouchState() const { return meTouchState; }
+    int GetMinGroup() const;
+    bool IsShip() const { return miPuzzleId == 38; }
+
+    bool IsLegalPuzzle(const Puzzle* other) const;
+    bool IsLegalPuzzle(PUZZLE_ID id) const;
+    std::set<PUZZLE_ID> GetLegalPuzzles() const;
+    std::set<int> GetLegalGroups() const;
+    void ResetNavigationParameters();
+
+    // ---- geometry ------------------------------------------------------------------------------
+    float GetRadius() const;
+    bool IsTouchInside(const engine::Vec2& point) const;
+    engine::Vec2 GetTruePosition() const;
+    engine::Vec2 GetMiddlePoint() const;
+    void ResetZOrder() { PlaceInSelectableZOrder(); }
+
+    void Select();
+    void Deselect();
+    void PlayHitAnimation();
+    void SetScaleOverride(float scale, float seconds);
+    void StartVisibilityCheck();
+    void AddOverlay(const std::string& frameName);
+    void RemoveOverlay();
+
+    // ---- removal -------------------------------------------------------------------------------
+    void RemoveFromBoard(float delay, float duration, RemoveAnimation animation, bool removalMark, bool skipCredit,
+                         bool spawnParticles, PUZZLE_ID particleKind);
+    void SetReadyForRemoval();
+    bool IsReadyForRemoval() const { return mbReadyForRemoval; }
+    void SpawnParticleEffect(const engine::Vec2& position, int zOrder, engine::Node* parent, PUZZLE_ID kind);
+
+    // ---- fields the board and its steps read and write -----------------------------------------
+    PuzzleDefinition* GetDefinition() const { return mpDefinition; }
+    PUZZLE_ID GetPuzzleID() const { return miPuzzleId; }
+    const std::string& GetNameKey() const { return msNameKey; }
+    BoardMode GetBoardMode() const { return meBoardMode; }
+    int GetLevel() const { return miLevel; }
+    int GetColumn() const { return miColumn; }
+    int GetRow() const { return miRow; }
+    void SetCell(int column, int row) {
+        miColumn = column;
+        miRow = row;
+    }
+    int GetCounter() const { return miObstacleCounter; }
+    bool IsActive() const { return mbActive; }
+    int GetPower() const { return miPower; }
+    engine::Node* GetImageHolder() const { return mpImageHolder; }
+    engine::Node* GetImage() const { return mpImage; }
+    engine::Node* GetCounterBadge() const { return mpCounterBadge; }
+    /// The badge section last played ("3", "2_down", ...), empty when none.
+    const std::string& GetCounterBadgeSection() const { return msBadgeSection; }
+    float GetCreditDelay() const { return mfCreditDelay; }
+    float GetScaleOverride() const { return mfScaleOverride; }
+
+    bool mbLastPuzzle = false;
+    bool mbRemovalMark = false;
+    bool mbBusy = false;
+    bool mbNextLevelMark = false;
+    bool mbTicked = false;
+    bool mbFired = false;
+    bool mbGrouped = false;
+    bool mbActivatedThisTurn = true;
+    bool mbResultOfLongChain = false;
+    bool mbPoisoned = false;
+    bool mbDissolve = false;
+    bool mbMoved = false;
+    bool mbMorphPending = false;
+    PUZZLE_ID miDissolveKind = 0;
+    bool mbBushHidden = false;
+    bool mbJustRevealed = false;
+    Puzzle* mpPathParent = nullptr;
+    int miPathCost = 0;
+    int miPathEstimate = 0;
+    Puzzle* mpPairedPuzzle = nullptr;
+
+protected:
+    // Replaces the image for the kind now stored and copies the kind's values.
+    void Reinit(const std::string& imageName, PuzzleDefinition* definition);
+    void BuildImage(const std::string& imageName);
+    void SetShaderOnImage(bool dimmed);
+    void PlaceInBand(int base);
+
+    PuzzleDefinition* mpDefinition = nullptr;
+    std::string msNameKey;
+    PUZZLE_ID miPuzzleId = 0;
+    PuzzleTouchState meTouchState = kTouchStateNormal;
+    BoardMode meBoardMode = kBoardModeAny;
+    int miColumn = -1;
+    int miRow = -1;
+    int miLevel = -1;
+    engine::Node* mpImageHolder = nullptr;
+    engine::Node* mpImage = nullptr;
+    engine::Sprite* mpOverlay = nullptr;
+    engine::Node* mpCounterBadge = nullptr;
+    std::string msBadgeSection;
+    float mfRadiusBase = 50.f;
+    int miObstacleCounter = 0;
+    bool mbActive = false;
+    bool mbReadyForRemoval = false;
+    int miPower = 0;
+    float mfScaleOverride = 1.f;
+    float mfCreditDelay = 0.f;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// A board of the sample world for tests: the engine harness, the sample data and atlases, the event
+// bus, and a ruleset whose presets name the sample tiles, with a board scene around the board.
+
+#include <memory>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GameRuleset.h"
+#include "board/PuzzleInfo.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/EngineHarness.h"
+#include "modes/BoardScene.h"
+
+namespace boardtest {
+
+/// A preset entry for one kind with a base probability.
+inline PuzzleInfo* Entry(PUZZLE_ID id, float probability, int minGroup = 3, bool active = true) {
+    auto* entry = new PuzzleInfo();
+    entry->miPuzzleID = id;
+    PuzzleDefinition* kind = Config::GetInstance()->GetGlobalPuzzleDefinition(id);
+    entry->miGroupID = kind ? kind->GetGroup() : 0;
+    for (float& p : entry->mfProbability) p = probability;
+    entry->miMinGroup = minGroup;
+    entry->mbActive = active;
+    return entry;
+}
+
+class SampleWorld {
+public:
+    SampleWorld() {
+        srand48(1234);
+        VRNEventManager::Create();
+        mpConfig = Config::Create();
+        mpConfig->LoadStaticConfigs();
+        mpConfig->LoadDynamicConfigs();
+        for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist", "Atlases/gui.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+        mpRuleset = std::make_unique<GameRuleset>(nullptr, kRulesetVillage);
+        auto* farm = mpRuleset->GetBoardPresetForBoardMode(kBoardModeField);
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5}) farm->insert(Entry(id, 0.2f));
+        auto* mine = mpRuleset->GetBoardPresetForBoardMode(kBoardModeMine);
+        for (PUZZLE_ID id : {6, 7, 8, 9, 10}) mine->insert(Entry(id, 0.2f));
+        auto* sea = mpRuleset->GetBoardPresetForBoardMode(kBoardModeSea);
+        for (PUZZLE_ID id : {23, 28}) sea->insert(Entry(id, 0.5f));
+        mpRuleset->SetActivePuzzlesFromPreset();
+    }
+    ~SampleWorld() {
+        // Boards go before the bus and the data they report to.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mHarness.step();
+        mHarness.step();
+        for (engine::Node* node : mvKept) node->release();
+        mpRuleset.reset();
+        Config::Cleanup();
+        VRNEventManager::Cleanup();
+    }
+    GameRuleset* Ruleset() const { return mpRuleset.get(); }
+    /// A loose tile of a kind, kept alive until the world goes.
+    Puzzle* Tile(PUZZLE_ID id) {
+        Puzzle* puzzle = Puzzle::PuzzleWithDefinition(Config::GetInstance()->GetGlobalPuzzleDefinition(id));
+        if (!puzzle) return nullptr;
+        puzzle->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        puzzle->retain();
+        mvKept.push_back(puzzle);
+        return puzzle;
+    }
+    testsupport::EngineHarness& Harness() { return mHarness; }
+
+private:
+    testsupport::EngineHarness mHarness;
+    Config* mpConfig = nullptr;
+    std::unique_ptr<GameRuleset> mpRuleset;
+    std::vector<engine::Node*> mvKept;
+};
+
+}  // namespace boardtest

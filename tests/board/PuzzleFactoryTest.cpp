@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardTestSupport.h"
+#include "board/PuzzleFactory.h"
+
+namespace {
+
+using boardtest::Entry;
+using boardtest::SampleWorld;
+
+class Factory : public ::testing::Test {
+protected:
+    // A field board whose farm preset holds exactly `weights`.
+    Board* FieldWith(const std::map<PUZZLE_ID, float>& weights) {
+        auto* farm = mWorld.Ruleset()->GetBoardPresetForBoardMode(kBoardModeField);
+        for (PuzzleInfo* entry : *farm) delete entry;
+        farm->clear();
+        for (auto [id, weight] : weights) farm->insert(Entry(id, weight));
+        mWorld.Ruleset()->SetActivePuzzlesFromPreset();
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
+        return mpScene->GetBoard();
+    }
+    std::vector<PUZZLE_ID> PoolKinds(PuzzleFactory* factory) {
+        std::vector<PUZZLE_ID> kinds;
+        for (Puzzle* tile : factory->GetPool()) kinds.push_back(tile->GetPuzzleID());
+        return kinds;
+    }
+    SampleWorld mWorld;
+    BoardScene* mpScene = nullptr;
+};
+
+TEST_F(Factory, KindTableAddsThePresentAndNormalises) {
+    Board* board = FieldWith({{1, 0.1f}, {2, 0.3f}});
+    PuzzleFactory* factory = board->GetFactory();
+    const auto& kinds = factory->GetPuzzleDefinitions();
+    ASSERT_EQ(kinds.size(), 3u);
+    EXPECT_TRUE(kinds.count(245));
+    EXPECT_FLOAT_EQ(kinds.at(1)->GetCurrentProbability(), 0.25f);
+    EXPECT_FLOAT_EQ(kinds.at(2)->GetCurrentProbability(), 0.75f);
+    EXPECT_FLOAT_EQ(kinds.at(245)->GetCurrentProbability(), 0.f);
+}
+
+TEST_F(Factory, DrawFollowsTheWeights) {
+    Board* board = FieldWith({{1, 0.1f}, {2, 0.2f}, {3, 0.3f}, {4, 0.4f}});
+    PuzzleFactory* factory = board->GetFactory();
+    std::map<PUZZLE_ID, int> counts;
+    const int draws = 20000;
+    for (int i = 0; i < draws; ++i) {
+        std::map<PUZZLE_ID, float> weights;
+        for (auto& entry : factory->GetPuzzleDefinitions())
+            weights[entry.first] = entry.second->GetCurrentProbability();
+        PuzzleDefinition* kind = factory->DrawKind(weights);
+        ASSERT_NE(kind, nullptr);
+        ++counts[kind->GetPuzzleID()];
+    }
+    for (auto [id, weight] : std::map<PUZZLE_ID, float>{{1, 0.1f}, {2, 0.2f}, {3, 0.3f}, {4, 0.4f}})
+        EXPECT_NEAR(static_cast<double>(counts[id]) / draws, weight, 0.015) << id;
+    EXPECT_EQ(counts[245], 0);
+}
+
+TEST_F(Factory, CooldownKeepsAKindOutOfTheDrawButNotOutOfAForcedRequest) {
+    Board* board = FieldWith({{1, 0.5f}, {2, 0.5f}});
+    PuzzleFactory* factory = board->GetFactory();
+    board->GetSpawnCooldowns()[1] = 2;
+    std::vector<Puzzle*> made = factory->CreatePuzzles(30, 0, false);
+    ASSERT_EQ(made.size(), 30u);
+    for (Puzzle* tile : made) EXPECT_EQ(tile->GetPuzzleID(), 2);
+    made = factory->CreatePuzzles(3, 1, true);
+    ASSERT_EQ(made.size(), 3u);
+    for (Puzzle* tile : made) {
+        EXPECT_EQ(tile->GetPuzzleID(), 1);
+        EXPECT_TRUE(tile->mbResultOfLongChain);
+        EXPECT_EQ(tile->getAnchorPoint(), engine::Vec2(0.5f, 0.f));
+    }
+    factory->SetSpawningMode(SPAWNING_MODE_FORCED_ALWAYS, 1);
+    made = factory->CreatePuzzles(2, 0, false);
+    for (Puzzle* tile : made) EXPECT_EQ(tile->GetPuzzleID(), 1);
+    EXPECT_TRUE(factory->GetPool().back()->mbLastPuzzle);
+    board->DecreaseCooldowns();
+    board->DecreaseCooldowns();
+    board->DecreaseCooldowns();
+    EXPECT_EQ(board->GetSpawnCooldowns()[1], 0u);
+}
+
+TEST_F(Factory, ForcedOnceLastsOneGeneralRequest) {
+    Board* board = FieldWith({{1, 0.5f}, {2, 0.5f}});
+    PuzzleFactory* factory = board->GetFactory();
+    factory->SetSpawningMode(SPAWNING_MODE_FORCED_ONCE, 2);
+    factory->CreatePuzzles(2, 1, false);  // names a kind of the table: the mode stays
+    EXPECT_EQ(factory->GetSpawningMode(), SPAWNING_MODE_FORCED_ONCE);
+    factory->CreatePuzzles(0, 0, false);  // makes nothing, still ends the forced mode
+    EXPECT_EQ(factory->GetSpawningMode(), SPAWNING_MODE_RANDOM);
+    EXPECT_EQ(factory->GetCurrentPuzzleID(), 0);
+    factory->SetSpawningMode(SPAWNING_MODE_FORCED_ALWAYS, 2);
+    factory->CreatePuzzles(1, 0, false);
+    EXPECT_EQ(factory->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
+}
+
+TEST_F(Factory, AMapBringsItsChestAndTheRequestKeepsItsCount) {
+    // The map outweighs everything: it is drawn first, its chest joins the pool and a second map is refused.
+    Board* board = FieldWith({{1, 0.0001f}, {85, 1.f}});
+    PuzzleFactory* factory = board->GetFactory();
+    std::vector<Puzzle*> made = factory->CreatePuzzles(4, 0, false);
+    std::vector<PUZZLE_ID> pool = PoolKinds(factory);
+    ASSERT_EQ(pool.size(), 4u);
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), 85), 1);
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), 103), 1);
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), 1), 2);
+    EXPECT_FALSE(factory->IsMapEnabled());
+    for (int i = 0; i < 5; ++i) {
+        factory->ShuffleSpawnedPuzzlePool();
+        pool = PoolKinds(factory);
+        EXPECT_LT(std::find(pool.begin(), pool.end(), 85), std::find(pool.begin(), pool.end(), 103));
+    }
+    // A destroyed map takes its chest out of the pool and lets maps be drawn again.
+    sendEvent(new VRNEventMapDestroyed());
+    pool = PoolKinds(factory);
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), 103), 0);
+    EXPECT_EQ(pool.size(), 3u);
+    EXPECT_TRUE(factory->IsMapEnabled());
+}
+
+TEST_F(Factory, TheSeaPairsNoChest) {
+    auto* sea = mWorld.Ruleset()->GetBoardPresetForBoardMode(kBoardModeSea);
+    sea->insert(Entry(97, 1.f));
+    mWorld.Ruleset()->SetActivePuzzlesFromPreset();
+    PuzzleFactory factory;
+    factory.ApplyRulesetSpecificInfo(kBoardModeSea, mWorld.Ruleset());
+    std::vector<Puzzle*> made = factory.CreatePuzzles(1, 97, false);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(factory.GetPool().size(), 1u);
+    EXPECT_FALSE(factory.IsMapEnabled());
+}
+
+TEST_F(Factory, PopTakesBoundTilesFirstThenUnbound) {
+    Board* board = FieldWith({{1, 1.f}});
+    PuzzleFactory* factory = board->GetFactory();
+    factory->CreatePuzzles(3, 0, false);
+    factory->GetPool()[1]->SetCell(4, -1);
+    Puzzle* bound = factory->PopSpawnedPuzzle(4);
+    EXPECT_EQ(bound->GetColumn(), 4);
+    bound->release();
+    Puzzle* loose = factory->PopSpawnedPuzzle(2);
+    EXPECT_EQ(loose->GetColumn(), -1);
+    loose->release();
+    EXPECT_EQ(factory->GetPool().size(), 1u);
+    factory->ClearPool();
+    EXPECT_EQ(factory->PopSpawnedPuzzle(0), nullptr);
+}
+
+TEST_F(Factory, AnEmptyTableLogsAndMakesNothing) {
+    Board* board = FieldWith({});
+    PuzzleFactory* factory = board->GetFactory();
+    EXPECT_TRUE(factory->CreatePuzzles(3, 0, false).empty());
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The host as a user drives it: options and script lines in, exit status and messages out. Bad
+// options stop before the run (status 2); a run whose own steps fail says so at its end (status 1);
+// SIGTERM and SIGINT end a run cleanly.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "harness/EngineHarness.h"
+#include "host/HostMain.h"
+#include "host/HostOptions.h"
+#include "host/HostRunner.h"
+
+namespace {
+
+struct Outcome {
+    int status = 0;
+    std::string stderrText;
+    std::vector<std::string> log;
+    bool said(const std::string& fragment) const {
+        if (stderrText.find(fragment) != std::string::npos) return true;
+        for (const std::string& line : log)
+            if (line.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    std::string all() const {
+        std::string text = stderrText;
+        for (const std::string& line : log) text += line + "\n";
+        return text;
+    }
+};
+
+/// Runs the host's command line; `onLine` sees each log line as it is written.
+Outcome runHost(const std::vector<std::string>& args, const std::function<void(const std::string&)>& onLine = {}) {
+    Outcome outcome;
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) {
+        outcome.log.push_back(text);
+        if (onLine) onLine(text);
+    });
+    testing::internal::CaptureStderr();
+    outcome.status = host::HostMain(args);
+    outcome.stderrText = testing::internal::GetCapturedStderr();
+    engine::setLogSink(nullptr);
+    return outcome;
+}
+
+class HostCommandLine : public ::testing::Test {
+protected:
+    /// A short, small run on the test fixtures, writing into this test's folder, plus `extra`.
+    std::vector<std::string> run(std::vector<std::string> extra) const {
+        std::vector<std::string> args = {
+            "--assets", testsupport::fixturesDir(), "--frame", "320x200", "--seconds", "0.5",
+            "--out",    mTemp.path() + "out"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    std::string script(const std::string& text) const {
+        const std::string path = mTemp.path() + "run.script";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    testsupport::TempDir mTemp;
+};
+
+TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWrong) {
+    const std::string file = mTemp.path() + "a-file";
+    std::ofstream(file) << "x";
+    struct Case {
+        std::vector<std::string> args;
+        const char* scriptText;  // null: no script
+        int status;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{"--frame", "nanxnan"}, nullptr, 2, {"bad frame size 'nanxnan'", "usage: stonerill2-host"}},
+        {{"--frame", "infx640"}, nullptr, 2, {"bad frame size 'infx640'"}},
+        {{"--seconds", "inf"}, nullptr, 2, {"bad --seconds 'inf'"}},
+        {{"--seconds", "nan"}, nullptr, 2, {"bad --seconds 'nan'"}},
+        {{"--seconds", "-infinity"}, nullptr, 2, {"bad --seconds '-infinity'"}},
+        {{"--screenshot-every", "nan"}, nullptr, 2, {"bad --screenshot-every 'nan'"}},
+        {{"--screenshot-every", "1x"}, nullptr, 2, {"bad --screenshot-every '1x'"}},
+        {{"--seconds"}, nullptr, 2, {"missing value for --seconds"}},
+        {{"--bogus"}, nullptr, 2, {"unknown option '--bogus'"}},
+        {{"--writable", file}, nullptr, 1, {"--writable " + file + " is not a folder"}},
+        {{"--writable", "/proc"}, nullptr, 1, {"--writable /proc cannot be written"}},
+        {{"--writable", "/proc/stonerill2"}, nullptr, 1, {"--writable /proc/stonerill2 cannot be created"}},
+        {{"--script", mTemp.path() + "absent.script"}, nullptr, 1, {"absent.script is missing or empty"}},
+        {{}, "0.1 tap 10 20 and more\n", 1, {"run.script:1: cannot read input event", "1 script lines skipped"}},
+        {{}, "# fine\n0.1 back\nnan tap 1 2\n", 1, {"run.script:3: cannot read input event"}},
+        {{}, "0.1 tap inf 2\n", 1, {"run.script:1:"}},
+        {{}, "0.1 drag 1 2 3 4 nan\n", 1, {"run.script:1:"}},
+        {{}, "0.1 drag 1 2 3 4 0.5 extra\n", 1, {"run.script:1:"}},
+        {{}, "0.1 drag 1 2 3 4 soon\n", 1, {"run.script:1:"}},
+        {{}, "0.1 screenshot a.png b.png\n0.2 quit now\n", 1, {"run.script:2:", "2 script lines skipped"}},
+        {{"--out", file},
+         "0.1 screenshot shot.png\n",
+         1,
+         {"could not be written", "1 screenshots not written (shot.png)"}},
+        {{}, "0.1 screenshot shot.png\n0.2 drag 1 2 3 4 0.1\n0.3 quit\n", 0, {"1 screenshots written to"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> extra = c.args;
+        if (c.scriptText) {
+            extra.push_back("--script");
+            extra.push_back(script(c.scriptText));
+        }
+        const Outcome outcome = runHost(run(extra));
+        const std::string what = c.args.empty() ? c.scriptText : c.args[0] + " " + c.args.back();
+        EXPECT_EQ(outcome.status, c.status) << what << "\n" << outcome.all();
+        for (const std::string& fragment : c.said) EXPECT_TRUE(outcome.said(fragment)) << what << ": " << fragment;
+        if (c.status == 2) {
+            EXPECT_FALSE(outcome.said("end of run")) << what << ": bad options start nothing";
+        }
+    }
+}
+
+TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHaveTexts) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host::HostMain({"--help"}), 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_NE(help.find("design-resolution frame"), std::string::npos) << help;
+    EXPECT_NE(help.find("--out folder"), std::string::npos) << help;
+
+    // The languages of the bundled texts that have any text at all.
+    std::ifstream texts(testsupport::assetsDir() + "Config/stringdb.csv");
+    std::string line;
+    std::getline(texts, line);
+    std::vector<std::string> columns;
+    std::stringstream header(line);
+    for (std::string cell; std::getline(header, cell, '|');) columns.push_back(cell);
+    std::vector<int> filled(columns.size(), 0);
+    while (std::getline(texts, line)) {
+        std::stringstream row(line);
+        size_t index = 0;
+        for (std::string cell; std::getline(row, cell, '|'); ++index)
+            if (index < filled.size() && !cell.empty() && cell != "\r") ++filled[index];
+    }
+    const size_t listed = help.find("texts exist for ");
+    ASSERT_NE(listed, std::string::npos) << help;
+    const std::string list = help.substr(listed, help.find(",\n", listed) - listed);
+    for (size_t i = 1; i < columns.size(); ++i) {
+        const std::string& code = columns[i];
+        if (code.find('_') != std::string::npos) continue;  // variants of a language
+        const bool named = list.find(" " + code + ",") != std::string::npos ||
+                           list.find(" " + code + "\n") != std::string::npos ||
+                           list.substr(list.size() - code.size() - 1) == " " + code;
+        EXPECT_EQ(named, filled[i] > 0) << code << " in \"" << list << "\"";
+    }
+}
+
+TEST_F(HostCommandLine, ARelativeAssetsFolderIsFoundOnceAndTheContentLoads) {
+    const std::string relative =
+        std::filesystem::relative(testsupport::assetsDir(), std::filesystem::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    const Outcome outcome = runHost({"--assets", relative, "--seconds", "0.2", "--frame", "320x200"});
+    EXPECT_EQ(outcome.status, 0) << outcome.all();
+    const std::string absolute = std::filesystem::canonical(testsupport::assetsDir()).string();
+    EXPECT_TRUE(outcome.said("assets " + absolute + ",")) << outcome.all();
+    EXPECT_FALSE(outcome.said("not found")) << outcome.all();
+    EXPECT_FALSE(outcome.said("could not be created")) << outcome.all();
+}
+
+TEST_F(HostCommandLine, SigtermAndSigintRunTheBackgroundHandlerThenShutDownCleanly) {
+    const struct {
+        int signal;
+        bool ownWritable;
+    } cases[] = {{SIGTERM, false}, {SIGINT, true}};
+    for (const auto& c : cases) {
+        host::HostOptions options;
+        std::string error;
+        std::vector<std::string> args =
+            run({"--seconds", "1000", "--script", script("0.2 tap 10 10\n0.3 screenshot never.png\n")});
+        if (c.ownWritable) {
+            args.push_back("--writable");
+            args.push_back(mTemp.path() + "kept");
+        }
+        ASSERT_TRUE(host::ParseHostOptions(args, options, error)) << error;
+        host::HostRunner runner(options);
+        std::vector<std::string> lines;
+        bool raised = false;
+        engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) {
+            lines.push_back(text);
+            // As from outside, between two frames of the run.
+            if (!raised && text.find("tap 10 10") != std::string::npos) {
+                raised = true;
+                std::raise(c.signal);
+            }
+        });
+        const int status = runner.Run();
+        engine::setLogSink(nullptr);
+        EXPECT_EQ(status, 128 + c.signal);
+        auto index = [&](const std::string& fragment) {
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
+            return -1;
+        };
+        const int stopped = index(c.signal == SIGTERM ? "SIGTERM: to the background" : "SIGINT: to the background");
+        ASSERT_GE(stopped, 0);
+        EXPECT_GT(index("CloudSaveManager::appDidEnterBackground"), stopped) << "the game's background handler ran";
+        EXPECT_GT(index("end of run"), stopped);
+        EXPECT_EQ(index("never.png"), -1) << "nothing after the signal";
+        EXPECT_LT(runner.GetGameTime(), 1.0);
+        EXPECT_EQ(std::filesystem::exists(runner.GetWritableDir()), c.ownWritable)
+            << "a folder the host made is removed, one it was given is kept";
+        // The signal's own handling is back to what it was.
+        struct sigaction now {};
+        sigaction(c.signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}
+
+}  // namespace
