@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
+#include "board/BoardRandom.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
 #include "core/audio/AudioManager.h"
@@ -136,8 +137,8 @@ void Board::TryToAddMorpher(Puzzle* puzzle) {
 
 void Board::TryToAddBackgroundPuzzle(Puzzle* puzzle) {
     if (!puzzle->GetDefinition() || !puzzle->GetDefinition()->CanBeBackgroundPuzzle()) return;
-    Puzzle* occupant = puzzle->mpPairedPuzzle;
-    if (!occupant || occupant->mpPairedPuzzle != puzzle) return;
+    Puzzle* occupant = GetPuzzle(puzzle->GetColumn(), puzzle->GetRow());
+    if (!occupant || occupant == puzzle || occupant->mpPairedPuzzle != puzzle) return;
     if (std::find(mvBackgroundPuzzles.begin(), mvBackgroundPuzzles.end(), puzzle) == mvBackgroundPuzzles.end())
         mvBackgroundPuzzles.push_back(puzzle);
 }
@@ -168,8 +169,78 @@ void Board::SetMapChestTreasureDefinitions(int) {
     sendEvent(new VRNEventBoardMapSpawned(0));
 }
 
-void Board::ForceSpawnMap(int) {}
+namespace {
+
+// The cells a forced spawn may rewrite: plain tiles only. Obstacles, morphers, maps, chests,
+// presents and swamp pairs stay, so that no bookkeeping list is left pointing at a changed tile.
+bool IsPlainTile(const Puzzle* puzzle) {
+    const PuzzleDefinition* kind = puzzle ? puzzle->GetDefinition() : nullptr;
+    return kind && !kind->IsObstacle() && !kind->IsMorpher() && !kind->IsMap() && !kind->IsChest() &&
+           kind->GetPuzzleID() != 245 && !puzzle->mpPairedPuzzle && !kind->IsShip();
+}
+
+PuzzleDefinition* FirstKindOfGroup(int group) {
+    Config* config = Config::GetInstance();
+    PuzzleGroup* found = config ? config->GetPuzzleGroupByID(group) : nullptr;
+    if (!found || found->GetPuzzles().empty()) return nullptr;
+    return config->GetGlobalPuzzleDefinition(*found->GetPuzzles().begin());
+}
+
+}  // namespace
+
+void Board::ForceSpawnMap(int mapIndex) {
+    if (mbMapPresent) return;
+    PuzzleDefinition* chest = FirstKindOfGroup(mapIndex + meMode * 1000 + 100);
+    PuzzleDefinition* map = FirstKindOfGroup(mapIndex + meMode * 1000);
+    if (!chest || !map) return;
+    int rows = GetRowsCount();
+    std::vector<int> cells;
+    for (int cell = 0; cell < GetColumnsCount() * rows; ++cell)
+        if (IsPlainTile(GetPuzzle(cell / rows, cell % rows))) cells.push_back(cell);
+    if (cells.size() < 2) return;
+    std::shuffle(cells.begin(), cells.end(), BoardRandom::Twister());
+    Puzzle* chestTile = GetPuzzle(cells[0] / rows, cells[0] % rows);
+    Puzzle* mapTile = GetPuzzle(cells[1] / rows, cells[1] % rows);
+    chestTile->ChangeTypeWithAnimation(chest->GetPuzzleID(), 0.f, nullptr);
+    mapTile->ChangeTypeWithAnimation(map->GetPuzzleID(), 0.f, [this]() { ChangeState(BOARD_STATE_UPDATING_MORPHERS); });
+    mbMapPresent = true;
+    mpMapPuzzle = mapTile;
+    SetMapChestTreasureDefinitions(map->GetChestLevel());
+    mbChestPresent = true;
+    mpChestPuzzle = chestTile;
+    PlaySound(91);
+}
+
 void Board::ForceSpawnChest(int) {}
+
+void Board::ForceSpawn(PUZZLE_ID kind, int count) {
+    int rows = GetRowsCount();
+    std::vector<int> cells;
+    for (int cell = 0; cell < GetColumnsCount() * rows; ++cell)
+        if (IsPlainTile(GetPuzzle(cell / rows, cell % rows))) cells.push_back(cell);
+    std::shuffle(cells.begin(), cells.end(), BoardRandom::Twister());
+    size_t changed = count < 1 ? cells.size() : std::min(cells.size(), static_cast<size_t>(count));
+    for (size_t i = 0; i < changed; ++i) GetPuzzle(cells[i] / rows, cells[i] % rows)->ChangeType(kind);
+}
+
+void Board::SetNextSpawn(int spawningMode, PUZZLE_ID kind, bool) {
+    if (mpFactory) mpFactory->SetSpawningMode(static_cast<SpawningMode>(spawningMode), kind);
+    // The next-spawn hint belongs to the time-flow bar's info node, which is not built yet.
+    ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+PUZZLE_ID Board::GetRandomAvailablePuzzleType() const {
+    Config* config = Config::GetInstance();
+    if (!config) return 0;
+    std::vector<PUZZLE_ID> candidates;
+    for (const auto& entry : config->GetPuzzleDefinitions()) {
+        BoardMode mode = entry.second->GetBoardMode();
+        if ((mode == kBoardModeAny || mode == meMode) && entry.second->GetCurrentProbability() > 0.f)
+            candidates.push_back(entry.first);
+    }
+    if (candidates.empty()) return 0;
+    return candidates[static_cast<size_t>(BoardRandom::Pick(static_cast<int>(candidates.size())))];
+}
 
 void Board::RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, float duration, float delay, bool particles,
                          PUZZLE_ID particleKind) {
@@ -207,7 +278,7 @@ void Board::CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool
         RemovePuzzle(puzzle, false, false, 0.2f, 0.f, true, 0);
     }
     sendEvent(new VRNEventPuzzlesCollected(new PuzzlesCollectedData(tiles, chainCollection, false)));
-    if (moves > 0) sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(moves, false)));
+    if (moves > 0) sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(moves, false, meMode, false)));
     DecreaseCooldowns();
     if (replacements > 0) CreatePuzzles(replacements, 0, false);
     if (mpFactory) mpFactory->ShuffleSpawnedPuzzlePool();
@@ -220,10 +291,7 @@ void Board::DropIntoColumn(Puzzle* puzzle, float seconds) {
     for (int row = 0; row < rows; ++row) {
         if (GetPuzzle(column, row)) continue;
         int from = puzzle->GetRow();
-        puzzle->retain();
-        TakePuzzle(column, from);
-        SetPuzzle(column, row, puzzle);
-        puzzle->release();
+        MovePuzzle(column, from, column, row);
         puzzle->mbMoved = true;
         puzzle->runAction(engine::MoveTo::create(seconds, GetPositionForPuzzle(column, row)));
         return;
@@ -240,10 +308,7 @@ float Board::DropAndRefillColumns() {
             if (!puzzle) continue;
             puzzle->mbMoved = row != target;
             if (row != target) {
-                puzzle->retain();
-                TakePuzzle(column, row);
-                SetPuzzle(column, target, puzzle);
-                puzzle->release();
+                MovePuzzle(column, row, column, target);
                 puzzle->runAction(engine::MoveTo::create(0.45f, GetPositionForPuzzle(column, target)));
                 longest = std::max(longest, 0.45f);
             }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-class BoardSave {
+#include "core/persistence/ISerializable.h"
+
+class BoardSave final : public ISerializable {
 public:
     /// `previous` selects the previous-move document; `cache` keeps it in the cache archive.
     BoardSave(bool previous, bool cache);
@@ -16,9 +18,9 @@ public:
     bool IsInCache() const { return mbCache; }
 
     /// 0 loaded, 1 no document, 3 unreadable. Reads nothing yet: 1.
-    int Load() { return 1; }
-    /// Writes nothing yet.
-    void Save() {}
+    int Load() override { return 1; }
+    /// Writes nothing yet; 0, as every save of the document.
+    int Save() override { return 0; }
     void AddInAppDefinitionID(int id) { mvBoughtInApps.push_back(id); }
     const std::vector<int>& GetBoughtInApps() const { return mvBoughtInApps; }
 

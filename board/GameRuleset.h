@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "data/BoardMode.h"
@@ -35,6 +36,22 @@ public:
     void SetIsNextSpawnUnlockedAlways(bool always) { mbNextSpawnAlways = always; }
     bool IsNextSpawnUnlockedForMode(BoardMode mode) const;
 
+    /// Replaces the three presets by fresh copies of the given presets (0 or an unknown id: empty).
+    void SetBoardPresets(int farmId, int mineId, int seaId);
+    /// Replaces the treasure entries by one per treasure with its base chance.
+    void ResetTreasurePresets();
+
+    void SetEntityAvailablityCount(int entityId, int count) { mmEntityAvailability[entityId] = count; }
+    int GetEntityAvailabilityCount(int entityId) const;
+    int GetEntityAvailabilityCount(const EntityDefinition* entity) const;
+    const std::map<int, int>& GetEntityAvailabilityCounts() const { return mmEntityAvailability; }
+    bool IsToolVisibleInShop(const EntityDefinition* tool) const;
+    /// Rebuilds the offered tools: the unlocked ones the context makes available, by sort number.
+    void PreprocessToolsEntities();
+    const std::vector<EntityDefinition*>& GetOfferedTools() const { return mvOfferedTools; }
+    /// The largest sea moves of an active field resource times the sea's field cargo slots.
+    int CalculateMaxShipMoves() const;
+
     /// Writes the presets back into the tile kinds (after clearing them) and the treasure chances.
     void PreparePuzzleDefinitionsForPreset();
     /// Makes each preset's named tile the active member of its group.
@@ -44,6 +61,22 @@ public:
     /// The mode's preset; null for other modes.
     std::set<PuzzleInfo*>* GetBoardPresetForBoardMode(BoardMode mode);
     std::set<TreasureDynamicInfo*>& GetTreasurePreset() { return msTreasurePreset; }
+
+    /// Applies one scripted rule action; false for a type that is not the ruleset's.
+    bool OnAction(int type, float value, float amount);
+
+    /// The pirate kind to spawn: the configured one, else 23 or 28 with equal chance.
+    PUZZLE_ID GetPirateSpawnPuzzleID() const;
+
+    // Prices of the end-of-board and mine options: the remote value for the village's key when it
+    // is set, else the mode data's own; 0 without the mode's data.
+    int GetChangeTierCost() const;
+    int GetBuyMoreMovesInMinePrice() const;
+    int GetSavePuzzlesFromFarmPrice() const;
+    int GetSaveSeaPrice() const;
+    /// A remote price as it is taken: a whole decimal number of 0 or more replaces the default;
+    /// an empty, non-numeric or negative value keeps it.
+    static int PriceFromRemote(const std::string& remote, int fallback);
 
     VillageDefinition* GetVillage() const { return mpVillage; }
     RulesetType GetRulesetType() const { return meType; }
@@ -61,6 +94,11 @@ public:
 
 protected:
     void ClearPreset(std::set<PuzzleInfo*>& preset);
+    // The preset of the kind's board mode (null for other modes).
+    std::set<PuzzleInfo*>* PresetOfKind(PUZZLE_ID id);
+    // The kind of a group: its first member.
+    PUZZLE_ID KindOfGroup(int group) const;
+    int RemotePrice(const char* format, int fallback) const;
 
     bool mbNextSpawnAlways = false;
     std::map<BoardMode, bool> mmNextSpawnUnlocks;

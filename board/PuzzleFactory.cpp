@@ -52,6 +52,11 @@ void PuzzleFactory::ClearPool() {
     mvPool.clear();
 }
 
+void PuzzleFactory::TakeFromPool(Puzzle* tile) {
+    auto found = std::find(mvPool.begin(), mvPool.end(), tile);
+    if (found != mvPool.end()) mvPool.erase(found);
+}
+
 void PuzzleFactory::ApplyRulesetSpecificInfo(BoardMode mode, GameRuleset* ruleset) {
     meMode = mode;
     mmKinds.clear();
@@ -150,31 +155,36 @@ bool PuzzleFactory::GetCap(const PuzzleDefinition* kind, int& count, int& cap) c
     return false;
 }
 
-PuzzleDefinition* PuzzleFactory::DrawKind(std::map<PUZZLE_ID, float>& weights) {
-    Config* config = Config::GetInstance();
+PuzzleFactory::WeightTable PuzzleFactory::GetWeightTable() const {
+    WeightTable weights;
+    weights.reserve(mmKinds.size());
+    for (const auto& entry : mmKinds) weights.emplace_back(entry.second, entry.second->GetCurrentProbability());
+    return weights;
+}
+
+PuzzleDefinition* PuzzleFactory::DrawKind(WeightTable& weights) {
     // Each rejection zeroes one kind, so the draw ends after at most one attempt per kind.
     for (size_t attempt = 0; attempt <= weights.size(); ++attempt) {
         float u = BoardRandom::Uniform();
         float running = 0.f;
-        PuzzleDefinition* candidate = nullptr;
-        for (auto& entry : weights) {
-            if (entry.second == 0.f) continue;
-            running += entry.second;
+        auto candidate = weights.end();
+        for (auto it = weights.begin(); it != weights.end(); ++it) {
+            if (it->second == 0.f) continue;
+            running += it->second;
             if (running >= u) {
-                PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(entry.first) : nullptr;
-                if (!kind) continue;
-                candidate = kind;
+                candidate = it;
                 break;
             }
         }
-        if (!candidate) return nullptr;
+        if (candidate == weights.end()) return nullptr;
+        PuzzleDefinition* kind = candidate->first;
         engine::log(kTag, engine::LogLevel::Debug, "randomValue %f puzzleDef %d %f", static_cast<double>(u),
-                    candidate->GetPuzzleID(), static_cast<double>(candidate->GetCurrentProbability()));
+                    kind->GetPuzzleID(), static_cast<double>(kind->GetCurrentProbability()));
         int count = 0;
         int cap = 0;
-        if (!GetCap(candidate, count, cap)) return candidate;
-        if (count < cap && GetNumberOfSimilarPuzzlesInPool(candidate) < cap) return candidate;
-        weights[candidate->GetPuzzleID()] = 0.f;
+        if (!GetCap(kind, count, cap)) return kind;
+        if (count < cap && GetNumberOfSimilarPuzzlesInPool(kind) < cap) return kind;
+        candidate->second = 0.f;
         float sum = 0.f;
         for (auto& entry : weights) sum += entry.second;
         if (sum <= 0.f) return nullptr;
@@ -196,8 +206,7 @@ std::vector<Puzzle*> PuzzleFactory::CreatePuzzles(int count, PUZZLE_ID kind, boo
         }
         return made;
     }
-    std::map<PUZZLE_ID, float> weights;
-    for (auto& entry : mmKinds) weights[entry.first] = entry.second->GetCurrentProbability();
+    WeightTable weights = GetWeightTable();
     SpawningMode mode = meSpawningMode;
     while (static_cast<int>(made.size()) < count) {
         mode = meSpawningMode;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
@@ -56,10 +57,15 @@ public:
     bool IsPuzzleGroupAvailable(int group) const;
     /// Releases every pooled tile.
     void ClearPool();
+    /// Takes a tile out of the pool, handing the pool's reference to the caller.
+    void TakeFromPool(Puzzle* tile);
 
+    /// The kinds of the table with their current probabilities, in ascending id: the weights of one request.
+    using WeightTable = std::vector<std::pair<PuzzleDefinition*, float>>;
+    WeightTable GetWeightTable() const;
     /// One kind drawn by the weighted walk with caps and cooldowns; weights of rejected kinds are
     /// zeroed in `weights`. Null when no kind can be drawn.
-    PuzzleDefinition* DrawKind(std::map<PUZZLE_ID, float>& weights);
+    PuzzleDefinition* DrawKind(WeightTable& weights);
 
     const std::map<PUZZLE_ID, PuzzleDefinition*>& GetPuzzleDefinitions() const { return mmKinds; }
     const std::deque<Puzzle*>& GetPool() const { return mvPool; }

@@ -1,6 +1,5 @@
 #include "host/HostRunner.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,12 +91,12 @@ bool HostRunner::Prepare() {
             return false;
         }
         std::filesystem::create_directories(mWritableDir, ec);
-        std::string why;
         if (ec) {
             engine::log(kTag, engine::LogLevel::Error, "--writable %s cannot be created: %s", mWritableDir.c_str(),
                         ec.message().c_str());
             return false;
         }
+        std::string why;
         if (!canWriteInto(mWritableDir, why)) {
             engine::log(kTag, engine::LogLevel::Error, "--writable %s cannot be written: %s", mWritableDir.c_str(),
                         why.c_str());
@@ -141,8 +140,8 @@ int HostRunner::Run() {
     struct sigaction stop {};
     stop.sa_handler = onStopSignal;
     sigemptyset(&stop.sa_mask);
-    struct sigaction previousTerm {
-    }, previousInt{};
+    struct sigaction previousTerm;
+    struct sigaction previousInt;
     sigaction(SIGTERM, &stop, &previousTerm);
     sigaction(SIGINT, &stop, &previousInt);
 
@@ -204,8 +203,7 @@ int HostRunner::ReportSummary() const {
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
     engine::log(kTag, engine::LogLevel::Error,
-                "the run had failures: %zu screenshots not written%s%s%s, %d script "
-                "lines skipped",
+                "the run had failures: %zu screenshots not written%s%s%s, %d script lines skipped",
                 mFailedScreenshots.size(), failed.empty() ? "" : " (", failed.c_str(), failed.empty() ? "" : ")",
                 mSkippedScriptLines);
     return 1;

@@ -426,5 +426,12 @@ protected:
     Profile();
 
 private:
+    /// A current village whose ruleset earns experience.
+    bool CurrentVillageGrantsExperience() const;
+    /// The starting level of a village's definition; 0 when there is none.
+    int GetVillageStartingLevel(int villageId) const;
+    /// How many more of a tool the current village's ruleset allows; 0 without a village.
+    int GetRemainingToolAvailability(int toolId) const;
+
     static Profile* spInstance;
 };

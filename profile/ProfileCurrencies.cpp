@@ -1,11 +1,14 @@
 // The profile's currencies, experience and levels.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -13,6 +16,10 @@ namespace {
 void send(const char* name, VRNEventType type, IVRNEventData* payload = nullptr) {
     sendEvent(new VRNEvent(name, type, payload));
 }
+
+// Balances and pools stop at the ends of their types instead of wrapping around.
+int32_t clampToInt(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+uint32_t clampToUint(int64_t value) { return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX)); }
 
 }  // namespace
 
@@ -38,7 +45,7 @@ void Profile::IncreaseGoldBy(int amount, const std::string&) {
     if (amount > 0)
         send("VRNAchievementEventMoneyValueIncreased", kVRNEventAchievementEventNewMoneyValueIncreased,
              new VRNEventData<int>(amount));
-    Gold += amount;
+    Gold = clampToInt(static_cast<int64_t>(Gold) + amount);
     GoldUnlocked = GoldUnlocked || Gold != 0;
 }
 
@@ -46,7 +53,7 @@ void Profile::IncreaseRunesBy(int amount, const std::string&) {
     if (amount > 0)
         send("VRNAchievementEventRunesValueIncreased", kVRNEventAchievementEventRunesValueIncreased,
              new VRNEventData<int>(amount));
-    SetRunes(Runes + amount);
+    SetRunes(clampToInt(static_cast<int64_t>(Runes) + amount));
 }
 
 void Profile::SetGold(int gold) {
@@ -62,11 +69,11 @@ void Profile::SetRunes(int runes) {
 
 void Profile::ChangeInfluencePoints(int delta, bool deferred, const std::string&) {
     if (deferred) {
-        DelayedInfluence += static_cast<uint32_t>(delta);
+        DelayedInfluence = clampToUint(static_cast<int64_t>(DelayedInfluence) + delta);
         return;
     }
     const int64_t sum = static_cast<int64_t>(Influence) + delta;
-    Influence = sum >= 1 ? static_cast<uint32_t>(sum) : 0;
+    Influence = sum >= 1 ? clampToUint(sum) : 0;
     if (Influence > MaxInfluence) MaxInfluence = Influence;
     if (delta != 0) send("influenceGained", kVRNEventInfluenceChanged, new VRNEventData<int>(delta));
     InfluenceUnlocked = InfluenceUnlocked || Influence != 0;
@@ -82,9 +89,9 @@ bool Profile::AddDelayedInfluencePoints() {
 int Profile::GetCurrencyValue(int currencyType) const {
     switch (currencyType) {
         case 1:
-            return Gold + PendingGoldChange;
+            return clampToInt(static_cast<int64_t>(Gold) + PendingGoldChange);
         case 2:
-            return Runes + PendingRunesChange;
+            return clampToInt(static_cast<int64_t>(Runes) + PendingRunesChange);
         case 3:
             return static_cast<int>(Influence);
         default:
@@ -92,7 +99,9 @@ int Profile::GetCurrencyValue(int currencyType) const {
     }
 }
 
-int Profile::GetCurrencyValueForEntity(BaseEntity*) const { return 0; }
+int Profile::GetCurrencyValueForEntity(BaseEntity* entity) const {
+    return entity ? GetCurrencyValue(entity->meCurrency) : 0;
+}
 
 bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& source) {
     if (GetCurrencyValue(currencyType) < amount) return false;
@@ -112,37 +121,74 @@ bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& so
     return true;
 }
 
-bool Profile::ChargeCurrencyForEntityPurchase(EntityDefinition*, int, const std::string&) { return false; }
+bool Profile::ChargeCurrencyForEntityPurchase(EntityDefinition* entity, int amount, const std::string& source) {
+    return entity && ChargeCurrency(entity->meCurrency, amount, source);
+}
 
 // ---- experience and levels ---------------------------------------------------------------------
 
+// The village's ruleset decides once the village definitions exist; until then a current village
+// earns experience.
+bool Profile::CurrentVillageGrantsExperience() const { return CurrentVillageDefinition != nullptr; }
+
 void Profile::IncreaseExp(uint32_t amount) {
-    if (!CurrentVillageDefinition) return;
-    ExpPool += amount;
+    if (!CurrentVillageGrantsExperience()) return;
+    ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + amount);
     ExpTotal += amount;
     send("GainedExperience", kVRNEventGainedExperience, new VRNEventData<long long>(static_cast<long long>(ExpTotal)));
     SendExpToGamecenter();
 }
 
 ExpUpdateResult Profile::UpdateExp(float seconds) {
+    if (CurrentVillageDefinition && !CurrentVillageGrantsExperience()) return kExpUpdateNoExperienceHere;
     if (ExpPool == 0) return kExpUpdateNothingPending;
-    auto step = static_cast<uint32_t>(static_cast<float>(ExpPool * 10) * seconds);
+    // Ten times the pool per second, at least one point a frame; the product is taken in floating
+    // point so that a large pool cannot wrap around.
+    const double wanted = static_cast<double>(static_cast<float>(static_cast<uint64_t>(ExpPool) * 10) * seconds);
+    uint32_t step = wanted >= static_cast<double>(ExpPool) ? ExpPool : static_cast<uint32_t>(std::max(wanted, 0.0));
     step = std::min(std::max(step, 1u), ExpPool);
     ExpPool -= step;
-    ExpCurrent += step;
+    ExpCurrent = clampToUint(static_cast<int64_t>(ExpCurrent) + step);
     if (NextLevelExpLimit - 1 >= ExpCurrent) return kExpUpdateMoved;
-    ExpPool += ExpCurrent - NextLevelExpLimit;
+
+    ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + (ExpCurrent - NextLevelExpLimit));
     ExpCurrent = NextLevelExpLimit;
     ++Level;
     CalculateXP();
+    if (const Config* config = Config::GetInstance()) {
+        const auto row = static_cast<unsigned>(std::max(Level, 0));
+        IncreaseCurrencyBy(config->GetCurrencyTypeForLevel(row), config->GetCurrencyValueForLevel(row), "level up");
+    }
+    // The in-app overrides, the new level's promotion and the level-up analytics follow here with
+    // the store data and the analytics bridge.
     return kExpUpdateLevelUp;
 }
 
-void Profile::CalculateXP() {}
+void Profile::CalculateXP() {
+    const Config* config = Config::GetInstance();
+    if (!config) return;
+    int32_t level = ActiveVillageLevelIncrease > 1 ? Level - (ActiveVillageLevelIncrease - 1) : Level;
+    if (level <= 1) level = 1;
+    const auto row = static_cast<unsigned>(level);
+    uint32_t next = config->GetExpLevelValue(row + 1);
+    uint32_t start = config->GetExpLevelValue(row);
+    if (next == start) {
+        // Past the table each level is one step of its last two limits further on. The limits follow
+        // from the level alone, so reckoning them again (on every change of village) moves nothing.
+        const int64_t lastLevel = std::max<int64_t>(static_cast<int64_t>(config->GetLevels().size()) - 1, 0);
+        const int64_t step = std::max(config->GetDifferenceBetweenLastTwoLimits(), 1);
+        const int64_t last = config->GetExpLevelValue(static_cast<unsigned>(lastLevel));
+        const int64_t beyond = std::max<int64_t>(level - lastLevel, 0);
+        start = clampToUint(last + beyond * step);
+        next = clampToUint(last + (beyond + 1) * step);
+    }
+    NextLevelExpLimit = next;
+    LevelStartExpLimit = start;
+}
 
 int Profile::GetLocalLevel() const { return Level - ActiveVillageLevelIncrease; }
 
-int Profile::GetActiveVillageStartingLevel() const { return 0; }
+int Profile::GetActiveVillageStartingLevel() const { return GetVillageStartingLevel(LastActiveVillageID); }
 
 void Profile::IncreaseExpBonus(double delta) {
     ExpBonus += delta;

@@ -1,22 +1,433 @@
-// "profile.vrn": the profile's document, written and read key by key.
+// "profile.vrn": the profile's document. Keys are written in one fixed order inside "ProfileInfo" and
+// read back one by one, each only in the JSON form it is written in; anything else keeps the member.
 
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/helpers/JSONHelper.h"
+#include "core/localisation/LocalisationManager.h"
+#include "data/Config.h"
+#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
 #include "profile/SetAside.h"
 
+namespace {
+
+constexpr const char* kTag = "Profile";
+
+using Value = rapidjson::Value;
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+// ---- reading tests -----------------------------------------------------------------------------
+
+const Value* member(const Value& object, const char* key) {
+    auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+/// The first member of each name of "ProfileInfo", found by hashing instead of a walk per key.
+class Members {
+public:
+    explicit Members(const Value& object) {
+        if (!object.IsObject()) return;
+        mmFirst.reserve(object.MemberCount() * 2);
+        for (const auto& m : object.GetObject())
+            mmFirst.emplace(std::string_view(m.name.GetString(), m.name.GetStringLength()), &m.value);
+    }
+    const Value* find(const char* key) const {
+        auto it = mmFirst.find(key);
+        return it == mmFirst.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const Value*> mmFirst;
+};
+
+const Value* member(const Members& members, const char* key) { return members.find(key); }
+
+/// Any JSON number as a 32-bit integer: integers keep their low 32 bits, fractions are cut toward
+/// zero and held inside the int range.
+int32_t numberAsInt(const Value& v) {
+    if (v.IsInt()) return v.GetInt();
+    if (v.IsUint()) return static_cast<int32_t>(v.GetUint());
+    if (v.IsInt64()) return static_cast<int32_t>(static_cast<uint32_t>(v.GetInt64()));
+    if (v.IsUint64()) return static_cast<int32_t>(static_cast<uint32_t>(v.GetUint64()));
+    const double d = v.GetDouble();
+    if (std::isnan(d)) return 0;
+    return static_cast<int32_t>(std::clamp(d, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+/// Any JSON number as an unsigned 32-bit integer, by the same rule.
+uint32_t numberAsUint(const Value& v) {
+    if (v.IsDouble()) {
+        const double d = v.GetDouble();
+        if (std::isnan(d)) return 0;
+        return static_cast<uint32_t>(std::clamp(d, 0.0, static_cast<double>(UINT32_MAX)));
+    }
+    return static_cast<uint32_t>(numberAsInt(v));
+}
+
+template <typename Source>
+void readBool(const Source& o, const char* key, bool& field) {
+    if (const Value* v = member(o, key); v && v->IsBool()) field = v->GetBool();
+}
+template <typename Source>
+void readInt(const Source& o, const char* key, int32_t& field) {
+    if (const Value* v = member(o, key); v && v->IsInt()) field = v->GetInt();
+}
+template <typename Source>
+void readNumber(const Source& o, const char* key, int32_t& field) {
+    if (const Value* v = member(o, key); v && v->IsNumber()) field = numberAsInt(*v);
+}
+template <typename Source>
+void readNumberAsUint(const Source& o, const char* key, uint32_t& field) {
+    if (const Value* v = member(o, key); v && v->IsNumber()) field = numberAsUint(*v);
+}
+template <typename Source>
+void readText(const Source& o, const char* key, std::string& field) {
+    if (const Value* v = member(o, key); v && v->IsString()) field.assign(v->GetString(), v->GetStringLength());
+}
+template <typename Source>
+void readReal(const Source& o, const char* key, double& field) {
+    // Only a number written with a fraction or an exponent.
+    if (const Value* v = member(o, key); v && v->IsDouble()) field = v->GetDouble();
+}
+template <typename Source>
+uint8_t colourComponent(const Source& o, const char* key, uint8_t current) {
+    const Value* v = member(o, key);
+    return v && v->IsNumber() ? static_cast<uint8_t>(static_cast<uint32_t>(numberAsInt(*v)) & 0xFF) : current;
+}
+
+/// Calls `f` for each element of the array under `key`.
+template <typename Source, typename F>
+void forEach(const Source& o, const char* key, F f) {
+    const Value* v = member(o, key);
+    if (!v || !v->IsArray()) return;
+    for (const Value& element : v->GetArray()) f(element);
+}
+
+/// The elements that are ints (or, with `anyNumber`, numbers) of the array under `key`.
+template <typename Source, typename F>
+void forEachInt(const Source& o, const char* key, bool anyNumber, F f) {
+    forEach(o, key, [&](const Value& e) {
+        if (e.IsInt())
+            f(e.GetInt());
+        else if (anyNumber && e.IsNumber())
+            f(numberAsInt(e));
+    });
+}
+
+/// The {first, second} pairs of an array of objects whose two fields are ints.
+template <typename Source, typename F>
+void forEachIntPair(const Source& o, const char* key, const char* first, const char* second, F f) {
+    forEach(o, key, [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* a = member(e, first);
+        const Value* b = member(e, second);
+        if (a && b && a->IsInt() && b->IsInt()) f(a->GetInt(), b->GetInt());
+    });
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+void key(Writer& w, const char* name) {
+    w.Key(name, static_cast<rapidjson::SizeType>(std::char_traits<char>::length(name)));
+}
+
+void writeBool(Writer& w, const char* name, bool v) {
+    key(w, name);
+    w.Bool(v);
+}
+void writeInt(Writer& w, const char* name, int32_t v) {
+    key(w, name);
+    w.Int(v);
+}
+void writeUint(Writer& w, const char* name, uint32_t v) {
+    key(w, name);
+    w.Uint(v);
+}
+void writeText(Writer& w, const char* name, const std::string& v) {
+    key(w, name);
+    w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
+}
+template <typename Container>
+void writeInts(Writer& w, const char* name, const Container& values) {
+    key(w, name);
+    w.StartArray();
+    for (int32_t v : values) w.Int(v);
+    w.EndArray();
+}
+template <typename Map>
+void writePairs(Writer& w, const char* name, const char* first, const char* second, const Map& map) {
+    key(w, name);
+    w.StartArray();
+    for (const auto& entry : map) {
+        w.StartObject();
+        writeInt(w, first, entry.first);
+        writeInt(w, second, static_cast<int32_t>(entry.second));
+        w.EndObject();
+    }
+    w.EndArray();
+}
+void writeTexts(Writer& w, const char* name, const std::vector<std::string>& values) {
+    key(w, name);
+    w.StartArray();
+    for (const std::string& v : values) w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
+    w.EndArray();
+}
+
+// ---- the save container ------------------------------------------------------------------------
+
+long fileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+/// The store found files where the save lives but could read no archive out of any of them. Those
+/// files hold the player's progress as far as anyone can tell: they are set aside before a fresh
+/// save can replace them. True when that was the case.
+bool setAsideUnreadableSaveContainer(CloudSaveManager& store) {
+    if (store.getSaveMemoryArchiveUsed() > 0) return false;
+    const std::string container = store.getSavePathForReading();
+    std::vector<std::string> paths = {container,
+                                      CloudSaveManager::getBackupPath(CloudSaveManager::getLocalSavePath(), 0),
+                                      CloudSaveManager::getBackupPath(CloudSaveManager::getLocalSavePath(), 1)};
+    bool found = false;
+    for (const std::string& path : paths) {
+        if (fileSize(path) <= 0) continue;
+        found = true;
+        SetAside::SetAsideFile(path, "no readable save archive for the profile");
+    }
+    return found;
+}
+
+}  // namespace
+
 int Profile::Save() {
-    rapidjson::Document document(rapidjson::kObjectType);
-    auto& allocator = document.GetAllocator();
-    rapidjson::Value info(rapidjson::kObjectType);
-    document.AddMember("ProfileInfo", info, allocator);
-    std::string text = JSONHelper::stringify(document, nullptr, true);
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.SetIndent(' ', 4);
+    w.StartObject();
+    key(w, "ProfileInfo");
+    w.StartObject();
+
+    writeBool(w, "ShowLeaderboardsIcon", CanShowLeaderboardsIcon);
+    writeUint(w, "TotalDistanceTraced", TotalDistanceTraced);
+    writeBool(w, "IsFreshStart", IsFreshStart);
+    writeInt(w, "Gold", Gold);
+    writeInt(w, "Runes", Runes);
+    writeInt(w, "WipeoutPlayCount", WipeoutPlayCount);
+    writeUint(w, "Influence", Influence);
+    writeUint(w, "MaxInfluence", MaxInfluence);
+    writeUint(w, "DelayedInfluence", DelayedInfluence);
+    writeInt(w, "LastActiveVillageID", LastActiveVillageID);
+    writeInt(w, "ActiveVillageLevelIncrease", ActiveVillageLevelIncrease);
+    writeInt(w, "CurrentVillage", CurrentVillage);
+    writeInt(w, "CurrentLand", CurrentLand);
+    writeInt(w, "CurrentBoard", CurrentBoard);
+    writeBool(w, "PlayerOnKingdom", PlayerOnKingdom);
+    writeBool(w, "PlayerOnCaravan", PlayerOnCaravan);
+    writeInt(w, "ActiveCaravan", ActiveCaravan);
+    writeInt(w, "ObstacleIndex", ObstacleIndex);
+    writeBool(w, "GoldUnlocked", GoldUnlocked);
+    writeBool(w, "RunesUnlocked", RunesUnlocked);
+    writeBool(w, "InfluenceUnlocked", InfluenceUnlocked);
+    writeBool(w, "InAppsUnlocked", InAppsUnlocked);
+    writeBool(w, "SharingUnlocked", SharingUnlocked);
+    writeInt(w, "WorkersFromPortalCount", WorkersFromPortalCount);
+    writeBool(w, "SeenEndOfPlaytest", SeenEndOfPlaytest);
+    writeBool(w, "CanShowLeaderboardsIcon", CanShowLeaderboardsIcon);
+    writeInt(w, "WatchedRewardAds", WatchedRewardAds);
+    writeBool(w, "DefeatedPirateBoss", DefeatedPirateBoss);
+    writeBool(w, "IsLastActiveVillageLocked", IsLastActiveVillageLocked);
+    writeBool(w, "HasAppliedFixVersion1_3_0", HasAppliedFixVersion1_3_0);
+    writeBool(w, "HasAppliedFixVersion1_4_0", HasAppliedFixVersion1_4_0);
+
+    key(w, "DailyRewardWindowStartTime");
+    w.Uint64(static_cast<uint32_t>(DailyRewards->DailyRewardWindowStartTime));
+    key(w, "DailyRewardWindowEndTime");
+    w.Uint64(static_cast<uint32_t>(DailyRewards->DailyRewardWindowEndTime));
+    writeInt(w, "DailyRewardCurrentDay", DailyRewards->DailyRewardCurrentDay);
+    writeInts(w, "DailyRewardTakenAlternativeRewards", DailyRewards->DailyRewardTakenAlternativeRewards);
+
+    key(w, "CurrentVillagePosition");
+    w.StartObject();
+    key(w, "x");
+    w.Double(CurrentVillagePosition.x);
+    key(w, "y");
+    w.Double(CurrentVillagePosition.y);
+    w.EndObject();
+
+    writeInt(w, "FreeWorkers", FreeWorkers);
+    writeText(w, "CoatIconName", CoatIconName);
+    writeInt(w, "CoatLeftColorR", CoatLeftColor.r);
+    writeInt(w, "CoatLeftColorG", CoatLeftColor.g);
+    writeInt(w, "CoatLeftColorB", CoatLeftColor.b);
+    writeInt(w, "CoatRightColorR", CoatRightColor.r);
+    writeInt(w, "CoatRightColorG", CoatRightColor.g);
+    writeInt(w, "CoatRightColorB", CoatRightColor.b);
+    writeBool(w, "MandatoryRuneCollected", MandatoryRuneCollected);
+
+    // Workers read from the document count until the post-load step has applied them: a save in
+    // between must not drop them.
+    if (LoadedWorkers.empty()) {
+        writePairs(w, "Workers", "WorkerID", "Count", Workers);
+    } else {
+        std::map<int32_t, int32_t> workers = Workers;
+        workers.insert(LoadedWorkers.begin(), LoadedWorkers.end());
+        writePairs(w, "Workers", "WorkerID", "Count", workers);
+    }
+    writePairs(w, "ToolMap", "ToolID", "Count", ToolMap);
+    writeInts(w, "Tools", Tools);
+    writeInts(w, "ChangedPuzzles", ChangedPuzzles);
+    writePairs(w, "Villages", "VillageID", "VillageStatus", Villages);
+    writeInts(w, "VillagesHistory", VillagesHistory);
+
+    key(w, "VillagesNames");
+    w.StartArray();
+    for (const auto& name : VillagesNames) {
+        w.StartObject();
+        writeInt(w, "VillageID", name.first);
+        writeText(w, "VillageName", name.second);
+        w.EndObject();
+    }
+    w.EndArray();
+
+    writeInt(w, "Level", Level);
+    writeUint(w, "ExpCurrent", ExpCurrent);
+    writeUint(w, "ExpPool", ExpPool);
+    key(w, "ExpTotal");
+    w.Uint64(ExpTotal);
+    writeInt(w, "KingdomLevel", KingdomLevel);
+    writeText(w, "KingdomName", KingdomName);
+    writePairs(w, "BuildingsBuiltByPlayerCountersPerVillage", "VillageID", "BuildingsCount",
+               BuildingsBuiltByPlayerCountersPerVillage);
+    writePairs(w, "BuildingsBuiltByPlayerCountersPerID", "BuildingID", "BuildingsCount",
+               BuildingsBuiltByPlayerCountersPerID);
+    writePairs(w, "BoardHighscore", "BoardID", "Highscore", BoardHighscore);
+
+    key(w, "CollectionRewardStatus");
+    w.StartArray();
+    for (const auto& status : CollectionRewardStatus) {
+        w.StartObject();
+        writeInt(w, "ID", status.first);
+        writeBool(w, "RewardStatus", status.second);
+        w.EndObject();
+    }
+    w.EndArray();
+
+    // Older readers look for this second form of the same map; ours takes the first one.
+    writePairs(w, "BoardHighscore", "BoardMode", "Highscore", BoardHighscore);
+    writeInts(w, "UnlockedResources", UnlockedResources);
+    writeInts(w, "VisibleResources", VisibleResources);
+    writeInts(w, "CompletedUnlockPuzzleChallenges", CompletedUnlockPuzzleChallenges);
+    writeInts(w, "UnlockedPuzzles", UnlockedPuzzles);
+    writeInts(w, "UnlockedCollections", UnlockedCollections);
+
+    key(w, "FoundCollectionItems");
+    w.StartArray();
+    for (const auto& items : FoundCollectionItems) {
+        w.StartObject();
+        writeInt(w, "ID", items.first);
+        key(w, "Items");
+        w.StartArray();
+        for (bool found : items.second) w.Bool(found);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+
+    writePairs(w, "ResearchedPuzzles", "ID", "Researched", ResearchedPuzzles);
+    writePairs(w, "PuzzleResearchProgress", "ID", "Progress", PuzzleResearchProgress);
+    writeInts(w, "UsedVillagesNamesIds", UsedVillagesNamesIds);
+
+    key(w, "NewlyUnlockedObjects");
+    w.StartArray();
+    for (const auto& tab : NewlyUnlockedObjects) {
+        for (int32_t id : tab.second) {
+            w.StartObject();
+            writeInt(w, "ObjectType", tab.first);
+            writeInt(w, "ObjectID", id);
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+
+    key(w, "NewlyUnlockedChallenges");
+    w.StartArray();
+    for (const auto& village : NewlyUnlockedChallenges) {
+        for (int32_t id : village.second) {
+            w.StartObject();
+            writeInt(w, "ChallengeVillage", village.first);
+            writeInt(w, "ChallengeID", id);
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+
+    writeInt(w, "ConstructionsInAllVillagesCount", ConstructionsInAllVillagesCount);
+    writeInt(w, "ConstructionsInAllLandsCount", ConstructionsInAllLandsCount);
+    writeInt(w, "ResourcesCountInCurrentVillage", ResourcesCountInCurrentVillage);
+    key(w, "InappsValueSum");
+    w.Double(InappsValueSum);
+
+    key(w, "UnlockedAlmanacTabs");
+    w.StartArray();
+    for (const auto& tab : UnlockedAlmanacTabs) {
+        w.StartObject();
+        writeInt(w, "Tab", tab.first);
+        key(w, "Members");
+        w.StartArray();
+        for (bool flag : tab.second) w.Bool(flag);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+
+    key(w, "InAppOneTimeOffers");
+    w.StartArray();
+    for (bool done : InAppOneTimeOffers) w.Bool(done);
+    w.EndArray();
+
+    writeInts(w, "QueuedImportantChallengesIDs", QueuedImportantChallengesIDs);
+    writeInts(w, "OneTimeChallengesToBeSkippedIDs", OneTimeChallengesToBeSkippedIDs);
+    writeInt(w, "DailyIAPIndex", DailyIAPIndex);
+    writeInt(w, "DailyIAPDay", DailyIAPDay);
+    writeInt(w, "CurrentInApp", CurrentInApp);
+    writeInt(w, "RateGameDelay", RateGameDelay);
+    writeInt(w, "RateGameReminderCount", RateGameReminderCount);
+    writeBool(w, "ShowRateGamePopup", ShowRateGamePopup);
+    writeText(w, "PreviousGameVersionString", PreviousGameVersionString);
+    writeInts(w, "CurrentBundleIndeces", CurrentBundleIndeces);
+    writeInts(w, "UsedBundleIndeces", UsedBundleIndeces);
+    writeInts(w, "AlreadySeenSpecialOffers", AlreadySeenSpecialOffers);
+    // "PreviousLevelPromoVillageID" and "PreviousLevelPromoVillageLocalLevel" follow here once the
+    // store data's promotions exist; until then no promotion is ever in force.
+    writeInts(w, "PurchasedNonConsumableIAPs", PurchasedNonConsumableIAPs);
+    writeBool(w, "PlayerSex", PlayerSex);
+    writeBool(w, "ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
+    writePairs(w, "LongChainsCounters", "PuzzleID", "Count", LongChainsCounters);
+    writeInt(w, "IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
+    writeInt(w, "IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);
+    writeInts(w, "PreviousActiveFarmPuzzles", PreviousActiveFarmPuzzles);
+    writeInts(w, "SeenUpdatePopups", SeenUpdatePopups);
+    writeTexts(w, "FriendList", FriendList);
+    writeTexts(w, "SeenFriendsList", SeenFriendsList);
+
+    w.EndObject();
+    w.EndObject();
     if (CloudSaveManager* store = CloudSaveManager::GetInstance())
-        store->writeSave(kDocumentName, text.c_str(), -1, false);
+        store->writeSave(kDocumentName, buffer.GetString(), -1, false);
     return kSaveLoadSuccess;
 }
 
@@ -24,11 +435,230 @@ int Profile::Load() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (!store) return kSaveLoadFileNotFound;
     const std::string text = store->readSave(kDocumentName);
-    if (text.empty()) return kSaveLoadFileNotFound;
+    if (text.empty() || text.find_first_not_of('\0') == std::string::npos) {
+        if (CloudSaveManager::IsSaveInitialized() && setAsideUnreadableSaveContainer(*store)) {
+            ENGINE_ERROR(kTag, "Profile::Load %s: the save container could not be read; it was set aside",
+                         kDocumentName);
+            return kSaveLoadFailure;
+        }
+        return kSaveLoadFileNotFound;
+    }
     rapidjson::Document document;
     if (!JSONHelper::ParseDocument(document, text, kDocumentName)) {
         SetAside::SetAsideDocument(*store, kDocumentName, false, "the profile does not parse");
         return kSaveLoadFailure;
     }
+    static const Value kEmpty(rapidjson::kObjectType);
+    const Value* found = document.IsObject() ? member(document, "ProfileInfo") : nullptr;
+    const Members o(found && found->IsObject() ? *found : kEmpty);
+
+    readBool(o, "ShowLeaderboardsIcon", CanShowLeaderboardsIcon);
+    if (const Value* v = member(o, "TotalDistanceTraced"); v && v->IsUint()) {
+        TotalDistanceTraced = v->GetUint();
+        SendDistanceToGamecenter();
+    }
+    readBool(o, "IsFreshStart", IsFreshStart);
+    readNumber(o, "Gold", Gold);
+    readNumber(o, "Runes", Runes);
+    readNumber(o, "WipeoutPlayCount", WipeoutPlayCount);
+    readNumberAsUint(o, "Influence", Influence);
+    readNumberAsUint(o, "MaxInfluence", MaxInfluence);
+    readNumberAsUint(o, "DelayedInfluence", DelayedInfluence);
+    readInt(o, "LastActiveVillageID", LastActiveVillageID);
+    readInt(o, "ActiveVillageLevelIncrease", ActiveVillageLevelIncrease);
+    readInt(o, "CurrentVillage", CurrentVillage);
+    readInt(o, "CurrentLand", CurrentLand);
+    readInt(o, "CurrentBoard", CurrentBoard);
+    readBool(o, "PlayerOnKingdom", PlayerOnKingdom);
+    readBool(o, "PlayerOnCaravan", PlayerOnCaravan);
+    readInt(o, "ActiveCaravan", ActiveCaravan);
+    readInt(o, "ObstacleIndex", ObstacleIndex);
+    readBool(o, "GoldUnlocked", GoldUnlocked);
+    readBool(o, "RunesUnlocked", RunesUnlocked);
+    readBool(o, "InfluenceUnlocked", InfluenceUnlocked);
+    readBool(o, "InAppsUnlocked", InAppsUnlocked);
+    readBool(o, "SharingUnlocked", SharingUnlocked);
+    readInt(o, "WorkersFromPortalCount", WorkersFromPortalCount);
+    readBool(o, "SeenEndOfPlaytest", SeenEndOfPlaytest);
+    readBool(o, "CanShowLeaderboardsIcon", CanShowLeaderboardsIcon);
+    readInt(o, "WatchedRewardAds", WatchedRewardAds);
+    readBool(o, "DefeatedPirateBoss", DefeatedPirateBoss);
+    readBool(o, "IsLastActiveVillageLocked", IsLastActiveVillageLocked);
+    readBool(o, "HasAppliedFixVersion1_3_0", HasAppliedFixVersion1_3_0);
+    readBool(o, "HasAppliedFixVersion1_4_0", HasAppliedFixVersion1_4_0);
+
+    uint64_t windowStart = 0;
+    uint64_t windowEnd = 0;
+    int32_t rewardDay = 0;
+    std::vector<int32_t> takenAlternatives;
+    if (const Value* v = member(o, "DailyRewardWindowStartTime"); v && v->IsUint64()) windowStart = v->GetUint64();
+    if (const Value* v = member(o, "DailyRewardWindowEndTime"); v && v->IsUint64()) windowEnd = v->GetUint64();
+    readNumber(o, "DailyRewardCurrentDay", rewardDay);
+    forEachInt(o, "DailyRewardTakenAlternativeRewards", true, [&](int32_t id) { takenAlternatives.push_back(id); });
+    DailyRewards->LoadFromSave(static_cast<long>(windowStart), static_cast<long>(windowEnd), rewardDay,
+                               takenAlternatives);
+
+    if (const Value* v = member(o, "CurrentVillagePosition"); v && v->IsObject()) {
+        const Value* x = member(*v, "x");
+        const Value* y = member(*v, "y");
+        if (x && y && x->IsNumber() && y->IsNumber())
+            CurrentVillagePosition =
+                engine::Vec2(static_cast<float>(x->GetDouble()), static_cast<float>(y->GetDouble()));
+    }
+    readNumber(o, "FreeWorkers", FreeWorkers);
+    readText(o, "CoatIconName", CoatIconName);
+    CoatLeftColor.r = colourComponent(o, "CoatLeftColorR", CoatLeftColor.r);
+    CoatLeftColor.g = colourComponent(o, "CoatLeftColorG", CoatLeftColor.g);
+    CoatLeftColor.b = colourComponent(o, "CoatLeftColorB", CoatLeftColor.b);
+    CoatRightColor.r = colourComponent(o, "CoatRightColorR", CoatRightColor.r);
+    CoatRightColor.g = colourComponent(o, "CoatRightColorG", CoatRightColor.g);
+    CoatRightColor.b = colourComponent(o, "CoatRightColorB", CoatRightColor.b);
+    readBool(o, "MandatoryRuneCollected", MandatoryRuneCollected);
+
+    forEachIntPair(o, "Workers", "WorkerID", "Count",
+                   [&](int32_t id, int32_t n) { LoadedWorkers.emplace_hint(LoadedWorkers.end(), id, n); });
+    forEachIntPair(o, "ToolMap", "ToolID", "Count",
+                   [&](int32_t id, int32_t n) { ToolMap.emplace_hint(ToolMap.end(), id, n); });
+    forEachInt(o, "Tools", true, [&](int32_t id) { Tools.insert(Tools.end(), id); });
+    forEachInt(o, "ChangedPuzzles", true, [&](int32_t id) { ChangedPuzzles.insert(ChangedPuzzles.end(), id); });
+    forEachIntPair(o, "Villages", "VillageID", "VillageStatus",
+                   [&](int32_t id, int32_t state) { SetVillageState(id, state); });
+    forEachInt(o, "VillagesHistory", false, [&](int32_t id) { AddVillageToHistory(id); });
+
+    forEach(o, "VillagesNames", [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* id = member(e, "VillageID");
+        const Value* name = member(e, "VillageName");
+        if (!id || !name || !id->IsInt() || !name->IsString()) return;
+        std::string text(name->GetString(), name->GetStringLength());
+        const Config* config = Config::GetInstance();
+        if (config && config->IsWordBannedInCurrentLanguage(text)) {
+            LocalisationManager* texts = LocalisationManager::GetInstance();
+            text = texts ? texts->GetRandomPlaceholderVillageName() : std::string();
+        }
+        SetVillageName(id->GetInt(), text);
+    });
+
+    readNumber(o, "Level", Level);
+    readNumberAsUint(o, "ExpCurrent", ExpCurrent);
+    readNumberAsUint(o, "ExpPool", ExpPool);
+    if (const Value* v = member(o, "ExpTotal"); v && v->IsUint64()) ExpTotal = v->GetUint64();
+    readInt(o, "KingdomLevel", KingdomLevel);
+    if (const Value* v = member(o, "KingdomName"); v && v->IsString()) {
+        KingdomName.assign(v->GetString(), v->GetStringLength());
+        const Config* config = Config::GetInstance();
+        if (config && config->IsWordBannedInCurrentLanguage(KingdomName)) KingdomName = GetKingdomPlaceholderName();
+    }
+    forEachIntPair(o, "BuildingsBuiltByPlayerCountersPerVillage", "VillageID", "BuildingsCount",
+                   [&](int32_t id, int32_t n) {
+                       BuildingsBuiltByPlayerCountersPerVillage.emplace_hint(
+                           BuildingsBuiltByPlayerCountersPerVillage.end(), id, n);
+                   });
+    forEachIntPair(
+        o, "BuildingsBuiltByPlayerCountersPerID", "BuildingID", "BuildingsCount", [&](int32_t id, int32_t n) {
+            BuildingsBuiltByPlayerCountersPerID.emplace_hint(BuildingsBuiltByPlayerCountersPerID.end(), id, n);
+        });
+    forEachIntPair(o, "BoardHighscore", "BoardID", "Highscore", [&](int32_t mode, int32_t score) {
+        BoardHighscore.emplace_hint(BoardHighscore.end(), mode, score);
+    });
+    forEach(o, "CollectionRewardStatus", [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* id = member(e, "ID");
+        if (!id || !id->IsInt()) return;
+        const Value* status = member(e, "RewardStatus");
+        CollectionRewardStatus.emplace_hint(CollectionRewardStatus.end(), id->GetInt(),
+                                            status && status->IsBool() && status->GetBool());
+    });
+    forEachInt(o, "UnlockedResources", true,
+               [&](int32_t id) { UnlockedResources.insert(UnlockedResources.end(), id); });
+    forEachInt(o, "VisibleResources", false, [&](int32_t id) { VisibleResources.insert(VisibleResources.end(), id); });
+    forEachInt(o, "CompletedUnlockPuzzleChallenges", true,
+               [&](int32_t id) { CompletedUnlockPuzzleChallenges.insert(CompletedUnlockPuzzleChallenges.end(), id); });
+    forEachInt(o, "UnlockedPuzzles", true, [&](int32_t id) { UnlockedPuzzles.insert(UnlockedPuzzles.end(), id); });
+    forEachInt(o, "UnlockedCollections", false,
+               [&](int32_t id) { UnlockedCollections.insert(UnlockedCollections.end(), id); });
+    forEach(o, "FoundCollectionItems", [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* id = member(e, "ID");
+        const Value* items = member(e, "Items");
+        if (!id || !items || !id->IsInt() || !items->IsArray() || items->Size() != 5) return;
+        std::array<bool, 5> found{};
+        for (rapidjson::SizeType i = 0; i < 5; ++i) found[i] = (*items)[i].IsBool() && (*items)[i].GetBool();
+        FoundCollectionItems.emplace_hint(FoundCollectionItems.end(), id->GetInt(), found);
+    });
+    forEach(o, "ResearchedPuzzles", [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* id = member(e, "ID");
+        const Value* status = member(e, "Researched");
+        if (!id || !status || !id->IsInt()) return;
+        if (status->IsInt())
+            ResearchedPuzzles.emplace_hint(ResearchedPuzzles.end(), id->GetInt(),
+                                           static_cast<ResearchStatus>(status->GetInt()));
+        else if (status->IsBool())  // older documents
+            ResearchedPuzzles.emplace_hint(ResearchedPuzzles.end(), id->GetInt(),
+                                           status->GetBool() ? kResearchStatusResearching : kResearchStatusNotStarted);
+    });
+    forEachIntPair(o, "PuzzleResearchProgress", "ID", "Progress", [&](int32_t id, int32_t n) {
+        PuzzleResearchProgress.emplace_hint(PuzzleResearchProgress.end(), id, n);
+    });
+    forEachInt(o, "UsedVillagesNamesIds", false,
+               [&](int32_t id) { UsedVillagesNamesIds.insert(UsedVillagesNamesIds.end(), id); });
+    forEachIntPair(o, "NewlyUnlockedObjects", "ObjectType", "ObjectID", [&](int32_t mode, int32_t id) {
+        AddNewlyUnlockedObjectToMap(static_cast<AlmanacMode>(mode), id, false, -1);
+    });
+    forEachIntPair(o, "NewlyUnlockedChallenges", "ChallengeVillage", "ChallengeID", [&](int32_t village, int32_t id) {
+        AddNewlyUnlockedObjectToMap(kAlmanacModeChallenges, id, false, village);
+    });
+    readInt(o, "ConstructionsInAllVillagesCount", ConstructionsInAllVillagesCount);
+    readInt(o, "ConstructionsInAllLandsCount", ConstructionsInAllLandsCount);
+    readInt(o, "ResourcesCountInCurrentVillage", ResourcesCountInCurrentVillage);
+    readReal(o, "InappsValueSum", InappsValueSum);
+    forEach(o, "UnlockedAlmanacTabs", [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* tab = member(e, "Tab");
+        if (!tab || !tab->IsInt()) return;
+        auto entry = UnlockedAlmanacTabs.find(tab->GetInt());
+        if (entry == UnlockedAlmanacTabs.end()) return;
+        const Value* flags = member(e, "Members");
+        if (!flags || !flags->IsArray()) return;
+        for (rapidjson::SizeType i = 0; i < flags->Size() && i < kAlmanacFlagCount; ++i)
+            if ((*flags)[i].IsBool()) entry->second[i] = (*flags)[i].GetBool();
+    });
+    if (const Value* v = member(o, "InAppOneTimeOffers"); v && v->IsArray()) {
+        for (rapidjson::SizeType i = 0; i < v->Size() && i < InAppOneTimeOffers.size(); ++i)
+            if ((*v)[i].IsBool()) InAppOneTimeOffers[i] = (*v)[i].GetBool();
+    }
+    forEachInt(o, "QueuedImportantChallengesIDs", false, [&](int32_t id) { AddImportantChallengeToQueue(id); });
+    forEachInt(o, "OneTimeChallengesToBeSkippedIDs", false, [&](int32_t id) { AddOneTimeChallengeToBeSkipped(id); });
+    readInt(o, "DailyIAPIndex", DailyIAPIndex);
+    readInt(o, "DailyIAPDay", DailyIAPDay);
+    readInt(o, "CurrentInApp", CurrentInApp);
+    readInt(o, "RateGameDelay", RateGameDelay);
+    readInt(o, "RateGameReminderCount", RateGameReminderCount);
+    readBool(o, "ShowRateGamePopup", ShowRateGamePopup);
+    readText(o, "PreviousGameVersionString", PreviousGameVersionString);
+    forEachInt(o, "CurrentBundleIndeces", false, [&](int32_t id) { CurrentBundleIndeces.push_back(id); });
+    forEachInt(o, "UsedBundleIndeces", false, [&](int32_t id) { UsedBundleIndeces.push_back(id); });
+    forEachInt(o, "AlreadySeenSpecialOffers", false, [&](int32_t id) { AlreadySeenSpecialOffers.push_back(id); });
+    forEachInt(o, "PurchasedNonConsumableIAPs", false, [&](int32_t id) { PurchasedNonConsumableIAPs.push_back(id); });
+    readBool(o, "PlayerSex", PlayerSex);
+    readBool(o, "ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
+    forEach(o, "LongChainsCounters", [&](const Value& e) {
+        if (!e.IsObject()) return;
+        const Value* id = member(e, "PuzzleID");
+        const Value* count = member(e, "Count");
+        if (id && count && id->IsNumber() && count->IsNumber())
+            AddLongChainToUnlockPuzzle(numberAsInt(*id), numberAsInt(*count));
+    });
+    readNumber(o, "IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
+    readNumber(o, "IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);
+    forEachInt(o, "PreviousActiveFarmPuzzles", false, [&](int32_t id) { PreviousActiveFarmPuzzles.push_back(id); });
+    forEachInt(o, "SeenUpdatePopups", false, [&](int32_t id) { SeenUpdatePopups.push_back(id); });
+    forEach(o, "FriendList", [&](const Value& e) {
+        if (e.IsString()) FriendList.emplace_back(e.GetString(), e.GetStringLength());
+    });
+    forEach(o, "SeenFriendsList", [&](const Value& e) {
+        if (e.IsString()) SeenFriendsList.emplace_back(e.GetString(), e.GetStringLength());
+    });
     return kSaveLoadSuccess;
 }

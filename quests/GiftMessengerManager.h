@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/time/TimeManager.h"
 
@@ -23,6 +25,12 @@ public:
     /// A messenger's event: it comes home, and the event is taken out (saved); true.
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
 
+    /// Marks each friend as having a locally made present waiting (not saved).
+    void spawnFakePresentsFromFriends(const std::vector<std::string>& userIds) {
+        msFakePresents.insert(userIds.begin(), userIds.end());
+    }
+    bool HasFakePresentFrom(const std::string& userId) const { return msFakePresents.count(userId) != 0; }
+
 private:
     GiftMessengerManager();
     ~GiftMessengerManager();
@@ -31,4 +39,5 @@ private:
 
     static GiftMessengerManager* spInstance;
     std::set<int32_t> msMessengersOut;
+    std::set<std::string> msFakePresents;
 };

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/effects/VRNParticle.h"
 #include "engine/base/Log.h"
@@ -157,33 +158,11 @@ int lineAt(const char* text, size_t length, size_t offset) {
     return line;
 }
 
-// Offset of the first bracket that opens level kMaxDepth + 1, or npos. Brackets inside strings
-// do not count; the scan is linear and needs no stack.
-size_t tooDeepAt(const char* text, size_t length) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > JSONHelper::kMaxDepth) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string::npos;
-}
-
 // Hands the reader's events to a document, converting numbers itself: the library's exact conversion
 // misreads some numbers of a damaged document (a zero with a large exponent), and its fast one does
 // not give back every double it wrote, while saved values (the time manager's elapsed time, the
-// settings' levels) must survive a save exactly.
+// settings' levels) must survive a save exactly. It also refuses the bracket that opens level
+// kMaxDepth + 1, so the depth is bounded without a pass of its own over the text.
 class ExactNumbers {
     static constexpr char kFraction[3] = {'.', 'e', 'E'};
 
@@ -201,12 +180,32 @@ public:
         return mDocument.String(text, length, copy);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
-    bool StartObject() { return mDocument.StartObject(); }
-    bool EndObject(rapidjson::SizeType count) { return mDocument.EndObject(count); }
-    bool StartArray() { return mDocument.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return mDocument.EndArray(count); }
+    bool StartObject() { return Open() && mDocument.StartObject(); }
+    bool EndObject(rapidjson::SizeType count) {
+        --miDepth;
+        return mDocument.EndObject(count);
+    }
+    bool StartArray() { return Open() && mDocument.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) {
+        --miDepth;
+        return mDocument.EndArray(count);
+    }
+    bool TooDeep() const { return mbTooDeep; }
 
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        // Nearly every number of a save is a short integer: read those digit by digit.
+        if (length > 0 && length <= 9) {
+            const bool negative = text[0] == '-';
+            int64_t value = 0;
+            rapidjson::SizeType i = negative ? 1 : 0;
+            bool digits = i < length;
+            for (; i < length && digits; ++i) {
+                const char c = text[i];
+                digits = c >= '0' && c <= '9';
+                value = value * 10 + (c - '0');
+            }
+            if (digits) return negative ? mDocument.Int64(-value) : mDocument.Uint64(static_cast<uint64_t>(value));
+        }
         // from_chars, unlike the C library, ignores the locale and rounds correctly.
         const char* last = text + length;
         if (std::find_first_of(text, last, kFraction, kFraction + 3) == last) {
@@ -228,7 +227,15 @@ public:
     }
 
 private:
+    bool Open() {
+        if (++miDepth <= JSONHelper::kMaxDepth) return true;
+        mbTooDeep = true;
+        return false;
+    }
+
     rapidjson::Document& mDocument;
+    int miDepth = 0;
+    bool mbTooDeep = false;
 };
 
 }  // namespace
@@ -236,28 +243,36 @@ private:
 bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, size_t length,
                                const std::string& sourceName, std::string* error) {
     // Documents stored with their terminating NUL are read without it.
+    const size_t stored = length;
     while (length > 0 && text[length - 1] == '\0') --length;
-    std::string message;
-    const size_t deep = tooDeepAt(text, length);
-    if (deep != std::string::npos) {
-        message = sourceName + " line " + std::to_string(lineAt(text, length, deep)) + ": nested deeper than " +
-                  std::to_string(kMaxDepth) + " levels";
-    } else {
-        rapidjson::ParseResult result;
-        auto generate = [&](rapidjson::Document& handler) {
+    // A text that ends in the NUL it was stored with, and holds no other, parses from a plain string
+    // stream, which reads faster than a stream over a counted buffer.
+    const bool terminated = length < stored && std::memchr(text, '\0', length) == nullptr;
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& handler) {
+        ExactNumbers numbers(handler);
+        rapidjson::Reader reader;
+        if (terminated) {
+            rapidjson::StringStream stream(text);
+            result = reader.Parse<kFlags>(stream, numbers);
+        } else {
             rapidjson::MemoryStream memory(text, length);
             rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-            ExactNumbers numbers(handler);
-            rapidjson::Reader reader;
-            result =
-                reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, numbers);
-            return !result.IsError();
-        };
-        document.Populate(generate);
-        if (!result.IsError()) return true;
-        message = sourceName + " line " + std::to_string(lineAt(text, length, result.Offset())) + ": " +
-                  rapidjson::GetParseError_En(result.Code());
-    }
+            result = reader.Parse<kFlags>(stream, numbers);
+        }
+        tooDeep = numbers.TooDeep();
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    if (!result.IsError()) return true;
+    // A refused bracket is the character before the reported offset.
+    const std::string message =
+        tooDeep ? sourceName + " line " + std::to_string(lineAt(text, length, result.Offset() - 1)) +
+                      ": nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                : sourceName + " line " + std::to_string(lineAt(text, length, result.Offset())) + ": " +
+                      rapidjson::GetParseError_En(result.Code());
     document.SetObject();
     ENGINE_ERROR("JSONHelper", "JSONHelper::ParseDocument %s", message.c_str());
     if (error) *error = message;

@@ -8,8 +8,8 @@ class InAppConfirmationPopupData : public ConfirmationPopupData {
 public:
     InAppConfirmationPopupData(std::string title, std::string text, bool productCell, InAppDefinition* definition,
                                std::function<void()> confirm, std::string confirmText, bool shadow)
-        : ConfirmationPopupData(std::move(title), std::move(text), std::move(confirmText), std::move(confirm),
-                                std::function<void()>(), shadow, std::string()),
+        : ConfirmationPopupData(std::move(title), std::move(text), std::move(confirm), std::function<void()>(),
+                                std::move(confirmText), shadow, std::string()),
           mbProductCell(productCell),
           mpDefinition(definition) {}
 

@@ -234,8 +234,8 @@ void SRScene::ShowPopupForMoreCurrency(CurrencyType currency, const std::string&
                 if (SRScene* scene = GetRunningSRScene()) scene->TryToDestroyPopup(kSRPopupTypeConfirmation);
             };
             TryToAddPopup(kSRPopupTypeConfirmation,
-                          new ConfirmationPopupData(text("no_runes_h"), text("no_runes_t"), text("buy_button"), confirm,
-                                                    cancel, true, text("cancel_button")),
+                          new ConfirmationPopupData(text("no_runes_h"), text("no_runes_t"), confirm, cancel,
+                                                    text("buy_button"), true, text("cancel_button")),
                           false);
             break;
         }
@@ -244,8 +244,8 @@ void SRScene::ShowPopupForMoreCurrency(CurrencyType currency, const std::string&
                 if (SRScene* scene = GetRunningSRScene()) scene->TryToDestroyPopup(kSRPopupTypeConfirmation);
             };
             TryToAddPopup(kSRPopupTypeConfirmation,
-                          new ConfirmationPopupData(text("no_influence_h"), text("no_influence_t"), text("ok_button"),
-                                                    confirm, std::function<void()>(), true, std::string()),
+                          new ConfirmationPopupData(text("no_influence_h"), text("no_influence_t"), confirm,
+                                                    std::function<void()>(), text("ok_button"), true, std::string()),
                           false);
             break;
         }

@@ -425,18 +425,17 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
         case kSRPopupTypeConfirmation: {
             auto* data = dynamic_cast<ConfirmationPopupData*>(payload);
             if (!data || dynamic_cast<InAppConfirmationPopupData*>(payload)) break;
-            popup = ConfirmationPopup::create(this, data->msTitle, data->msText, data->mConfirmCallback,
-                                              data->mCancelCallback, data->msConfirmText, data->msCancelText);
-            if (popup) popup->mbUsesShadow = data->mbShadow;
+            popup = ConfirmationPopup::create(this, data->msTitle, data->msText, data->mYesCallback, data->mNoCallback,
+                                              data->msYesText, data->msNoText);
+            if (popup) popup->mbUsesShadow = data->mbUsesShadow;
             break;
         }
         case kSRPopupTypeInAppConfirmation: {
             auto* data = dynamic_cast<InAppConfirmationPopupData*>(payload);
             if (!data) break;
             popup = ConfirmationPopup::createInAppConfirmation(this, data->msTitle, data->msText, data->mbProductCell,
-                                                               data->mpDefinition, data->mConfirmCallback,
-                                                               data->msConfirmText);
-            if (popup) popup->mbUsesShadow = data->mbShadow;
+                                                               data->mpDefinition, data->mYesCallback, data->msYesText);
+            if (popup) popup->mbUsesShadow = data->mbUsesShadow;
             break;
         }
         case kSRPopupTypePassBarrierConfirmation: {

@@ -9,6 +9,7 @@
 #include "core/effects/CustomShaderManager.h"
 #include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEventManager.h"
+#include "core/gameactions/ActionConductor.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/time/TimeEventHandler.h"
 #include "core/time/TimeManager.h"
@@ -158,6 +159,8 @@ void Loading::CleanupAllDynamics() {
     Profile::Cleanup();
     VRNEventManager::Cleanup();
     VRNEventManager::Create();
+    // The conductor lives on across the teardown: without it the friends refresh would stop.
+    ActionConductor::JoinCurrentBus();
     sbDynamicConfigInitialized = false;
     sbSocialInitialized = false;
     sbSaveInitialized = false;

@@ -51,9 +51,7 @@ TEST_F(Factory, DrawFollowsTheWeights) {
     std::map<PUZZLE_ID, int> counts;
     const int draws = 20000;
     for (int i = 0; i < draws; ++i) {
-        std::map<PUZZLE_ID, float> weights;
-        for (auto& entry : factory->GetPuzzleDefinitions())
-            weights[entry.first] = entry.second->GetCurrentProbability();
+        PuzzleFactory::WeightTable weights = factory->GetWeightTable();
         PuzzleDefinition* kind = factory->DrawKind(weights);
         ASSERT_NE(kind, nullptr);
         ++counts[kind->GetPuzzleID()];

@@ -1,5 +1,6 @@
 // The one reader of outside JSON: any bytes parse or are refused with a line, never crash or recurse
-// without bound; a document that parses prints and parses back to the same document, numbers exactly.
+// without bound; a document that parses prints and parses back to the same text, numbers exactly
+// (texts, not values, are compared: a document may repeat a key).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rapidjson::Document again;
     const std::string printed = JSONHelper::stringify(document, nullptr, true);
     if (!JSONHelper::ParseDocument(again, printed, "printed.vrn")) __builtin_trap();
-    if (again != document) __builtin_trap();
+    if (JSONHelper::stringify(again, nullptr, true) != printed) __builtin_trap();
     return 0;
 }

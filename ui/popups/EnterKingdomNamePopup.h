@@ -1,13 +1,19 @@
 #pragma once
-// The kingdom's name entry (popup type 13).
+// The kingdom's name entry (popup type 13). An accepted name is trimmed and saved with the profile
+// at once; event 141 follows.
 
-#include "ui/popups/SRPopup.h"
+#include "ui/popups/EnterNamePopup.h"
 
-class EnterKingdomNamePopup : public SRPopup {
+class EnterKingdomNamePopup : public EnterNamePopup {
 public:
-    static EnterKingdomNamePopup* create(SRScene*) { return nullptr; }
-    void SetInputEnabled(bool) override {}
+    static EnterKingdomNamePopup* create(SRScene* scene);
+
+    void SendEventToFlurry() override;
+    void UpdateName(const std::string& name) override;
+    std::string GetHeader() const override;
+    std::string GetPlaceholderName() const override;
+    std::string GetRealName() const override;
 
 private:
-    explicit EnterKingdomNamePopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeEnterKingdomName) {}
+    explicit EnterKingdomNamePopup(SRScene* scene) : EnterNamePopup(scene, kSRPopupTypeEnterKingdomName) {}
 };

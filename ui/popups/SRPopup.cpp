@@ -21,7 +21,8 @@ SRPopup::~SRPopup() {
     // Removed here although input normally goes off before a popup dies: a popup destroyed with its
     // input on (its scene went first) would leave a fixed-priority listener calling into freed memory.
     if (mpTouchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(mpTouchListener);
+        if (mpTouchListener->isRegistered()) mEventDispatcher->removeEventListener(mpTouchListener);
+        mpTouchListener->release();
         mpTouchListener = nullptr;
     }
     if (mpScene && mbRemoveFromStackOnDestroy && mbPushedOnStack) {
@@ -94,7 +95,8 @@ engine::FiniteTimeAction* SRPopup::CreateHideAnimationAction(float duration) {
 }
 
 void SRPopup::SetOnTouchEventsEnabled(bool enabled, int priority) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    // The node's own dispatcher: it outlives the director's teardown as long as the node does.
+    engine::EventDispatcher* dispatcher = mEventDispatcher;
     if (enabled) {
         if (mpTouchListener) return;
         auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -103,6 +105,8 @@ void SRPopup::SetOnTouchEventsEnabled(bool enabled, int priority) {
         };
         listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
         listener->setSwallowTouches(false);
+        // Held here too: the dispatcher may drop it first (its node's cleanup, its own teardown).
+        listener->retain();
         mpTouchListener = listener;
         if (priority != 0)
             dispatcher->addEventListenerWithFixedPriority(listener, priority);
@@ -111,7 +115,8 @@ void SRPopup::SetOnTouchEventsEnabled(bool enabled, int priority) {
         return;
     }
     if (!mpTouchListener) return;
-    dispatcher->removeEventListener(mpTouchListener);
+    if (mpTouchListener->isRegistered()) dispatcher->removeEventListener(mpTouchListener);
+    mpTouchListener->release();
     mpTouchListener = nullptr;
 }
 

@@ -66,6 +66,7 @@ public:
     uint8_t miShadowOpacity = 128;
     float mfShadowFadeTime = 0.f;
     bool mbRemoveFromStackOnDestroy = true;
+    /// Retained while set.
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
     /// Set by the scene's push. A popup whose build failed was never pushed, so its destruction
     /// must neither touch the stack nor pump the scene's queue from inside the factory.

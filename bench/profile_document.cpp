@@ -1,0 +1,209 @@
+// Profile::Save and a reload of the profile (Cleanup, then Create, which reads the document back)
+// for a late-game player, against their floor: the same text parsed and written with the JSON
+// library into the same archive entry. Container writes are held back by an open transaction, so
+// both sides measure the document and the in-memory archive only.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "challenges/AchievementManager.h"
+#include "core/events/VRNEventManager.h"
+#include "core/startup/Loading.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/DailyRewardsManager.h"
+#include "profile/Profile.h"
+
+namespace {
+
+// Every village visited, a few hundred tiles with their research, collections and challenges.
+void fillLateGame(Profile& p) {
+    p.IsFreshStart = false;
+    p.Gold = 184220;
+    p.Runes = 960;
+    p.Influence = 5400;
+    p.MaxInfluence = 6100;
+    p.Level = 58;
+    p.KingdomLevel = 6;
+    p.ExpCurrent = 912345;
+    p.ExpTotal = 2912345;
+    p.KingdomName = "Ashen Vale";
+    p.CanShowLeaderboardsIcon = true;
+    p.TotalDistanceTraced = 1234567;
+    for (int v = 1; v <= 12; ++v) {
+        p.Villages[v] = v < 12 ? 3 : 1;
+        p.VillagesNames[v] = "Village number " + std::to_string(v);
+        p.BuildingsBuiltByPlayerCountersPerVillage[v] = 30 + v;
+        p.VillagesHistory.push_back(v);
+        p.NewlyUnlockedChallenges[v] = {v * 10, v * 10 + 1};
+    }
+    for (int t = 1; t <= 320; ++t) {
+        p.UnlockedPuzzles.insert(t);
+        p.ResearchedPuzzles[t] = t % 3 == 0 ? kResearchStatusResearching : kResearchStatusResearched;
+        p.PuzzleResearchProgress[t] = t * 7;
+        if (t % 4 == 0) p.ChangedPuzzles.insert(t);
+        if (t % 5 == 0) p.LongChainsCounters[t] = t % 9;
+    }
+    for (int r = 1; r <= 60; ++r) {
+        p.UnlockedResources.insert(r);
+        p.VisibleResources.insert(r);
+    }
+    for (int c = 1; c <= 48; ++c) {
+        p.UnlockedCollections.insert(c);
+        p.FoundCollectionItems[c] = {true, c % 2 == 0, true, c % 3 == 0, true};
+        p.CollectionRewardStatus[c] = c % 2 == 0;
+        p.NewlyUnlockedObjects[kAlmanacModeMuseum].insert(c);
+    }
+    for (int b = 0; b < 80; ++b) p.BuildingsBuiltByPlayerCountersPerID[b + 1] = b % 7 + 1;
+    for (int w = 2001; w <= 2012; ++w) p.Workers[w] = w % 5;
+    for (int t = 500; t < 512; ++t) {
+        p.Tools.insert(t);
+        p.ToolMap[t] = t % 6;
+    }
+    for (int c = 0; c < 40; ++c) {
+        p.OneTimeChallengesToBeSkippedIDs.push_back(300 + c);
+        p.QueuedImportantChallengesIDs.push_back(400 + c);
+        p.CompletedUnlockPuzzleChallenges.insert(c * 3);
+    }
+    for (int f = 0; f < 30; ++f) {
+        p.FriendList.push_back("friend-" + std::to_string(10000 + f));
+        p.SeenFriendsList.push_back("friend-" + std::to_string(10000 + f));
+    }
+    for (int i = 0; i < 20; ++i) {
+        p.UsedVillagesNamesIds.insert(i);
+        p.SeenUpdatePopups.push_back(i);
+        p.AlreadySeenSpecialOffers.push_back(100 + i);
+    }
+    p.BoardHighscore = {{1, 152000}, {2, 98000}, {3, 76000}};
+    p.DailyRewards->DailyRewardTakenAlternativeRewards = {2, 5, 9};
+}
+
+struct World {
+    std::string dir;
+    std::string text;  // the late-game document as Profile::Save writes it
+    rapidjson::Document parsed;
+
+    World() {
+        char base[] = "/tmp/sr2-bench-profile-XXXXXX";
+        dir = std::string(::mkdtemp(base)) + "/";
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+        files->setWritablePath(dir);
+        engine::setLogLevel(engine::LogLevel::Warning);
+        Loading::sbSaveInitialized = true;
+        VRNEventManager::Create();
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        // Held open for the whole run: every write stays in the archive in memory.
+        store->startTransaction();
+        Profile::Create();
+        fillLateGame(*Profile::GetInstance());
+        Profile::GetInstance()->Save();
+        text = store->readSave(Profile::kDocumentName);
+        while (!text.empty() && text.back() == '\0') text.pop_back();
+        parsed.Parse(text.c_str());
+    }
+    ~World() {
+        Profile::Cleanup();
+        CloudSaveManager::GetInstance()->finishTransaction();
+        VRNEventManager::Cleanup();
+        Loading::sbSaveInitialized = false;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+World* gWorld = nullptr;
+World& world() {
+    if (!gWorld) gWorld = new World();
+    return *gWorld;
+}
+
+void BM_ProfileSave(benchmark::State& state) {
+    World& w = world();
+    Profile* p = Profile::GetInstance();
+    for (auto _ : state) p->Save();
+    state.counters["document_bytes"] = static_cast<double>(w.text.size());
+}
+
+void BM_FloorSave(benchmark::State& state) {
+    World& w = world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 4);
+        w.parsed.Accept(writer);
+        store->writeSave(Profile::kDocumentName, buffer.GetString(), -1, false);
+    }
+}
+
+void BM_ProfileLoad(benchmark::State& state) {
+    world();
+    for (auto _ : state) {
+        Profile::Cleanup();
+        Profile::Create();
+        if (!Profile::GetLoaded()) state.SkipWithError("the profile did not load");
+    }
+}
+
+void BM_FloorLoad(benchmark::State& state) {
+    world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    for (auto _ : state) {
+        std::string text = store->readSave(Profile::kDocumentName);
+        rapidjson::Document document;
+        document.Parse(text.c_str());
+        benchmark::DoNotOptimize(document.IsObject());
+    }
+}
+
+BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_ProfileLoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_FloorLoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reload frees and allocates a few thousand nodes; whether glibc hands the pages back to the
+    // kernel in between (and faults them in again) depends on its dynamic thresholds. Both sides are
+    // measured under one fixed policy that keeps freed memory.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& m = reporter.medians;
+    if (m["BM_ProfileSave"] > 0 && m["BM_FloorSave"] > 0 && m["BM_ProfileLoad"] > 0 && m["BM_FloorLoad"] > 0) {
+        std::printf("\nprofile document of %zu bytes\n", world().text.size());
+        std::printf("save: Profile::Save %.1f us, floor (write the parsed text, store the entry) %.1f us: ratio %.2f\n",
+                    m["BM_ProfileSave"], m["BM_FloorSave"], m["BM_ProfileSave"] / m["BM_FloorSave"]);
+        std::printf("load: reload of the profile %.1f us, floor (read the entry, parse it) %.1f us: ratio %.2f\n",
+                    m["BM_ProfileLoad"], m["BM_FloorLoad"], m["BM_ProfileLoad"] / m["BM_FloorLoad"]);
+        std::printf("goal: each ratio within 1.5\n");
+    }
+    delete gWorld;
+    benchmark::Shutdown();
+    return 0;
+}

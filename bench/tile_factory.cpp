@@ -1,0 +1,121 @@
+// 100,000 kind choices of the tile factory from a realistic ruleset (20 kinds, among them capped
+// kinds - a treasure map, a pirate, lava - and kinds on cooldown), the choice alone without tile
+// nodes, beside the same number of draws from a plain discrete distribution over the same weights.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GameRuleset.h"
+#include "board/PuzzleFactory.h"
+#include "board/PuzzleInfo.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+constexpr int kChoices = 100000;
+// 20 kinds: the five field lines with their later stages, coin, present, a map, lava, a swamp.
+const PUZZLE_ID kKinds[] = {1, 2, 3, 4, 5, 40, 41, 42, 43, 44, 45, 46, 47, 48, 20, 34, 35, 85, 264, 263};
+
+GameRuleset* gRuleset = nullptr;
+Board* gBoard = nullptr;
+
+void SetUpBoard() {
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+    VRNEventManager::Create();
+    Config* config = Config::Create();
+    config->LoadStaticConfigs();
+    config->LoadDynamicConfigs();
+    config->miObstacle264Cap = 2;
+    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
+    auto* farm = gRuleset->GetBoardPresetForBoardMode(kBoardModeField);
+    int i = 0;
+    for (PUZZLE_ID id : kKinds) {
+        auto* entry = new PuzzleInfo();
+        entry->miPuzzleID = id;
+        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
+        for (float& p : entry->mfProbability) p = 0.02f + 0.01f * static_cast<float>(i % 7);
+        entry->mbActive = true;
+        farm->insert(entry);
+        ++i;
+    }
+    gRuleset->SetActivePuzzlesFromPreset();
+    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
+    gBoard->retain();
+    gBoard->GetSpawnCooldowns()[41] = 3;
+    gBoard->GetSpawnCooldowns()[45] = 2;
+}
+
+void BM_FactoryChoice(benchmark::State& state) {
+    PuzzleFactory* factory = gBoard->GetFactory();
+    srand48(7);
+    for (auto _ : state) {
+        // One request's weight table for the whole run, as the factory keeps it for a request;
+        // the cooled-down kinds drop out of it at their first draw.
+        PuzzleFactory::WeightTable weights = factory->GetWeightTable();
+        int made = 0;
+        for (int i = 0; i < kChoices; ++i) made += factory->DrawKind(weights) != nullptr;
+        benchmark::DoNotOptimize(made);
+    }
+    state.SetItemsProcessed(state.iterations() * kChoices);
+}
+BENCHMARK(BM_FactoryChoice)->Unit(benchmark::kMillisecond);
+
+void BM_DiscreteDistribution(benchmark::State& state) {
+    std::vector<double> weights;
+    for (const auto& entry : gBoard->GetFactory()->GetWeightTable()) weights.push_back(entry.second);
+    std::discrete_distribution<int> distribution(weights.begin(), weights.end());
+    std::mt19937 generator(7);
+    for (auto _ : state) {
+        int sum = 0;
+        for (int i = 0; i < kChoices; ++i) sum += distribution(generator);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kChoices);
+}
+BENCHMARK(BM_DiscreteDistribution)->Unit(benchmark::kMillisecond);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> mSeconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    SetUpBoard();
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.mSeconds;
+    if (s.count("BM_FactoryChoice") && s.count("BM_DiscreteDistribution")) {
+        std::printf("\nfactory choice:        %8.1f ns per kind\n", s["BM_FactoryChoice"] / kChoices * 1e9);
+        std::printf("discrete distribution: %8.1f ns per kind\n", s["BM_DiscreteDistribution"] / kChoices * 1e9);
+        std::printf("ratio %.2f (goal: within 3x)\n", s["BM_FactoryChoice"] / s["BM_DiscreteDistribution"]);
+    }
+    gBoard->CleanupBeforeDestructor();
+    gBoard->release();
+    delete gRuleset;
+    Config::Cleanup();
+    VRNEventManager::Cleanup();
+    benchmark::Shutdown();
+    return 0;
+}

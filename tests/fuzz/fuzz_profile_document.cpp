@@ -1,0 +1,50 @@
+// The profile document over arbitrary text: it loads or is refused (and set aside) without a
+// crash, and whatever loads saves to a document that reads back to itself.
+
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSaveSupport.h"
+#include "challenges/AchievementManager.h"
+#include "core/events/VRNEventManager.h"
+#include "profile/Profile.h"
+
+namespace {
+
+std::string savedProfile() {
+    Profile::GetInstance()->Save();
+    return CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+}
+
+void reload() {
+    Profile::Cleanup();
+    Profile::Create();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsave::setUp();
+    VRNEventManager::Create();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 256 * 1024) return 0;
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    store->deleteWholeSave();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    store->writeSave(Profile::kDocumentName, text.c_str(), static_cast<int64_t>(text.size()), true);
+    reload();
+    if (Profile::GetLoaded()) {
+        // Loading orders what the document listed in any order; from then on a save reads back to itself.
+        savedProfile();
+        reload();
+        const std::string once = savedProfile();
+        reload();
+        if (!Profile::GetLoaded() || savedProfile() != once) std::abort();
+    }
+    Profile::Cleanup();
+    AchievementManager::Cleanup();
+    return 0;
+}

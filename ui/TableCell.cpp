@@ -1,0 +1,5 @@
+#include "ui/TableCell.h"
+
+TableCell::~TableCell() {
+    if (mpDestructionListener) mpDestructionListener->HandleEntityTableCellDestruction(this);
+}

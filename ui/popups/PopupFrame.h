@@ -1,0 +1,26 @@
+#pragma once
+// Pieces every framed popup of the widget kit builds the same way: the scale-9 frame of the
+// "popup" frames, and the labels of localised texts in a font configuration and colour.
+
+#include <string>
+
+#include "core/localisation/LocalisationManager.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Label.h"
+
+class SRScale9Node;
+
+namespace popupframe {
+
+/// The popup frame at the given size, or null when its frames are missing.
+SRScale9Node* CreateFrame(const engine::Size& size);
+
+/// A label of the text (already localised) through the localisation manager, tinted; null
+/// without a localisation manager or when the engine makes no label.
+engine::Label* CreateText(const std::string& text, FontConfigType font, engine::TextHAlignment alignment,
+                          const engine::Color3B& color, int maxLineWidth = 0);
+
+/// The localised text of a key, or the key itself without a localisation manager.
+std::string Text(const std::string& key);
+
+}  // namespace popupframe
