@@ -36,26 +36,6 @@ using engine::Vec2;
 
 namespace {
 
-/// A game scene with no village and no input of its own.
-class PlainGameScene : public SRScene {
-public:
-    static PlainGameScene* create() {
-        auto* scene = new PlainGameScene();
-        if (!scene->init()) {
-            delete scene;
-            return nullptr;
-        }
-        scene->autorelease();
-        return scene;
-    }
-    VillageDefinition* GetCurrentVillageDefinition() const override { return nullptr; }
-    void SetInputEnabled(bool) override {}
-    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
-
-private:
-    PlainGameScene() : SRScene(kSceneTypeKingdom) {}
-};
-
 RewardData* reward(int kind, int amount, int id = -1) {
     auto* data = new RewardData();
     data->meType = kind;
@@ -87,8 +67,8 @@ protected:
     }
 
     /// Runs a game scene, with the top bar when asked.
-    PlainGameScene* runGameScene(bool topBar, bool bottomBar = false) {
-        PlainGameScene* game = PlainGameScene::create();
+    widgettest::GameScene* runGameScene(bool topBar, bool bottomBar = false) {
+        widgettest::GameScene* game = widgettest::GameScene::create();
         harness.runScene(game);
         if (topBar) game->AddTopBar(kTopBarModeKingdom, nullptr);
         if (bottomBar) game->AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, nullptr);
