@@ -1,6 +1,9 @@
 #pragma once
 // The ads and analytics wrapper. Until the platform bridges exist this desktop build has no such service: it reports
-// itself unsupported.
+// itself unsupported unless a host says otherwise, and an ad it is asked to show closes only when the
+// host reports it closed (AdClosed).
+
+#include <string>
 
 class Fuseboxx {
 public:
@@ -9,7 +12,17 @@ public:
     static Fuseboxx* GetInstance();
     static void Cleanup();
 
-    static bool IsSupported() { return false; }
+    static bool IsSupported() { return sbSupported; }
+    /// For hosts that stand in for the SDK.
+    static void SetSupported(bool supported) { sbSupported = supported; }
+
+    /// Unless an ad is showing: marks one as showing and remembers the zone. Its close arrives as
+    /// event 268 (AdClosed).
+    void ShowAdForZone(const std::string& zone);
+    bool IsAdShowing() const { return mbAdShowing; }
+    const std::string& GetShowingZone() const { return msShowingZone; }
+    /// The SDK's report that the ad closed: sends event 268 with the zone id.
+    void AdClosed();
     bool HasReceivedNewConfig() const { return false; }
     void ConfigApplied() {}
     /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
@@ -18,4 +31,7 @@ public:
 private:
     Fuseboxx() = default;
     static Fuseboxx* spInstance;
+    static inline bool sbSupported = false;
+    bool mbAdShowing = false;
+    std::string msShowingZone;
 };

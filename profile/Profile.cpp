@@ -5,11 +5,13 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ResearchUnlockListener.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/time/TimeManager.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
+#include "ui/RewardData.h"
 
 Profile* Profile::spInstance = nullptr;
 
@@ -230,7 +232,31 @@ bool Profile::ShouldChallengeBeSkipped(int challengeId) const {
            OneTimeChallengesToBeSkippedIDs.end();
 }
 
-void Profile::ClaimReward(RewardData*, const std::string&) {}
+void Profile::ClaimReward(RewardData* reward, const std::string& source) {
+    if (!reward) return;
+    switch (reward->meType) {
+        case kRewardDataExperience:
+            IncreaseExp(static_cast<uint32_t>(std::max(reward->miAmount, 0)));
+            break;
+        case kRewardDataCoins:
+            IncreaseCurrencyBy(1, reward->miAmount, source);
+            break;
+        case kRewardDataRunes:
+            IncreaseCurrencyBy(2, reward->miAmount, source);
+            break;
+        case kRewardDataPuzzle:
+            UnlockPuzzle(reward->miAmount);
+            break;
+        case kRewardDataInfluence:
+            ChangeInfluencePoints(reward->miAmount, false, source);
+            break;
+        case kRewardDataEntity:
+            ClaimToolReward(reward->miId, reward->miAmount, reward->mbForced);
+            break;
+        default:
+            break;
+    }
+}
 
 bool Profile::TrySetHighscoreForBoard(int boardMode, int score) {
     auto it = BoardHighscore.find(boardMode);
@@ -239,7 +265,16 @@ bool Profile::TrySetHighscoreForBoard(int boardMode, int score) {
     return true;
 }
 
-void Profile::SetShowRateGamePopupForCurrentSession(bool show) { ShowRateGamePopupThisSession = show; }
+void Profile::SetShowRateGamePopupForCurrentSession(bool show) {
+    ShowRateGamePopupThisSession = show;
+    RateGameDelay = TimeManager::getTimestamp() / kRateGamePeriod;
+    if (RateGameReminderCount > 2) {
+        ShowRateGamePopup = ShowRateGamePopupThisSession = false;
+        return;
+    }
+    if (show) return;
+    if (RateGameReminderCount++ == 2) ShowRateGamePopup = ShowRateGamePopupThisSession = false;
+}
 
 void Profile::MarkUpdatePopupAsSeen(int id) {
     UpdatePopupPending = false;
@@ -260,7 +295,9 @@ void Profile::AddSeenFriends(const std::vector<std::string>& friendIds) {
 
 bool Profile::CanReceiveDailyRewards() const { return GetVillageState(1) == 4 || GetVillageState(2) != 0; }
 
-void Profile::DailyRewardCheck() {}
+void Profile::DailyRewardCheck() {
+    if (DailyRewards && CanReceiveDailyRewards()) DailyRewards->DailyRewardCheck();
+}
 
 int Profile::GetDailyRewardCurrentVisibleDay() const { return DailyRewards ? DailyRewards->DailyRewardVisibleDay : 0; }
 
@@ -268,4 +305,6 @@ bool Profile::IsAlternativeDailyRewardTaken(int id) const {
     return DailyRewards && DailyRewards->IsAlternativeDailyRewardTaken(id);
 }
 
-int Profile::GetFirstAlternativeRewardNotTaken() const { return -1; }
+int Profile::GetFirstAlternativeRewardNotTaken() const {
+    return DailyRewards ? DailyRewards->GetFirstAlternativeRewardNotTaken() : -1;
+}

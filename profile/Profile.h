@@ -47,6 +47,8 @@ public:
     };
 
     static constexpr const char* kDocumentName = "profile.vrn";
+    /// The rate-game popup counts its showings in periods of two days.
+    static constexpr int32_t kRateGamePeriod = 172800;
 
     // ---- life cycle ----------------------------------------------------------------------------
     /// Null before Create and after Cleanup.

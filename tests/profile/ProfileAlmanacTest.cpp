@@ -17,42 +17,34 @@ using profiletest::ProfileTest;
 
 namespace {
 
-/// 165 as {165, mode * 10 + state}, 166 as {166, 0 or 1}, 233 as {233, 0}.
-class MarkLog : public VRNEventListener {
-public:
-    MarkLog() {
-        for (VRNEventType type :
-             {kVRNEventAlmanacTabStateChanged, kVRNEventAlmanacButtonStateChanged, kVRNEventRefreshBottomMenuBar})
-            registerListener(this, type);
-    }
-    bool HandleEvent(const VRNEvent* event) override {
-        int value = 0;
-        if (auto* pair = event->GetDataAs<ActionIntIntData>()) value = pair->miFirst * 10 + pair->miSecond;
-        if (auto* on = event->GetDataAs<VRNEventData<bool>>()) value = on->value ? 1 : 0;
-        mEvents.emplace_back(event->GetType(), value);
-        return false;
-    }
-    void RegisterEvents() override {}
-    std::vector<std::pair<int, int>> take() { return std::exchange(mEvents, {}); }
+using profiletest::EventRecorder;
+using Events = EventRecorder::Events;
 
-private:
-    std::vector<std::pair<int, int>> mEvents;
-};
-using Events = std::vector<std::pair<int, int>>;
+/// 165 as {165, mode * 10 + state}, 166 as {166, 0 or 1}, 233 as {233, 0}.
+std::unique_ptr<EventRecorder> markEvents() {
+    return std::make_unique<EventRecorder>(
+        std::initializer_list<VRNEventType>{kVRNEventAlmanacTabStateChanged, kVRNEventAlmanacButtonStateChanged,
+                                            kVRNEventRefreshBottomMenuBar},
+        [](const VRNEvent* event) {
+            if (auto* pair = event->GetDataAs<ActionIntIntData>()) return pair->miFirst * 10 + pair->miSecond;
+            if (auto* on = event->GetDataAs<VRNEventData<bool>>()) return on->value ? 1 : 0;
+            return 0;
+        });
+}
 
 class ProfileAlmanacTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
         mpProfile = createProfile();
-        mpMarks = std::make_unique<MarkLog>();
+        mpMarks = markEvents();
     }
     void TearDown() override {
         mpMarks.reset();
         ProfileTest::TearDown();
     }
     Profile* mpProfile = nullptr;
-    std::unique_ptr<MarkLog> mpMarks;
+    std::unique_ptr<EventRecorder> mpMarks;
 };
 
 TEST_F(ProfileAlmanacTest, FoundItemsCreateTheirEntryOnlyWhenFound) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ProfileSupport.h"
+#include "core/time/TimeManager.h"
 #include "harness/LogCapture.h"
+#include "ui/RewardData.h"
 
 using profiletest::ProfileTest;
 using testsupport::LogCapture;
@@ -120,6 +122,48 @@ TEST_F(ProfileRecordsTest, ListsKeepEachIdOnceInArrivalOrder) {
     for (int id : {5, 5, 6}) mpProfile->AddOneTimeChallengeToBeSkipped(id);
     EXPECT_EQ(mpProfile->OneTimeChallengesToBeSkippedIDs, (std::vector<int32_t>{5, 6}));
     EXPECT_TRUE(mpProfile->ShouldChallengeBeSkipped(6));
+}
+
+TEST_F(ProfileRecordsTest, RewardsArePaidByTheirKind) {
+    struct Case {
+        RewardData reward;
+        int gold, runes;
+        uint32_t influence;
+        int tools;
+    } cases[] = {
+        {{kRewardDataCoins, -1, 30, false}, 30, 0, 0, 0},    {{kRewardDataRunes, -1, 4, false}, 30, 4, 0, 0},
+        {{kRewardDataInfluence, -1, 9, false}, 30, 4, 9, 0}, {{kRewardDataEntity, 61, 2, false}, 30, 4, 9, 0},
+        {{kRewardDataEntity, 61, 2, true}, 30, 4, 9, 2},     {{kRewardDataExperience, -1, -5, false}, 30, 4, 9, 2},
+        {{kRewardDataNone, -1, 50, false}, 30, 4, 9, 2},     {{17, -1, 50, false}, 30, 4, 9, 2},
+    };
+    for (Case& c : cases) {
+        mpProfile->ClaimReward(&c.reward, "challenge");
+        EXPECT_EQ(mpProfile->Gold, c.gold) << c.reward.meType;
+        EXPECT_EQ(mpProfile->Runes, c.runes) << c.reward.meType;
+        EXPECT_EQ(mpProfile->Influence, c.influence) << c.reward.meType;
+        EXPECT_EQ(mpProfile->GetToolQuantity(61), c.tools) << c.reward.meType;
+    }
+    EXPECT_EQ(mpProfile->ExpPool, 0u) << "a negative experience reward pays nothing";
+    mpProfile->ClaimReward(nullptr, "challenge");
+}
+
+TEST_F(ProfileRecordsTest, TheRateGamePopupIsOfferedThreeTimesAtMost) {
+    TimeManager::SetWallClock([] { return 172800 * 10 + 5; });
+    struct Step {
+        bool show;
+        int countAfter;
+        bool popupAfter;
+    } steps[] = {{true, 0, true}, {false, 1, true}, {false, 2, true}, {false, 3, false}, {false, 3, false}};
+    mpProfile->ShowRateGamePopup = true;
+    for (const Step& s : steps) {
+        mpProfile->ShowRateGamePopupThisSession = true;
+        mpProfile->SetShowRateGamePopupForCurrentSession(s.show);
+        EXPECT_EQ(mpProfile->RateGameReminderCount, s.countAfter);
+        EXPECT_EQ(mpProfile->ShowRateGamePopup, s.popupAfter);
+        EXPECT_EQ(mpProfile->ShowRateGamePopupThisSession, s.popupAfter && s.show);
+        EXPECT_EQ(mpProfile->RateGameDelay, 10);
+    }
+    TimeManager::SetWallClock(nullptr);
 }
 
 }  // namespace

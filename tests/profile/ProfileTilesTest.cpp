@@ -29,32 +29,24 @@ const char* kHeader =
     "research_prices,almanac_order,connected_puzzles,unlock_actions,special_properties,descriptions,animation,"
     "speed_up_price,alt_next_group,unlock_method,navigable\n";
 
-/// {kind, first int of the payload}, for the events of the tiles and tools.
-class EventLog : public VRNEventListener {
-public:
-    EventLog() {
-        for (VRNEventType type :
-             {kVRNEventPuzzleWasUnlocked, kVRNEventResearchStatusChanged, kVRNEventResearchComplete,
-              kVRNEventAchievementEventNewToolUnlocked, kVRNEventUniqueToolGathered, kVRNEventToolCollectedFromBonus})
-            registerListener(this, type);
-    }
-    bool HandleEvent(const VRNEvent* event) override {
-        int value = 0;
-        if (auto* id = event->GetDataAs<VRNEventData<PUZZLE_ID>>()) value = id->value;
-        if (auto* puzzle = event->GetDataAs<VRNEventData<PuzzleDefinition*>>())
-            value = puzzle->value ? puzzle->value->GetPuzzleID() : -1;
-        if (auto* researched = event->GetDataAs<PuzzleResearchedData>()) value = researched->miPuzzleID;
-        if (auto* pair = event->GetDataAs<ActionIntIntData>()) value = pair->miFirst * 1000 + pair->miSecond;
-        mEvents.emplace_back(event->GetType(), value);
-        return false;
-    }
-    void RegisterEvents() override {}
-    std::vector<std::pair<int, int>> take() { return std::exchange(mEvents, {}); }
+using profiletest::EventRecorder;
+using Events = EventRecorder::Events;
 
-private:
-    std::vector<std::pair<int, int>> mEvents;
-};
-using Events = std::vector<std::pair<int, int>>;
+/// The events of the tiles and tools, with the tile, tool or first int of their payload.
+std::unique_ptr<EventRecorder> tileEvents() {
+    return std::make_unique<EventRecorder>(
+        std::initializer_list<VRNEventType>{kVRNEventPuzzleWasUnlocked, kVRNEventResearchStatusChanged,
+                                            kVRNEventResearchComplete, kVRNEventAchievementEventNewToolUnlocked,
+                                            kVRNEventUniqueToolGathered, kVRNEventToolCollectedFromBonus},
+        [](const VRNEvent* event) {
+            if (auto* id = event->GetDataAs<VRNEventData<PUZZLE_ID>>()) return id->value;
+            if (auto* puzzle = event->GetDataAs<VRNEventData<PuzzleDefinition*>>())
+                return puzzle->value ? puzzle->value->GetPuzzleID() : -1;
+            if (auto* researched = event->GetDataAs<PuzzleResearchedData>()) return researched->miPuzzleID;
+            if (auto* pair = event->GetDataAs<ActionIntIntData>()) return pair->miFirst * 1000 + pair->miSecond;
+            return 0;
+        });
+}
 
 class ProfileTilesTest : public ProfileTest {
 protected:
@@ -76,7 +68,7 @@ protected:
                       CellRule::kCollapseRuns);
         mpConfig->NewLoadPuzzleDefinitions(file);
         mpProfile = createProfile();
-        mpEvents = std::make_unique<EventLog>();
+        mpEvents = tileEvents();
     }
     void TearDown() override {
         mpEvents.reset();
@@ -87,7 +79,7 @@ protected:
 
     Config* mpConfig = nullptr;
     Profile* mpProfile = nullptr;
-    std::unique_ptr<EventLog> mpEvents;
+    std::unique_ptr<EventRecorder> mpEvents;
 };
 
 TEST_F(ProfileTilesTest, ANewTileRunsItsActionsAnnouncesItselfAndStartsAFreeResearch) {
