@@ -1,5 +1,7 @@
 #include "challenges/ChallengeManager.h"
 
+#include "data/ChallengeDefinition.h"
+
 ChallengeManager* ChallengeManager::spInstance = nullptr;
 
 ChallengeManager* ChallengeManager::Create() {
@@ -10,4 +12,18 @@ ChallengeManager* ChallengeManager::Create() {
 void ChallengeManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+}
+
+ChallengeManager::~ChallengeManager() {
+    for (auto& entry : mmChallenges) delete entry.second;
+}
+
+bool ChallengeManager::AddNewChallenge(ChallengeDefinition* challenge) {
+    if (!challenge) return false;
+    return mmChallenges.emplace(challenge->miID, challenge).second;
+}
+
+ChallengeDefinition* ChallengeManager::GetChallenge(int id) const {
+    auto found = mmChallenges.find(id);
+    return found == mmChallenges.end() ? nullptr : found->second;
 }

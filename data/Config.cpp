@@ -33,6 +33,7 @@ Config::~Config() {
     // tuning values are held by value and go with the members.
     for (auto& entry : mmWhatsNew) delete entry.second;
     mmWhatsNew.clear();
+    CleanupRewards();
 }
 
 // The order matters: later files refer to records of earlier ones (presets need the tile kinds,
@@ -42,7 +43,7 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadVarData", "Config/var_data.csv", &Config::LoadVarData},
         {"LoadSoundDefinitions", "Config/sound.csv", &Config::LoadSoundDefinitions},
         {"LoadMusicDefinitions", "Config/music.csv", &Config::LoadMusicDefinitions},
-        {"LoadToolsBoostersDefinitions", "Config/boosters.csv", nullptr},
+        {"LoadToolsBoostersDefinitions", "Config/boosters.csv", &Config::LoadToolsBoostersDefinitions},
         {"LoadLandDefinitions", "Config/land.csv", &Config::LoadLandDefinitions},
         {"LoadLandSlotsDefinitions", "Config/land_slots.csv", &Config::LoadLandSlotsDefinitions},
         {"LoadColors", "Config/colors.csv", &Config::LoadColors},
@@ -50,19 +51,19 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadCoatOfArmsColors", "Config/coat_colors.csv", &Config::LoadCoatOfArmsColors},
         {"LoadKingdomLevels", "Config/kingdom_levels.csv", &Config::LoadKingdomLevels},
         {"LoadLevelsData", "Config/levels.csv", &Config::LoadLevelsData},
-        {"LoadChestsDefinitions", "Config/chests.csv", nullptr},
-        {"LoadTreasuresDefinitions", "Config/treasures.csv", nullptr},
-        {"LoadCollections", "Config/collections.csv", nullptr},
+        {"LoadChestsDefinitions", "Config/chests.csv", &Config::LoadChestsDefinitions},
+        {"LoadTreasuresDefinitions", "Config/treasures.csv", &Config::LoadTreasuresDefinitions},
+        {"LoadCollections", "Config/collections.csv", &Config::LoadCollections},
         {"LoadCastleEntities", "Config/castle.csv", &Config::LoadCastleEntities},
-        {"LoadInAppDefinitions", "Config/inapps.csv", nullptr},
-        {"LoadPromoDefinitions", "Config/promos.csv", nullptr},
-        {"LoadAdRewardDefinitions", "Config/ad_reward.csv", nullptr},
+        {"LoadInAppDefinitions", "Config/inapps.csv", &Config::LoadInAppDefinitions},
+        {"LoadPromoDefinitions", "Config/promos.csv", &Config::LoadPromoDefinitions},
+        {"LoadAdRewardDefinitions", "Config/ad_reward.csv", &Config::LoadAdRewardDefinitions},
         {"LoadWhatsNewDefinitions", "Config/updatepopup.csv", &Config::LoadWhatsNewDefinitions},
-        {"LoadTradeOfferDefinitions", "Config/trade_port.csv", nullptr},
+        {"LoadTradeOfferDefinitions", "Config/trade_port.csv", &Config::LoadTradeOfferDefinitions},
         {"LoadCreditWorkers", "Config/credits.csv", &Config::LoadCreditWorkers},
         {"LoadBlacklists", "Config/blacklist_*.csv", &Config::LoadBlacklists},
         {"LoadLightInfo", "Config/lights.csv", &Config::LoadLightInfo},
-        {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", nullptr},
+        {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", &Config::LoadDailyRewardDefinitions},
     };
     return kSteps;
 }
@@ -76,13 +77,14 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
         {"LoadFarmPresets", "Config/farm.csv", &Config::LoadFarmPresets},
         {"LoadMinePresets", "Config/mine.csv", &Config::LoadMinePresets},
         {"LoadSeaPresets", "Config/sea.csv", &Config::LoadSeaPresets},
-        {"LoadVillageDefinitions", "Config/village.csv", nullptr},
-        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
-        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
-        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", nullptr},
-        {"LoadChallangesDefinitions", "Config/challenges.csv", nullptr},
-        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", nullptr},
-        {"LoadCaravanDefinitions", "Config/caravan.csv", nullptr},
+        {"LoadVillageDefinitions", "Config/village.csv", &Config::LoadVillageDefinitions},
+        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv",
+         &Config::LoadFinishedVillageBoardDefinitions},
+        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", &Config::LoadVillageEntityDefinitions},
+        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", &Config::LoadRoyalQuestsDefinitions},
+        {"LoadChallangesDefinitions", "Config/challenges.csv", &Config::LoadChallangesDefinitions},
+        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", &Config::LoadAchievementsDefinitions},
+        {"LoadCaravanDefinitions", "Config/caravan.csv", &Config::LoadCaravanDefinitions},
     };
     return kSteps;
 }
@@ -99,8 +101,7 @@ void Config::LoadDynamicConfigs() {
         if (step.mpLoad) (this->*step.mpLoad)();
     }
     PreprocessPuzzlesAndResourceDefinitions();
-    // Still to come with the village records: prepare every village's resource map in ascending
-    // village id.
+    PrepareResourceMapsForVillages();
     mbDynamicConfigLoaded = true;
 }
 
@@ -114,6 +115,10 @@ void Config::CleanupDynamicConfigs() {
     CleanupMorpherDefinitions();
     CleanupEntitiesAndResources();
     CleanupPresets();
+    CleanupVillages();
+    CleanupEndlessCollections();
+    CleanupRoyalQuests();
+    CleanupCaravans();
     // A rebuilt profile starts with no land progress.
     for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
     mbDynamicConfigLoaded = false;
@@ -121,15 +126,18 @@ void Config::CleanupDynamicConfigs() {
 
 void Config::CleanupStaticConfigs() {
     CleanupPuzzleGroups();
-    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions,
-    // chests, treasures, collections and daily rewards.
     CleanupColors();
+    CleanupStore();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
     CleanupTutorialPuzzles();
+    CleanupChestsTreasuresAndCollections();
     CleanupLandsAndKingdom();
     CleanupCastles();
     CleanupLightInfo();
+    // The daily rewards go here; the ad rewards and trade offers are left to the destructor.
+    for (auto& entry : mmDailyRewards) delete entry.second;
+    mmDailyRewards.clear();
     mbStaticConfigLoaded = false;
 }
 
