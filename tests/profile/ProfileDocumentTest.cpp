@@ -456,10 +456,15 @@ TEST_F(ProfileDocumentTest, ADocumentThatDoesNotParseChangesNothingAndIsKept) {
         CloudSaveManager::GetInstance()->deleteWholeSave();
         storeProfile(doc);
         LogCapture log;
+        // The set-aside name carries the time in seconds: take it on both sides of the load.
+        const std::string asideBefore = SetAside::SetAsideName(Profile::kDocumentName);
         Profile* p = createProfile();
+        const std::string asideAfter = SetAside::SetAsideName(Profile::kDocumentName);
         EXPECT_FALSE(p->IsLoaded) << doc;
         EXPECT_EQ(p->Gold, 0) << doc;
-        EXPECT_EQ(text(CloudSaveManager::GetInstance()->readSave(SetAside::SetAsideName(Profile::kDocumentName))), doc);
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        const std::string moved = store->doesSaveExist(asideBefore) ? asideBefore : asideAfter;
+        EXPECT_EQ(text(store->readSave(moved)), doc);
         // The next save starts a new document beside the one set aside.
         p->SaveProfile();
         EXPECT_FALSE(storedProfile().empty());

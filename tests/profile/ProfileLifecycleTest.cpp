@@ -71,7 +71,10 @@ TEST_F(ProfileLifecycleTest, AnUnreadableDocumentLeavesTheProfileUnloadedAndIsSe
     const std::string broken = "{\"ProfileInfo\": {\"Gold\": 12,";
     storeProfile(broken);
     LogCapture log;
+    // The set-aside name carries the time in seconds: take it on both sides of the load.
+    const std::string asideBefore = SetAside::SetAsideName(Profile::kDocumentName);
     Profile* p = createProfile();
+    const std::string asideAfter = SetAside::SetAsideName(Profile::kDocumentName);
     EXPECT_FALSE(p->IsLoaded);
     EXPECT_FALSE(Profile::GetLoaded());
     EXPECT_EQ(p->Gold, 0) << "nothing of an unreadable document is taken";
@@ -81,7 +84,7 @@ TEST_F(ProfileLifecycleTest, AnUnreadableDocumentLeavesTheProfileUnloadedAndIsSe
     // The unreadable text survives under its own name, so later saves cannot rotate it away.
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     EXPECT_FALSE(store->doesSaveExist(Profile::kDocumentName));
-    const std::string moved = SetAside::SetAsideName(Profile::kDocumentName);
+    const std::string moved = store->doesSaveExist(asideBefore) ? asideBefore : asideAfter;
     ASSERT_TRUE(store->doesSaveExist(moved)) << log.all();
     EXPECT_EQ(text(store->readSave(moved)), broken);
 }
