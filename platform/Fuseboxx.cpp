@@ -13,3 +13,20 @@ void Fuseboxx::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
 }
+
+bool Fuseboxx::IsSupported() {
+    return spInstance && spInstance->mpImplementation && spInstance->mpImplementation->IsSupported();
+}
+
+void Fuseboxx::SetImplementation(IFuseboxx* implementation) {
+    mpImplementation.reset(implementation);
+    mbHasReceivedNewConfig = false;
+}
+
+std::string Fuseboxx::GetFuseboxxConfigValue(const std::string& key) const {
+    return mpImplementation ? mpImplementation->GetConfigValue(key) : std::string();
+}
+
+void Fuseboxx::RegisterCustomFuseboxxEvent(int event, int value) {
+    if (mpImplementation) mpImplementation->RegisterCustomEvent(event, value);
+}
