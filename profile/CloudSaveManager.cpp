@@ -747,6 +747,27 @@ void CloudSaveManager::deleteWholeSave() {
     createEmptyArchiveIfPossible(getCachePath());
 }
 
+void CloudSaveManager::clearArchivesInMemory(bool keepChangedCache) {
+    std::memset(mpSaveMemoryArchive, 0, static_cast<size_t>(kArchiveCapacity));
+    std::memset(mpTempMemoryArchive, 0, static_cast<size_t>(kArchiveCapacity));
+    miSaveMemoryArchiveUsed = 0;
+    mpSaveEntries->clear();
+    mbSaveArchiveChanged = false;
+    if (keepChangedCache && mbCacheArchiveChanged) return;
+    std::memset(mpCacheMemoryArchive, 0, static_cast<size_t>(kArchiveCapacity));
+    miCacheMemoryArchiveUsed = 0;
+    mpCacheEntries->clear();
+    mbCacheArchiveChanged = false;
+}
+
+void CloudSaveManager::replaceSaveArchive(const uint8_t* data, int32_t length) {
+    std::memset(mpSaveMemoryArchive, 0, static_cast<size_t>(kArchiveCapacity));
+    if (length > 0) std::memcpy(mpSaveMemoryArchive, data, static_cast<size_t>(length));
+    miSaveMemoryArchiveUsed = std::max<int32_t>(length, 0);
+    mpSaveEntries->clear();
+    mbSaveArchiveChanged = false;
+}
+
 // ---- Settings document ------------------------------------------------------------------------------
 
 bool CloudSaveManager::writeSettings(const std::string& name, const char* text, int64_t length) {
@@ -815,8 +836,7 @@ void CloudSaveManager::appWillEnterForeground() {
     ENGINE_LOG(kTag, "CloudSaveManager::appWillEnterForeground");
     if (!Loading::sbStaticConfigInitialized || !Loading::sbSaveInitialized) return;
     if (mpCloudSave) mpCloudSave->appWillEnterForeground();
-    // Only a cloud copy chosen on a cloud device can have changed while the game was away; this
-    // device keeps its saves locally, so the memory state stands.
+    synchronizeAfterForeground();
 }
 
 bool CloudSaveManager::dumpSaveContentsToFile() {

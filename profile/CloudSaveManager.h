@@ -85,6 +85,20 @@ public:
     void appWillEnterForeground();
     bool dumpSaveContentsToFile();
 
+    // Switching between local and cloud storage, and the foreground synchronisation
+    // (CloudSaveManagerStorage.cpp).
+    /// Asks the platform to bring the cloud copy back to the local save path.
+    void switchToLocalSave(bool flag);
+    void syncCloudSave(std::function<void()> callback);
+    /// Flips the storage between the device and the cloud and rebuilds the player state: with
+    /// true behind the clouds on the next scene change, which restarts the main menu's loading
+    /// chain; with false at once, leaving the restart to the caller.
+    void toggleSaveSource(bool throughTransition);
+    /// Cloud storage chosen on a device that offers it: the foreground synchronisation runs.
+    bool isCloudChosenOnCloudDevice() const;
+    void printDebugInfo() const;
+    std::string getDebugInfoString() const;
+
     // Versions.
     static int32_t GetCurrentVRNFileVersion() { return 4; }
     int32_t getSaveVRNFileVersion();
@@ -148,6 +162,17 @@ public:
     void authenticateCloud(std::function<void(bool)> callback);
     /// The cloud is in use when the sign-in succeeded and the settings chose cloud storage.
     bool isCloudStorageInUse() const;
+    /// Whether the last sign-in succeeded.
+    bool isCloudAuthenticated() const { return mbCloudAuthenticated; }
+    /// When a local save container exists, asks the platform to move it into the cloud.
+    void switchToCloudSave(bool flag);
+    bool isAnySaveAlreadyInCloud() const;
+    bool isCloudSaveInConflict() const;
+    /// Asks the platform to keep the best of conflicting saves; true when the local state was replaced.
+    bool resolveCloudSaveConflicts();
+    /// Replaces the platform's cloud-save service (owned from now on) and forgets the last sign-in;
+    /// hosts pick the service before the save step runs.
+    void setCloudSave(ICloudSave* cloudSave);
 
     // The save archive in memory, read by the save inspection.
     const uint8_t* getSaveMemoryArchive() const { return mpSaveMemoryArchive; }
@@ -166,6 +191,18 @@ private:
     void loadCacheContainer();
     bool writeSaveContainer();
     bool writeCacheContainer();
+
+    // Storage switch and foreground synchronisation (CloudSaveManagerStorage.cpp).
+    void resetForStorageSwitch();
+    void synchronizeAfterForeground();
+    void onForegroundCloudSynchronized();
+    /// Empties the save archive and the scratch buffer, and the cache archive unless it is to be
+    /// kept while it holds unwritten changes; what is emptied is no longer marked changed.
+    void clearArchivesInMemory(bool keepChangedCache);
+    /// The save archive becomes a copy of the given archive, as read from its container.
+    void replaceSaveArchive(const uint8_t* data, int32_t length);
+    /// Keeps the memory's save as a container file beside the local one before it is replaced.
+    void setAsideSaveInMemory(const char* why);
 
     static bool isArchiveEmpty(const uint8_t* buffer) { return buffer[0] == 0; }
 
