@@ -1,6 +1,8 @@
-// One save of the profile outside any transaction (the whole archive rebuilt, the backups rotated,
-// the container written to the disk) against its floor: the same documents written once with
-// libarchive to memory, in the same format, plus one durable file write.
+// One save of the profile outside any transaction, as the main thread pays for it (the whole
+// archive rebuilt, the container written through a synced temporary file, the old container copied
+// to a synced backup, the backups rotated, the directory synced), against its floor: the same
+// entries encoded once with plain libarchive at the same options, and the same files written,
+// copied, renamed and synced with plain system calls. Medians, since sync times vary on a shared disk.
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -9,6 +11,7 @@
 #include <malloc.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -80,6 +83,12 @@ struct SaveWorld {
 
         std::mt19937 rng(2024);
         documents.push_back({"profile.vrn", makeDocument("ProfileInfo", 30 * 1024, rng)});
+        documents.push_back({"achievements.vrn", makeDocument("Achievements", 8 * 1024, rng)});
+        documents.push_back({"timeManager.vrn", makeDocument("TimeManager", 6 * 1024, rng)});
+        documents.push_back({"tutorialManager.vrn", makeDocument("Tutorials", 2 * 1024, rng)});
+        documents.push_back({"CaravanChallenges.vrn", makeDocument("Caravan", 4 * 1024, rng)});
+        documents.push_back({"Board/currBoard.vrn", makeDocument("Board", 12 * 1024, rng)});
+        documents.push_back({"Board/prevBoard.vrn", makeDocument("Board", 12 * 1024, rng)});
         for (int i = 0; i < 60; ++i) {
             size_t size = 4 * 1024 + rng() % (12 * 1024 + 1);
             std::string name = i < 20   ? "VillageDefs/villageDefSave" + std::to_string(i) + ".vrn"
@@ -121,12 +130,32 @@ void BM_WriteSave(benchmark::State& state) {
     state.counters["archive_bytes"] = w.store->getSaveMemoryArchiveUsed();
 }
 
+// The floor's file work: what a durable save with two backups cannot do without.
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+bool writeSynced(const std::string& path, const uint8_t* head, size_t headSize, const uint8_t* data, size_t size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, head, headSize) == static_cast<ssize_t>(headSize) &&
+              ::write(fd, data, size) == static_cast<ssize_t>(size) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 void BM_Floor(benchmark::State& state) {
     SaveWorld& w = world();
     std::vector<uint8_t> buffer(CloudSaveManager::kArchiveCapacity);
-    const std::string path = w.dir + "floor.bin";
+    std::vector<uint8_t> copy;
+    const std::string container = w.dir + "floor.vrnsave";
+    const std::string temp = w.dir + "floor.tmp";
+    const std::string backup0 = container + ".bk0", backup1 = container + ".bk1", backupCopy = backup0 + ".tmp";
+    const uint8_t header[8] = {'v', 'r', 'n', 4, 0, 0, 0, '$'};
     size_t used = 0;
-    for (auto _ : state) {
+    auto encode = [&] {
         archive* writer = archive_write_new();
         archive_write_set_format_zip(writer);
         archive_write_add_filter_none(writer);
@@ -146,11 +175,25 @@ void BM_Floor(benchmark::State& state) {
         }
         archive_write_close(writer);
         archive_write_free(writer);
-        // One durable write, as a save must be.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, buffer.data(), used) != static_cast<ssize_t>(used) || ::fsync(fd) != 0)
-            state.SkipWithError("file write failed");
+    };
+    encode();
+    writeSynced(container, header, sizeof header, buffer.data(), used);
+    writeSynced(backup0, header, sizeof header, buffer.data(), used);
+    for (auto _ : state) {
+        encode();
+        bool ok = writeSynced(temp, header, sizeof header, buffer.data(), used);
+        // The old container to a synced copy, then the rotation, then the new container.
+        int fd = ::open(container.c_str(), O_RDONLY);
+        struct stat info {};
+        ok = ok && fd >= 0 && ::fstat(fd, &info) == 0;
+        copy.resize(static_cast<size_t>(info.st_size));
+        ok = ok && ::read(fd, copy.data(), copy.size()) == static_cast<ssize_t>(copy.size());
         if (fd >= 0) ::close(fd);
+        ok = ok && writeSynced(backupCopy, nullptr, 0, copy.data(), copy.size());
+        ok = ok && ::rename(backup0.c_str(), backup1.c_str()) == 0;
+        ok = ok && ::rename(backupCopy.c_str(), backup0.c_str()) == 0;
+        ok = ok && ::rename(temp.c_str(), container.c_str()) == 0 && syncDirectory(w.dir);
+        if (!ok) state.SkipWithError("file work failed");
     }
     state.counters["archive_bytes"] = static_cast<double>(used);
 }
@@ -177,16 +220,27 @@ int main(int argc, char** argv) {
     // are measured under one fixed policy that keeps freed memory, so the comparison does not hinge on it.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the save and of its floor take turns, so that the load on a shared disk
+    // weighs on both medians alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double save = reporter.medians["BM_WriteSave"];
     double floor = reporter.medians["BM_Floor"];
     if (save > 0 && floor > 0) {
-        std::printf("\nsave store: one writeSave of the profile (rebuild, backups, container): median %.2f ms\n", save);
-        std::printf("floor: the same documents written once with libarchive to memory + one fsync'd write: %.2f ms\n",
-                    floor);
-        std::printf("ratio: %.2fx (goal: within 1.5x); one save is %.0f%% of a 60 Hz frame\n", save / floor,
+        std::printf(
+            "\nsave store: one writeSave of the profile on the main thread (rebuild, container, backups): "
+            "median %.2f ms\n",
+            save);
+        std::printf(
+            "floor: the same entries encoded with libarchive, the same files written, copied, renamed and "
+            "synced: median %.2f ms\n",
+            floor);
+        std::printf("ratio %.2f (goal: within 1.5); one save is %.0f%% of a 60 Hz frame\n", save / floor,
                     100.0 * save / (1000.0 / 60.0));
     }
     delete gWorld;

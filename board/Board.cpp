@@ -52,10 +52,7 @@ Board::Board() = default;
 
 Board::~Board() {
     DestroyAwaitingActionAndToolGraphics();
-    // Tiles still animating out lie in the scene, which may itself be going: the board only drops
-    // its own reference to each and leaves the scene's children alone.
-    for (Puzzle* puzzle : mvWaitingForRemoval) puzzle->release();
-    mvWaitingForRemoval.clear();
+    DropTilesWaitingForRemoval();
     CleanupBeforeDestructor();
     if (spCurrentBoard == this) spCurrentBoard = nullptr;
 }
@@ -343,6 +340,11 @@ void Board::CleanupBeforeDestructor() {
     unregisterListener(this, kVRNEventBoardCleanedAfterMove);
 }
 
+void Board::DropTilesWaitingForRemoval() {
+    for (Puzzle* puzzle : mvWaitingForRemoval) puzzle->release();
+    mvWaitingForRemoval.clear();
+}
+
 void Board::RemoveFinishedPuzzles() {
     for (auto it = mvWaitingForRemoval.begin(); it != mvWaitingForRemoval.end();) {
         Puzzle* puzzle = *it;
@@ -383,6 +385,13 @@ Puzzle* Board::TakePuzzle(int column, int row) {
     Puzzle* puzzle = cells[static_cast<size_t>(row)];
     cells[static_cast<size_t>(row)] = nullptr;
     return puzzle;
+}
+
+void Board::MovePuzzle(int fromColumn, int fromRow, int toColumn, int toRow) {
+    Puzzle* puzzle = TakePuzzle(fromColumn, fromRow);
+    if (!puzzle) return;
+    SetPuzzle(toColumn, toRow, puzzle);
+    puzzle->release();  // the reference taken from the old cell; the new cell holds its own
 }
 
 engine::Vec2 Board::GetPositionForPuzzle(int column, int row) const {

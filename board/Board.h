@@ -43,6 +43,7 @@ class Event;
 class Board : public engine::Layer, public VRNEventListener {
 public:
     static constexpr int kStateChangeActionTag = 121;
+    static constexpr int MOVEMENT_TAG = 122;
 
     /// Builds the board of mode 1, 2 or 3, makes it current and initialises it; null for other modes.
     static Board* createWithRuleset(BoardScene* scene, BoardMode mode, GameRuleset* ruleset);
@@ -131,9 +132,17 @@ public:
     void SetPuzzle(int column, int row, Puzzle* puzzle);
     /// Empties the cell without releasing its tile; the caller takes over the reference.
     Puzzle* TakePuzzle(int column, int row);
+    /// Moves a cell's tile into another (empty) cell, keeping the grid's one reference.
+    void MovePuzzle(int fromColumn, int fromRow, int toColumn, int toRow);
     bool IsGridAllocated() const { return !mvGrid.empty() && !mvGrid[0].empty(); }
     /// The bottom-centre of a cell in board space, with the field's centring.
     engine::Vec2 GetPositionForPuzzle(int column, int row) const;
+    /// Empties a cell, releasing its tile.
+    void SetNullAtColumnRow(int column, int row) { SetPuzzle(column, row, nullptr); }
+    /// Plays the collect sound of a tile's kind.
+    void PlayPuzzleSound(Puzzle* puzzle);
+    /// Every tile but maps, chests, the ship and morphers is collected without a move.
+    void CollectAllNormalPuzzles();
     /// Takes a tile out of every bookkeeping list (obstacles, morphers, background, presents, map
     /// and chest, chain, lifted tiles).
     void ForgetPuzzle(Puzzle* puzzle);
@@ -223,6 +232,9 @@ protected:
     Board();
 
     void ReleaseGrid();
+    // Drops the board's reference to every tile still animating out, leaving them to the scene
+    // (which may itself be going); destructors call it before the cleanup.
+    void DropTilesWaitingForRemoval();
     // The collection the mine and sea boards share until their own Parts: remove and credit the
     // tiles, send 83, count the move, lower the cooldowns, request replacements and refill.
     void CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection);

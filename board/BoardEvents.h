@@ -64,12 +64,16 @@ public:
         : VRNEvent("Puzzles Collected", kVRNEventPuzzlesCollected, data) {}
 };
 
-/// One move used: the moves, the island flag and the kinds of the move.
+/// Moves spent: the count, whether they are the sea's island moves, the board mode and a further
+/// flag (false from every sender).
 class PuzzlesMoveDoneData : public IVRNEventData {
 public:
-    PuzzlesMoveDoneData(int moves, bool island) : miMoves(moves), mbIsland(island) {}
+    PuzzlesMoveDoneData(int moves, bool island, BoardMode mode, bool flag)
+        : miMoves(moves), mbIsland(island), meMode(mode), mbFlag(flag) {}
     int miMoves;
     bool mbIsland;
+    BoardMode meMode;
+    bool mbFlag;
 };
 class VRNEventPuzzlesMoveDone : public VRNEvent {
 public:

@@ -137,8 +137,8 @@ void Board::TryToAddMorpher(Puzzle* puzzle) {
 
 void Board::TryToAddBackgroundPuzzle(Puzzle* puzzle) {
     if (!puzzle->GetDefinition() || !puzzle->GetDefinition()->CanBeBackgroundPuzzle()) return;
-    Puzzle* occupant = puzzle->mpPairedPuzzle;
-    if (!occupant || occupant->mpPairedPuzzle != puzzle) return;
+    Puzzle* occupant = GetPuzzle(puzzle->GetColumn(), puzzle->GetRow());
+    if (!occupant || occupant == puzzle || occupant->mpPairedPuzzle != puzzle) return;
     if (std::find(mvBackgroundPuzzles.begin(), mvBackgroundPuzzles.end(), puzzle) == mvBackgroundPuzzles.end())
         mvBackgroundPuzzles.push_back(puzzle);
 }
@@ -278,7 +278,7 @@ void Board::CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool
         RemovePuzzle(puzzle, false, false, 0.2f, 0.f, true, 0);
     }
     sendEvent(new VRNEventPuzzlesCollected(new PuzzlesCollectedData(tiles, chainCollection, false)));
-    if (moves > 0) sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(moves, false)));
+    if (moves > 0) sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(moves, false, meMode, false)));
     DecreaseCooldowns();
     if (replacements > 0) CreatePuzzles(replacements, 0, false);
     if (mpFactory) mpFactory->ShuffleSpawnedPuzzlePool();
@@ -291,10 +291,7 @@ void Board::DropIntoColumn(Puzzle* puzzle, float seconds) {
     for (int row = 0; row < rows; ++row) {
         if (GetPuzzle(column, row)) continue;
         int from = puzzle->GetRow();
-        puzzle->retain();
-        TakePuzzle(column, from);
-        SetPuzzle(column, row, puzzle);
-        puzzle->release();
+        MovePuzzle(column, from, column, row);
         puzzle->mbMoved = true;
         puzzle->runAction(engine::MoveTo::create(seconds, GetPositionForPuzzle(column, row)));
         return;
@@ -311,10 +308,7 @@ float Board::DropAndRefillColumns() {
             if (!puzzle) continue;
             puzzle->mbMoved = row != target;
             if (row != target) {
-                puzzle->retain();
-                TakePuzzle(column, row);
-                SetPuzzle(column, target, puzzle);
-                puzzle->release();
+                MovePuzzle(column, row, column, target);
                 puzzle->runAction(engine::MoveTo::create(0.45f, GetPositionForPuzzle(column, target)));
                 longest = std::max(longest, 0.45f);
             }

@@ -52,6 +52,11 @@ void PuzzleFactory::ClearPool() {
     mvPool.clear();
 }
 
+void PuzzleFactory::TakeFromPool(Puzzle* tile) {
+    auto found = std::find(mvPool.begin(), mvPool.end(), tile);
+    if (found != mvPool.end()) mvPool.erase(found);
+}
+
 void PuzzleFactory::ApplyRulesetSpecificInfo(BoardMode mode, GameRuleset* ruleset) {
     meMode = mode;
     mmKinds.clear();

@@ -57,6 +57,8 @@ public:
     bool IsPuzzleGroupAvailable(int group) const;
     /// Releases every pooled tile.
     void ClearPool();
+    /// Takes a tile out of the pool, handing the pool's reference to the caller.
+    void TakeFromPool(Puzzle* tile);
 
     /// The kinds of the table with their current probabilities, in ascending id: the weights of one request.
     using WeightTable = std::vector<std::pair<PuzzleDefinition*, float>>;

@@ -38,9 +38,12 @@ engine::Color3B BaseEntity::GetDefaultWallsColor() const {
 int BaseEntity::WithExpBonus(int exp) {
     Profile* profile = Profile::GetInstance();
     if (!profile) return exp;
-    // The product in double precision, rounded up as a float, as tile experience is.
+    // The product in double precision, rounded up as a float, as tile experience is; the sum stops
+    // at the int range instead of wrapping.
     double product = static_cast<double>(exp) * profile->GetExpBonus();
-    return exp + static_cast<int>(std::ceil(static_cast<float>(product)));
+    double total = static_cast<double>(exp) + std::ceil(static_cast<double>(static_cast<float>(product)));
+    if (!(total == total)) return exp;
+    return static_cast<int>(std::clamp(total, -2147483648.0, 2147483647.0));
 }
 
 bool BaseEntity::CanBuildOnID(int slotType) const {

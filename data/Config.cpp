@@ -50,9 +50,9 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadCoatOfArmsColors", "Config/coat_colors.csv", &Config::LoadCoatOfArmsColors},
         {"LoadKingdomLevels", "Config/kingdom_levels.csv", &Config::LoadKingdomLevels},
         {"LoadLevelsData", "Config/levels.csv", &Config::LoadLevelsData},
-        {"LoadChestsDefinitions", "Config/chests.csv", nullptr},
-        {"LoadTreasuresDefinitions", "Config/treasures.csv", nullptr},
-        {"LoadCollections", "Config/collections.csv", nullptr},
+        {"LoadChestsDefinitions", "Config/chests.csv", &Config::LoadChestsDefinitions},
+        {"LoadTreasuresDefinitions", "Config/treasures.csv", &Config::LoadTreasuresDefinitions},
+        {"LoadCollections", "Config/collections.csv", &Config::LoadCollections},
         {"LoadCastleEntities", "Config/castle.csv", &Config::LoadCastleEntities},
         {"LoadInAppDefinitions", "Config/inapps.csv", nullptr},
         {"LoadPromoDefinitions", "Config/promos.csv", nullptr},
@@ -76,13 +76,14 @@ const std::vector<Config::LoaderStep>& Config::GetDynamicLoadOrder() {
         {"LoadFarmPresets", "Config/farm.csv", &Config::LoadFarmPresets},
         {"LoadMinePresets", "Config/mine.csv", &Config::LoadMinePresets},
         {"LoadSeaPresets", "Config/sea.csv", &Config::LoadSeaPresets},
-        {"LoadVillageDefinitions", "Config/village.csv", nullptr},
-        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv", nullptr},
-        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", nullptr},
-        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", nullptr},
-        {"LoadChallangesDefinitions", "Config/challenges.csv", nullptr},
-        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", nullptr},
-        {"LoadCaravanDefinitions", "Config/caravan.csv", nullptr},
+        {"LoadVillageDefinitions", "Config/village.csv", &Config::LoadVillageDefinitions},
+        {"LoadFinishedVillageBoardDefinitions", "Config/finished_villages.csv",
+         &Config::LoadFinishedVillageBoardDefinitions},
+        {"LoadVillageEntityDefinitions", "Config/villages_def.csv", &Config::LoadVillageEntityDefinitions},
+        {"LoadRoyalQuestsDefinitions", "Config/social_quests.csv", &Config::LoadRoyalQuestsDefinitions},
+        {"LoadChallangesDefinitions", "Config/challenges.csv", &Config::LoadChallangesDefinitions},
+        {"LoadAchievementsDefinitions", "Config/achievements_def.csv", &Config::LoadAchievementsDefinitions},
+        {"LoadCaravanDefinitions", "Config/caravan.csv", &Config::LoadCaravanDefinitions},
     };
     return kSteps;
 }
@@ -99,8 +100,7 @@ void Config::LoadDynamicConfigs() {
         if (step.mpLoad) (this->*step.mpLoad)();
     }
     PreprocessPuzzlesAndResourceDefinitions();
-    // Still to come with the village records: prepare every village's resource map in ascending
-    // village id.
+    PrepareResourceMapsForVillages();
     mbDynamicConfigLoaded = true;
 }
 
@@ -114,6 +114,10 @@ void Config::CleanupDynamicConfigs() {
     CleanupMorpherDefinitions();
     CleanupEntitiesAndResources();
     CleanupPresets();
+    CleanupVillages();
+    CleanupEndlessCollections();
+    CleanupRoyalQuests();
+    CleanupCaravans();
     // A rebuilt profile starts with no land progress.
     for (auto& entry : mmLands) entry.second->GetLandSave()->Clear();
     mbDynamicConfigLoaded = false;
@@ -121,12 +125,13 @@ void Config::CleanupDynamicConfigs() {
 
 void Config::CleanupStaticConfigs() {
     CleanupPuzzleGroups();
-    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions,
-    // chests, treasures, collections and daily rewards.
+    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions
+    // and daily rewards.
     CleanupColors();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
     CleanupTutorialPuzzles();
+    CleanupChestsTreasuresAndCollections();
     CleanupLandsAndKingdom();
     CleanupCastles();
     CleanupLightInfo();

@@ -17,21 +17,29 @@
 #include "data/PuzzleID.h"
 
 class BaseEntity;
+class CaravanDefinition;
 class CastleEntityDefinition;
+class ChestDefinition;
+class CollectionDefinition;
 class ColorDefinition;
 class DataFile;
 class DataRow;
 class DialogDefinition;
+class EndlessDataCollection;
 class EntityDefinition;
 class EntityGraphicalRepresentation;
 class KingdomLevelDefinition;
 class LandDefinition;
 class LandSpotDefinition;
 class ResourceDefinition;
+class RoyalQuestDefinition;
+class VillageDefinition;
 class InAppDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
 struct PuzzleInfo;
+class TreasureDefinition;
+struct TreasureDynamicInfo;
 class PuzzleGroup;
 struct LightInfo;
 struct MorpherDefinition;
@@ -302,6 +310,69 @@ public:
     std::pair<int, int> GetPuzzleNumberModifiedByWorker(int entity) const;
     std::pair<int, int> GetPuzzleResourceNumberModifiedByWorker(int entity) const;
 
+    // ---- chests, treasures and collections (start-up half) -------------------------------------
+    void LoadChestsDefinitions();
+    void LoadChestsDefinitions(DataFile& file);
+    void LoadTreasuresDefinitions();
+    void LoadTreasuresDefinitions(DataFile& file);
+    void LoadCollections();
+    void LoadCollections(DataFile& file);
+    ChestDefinition* GetChestDefinition(int id) const;
+    /// Every chest listed under the pair, a repeated id's row included.
+    std::set<ChestDefinition*> GetChestDefinitions(int chestLevel, BoardMode mode) const;
+    TreasureDefinition* GetTreasureDefinition(int id) const;
+    std::set<TreasureDefinition*> GetTreasureDefinitions(int chestLevel, BoardMode mode) const;
+    CollectionDefinition* GetCollectionDefinition(int id) const;
+    std::set<CollectionDefinition*> GetCollectionDefinitions(int chestLevel, BoardMode mode) const;
+    /// Ascending id.
+    std::vector<int> GetCollectionsIDs() const;
+    /// Every collection row, by museum order.
+    const std::vector<CollectionDefinition*>& GetMuseumCollections() const { return mvMuseumCollections; }
+    /// One fresh entry per treasure id with its base chance; the caller owns the entries.
+    std::set<TreasureDynamicInfo*> GetTreasurePreset() const;
+    /// Every treasure's current chance back to its base chance.
+    void ResetTreasuresProbabilities();
+
+    // ---- villages, their endless presets and entity counts (per-game half) ------------------------
+    void LoadVillageDefinitions();
+    void LoadVillageDefinitions(DataFile& file);
+    void LoadFinishedVillageBoardDefinitions();
+    void LoadFinishedVillageBoardDefinitions(DataFile& file);
+    void LoadVillageEntityDefinitions();
+    void LoadVillageEntityDefinitions(DataFile& file);
+    VillageDefinition* GetVillageDefinition(int id) const;
+    const std::map<int, VillageDefinition*>& GetVillageDefinitions() const { return mmVillages; }
+    /// The village a new game starts in.
+    int GetFirstVillageId() const { return 1; }
+    /// Ascending collection id; the records stay Config's.
+    std::vector<EndlessDataCollection*> GetEndlessDataCollectionsForVillage(int village) const;
+    EndlessDataCollection* GetEndlessDataCollectionByID(int id) const;
+    /// Every village's resource map, in ascending village id.
+    void PrepareResourceMapsForVillages();
+    /// New village records from the village file; entity counts and endless presets are not read again.
+    void ReloadVillageDefinitions();
+
+    // ---- caravans and royal quests (per-game half) -------------------------------------------------
+    void LoadCaravanDefinitions();
+    void LoadCaravanDefinitions(DataFile& file);
+    void LoadRoyalQuestsDefinitions();
+    void LoadRoyalQuestsDefinitions(DataFile& file);
+    CaravanDefinition* GetCaravanDefinition(int id) const;
+    RoyalQuestDefinition* GetRoyalQuestDefinitionByID(int id) const;
+    /// The first quest of the tier.
+    RoyalQuestDefinition* GetRoyalQuestByChallengeTier(int tier) const;
+    /// A copy of the level's list, in file order.
+    std::vector<RoyalQuestDefinition*> GetRoyalQuestsByLevel(int level) const;
+    const std::map<int, std::vector<RoyalQuestDefinition*>>& GetRoyalQuestsByLevelMap() const {
+        return mmRoyalQuestsByLevel;
+    }
+
+    // ---- challenges and achievements (per-game; handed to their owners, not kept here) ----------
+    void LoadChallangesDefinitions();
+    void LoadChallangesDefinitions(DataFile& file);
+    void LoadAchievementsDefinitions();
+    void LoadAchievementsDefinitions(DataFile& file);
+
     // ---- board presets and tutorial scripts --------------------------------------------------------
     /// Each row expands into one entry for every member of its tile's group; rows naming a tile
     /// without a kind or group are logged and add nothing.
@@ -376,6 +447,11 @@ private:
     void LoadPresetFile(DataFile& file, BoardMode mode);
     void CleanupPresets();
     void CleanupTutorialPuzzles();
+    void CleanupChestsTreasuresAndCollections();
+    void CleanupVillages();
+    void CleanupRoyalQuests();
+    void CleanupCaravans();
+    void CleanupEndlessCollections();
 
     const LevelStruct& LevelAt(unsigned index) const;
     // The one place where table rows reach the audio manager.
@@ -429,4 +505,23 @@ private:
     std::map<int, std::set<PuzzleInfo*>> mmSeaPresets;
     std::multimap<int, PuzzleInfo*> mmPuzzleInfoForGroup;
     std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
+    std::map<int, VillageDefinition*> mmVillages;
+    std::map<int, EndlessDataCollection*> mmEndlessCollections;
+    std::map<int, CaravanDefinition*> mmCaravans;
+    // The list of all rows owns the quests; a repeated id stays filed under its tier and level.
+    std::vector<RoyalQuestDefinition*> mvRoyalQuestRecords;
+    std::map<int, RoyalQuestDefinition*> mmRoyalQuests;
+    std::map<int, RoyalQuestDefinition*> mmRoyalQuestsByTier;
+    std::map<int, std::vector<RoyalQuestDefinition*>> mmRoyalQuestsByLevel;
+
+    // Each list of all rows owns its records; a repeated id stays listed under its pair.
+    std::vector<ChestDefinition*> mvChestRecords;
+    std::map<int, ChestDefinition*> mmChests;
+    std::multimap<std::pair<int, int>, ChestDefinition*> mmChestsForLevel;
+    std::vector<TreasureDefinition*> mvTreasureRecords;
+    std::map<int, TreasureDefinition*> mmTreasures;
+    std::multimap<std::pair<int, int>, TreasureDefinition*> mmTreasuresForLevel;
+    std::vector<CollectionDefinition*> mvMuseumCollections;
+    std::map<int, CollectionDefinition*> mmCollections;
+    std::multimap<std::pair<int, int>, CollectionDefinition*> mmCollectionsForLevel;
 };

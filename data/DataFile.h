@@ -101,3 +101,7 @@ private:
     size_t miNextCR = 0;
     size_t miNextLF = 0;
 };
+
+/// A cursor over one row's cells: copies the cell under `position` into `out` and moves on; false
+/// (leaving `out` alone) past the last cell.
+bool NextValue(const std::vector<std::string>& cells, size_t& position, std::string& out);

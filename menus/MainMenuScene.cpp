@@ -1,9 +1,17 @@
 #include "menus/MainMenuScene.h"
 
+#include <memory>
+
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "ui/popups/LoadingPopup.h"
+#include "ui/popups/SRPopup.h"
 
 MainMenuScene* MainMenuScene::create(bool runStartupChain) {
     auto* scene = new MainMenuScene();
@@ -24,9 +32,62 @@ bool MainMenuScene::init(bool runStartupChain) {
     title->setPosition(win.width / 2.f, win.height * 0.62f);
     title->setTextColor(engine::Color4B(255, 246, 222, 255));
     addChild(title, 1);
+    mpMenuContent = title;
     engine::log("MainMenuScene", engine::LogLevel::Info, "MainMenuScene::init startupChain=%d",
                 runStartupChain ? 1 : 0);
+    if (runStartupChain)
+        StartStartupChain();
+    else
+        ShowMenu();
     return true;
+}
+
+void MainMenuScene::StartStartupChain() {
+    mpMenuContent->setVisible(false);
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    const std::string text = texts ? texts->GetValue("mm_loading") : std::string("mm_loading");
+    if (!TryToAddPopup(kSRPopupTypeLoading, new LoadingPopupData(text, nullptr, false, false), false)) {
+        // No loading popup to wait for: the steps run at once and the menu shows.
+        engine::log("MainMenuScene", engine::LogLevel::Error, "MainMenuScene: no loading popup, loading at once");
+        Loading::InitializeSave([] {
+            Loading::InitializeTerms([] {
+                Loading::InitializeTracking();
+                Loading::InitializeSocial();
+                Loading::InitializeDynamicConfig();
+                Loading::InitializeNotifications();
+            });
+        });
+        ShowMenu();
+        return;
+    }
+    SRPopup* loading = GetTopmostPopup();
+    runOnEvent(kVRNEventPopupOpened, [loading](const VRNEvent* event) {
+        auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+        if (!data || data->value != loading) return false;
+        SRScene* scene = loading->mpScene;
+        Loading::InitializeSave([scene] {
+            Loading::InitializeTerms([scene] {
+                Loading::InitializeTracking();
+                Loading::InitializeSocial();
+                Loading::InitializeDynamicConfig();
+                Loading::InitializeNotifications();
+                if (scene) scene->TryToDestroyPopup(kSRPopupTypeLoading);
+            });
+        });
+        return true;
+    });
+    // Neither listener keeps the scene: a popup knows its own (and it outlives none).
+    runOnEvent(kVRNEventPopupClosed, [loading](const VRNEvent* event) {
+        auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+        if (!data || data->value != loading) return false;
+        if (auto* menu = dynamic_cast<MainMenuScene*>(loading->mpScene)) menu->ShowMenu();
+        return true;
+    });
+}
+
+void MainMenuScene::ShowMenu() {
+    mbMenuShown = true;
+    if (mpMenuContent) mpMenuContent->setVisible(true);
 }
 
 void MainMenuScene::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) {

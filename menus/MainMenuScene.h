@@ -1,6 +1,7 @@
 #pragma once
-// The main menu scene. This build shows a titled placeholder menu; the start-up chain that
-// create(true) runs comes with the menu itself.
+// The main menu scene. This build shows a titled placeholder menu. With the start-up chain it first
+// shows the loading popup (type 30, "mm_loading"); once the popup has opened (104) the dynamic
+// loading steps run, the last of them closes the popup, and when it has closed (105) the menu shows.
 
 #include "core/scene/SRScene.h"
 
@@ -11,6 +12,10 @@ public:
     bool init(bool runStartupChain);
 
     bool GetRunsStartupChain() const { return mbRunStartupChain; }
+    /// False while the start-up chain's loading popup is up.
+    bool IsMenuShown() const { return mbMenuShown; }
+    /// The menu's own content (title); hidden until the menu is shown.
+    engine::Node* GetMenuContent() const { return mpMenuContent; }
 
     VillageDefinition* GetCurrentVillageDefinition() const override { return nullptr; }
     void SetInputEnabled(bool enabled) override { mbInputEnabled = enabled; }
@@ -20,6 +25,11 @@ public:
 
 private:
     MainMenuScene() : SRScene(kSceneTypeMainMenu) {}
+    void StartStartupChain();
+    void ShowMenu();
+
     bool mbRunStartupChain = false;
+    bool mbMenuShown = false;
+    engine::Node* mpMenuContent = nullptr;
     bool mbInputEnabled = true;
 };

@@ -1,5 +1,8 @@
 #include "platform/Fuseboxx.h"
 
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+
 Fuseboxx* Fuseboxx::spInstance = nullptr;
 
 Fuseboxx* Fuseboxx::Create() {
@@ -15,7 +18,7 @@ void Fuseboxx::Cleanup() {
 }
 
 bool Fuseboxx::IsSupported() {
-    return spInstance && spInstance->mpImplementation && spInstance->mpImplementation->IsSupported();
+    return sbSupported || (spInstance && spInstance->mpImplementation && spInstance->mpImplementation->IsSupported());
 }
 
 void Fuseboxx::SetImplementation(IFuseboxx* implementation) {
@@ -29,4 +32,16 @@ std::string Fuseboxx::GetFuseboxxConfigValue(const std::string& key) const {
 
 void Fuseboxx::RegisterCustomFuseboxxEvent(int event, int value) {
     if (mpImplementation) mpImplementation->RegisterCustomEvent(event, value);
+}
+
+void Fuseboxx::ShowAdForZone(const std::string& zone) {
+    if (mbAdShowing) return;
+    mbAdShowing = true;
+    msShowingZone = zone;
+}
+
+void Fuseboxx::AdClosed() {
+    if (!mbAdShowing) return;
+    mbAdShowing = false;
+    sendEvent(new VRNEvent("VRNEventAdClosed", kVRNEventAdClosed, new VRNEventData<std::string>(msShowingZone)));
 }

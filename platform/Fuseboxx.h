@@ -1,10 +1,12 @@
 #pragma once
 // The ads and analytics wrapper. It holds the SDK behind `IFuseboxx`; without an implementation
-// (the desktop build) it reports itself unsupported and serves no remote values.
+// (the desktop build) it reports itself unsupported unless a host says otherwise, and serves no
+// remote values.
 //
 // Remote configuration: the implementation calls OnNewConfigReceived when the SDK delivered a new
 // set of values; the next scene to initialise applies them (Config::ApplyNewFuseboxxConfig) and
-// calls ConfigApplied.
+// calls ConfigApplied. An ad it is asked to show closes only when the host reports it closed
+// (AdClosed).
 
 #include <memory>
 #include <string>
@@ -18,12 +20,22 @@ public:
     static Fuseboxx* GetInstance();
     static void Cleanup();
 
-    /// True when the wrapper exists and its implementation reports the SDK usable.
+    /// True when a host stands in for the SDK, or the wrapper's implementation reports it usable.
     static bool IsSupported();
+    /// For hosts that stand in for the SDK.
+    static void SetSupported(bool supported) { sbSupported = supported; }
 
     /// Takes ownership; null removes the implementation.
     void SetImplementation(IFuseboxx* implementation);
     IFuseboxx* GetImplementation() const { return mpImplementation.get(); }
+
+    /// Unless an ad is showing: marks one as showing and remembers the zone. Its close arrives as
+    /// event 268 (AdClosed).
+    void ShowAdForZone(const std::string& zone);
+    bool IsAdShowing() const { return mbAdShowing; }
+    const std::string& GetShowingZone() const { return msShowingZone; }
+    /// The SDK's report that the ad closed: sends event 268 with the zone id.
+    void AdClosed();
 
     bool HasReceivedNewConfig() const { return mbHasReceivedNewConfig; }
     void OnNewConfigReceived() { mbHasReceivedNewConfig = true; }
@@ -37,7 +49,10 @@ public:
 private:
     Fuseboxx() = default;
     static Fuseboxx* spInstance;
+    static inline bool sbSupported = false;
 
     std::unique_ptr<IFuseboxx> mpImplementation;
     bool mbHasReceivedNewConfig = false;
+    bool mbAdShowing = false;
+    std::string msShowingZone;
 };

@@ -2,7 +2,9 @@
 // Maps scenes to ad zones for the ads and analytics wrapper. Until the platform bridges exist this desktop build has no
 // such service: it reports itself unsupported.
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/scene/SceneType.h"
 
@@ -12,9 +14,22 @@ public:
     void CheckAdsForScene(SceneType) const {}
     /// The ad zone of a change between two kinds of scene (-1 for a scene that is not an SRScene);
     /// empty when the change shows no ad.
-    std::string GetAdZoneIDForSceneTransition(SceneType, SceneType) const { return std::string(); }
+    std::string GetAdZoneIDForSceneTransition(SceneType from, SceneType to) const {
+        auto it = mmTransitionZones.find({from, to});
+        return it == mmTransitionZones.end() ? std::string() : it->second;
+    }
     /// The last availability the ads SDK reported for the zone; false without a report.
-    bool IsAdAvailableForZone(const std::string&) const { return false; }
+    bool IsAdAvailableForZone(const std::string& zone) const {
+        auto it = mmAvailability.find(zone);
+        return it != mmAvailability.end() && it->second;
+    }
+    /// The SDK's report of a zone's availability.
+    void ReportAdAvailability(const std::string& zone, bool available) { mmAvailability[zone] = available; }
+    /// The zone of a change between two kinds of scene; the wrapper's zones are named by the host
+    /// until they come with the SDK.
+    void SetAdZoneForSceneTransition(SceneType from, SceneType to, const std::string& zone) {
+        mmTransitionZones[{from, to}] = zone;
+    }
 
     static FuseboxxHelper* Create();
     /// Null before Create.
@@ -23,5 +38,7 @@ public:
 
 private:
     FuseboxxHelper() = default;
+    std::map<std::pair<SceneType, SceneType>, std::string> mmTransitionZones;
+    std::map<std::string, bool> mmAvailability;
     static FuseboxxHelper* spInstance;
 };

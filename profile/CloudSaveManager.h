@@ -9,17 +9,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "profile/ICloudSave.h"
 
-struct archive;
 class CloudSaveEntryList;
 
 class CloudSaveManager {
 public:
     using FileCallback = ICloudSave::FileCallback;
 
+    /// Every archive buffer starts at this size and grows as its archive does, up to kMaxArchiveSize;
+    /// the container readers accept archives up to the same size.
     static constexpr int32_t kArchiveCapacity = 1024 * 1024;
+    /// A bound against runaway documents and crafted containers, far above any save of the game.
+    static constexpr int32_t kMaxArchiveSize = 16 * 1024 * 1024;
     static constexpr size_t kPassphraseLength = 20;
     static constexpr size_t kPassphraseTextLength = 31;
     /// The asset file that, with the passphrase text, yields the archive passphrase.
@@ -105,7 +109,8 @@ public:
 
     // Archives in memory. These touch no state of the store, so the ranking of competing saves
     // may call them from the thread the host calls it on.
-    /// The named entry's data, or "" when absent. An archive that cannot be read ends the program.
+    /// The named entry's data, or "" when absent. An archive that cannot be read ends the program
+    /// (the store's own archives passed the validity test when they were loaded).
     static std::string readMemoryArchive(const uint8_t* buffer, int32_t length, const std::string& name);
     /// As readMemoryArchive, for archives from outside the store: a damaged archive gives false.
     static bool tryReadMemoryArchive(const uint8_t* buffer, int32_t length, const std::string& name, std::string& data);
@@ -115,7 +120,9 @@ public:
     static int32_t removeMemoryArchive(const uint8_t* source, int32_t sourceUsed, uint8_t* destination,
                                        int32_t destinationCapacity, const std::string& name);
     static bool doesMemoryArchiveExist(const uint8_t* buffer, int32_t length, const std::string& name);
-    /// Whether the bytes form an archive whose every entry reads to its end.
+    /// Whether the bytes form an archive whose every entry is a document (a regular file) that reads
+    /// to its end without a warning, and, for a ZIP, whose local headers agree with its central
+    /// directory on every entry's name, method, checksum and sizes.
     static bool isValidArchive(const uint8_t* buffer, int32_t length);
 
     /// The leading "/" and "./" removed.
@@ -137,16 +144,25 @@ public:
     void coordinatedCacheWrite(const FileCallback& callback) const;
 
     static int32_t readVRNFileToMemory(const std::string& path, uint8_t* buffer, int32_t capacity, int32_t& version);
+    /// As readVRNFileToMemory into a buffer that grows to the archive's size (up to kMaxArchiveSize);
+    /// -1 also for a file that exists but is no regular readable file.
+    static int32_t readVRNFileToBuffer(const std::string& path, std::vector<uint8_t>& buffer, int32_t& version);
     static int32_t getVRNFileVersion(const std::string& path);
     static bool writeMemoryToVRNFile(const std::string& path, const uint8_t* data, int32_t length, int32_t version);
     static int32_t readFileToMemory(const std::string& path, uint8_t* buffer, int32_t capacity);
     static bool writeMemoryToFile(const std::string& path, const uint8_t* data, int32_t length);
+    /// Copies `path` to a temporary name beside backup 0 and syncs it; only then rotates backup 0 to
+    /// backup 1 and moves the copy in as backup 0. A failed copy changes no backup. The directory is
+    /// synced here only when it is not the one of `path`, whose writer syncs it after its own rename.
     static bool backupFile(const std::string& path, const std::string& base);
+    /// Copies a file and syncs the copy to the disk.
     static bool copyFile(const std::string& from, const std::string& to);
     static int renameFile(const std::string& from, const std::string& to);
     static int removeFile(const std::string& path);
     static FILE* openFile(const std::string& path, const char* mode);
     static bool doesFileExist(const std::string& path);
+    /// Makes the renames in the directory holding `path` durable; false when the sync failed.
+    static bool syncDirectoryOf(const std::string& path);
     static void createEmptyArchiveIfPossible(const std::string& path);
 
     static bool writeArchive(const std::string& path, const std::string& name, const char* text, int64_t length);
@@ -175,22 +191,35 @@ public:
     void setCloudSave(ICloudSave* cloudSave);
 
     // The save archive in memory, read by the save inspection.
-    const uint8_t* getSaveMemoryArchive() const { return mpSaveMemoryArchive; }
+    const uint8_t* getSaveMemoryArchive() const { return mvSaveMemoryArchive.data(); }
     int32_t getSaveMemoryArchiveUsed() const { return miSaveMemoryArchiveUsed; }
     bool isSaveArchiveChanged() const { return mbSaveArchiveChanged; }
+    /// A load of the save container found copies of the save but none that reads (they were set
+    /// aside, and the archive started without documents), and no load has found a save since.
+    bool isSaveUnreadable() const { return mbSaveUnreadable; }
     bool isCacheArchiveChanged() const { return mbCacheArchiveChanged; }
 
 private:
     enum class Family { Save, Cache };
 
+    // Documents (CloudSaveManager.cpp).
     bool storeDocument(Family family, const std::string& name, const char* text, int64_t length, bool defer);
     int32_t rebuild(Family family, const std::string& name, const char* text, int64_t length, bool remove);
     bool removeDocument(Family family, const std::string& name, bool defer);
     bool finishChange(Family family, int32_t rebuiltUsed, bool defer);
+    void clearScratch();
+
+    // Container files (CloudSaveContainers.cpp).
     void loadSaveContainer();
     void loadCacheContainer();
     bool writeSaveContainer();
     bool writeCacheContainer();
+    /// Moves a damaged container out of the way under a name that says so. When it cannot be moved,
+    /// `stillThere` (if given) is set, so that no write replaces it or copies it over a backup.
+    static void setAsideDamaged(const std::string& path, const std::string& why, bool* stillThere);
+    /// Before a container is replaced: a file there that is no regular readable file, or that the load
+    /// found damaged, is set aside first. False when it could not be.
+    static bool clearWayForContainer(const std::string& path, bool& knownDamaged, bool& fitForBackup);
 
     // Storage switch and foreground synchronisation (CloudSaveManagerStorage.cpp).
     void resetForStorageSwitch();
@@ -204,7 +233,7 @@ private:
     /// Keeps the memory's save as a container file beside the local one before it is replaced.
     void setAsideSaveInMemory(const char* why);
 
-    static bool isArchiveEmpty(const uint8_t* buffer) { return buffer[0] == 0; }
+    static bool isArchiveEmpty(const std::vector<uint8_t>& buffer) { return buffer[0] == 0; }
 
     std::unique_ptr<ICloudSave> mpCloudSave;
     bool mbCloudEnabledOnDevice = false;
@@ -215,11 +244,17 @@ private:
     bool mbSaveDumpingEnabled = false;
     bool mbSaveArchiveChanged = false;
     bool mbCacheArchiveChanged = false;
-    uint8_t* mpSaveMemoryArchive = nullptr;
-    uint8_t* mpCacheMemoryArchive = nullptr;
-    uint8_t* mpTempMemoryArchive = nullptr;
+    // The save, cache and scratch buffers. A rebuild writes into the scratch buffer and then swaps
+    // it with its archive's; each grows (never shrinks) when an archive outgrows it.
+    std::vector<uint8_t> mvSaveMemoryArchive;
+    std::vector<uint8_t> mvCacheMemoryArchive;
+    std::vector<uint8_t> mvTempMemoryArchive;
     int32_t miSaveMemoryArchiveUsed = 0;
     int32_t miCacheMemoryArchiveUsed = 0;
+    // A container the load found damaged but could not set aside: no write may replace it.
+    bool mbSaveContainerDamaged = false;
+    bool mbCacheContainerDamaged = false;
+    bool mbSaveUnreadable = false;
     // The entries of each archive as its last rebuild wrote them, so that the next rebuild need not
     // read the archive back; emptied whenever the archive changes any other way.
     std::unique_ptr<CloudSaveEntryList> mpSaveEntries;

@@ -15,8 +15,8 @@
 
 #include "core/helpers/JSONHelper.h"
 #include "core/startup/Loading.h"
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
-#include "engine/base/Scheduler.h"
 #include "engine/base/Log.h"
 #include "menus/MainMenuScene.h"
 #include "platform/SystemNotificationsManager.h"
@@ -31,14 +31,14 @@ constexpr const char* kTag = "CloudSaveManager";
 constexpr const char* kSourceFile = "CloudSaveManagerStorage.cpp";
 constexpr const char* kProfileDocument = "profile.vrn";
 
-// The restart on the player state now in force: the scene builder runs once, when the next scene is
-// needed, so nothing changes before the running scene has been left.
+// The restart on the player state now in force, behind the clouds: the transition's scene builder
+// runs once, after the running scene has been left, so nothing changes before then.
 void RestartAtMainMenu(std::function<void()> beforeMenu) {
-    engine::Director* director = engine::Director::getInstance();
-    director->getScheduler()->performFunctionInMainThread([beforeMenu = std::move(beforeMenu)]() {
-        if (beforeMenu) beforeMenu();
-        engine::Director::getInstance()->replaceScene(MainMenuScene::create(true));
-    });
+    engine::Director::getInstance()->replaceScene(
+        TransitionClouds::create([beforeMenu = std::move(beforeMenu)]() -> engine::Node* {
+            if (beforeMenu) beforeMenu();
+            return MainMenuScene::create(true);
+        }));
 }
 
 }  // namespace
@@ -123,19 +123,21 @@ void CloudSaveManager::onForegroundCloudSynchronized() {
         return;
     }
 
-    std::vector<uint8_t> stored(static_cast<size_t>(kArchiveCapacity), 0);
+    // Read as far as the store's archives may grow, not just their first size.
+    std::vector<uint8_t> stored;
     int32_t storedUsed = -1;
     int32_t storedVersion = 0;
     coordinatedRead(getSavePathForReading(), [&](const std::string& path, bool usable) {
-        if (usable) storedUsed = readVRNFileToMemory(path, stored.data(), kArchiveCapacity, storedVersion);
+        if (usable) storedUsed = readVRNFileToBuffer(path, stored, storedVersion);
     });
     if (storedUsed == -1) {
         TrackingManager::GetInstance()->log("[%s line %d] readVRNFileToMemory returned -1", kSourceFile, __LINE__);
         std::exit(1);
     }
 
-    const bool unchanged = storedUsed == miSaveMemoryArchiveUsed && storedVersion == GetCurrentVRNFileVersion() &&
-                           std::memcmp(stored.data(), getSaveMemoryArchive(), static_cast<size_t>(storedUsed)) == 0;
+    const bool unchanged =
+        storedUsed == miSaveMemoryArchiveUsed && storedVersion == GetCurrentVRNFileVersion() &&
+        (storedUsed == 0 || std::memcmp(stored.data(), getSaveMemoryArchive(), static_cast<size_t>(storedUsed)) == 0);
     if (unchanged) {
         ENGINE_LOG(kTag, "CloudSaveManager::appWillEnterForeground - Save did not change. Carry on.");
         director->resume();

@@ -1,8 +1,14 @@
 #include "profile/DailyRewardsManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 
+#include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/time/TimeManager.h"
+#include "platform/SystemNotificationsManager.h"
 
 void DailyRewardsManager::LoadFromSave(long start, long end, int day, const std::vector<int32_t>& takenIds) {
     if (mbLoaded) return;
@@ -32,6 +38,58 @@ bool DailyRewardsManager::IsAlternativeDailyRewardTaken(int id) const {
 
 void DailyRewardsManager::AddTakenAlternativeRewardID(int id) { DailyRewardTakenAlternativeRewards.push_back(id); }
 
-bool DailyRewardsManager::HandleEvent(const VRNEvent*) { return false; }
+int DailyRewardsManager::GetFirstAlternativeRewardNotTaken() const { return -1; }
+
+// The calendar's records (daily_rewards.csv) join the static data with the store data; until then
+// there is no calendar, and a check opens nothing.
+int DailyRewardsManager::CalendarLength() const { return 0; }
+
+void DailyRewardsManager::DailyRewardCheck() {
+    if (!mbLoaded) return;
+    if (DailyRewardReady) {
+        sendEvent(new VRNEvent("Show daily reward popup", kVRNEventShowDailyRewardPopup));
+        return;
+    }
+    const int32_t now = TimeManager::getTimestamp();
+    if (now <= DailyRewardWindowStartTime) return;
+    // A calendar of no days (or a last day number below 1) has nothing to show, and nothing to divide by.
+    const int length = CalendarLength();
+    if (length <= 0) return;
+    DailyRewardVisibleDay = now < DailyRewardWindowEndTime ? (DailyRewardVisibleDay + 1) % length : 0;
+    DailyRewardReady = true;
+    sendEvent(new VRNEvent("Show daily reward popup", kVRNEventShowDailyRewardPopup));
+}
+
+void DailyRewardsManager::ScheduleNextReward() {
+    DailyRewardReady = false;
+    DailyRewardCurrentDay = DailyRewardVisibleDay;
+    const time_t now = TimeManager::getTimestamp();
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_mday += 1;
+    local.tm_hour = 0;
+    local.tm_min = 1;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    const time_t start = std::mktime(&local);
+    DailyRewardWindowStartTime = static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX - 86400));
+    DailyRewardWindowEndTime = DailyRewardWindowStartTime + 86400;
+    // Scheduling the reminder at the window's start joins the notification bridge.
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
+        notifications->cancelNotificationsByTag(kNotificationTag);
+}
+
+void DailyRewardsManager::SpeedUpDailyReward() {
+    const int32_t now = TimeManager::getTimestamp();
+    if (DailyRewardWindowStartTime <= now) return;
+    const int32_t shift = DailyRewardWindowStartTime - (now - 10);
+    DailyRewardWindowStartTime -= shift;
+    DailyRewardWindowEndTime -= shift;
+}
+
+bool DailyRewardsManager::HandleEvent(const VRNEvent* event) {
+    if (event && event->GetType() == kVRNEventDailyRewardCollected) ScheduleNextReward();
+    return false;
+}
 
 void DailyRewardsManager::RegisterEvents() { registerListener(this, kVRNEventDailyRewardCollected); }

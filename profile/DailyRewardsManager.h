@@ -22,6 +22,19 @@ public:
 
     bool IsAlternativeDailyRewardTaken(int id) const;
     void AddTakenAlternativeRewardID(int id);
+    /// The id of the first calendar day, in day order, whose alternative tile is not taken; -1 when none.
+    int GetFirstAlternativeRewardNotTaken() const;
+
+    /// Opens the next day's reward when its window has begun (or the pending one again).
+    void DailyRewardCheck();
+    /// The next window opens at 00:01:00 local time tomorrow and lasts a day.
+    void ScheduleNextReward();
+    void OnDailyRewardCollected() { ScheduleNextReward(); }
+    /// A window that opens in the future opens now (10 s ago), keeping its length.
+    void SpeedUpDailyReward();
+
+    /// Tag of the daily-reward notification.
+    static constexpr int kNotificationTag = 12;
 
     bool HandleEvent(const VRNEvent* event) override;
     void RegisterEvents() override;
@@ -34,5 +47,8 @@ public:
     bool DailyRewardReady = false;  // runtime
 
 private:
+    /// The calendar's length: the day number of its last record; 0 while there is no calendar.
+    int CalendarLength() const;
+
     bool mbLoaded = false;
 };

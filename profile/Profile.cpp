@@ -5,12 +5,19 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ResearchUnlockListener.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/time/TimeManager.h"
+#include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
+#include "ui/RewardData.h"
 
 Profile* Profile::spInstance = nullptr;
+
+namespace {
+constexpr const char* kTag = "Profile";
+}
 
 // ---- life cycle --------------------------------------------------------------------------------
 
@@ -44,8 +51,8 @@ void Profile::init() {
     const int result = Load();
     switch (result) {
         case kSaveLoadFailure:
-            TrackingManager::GetInstance()->log("[%s line %d] Profile::init SaveLoadOperationStatus::Failure", __FILE_NAME__,
-                                                __LINE__);
+            TrackingManager::GetInstance()->log("[%s line %d] Profile::init SaveLoadOperationStatus::Failure",
+                                                __FILE_NAME__, __LINE__);
             return;
         case kSaveLoadFileNotFound:
             TrackingManager::GetInstance()->log("[%s line %d] Profile::init SaveLoadOperationStatus::FileNotFound",
@@ -58,7 +65,8 @@ void Profile::init() {
             IsLoaded = true;
             return;
         default:
-            TrackingManager::GetInstance()->log("[%s line %d] Profile::init unknown loading error", __FILE_NAME__, __LINE__);
+            TrackingManager::GetInstance()->log("[%s line %d] Profile::init unknown loading error", __FILE_NAME__,
+                                                __LINE__);
             return;
     }
 }
@@ -90,8 +98,25 @@ int Profile::GetVillageState(int villageId) const {
 }
 
 void Profile::SetVillageState(int villageId, int state) {
-    Villages[villageId] = state;
-    if (state == 1) LastActiveVillageID = villageId;
+    int32_t& stored = Villages[villageId];
+    const int32_t old = stored;
+    stored = state;
+    if (state != 1) return;
+    LastActiveVillageID = villageId;
+    // While the document loads the stored offset stands; afterwards a village that becomes active
+    // starts at its own level.
+    if (!IsLoaded || old == 1) return;
+    const int startingLevel = GetVillageStartingLevel(villageId);
+    if (startingLevel < 0) return;
+    engine::log(kTag, engine::LogLevel::Debug,
+                "Profile is loaded, village %i changes its state to Active  = level correction", villageId);
+    engine::log(kTag, engine::LogLevel::Debug,
+                "Before correction: Global level: %i, Local level: %i, activeVillageLevelIncrease: %i", Level,
+                GetLocalLevel(), ActiveVillageLevelIncrease);
+    ActiveVillageLevelIncrease = Level - startingLevel;
+    engine::log(kTag, engine::LogLevel::Debug,
+                "Before correction: Global level: %i, Local level: %i, activeVillageLevelIncrease: %i", Level,
+                GetLocalLevel(), ActiveVillageLevelIncrease);
 }
 
 int Profile::GetStartedVillagesCount() const {
@@ -113,7 +138,11 @@ std::vector<int> Profile::GetPlayableVillagesIDs() const {
     return ids;
 }
 
-void Profile::AddVillageToHistory(int villageId) { VillagesHistory.push_back(villageId); }
+void Profile::AddVillageToHistory(int villageId) {
+    VillagesHistory.erase(std::remove(VillagesHistory.begin(), VillagesHistory.end(), villageId),
+                          VillagesHistory.end());
+    VillagesHistory.push_back(villageId);
+}
 
 int Profile::GetLastVillageFromHistory() const { return VillagesHistory.empty() ? -1 : VillagesHistory.back(); }
 
@@ -174,295 +203,10 @@ bool Profile::IsBuyWithGoldUnlocked() const { return CurrentVillage != 1; }
 
 bool Profile::IsSellingResourcesUnlocked() const { return CurrentVillage != 1; }
 
-// ---- workers and tools -------------------------------------------------------------------------
+// The village definitions of the per-game data answer these once they exist.
+int Profile::GetVillageStartingLevel(int) const { return 0; }
 
-bool Profile::IsWorkerUnlocked(int kind) const { return Workers.count(kind) != 0; }
-
-int Profile::GetNumberOfWorkersEmployed(int kind) const {
-    auto it = Workers.find(kind);
-    return it == Workers.end() ? 0 : it->second;
-}
-
-int Profile::GetTotalNumberOfWorkersEmployed() const {
-    int total = 0;
-    for (const auto& w : Workers) total += w.second;
-    return total;
-}
-
-void Profile::AddWorkers(int kind, int count) { Workers[kind] += count; }
-
-int Profile::GetCurrentPriceForWorkerFromPortal() const { return 0; }
-
-bool Profile::RunActionByIDWithParameters(int, float, float) { return false; }
-
-bool Profile::UnlockTool(int toolId) { return Tools.insert(toolId).second; }
-
-bool Profile::IsToolUnlocked(int toolId) const { return Tools.count(toolId) != 0; }
-
-int Profile::GetToolQuantity(int toolId) const {
-    auto it = ToolMap.find(toolId);
-    return it == ToolMap.end() ? 0 : it->second;
-}
-
-int Profile::GetToolsCount() const {
-    int total = 0;
-    for (const auto& t : ToolMap) total += t.second;
-    return total;
-}
-
-void Profile::ChangeToolQuantity(int toolId, int delta) {
-    int& count = ToolMap[toolId];
-    count = std::max(0, count + delta);
-}
-
-void Profile::SetToolQuantity(int toolId, int count) { ToolMap[toolId] = count; }
-
-void Profile::SetToolsQuantities(const std::map<int32_t, int32_t>& tools) { ToolMap = tools; }
-
-void Profile::ClaimToolReward(int toolId, int amount, bool) {
-    UnlockTool(toolId);
-    ChangeToolQuantity(toolId, amount);
-}
-
-int Profile::GetEntityGlobalMaxQuantity(int entityId) const {
-    auto it = EntityGlobalMaxQuantities.find(entityId);
-    return it == EntityGlobalMaxQuantities.end() ? 0 : it->second;
-}
-
-void Profile::SetEntityGlobalMaxQuantity(int entityId, int count) {
-    auto result = EntityGlobalMaxQuantities.emplace(entityId, count);
-    if (!result.second) result.first->second = std::max(result.first->second, count);
-}
-
-// ---- tiles, resources, research ----------------------------------------------------------------
-
-bool Profile::AddUnlockedPuzzle(int puzzleId, bool) { return UnlockedPuzzles.insert(puzzleId).second; }
-
-bool Profile::IsPuzzleUnlocked(int puzzleId) const { return UnlockedPuzzles.count(puzzleId) != 0; }
-
-int Profile::GetUnlockedPuzzlesCount(bool onlyInAlmanac) const {
-    return onlyInAlmanac ? 0 : static_cast<int>(UnlockedPuzzles.size());
-}
-
-int Profile::GetUnlockedAnimalPuzzlesCount() const { return 0; }
-
-int Profile::GetUnlockedPlantPuzzlesCount() const { return 0; }
-
-void Profile::UnlockPuzzle(int) {}
-
-void Profile::SetPuzzleChanged(int puzzleId) { ChangedPuzzles.insert(puzzleId); }
-
-bool Profile::WasPuzzleChanged(int puzzleId) const { return ChangedPuzzles.count(puzzleId) != 0; }
-
-bool Profile::AddUnlockedResource(int resourceId, bool) {
-    if (resourceId == -1) return false;
-    return UnlockedResources.insert(resourceId).second;
-}
-
-bool Profile::IsResourceUnlocked(int resourceId) const { return UnlockedResources.count(resourceId) != 0; }
-
-void Profile::AddResourceVisibleInPrice(int resourceId) { VisibleResources.insert(resourceId); }
-
-bool Profile::IsResourceVisibleInPrice(int resourceId) const { return VisibleResources.count(resourceId) != 0; }
-
-bool Profile::AddCompletedUnlockPuzzleChallenge(int puzzleId) {
-    if (puzzleId == -1) return false;
-    return CompletedUnlockPuzzleChallenges.insert(puzzleId).second;
-}
-
-bool Profile::IsUnlockPuzzleChallengeCompleted(int puzzleId) const {
-    return CompletedUnlockPuzzleChallenges.count(puzzleId) != 0;
-}
-
-void Profile::SetPuzzleResearchStatus(int puzzleId, ResearchStatus status) { ResearchedPuzzles[puzzleId] = status; }
-
-void Profile::SetPuzzleResearchStatus(const PuzzleDefinition*, ResearchStatus) {}
-
-void Profile::SetPuzzleResearchProgress(int puzzleId, int progress) { PuzzleResearchProgress[puzzleId] = progress; }
-
-void Profile::SetPuzzleResearchProgress(const PuzzleDefinition*, int) {}
-
-ResearchStatus Profile::GetPuzzleResearchStatus(int puzzleId) const {
-    auto it = ResearchedPuzzles.find(puzzleId);
-    return it == ResearchedPuzzles.end() ? kResearchStatusNotStarted : it->second;
-}
-
-ResearchStatus Profile::GetPuzzleResearchStatus(const PuzzleDefinition*) const { return kResearchStatusNotStarted; }
-
-int Profile::GetPuzzleResearchProgress(int puzzleId) const {
-    auto it = PuzzleResearchProgress.find(puzzleId);
-    return it == PuzzleResearchProgress.end() ? -1 : it->second;
-}
-
-int Profile::GetPuzzleResearchProgress(const PuzzleDefinition*) const { return -1; }
-
-void Profile::IncreasePuzzleResearchProgress(PuzzleDefinition*, int) {}
-
-void Profile::AddLongChainToUnlockPuzzle(int puzzleId, int count) { LongChainsCounters[puzzleId] += count; }
-
-bool Profile::ShouldPuzzleUnlockSomethingFromLongChainsHistory(int) const { return false; }
-
-bool Profile::ClearLongChainToUnlockPuzzle(int puzzleId) { return LongChainsCounters.erase(puzzleId) != 0; }
-
-int Profile::GetLongChainCountForPuzzle(int puzzleId) const {
-    auto it = LongChainsCounters.find(puzzleId);
-    return it == LongChainsCounters.end() ? 0 : it->second;
-}
-
-// ---- collections and almanac marks -------------------------------------------------------------
-
-void Profile::UnlockCollection(int collectionId) {
-    if (UnlockedCollections.insert(collectionId).second)
-        AddNewlyUnlockedObjectToMap(kAlmanacModeMuseum, collectionId, true, -1);
-}
-
-void Profile::LockCollection(int collectionId) { UnlockedCollections.erase(collectionId); }
-
-bool Profile::IsCollectionUnlocked(int collectionId) const { return UnlockedCollections.count(collectionId) != 0; }
-
-void Profile::SetCollectionItemFound(int collectionId, int item, bool found) {
-    if (item < 0 || item > 4) return;
-    FoundCollectionItems[collectionId][static_cast<size_t>(item)] = found;
-}
-
-bool Profile::IsCollectionItemFound(int collectionId, int item) const {
-    auto it = FoundCollectionItems.find(collectionId);
-    if (it == FoundCollectionItems.end() || item < 0 || item > 4) return false;
-    return it->second[static_cast<size_t>(item)];
-}
-
-bool Profile::IsCollectionComplete(int collectionId) const {
-    return GetNumberOfFoundCollectionItems(collectionId) == 5;
-}
-
-int Profile::GetNumberOfFoundCollectionItems(int collectionId) const {
-    auto it = FoundCollectionItems.find(collectionId);
-    if (it == FoundCollectionItems.end()) return 0;
-    return static_cast<int>(std::count(it->second.begin(), it->second.end(), true));
-}
-
-bool Profile::IsAnyCollectionIncomplete(int, int) const { return false; }
-
-CollectionDefinition* Profile::GetRandomIncompleteUnlockedCollection(int, int) const { return nullptr; }
-
-int Profile::GetRandomCollectionItemToCollect(int collectionId) const {
-    for (int item = 0; item < 5; ++item)
-        if (!IsCollectionItemFound(collectionId, item)) return item;
-    return -1;
-}
-
-bool Profile::IsCollectionRewardTaken(int collectionId) const {
-    auto it = CollectionRewardStatus.find(collectionId);
-    return it != CollectionRewardStatus.end() && it->second;
-}
-
-void Profile::SetCollectionRewardTaken(int collectionId, bool taken) { CollectionRewardStatus[collectionId] = taken; }
-
-void Profile::AddNewlyUnlockedObjectToMap(AlmanacMode mode, int id, bool, int villageId) {
-    if (mode == kAlmanacModeChallenges) {
-        NewlyUnlockedChallenges[villageId == -1 ? CurrentVillage : villageId].insert(id);
-        return;
-    }
-    NewlyUnlockedObjects[mode].insert(id);
-}
-
-void Profile::RemoveNewlyUnlockedObjectFromMap(AlmanacMode mode, int id, bool, int villageId) {
-    if (mode == kAlmanacModeChallenges) {
-        auto it = NewlyUnlockedChallenges.find(villageId == -1 ? CurrentVillage : villageId);
-        if (it != NewlyUnlockedChallenges.end()) it->second.erase(id);
-        return;
-    }
-    auto it = NewlyUnlockedObjects.find(mode);
-    if (it != NewlyUnlockedObjects.end()) it->second.erase(id);
-}
-
-bool Profile::IsObjectNewlyUnlocked(AlmanacMode mode, int id, int villageId) const {
-    if (mode == kAlmanacModeChallenges) {
-        auto it = NewlyUnlockedChallenges.find(villageId == -1 ? CurrentVillage : villageId);
-        return it != NewlyUnlockedChallenges.end() && it->second.count(id) != 0;
-    }
-    auto it = NewlyUnlockedObjects.find(mode);
-    return it != NewlyUnlockedObjects.end() && it->second.count(id) != 0;
-}
-
-void Profile::RemoveNewlyUnlockedActiveStoryAndGenericChallengesFromMap(int) {}
-
-void Profile::SetAlmanacTabAs(AlmanacMode mode, AlmanacModeMapEnum flag, bool value, bool) {
-    auto it = UnlockedAlmanacTabs.find(mode);
-    if (it == UnlockedAlmanacTabs.end() || flag < 0 || flag >= kAlmanacFlagCount) return;
-    it->second[static_cast<size_t>(flag)] = value;
-}
-
-void Profile::SetAlmanacTabAs(AlmanacMode mode, const std::vector<AlmanacModeMapEnum>& flags, bool value, bool notify) {
-    for (AlmanacModeMapEnum flag : flags) SetAlmanacTabAs(mode, flag, value, notify);
-}
-
-void Profile::SetAlmanacTabAsUnlockedAndNew(AlmanacMode mode, bool unlocked, bool isNew) {
-    auto it = UnlockedAlmanacTabs.find(mode);
-    if (it == UnlockedAlmanacTabs.end()) return;
-    it->second[kAlmanacFlagUnlocked] = unlocked;
-    it->second[kAlmanacFlagNew] = isNew;
-}
-
-bool Profile::IsAlmanacTabSetAs(AlmanacMode mode, AlmanacModeMapEnum flag) const {
-    auto it = UnlockedAlmanacTabs.find(mode);
-    if (it == UnlockedAlmanacTabs.end() || flag < 0 || flag >= kAlmanacFlagCount) return false;
-    return it->second[static_cast<size_t>(flag)];
-}
-
-bool Profile::IsAnyAlmanacTabMarkedAs(AlmanacModeMapEnum flag) const {
-    for (const auto& tab : UnlockedAlmanacTabs)
-        if (IsAlmanacTabSetAs(static_cast<AlmanacMode>(tab.first), flag)) return true;
-    return false;
-}
-
-void Profile::UnlockAndValidateAlmanacTabs() {}
-
-std::vector<AlmanacMode> Profile::GetCurrentlyVisibleAlmanacTabs() const {
-    std::vector<AlmanacMode> tabs;
-    for (const auto& tab : UnlockedAlmanacTabs)
-        if (tab.second[kAlmanacFlagUnlocked]) tabs.push_back(static_cast<AlmanacMode>(tab.first));
-    return tabs;
-}
-
-void Profile::IncreaseRetainCountForAlmanacMode(AlmanacMode mode, uint32_t count, int villageId) {
-    SetRetainCountForAlmanacMode(mode, static_cast<uint32_t>(GetRetainCountForAlmanacMode(mode, villageId)) + count,
-                                 villageId);
-}
-
-void Profile::DecreaseRetainCountForAlmanacMode(AlmanacMode mode, uint32_t count, int villageId) {
-    const auto current = static_cast<uint32_t>(GetRetainCountForAlmanacMode(mode, villageId));
-    SetRetainCountForAlmanacMode(mode, current > count ? current - count : 0, villageId);
-}
-
-void Profile::SetRetainCountForAlmanacMode(AlmanacMode mode, uint32_t count, int villageId) {
-    if (mode == kAlmanacModeChallenges)
-        VillageRetainCounts[villageId == -1 ? CurrentVillage : villageId] = count;
-    else
-        RetainCounts[mode] = count;
-}
-
-int Profile::GetRetainCountForAlmanacMode(AlmanacMode mode, int villageId) const {
-    if (mode == kAlmanacModeOptions || mode == kAlmanacModeCount) return 0;
-    if (mode == kAlmanacModeChallenges) {
-        auto it = VillageRetainCounts.find(villageId == -1 ? CurrentVillage : villageId);
-        return it == VillageRetainCounts.end() ? 0 : static_cast<int>(it->second);
-    }
-    auto it = RetainCounts.find(mode);
-    return it == RetainCounts.end() ? 0 : static_cast<int>(it->second);
-}
-
-int Profile::GetRetainCountForAlmanacMode(const std::vector<AlmanacMode>& modes, int villageId) const {
-    int total = 0;
-    for (AlmanacMode mode : modes) total += GetRetainCountForAlmanacMode(mode, villageId);
-    return total;
-}
-
-int Profile::GetRetainCount(int villageId) const {
-    int total = 0;
-    for (const auto& count : RetainCounts) total += static_cast<int>(count.second);
-    return total + GetRetainCountForAlmanacMode(kAlmanacModeChallenges, villageId);
-}
+int Profile::GetRemainingToolAvailability(int) const { return 0; }
 
 // ---- challenge queue, rewards, small records ---------------------------------------------------
 
@@ -488,7 +232,31 @@ bool Profile::ShouldChallengeBeSkipped(int challengeId) const {
            OneTimeChallengesToBeSkippedIDs.end();
 }
 
-void Profile::ClaimReward(RewardData*, const std::string&) {}
+void Profile::ClaimReward(RewardData* reward, const std::string& source) {
+    if (!reward) return;
+    switch (reward->meType) {
+        case kRewardDataExperience:
+            IncreaseExp(static_cast<uint32_t>(std::max(reward->miAmount, 0)));
+            break;
+        case kRewardDataCoins:
+            IncreaseCurrencyBy(1, reward->miAmount, source);
+            break;
+        case kRewardDataRunes:
+            IncreaseCurrencyBy(2, reward->miAmount, source);
+            break;
+        case kRewardDataPuzzle:
+            UnlockPuzzle(reward->miAmount);
+            break;
+        case kRewardDataInfluence:
+            ChangeInfluencePoints(reward->miAmount, false, source);
+            break;
+        case kRewardDataEntity:
+            ClaimToolReward(reward->miId, reward->miAmount, reward->mbForced);
+            break;
+        default:
+            break;
+    }
+}
 
 bool Profile::TrySetHighscoreForBoard(int boardMode, int score) {
     auto it = BoardHighscore.find(boardMode);
@@ -497,7 +265,16 @@ bool Profile::TrySetHighscoreForBoard(int boardMode, int score) {
     return true;
 }
 
-void Profile::SetShowRateGamePopupForCurrentSession(bool show) { ShowRateGamePopupThisSession = show; }
+void Profile::SetShowRateGamePopupForCurrentSession(bool show) {
+    ShowRateGamePopupThisSession = show;
+    RateGameDelay = TimeManager::getTimestamp() / kRateGamePeriod;
+    if (RateGameReminderCount > 2) {
+        ShowRateGamePopup = ShowRateGamePopupThisSession = false;
+        return;
+    }
+    if (show) return;
+    if (RateGameReminderCount++ == 2) ShowRateGamePopup = ShowRateGamePopupThisSession = false;
+}
 
 void Profile::MarkUpdatePopupAsSeen(int id) {
     UpdatePopupPending = false;
@@ -518,7 +295,9 @@ void Profile::AddSeenFriends(const std::vector<std::string>& friendIds) {
 
 bool Profile::CanReceiveDailyRewards() const { return GetVillageState(1) == 4 || GetVillageState(2) != 0; }
 
-void Profile::DailyRewardCheck() {}
+void Profile::DailyRewardCheck() {
+    if (DailyRewards && CanReceiveDailyRewards()) DailyRewards->DailyRewardCheck();
+}
 
 int Profile::GetDailyRewardCurrentVisibleDay() const { return DailyRewards ? DailyRewards->DailyRewardVisibleDay : 0; }
 
@@ -526,4 +305,6 @@ bool Profile::IsAlternativeDailyRewardTaken(int id) const {
     return DailyRewards && DailyRewards->IsAlternativeDailyRewardTaken(id);
 }
 
-int Profile::GetFirstAlternativeRewardNotTaken() const { return -1; }
+int Profile::GetFirstAlternativeRewardNotTaken() const {
+    return DailyRewards ? DailyRewards->GetFirstAlternativeRewardNotTaken() : -1;
+}

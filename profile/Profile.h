@@ -47,6 +47,8 @@ public:
     };
 
     static constexpr const char* kDocumentName = "profile.vrn";
+    /// The rate-game popup counts its showings in periods of two days.
+    static constexpr int32_t kRateGamePeriod = 172800;
 
     // ---- life cycle ----------------------------------------------------------------------------
     /// Null before Create and after Cleanup.
@@ -428,6 +430,10 @@ protected:
 private:
     /// A current village whose ruleset earns experience.
     bool CurrentVillageGrantsExperience() const;
+    /// The starting level of a village's definition; 0 when there is none.
+    int GetVillageStartingLevel(int villageId) const;
+    /// How many more of a tool the current village's ruleset allows; 0 without a village.
+    int GetRemainingToolAvailability(int toolId) const;
 
     static Profile* spInstance;
 };

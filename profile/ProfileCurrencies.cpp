@@ -188,7 +188,7 @@ void Profile::CalculateXP() {
 
 int Profile::GetLocalLevel() const { return Level - ActiveVillageLevelIncrease; }
 
-int Profile::GetActiveVillageStartingLevel() const { return 0; }
+int Profile::GetActiveVillageStartingLevel() const { return GetVillageStartingLevel(LastActiveVillageID); }
 
 void Profile::IncreaseExpBonus(double delta) {
     ExpBonus += delta;

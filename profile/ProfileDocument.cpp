@@ -4,7 +4,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -184,31 +183,6 @@ void writeTexts(Writer& w, const char* name, const std::vector<std::string>& val
     w.StartArray();
     for (const std::string& v : values) w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
     w.EndArray();
-}
-
-// ---- the save container ------------------------------------------------------------------------
-
-long fileSize(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
-}
-
-/// The store found files where the save lives but could read no archive out of any of them. Those
-/// files hold the player's progress as far as anyone can tell: they are set aside before a fresh
-/// save can replace them. True when that was the case.
-bool setAsideUnreadableSaveContainer(CloudSaveManager& store) {
-    if (store.getSaveMemoryArchiveUsed() > 0) return false;
-    const std::string container = store.getSavePathForReading();
-    std::vector<std::string> paths = {container,
-                                      CloudSaveManager::getBackupPath(CloudSaveManager::getLocalSavePath(), 0),
-                                      CloudSaveManager::getBackupPath(CloudSaveManager::getLocalSavePath(), 1)};
-    bool found = false;
-    for (const std::string& path : paths) {
-        if (fileSize(path) <= 0) continue;
-        found = true;
-        SetAside::SetAsideFile(path, "no readable save archive for the profile");
-    }
-    return found;
 }
 
 }  // namespace
@@ -436,7 +410,8 @@ int Profile::Load() {
     if (!store) return kSaveLoadFileNotFound;
     const std::string text = store->readSave(kDocumentName);
     if (text.empty() || text.find_first_not_of('\0') == std::string::npos) {
-        if (CloudSaveManager::IsSaveInitialized() && setAsideUnreadableSaveContainer(*store)) {
+        // The store sets aside every copy of the save it cannot read; that is no first start.
+        if (CloudSaveManager::IsSaveInitialized() && store->isSaveUnreadable()) {
             ENGINE_ERROR(kTag, "Profile::Load %s: the save container could not be read; it was set aside",
                          kDocumentName);
             return kSaveLoadFailure;

@@ -143,19 +143,19 @@ SaveHelper::VillageSceneSave SaveHelper::loadVillageSceneSaveFile(int32_t villag
 int SaveHelper::getBestSaveIndex(const std::vector<std::string>& paths) {
     ENGINE_LOG(kTag, "SaveHelper::getBestSaveIndex pathsSize=%li", static_cast<long>(paths.size()));
     if (paths.empty()) return -1;
-    // One buffer for every container; only the bytes read count.
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[CloudSaveManager::kArchiveCapacity]);
+    // One buffer for every container; only the bytes read count. It grows as the store's own archive
+    // buffers do, so a save that outgrew the first size ranks like any other.
+    std::vector<uint8_t> buffer(CloudSaveManager::kArchiveCapacity);
     bool haveBest = false;
     RankedSave best;
     for (size_t i = 0; i < paths.size(); ++i) {
         RankedSave entry;
         entry.index = static_cast<int>(i);
         int32_t version = 0;
-        int32_t length =
-            CloudSaveManager::readVRNFileToMemory(paths[i], buffer.get(), CloudSaveManager::kArchiveCapacity, version);
+        int32_t length = CloudSaveManager::readVRNFileToBuffer(paths[i], buffer, version);
         if (length > 0) {
-            entry.profile = loadProfileFromSaveFile(buffer.get(), length);
-            entry.caravanProgress = loadCaravanChallengesSaveFile(buffer.get(), length).miCaravanProgress;
+            entry.profile = loadProfileFromSaveFile(buffer.data(), length);
+            entry.caravanProgress = loadCaravanChallengesSaveFile(buffer.data(), length).miCaravanProgress;
         } else {
             ENGINE_LOG(kTag, "SaveHelper::getBestSaveIndex %s gives no archive; it ranks as empty", paths[i].c_str());
         }

@@ -34,6 +34,8 @@ std::string SetAsideFile(const std::string& path, const std::string& reason) {
                      ec.message().c_str());
         return "";
     }
+    // The move is made durable like any container write: a crash must not bring the file back.
+    CloudSaveManager::syncDirectoryOf(target);
     ENGINE_ERROR(kTag, "SetAside::SetAsideFile %s (%s) set aside as %s", path.c_str(), reason.c_str(), target.c_str());
     return target;
 }

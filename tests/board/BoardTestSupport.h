@@ -10,6 +10,7 @@
 #include "board/PuzzleInfo.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
@@ -42,6 +43,10 @@ public:
         for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist", "Atlases/gui.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
         mpRuleset = std::make_unique<GameRuleset>(nullptr, kRulesetVillage);
+        mFarm.miColumns = 6;
+        mFarm.miRows = 6;
+        for (int& length : mFarm.miSeasonLength) length = 5;
+        mpRuleset->mpFarmData = &mFarm;
         auto* farm = mpRuleset->GetBoardPresetForBoardMode(kBoardModeField);
         for (PUZZLE_ID id : {1, 2, 3, 4, 5}) farm->insert(Entry(id, 0.2f));
         auto* mine = mpRuleset->GetBoardPresetForBoardMode(kBoardModeMine);
@@ -77,6 +82,9 @@ private:
     Config* mpConfig = nullptr;
     std::unique_ptr<GameRuleset> mpRuleset;
     std::vector<engine::Node*> mvKept;
+
+public:
+    FarmData mFarm;
 };
 
 }  // namespace boardtest

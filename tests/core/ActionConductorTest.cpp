@@ -19,6 +19,7 @@ namespace {
 
 class CountingVillage : public VillageDefinition {
 public:
+    CountingVillage() : VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0) {}
     void OnRunAction(int type, float first, float second) override { mvRuns.push_back({type, first, second}); }
     struct Run {
         int type;

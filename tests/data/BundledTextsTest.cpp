@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/localisation/LocalisationManager.h"
+#include "data/CaravanDefinition.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
@@ -109,14 +115,23 @@ INSTANTIATE_TEST_SUITE_P(Languages, BundledTexts, ::testing::Values(kLanguageEng
 
 namespace {
 
-TEST(BundledRecordTexts, EveryEntityCastleSpotAndKingdomKeyHasATextInBothLanguages) {
+TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInBothLanguages) {
     engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
     Config* config = Config::Create();
+    ChallengeManager* hub = ChallengeManager::Create();
+    AchievementManager* achievements = AchievementManager::Create();
     config->LoadStaticConfigs();
     config->LoadDynamicConfigs();
     std::vector<std::pair<std::string, bool>> keys;  // key, needs a female form
     for (const auto& [id, e] : config->GetEntityDefinitions()) keys.emplace_back(e->msName, false);
     for (const auto& [id, c] : config->GetCastleDefinitions()) keys.emplace_back(c->msName, false);
+    for (const CollectionDefinition* c : config->GetMuseumCollections()) keys.emplace_back(c->msName, false);
+    for (const auto& [id, c] : hub->GetChallenges()) keys.emplace_back(c->msTextKey, false);
+    for (int id : {1, 2, 3}) keys.emplace_back(config->GetCaravanDefinition(id)->msInstructionsKey, false);
+    for (const auto& [id, a] : achievements->GetAchievements()) {
+        keys.emplace_back(a->msNameKey, false);
+        keys.emplace_back(a->msTextKey, false);
+    }
     for (const auto& [id, s] : config->GetLandSpotDefinitions())
         if (s->miVillageID != -1) keys.emplace_back(s->msDefaultVillageName, false);
     for (int level : {0, 10, 25, 50}) {
@@ -138,6 +153,8 @@ TEST(BundledRecordTexts, EveryEntityCastleSpotAndKingdomKeyHasATextInBothLanguag
         LocalisationManager::Cleanup();
     }
     LocalisationManager::SetPlayerState({});
+    AchievementManager::Cleanup();
+    ChallengeManager::Cleanup();
     Config::Cleanup();
     engine::FileUtils::destroyInstance();
 }

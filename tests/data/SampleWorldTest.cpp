@@ -9,18 +9,32 @@
 #include <sstream>
 #include <string>
 
+#include "board/GameRuleset.h"
+#include "board/PuzzleInfo.h"
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/CollectionDefinition.h"
 #include "data/BuildingStruct.h"
+#include "data/CaravanDefinition.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/ChallengeDefinition.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "data/PuzzleTutorialDefinition.h"
 #include "data/ResourceDefinition.h"
+#include "data/TreasureDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "kingdom/KingdomLevelDefinition.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "quests/RoyalQuestDefinition.h"
+#include "village/EndlessDataCollection.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -140,6 +154,115 @@ TEST_F(SampleWorld, TilesProduceDefinedResourcesAndRecordsNameDefinedGroups) {
     }
 }
 
+TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefinedThings) {
+    for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
+        for (int level = 1; level <= 6; ++level) {
+            std::set<ChestDefinition*> chests = mpConfig->GetChestDefinitions(level, mode);
+            ASSERT_FALSE(chests.empty()) << mode << " level " << level;
+            for (const ChestDefinition* chest : chests)
+                EXPECT_NE(mpConfig->GetPuzzleGroupByID(chest->miPuzzleGroup), nullptr);
+            std::set<TreasureDefinition*> treasures = mpConfig->GetTreasureDefinitions(level, mode);
+            ASSERT_FALSE(treasures.empty()) << mode << " level " << level;
+            for (const TreasureDefinition* t : treasures) {
+                EXPECT_GT(t->mfBaseChance, 0.f);
+                if (t->meRewardType == kRewardCurrency)
+                    EXPECT_TRUE(t->miRewardID >= 1 && t->miRewardID <= 3) << t->miID;
+                if (t->meRewardType == kRewardResource)
+                    EXPECT_NE(mpConfig->GetResourceDefinition(t->miRewardID), nullptr);
+                if (t->meRewardType == kRewardTool) EXPECT_NE(mpConfig->GetToolDefinition(t->miRewardID), nullptr);
+            }
+        }
+        EXPECT_FALSE(mpConfig->GetCollectionDefinitions(1, mode).empty()) << mode;
+    }
+    for (const CollectionDefinition* c : mpConfig->GetMuseumCollections()) {
+        EXPECT_EQ(c->mvItemPictures.size(), 5u) << c->miID;
+        if (c->meRewardType == kRewardPuzzle) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miRewardID), nullptr);
+    }
+}
+
+TEST_F(SampleWorld, ChallengesAndAchievementsReachTheirOwners) {
+    mpConfig->CleanupDynamicConfigs();
+    ChallengeManager* hub = ChallengeManager::Create();
+    AchievementManager* achievements = AchievementManager::Create();
+    mpConfig->LoadDynamicConfigs();
+    for (int id : {1, 3, 4}) EXPECT_NE(hub->GetChallenge(id), nullptr) << "challenge " << id;
+    bool royalTier = false;
+    for (const auto& [id, c] : hub->GetChallenges()) {
+        royalTier = royalTier || c->miTier == 1001;
+        if (c->miGiverEntityID != -1) EXPECT_NE(mpConfig->GetEntityDefinition(c->miGiverEntityID), nullptr) << id;
+        for (const auto& [kind, value] : c->mvRewards)
+            if (kind == 3) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(value), nullptr) << id;
+        if (c->meChallengeType == 4) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miObjectiveCount), nullptr) << id;
+        for (int village : c->mvVillages) EXPECT_TRUE(village == -1 || (village >= 1 && village <= 5)) << id;
+    }
+    EXPECT_TRUE(royalTier);
+    EXPECT_FALSE(achievements->GetAchievements().empty());
+    for (const auto& [id, a] : achievements->GetAchievements())
+        EXPECT_TRUE(a->meType >= 1000 && a->meType <= 1062) << id;
+    AchievementManager::Cleanup();
+    ChallengeManager::Cleanup();
+}
+
+TEST_F(SampleWorld, VillagesWithTheirPresetsEntitiesAndEndlessPresets) {
+    for (int id : {1, 2, 3, 5}) {
+        const VillageDefinition* v = mpConfig->GetVillageDefinition(id);
+        ASSERT_NE(v, nullptr) << "village " << id;
+        EXPECT_NE(mpConfig->GetLandDefinition(v->miLandID), nullptr) << id;
+        EXPECT_NE(mpConfig->GetLandSpotDefinitionForVillage(id), nullptr) << id;
+        EXPECT_EQ(v->mvUnlockedEntities.size(), v->mvUnlockedAtStart.size()) << "every start entity exists in " << id;
+        for (int entity : v->mvInitialBuildings) EXPECT_NE(mpConfig->GetBuildingDefinition(entity), nullptr) << id;
+        for (MusicName music : v->mvMusicNames) EXPECT_TRUE(music >= 1 && music <= 12) << id;
+        GameRuleset* ruleset = v->GetGameRuleset();
+        EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeField)->empty()) << id;
+        if (v->GetMineData()->miPresetID != -1)
+            EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeMine)->empty()) << id;
+        if (v->GetSeaData()->miPresetID != -1)
+            EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeSea)->empty()) << id;
+        EXPECT_GT(ruleset->GetEntityAvailabilityCount(4), 0) << id;
+        EXPECT_GT(v->GetResourcesQuantities().size(), 2u) << "resources of village " << id;
+        EXPECT_FALSE(mpConfig->GetEndlessDataCollectionsForVillage(id).empty()) << id;
+    }
+    for (const auto& [id, v] : mpConfig->GetVillageDefinitions()) {
+        for (const EndlessDataCollection* c : mpConfig->GetEndlessDataCollectionsForVillage(id)) {
+            std::set<PuzzleInfo*> preset = mpConfig->GetFarmBoardPresetByID(c->mpFarmData->miPresetID);
+            EXPECT_FALSE(preset.empty()) << c->miID;
+            for (PuzzleInfo* entry : preset) delete entry;
+        }
+    }
+    mpConfig->LoadTutorialPuzzles();
+    PuzzleTutorialDefinition* script = mpConfig->GetPuzzleTutorialDefinition(1);
+    ASSERT_NE(script, nullptr);
+    for (int column = 0; column < PuzzleTutorialDefinition::kColumns; ++column) {
+        for (PUZZLE_ID id = script->popPuzzle(column); id != -1; id = script->popPuzzle(column))
+            EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(id), nullptr) << id;
+    }
+}
+
+TEST_F(SampleWorld, CaravansAndRoyalQuestsPlayPresetsThatExist) {
+    const CaravanDefinition* two = mpConfig->GetCaravanDefinition(2);
+    ASSERT_NE(two, nullptr);
+    for (int id : {1, 2, 3}) {
+        const CaravanDefinition* c = mpConfig->GetCaravanDefinition(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_NE(mpConfig->GetDialogDefinition(c->miDialogID), nullptr) << id;
+        const std::set<PuzzleInfo*>* preset = c->mpGameRuleset->GetBoardPresetForBoardMode(c->meBoardMode);
+        ASSERT_NE(preset, nullptr) << id;
+        EXPECT_FALSE(preset->empty()) << id;
+    }
+    const RoyalQuestDefinition* quest = mpConfig->GetRoyalQuestByChallengeTier(1001);
+    ASSERT_NE(quest, nullptr);
+    for (const auto& [level, quests] : mpConfig->GetRoyalQuestsByLevelMap()) {
+        for (const RoyalQuestDefinition* q : quests) {
+            const std::set<PuzzleInfo*>* preset = q->mpGameRuleset->GetBoardPresetForBoardMode(q->meBoardMode);
+            ASSERT_NE(preset, nullptr) << q->miID;
+            EXPECT_FALSE(preset->empty()) << q->miID;
+        }
+    }
+    // The caravan obstacles of the kingdom's spots are caravans.
+    for (const auto& [id, spot] : mpConfig->GetLandSpotDefinitions())
+        for (int caravan : spot->mvCaravanObstacles) EXPECT_NE(mpConfig->GetCaravanDefinition(caravan), nullptr) << id;
+}
+
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
     const std::set<std::string> frames = AtlasFrames();
     ASSERT_FALSE(frames.empty());
@@ -164,6 +287,8 @@ TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
     for (const auto& [id, c] : mpConfig->GetCastleDefinitions()) expectDrawable(*c, "castle " + std::to_string(id));
     for (const auto& [id, r] : mpConfig->GetResourceDefinitions())
         EXPECT_TRUE(frames.count(r->msIconName)) << "resource " << id << ": " << r->msIconName;
+    for (const CollectionDefinition* c : mpConfig->GetMuseumCollections())
+        for (const std::string& item : c->mvItemPictures) EXPECT_TRUE(frames.count(item)) << item;
     for (int level : {0, 10, 25, 50}) {
         const KingdomLevelDefinition* definition = mpConfig->GetKingdomLevelDefinitionForKingdomLevel(level);
         ASSERT_NE(definition, nullptr);

@@ -1,18 +1,25 @@
-// Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities and
-// castles: one input read as each of their files, twice, then the per-game cleanup and the store's
-// end. Records must stay consistent with the maps and indexes that hold them.
+// Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities,
+// castles, chests, treasures, collections, tutorial columns, tiles, presets, villages, caravans,
+// royal quests, challenges and achievements: one input read as each of their files, twice, then
+// the per-game cleanup and the store's end. Records must stay consistent with the maps and
+// indexes that hold them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/CollectionDefinition.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "village/VillageDefinition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {
@@ -22,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     Config* config = Config::Create();
+    ChallengeManager::Create();
+    AchievementManager::Create();
     for (int pass = 0; pass < 2; ++pass) {
         {
             DataFile file("Config/land.csv", text, CellRule::kCollapseRuns);
@@ -51,6 +60,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DataFile file("Config/castle.csv", text, CellRule::kCollapseRuns);
             config->LoadCastleEntities(file);
         }
+        {
+            DataFile file("Config/chests.csv", text, CellRule::kCollapseRuns);
+            config->LoadChestsDefinitions(file);
+        }
+        {
+            DataFile file("Config/treasures.csv", text, CellRule::kCollapseRuns);
+            config->LoadTreasuresDefinitions(file);
+        }
+        {
+            DataFile file("Config/collections.csv", text, CellRule::kCollapseRuns);
+            config->LoadCollections(file);
+        }
+        {
+            DataFile file("Config/tutorial_puzzle.csv", text, CellRule::kKeepEmpty);
+            config->LoadTutorialPuzzles(file);
+        }
+        {
+            DataFile file("Config/puzzle_def.csv", text, CellRule::kCollapseRuns);
+            config->NewLoadPuzzleDefinitions(file);
+        }
+        for (auto loader : {&Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
+                            &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
+                            &Config::LoadVillageEntityDefinitions, &Config::LoadCaravanDefinitions,
+                            &Config::LoadRoyalQuestsDefinitions}) {
+            DataFile file("Config/village.csv", text, CellRule::kCollapseRuns);
+            (config->*loader)(file);
+        }
+        config->PrepareResourceMapsForVillages();
+        {
+            DataFile file("Config/challenges.csv", text, CellRule::kCollapseRuns);
+            config->LoadChallangesDefinitions(file);
+        }
+        {
+            DataFile file("Config/achievements_def.csv", text, CellRule::kCollapseRuns);
+            config->LoadAchievementsDefinitions(file);
+        }
     }
     for (const auto& [id, spot] : config->GetLandSpotDefinitions())
         if (!spot || spot->miDefinitionID != id) __builtin_trap();
@@ -74,8 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)castle->GetBuyNowPrice();
     }
     (void)config->GetKingdomLevelDefinitionForKingdomLevel(static_cast<int>(size));
+    for (const CollectionDefinition* collection : config->GetMuseumCollections()) (void)collection->getRewardCount();
+    for (int id : config->GetCollectionsIDs())
+        if (!config->GetCollectionDefinition(id)) __builtin_trap();
     config->CleanupDynamicConfigs();
     if (!config->GetEntityDefinitions().empty() || !config->GetResourceDefinitions().empty()) __builtin_trap();
+    for (const auto& [id, challenge] : ChallengeManager::GetInstance()->GetChallenges()) {
+        if (!challenge || challenge->miID != id) __builtin_trap();
+        (void)challenge->CanAcceptNoObjectiveID();
+    }
+    for (const auto& [id, village] : config->GetVillageDefinitions())
+        if (!village || village->GetVillageID() != id) __builtin_trap();
+    AchievementManager::Cleanup();
+    ChallengeManager::Cleanup();
     Config::Cleanup();
     return 0;
 }

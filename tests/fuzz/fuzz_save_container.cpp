@@ -1,7 +1,7 @@
 // The container reader over arbitrary file contents: as the save container with no backups, as the
-// settings container, as the cache container when it is a valid archive, and as a competing save
-// in the ranking. None of these may read out of bounds or end the program: a container that does
-// not load is a fresh start, and one that loads can be written again.
+// settings container, as the cache container, and as a competing save in the ranking. None of these
+// may read out of bounds or end the program: a container that does not load is a fresh start, and
+// one that loads can be written again.
 
 #include "FuzzSaveSupport.h"
 #include "profile/SaveHelper.h"
@@ -44,14 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.removeSettings("other.vrn");
     }
 
-    if (size <= static_cast<size_t>(CloudSaveManager::kArchiveCapacity) &&
-        CloudSaveManager::isValidArchive(data, static_cast<int32_t>(size))) {
-        fuzzsave::removeAll();
-        fuzzsave::writeFile(CloudSaveManager::getCachePath(), data, size);
+    // Any cache container loads, or is set aside for an empty cache; either way it takes a new document.
+    fuzzsave::removeAll();
+    fuzzsave::writeFile(CloudSaveManager::getCachePath(), data, size);
+    {
         CloudSaveManager store;
         store.readCache("giftManager.vrn");
         store.enableSaveDumping();
         if (!store.writeCache("royalQuests.vrn", "{}", -1, false)) std::abort();
+        if (store.readCache("royalQuests.vrn") != std::string("{}", 3)) std::abort();
     }
     return 0;
 }

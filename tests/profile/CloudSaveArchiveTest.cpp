@@ -249,6 +249,32 @@ TEST_F(ArchiveTest, ValidityNeedsEveryEntryToReadToItsEnd) {
     EXPECT_TRUE(readA ? b.empty() : a.empty());
 }
 
+TEST_F(ArchiveTest, ADamagedDocumentReadsAsDamagedWhereverItLies) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 4; ++i) entries.push_back({"doc" + std::to_string(i) + ".vrn", randomBytes(4000, 20 + i)});
+    const Bytes good = buildArchive(entries);
+    for (size_t damaged = 0; damaged < entries.size(); ++damaged) {
+        // A flipped bit in the middle of that entry's data: the local header holds its name, and the
+        // data follows the name, the extra field and the encryption header.
+        Bytes bytes = good;
+        const std::string& name = entries[damaged].first;
+        size_t at = 0;
+        while (!(bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == 3 && bytes[at + 3] == 4 &&
+                 std::memcmp(bytes.data() + at + 30, name.data(), name.size()) == 0))
+            ++at;
+        size_t dataAt = at + 30 + name.size() + (bytes[at + 28] | (bytes[at + 29] << 8)) + 12;
+        bytes[dataAt + 1000] ^= 0x10;
+        EXPECT_FALSE(CloudSaveManager::isValidArchive(bytes.data(), static_cast<int32_t>(bytes.size()))) << name;
+        for (size_t wanted = 0; wanted < entries.size(); ++wanted) {
+            std::string data;
+            bool read = CloudSaveManager::tryReadMemoryArchive(bytes.data(), static_cast<int32_t>(bytes.size()),
+                                                               entries[wanted].first, data);
+            EXPECT_EQ(read, wanted != damaged) << "reading " << entries[wanted].first << " with " << name << " damaged";
+            EXPECT_EQ(data, wanted != damaged ? entries[wanted].second : "") << entries[wanted].first;
+        }
+    }
+}
+
 TEST_F(ArchiveTest, ReadingNothingGivesEmptyAndMissingEntriesGiveEmpty) {
     Bytes archive = buildArchive({{"a.vrn", "x"}});
     EXPECT_EQ(CloudSaveManager::readMemoryArchive(archive.data(), 0, "a.vrn"), "");
@@ -293,6 +319,8 @@ TEST_F(ArchiveTest, EntriesThatAreNoDocumentsAreLeftOutOfARebuild) {
     archive_write_free(writer);
     out.resize(used);
 
+    EXPECT_FALSE(CloudSaveManager::isValidArchive(out.data(), static_cast<int32_t>(out.size())))
+        << "as a container it counts as damaged, so that a backup stands in";
     LogCapture log(LogTag::Prefix);
     Bytes rebuilt = rebuildWith(out, "achievements.vrn", "a");
     EXPECT_EQ(read(rebuilt, "profile.vrn"), "profile");

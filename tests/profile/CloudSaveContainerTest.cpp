@@ -147,7 +147,7 @@ TEST_F(ContainerTest, ALoadFallsBackToTheFirstGoodBackup) {
     Bytes flipped = withHeader(profileArchive(std::string(3000, 'z')), 4);
     flipped[flipped.size() / 2] ^= 0x01;
     const Bytes garbage = toBytes("PK\x03\x04 not really an archive...................................");
-    const Bytes tooBig(CloudSaveManager::kArchiveCapacity + 9, 'v');
+    const Bytes tooBig(CloudSaveManager::kMaxArchiveSize + 9, 'v');
     const std::optional<Bytes> none;
     struct Case {
         const char* label;
@@ -157,7 +157,8 @@ TEST_F(ContainerTest, ALoadFallsBackToTheFirstGoodBackup) {
     } cases[] = {
         {"damaged container, good backup 0", garbage, good0, good1, "backup zero", "  using backup index 0."},
         {"bit-flipped container, good backup 0", flipped, good0, none, "backup zero", "  using backup index 0."},
-        {"container too big, good backup 0", tooBig, good0, none, "backup zero", "file to big to read into memory"},
+        {"container beyond the size bound, good backup 0", tooBig, good0, none, "backup zero",
+         "file to big to read into memory"},
         {"backup 0 missing, good backup 1", garbage, none, good1, "backup one", "  using backup index 1."},
         {"container missing, good backup 0", none, good0, none, "backup zero",
          "trying to use backup. miSaveMemoryArchiveUsed=0"},
@@ -172,9 +173,17 @@ TEST_F(ContainerTest, ALoadFallsBackToTheFirstGoodBackup) {
         LogCapture log(LogTag::Prefix);
         EXPECT_EQ(loadedProfile(), c.expectedProfile) << c.label;
         EXPECT_TRUE(log.contains(c.expectedLog)) << c.label << "\n" << log.all();
+        // A damaged container is kept, byte for byte, under a name that says so; a missing one leaves nothing.
+        const auto setAside = setAsideFiles(dir(), "sr2.vrnsave");
         if (c.container) {
-            EXPECT_EQ(readFile(savePath()), *c.container) << c.label << ": loading changes nothing";
+            EXPECT_FALSE(fileExists(savePath())) << c.label;
+            ASSERT_EQ(setAside.size(), 1u) << c.label;
+            EXPECT_EQ(readFile(setAside[0]), *c.container) << c.label;
+            EXPECT_TRUE(log.contains(std::filesystem::path(setAside[0]).filename().string())) << c.label;
+        } else {
+            EXPECT_TRUE(setAside.empty()) << c.label;
         }
+        for (const auto& path : setAside) std::filesystem::remove(path);
     }
 }
 
@@ -187,10 +196,22 @@ TEST_F(ContainerTest, AFreshStartWritesANewContainerWithOnlyTheNewDocuments) {
     EXPECT_FALSE(newStore()->doesSaveExist("achievements.vrn"));
 }
 
-TEST_F(ContainerTest, AnUnreadableLastBackupAfterAFailedContainerEndsTheProgram) {
+TEST_F(ContainerTest, AnUnreadableLastBackupAfterAFailedContainerIsSetAsideAndTheGameStartsAfresh) {
     writeFile(savePath(), toBytes("garbage container"));
-    writeFile(backupPath(1), Bytes(CloudSaveManager::kArchiveCapacity + 100, 'x'));
-    EXPECT_EXIT(newStore()->readSave("profile.vrn"), ::testing::ExitedWithCode(1), "Reading save failed. Exiting app.");
+    writeFile(backupPath(1), Bytes(CloudSaveManager::kMaxArchiveSize + 100, 'x'));
+    LogCapture log(LogTag::Prefix);
+    auto store = newStore();
+    store->enableSaveDumping();
+    EXPECT_EQ(store->readSave("profile.vrn"), "");
+    EXPECT_TRUE(log.contains("CloudSaveManager::readSave isValid=0")) << log.all();
+    EXPECT_FALSE(log.contains("Exiting app.")) << log.all();
+    EXPECT_EQ(setAsideFiles(dir(), "sr2.vrnsave").size(), 1u);
+    EXPECT_EQ(setAsideFiles(dir(), "sr2.vrnsave.bk1").size(), 1u);
+    EXPECT_FALSE(fileExists(backupPath(1)));
+    // The fresh start saves and loads like any other.
+    ASSERT_TRUE(put(*store, "profile.vrn", "fresh"));
+    EXPECT_EQ(loadedProfile(), "fresh");
+    EXPECT_FALSE(fileExists(backupPath(0))) << "nothing damaged was copied over a backup";
 }
 
 TEST_F(ContainerTest, TheStoredVersionFallsBackToTheBackups) {
@@ -200,6 +221,12 @@ TEST_F(ContainerTest, TheStoredVersionFallsBackToTheBackups) {
     EXPECT_EQ(store->getSaveVRNFileVersion(), 3);
     writeFile(backupPath(0), profileArchive("x"));
     EXPECT_EQ(store->getSaveVRNFileVersion(), 0);
+    writeFile(savePath(), withHeader(profileArchive("x"), -2));
+    EXPECT_EQ(store->getSaveVRNFileVersion(), 0) << "a negative version is damage; the backups answer";
+    std::filesystem::remove(savePath());
+    std::filesystem::create_directory(savePath());
+    EXPECT_EQ(store->getSaveVRNFileVersion(), 0) << "so does a directory in the container's place";
+    std::filesystem::remove(savePath());
     writeFile(savePath(), withHeader(profileArchive("x"), 7));
     EXPECT_EQ(store->getSaveVRNFileVersion(), 7);
     Loading::sbSaveInitialized = false;
@@ -273,13 +300,19 @@ TEST_F(ContainerTest, TheSettingsContainerIsRewrittenAtEveryChange) {
     EXPECT_FALSE(fileExists(CloudSaveManager::getTempPath()));
 }
 
-TEST_F(ContainerTest, ADamagedSettingsContainerReadsEmptyAndIsReplacedByTheNextWrite) {
+TEST_F(ContainerTest, ADamagedSettingsContainerReadsEmptyAndIsSetAsideByTheNextWrite) {
     auto* store = CloudSaveManager::GetInstance();
-    writeFile(settingsPath(), toBytes("PK\x03\x04 damaged settings..........................................."));
+    const Bytes damaged = toBytes("PK\x03\x04 damaged settings...........................................");
+    writeFile(settingsPath(), damaged);
     EXPECT_EQ(store->readSettings("settings.vrn"), "");
     EXPECT_FALSE(store->doesSettingExist("settings.vrn"));
+    EXPECT_FALSE(store->removeSettings("other.vrn")) << "a removal from a damaged container";
+    EXPECT_EQ(readFile(settingsPath()), damaged) << "leaves it as it was";
     EXPECT_FALSE(store->writeSettings("settings.vrn", "fresh", -1)) << "the old container could not be read";
     EXPECT_EQ(store->readSettings("settings.vrn"), std::string("fresh", 6));
+    const auto setAside = setAsideFiles(dir(), "stgs.vrnsave");
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(readFile(setAside[0]), damaged);
     // A write that cannot complete never replaces a good container.
     const Bytes good = readFile(settingsPath());
     std::filesystem::create_directory(CloudSaveManager::getTempPath());

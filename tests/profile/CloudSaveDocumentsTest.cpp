@@ -1,6 +1,8 @@
 // Save and cache documents in the store: the save step's gate, transactions and deferral (container
 // writes counted as renames seen by the file system), failed writes, and deleting the whole save.
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -231,23 +233,31 @@ TEST_F(DocumentsTest, AFailedContainerWriteKeepsEverythingOnDiskAndIsRetriedAtTh
     EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "three");
 }
 
-TEST_F(DocumentsTest, BackupsThatCannotBeRotatedStopTheWriteAndKeepTheContainer) {
-    auto store = newStore();
-    store->enableSaveDumping();
-    for (const char* doc : {"one", "two", "three"}) ASSERT_TRUE(put(*store, "profile.vrn", doc));
-    ASSERT_TRUE(fileExists(backupPath(1)));
-    const Bytes container = readFile(savePath());
-    // A non-empty directory where backup 2 goes: it can neither be removed nor renamed over.
-    std::filesystem::create_directories(backupPath(2) + "/blocked");
-    LogCapture log(LogTag::Prefix);
-    EXPECT_FALSE(put(*store, "profile.vrn", "four"));
-    EXPECT_TRUE(log.contains("CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups"));
-    EXPECT_EQ(readFile(savePath()), container);
-    EXPECT_TRUE(store->isSaveArchiveChanged());
-    std::filesystem::remove_all(backupPath(2));
-    EXPECT_TRUE(store->dumpSaveContentsToFile());
-    EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "four");
-    EXPECT_FALSE(fileExists(backupPath(2)));
+TEST_F(DocumentsTest, SomethingOtherThanAFileWhereABackupGoesIsSetAsideAndTheRotationGoesOn) {
+    for (int blocked = 0; blocked < 2; ++blocked) {
+        std::filesystem::remove_all(dir());
+        std::filesystem::create_directories(dir());
+        auto store = newStore();
+        store->enableSaveDumping();
+        for (const char* doc : {"one", "two", "three"}) ASSERT_TRUE(put(*store, "profile.vrn", doc));
+        const Bytes container = readFile(savePath());
+        const Bytes backup0 = readFile(backupPath(0));
+        const Bytes backup1 = readFile(backupPath(1));
+        // A non-empty directory: a rename can neither replace it nor move it over a file.
+        std::filesystem::remove(backupPath(blocked));
+        std::filesystem::create_directories(backupPath(blocked) + "/blocked");
+        LogCapture log(LogTag::Prefix);
+        EXPECT_TRUE(put(*store, "profile.vrn", "four")) << "backup " << blocked << "\n" << log.all();
+        EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "four");
+        EXPECT_EQ(readFile(backupPath(0)), container) << "backup " << blocked;
+        // Backup 0 in the way: nothing moves on, so backup 1 keeps the oldest state.
+        EXPECT_EQ(readFile(backupPath(1)), blocked == 0 ? backup1 : backup0) << "backup " << blocked;
+        const auto setAside = setAsideFiles(dir(), "sr2.vrnsave.bk" + std::to_string(blocked));
+        ASSERT_EQ(setAside.size(), 1u) << "backup " << blocked;
+        EXPECT_TRUE(std::filesystem::exists(setAside[0] + "/blocked"));
+        EXPECT_FALSE(fileExists(backupPath(0) + ".tmp"));
+        EXPECT_FALSE(fileExists(backupPath(2)));
+    }
 }
 
 TEST_F(DocumentsTest, DeletingTheWholeSaveLeavesEmptyContainersAndNewWritesStartAfresh) {
@@ -335,29 +345,129 @@ TEST_F(DocumentsTest, ADocumentWithoutANameIsRefusedWithoutEndingTheProgram) {
     EXPECT_EQ(saveWrites() + cacheWrites(), 0);
 }
 
-TEST_F(DocumentsTest, ADocumentBeyondTheArchiveCapacityEndsTheProgram) {
-    std::string big(CloudSaveManager::kArchiveCapacity + 1000, '\0');
-    uint32_t x = 12345;
-    for (auto& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-    EXPECT_EXIT(
-        {
-            auto store = newStore();
-            store->writeSave("profile.vrn", big.data(), static_cast<int64_t>(big.size()), false);
-        },
-        ::testing::ExitedWithCode(1), "CloudSaveManager::writeSave failed \\(miSaveMemoryArchiveUsed == -1\\)");
-    EXPECT_EXIT(
-        {
-            auto store = newStore();
-            store->writeCache("serverDataCache.vrn", big.data(), static_cast<int64_t>(big.size()), false);
-        },
-        ::testing::ExitedWithCode(1), "Problem writing cache. Exiting app.");
+TEST_F(DocumentsTest, AnArchiveOutgrowingItsBufferGrowsAndLoadsAtTheNextStart) {
+    // Incompressible documents, so the archives pass their first 1 MiB buffer for certain.
+    auto noise = [](size_t size, uint32_t x) {
+        std::string data(size, '\0');
+        for (auto& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+        return data;
+    };
+    const std::string big = noise(CloudSaveManager::kArchiveCapacity + 1000, 12345);
+    const std::string more = noise(700 * 1024, 777);
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_TRUE(put(*store, "profile.vrn", "small"));
+        EXPECT_TRUE(store->writeSave("Land/land1.vrn", big.data(), static_cast<int64_t>(big.size()), false));
+        EXPECT_TRUE(store->writeSave("Land/land2.vrn", more.data(), static_cast<int64_t>(more.size()), false));
+        EXPECT_GT(store->getSaveMemoryArchiveUsed(), CloudSaveManager::kArchiveCapacity + 1000);
+        EXPECT_TRUE(store->writeCache("serverDataCache.vrn", big.data(), static_cast<int64_t>(big.size()), false));
+        ASSERT_TRUE(put(*store, "profile.vrn", "after growing"));
+    }
+    auto fresh = newStore();
+    EXPECT_EQ(fresh->readSave("Land/land1.vrn"), big);
+    EXPECT_EQ(fresh->readSave("Land/land2.vrn"), more);
+    EXPECT_EQ(text(fresh->readSave("profile.vrn")), "after growing");
+    EXPECT_EQ(fresh->readCache("serverDataCache.vrn"), big);
+    // The backup made before the last save is as big, and loads just as well.
+    std::filesystem::remove(savePath());
+    EXPECT_EQ(newStore()->readSave("Land/land2.vrn"), more);
 }
 
-TEST_F(DocumentsTest, AnUnreadableCacheContainerEndsTheProgramAtItsFirstRead) {
-    writeFile(cachePath(), Bytes(CloudSaveManager::kArchiveCapacity + 1, 'x'));
-    EXPECT_EXIT(newStore()->readCache("giftManager.vrn"), ::testing::ExitedWithCode(1),
-                "Problem reading cache. Exiting app.");
-    writeFile(cachePath(), toBytes("PK\x03\x04 damaged cache container..............................."));
-    EXPECT_EXIT(newStore()->readCache("giftManager.vrn"), ::testing::ExitedWithCode(1),
-                "readMemoryArchive archive error. Exiting.");
+TEST_F(DocumentsTest, AContainerPackedTighterThanOursGrowsItsBufferWhenRewritten) {
+    // An archive deflated at the best level, as another build may have written it: rewritten at our
+    // faster level it comes out larger than the room the rebuild first takes, so the buffer grows.
+    uint32_t x = 7;
+    auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 8; };
+    std::vector<std::string> words;
+    for (int i = 0; i < 2000; ++i) {
+        std::string word;
+        for (uint32_t n = 3 + next() % 7; n > 0; --n) word += static_cast<char>('a' + next() % 26);
+        words.push_back(word);
+    }
+    std::vector<std::pair<std::string, std::string>> docs;
+    for (int d = 0; d < 5; ++d) {
+        std::string doc;
+        while (doc.size() < 850 * 1024)
+            doc += "{\"Name\": \"" + words[next() % words.size()] + "\", \"Id\": " + std::to_string(next() % 100000) +
+                   ", \"Count\": " + std::to_string(next() % 1000) + "},\n";
+        docs.push_back({"Land/land" + std::to_string(d) + ".vrn", doc});
+    }
+    Bytes packed(4 * CloudSaveManager::kArchiveCapacity, 0);
+    size_t used = 0;
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_add_filter_none(writer);
+    archive_write_set_options(writer, "zip:compression-level=9");
+    archive_write_set_bytes_per_block(writer, 0);
+    archive_write_open_memory(writer, packed.data(), packed.size(), &used);
+    for (const auto& [name, doc] : docs) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0444);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(doc.size()));
+        archive_write_header(writer, entry);
+        archive_write_data(writer, doc.data(), doc.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    packed.resize(used);
+    ASSERT_LT(packed.size(), static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
+    writeFile(savePath(), withHeader(packed, 4));
+
+    LogCapture log(LogTag::Prefix);
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_TRUE(put(*store, "profile.vrn", "p"));
+        EXPECT_GT(store->getSaveMemoryArchiveUsed(), CloudSaveManager::kArchiveCapacity);
+    }
+    EXPECT_TRUE(log.contains("the save archive outgrew")) << log.all();
+    auto fresh = newStore();
+    for (const auto& [name, doc] : docs) EXPECT_EQ(fresh->readSave(name), doc) << name;
+    EXPECT_EQ(text(fresh->readSave("profile.vrn")), "p");
+}
+
+TEST_F(DocumentsTest, ADocumentBeyondTheSizeBoundIsRefusedAndTheGamePlaysOn) {
+    const std::string huge(static_cast<size_t>(CloudSaveManager::kMaxArchiveSize) + 1, 'h');
+    auto store = newStore();
+    store->enableSaveDumping();
+    ASSERT_TRUE(put(*store, "profile.vrn", "kept"));
+    ASSERT_TRUE(store->writeCache("giftManager.vrn", "gifts", -1, false));
+    saveWrites();
+    cacheWrites();
+    LogCapture log(LogTag::Prefix);
+    EXPECT_FALSE(store->writeSave("Land/land1.vrn", huge.data(), static_cast<int64_t>(huge.size()), false));
+    EXPECT_FALSE(store->writeCache("serverDataCache.vrn", huge.data(), static_cast<int64_t>(huge.size()), false));
+    EXPECT_TRUE(log.contains("CloudSaveManager::writeSave failed (miSaveMemoryArchiveUsed == -1)")) << log.all();
+    EXPECT_TRUE(log.contains("CloudSaveManager::writeCache failed (miCacheMemoryArchiveUsed == -1)")) << log.all();
+    EXPECT_FALSE(store->doesSaveExist("Land/land1.vrn"));
+    EXPECT_EQ(saveWrites() + cacheWrites(), 0);
+    ASSERT_TRUE(put(*store, "profile.vrn", "still saving"));
+    auto fresh = newStore();
+    EXPECT_EQ(text(fresh->readSave("profile.vrn")), "still saving");
+    EXPECT_EQ(text(fresh->readCache("giftManager.vrn")), "gifts");
+}
+
+TEST_F(DocumentsTest, AnUnreadableCacheContainerIsSetAsideAndTheCacheStartsEmpty) {
+    const Bytes tooBig(CloudSaveManager::kMaxArchiveSize + 1, 'x');
+    const Bytes damaged = toBytes("PK\x03\x04 damaged cache container...............................");
+    for (const Bytes* bytes : {&tooBig, &damaged}) {
+        writeFile(cachePath(), *bytes);
+        LogCapture log(LogTag::Prefix);
+        auto store = newStore();
+        store->enableSaveDumping();
+        EXPECT_EQ(store->readCache("giftManager.vrn"), "");
+        EXPECT_FALSE(log.contains("Exiting")) << log.all();
+        auto setAside = setAsideFiles(dir(), "cache.vrnsave");
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(readFile(setAside[0]), *bytes);
+        EXPECT_TRUE(log.contains(std::filesystem::path(setAside[0]).filename().string())) << log.all();
+        ASSERT_TRUE(store->writeCache("giftManager.vrn", "new gifts", -1, false));
+        EXPECT_EQ(text(newStore()->readCache("giftManager.vrn")), "new gifts");
+        std::filesystem::remove(setAside[0]);
+        std::filesystem::remove(cachePath());
+    }
 }

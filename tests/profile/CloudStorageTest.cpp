@@ -8,6 +8,7 @@
 
 #include "ProfileSupport.h"
 #include "core/startup/Loading.h"
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -68,6 +69,27 @@ protected:
         return count;
     }
 
+    // Steps frames until the clouds have built the next scene (at most 10 s); that scene, or null.
+    engine::Scene* stepUntilTheCloudsBuildTheNextScene() {
+        for (int frame = 0; frame < 600; ++frame) {
+            auto* clouds = dynamic_cast<TransitionDeferredLoad*>(engine::Director::getInstance()->getRunningScene());
+            if (clouds && clouds->GetNewScene()) return clouds->GetNewScene();
+            mHarness.step();
+        }
+        return nullptr;
+    }
+
+    // The player state was dropped, then the new menu's loading chain ran the save and
+    // dynamic-configuration steps again on the save now in force.
+    void expectTeardownThenChain(const testsupport::LogCapture& log) {
+        mHarness.runFor(1.f);
+        EXPECT_GE(log.indexOf("Loading::InitializeSave"), 0) << log.all();
+        EXPECT_GE(log.indexOf("Loading::InitializeDynamicConfig  time:"), 0) << log.all();
+        EXPECT_TRUE(Loading::sbSaveInitialized);
+        ASSERT_NE(Profile::GetInstance(), nullptr);
+        EXPECT_NE(Profile::GetInstance()->Gold, 4242);
+    }
+
     testsupport::EngineHarness mHarness;
     CloudSaveImplementationDirectory* mpCloud = nullptr;
 };
@@ -94,12 +116,13 @@ TEST_F(CloudStorageTest, AChangedCloudCopyIsTakenOverAfterTheLocalOneIsSetAside)
     ASSERT_TRUE(put(store(), "a.vrn", "{\"A\":1}"));
     const Bytes before = memoryArchive();
     Profile::Create();
-    replaceCloudCopy("{\"Profile\":{\"Gold\":500}}");
+    Profile* profile = Profile::GetInstance();
+    replaceCloudCopy("{\"ProfileInfo\":{\"Gold\":500}}");
     testsupport::LogCapture log;
     store().appWillEnterForeground();
     EXPECT_TRUE(log.contains("Save did change. Reloading.")) << log.all();
     EXPECT_NE(memoryArchive(), before);
-    EXPECT_EQ(text(store().readSave(Profile::kDocumentName)), "{\"Profile\":{\"Gold\":500}}");
+    EXPECT_EQ(text(store().readSave(Profile::kDocumentName)), "{\"ProfileInfo\":{\"Gold\":500}}");
     EXPECT_FALSE(store().isSaveArchiveChanged());  // the container already holds it
     // The progress that was in memory is kept beside the local container.
     ASSERT_EQ(setAsideCount(), 1u);
@@ -107,15 +130,15 @@ TEST_F(CloudStorageTest, AChangedCloudCopyIsTakenOverAfterTheLocalOneIsSetAside)
         if (entry.path().filename().string().find("sr2.vrnsave.unreadable-") == 0)
             EXPECT_EQ(savetest::readFile(entry.path().string()), savetest::withHeader(before, 4));
 
-    // Nothing is torn down until the next frame; then the player state goes and the menu restarts.
+    // Nothing is torn down until the clouds need the next scene; then the player state goes and
+    // the main menu that runs the loading chain comes.
     EXPECT_NE(Profile::GetInstance(), nullptr);
-    mHarness.step();
-    mHarness.step();
-    EXPECT_EQ(Profile::GetInstance(), nullptr);
-    EXPECT_FALSE(Loading::sbSaveInitialized);
-    auto* menu = dynamic_cast<MainMenuScene*>(engine::Director::getInstance()->getRunningScene());
+    profile->Gold = 4242;  // never saved: only the old player state holds it
+    auto* menu = dynamic_cast<MainMenuScene*>(stepUntilTheCloudsBuildTheNextScene());
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->GetRunsStartupChain());
+    expectTeardownThenChain(log);
+    EXPECT_EQ(Profile::GetInstance()->Gold, 500);  // the restarted game plays the cloud copy
 }
 
 TEST_F(CloudStorageTest, UnwrittenLocalChangesStandWhateverTheCloudHolds) {
@@ -227,19 +250,17 @@ TEST_F(CloudStorageTest, TheSwitchFlipsTheChoiceAndLeavesNoEmptySaveToWrite) {
 TEST_F(CloudStorageTest, TheSwitchThroughTheCloudsWaitsForTheNextSceneAndRestartsTheMenu) {
     ASSERT_TRUE(put(store(), "a.vrn", "{\"A\":1}"));
     Profile::Create();
+    Profile::GetInstance()->Gold = 4242;
+    testsupport::LogCapture log;
     store().toggleSaveSource(true);
     EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 2);
     EXPECT_NE(Profile::GetInstance(), nullptr);
     EXPECT_GT(store().getSaveMemoryArchiveUsed(), 0);
-    mHarness.step();
-    mHarness.step();
-    EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 1);
-    EXPECT_EQ(store().getSaveMemoryArchiveUsed(), 0);
-    EXPECT_EQ(Profile::GetInstance(), nullptr);
-    EXPECT_FALSE(Loading::sbSaveInitialized);
-    auto* menu = dynamic_cast<MainMenuScene*>(engine::Director::getInstance()->getRunningScene());
+    auto* menu = dynamic_cast<MainMenuScene*>(stepUntilTheCloudsBuildTheNextScene());
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->GetRunsStartupChain());
+    EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 1);
+    expectTeardownThenChain(log);
     // The save is now read at the local path, where nothing was written: the cloud copy stays.
     EXPECT_EQ(store().getSavePathForReading(), savePath());
     EXPECT_TRUE(savetest::fileExists(mpCloud->GetCloudSavePath()));

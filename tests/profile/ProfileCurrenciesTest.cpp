@@ -19,37 +19,28 @@ using profiletest::ProfileTest;
 
 namespace {
 
-/// Every event of the kinds the currencies send, as {kind, int payload or 0}.
-class EventLog : public VRNEventListener {
-public:
-    EventLog() {
-        for (VRNEventType type :
-             {kVRNEventAchievementEventNewMoneyValueIncreased, kVRNEventAchievementEventRunesValueIncreased,
-              kVRNEventRuneTotalChanged, kVRNEventInfluenceChanged, kVRNEventGainedExperience,
-              kVRNEventBonusExperienceValueChanged})
-            registerListener(this, type);
-    }
-    bool HandleEvent(const VRNEvent* event) override {
-        int value = 0;
-        if (auto* data = event->GetDataAs<VRNEventData<int>>()) value = data->value;
-        mEvents.emplace_back(event->GetType(), value);
-        return false;
-    }
-    void RegisterEvents() override {}
-    std::vector<std::pair<int, int>> take() { return std::exchange(mEvents, {}); }
+using profiletest::EventRecorder;
+using Events = EventRecorder::Events;
 
-private:
-    std::vector<std::pair<int, int>> mEvents;
-};
-
-using Events = std::vector<std::pair<int, int>>;
+/// Every event of the kinds the currencies send, with its int payload or 0.
+std::unique_ptr<EventRecorder> currencyEvents() {
+    return std::make_unique<EventRecorder>(
+        std::initializer_list<VRNEventType>{kVRNEventAchievementEventNewMoneyValueIncreased,
+                                            kVRNEventAchievementEventRunesValueIncreased, kVRNEventRuneTotalChanged,
+                                            kVRNEventInfluenceChanged, kVRNEventGainedExperience,
+                                            kVRNEventBonusExperienceValueChanged},
+        [](const VRNEvent* event) {
+            auto* data = event->GetDataAs<VRNEventData<int>>();
+            return data ? data->value : 0;
+        });
+}
 
 class ProfileCurrenciesTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
         mpProfile = createProfile();
-        mpEvents = std::make_unique<EventLog>();
+        mpEvents = currencyEvents();
     }
     void TearDown() override {
         mpEvents.reset();
@@ -65,7 +56,7 @@ protected:
     }
 
     Profile* mpProfile = nullptr;
-    std::unique_ptr<EventLog> mpEvents;
+    std::unique_ptr<EventRecorder> mpEvents;
 };
 
 TEST_F(ProfileCurrenciesTest, ChargesTakeOnlyWhatTheBalanceCovers) {

@@ -175,7 +175,7 @@ protected:
         p.ChangedPuzzles = {40, 12};
         p.Villages = {{3, 2}, {1, 4}, {2, 1}};
         p.LastActiveVillageID = 2;
-        p.VillagesHistory = {3, 1, 3, 2};
+        p.VillagesHistory = {3, 1, 2};
         p.VillagesNames = {{2, "Ash \"Hollow\""}, {1, "Mossbrook"}};
         p.Level = 37;
         p.ExpCurrent = 123456;

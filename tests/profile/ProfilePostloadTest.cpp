@@ -65,9 +65,10 @@ TEST_F(ProfilePostloadTest, ExperienceBelowTheLevelStartIsRaisedToIt) {
 
 TEST_F(ProfilePostloadTest, LoadedWorkersAreEmployedAgainAndTheListEmptied) {
     Profile* profile = createProfile();
-    profile->LoadedWorkers = {{2, 3}};
+    profile->LoadedWorkers = {{2012, 3}, {9999, 2}};
     profile->PostloadProcess();
-    EXPECT_EQ(profile->Workers[2], 3);
+    EXPECT_EQ(profile->Workers[2012], 3);
+    EXPECT_EQ(profile->Workers.count(9999), 0u);  // no such worker in the data
     EXPECT_TRUE(profile->LoadedWorkers.empty());
 }
 

@@ -1,9 +1,19 @@
 #include "ProfileSupport.h"
 
 #include "challenges/AchievementManager.h"
+#include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 
 namespace profiletest {
+
+EventRecorder::EventRecorder(std::initializer_list<VRNEventType> types, Reader read) : mRead(std::move(read)) {
+    for (VRNEventType type : types) registerListener(this, type);
+}
+
+bool EventRecorder::HandleEvent(const VRNEvent* event) {
+    mEvents.emplace_back(event->GetType(), mRead ? mRead(event) : 0);
+    return false;
+}
 
 void ProfileTest::SetUp() {
     StoreTest::SetUp();

@@ -206,3 +206,18 @@ TEST_F(SaveHelperTest, DamagedOrMissingCompetitorsRankAsEmptyWithoutEndingThePro
     EXPECT_EQ(SaveHelper::getBestSaveIndex({}), -1);
     EXPECT_TRUE(log.contains("SaveHelper::getBestSaveIndex pathsSize=5"));
 }
+
+TEST_F(SaveHelperTest, ASaveThatOutgrewTheFirstBufferSizeRanksLikeAnyOther) {
+    std::string noise(CloudSaveManager::kArchiveCapacity + 4096, '\0');
+    uint32_t x = 5;
+    for (auto& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_TRUE(put(*store, "profile.vrn", profileDoc("\"ExpTotal\": 9")));
+        ASSERT_TRUE(store->writeSave("Land/land1.vrn", noise.data(), static_cast<int64_t>(noise.size()), false));
+    }
+    ASSERT_GT(readFile(savePath()).size(), static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
+    const std::string small = container("small.vrnsave", profileDoc("\"ExpTotal\": 1"));
+    EXPECT_EQ(SaveHelper::getBestSaveIndex({small, savePath()}), 1);
+}

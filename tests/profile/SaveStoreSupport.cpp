@@ -3,8 +3,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "core/startup/Loading.h"
@@ -29,6 +31,18 @@ bool fileExists(const std::string& path) {
 }
 
 Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::vector<std::string> setAsideFiles(const std::string& directory, const std::string& fileName) {
+    std::vector<std::string> found;
+    const std::string prefix = fileName + ".unreadable-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 Bytes buildArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
     Bytes source(CloudSaveManager::kArchiveCapacity, 0), target(CloudSaveManager::kArchiveCapacity, 0);

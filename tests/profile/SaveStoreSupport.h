@@ -24,6 +24,9 @@ void writeFile(const std::string& path, const Bytes& bytes);
 bool fileExists(const std::string& path);
 Bytes toBytes(const std::string& text);
 
+/// The files in `directory` that a file named `fileName` was set aside as, oldest name first.
+std::vector<std::string> setAsideFiles(const std::string& directory, const std::string& fileName);
+
 /// An archive written by the store's own rebuild, one entry after the other.
 Bytes buildArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 /// A container file: the 8-byte header with `version` (none when negative), then the archive.

@@ -168,13 +168,25 @@ bool ConfirmationPopup::init(const std::string& title, const std::string& text, 
     return init(title, CreateText(text), yes, no, yesText, noText);
 }
 
-void ConfirmationPopup::AddTitle(const std::string& title, float width, float height) {
+bool ConfirmationPopup::BuildFrame(float width, float height, bool withTitle) {
+    auto* frame = popupframe::CreateFrame(engine::Size(width, height));
+    auto* panel = SRGUIBackground::create(engine::Size(width - 28.f, height - 28.f), withTitle);
+    if (!frame || !panel) return false;
+    mpBackground = frame;
+    frame->setAnchorPoint(0.f, 0.f);
+    frame->setPosition(0.f, 0.f);
+    panel->setAnchorPoint(0.5f, 0.5f);
+    panel->setPosition(width / 2.f, height / 2.f);
+    frame->addChild(panel, 0, 1);
+    setContentSize(engine::Size(width, height));
+    return true;
+}
+
+void ConfirmationPopup::AddTitle(const std::string& title) {
     if (title.empty()) return;
     mpTitleLabel = popupframe::CreateText(title, kFontConfigBold30, engine::TextHAlignment::LEFT, kTitleColor);
     auto* panel = dynamic_cast<SRGUIBackground*>(mpBackground->getChildByTag(1));
     if (!mpTitleLabel || !panel || !panel->GetTopRow()) return;
-    (void)width;
-    (void)height;
     mpTitleLabel->setAnchorPoint(0.5f, 0.5f);
     SRScaleBar* top = panel->GetTopRow();
     top->addChild(mpTitleLabel);
@@ -236,16 +248,7 @@ bool ConfirmationPopup::init(const std::string& title, engine::Node* content, co
     const float width = std::max(rowWidth, contentSize.width) + 60.f;
     const float height = yesSize.height + 10.f + contentSize.height + 60.f + (title.empty() ? 0.f : kTitleHeight);
 
-    auto* frame = popupframe::CreateFrame(engine::Size(width, height));
-    auto* panel = SRGUIBackground::create(engine::Size(width - 28.f, height - 28.f), !title.empty());
-    if (!frame || !panel) return false;
-    mpBackground = frame;
-    frame->setAnchorPoint(0.f, 0.f);
-    frame->setPosition(0.f, 0.f);
-    panel->setAnchorPoint(0.5f, 0.5f);
-    panel->setPosition(width / 2.f, height / 2.f);
-    frame->addChild(panel, 0, 1);
-    setContentSize(engine::Size(width, height));
+    if (!BuildFrame(width, height, !title.empty())) return false;
 
     mpYesButton->setPosition(width / 2.f + rowWidth / 2.f - yesSize.width / 2.f, kBottom);
     if (mpNoButton) {
@@ -255,9 +258,9 @@ bool ConfirmationPopup::init(const std::string& title, engine::Node* content, co
             mpNoButton->setPosition(CalculateStandardCloseButtonPosition());
     }
     content->setPosition(width / 2.f, mpYesButton->getPositionY() + yesSize.height + 10.f);
-    AddTitle(title, width, height);
+    AddTitle(title);
 
-    addChild(frame, 0);
+    addChild(mpBackground, 0);
     addChild(mpMenu, 1);
     addChild(content, 1);
     return true;
@@ -384,20 +387,12 @@ bool ConfirmationPopup::initPassBarrierConfirmation(const std::string& title, co
     const engine::Size textSize = mpContent->getContentSize();
     const float width = std::max(yesSize.width, textSize.width) + 60.f;
     const float height = yesSize.height + 10.f + textSize.height + 60.f + (title.empty() ? 0.f : kTitleHeight);
-    auto* frame = popupframe::CreateFrame(engine::Size(width, height));
-    auto* panel = SRGUIBackground::create(engine::Size(width - 28.f, height - 28.f), !title.empty());
-    if (!frame || !panel) return false;
-    mpBackground = frame;
-    frame->setAnchorPoint(0.f, 0.f);
-    panel->setAnchorPoint(0.5f, 0.5f);
-    panel->setPosition(width / 2.f, height / 2.f);
-    frame->addChild(panel, 0, 1);
-    setContentSize(engine::Size(width, height));
+    if (!BuildFrame(width, height, !title.empty())) return false;
     mpYesButton->setPosition(width / 2.f, kBottom);
     mpContent->setPosition(width / 2.f, kBottom + yesSize.height + 10.f);
     if (mpNoButton) mpNoButton->setPosition(CalculateStandardCloseButtonPosition());
-    AddTitle(title, width, height);
-    addChild(frame, 0);
+    AddTitle(title);
+    addChild(mpBackground, 0);
     addChild(mpMenu, 1);
     addChild(mpContent, 1);
     return true;

@@ -131,7 +131,9 @@ private:
     static ConfirmationPopup* make(SRScene* scene, Init init);
     Callback Wrap(const Callback& callback);
     static engine::Label* CreateText(const std::string& text);
-    void AddTitle(const std::string& title, float width, float height);
+    /// The frame with its inner panel at the popup's size, which it sets.
+    bool BuildFrame(float width, float height, bool withTitle);
+    void AddTitle(const std::string& title);
     engine::Node* CreateSpeechLayout(bool invitation, bool success, const std::string& text);
     bool HasStoreCell() const;
 

@@ -1,0 +1,38 @@
+#pragma once
+// The hub of all challenges, as far as the static data and the loading steps need it: it accepts the
+// records of "Config/challenges.csv" and owns them by id, and it answers the loads of the endless,
+// caravan and royal-quest challenge states. The village, caravan, endless and royal-quest managers
+// that run them join it with the challenges subsystem; until then every load finds nothing to read.
+
+#include <map>
+
+class ChallengeDefinition;
+
+class ChallengeManager {
+public:
+    /// Makes the instance when there is none; returns it.
+    static ChallengeManager* Create();
+    /// Null before Create and after Cleanup.
+    static ChallengeManager* GetInstance() { return spInstance; }
+    static void Cleanup();
+
+    ~ChallengeManager();
+    ChallengeManager(const ChallengeManager&) = delete;
+    ChallengeManager& operator=(const ChallengeManager&) = delete;
+
+    /// False for null and for an id the hub holds already (the hub then keeps no reference);
+    /// otherwise the hub owns the record from now on.
+    bool AddNewChallenge(ChallengeDefinition* challenge);
+    ChallengeDefinition* GetChallenge(int id) const;
+    const std::map<int, ChallengeDefinition*>& GetChallenges() const { return mmChallenges; }
+
+    /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
+    int LoadEndlessChallenges() { return 1; }
+    int LoadCaravanChallenges() { return 1; }
+    int LoadRoyalQuests() { return 1; }
+
+private:
+    ChallengeManager() = default;
+    static ChallengeManager* spInstance;
+    std::map<int, ChallengeDefinition*> mmChallenges;
+};

@@ -1,0 +1,13 @@
+#include "notifications/TutorialManager.h"
+
+TutorialManager* TutorialManager::spInstance = nullptr;
+
+TutorialManager* TutorialManager::Create() {
+    if (!spInstance) spInstance = new TutorialManager();
+    return spInstance;
+}
+
+void TutorialManager::Cleanup() {
+    delete spInstance;
+    spInstance = nullptr;
+}

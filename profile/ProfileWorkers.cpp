@@ -1,0 +1,156 @@
+// The profile's workers, their scripted actions on the tile kinds, and the tools.
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "core/events/ActionIntIntData.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/EntityDefinition.h"
+#include "data/PuzzleDefinition.h"
+#include "profile/Profile.h"
+
+namespace {
+
+int clampedSum(int a, int b) { return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+bool Profile::IsWorkerUnlocked(int kind) const { return Workers.count(kind) != 0; }
+
+int Profile::GetNumberOfWorkersEmployed(int kind) const {
+    auto it = Workers.find(kind);
+    return it == Workers.end() ? 0 : it->second;
+}
+
+int Profile::GetTotalNumberOfWorkersEmployed() const {
+    int total = 0;
+    for (const auto& w : Workers) total = clampedSum(total, w.second);
+    return total;
+}
+
+void Profile::AddWorkers(int kind, int count) {
+    const Config* config = Config::GetInstance();
+    const EntityDefinition* worker = config ? config->GetEntityDefinition(kind) : nullptr;
+    if (!worker) return;
+    if (count >= 1) {
+        for (const ActionDesc& action : worker->mvActions)
+            for (int i = 0; i < count; ++i)
+                RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2);
+    }
+    int32_t& employed = Workers[kind];
+    employed = clampedSum(employed, count);
+}
+
+int Profile::GetCurrentPriceForWorkerFromPortal() const {
+    const Config* config = Config::GetInstance();
+    const EntityDefinition* worker = config ? config->GetEntityDefinition(2012) : nullptr;
+    if (!worker) return 0;
+    // A step of 0 or less would divide by zero: the price then stays at its base.
+    const int step = config->miPortalWorkerPriceStep;
+    return clampedSum(worker->GetBuyNowPrice(), step > 0 ? WorkersFromPortalCount / step : 0);
+}
+
+bool Profile::RunActionByIDWithParameters(int action, float first, float second) {
+    const Config* config = Config::GetInstance();
+    const int groupId = static_cast<int>(first);
+    const int amount = static_cast<int>(second);
+    PuzzleGroup* group = config ? config->GetPuzzleGroupByID(groupId) : nullptr;
+    auto eachMember = [&](auto f) {
+        if (!group) return;
+        for (PUZZLE_ID id : group->GetPuzzles())
+            if (PuzzleDefinition* puzzle = config->GetGlobalPuzzleDefinition(id)) f(*puzzle);
+    };
+    switch (action) {
+        case 7:  // minimum chain length, never below 1
+            if (second == 0.f || !group || group->GetPuzzles().empty()) return true;
+            group->SetWorkerChangedMark(true);
+            eachMember([&](PuzzleDefinition& puzzle) {
+                const int length = puzzle.GetMinGroup();
+                puzzle.ChangeMinGroupModifier(length + amount < 1 ? 1 - length : amount);
+            });
+            return true;
+        case 17:  // tiles needed for the next-level tile, at least 1
+            eachMember([&](PuzzleDefinition& puzzle) {
+                puzzle.SetNextPuzzleCount(static_cast<int>(static_cast<float>(puzzle.GetNextPuzzleCount()) + second));
+                if (second != 0.f && puzzle.GetNextPuzzleCount() <= 0) puzzle.SetNextPuzzleCount(1);
+            });
+            if (group) group->SetWorkerChangedMark(true);
+            return true;
+        case 18:  // collected tiles per resource
+            eachMember([&](PuzzleDefinition& puzzle) {
+                puzzle.SetResourceCount(static_cast<int>(static_cast<float>(puzzle.GetResourceCount()) + second));
+            });
+            // Turning the current village's collected tiles into resources at the new rate joins the
+            // village definitions.
+            if (group) group->SetWorkerChangedMark(true);
+            return true;
+        case 39:
+            if (!IsCollectionUnlocked(groupId)) UnlockCollection(groupId);
+            return true;
+        case 51:
+            // A village resource change joins the village definitions.
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Profile::UnlockTool(int toolId) {
+    if (!Tools.insert(toolId).second) return false;
+    const Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetEntityDefinition(toolId) : nullptr;
+    sendEvent(new VRNEvent("VRNAchievementEventNewToolUnlocked", kVRNEventAchievementEventNewToolUnlocked,
+                           new VRNEventData<EntityDefinition*>(tool)));
+    return true;
+}
+
+bool Profile::IsToolUnlocked(int toolId) const { return Tools.count(toolId) != 0; }
+
+int Profile::GetToolQuantity(int toolId) const {
+    auto it = ToolMap.find(toolId);
+    return it == ToolMap.end() ? 0 : it->second;
+}
+
+int Profile::GetToolsCount() const {
+    int total = 0;
+    for (const auto& t : ToolMap) total = clampedSum(total, t.second);
+    return total;
+}
+
+void Profile::ChangeToolQuantity(int toolId, int delta) {
+    int32_t& count = ToolMap[toolId];
+    count = std::max(0, clampedSum(count, delta));
+    if (delta < 1) return;
+    const Config* config = Config::GetInstance();
+    const EntityDefinition* tool = config ? config->GetEntityDefinition(toolId) : nullptr;
+    if (tool && tool->IsUniqueTool())
+        sendEvent(new VRNEvent("UniqueToolGathered", kVRNEventUniqueToolGathered, new ActionIntIntData(toolId, delta)));
+}
+
+void Profile::SetToolQuantity(int toolId, int count) { ToolMap[toolId] = count; }
+
+void Profile::SetToolsQuantities(const std::map<int32_t, int32_t>& tools) { ToolMap = tools; }
+
+void Profile::ClaimToolReward(int toolId, int amount, bool force) {
+    // What the current village's ruleset still allows; without a village nothing is allowed.
+    const int cap = GetRemainingToolAvailability(toolId);
+    const int granted = force ? amount : std::min(amount, cap);
+    if (granted > 0) {
+        UnlockTool(toolId);
+        ChangeToolQuantity(toolId, granted);
+    }
+    sendEvent(new VRNEvent("ToolCollectedFromBonus", kVRNEventToolCollectedFromBonus));
+}
+
+int Profile::GetEntityGlobalMaxQuantity(int entityId) const {
+    auto it = EntityGlobalMaxQuantities.find(entityId);
+    return it == EntityGlobalMaxQuantities.end() ? 0 : it->second;
+}
+
+void Profile::SetEntityGlobalMaxQuantity(int entityId, int count) {
+    auto result = EntityGlobalMaxQuantities.emplace(entityId, count);
+    if (!result.second) result.first->second = std::max(result.first->second, count);
+}

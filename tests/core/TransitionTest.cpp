@@ -1,0 +1,271 @@
+// Scene transitions on the stepped clock: the order of the old scene's exit, the lazy build, the new
+// scene's entry and the scene-transition transaction; each cover's timing; input ignored throughout;
+// the ad wait with its time-out; and pictures of each cover at its start, middle and end.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/events/VRNEventManager.h"
+#include "core/transitions/TransitionDeferredLoad.h"
+#include "engine/anim/AnimationNode.h"
+#include "engine/base/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/InputHelper.h"
+#include "harness/LogCapture.h"
+#include "harness/Screenshot.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
+#include "profile/CloudSaveManager.h"
+#include "tests/core/SceneTestSupport.h"
+
+using scenetest::EventRecorder;
+using scenetest::TestScene;
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+// A scene that counts the touches its own listener receives and draws a colour.
+TestScene* ColouredScene(SceneType type, const engine::Color4B& colour, int* touches = nullptr) {
+    TestScene* scene = TestScene::create(type);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    scene->addChild(engine::LayerColor::create(colour, win.width, win.height));
+    if (touches) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [touches](engine::Touch*, engine::Event*) {
+            ++*touches;
+            return true;
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    }
+    return scene;
+}
+
+class TransitionTest : public ::testing::Test {
+protected:
+    TransitionTest() {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/Animations_Village.plist");
+        FuseboxxHelper::Create();
+        Fuseboxx::Create();
+    }
+    ~TransitionTest() override {
+        Fuseboxx::SetSupported(false);
+        Fuseboxx::Cleanup();
+        FuseboxxHelper::Cleanup();
+    }
+    // Steps until the factory ran or the transition is over; the time the factory ran, -1 if never.
+    float RunUntilBuilt(const bool& built, float limit) {
+        float time = 0.f;
+        while (!built && time < limit) {
+            mFixture.harness().step(kDt);
+            time += kDt;
+        }
+        return built ? time : -1.f;
+    }
+    scenetest::SceneFixture mFixture;
+};
+
+}  // namespace
+
+TEST_F(TransitionTest, FadeRunsTheDeferredSequenceInOrderInsideOneTransaction) {
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    EventRecorder events({kVRNEventSceneChanging, kVRNEventSceneChanged, kVRNEventSceneChangedAfterAchievementCheck});
+    bool built = false;
+    bool transactionWhenBuilt = false;
+    TestScene* old = mFixture.scene();
+    engine::RefPtr<TestScene> oldHold(old);
+    auto* fade = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [&]() -> engine::Node* {
+        built = true;
+        transactionWhenBuilt = store->isSceneTransitionTransactionInProgress();
+        EXPECT_FALSE(old->isRunning()) << "the old scene has left before the new one is built";
+        return ColouredScene(kSceneTypeVillage, engine::Color4B(200, 180, 60, 255));
+    });
+    ASSERT_NE(fade, nullptr);
+    engine::Director::getInstance()->replaceScene(fade);
+    mFixture.harness().step(kDt);
+    EXPECT_EQ(events.types(), std::vector<VRNEventType>{kVRNEventSceneChanging});
+    EXPECT_TRUE(store->isSceneTransitionTransactionInProgress());
+    EXPECT_FALSE(engine::Director::getInstance()->getEventDispatcher()->isEnabled());
+
+    const float builtAt = RunUntilBuilt(built, 2.f);
+    EXPECT_NEAR(builtAt, 0.3f, 2.5f * kDt) << "half the duration";
+    EXPECT_TRUE(transactionWhenBuilt);
+    EXPECT_EQ(events.mvEntries.size(), 1u);
+    mFixture.harness().runFor(0.3f + 3.f * kDt, kDt);
+    EXPECT_EQ(events.types(), (std::vector<VRNEventType>{kVRNEventSceneChanging, kVRNEventSceneChanged,
+                                                         kVRNEventSceneChangedAfterAchievementCheck}));
+    EXPECT_FALSE(store->isSceneTransitionTransactionInProgress()) << "closed once the new scene has entered";
+    EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(dynamic_cast<TestScene*>(engine::Director::getInstance()->getRunningScene())->GetSceneType(),
+              kSceneTypeVillage);
+}
+
+TEST_F(TransitionTest, EachCoverLeavesTheOldSceneWhenItsPartSays) {
+    struct Case {
+        const char* name;
+        std::function<TransitionDeferredLoad*(TransitionDeferredLoad::Factory)> make;
+        float builtAt;  // -1: measured from the cloud animation's first section
+    };
+    auto* probe = engine::AnimationNode::create(TransitionDeferredLoad::kCloudAnimation);
+    ASSERT_TRUE(probe->isLoaded());
+    const Case cases[] = {
+        {"dissolve", [](auto f) { return TransitionDissolveClouds::create(f); }, 0.f},
+        {"bottom", [](auto f) { return TransitionBottomClouds::create(f); }, 1.f},
+        {"fade", [](auto f) { return TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), f); }, 0.3f},
+        {"clouds", [](auto f) { return TransitionClouds::create(f); }, -1.f},
+        {"zoom in", [](auto f) { return TransitionCloudsZoomIn::create(f, engine::Vec2(200.f, 300.f), 5.f); }, -2.f},
+        {"zoom out", [](auto f) { return TransitionCloudsZoomOut::create(f, engine::Vec2(200.f, 300.f), 5.f); }, -1.f},
+    };
+    float cloudsBuiltAt = -1.f;
+    for (const Case& c : cases) {
+        bool built = false;
+        TransitionDeferredLoad* transition = c.make([&built]() -> engine::Node* {
+            built = true;
+            return ColouredScene(kSceneTypeKingdom, engine::Color4B(60, 90, 200, 255));
+        });
+        ASSERT_NE(transition, nullptr) << c.name;
+        engine::Director::getInstance()->replaceScene(transition);
+        mFixture.harness().step(kDt);  // the transition enters
+        const float at = built ? 0.f : RunUntilBuilt(built, 5.f);
+        ASSERT_GE(at, 0.f) << c.name;
+        if (c.builtAt >= 0.f) {
+            EXPECT_NEAR(at, c.builtAt, 2.5f * kDt) << c.name;
+        }
+        if (c.builtAt == -1.f) {
+            EXPECT_GT(at, 0.1f) << c.name << ": after the clouds' first section";
+            if (cloudsBuiltAt < 0.f) cloudsBuiltAt = at;
+            EXPECT_NEAR(at, cloudsBuiltAt, 2.5f * kDt) << c.name;
+        }
+        if (c.builtAt == -2.f) {
+            EXPECT_NEAR(at, cloudsBuiltAt + 0.3f, 3.5f * kDt) << c.name << ": 0.3 s later";
+        }
+        // Every cover ends with the new scene running and input back.
+        mFixture.harness().runFor(4.f, kDt);
+        EXPECT_NE(dynamic_cast<TestScene*>(engine::Director::getInstance()->getRunningScene()), nullptr) << c.name;
+        EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->isEnabled()) << c.name;
+    }
+}
+
+TEST_F(TransitionTest, TouchesAndKeysAreIgnoredUntilTheUncoverEnds) {
+    int oldTouches = 0, newTouches = 0;
+    TestScene* old = ColouredScene(kSceneTypeKingdom, engine::Color4B(10, 10, 10, 255), &oldTouches);
+    mFixture.harness().runScene(old);
+    mFixture.harness().step(kDt);
+    const engine::Vec2 centre(100.f, 100.f);
+    testsupport::tap(centre);
+    ASSERT_EQ(oldTouches, 1);
+    TestScene* next = nullptr;
+    auto* fade = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [&]() -> engine::Node* {
+        next = ColouredScene(kSceneTypeVillage, engine::Color4B(20, 20, 20, 255), &newTouches);
+        return next;
+    });
+    engine::Director::getInstance()->replaceScene(fade);
+    for (float t = 0.f; t < 0.55f; t += 0.05f) {
+        mFixture.harness().runFor(0.05f, kDt);
+        testsupport::tap(centre);
+        testsupport::pressBack();
+    }
+    EXPECT_EQ(oldTouches, 1);
+    EXPECT_EQ(newTouches, 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->mvBackAnswers.empty()) << "no key reached the new scene";
+    mFixture.harness().runFor(0.2f, kDt);
+    testsupport::tap(centre);
+    EXPECT_EQ(newTouches, 1) << "input works again after the uncover";
+}
+
+TEST_F(TransitionTest, AnAdForThePairIsWaitedForAndAMissingCloseTimesOut) {
+    Fuseboxx::SetSupported(true);
+    FuseboxxHelper::GetInstance()->SetAdZoneForSceneTransition(kSceneTypeKingdom, kSceneTypeVillage, "zone_village");
+    FuseboxxHelper::GetInstance()->ReportAdAvailability("zone_village", true);
+    for (bool closes : {true, false}) {
+        mFixture.harness().runScene(ColouredScene(kSceneTypeKingdom, engine::Color4B(10, 10, 10, 255)));
+        EventRecorder events({kVRNEventSceneChanged});
+        testsupport::LogCapture log;
+        auto* fade = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [] {
+            return ColouredScene(kSceneTypeVillage, engine::Color4B(20, 20, 20, 255));
+        });
+        // A close that arrives before the transition asked for an ad does not advance it.
+        engine::Director::getInstance()->replaceScene(fade);
+        mFixture.harness().step(kDt);
+        sendEvent(new VRNEvent("VRNEventAdClosed", kVRNEventAdClosed, new VRNEventData<std::string>("early")));
+        mFixture.harness().runFor(0.4f, kDt);
+        EXPECT_EQ(fade->GetAdZone(), "zone_village");
+        EXPECT_TRUE(Fuseboxx::GetInstance()->IsAdShowing());
+        mFixture.harness().runFor(2.f, kDt);
+        EXPECT_EQ(events.count(kVRNEventSceneChanged), 0u) << "waiting for the ad";
+        if (closes) {
+            Fuseboxx::GetInstance()->AdClosed();
+            mFixture.harness().runFor(0.4f, kDt);
+            EXPECT_EQ(events.count(kVRNEventSceneChanged), 1u);
+            sendEvent(new VRNEvent("VRNEventAdClosed", kVRNEventAdClosed, new VRNEventData<std::string>("late")));
+            EXPECT_EQ(events.count(kVRNEventSceneChanged), 1u) << "advanced once";
+        } else {
+            mFixture.harness().runFor(27.f, 0.1f);
+            EXPECT_EQ(events.count(kVRNEventSceneChanged), 0u);
+            mFixture.harness().runFor(1.5f, 0.1f);
+            EXPECT_EQ(events.count(kVRNEventSceneChanged), 1u) << "the wait ends after 30 s";
+            EXPECT_TRUE(log.contains("no ad close for zone zone_village"));
+            Fuseboxx::GetInstance()->AdClosed();  // the late close changes nothing
+        }
+        EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->isEnabled());
+    }
+}
+
+TEST_F(TransitionTest, WithoutTheAdsWrapperNoZoneIsLookedUp) {
+    FuseboxxHelper::GetInstance()->SetAdZoneForSceneTransition(kSceneTypeKingdom, kSceneTypeVillage, "zone_village");
+    FuseboxxHelper::GetInstance()->ReportAdAvailability("zone_village", true);
+    mFixture.harness().runScene(ColouredScene(kSceneTypeKingdom, engine::Color4B(10, 10, 10, 255)));
+    auto* fade = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [] {
+        return ColouredScene(kSceneTypeVillage, engine::Color4B(20, 20, 20, 255));
+    });
+    engine::Director::getInstance()->replaceScene(fade);
+    mFixture.harness().runFor(0.8f, kDt);
+    EXPECT_FALSE(Fuseboxx::GetInstance()->IsAdShowing());
+    EXPECT_EQ(dynamic_cast<TestScene*>(engine::Director::getInstance()->getRunningScene())->GetSceneType(),
+              kSceneTypeVillage);
+}
+
+TEST_F(TransitionTest, PicturesOfEachCoverAtItsStartMiddleAndEnd) {
+    const engine::Color4B oldColour(200, 60, 60, 255), newColour(60, 60, 200, 255);
+    struct Cover {
+        const char* name;
+        std::function<TransitionDeferredLoad*(TransitionDeferredLoad::Factory)> make;
+    };
+    const Cover covers[] = {
+        {"fade", [](auto f) { return TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), f); }},
+        {"clouds", [](auto f) { return TransitionClouds::create(f); }},
+        {"dissolve_clouds", [](auto f) { return TransitionDissolveClouds::create(f); }},
+        {"bottom_clouds", [](auto f) { return TransitionBottomClouds::create(f); }},
+        {"clouds_zoom_in", [](auto f) { return TransitionCloudsZoomIn::create(f, engine::Vec2(300.f, 300.f), 5.f); }},
+        {"clouds_zoom_out", [](auto f) { return TransitionCloudsZoomOut::create(f, engine::Vec2(300.f, 300.f), 5.f); }},
+    };
+    for (const Cover& cover : covers) {
+        mFixture.harness().runScene(ColouredScene(kSceneTypeKingdom, oldColour));
+        bool built = false;
+        TransitionDeferredLoad* transition = cover.make([&built, newColour]() -> engine::Node* {
+            built = true;
+            return ColouredScene(kSceneTypeVillage, newColour);
+        });
+        engine::Director::getInstance()->replaceScene(transition);
+        mFixture.harness().step(kDt);
+        const std::string base = std::string("core_transition_") + cover.name;
+        auto start = testsupport::screenshotRunningScene(base + "_start");
+        RunUntilBuilt(built, 5.f);
+        mFixture.harness().step(kDt);
+        auto middle = testsupport::screenshotRunningScene(base + "_middle");
+        mFixture.harness().runFor(4.f, kDt);
+        auto end = testsupport::screenshotRunningScene(base + "_end");
+        EXPECT_EQ(end->readPixel(5, 5), newColour) << cover.name << ": the new scene, uncovered";
+        // In the middle the old scene is gone and the new one is still (at least partly) covered.
+        bool covered = false;
+        for (int y = 0; y < 768 && !covered; y += 64)
+            for (int x = 0; x < 1024 && !covered; x += 64) covered = middle->readPixel(x, y) != newColour;
+        EXPECT_TRUE(covered) << cover.name;
+        (void)start;
+    }
+}
