@@ -4,8 +4,8 @@
 // remote typo must not turn a price negative or a timer into a divisor of zero.
 
 #include <cerrno>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
 #include "platform/Fuseboxx.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -161,7 +162,14 @@ bool Config::ApplyNewFuseboxxConfig() {
             puzzle->SetResearchThreshold(number);
     }
 
-    // Villages, in-app products, promotions, tools boosters, ad rewards and trade offers follow in
-    // this order as their records join the store.
+    // 5. Villages of the per-game half, when it is loaded.
+    for (auto& [id, village] : mmVillages) {
+        if (!village) continue;
+        remote.WholeInto(KeyFor("village", village->GetIDString(), "tax_time"), village->miTaxTime, Positive);
+        remote.WholeInto(KeyFor("village", village->GetIDString(), "taxes_value"), village->miTaxesValue, NotNegative);
+    }
+
+    // In-app products, promotions, tools boosters, ad rewards and trade offers follow in this order
+    // as their records join the store.
     return true;
 }

@@ -10,8 +10,11 @@
 #include <map>
 #include <string>
 
+#include "board/GameRuleset.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/ColorDefinition.h"
@@ -22,6 +25,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/SaveHelper.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -50,23 +54,68 @@ bool IsGameVersionAtLeast(const std::string& version, int major, int minor) {
     return readMajor > major || (readMajor == major && readMinor >= minor);
 }
 
-// ---- seams: the per-game records these steps read join the data store with their own loaders.
-// Until then a step that needs them leaves the profile's markers as they are: an id is only dropped
-// when a lookup answers that it no longer exists.
-VillageDefinition* FindVillageDefinition(int) { return nullptr; }
-bool CanLookUpCollections() { return false; }
-bool IsCollectionDefined(int) { return false; }
-// The permanent experience bonus (reward type 6) of a collection, 0 for any other reward.
-double PermanentExperienceBonusOfCollection(int) { return 0.0; }
-bool CanLookUpChallenges() { return false; }
-bool IsChallengeKnown(int) { return false; }
+// ---- lookups of the per-game data. An id is only dropped from a marker when the data answers that
+// it no longer exists.
+VillageDefinition* FindVillageDefinition(int villageId) {
+    Config* config = Config::GetInstance();
+    return config ? config->GetVillageDefinition(villageId) : nullptr;
+}
+bool CanLookUpCollections() { return Config::GetInstance() != nullptr; }
+bool IsCollectionDefined(int collectionId) { return Config::GetInstance()->GetCollectionDefinition(collectionId); }
+// The permanent experience bonus of a collection's reward, 0 for any other reward.
+double PermanentExperienceBonusOfCollection(int collectionId) {
+    Config* config = Config::GetInstance();
+    CollectionDefinition* collection = config ? config->GetCollectionDefinition(collectionId) : nullptr;
+    if (!collection || collection->meRewardType != kRewardExperienceBonus) return 0.0;
+    return collection->getRewardCount();
+}
+bool CanLookUpChallenges() { return ChallengeManager::GetInstance() != nullptr; }
+bool IsChallengeKnown(int challengeId) { return ChallengeManager::GetInstance()->GetChallenge(challengeId); }
+// The hub's check of challenges whose tile reward is already unlocked joins with the challenge
+// hub's own operations.
 void ValidateUnlockPuzzleChallenges() {}
-void ReportCompletedCollections(const Profile&) {}
-void LoadVillageStateIfNeeded(VillageDefinition*) {}
-void RaiseEntityMaximaFromVillages(Profile&) {}
-// The state and level increase of the last active village, with its saved state loaded; false
-// without its definition.
-bool LastActiveVillageState(Profile&, int&, int&) { return false; }
+
+void ReportCompletedCollections(const Profile& profile) {
+    Config* config = Config::GetInstance();
+    if (!config) return;
+    std::map<int, int> perMode;
+    int total = 0;
+    for (int collectionId : config->GetCollectionsIDs()) {
+        CollectionDefinition* collection = config->GetCollectionDefinition(collectionId);
+        if (!collection || !profile.IsCollectionComplete(collectionId)) continue;
+        Report(1037, 1, collectionId);
+        ++perMode[collection->meBoardMode];
+        ++total;
+    }
+    for (const auto& [mode, count] : perMode) Report(1039, count, mode);
+    Report(1038, total, kAll);
+}
+
+void LoadVillageStateIfNeeded(VillageDefinition* village) {
+    if (village && !village->IsLoaded()) village->Load();
+}
+
+void RaiseEntityMaximaFromVillages(Profile& profile) {
+    for (const auto& [villageId, state] : profile.Villages) {
+        if (state == 0) continue;
+        VillageDefinition* village = FindVillageDefinition(villageId);
+        GameRuleset* ruleset = village ? village->GetGameRuleset() : nullptr;
+        if (!ruleset) continue;
+        for (const auto& [entityId, count] : ruleset->GetEntityAvailabilityCounts())
+            profile.SetEntityGlobalMaxQuantity(entityId, count);
+    }
+}
+
+// The state and finishing level increase of the last active village, its saved state loaded;
+// false without its definition.
+bool LastActiveVillageState(Profile& profile, int& state, int& levelIncrease) {
+    VillageDefinition* village = FindVillageDefinition(profile.LastActiveVillageID);
+    if (!village) return false;
+    LoadVillageStateIfNeeded(village);
+    state = village->meVillageState;
+    levelIncrease = village->miFinishLevelIncrease;
+    return true;
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "harness/LogCapture.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxImplementationTest.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -152,6 +153,21 @@ TEST_F(RemoteConfig, CastleAndTileRecordsTakeTheirValues) {
     mpConfig->ApplyNewFuseboxxConfig();  // the same configuration twice gives the same result
     EXPECT_EQ(tile->GetUnlockCurrencyType(), 2);
     EXPECT_EQ(castle->miRuneBonus, 25);
+}
+
+TEST_F(RemoteConfig, VillagesTakeTheirTaxValues) {
+    mpConfig->LoadDynamicConfigs();
+    VillageDefinition* village = mpConfig->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    const int loadedTime = village->miTaxTime;
+    mpRemote->SetConfigValue("village-001-tax_time", "0");
+    mpRemote->SetConfigValue("village-001-taxes_value", "75");
+    mpConfig->ApplyNewFuseboxxConfig();
+    EXPECT_EQ(village->miTaxTime, loadedTime);
+    EXPECT_EQ(village->miTaxesValue, 75);
+    mpRemote->SetConfigValue("village-001-tax_time", "1800");
+    mpConfig->ApplyNewFuseboxxConfig();
+    EXPECT_EQ(village->miTaxTime, 1800);
 }
 
 TEST(RemoteConfigWrapper, AConfigurationIsAppliedOnceByTheNextScene) {

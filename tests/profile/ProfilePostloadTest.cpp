@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "ProfileSupport.h"
+#include "board/GameRuleset.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
 #include "core/helpers/DebugHelper.h"
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxImplementationTest.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -22,16 +25,16 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         DebugHelper::SetHostVersion("1.4.2", "100");
-        mpConfig = Config::Create();
-        mpConfig->LoadLevelsData();
-        mpConfig->LoadCoatOfArmsColors();
-        mpConfig->NewLoadPuzzleDefinitions();
-        mpConfig->LoadEntityDefinitions();
         AchievementManager::Create();
+        ChallengeManager::Create();
+        mpConfig = Config::Create();
+        mpConfig->LoadStaticConfigs();
+        mpConfig->LoadDynamicConfigs();
     }
     void TearDown() override {
         Fuseboxx::Cleanup();
         ProfileTest::TearDown();
+        ChallengeManager::Cleanup();
         Config::Cleanup();
     }
     static AchievementDefinition* addAchievement(int id, int type, int parameter, int target, bool badge = false) {
@@ -73,6 +76,9 @@ TEST_F(ProfilePostloadTest, LoadedWorkersAreEmployedAgainAndTheListEmptied) {
 }
 
 TEST_F(ProfilePostloadTest, TotalsReachTheAchievementsAndAnUncollectedRewardMarksItsTab) {
+    // Only this test's achievements, not the sample world's.
+    AchievementManager::Cleanup();
+    AchievementManager::Create();
     Profile* profile = createProfile();
     profile->Level = 4;
     profile->Villages = {{1, 3}, {2, 1}, {3, 3}};
@@ -127,6 +133,63 @@ TEST_F(ProfilePostloadTest, ACompletedCollectionWithItsRewardUntakenAddsAMuseumB
     profile->CollectionRewardStatus[8] = true;
     profile->PostloadProcess();
     EXPECT_EQ(profile->GetRetainCountForAlmanacMode(kAlmanacModeMuseum, -1), 1);
+}
+
+TEST_F(ProfilePostloadTest, CompletedCollectionsCountAndATakenExperienceBonusIsRebuilt) {
+    Profile* profile = createProfile();
+    ASSERT_NE(mpConfig->GetCollectionDefinition(2), nullptr);
+    profile->UnlockedCollections = {1, 2};
+    profile->FoundCollectionItems[1] = {true, true, true, true, true};
+    profile->FoundCollectionItems[2] = {true, true, true, true, true};
+    profile->CollectionRewardStatus[2] = true;  // the permanent experience bonus of 0.05
+    profile->NewlyUnlockedObjects[kAlmanacModeMuseum] = {2, 999};
+    AchievementDefinition* total = addAchievement(9001, 1038, 0, 100);
+    AchievementDefinition* field = addAchievement(9002, 1039, kBoardModeField, 100);
+    const double bonus = profile->GetExpBonus();
+    profile->PostloadProcess();
+    EXPECT_NEAR(profile->GetExpBonus() - bonus, 0.05, 1e-6);
+    EXPECT_EQ(total->miCurrentScore, 2);
+    EXPECT_EQ(field->miCurrentScore, 2);
+    EXPECT_EQ(profile->NewlyUnlockedObjects[kAlmanacModeMuseum], std::set<int32_t>({2}));
+    // One badge for the marker that stays, one for collection 1's untaken reward.
+    EXPECT_EQ(profile->GetRetainCountForAlmanacMode(kAlmanacModeMuseum, -1), 2);
+}
+
+TEST_F(ProfilePostloadTest, TheLastVillageFixWaitsForAFinishedVillage) {
+    VillageDefinition* village = mpConfig->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    village->miFinishLevelIncrease = 2;
+    Profile* profile = createProfile();
+    profile->LastActiveVillageID = 1;
+    profile->ActiveVillageLevelIncrease = 5;
+    village->meVillageState = 1;
+    profile->PostloadProcess();
+    EXPECT_FALSE(profile->HasAppliedFixVersion1_4_0);
+    EXPECT_EQ(profile->ActiveVillageLevelIncrease, 5);
+
+    village->meVillageState = 3;
+    profile->ExpCurrent = 999999;
+    profile->PostloadProcess();
+    EXPECT_TRUE(profile->HasAppliedFixVersion1_4_0);
+    EXPECT_EQ(profile->ActiveVillageLevelIncrease, 3);
+    EXPECT_EQ(profile->ExpCurrent, profile->LevelStartExpLimit);
+}
+
+TEST_F(ProfilePostloadTest, StartedVillagesRaiseTheEntityMaxima) {
+    VillageDefinition* village = mpConfig->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    ASSERT_NE(village->GetGameRuleset(), nullptr);
+    village->GetGameRuleset()->SetEntityAvailablityCount(121, 4);
+    Profile* profile = createProfile();
+    profile->EntityGlobalMaxQuantities = {{121, 2}, {7777, 9}};
+    profile->Villages = {{1, 1}};
+    profile->PostloadProcess();
+    EXPECT_EQ(profile->GetEntityGlobalMaxQuantity(121), 4);
+    EXPECT_EQ(profile->GetEntityGlobalMaxQuantity(7777), 9);
+    profile->Villages = {{1, 0}};
+    village->GetGameRuleset()->SetEntityAvailablityCount(121, 8);
+    profile->PostloadProcess();
+    EXPECT_EQ(profile->GetEntityGlobalMaxQuantity(121), 4);  // a village not started counts nothing
 }
 
 TEST_F(ProfilePostloadTest, BlackCoatColoursTakeTheDefaultCoatColour) {
