@@ -1,7 +1,8 @@
 // One frame of a busy scene: 10,000 sprites, each running RepeatForever(Sequence(MoveBy, RotateBy)),
 // timed per Director::mainLoop(dt), beside a flat loop doing the same per-node work on plain structs
-// (the same motion, then the same local and world transform math). Goal: under 1 ms a frame and
-// within 5x of the flat loop.
+// (the same motion, then the same local and world transform math, with the same cache of the
+// rotation's sine and cosine that nodes keep, so moving nodes need no trigonometry). Goal: under
+// 1 ms a frame and within 4x of the flat loop.
 // Headless, as the game runs between screenshots: the visit computes transforms and draw order.
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,7 @@ struct FlatNode {
     double elapsed;
     int phase;  // 0 moving, 1 rotating
     engine::AffineTransform local, world;
+    float cachedRotation = NAN, cosR = 1.f, sinR = 0.f;
 };
 
 void BM_FlatFrame(benchmark::State& state) {
@@ -112,7 +114,10 @@ void BM_FlatFrame(benchmark::State& state) {
                      0.,
                      0,
                      {},
-                     {}};
+                     {},
+                     NAN,
+                     1.f,
+                     0.f};
     }
     const engine::AffineTransform parent = engine::AffineTransform::IDENTITY;
     for (auto _ : state) {
@@ -133,8 +138,13 @@ void BM_FlatFrame(benchmark::State& state) {
                 n.startY = n.y;
                 n.startRotation = n.rotation;
             }
-            float r = -engine::degreesToRadians(n.rotation);
-            float c = std::cos(r), s = std::sin(r);
+            if (n.rotation != n.cachedRotation) {
+                const float r = -engine::degreesToRadians(n.rotation);
+                n.cachedRotation = n.rotation;
+                n.cosR = std::cos(r);
+                n.sinR = std::sin(r);
+            }
+            const float c = n.cosR, s = n.sinR;
             engine::AffineTransform local{c * n.scaleX, s * n.scaleX, -s * n.scaleY, c * n.scaleY, n.x, n.y};
             local.tx -= local.a * n.anchorX + local.c * n.anchorY;
             local.ty -= local.b * n.anchorX + local.d * n.anchorY;
@@ -186,7 +196,7 @@ int main(int argc, char** argv) {
     double engine = reporter.time("BM_EngineFrame");
     double flat = reporter.time("BM_FlatFrame");
     if (engine > 0. && flat > 0.) {
-        std::printf("engine frame %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and 5x)\n", engine, flat,
+        std::printf("engine frame %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and 4x)\n", engine, flat,
                     engine / flat);
     }
     return 0;

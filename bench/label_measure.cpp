@@ -1,13 +1,22 @@
 // Measuring labels: create + getContentSize of 1,000 forty-character labels per iteration.
 // The per_label counter is the time of one label.
+//
+// Beside it FreeType's own measuring of the same strings at the same sizes: set the size, then load
+// each glyph and add up its advance. Goal: within 2x. And a drawing case: the same labels, every
+// third one outlined and every fifth shadowed, measured and rasterised into their ink textures.
 
 #include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/FontCache.h"
 #include "engine/scene/Label.h"
 
@@ -65,6 +74,71 @@ void measure(benchmark::State& state, float maxLineWidth) {
 }
 
 void BM_LabelMeasure(benchmark::State& state) { measure(state, 0.f); }
+
+/// UTF-8 to code points (the texts are valid).
+std::u32string decode(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(length);
+    }
+    return out;
+}
+
+void BM_FreeTypeMeasure(benchmark::State& state) {
+    const std::vector<std::string> texts = makeTexts();
+    std::vector<std::u32string> codepoints;
+    for (const std::string& text : texts) codepoints.push_back(decode(text));
+    FT_Library library = nullptr;
+    FT_Face faces[2] = {nullptr, nullptr};
+    if (FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, engine::FontCache::getFontPath("regular").c_str(), 0, &faces[0]) != 0 ||
+        FT_New_Face(library, engine::FontCache::getFontPath("bold").c_str(), 0, &faces[1]) != 0) {
+        state.SkipWithError("the label fonts do not load");
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kLabels; ++i) {
+            FT_Face face = faces[(i % 3) == 0 ? 1 : 0];
+            FT_Set_Char_Size(face, 0, (18 + (i % 4) * 6) * 64, 72, 72);
+            FT_Fixed width = 0;
+            for (char32_t cp : codepoints[static_cast<size_t>(i)]) {
+                if (FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+                    width += face->glyph->linearHoriAdvance;
+            }
+            benchmark::DoNotOptimize(width);
+        }
+    }
+    state.counters["per_label"] =
+        benchmark::Counter(kLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    FT_Done_Face(faces[0]);
+    FT_Done_Face(faces[1]);
+    FT_Done_FreeType(library);
+}
+
+void BM_LabelDraw(benchmark::State& state) {
+    const std::vector<std::string> texts = makeTexts();
+    engine::Director::getInstance();
+    for (auto _ : state) {
+        for (int i = 0; i < kLabels; ++i) {
+            auto* label = engine::Label::createWithSystemFont(texts[i], (i % 3) == 0 ? "bold" : "regular",
+                                                              static_cast<float>(18 + (i % 4) * 6));
+            if (i % 3 == 0) label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+            if (i % 5 == 0) label->enableShadow(engine::Color4B(0, 0, 0, 128), engine::Size(2.f, -2.f), 0);
+            benchmark::DoNotOptimize(label->getInkTexture());
+        }
+        state.PauseTiming();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+    }
+    state.counters["per_label"] =
+        benchmark::Counter(kLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    engine::Director::destroyInstance();
+}
 void BM_LabelMeasureWrapped(benchmark::State& state) { measure(state, 150.f); }
 
 // Includes loading both faces and their glyphs from nothing, once per 1,000 labels.
@@ -89,7 +163,43 @@ void BM_LabelMeasureColdCache(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LabelMeasure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeTypeMeasure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelMeasureWrapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelMeasureColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelDraw)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+/// Prints as usual and keeps each benchmark's real time per iteration for the summary.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& name) const {
+        auto it = times.find(name);
+        return it == times.end() ? 0. : it->second;
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // Times are milliseconds per 1,000 labels, so microseconds per label.
+    const double labels = reporter.time("BM_LabelMeasure"), freetype = reporter.time("BM_FreeTypeMeasure");
+    if (labels > 0. && freetype > 0.)
+        std::printf("label measure %.2f us, FreeType measuring %.2f us per label, ratio %.2f (goal: within 2x)\n",
+                    labels, freetype, labels / freetype);
+    if (const double draw = reporter.time("BM_LabelDraw"); draw > 0.)
+        std::printf("label measured and drawn %.2f us per label\n", draw);
+    return 0;
+}

@@ -1,20 +1,34 @@
 // One 1138 x 640 frame through the software renderer: 500 sprites (64 x 64, rotated and tinted)
-// and 50 labels, as the director draws it (clear, visit, render). Beside it the floor: one plain
-// memset and memcpy of a buffer of the frame's size. The goal is under 8 ms a frame on one core.
+// and 50 labels, as the director draws it (clear, visit, render).
+//
+// Beside it the fill-rate floor: for as many destination pixels as the renderer painted in that
+// frame (it counts them, overdraw included), read one texel (nearest, untransformed) and blend it
+// source-over into the frame. Goal: the static frame within 3x of the floor, under 8 ms on one core.
+//
+// Then a dynamic scene: the same frame with 20 clipping nodes, 10 labels whose text changes every
+// frame and a popup scaling in and out, beside the same scene with nothing changing between
+// frames. Goal: within 1.5x.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -49,11 +63,20 @@ engine::Texture2D* makeSpriteTexture(int variant) {
     return texture;
 }
 
+constexpr int kClips = 20;
+constexpr int kChangingLabels = 10;
+
+/// Pixels the renderer painted for one static frame; measured by BM_RenderFrame for the floor.
+uint64_t gPixelsPerFrame = 0;
+
 struct Frame {
     engine::Scene* scene = nullptr;
     engine::SoftwareRenderer renderer{kWidth, kHeight};
+    std::vector<engine::Label*> changing;
+    engine::Node* popup = nullptr;
+    int tick = 0;
 
-    Frame() {
+    explicit Frame(bool dynamicParts = false) {
         auto* director = engine::Director::getInstance();
         auto* view = engine::GLView::createWithRect("bench", engine::Rect(0, 0, kWidth, kHeight));
         view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
@@ -85,9 +108,56 @@ struct Frame {
             if (i % 5 == 0) label->enableShadow();
             scene->addChild(label, 1);
         }
+        if (dynamicParts) addDynamicParts(textures, next);
         director->runWithScene(scene);
         director->setRenderer(&renderer);
         director->mainLoop(0.f);  // enters the scene and lays the labels out
+    }
+
+    template <typename Next>
+    void addDynamicParts(engine::Texture2D* const* textures, Next& next) {
+        // Windows onto scrolling lists: a rectangle stencil over a few sprites each.
+        for (int i = 0; i < kClips; ++i) {
+            const float x = static_cast<float>(40 + (i % 5) * 210), y = static_cast<float>(40 + (i / 5) * 150);
+            auto* stencil = engine::DrawNode::create();
+            stencil->drawSolidRect(engine::Vec2(x, y), engine::Vec2(x + 180.f, y + 120.f),
+                                   engine::Color4F(1.f, 1.f, 1.f, 1.f));
+            auto* clip = engine::ClippingNode::create(stencil);
+            for (int k = 0; k < 6; ++k) {
+                auto* sprite = engine::Sprite::createWithTexture(textures[(i + k) % 4]);
+                sprite->setPosition(x + static_cast<float>(next(200)), y + static_cast<float>(next(140)));
+                clip->addChild(sprite);
+            }
+            scene->addChild(clip, 2);
+        }
+        for (int i = 0; i < kChangingLabels; ++i) {
+            auto* label = engine::Label::createWithSystemFont("Gold 0", "bold", 24.f);
+            label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+            label->setPosition(static_cast<float>(next(kWidth)), static_cast<float>(next(kHeight)));
+            scene->addChild(label, 3);
+            changing.push_back(label);
+        }
+        popup = engine::LayerColor::create(engine::Color4B(40, 30, 20, 230), 500.f, 300.f);
+        popup->setIgnoreAnchorPointForPosition(false);
+        popup->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+        popup->setPosition(kWidth / 2.f, kHeight / 2.f);
+        for (int k = 0; k < 8; ++k) {
+            auto* sprite = engine::Sprite::createWithTexture(textures[k % 4]);
+            sprite->setPosition(static_cast<float>(40 + k * 60), 150.f);
+            popup->addChild(sprite);
+        }
+        auto* title = engine::Label::createWithSystemFont("Harvest festival", "bold", 30.f);
+        title->setPosition(250.f, 260.f);
+        popup->addChild(title);
+        scene->addChild(popup, 4);
+    }
+
+    /// What changes between two frames of the dynamic scene.
+    void change() {
+        ++tick;
+        for (size_t i = 0; i < changing.size(); ++i)
+            changing[i]->setString("Gold " + std::to_string((tick * 7 + static_cast<int>(i) * 13) % 10000));
+        popup->setScale(0.8f + 0.2f * std::sin(static_cast<float>(tick) * 0.1f));
     }
     ~Frame() {
         engine::Director::getInstance()->setRenderer(nullptr);
@@ -96,30 +166,138 @@ struct Frame {
     }
 };
 
+uint64_t measurePixelsPerFrame(Frame& frame) {
+    frame.renderer.resetPixelsWritten();
+    engine::Director::getInstance()->drawScene();
+    return frame.renderer.getPixelsWritten();
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     Frame frame;
     auto* director = engine::Director::getInstance();
+    gPixelsPerFrame = measurePixelsPerFrame(frame);
     for (auto _ : state) {
         director->drawScene();
         benchmark::DoNotOptimize(frame.renderer.getPixels().data());
     }
     state.counters["sprites"] = kSprites;
     state.counters["labels"] = kLabels;
+    state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_FrameBufferFloor(benchmark::State& state) {
-    std::vector<uint8_t> a(static_cast<size_t>(kWidth) * kHeight * 4), b(a.size());
+/// Every channel of a packed pixel times f / 255, two channels per multiplication.
+inline uint32_t scalePixel(uint32_t p, uint32_t f) {
+    uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// One texel read and one premultiplied source-over blend per painted pixel, row by row over the
+/// frame (wrapping round it), with the shortcuts any blender takes: opaque texels are copied,
+/// transparent ones skipped.
+void BM_FillRateFloor(benchmark::State& state) {
+    if (gPixelsPerFrame == 0) {
+        Frame frame;
+        gPixelsPerFrame = measurePixelsPerFrame(frame);
+    }
+    engine::Texture2D* texture = makeSpriteTexture(0);
+    texture->retain();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    std::vector<uint32_t> texels(static_cast<size_t>(kSpriteSide) * kSpriteSide);
+    std::memcpy(texels.data(), texture->getPixelData().data(), texels.size() * 4);
+    std::vector<uint32_t> frameBuffer(static_cast<size_t>(kWidth) * kHeight, 0x20202020u);
     for (auto _ : state) {
-        std::memset(a.data(), 0x20, a.size());
-        benchmark::ClobberMemory();
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
+        uint64_t left = gPixelsPerFrame;
+        int y = 0;
+        while (left > 0) {
+            const int n = static_cast<int>(std::min<uint64_t>(left, kWidth));
+            uint32_t* d = frameBuffer.data() + static_cast<size_t>(y) * kWidth;
+            const uint32_t* row = texels.data() + static_cast<size_t>(y % kSpriteSide) * kSpriteSide;
+            for (int x = 0; x < n; ++x) {
+                const uint32_t t = row[x & (kSpriteSide - 1)];
+                const uint32_t a = t >> 24;
+                if (a == 255)
+                    d[x] = t;
+                else if (t != 0)
+                    d[x] = t + scalePixel(d[x], 255 - a);
+            }
+            left -= static_cast<uint64_t>(n);
+            y = (y + 1) % kHeight;
+        }
+        benchmark::DoNotOptimize(frameBuffer.data());
         benchmark::ClobberMemory();
     }
+    state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
+    texture->release();
 }
-BENCHMARK(BM_FrameBufferFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_DynamicScene(benchmark::State& state) {
+    Frame frame(true);
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        frame.change();
+        director->drawScene();
+        benchmark::DoNotOptimize(frame.renderer.getPixels().data());
+    }
+    state.counters["clips"] = kClips;
+}
+BENCHMARK(BM_DynamicScene)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_DynamicSceneStill(benchmark::State& state) {
+    Frame frame(true);
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        director->drawScene();
+        benchmark::DoNotOptimize(frame.renderer.getPixels().data());
+    }
+    state.counters["clips"] = kClips;
+}
+BENCHMARK(BM_DynamicSceneStill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// Prints as usual and keeps each benchmark's real time per iteration for the summary.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& name) const {
+        if (auto it = medians.find(name); it != medians.end()) return it->second;
+        auto it = times.find(name);
+        return it == times.end() ? 0. : it->second;
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double frame = reporter.time("BM_RenderFrame"), floor = reporter.time("BM_FillRateFloor");
+    if (frame > 0. && floor > 0.)
+        std::printf(
+            "static frame %.2f ms, fill-rate floor %.2f ms for %llu pixels, ratio %.2f (goal: under 8 ms and 3x)\n",
+            frame, floor, static_cast<unsigned long long>(gPixelsPerFrame), frame / floor);
+    const double dynamic = reporter.time("BM_DynamicScene"), still = reporter.time("BM_DynamicSceneStill");
+    if (dynamic > 0. && still > 0.)
+        std::printf("dynamic scene %.2f ms, the same scene still %.2f ms, ratio %.2f (goal: 1.5x)\n", dynamic, still,
+                    dynamic / still);
+    return 0;
+}

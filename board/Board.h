@@ -92,7 +92,7 @@ public:
     virtual void FixNoMoreMovesImplementation() = 0;                                                              // 30
     virtual void EnterCollectFreePuzzlesMode();                                                                   // 31
     virtual bool CanEnterCollectFreePuzzlesMode();                                                                // 32
-    virtual void CollectChain();                                                                                  // 33
+    virtual bool CollectChain();                                                                                  // 33
     virtual int GetMinGroupForChain(const std::vector<Puzzle*>& chain) const;                                     // 34
     virtual void RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, float duration, float delay,
                               bool particles, PUZZLE_ID particleKind);                      // 35
@@ -124,6 +124,68 @@ public:
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();
+
+    // ---- chain input ---------------------------------------------------------------------------
+    static constexpr int kNextCollectibleTimerTag = 131;
+    /// Ends a gesture and hands the chain to the collection.
+    void MoveEnded(engine::Touch* touch, engine::Event* event);
+    /// Applies the tile under a board-space point to the chain; false without a tile or when it
+    /// is not next to the head.
+    bool ChainPuzzleAtPoint(const engine::Vec2& point);
+    /// The tile of the cell under a point, when the point lies within its radius.
+    Puzzle* GetPuzzleAtPoint(const engine::Vec2& point) const;
+    /// The tile whose touch area holds the point (the highest column wins).
+    Puzzle* GetTouchedPuzzle(const engine::Vec2& point) const;
+    void SwitchBackgroundPuzzles(const Puzzle* puzzle);
+    void SetBackgroundShading(bool on);
+    bool IsBackgroundShaded() const { return mbBackgroundShaded; }
+    PUZZLE_ID GetChainType(const std::vector<Puzzle*>& chain) const;
+    void AddConnectionBetweenPuzzles(PUZZLE_ID a, PUZZLE_ID b);
+    // ---- hint bubbles --------------------------------------------------------------------------
+    /// The 1 s rest timer after which the requirements bubble shows.
+    void StartTimerForNextCollectibleRequirements();
+    void StopTimerForNextCollectibleRequirements() { stopActionByTag(kNextCollectibleTimerTag); }
+    bool IsNextCollectibleTimerRunning() const { return getActionByTag(kNextCollectibleTimerTag) != nullptr; }
+    void TrySpawnNextCollectibleRequirementsCallback();
+    void TryToRemoveNextCollectibleRequirements();
+    bool CanShowNextCollectibleBubble(int type);
+    /// Chooses, shows, updates or removes the bubble for the chain.
+    void ManageNextPuzzleBubble(const engine::Vec2& point);
+    /// Makes `chain` the board's chain (autoplay and tests).
+    void SetChain(const std::vector<Puzzle*>& chain) { mvChain = chain; }
+    bool IsChainCutBackToStart() const { return mbChainCutBackToStart; }
+    bool IsMapChain() const { return mbMapChain; }
+    bool IsGasChain() const { return mbGasChain; }
+    bool IsMorpherChain() const { return mbMorpherChain; }
+    const std::vector<Puzzle*>& GetLiftedPuzzles() const { return mvLiftedPuzzles; }
+
+    // ---- collection ----------------------------------------------------------------------------
+    bool AreMapChainRequirementsMetForChain(const std::vector<Puzzle*>& chain) const;
+    bool AreMorpherChainRequirementsMet(const std::vector<Puzzle*>& chain) const;
+    void ChestOpened();
+    bool CanPresentBeOpened() const;
+    PUZZLE_ID GetPresentContent() const;
+    void PresentOpened(PUZZLE_ID id);
+    int GetNextPuzzleCountForPuzzle(PUZZLE_ID id) const;
+    PuzzleDefinition* GetActualNextPuzzleForPuzzle(PuzzleDefinition* kind) const;
+    void CooldownPuzzle(PUZZLE_ID id, unsigned moves) { mmSpawnCooldowns[id] = moves; }
+    const std::map<PUZZLE_ID, int>& GetGestureFreeMoves() const { return mmGestureFreeMoves; }
+    const std::map<PUZZLE_ID, Puzzle*>& GetPresents() const { return mmPresents; }
+    bool IsNextCountReductionUsed() const { return mbNextCountReductionUsed; }
+
+    // ---- move search ---------------------------------------------------------------------------
+    bool IsAnyMovePossibleForStartingPuzzle(Puzzle* start) const;
+    // The search of one start tile with the caches one whole search shares.
+    bool SearchFromStartingPuzzle(Puzzle* start, void* cache) const;
+    bool IsLongChainForPuzzleTypePossible(PUZZLE_ID id) const;
+    std::vector<Puzzle*> GetNeighbours(const Puzzle* puzzle) const;
+    std::vector<Puzzle*> GetNeighboursOfSameType(const Puzzle* puzzle) const;
+    std::set<std::vector<Puzzle*>> GetBestPossibleChains() const;
+    void ShuffleBoard(const engine::Vec2& point, std::vector<int> fixedCells);
+    bool IsShuffling() const { return mbShuffling; }
+    void SetCaughtShip(Puzzle* ship) { mpCaughtShip = ship; }
+    std::vector<Puzzle*> GetAllPuzzlesByID(PUZZLE_ID id) const;
+    bool HasPuzzleWithID(PUZZLE_ID id) const { return !GetAllPuzzlesByID(id).empty(); }
 
     // ---- grid ----------------------------------------------------------------------------------
     /// The tile in a cell, null for an empty cell or one outside the grid (rows up to 2 x rows).
@@ -179,6 +241,18 @@ public:
     void TryToRemoveObstacle(Puzzle* puzzle);
     void TryToRemoveMorpher(Puzzle* puzzle);
 
+    // ---- saves, restore, step back and the kept board ------------------------------------------
+    bool CanRestoreFromStateSave(BoardSave* save = nullptr) const;
+    bool CanStepBack() const;
+    /// Undoes the last move once; false when there is nothing to undo.
+    bool StepBack();
+    void ClearStatesSaves();
+    bool CanRestoreForNextYear() const;
+    /// False when the kept board reads as cleared; the caller then fills a new board.
+    bool RestoreForNextYear();
+    void ClearNextYearSave();
+    void SaveCurrentStateForNextYear();
+
     // ---- counts the factory's caps read --------------------------------------------------------
     bool IsPuzzleCoolingDown(PUZZLE_ID id) const;
     /// Tiles of the kind in the visible rows.
@@ -232,6 +306,12 @@ protected:
     Board();
 
     void ReleaseGrid();
+    // Fresh cell arrays for every column, all empty.
+    void ResetGrid();
+    // Creates a tile of a saved record in its cell; null for the ship or a kind without a record.
+    Puzzle* PlaceSavedPuzzle(const void* record, int column, int row, PUZZLE_ID kind);
+    void RestoreCommonState(BoardSave* save);
+    bool IsRoyalQuestBoard() const { return false; }
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
     void DropTilesWaitingForRemoval();
@@ -306,6 +386,7 @@ protected:
     bool mbCollectingFreePuzzles = false;
     engine::Node* mpToolGraphics = nullptr;
     bool mbCleanedUp = false;
+    bool mbBackgroundShaded = false;
     Puzzle* mpCaughtShip = nullptr;
     Puzzle* mpReplacedFirstPuzzle = nullptr;
     std::vector<Puzzle*> mvLiftedPuzzles;

@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardEvents.h"
 #include "board/BoardRandom.h"
+#include "board/BoardSave.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
 #include "core/audio/AudioManager.h"
@@ -33,6 +34,10 @@ void StartLoopedSound(PUZZLE_ID id) {
 }  // namespace
 
 void Board::StartFillBoard() {
+    // A new board: saves left by another board (a run that ended without leaving it) must never
+    // become this board's previous move.
+    if ((mpCurrentSave && !mpCurrentSave->mbCleared) || (mpPreviousSave && !mpPreviousSave->mbCleared))
+        ClearStatesSaves();
     int rows = GetRowsCount();
     for (auto& column : mvGrid) column.assign(static_cast<size_t>(2 * rows), nullptr);
     std::map<int, int> perColumn;

@@ -239,6 +239,4 @@ void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACL
 void Board::CleanupObstacles() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING); }
 void Board::UpdateObstacles_Gas_Exploding() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING); }
 void Board::ColorizeGas(bool) { ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED); }
-void Board::ScheduleBoardShuffle() { ChangeState(BOARD_STATE_NO_MORE_MOVES); }
 void Board::FireAwaitingAction() { DestroyAwaitingActionAndToolGraphics(); }
-void Board::SaveCurrentState() {}

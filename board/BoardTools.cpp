@@ -3,4 +3,3 @@
 #include "board/Board.h"
 
 void Board::SwitchTypes(int, int) {}
-void Board::RestoreFromStateSave(BoardSave*) {}

@@ -33,6 +33,7 @@ Config::~Config() {
     // tuning values are held by value and go with the members.
     for (auto& entry : mmWhatsNew) delete entry.second;
     mmWhatsNew.clear();
+    CleanupRewards();
 }
 
 // The order matters: later files refer to records of earlier ones (presets need the tile kinds,
@@ -42,7 +43,7 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadVarData", "Config/var_data.csv", &Config::LoadVarData},
         {"LoadSoundDefinitions", "Config/sound.csv", &Config::LoadSoundDefinitions},
         {"LoadMusicDefinitions", "Config/music.csv", &Config::LoadMusicDefinitions},
-        {"LoadToolsBoostersDefinitions", "Config/boosters.csv", nullptr},
+        {"LoadToolsBoostersDefinitions", "Config/boosters.csv", &Config::LoadToolsBoostersDefinitions},
         {"LoadLandDefinitions", "Config/land.csv", &Config::LoadLandDefinitions},
         {"LoadLandSlotsDefinitions", "Config/land_slots.csv", &Config::LoadLandSlotsDefinitions},
         {"LoadColors", "Config/colors.csv", &Config::LoadColors},
@@ -54,15 +55,15 @@ const std::vector<Config::LoaderStep>& Config::GetStaticLoadOrder() {
         {"LoadTreasuresDefinitions", "Config/treasures.csv", &Config::LoadTreasuresDefinitions},
         {"LoadCollections", "Config/collections.csv", &Config::LoadCollections},
         {"LoadCastleEntities", "Config/castle.csv", &Config::LoadCastleEntities},
-        {"LoadInAppDefinitions", "Config/inapps.csv", nullptr},
-        {"LoadPromoDefinitions", "Config/promos.csv", nullptr},
-        {"LoadAdRewardDefinitions", "Config/ad_reward.csv", nullptr},
+        {"LoadInAppDefinitions", "Config/inapps.csv", &Config::LoadInAppDefinitions},
+        {"LoadPromoDefinitions", "Config/promos.csv", &Config::LoadPromoDefinitions},
+        {"LoadAdRewardDefinitions", "Config/ad_reward.csv", &Config::LoadAdRewardDefinitions},
         {"LoadWhatsNewDefinitions", "Config/updatepopup.csv", &Config::LoadWhatsNewDefinitions},
-        {"LoadTradeOfferDefinitions", "Config/trade_port.csv", nullptr},
+        {"LoadTradeOfferDefinitions", "Config/trade_port.csv", &Config::LoadTradeOfferDefinitions},
         {"LoadCreditWorkers", "Config/credits.csv", &Config::LoadCreditWorkers},
         {"LoadBlacklists", "Config/blacklist_*.csv", &Config::LoadBlacklists},
         {"LoadLightInfo", "Config/lights.csv", &Config::LoadLightInfo},
-        {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", nullptr},
+        {"LoadDailyRewardDefinitions", "Config/daily_rewards.csv", &Config::LoadDailyRewardDefinitions},
     };
     return kSteps;
 }
@@ -125,9 +126,8 @@ void Config::CleanupDynamicConfigs() {
 
 void Config::CleanupStaticConfigs() {
     CleanupPuzzleGroups();
-    // Also to be deleted here as their loaders arrive: tools boosters, in-app products, promotions
-    // and daily rewards.
     CleanupColors();
+    CleanupStore();
     for (auto& entry : mmDialogs) delete entry.second;
     mmDialogs.clear();
     CleanupTutorialPuzzles();
@@ -135,6 +135,9 @@ void Config::CleanupStaticConfigs() {
     CleanupLandsAndKingdom();
     CleanupCastles();
     CleanupLightInfo();
+    // The daily rewards go here; the ad rewards and trade offers are left to the destructor.
+    for (auto& entry : mmDailyRewards) delete entry.second;
+    mmDailyRewards.clear();
     mbStaticConfigLoaded = false;
 }
 

@@ -16,12 +16,14 @@
 #include "data/LevelStruct.h"
 #include "data/PuzzleID.h"
 
+class AdRewardDefinition;
 class BaseEntity;
 class CaravanDefinition;
 class CastleEntityDefinition;
 class ChestDefinition;
 class CollectionDefinition;
 class ColorDefinition;
+struct DailyRewardDefinition;
 class DataFile;
 class DataRow;
 class DialogDefinition;
@@ -35,6 +37,9 @@ class ResourceDefinition;
 class RoyalQuestDefinition;
 class VillageDefinition;
 class InAppDefinition;
+class InAppPromoDefinition;
+class ToolsBoosterDefinition;
+class TradeOfferDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
 struct PuzzleInfo;
@@ -158,8 +163,6 @@ public:
     /// records; an empty value keeps the loaded one, and so does a value that is no number where a
     /// number is read or breaks its key's condition (logged). Always true.
     bool ApplyNewFuseboxxConfig();
-    /// The in-app product of an id, or null; the products come with the store's data.
-    InAppDefinition* GetInAppsDefinition(int) const { return nullptr; }
 
     // ---- dialogs, what's new, credits ----------------------------------------------------------
     void LoadDialogs();
@@ -352,6 +355,53 @@ public:
     /// New village records from the village file; entity counts and endless presets are not read again.
     void ReloadVillageDefinitions();
 
+    // ---- store data: in-app offers, promotions and tools boosters (start-up half) ---------------
+    void LoadInAppDefinitions();
+    void LoadInAppDefinitions(DataFile& file);
+    void LoadPromoDefinitions();
+    void LoadPromoDefinitions(DataFile& file);
+    void LoadToolsBoostersDefinitions();
+    void LoadToolsBoostersDefinitions(DataFile& file);
+    /// The offer of that id among the available ones (offered in a village the player reached).
+    InAppDefinition* GetInAppsDefinition(int id) const;
+    /// Every offer, available or not, by id.
+    const std::map<int, InAppDefinition*>& GetAllInAppDefinitions() const { return mmAllInApps; }
+    const std::map<int, InAppDefinition*>& GetAvailableInAppDefinitions() const { return mmAvailableInApps; }
+    /// Adds the offers of one village to the available ones.
+    void UnlockInAppsForVillageID(int village);
+    /// The available offers become those of the given villages.
+    void UnlockInAppsForVillageIDs(const std::vector<int>& villages);
+    /// Whether an available offer among the ids is of that category.
+    bool ContainsIAPType(const std::vector<int>& ids, int mode) const;
+    /// The colour groups sold by permanent unlocks, in order of first appearance; both palettes
+    /// share them.
+    std::vector<int> GetIAPBuildingColourGroups() const;
+    std::vector<int> GetIAPCoatColourGroups() const;
+    InAppPromoDefinition* GetPromoDefinitionForVillageAndLevel(int village, int level) const;
+    ToolsBoosterDefinition* GetToolsBoosterDefinition(int id) const;
+    /// In id order.
+    std::vector<ToolsBoosterDefinition*> GetToolsBoostersForVillage(int village) const;
+    std::vector<ToolsBoosterDefinition*> GetToolsBoostersForVillages(const std::vector<int>& villages) const;
+    void ResetToolsBoostersProbabilities();
+
+    // ---- ad rewards, trade-port offers and daily rewards (start-up half) ---------------------------
+    void LoadAdRewardDefinitions();
+    void LoadAdRewardDefinitions(DataFile& file);
+    void LoadTradeOfferDefinitions();
+    void LoadTradeOfferDefinitions(DataFile& file);
+    void LoadDailyRewardDefinitions();
+    void LoadDailyRewardDefinitions(DataFile& file);
+    AdRewardDefinition* GetAdRewardDefinition(int id) const;
+    const std::map<int, AdRewardDefinition*>& GetAdRewardDefinitions() const { return mmAdRewards; }
+    TradeOfferDefinition* GetTradeOfferDefinitionByID(int id) const;
+    /// In id order.
+    std::vector<TradeOfferDefinition*> GetTradeOfferDefinitionsForTiers(const std::vector<int>& tiers) const;
+    DailyRewardDefinition* GetDailyRewardDefinition(int id) const;
+    /// Ascending day; rewards of one day in id order.
+    std::vector<DailyRewardDefinition*> GetDailyRewardsSortedByDay() const;
+    /// The herald of the notifications, in its winter dress while the holidays mode is on.
+    std::string GetHeraldAnimationPath() const;
+
     // ---- caravans and royal quests (per-game half) -------------------------------------------------
     void LoadCaravanDefinitions();
     void LoadCaravanDefinitions(DataFile& file);
@@ -449,6 +499,8 @@ private:
     void CleanupTutorialPuzzles();
     void CleanupChestsTreasuresAndCollections();
     void CleanupVillages();
+    void CleanupStore();
+    void CleanupRewards();
     void CleanupRoyalQuests();
     void CleanupCaravans();
     void CleanupEndlessCollections();
@@ -508,6 +560,13 @@ private:
     std::map<int, VillageDefinition*> mmVillages;
     std::map<int, EndlessDataCollection*> mmEndlessCollections;
     std::map<int, CaravanDefinition*> mmCaravans;
+    std::map<int, InAppDefinition*> mmAllInApps;
+    std::map<int, InAppDefinition*> mmAvailableInApps;
+    std::map<int, std::map<int, InAppPromoDefinition*>> mmPromos;
+    std::map<int, ToolsBoosterDefinition*> mmToolsBoosters;
+    std::map<int, AdRewardDefinition*> mmAdRewards;
+    std::map<int, TradeOfferDefinition*> mmTradeOffers;
+    std::map<int, DailyRewardDefinition*> mmDailyRewards;
     // The list of all rows owns the quests; a repeated id stays filed under its tier and level.
     std::vector<RoyalQuestDefinition*> mvRoyalQuestRecords;
     std::map<int, RoyalQuestDefinition*> mmRoyalQuests;

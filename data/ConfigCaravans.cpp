@@ -4,6 +4,7 @@
 #include "data/CaravanDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/MapLookup.h"
 #include "quests/RoyalQuestDefinition.h"
 
 void Config::LoadCaravanDefinitions() {
@@ -86,19 +87,12 @@ void Config::LoadRoyalQuestsDefinitions(DataFile& file) {
     }
 }
 
-CaravanDefinition* Config::GetCaravanDefinition(int id) const {
-    auto found = mmCaravans.find(id);
-    return found == mmCaravans.end() ? nullptr : found->second;
-}
+CaravanDefinition* Config::GetCaravanDefinition(int id) const { return FindOrNull(mmCaravans, id); }
 
-RoyalQuestDefinition* Config::GetRoyalQuestDefinitionByID(int id) const {
-    auto found = mmRoyalQuests.find(id);
-    return found == mmRoyalQuests.end() ? nullptr : found->second;
-}
+RoyalQuestDefinition* Config::GetRoyalQuestDefinitionByID(int id) const { return FindOrNull(mmRoyalQuests, id); }
 
 RoyalQuestDefinition* Config::GetRoyalQuestByChallengeTier(int tier) const {
-    auto found = mmRoyalQuestsByTier.find(tier);
-    return found == mmRoyalQuestsByTier.end() ? nullptr : found->second;
+    return FindOrNull(mmRoyalQuestsByTier, tier);
 }
 
 std::vector<RoyalQuestDefinition*> Config::GetRoyalQuestsByLevel(int level) const {

@@ -6,6 +6,7 @@
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/MapLookup.h"
 
 namespace {
 
@@ -82,15 +83,9 @@ void Config::LoadColorTable(DataFile& file, bool coat) {
     SortByOrder(unlocked);
 }
 
-ColorDefinition* Config::GetColorDefinition(int id) const {
-    auto found = mmColors.find(id);
-    return found == mmColors.end() ? nullptr : found->second;
-}
+ColorDefinition* Config::GetColorDefinition(int id) const { return FindOrNull(mmColors, id); }
 
-ColorDefinition* Config::GetCoatColorDefinition(int id) const {
-    auto found = mmCoatColors.find(id);
-    return found == mmCoatColors.end() ? nullptr : found->second;
-}
+ColorDefinition* Config::GetCoatColorDefinition(int id) const { return FindOrNull(mmCoatColors, id); }
 
 void Config::UnlockBuildingsColorGroup(int group) { UnlockGroup(mmColors, mvUnlockedColors, group); }
 

@@ -8,6 +8,7 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
+#include "data/MapLookup.h"
 #include "data/ResourceDefinition.h"
 
 namespace {
@@ -133,12 +134,6 @@ bool ReadColorPair(const DataRow& row, size_t cell, BaseEntity& entity, const ch
     return true;
 }
 
-template <typename Record>
-Record* FindIn(const std::map<int, Record*>& map, int id) {
-    auto found = map.find(id);
-    return found == map.end() ? nullptr : found->second;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -176,7 +171,7 @@ void Config::LoadResourceDefinitions(DataFile& file) {
     }
 }
 
-ResourceDefinition* Config::GetResourceDefinition(int id) const { return FindIn(mmResources, id); }
+ResourceDefinition* Config::GetResourceDefinition(int id) const { return FindOrNull(mmResources, id); }
 
 std::map<int, ResourceDefinition*> Config::GetResourceDefinitionsForMode(BoardMode mode) const {
     std::map<int, ResourceDefinition*> result;
@@ -259,24 +254,24 @@ void Config::LoadEntityDefinitions(DataFile& file) {
     }
 }
 
-EntityDefinition* Config::GetEntityDefinition(int id) const { return FindIn(mmEntities, id); }
+EntityDefinition* Config::GetEntityDefinition(int id) const { return FindOrNull(mmEntities, id); }
 
 EntityDefinition* Config::GetEntityDefinition(int type, int id) const {
     switch (type) {
         case kEntityTypeBuilding:
-            return FindIn(mmBuildings, id);
+            return FindOrNull(mmBuildings, id);
         case kEntityTypeWorker:
-            return FindIn(mmWorkers, id);
+            return FindOrNull(mmWorkers, id);
         case kEntityTypeTool:
-            return FindIn(mmTools, id);
+            return FindOrNull(mmTools, id);
         default:
             return nullptr;
     }
 }
 
-EntityDefinition* Config::GetBuildingDefinition(int id) const { return FindIn(mmBuildings, id); }
-EntityDefinition* Config::GetWorkerDefinition(int id) const { return FindIn(mmWorkers, id); }
-EntityDefinition* Config::GetToolDefinition(int id) const { return FindIn(mmTools, id); }
+EntityDefinition* Config::GetBuildingDefinition(int id) const { return FindOrNull(mmBuildings, id); }
+EntityDefinition* Config::GetWorkerDefinition(int id) const { return FindOrNull(mmWorkers, id); }
+EntityDefinition* Config::GetToolDefinition(int id) const { return FindOrNull(mmTools, id); }
 
 std::vector<EntityDefinition*> Config::GetBuildingDefinitionsForSlotGroup(int group) const {
     std::vector<EntityDefinition*> result;
@@ -351,7 +346,7 @@ void Config::LoadCastleEntities(DataFile& file) {
     }
 }
 
-CastleEntityDefinition* Config::GetCastleDefinitionByID(int id) const { return FindIn(mmCastles, id); }
+CastleEntityDefinition* Config::GetCastleDefinitionByID(int id) const { return FindOrNull(mmCastles, id); }
 
 const std::vector<CastleEntityDefinition*>* Config::GetCastleDefinitionsForLand(int land) const {
     auto found = mmCastlesForLand.find(land);

@@ -5,6 +5,7 @@
 
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/MapLookup.h"
 #include "kingdom/KingdomLevelDefinition.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
@@ -150,24 +151,18 @@ void Config::LoadKingdomLevels(DataFile& file) {
     }
 }
 
-LandDefinition* Config::GetLandDefinition(int landId) const {
-    auto found = mmLands.find(landId);
-    return found == mmLands.end() ? nullptr : found->second;
-}
+LandDefinition* Config::GetLandDefinition(int landId) const { return FindOrNull(mmLands, landId); }
 
 LandSpotDefinition* Config::GetLandSpotDefinition(int definitionId) const {
-    auto found = mmLandSpots.find(definitionId);
-    return found == mmLandSpots.end() ? nullptr : found->second;
+    return FindOrNull(mmLandSpots, definitionId);
 }
 
 LandSpotDefinition* Config::GetLandSpotDefinitionForSpot(int mapSpotId) const {
-    auto found = mmLandSpotsForSpot.find(mapSpotId);
-    return found == mmLandSpotsForSpot.end() ? nullptr : found->second;
+    return FindOrNull(mmLandSpotsForSpot, mapSpotId);
 }
 
 LandSpotDefinition* Config::GetLandSpotDefinitionForVillage(int villageId) const {
-    auto found = mmLandSpotsForVillage.find(villageId);
-    return found == mmLandSpotsForVillage.end() ? nullptr : found->second;
+    return FindOrNull(mmLandSpotsForVillage, villageId);
 }
 
 KingdomLevelDefinition* Config::GetKingdomLevelDefinitionForKingdomLevel(int level) const {

@@ -5,6 +5,7 @@
 #include "board/PuzzleInfo.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/MapLookup.h"
 #include "data/PuzzleDefinition.h"
 #include "data/PuzzleTutorialDefinition.h"
 
@@ -146,8 +147,7 @@ void Config::LoadTutorialPuzzles(DataFile& file) {
 }
 
 PuzzleTutorialDefinition* Config::GetPuzzleTutorialDefinition(int id) const {
-    auto found = mmTutorialPuzzles.find(id);
-    return found == mmTutorialPuzzles.end() ? nullptr : found->second;
+    return FindOrNull(mmTutorialPuzzles, id);
 }
 
 void Config::CleanupTutorialPuzzles() {

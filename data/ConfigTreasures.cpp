@@ -8,6 +8,7 @@
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/MapLookup.h"
 #include "data/TreasureDefinition.h"
 
 namespace {
@@ -29,12 +30,6 @@ std::set<Record*> ListedUnder(const std::multimap<std::pair<int, int>, Record*>&
     auto range = index.equal_range({chestLevel, static_cast<int>(mode)});
     for (auto it = range.first; it != range.second; ++it) records.insert(it->second);
     return records;
-}
-
-template <typename Record>
-Record* FindRecord(const std::map<int, Record*>& map, int id) {
-    auto found = map.find(id);
-    return found == map.end() ? nullptr : found->second;
 }
 
 }  // namespace
@@ -122,19 +117,19 @@ void Config::LoadCollections(DataFile& file) {
               [](const CollectionDefinition* a, const CollectionDefinition* b) { return a->miOrder < b->miOrder; });
 }
 
-ChestDefinition* Config::GetChestDefinition(int id) const { return FindRecord(mmChests, id); }
+ChestDefinition* Config::GetChestDefinition(int id) const { return FindOrNull(mmChests, id); }
 
 std::set<ChestDefinition*> Config::GetChestDefinitions(int chestLevel, BoardMode mode) const {
     return ListedUnder(mmChestsForLevel, chestLevel, mode);
 }
 
-TreasureDefinition* Config::GetTreasureDefinition(int id) const { return FindRecord(mmTreasures, id); }
+TreasureDefinition* Config::GetTreasureDefinition(int id) const { return FindOrNull(mmTreasures, id); }
 
 std::set<TreasureDefinition*> Config::GetTreasureDefinitions(int chestLevel, BoardMode mode) const {
     return ListedUnder(mmTreasuresForLevel, chestLevel, mode);
 }
 
-CollectionDefinition* Config::GetCollectionDefinition(int id) const { return FindRecord(mmCollections, id); }
+CollectionDefinition* Config::GetCollectionDefinition(int id) const { return FindOrNull(mmCollections, id); }
 
 std::set<CollectionDefinition*> Config::GetCollectionDefinitions(int chestLevel, BoardMode mode) const {
     return ListedUnder(mmCollectionsForLevel, chestLevel, mode);

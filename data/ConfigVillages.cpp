@@ -5,6 +5,7 @@
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
 #include "data/FarmData.h"
+#include "data/MapLookup.h"
 #include "data/MineData.h"
 #include "data/SeaData.h"
 #include "village/EndlessDataCollection.h"
@@ -223,10 +224,7 @@ void Config::LoadVillageEntityDefinitions(DataFile& file) {
     }
 }
 
-VillageDefinition* Config::GetVillageDefinition(int id) const {
-    auto found = mmVillages.find(id);
-    return found == mmVillages.end() ? nullptr : found->second;
-}
+VillageDefinition* Config::GetVillageDefinition(int id) const { return FindOrNull(mmVillages, id); }
 
 std::vector<EndlessDataCollection*> Config::GetEndlessDataCollectionsForVillage(int village) const {
     std::vector<EndlessDataCollection*> collections;
@@ -236,8 +234,7 @@ std::vector<EndlessDataCollection*> Config::GetEndlessDataCollectionsForVillage(
 }
 
 EndlessDataCollection* Config::GetEndlessDataCollectionByID(int id) const {
-    auto found = mmEndlessCollections.find(id);
-    return found == mmEndlessCollections.end() ? nullptr : found->second;
+    return FindOrNull(mmEndlessCollections, id);
 }
 
 void Config::PrepareResourceMapsForVillages() {

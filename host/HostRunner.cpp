@@ -23,6 +23,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/EditBox.h"
 
 namespace host {
 
@@ -246,6 +247,18 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::Quit:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f quit", mGameTime);
             mQuit = true;
+            break;
+        case Kind::Type:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f type \"%s\"", mGameTime, event.name.c_str());
+            if (!engine::EditBox::typeIntoEditingBox(event.name))
+                engine::log(kTag, engine::LogLevel::Warning, "t=%.2f no edit box took the typed text", mGameTime);
+            break;
+        case Kind::Return:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
+            engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
+                engine::EventKeyboard::KeyCode::KEY_ENTER, true);
+            engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
+                engine::EventKeyboard::KeyCode::KEY_ENTER, false);
             break;
     }
 }

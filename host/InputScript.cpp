@@ -57,6 +57,19 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::Quit;
         return true;
     }
+    if (command == "type") {
+        event.kind = InputEvent::Kind::Type;
+        std::string rest;
+        std::getline(in, rest);
+        const size_t start = rest.find_first_not_of(" \t");
+        if (start == std::string::npos) return false;
+        event.name = rest.substr(start);
+        return true;
+    }
+    if (command == "return") {
+        event.kind = InputEvent::Kind::Return;
+        return true;
+    }
     return false;
 }
 

@@ -6,6 +6,9 @@
 //   3.0 background / foreground      the application leaves or returns
 //   4.0 screenshot NAME              a PNG of the screen in the output folder
 //   5.0 quit                         ends the run
+//   6.0 type TEXT                    types TEXT (the rest of the line, UTF-8) into the edit box
+//                                    being edited, as the keyboard does
+//   7.0 return                       the keyboard's return key
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
 
@@ -15,12 +18,12 @@
 namespace host {
 
 struct InputEvent {
-    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit };
+    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit, Type, Return };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;
+    std::string name;  ///< the screenshot's file name, or the text typed
     int line = 0;
 };
 

@@ -32,6 +32,11 @@ bool TopBar::init(SRScene*, VillageDefinition*, TopBarMode mode) {
     return true;
 }
 
+engine::Vec2 TopBar::StripPointWorldPosition(float fraction) const {
+    const engine::Size& size = getContentSize();
+    return convertToWorldSpace(engine::Vec2(size.width * fraction, size.height - kHeight / 2.f));
+}
+
 BottomMenuBar* BottomMenuBar::create(SRScene*, VillageDefinition*, LandDefinition*, BottomMenuBarMode mode) {
     auto* bar = new BottomMenuBar();
     if (!bar->init(mode)) {

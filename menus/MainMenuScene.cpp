@@ -1,7 +1,5 @@
 #include "menus/MainMenuScene.h"
 
-#include <memory>
-
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
@@ -60,29 +58,37 @@ void MainMenuScene::StartStartupChain() {
         ShowMenu();
         return;
     }
-    SRPopup* loading = GetTopmostPopup();
-    runOnEvent(kVRNEventPopupOpened, [loading](const VRNEvent* event) {
-        auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
-        if (!data || data->value != loading) return false;
-        SRScene* scene = loading->mpScene;
-        Loading::InitializeSave([scene] {
-            Loading::InitializeTerms([scene] {
+    // The scene listens itself (its listener leaves the bus with it): 104 starts the steps, 105 shows the menu.
+    mpLoadingPopup = GetTopmostPopup();
+    registerListener(this, kVRNEventPopupOpened);
+    registerListener(this, kVRNEventPopupClosed);
+}
+
+bool MainMenuScene::HandleEvent(const VRNEvent* event) {
+    auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+    const bool ours = mpLoadingPopup && data && data->value == mpLoadingPopup;
+    if (ours && event->GetType() == kVRNEventPopupOpened) {
+        unregisterListener(this, kVRNEventPopupOpened);
+        // The steps may wait (a message, a sign-in): the popup is closed on whatever menu runs then.
+        Loading::InitializeSave([] {
+            Loading::InitializeTerms([] {
                 Loading::InitializeTracking();
                 Loading::InitializeSocial();
                 Loading::InitializeDynamicConfig();
                 Loading::InitializeNotifications();
-                if (scene) scene->TryToDestroyPopup(kSRPopupTypeLoading);
+                if (auto* menu = dynamic_cast<MainMenuScene*>(SRScene::GetRunningSRScene()))
+                    menu->TryToDestroyPopup(kSRPopupTypeLoading);
             });
         });
-        return true;
-    });
-    // Neither listener keeps the scene: a popup knows its own (and it outlives none).
-    runOnEvent(kVRNEventPopupClosed, [loading](const VRNEvent* event) {
-        auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
-        if (!data || data->value != loading) return false;
-        if (auto* menu = dynamic_cast<MainMenuScene*>(loading->mpScene)) menu->ShowMenu();
-        return true;
-    });
+        return false;
+    }
+    if (ours && event->GetType() == kVRNEventPopupClosed) {
+        unregisterListener(this, kVRNEventPopupClosed);
+        mpLoadingPopup = nullptr;
+        ShowMenu();
+        return false;
+    }
+    return SRScene::HandleEvent(event);
 }
 
 void MainMenuScene::ShowMenu() {

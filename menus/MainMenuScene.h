@@ -22,6 +22,8 @@ public:
     bool IsInputEnabled() const { return mbInputEnabled; }
     /// Only the back key counts; with no popup or notification open the menu has nothing to go back to.
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
+    /// The loading popup's 104 and 105; the base scene's events otherwise.
+    bool HandleEvent(const VRNEvent* event) override;
 
 private:
     MainMenuScene() : SRScene(kSceneTypeMainMenu) {}
@@ -31,5 +33,7 @@ private:
     bool mbRunStartupChain = false;
     bool mbMenuShown = false;
     engine::Node* mpMenuContent = nullptr;
+    /// The start-up chain's loading popup until it has closed; compared, never called.
+    SRPopup* mpLoadingPopup = nullptr;
     bool mbInputEnabled = true;
 };

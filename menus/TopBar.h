@@ -27,15 +27,19 @@ public:
     /// Registers the bar's tooltip sources; nothing to register yet.
     void PrepareTooltips() {}
 
-    engine::Vec2 GetXPProgressBarWorldPosition() const { return engine::Vec2(); }
-    engine::Vec2 GetMoneyWorldPosition() const { return engine::Vec2(); }
-    engine::Vec2 GetRunesWorldPosition() const { return engine::Vec2(); }
-    engine::Vec2 GetInfluenceWorldPosition() const { return engine::Vec2(); }
+    /// Where the bar's experience bar and counters will sit on the strip, in world space, so that
+    /// flights to them have a target until the HUD builds them.
+    engine::Vec2 GetXPProgressBarWorldPosition() const { return StripPointWorldPosition(0.15f); }
+    engine::Vec2 GetMoneyWorldPosition() const { return StripPointWorldPosition(0.4f); }
+    engine::Vec2 GetRunesWorldPosition() const { return StripPointWorldPosition(0.55f); }
+    engine::Vec2 GetInfluenceWorldPosition() const { return StripPointWorldPosition(0.7f); }
 
     /// The top bar of the running map or board scene, or null.
     static TopBar* spInstance;
 
 private:
     TopBar() = default;
+    /// The strip's middle line at `fraction` of its width.
+    engine::Vec2 StripPointWorldPosition(float fraction) const;
     TopBarMode meMode = kTopBarModeKingdom;
 };

@@ -6,6 +6,8 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/Director.h"
+#include "modes/NextCollectibleBubble.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     SceneType type = mode == kBoardModeMine  ? kSceneTypeMineBoard
@@ -28,7 +30,13 @@ bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveI
     mpRuleset = ruleset;
     miSaveId = saveId;
     mpBoard = Board::createWithRuleset(this, mode, ruleset);
-    if (mpBoard) addChild(mpBoard, 1);
+    if (mpBoard) {
+        // The bars and the inventory that frame the board come with the full scene; until then the
+        // board's 6 x 6 area stands in the middle of the window.
+        engine::Size window = engine::Director::getInstance()->getWinSize();
+        mpBoard->setPosition(engine::Vec2((window.width - 600.f) * 0.5f, (window.height - 600.f) * 0.5f));
+        addChild(mpBoard, 1);
+    }
     mpBoardNode = mpBoard;
     return true;
 }
@@ -46,6 +54,25 @@ void BoardScene::PuzzleReadyForRemovalCallback(Puzzle* puzzle) {
 
 void BoardScene::SpawnExpirienceDrop(int points, const engine::Vec2&) {
     if (points > 0) ++miExperienceDrops;
+}
+
+void BoardScene::AddNewNextCollectibleBubble(NextCollectibleBubble* bubble, const engine::Vec2& worldPosition) {
+    RemoveCurrentNextCollectibleBubble();
+    if (!bubble) return;
+    mpBubble = bubble;
+    // Above the finger, so that the finger does not hide it.
+    mpBubble->setPosition(convertToNodeSpace(worldPosition) + engine::Vec2(0.f, 38.f));
+    addChild(mpBubble, 120);
+}
+
+void BoardScene::SetPositionForNextCollectibleBubble(const engine::Vec2& worldPosition) {
+    if (mpBubble) mpBubble->setPosition(convertToNodeSpace(worldPosition) + engine::Vec2(0.f, 38.f));
+}
+
+void BoardScene::RemoveCurrentNextCollectibleBubble() {
+    if (!mpBubble) return;
+    mpBubble->removeFromParentAndCleanup(true);
+    mpBubble = nullptr;
 }
 
 int BoardScene::GetCollectibleQuantity(PUZZLE_ID id) const {

@@ -14,6 +14,7 @@
 #include "data/PuzzleID.h"
 
 class Board;
+class NextCollectibleBubble;
 class GameRuleset;
 class Puzzle;
 
@@ -42,9 +43,16 @@ public:
     void IncreaseExpGained(int experience) { miExpGained += experience; }
     void SpawnExpirienceDrop(int points, const engine::Vec2& worldPosition);
 
+    // The one current hint bubble above the finger.
+    void AddNewNextCollectibleBubble(NextCollectibleBubble* bubble, const engine::Vec2& worldPosition);
+    void SetPositionForNextCollectibleBubble(const engine::Vec2& worldPosition);
+    void RemoveCurrentNextCollectibleBubble();
+    NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
+
     int GetCollectibleQuantity(PUZZLE_ID id) const;
     int GetResourceQuantity(int resource) const;
     const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
+    void SetCollectiblesQuantities(const std::map<PUZZLE_ID, int>& quantities) { mmCollectibles = quantities; }
     int GetExpGained() const { return miExpGained; }
     int GetExperienceDropsSpawned() const { return miExperienceDrops; }
 
@@ -62,4 +70,5 @@ protected:
     std::map<int, int> mmResources;
     int miExpGained = 0;
     int miExperienceDrops = 0;
+    NextCollectibleBubble* mpBubble = nullptr;
 };

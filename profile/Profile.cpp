@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "board/GameRuleset.h"
 #include "challenges/AchievementManager.h"
 #include "challenges/ResearchUnlockListener.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/time/TimeManager.h"
+#include "data/Config.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
 #include "ui/RewardData.h"
+#include "village/VillageDefinition.h"
 
 Profile* Profile::spInstance = nullptr;
 
@@ -177,8 +180,8 @@ std::string Profile::GetKingdomPlaceholderName() {
 
 void Profile::SetCurrentVillage(int villageId) {
     CurrentVillage = villageId;
-    // The village definitions of the per-game data are looked up here once they exist.
-    CurrentVillageDefinition = nullptr;
+    const Config* config = Config::GetInstance();
+    CurrentVillageDefinition = config ? config->GetVillageDefinition(villageId) : nullptr;
     CalculateXP();
 }
 
@@ -199,14 +202,29 @@ int Profile::GetBuildingsBuiltByPlayerCounterForVillage(int villageId) const {
     return it == BuildingsBuiltByPlayerCountersPerVillage.end() ? 0 : it->second;
 }
 
-bool Profile::IsBuyWithGoldUnlocked() const { return CurrentVillage != 1; }
+// In the first village buying with coins and selling resources open with their buildings.
+bool Profile::IsBuyWithGoldUnlocked() const {
+    if (!CurrentVillageDefinition || CurrentVillageDefinition->GetVillageID() != 1) return true;
+    return CurrentVillageDefinition->GetEntityQuantity(3) >= 1;
+}
 
-bool Profile::IsSellingResourcesUnlocked() const { return CurrentVillage != 1; }
+bool Profile::IsSellingResourcesUnlocked() const {
+    if (!CurrentVillageDefinition || CurrentVillageDefinition->GetVillageID() != 1) return true;
+    return CurrentVillageDefinition->GetEntityQuantity(68) >= 1;
+}
 
-// The village definitions of the per-game data answer these once they exist.
-int Profile::GetVillageStartingLevel(int) const { return 0; }
+int Profile::GetVillageStartingLevel(int villageId) const {
+    const Config* config = Config::GetInstance();
+    const VillageDefinition* village = config ? config->GetVillageDefinition(villageId) : nullptr;
+    return village ? village->miStartLevel : 0;
+}
 
-int Profile::GetRemainingToolAvailability(int) const { return 0; }
+int Profile::GetRemainingToolAvailability(int toolId) const {
+    const GameRuleset* ruleset = CurrentVillageDefinition ? CurrentVillageDefinition->GetGameRuleset() : nullptr;
+    if (!ruleset || !ruleset->GetVillage()) return 0;
+    return std::max(0,
+                    ruleset->GetEntityAvailabilityCount(toolId) - CurrentVillageDefinition->GetEntityQuantity(toolId));
+}
 
 // ---- challenge queue, rewards, small records ---------------------------------------------------
 

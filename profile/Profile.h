@@ -434,6 +434,8 @@ private:
     int GetVillageStartingLevel(int villageId) const;
     /// How many more of a tool the current village's ruleset allows; 0 without a village.
     int GetRemainingToolAvailability(int toolId) const;
+    /// The current village's collected tiles of the kind become resources at the kind's rate.
+    void ConvertCollectedTiles(const PuzzleDefinition& puzzle);
 
     static Profile* spInstance;
 };

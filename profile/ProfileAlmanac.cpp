@@ -3,15 +3,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/scene/SRScene.h"
+#include "data/Config.h"
+#include "engine/base/Log.h"
+#include "modes/BoardScene.h"
 #include "profile/Profile.h"
 
 namespace {
+
+constexpr const char* kTag = "Profile";
+/// An achievement of this type with a score opens the tile tab.
+constexpr int kTileTabAchievementType = 1045;
 
 void sendTabState(int mode, int state) {
     sendEvent(
@@ -46,7 +58,17 @@ void Profile::SetCollectionItemFound(int collectionId, int item, bool found) {
         it = FoundCollectionItems.emplace(collectionId, std::array<bool, 5>{}).first;
     }
     it->second[static_cast<size_t>(item)] = found;
-    // The completion event, the museum's mark and the analytics follow with the collection records.
+    if (!IsCollectionComplete(collectionId)) return;
+    const Config* config = Config::GetInstance();
+    const CollectionDefinition* collection = config ? config->GetCollectionDefinition(collectionId) : nullptr;
+    if (!collection) return;
+    sendEvent(new VRNEvent("CollectionCompleted", kVRNEventCollectionCompleted,
+                           new ActionIntIntData(collectionId, collection->meBoardMode)));
+    // Collections are completed on boards; the "Collection completed" analytics join the analytics bridge.
+    if (dynamic_cast<BoardScene*>(SRScene::GetRunningSRScene()))
+        SetAlmanacTabAs(kAlmanacModeMuseum, kAlmanacFlagToCollect, true, true);
+    else
+        engine::log(kTag, engine::LogLevel::Debug, "collection completed outside of BoardScene?");
 }
 
 bool Profile::IsCollectionItemFound(int collectionId, int item) const {
@@ -65,9 +87,29 @@ int Profile::GetNumberOfFoundCollectionItems(int collectionId) const {
     return static_cast<int>(std::count(it->second.begin(), it->second.end(), true));
 }
 
-bool Profile::IsAnyCollectionIncomplete(int, int) const { return false; }
+bool Profile::IsAnyCollectionIncomplete(int chestLevel, int boardMode) const {
+    const Config* config = Config::GetInstance();
+    if (!config) return false;
+    for (const CollectionDefinition* collection :
+         config->GetCollectionDefinitions(chestLevel, static_cast<BoardMode>(boardMode)))
+        if (!IsCollectionComplete(collection->miID)) return true;
+    return false;
+}
 
-CollectionDefinition* Profile::GetRandomIncompleteUnlockedCollection(int, int) const { return nullptr; }
+CollectionDefinition* Profile::GetRandomIncompleteUnlockedCollection(int chestLevel, int boardMode) const {
+    const Config* config = Config::GetInstance();
+    if (!config) return nullptr;
+    std::vector<CollectionDefinition*> candidates;
+    for (CollectionDefinition* collection :
+         config->GetCollectionDefinitions(chestLevel, static_cast<BoardMode>(boardMode)))
+        if (IsCollectionUnlocked(collection->miID) && !IsCollectionComplete(collection->miID))
+            candidates.push_back(collection);
+    if (candidates.empty()) return nullptr;
+    // In id order, so that the same draw gives the same collection on every run.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const CollectionDefinition* a, const CollectionDefinition* b) { return a->miID < b->miID; });
+    return candidates[static_cast<size_t>(lrand48()) % candidates.size()];
+}
 
 int Profile::GetRandomCollectionItemToCollect(int collectionId) const {
     // The shuffles of the game share one generator with its fixed default seed.
@@ -85,7 +127,15 @@ bool Profile::IsCollectionRewardTaken(int collectionId) const {
     return it != CollectionRewardStatus.end() && it->second;
 }
 
-void Profile::SetCollectionRewardTaken(int collectionId, bool taken) { CollectionRewardStatus[collectionId] = taken; }
+void Profile::SetCollectionRewardTaken(int collectionId, bool taken) {
+    CollectionRewardStatus[collectionId] = taken;
+    bool waiting = false;
+    if (const Config* config = Config::GetInstance()) {
+        for (int id : config->GetCollectionsIDs())
+            if (IsCollectionComplete(id) && !IsCollectionRewardTaken(id)) waiting = true;
+    }
+    SetAlmanacTabAs(kAlmanacModeMuseum, kAlmanacFlagToCollect, waiting, true);
+}
 
 // ---- newly unlocked objects --------------------------------------------------------------------
 
@@ -154,8 +204,37 @@ bool Profile::IsAnyAlmanacTabMarkedAs(AlmanacModeMapEnum flag) const {
     return false;
 }
 
-// Achievements, badges and collections set these after loading once their records are in place.
-void Profile::UnlockAndValidateAlmanacTabs() {}
+void Profile::UnlockAndValidateAlmanacTabs() {
+    const AchievementManager* achievements = AchievementManager::GetInstance();
+    const Config* config = Config::GetInstance();
+    for (const auto& tab : UnlockedAlmanacTabs) {
+        const auto mode = static_cast<AlmanacMode>(tab.first);
+        const bool unlocked = tab.second[kAlmanacFlagUnlocked];
+        std::vector<AlmanacModeMapEnum> flags;
+        if (mode == kAlmanacModeEncyclopedia && !unlocked && achievements) {
+            for (const auto& entry : achievements->GetAchievements())
+                if (entry.second->meType == kTileTabAchievementType && entry.second->miCurrentScore > 0) {
+                    flags.push_back(kAlmanacFlagUnlocked);
+                    break;
+                }
+        } else if ((mode == kAlmanacModeBadges || mode == kAlmanacModeAchievements) && achievements) {
+            const bool badges = mode == kAlmanacModeBadges;
+            for (const auto& entry : achievements->GetAchievements()) {
+                const AchievementDefinition* a = entry.second;
+                if (a->mbIsBadge != badges || !a->mbIsDone) continue;
+                if (!unlocked) flags.push_back(kAlmanacFlagUnlocked);
+                if (!a->mbRewardTaken) flags.push_back(kAlmanacFlagToCollect);
+            }
+        } else if (mode == kAlmanacModeMuseum && !unlocked && config) {
+            for (int id : config->GetCollectionsIDs())
+                if (IsCollectionUnlocked(id)) {
+                    flags.push_back(kAlmanacFlagUnlocked);
+                    break;
+                }
+        }
+        if (!flags.empty()) SetAlmanacTabAs(mode, flags, true, true);
+    }
+}
 
 std::vector<AlmanacMode> Profile::GetCurrentlyVisibleAlmanacTabs() const {
     std::vector<AlmanacMode> tabs = {kAlmanacModeAchievements, kAlmanacModeBadges};

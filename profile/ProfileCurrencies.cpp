@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "board/GameRuleset.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "profile/Profile.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -74,7 +76,10 @@ void Profile::ChangeInfluencePoints(int delta, bool deferred, const std::string&
     }
     const int64_t sum = static_cast<int64_t>(Influence) + delta;
     Influence = sum >= 1 ? clampToUint(sum) : 0;
-    if (Influence > MaxInfluence) MaxInfluence = Influence;
+    if (Influence > MaxInfluence) {
+        MaxInfluence = Influence;
+        if (CurrentVillageDefinition) CurrentVillageDefinition->UnlockBuildingsBasedOnMaxInfluence(true);
+    }
     if (delta != 0) send("influenceGained", kVRNEventInfluenceChanged, new VRNEventData<int>(delta));
     InfluenceUnlocked = InfluenceUnlocked || Influence != 0;
 }
@@ -127,9 +132,10 @@ bool Profile::ChargeCurrencyForEntityPurchase(EntityDefinition* entity, int amou
 
 // ---- experience and levels ---------------------------------------------------------------------
 
-// The village's ruleset decides once the village definitions exist; until then a current village
-// earns experience.
-bool Profile::CurrentVillageGrantsExperience() const { return CurrentVillageDefinition != nullptr; }
+bool Profile::CurrentVillageGrantsExperience() const {
+    const GameRuleset* ruleset = CurrentVillageDefinition ? CurrentVillageDefinition->GetGameRuleset() : nullptr;
+    return ruleset && ruleset->mbGrantsExperience;
+}
 
 void Profile::IncreaseExp(uint32_t amount) {
     if (!CurrentVillageGrantsExperience()) return;

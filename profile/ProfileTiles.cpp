@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdint>
 
+#include "almanac/PuzzleDiscoveryPopup.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
+#include "core/popups/SRPopupType.h"
+#include "core/scene/SRScene.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
@@ -72,9 +75,15 @@ int Profile::GetUnlockedPlantPuzzlesCount() const {
     return count;
 }
 
-// The tile-discovery popup is asked of the running scene once the scenes carry it; it unlocks the
-// tile when it closes.
-void Profile::UnlockPuzzle(int) {}
+// The tile-discovery popup unlocks the tile when it closes.
+void Profile::UnlockPuzzle(int puzzleId) {
+    SRScene* scene = SRScene::GetRunningSRScene();
+    if (!scene) return;
+    scene->TryToAddPopup(
+        kSRPopupTypePuzzleDiscovery,
+        new PuzzleDiscoveryPopupData(definitionOf(puzzleId), static_cast<PuzzleDiscoveryPopupMode>(1), 0, "Challenge"),
+        true);
+}
 
 void Profile::SetPuzzleChanged(int puzzleId) { ChangedPuzzles.insert(puzzleId); }
 

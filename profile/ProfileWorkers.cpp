@@ -11,6 +11,7 @@
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "profile/Profile.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -82,20 +83,34 @@ bool Profile::RunActionByIDWithParameters(int action, float first, float second)
         case 18:  // collected tiles per resource
             eachMember([&](PuzzleDefinition& puzzle) {
                 puzzle.SetResourceCount(static_cast<int>(static_cast<float>(puzzle.GetResourceCount()) + second));
+                ConvertCollectedTiles(puzzle);
             });
-            // Turning the current village's collected tiles into resources at the new rate joins the
-            // village definitions.
             if (group) group->SetWorkerChangedMark(true);
             return true;
         case 39:
             if (!IsCollectionUnlocked(groupId)) UnlockCollection(groupId);
             return true;
         case 51:
-            // A village resource change joins the village definitions.
+            if (CurrentVillageDefinition) CurrentVillageDefinition->ChangeResourceQuantity(groupId, amount, true);
             return true;
         default:
             return false;
     }
+}
+
+void Profile::ConvertCollectedTiles(const PuzzleDefinition& puzzle) {
+    VillageDefinition* village = CurrentVillageDefinition;
+    const int perUnit = puzzle.GetResourceCount();
+    // A rate of 0 or less would never use up the tiles: nothing is converted.
+    if (!village || perUnit <= 0 || puzzle.GetResource() == -1) return;
+    const int collected = village->GetCollectibleQuantity(puzzle.GetPuzzleID());
+    if (collected < perUnit) return;
+    const int units = collected / perUnit;
+    village->SetCollectibleQuantity(puzzle.GetPuzzleID(), collected - units * perUnit);
+    const int resources = clampedSum(village->GetResourceQuantity(puzzle.GetResource()), units);
+    village->SetResourceQuantity(puzzle.GetResource(), resources, true, true);
+    sendEvent(
+        new VRNEvent("ResourceGathered", kVRNEventResourceGathered, new ActionIntIntData(puzzle.GetResource(), units)));
 }
 
 bool Profile::UnlockTool(int toolId) {

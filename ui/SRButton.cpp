@@ -156,9 +156,10 @@ bool SRButton::initWithText(ButtonBGColor color, const char* frameName, const ch
     if (!isEmpty(frameName)) {
         mpSprite = engine::Sprite::createWithSpriteFrameName(frameName);
         mpPressedSprite = engine::Sprite::createWithSpriteFrameName(frameName);
-        if (!mpSprite || !mpPressedSprite) return false;
+        // An icon no atlas lists (logged by the cache) leaves a text button, so callers get a button.
+        if (!mpSprite || !mpPressedSprite) mpSprite = mpPressedSprite = nullptr;
     }
-    if (isEmpty(frameName) || !isEmpty(text)) {
+    if (!mpSprite || !isEmpty(text)) {
         mpLabel = CreateButtonLabel(text);
         mpPressedLabel = CreateButtonLabel(text);
         if (!mpLabel || !mpPressedLabel) return false;

@@ -11,8 +11,8 @@
 
 #include <string>
 
+#include "data/CurrencyType.h"
 #include "engine/scene/MenuItem.h"
-#include "profile/CurrencyType.h"
 #include "ui/ButtonBGColor.h"
 
 namespace engine {

@@ -89,19 +89,25 @@ void SRCounter::RecalculateBackground(CounterBackground background) {
         mpContainer->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         addChild(mpContainer, 0);
     }
-    if (!mpLeft || !mpMiddle || !mpRight) {
+    if (!mpLeft && !mpMiddle && !mpRight) {
         const char* end = nullptr;
         const char* middle = nullptr;
-        if (framesOf(background, &end, &middle)) {
-            if (!mpLeft) mpContainer->addChild(mpLeft = engine::Sprite::createWithSpriteFrameName(end), -1);
-            if (!mpMiddle) mpContainer->addChild(mpMiddle = engine::Sprite::createWithSpriteFrameName(middle), -1);
-            if (!mpRight) {
-                mpRight = engine::Sprite::createWithSpriteFrameName(end);
+        if (!framesOf(background, &end, &middle)) {
+            ENGINE_ERROR(kTag, "SRCounter::RecalculateBackground unknown background %d", static_cast<int>(background));
+        } else {
+            engine::Sprite* left = engine::Sprite::createWithSpriteFrameName(end);
+            engine::Sprite* centre = engine::Sprite::createWithSpriteFrameName(middle);
+            engine::Sprite* right = engine::Sprite::createWithSpriteFrameName(end);
+            // Without its frames (logged by the cache) the badge is its label alone.
+            if (left && centre && right) {
+                mpLeft = left;
+                mpMiddle = centre;
+                mpRight = right;
                 mpRight->setFlippedX(true);
+                mpContainer->addChild(mpLeft, -1);
+                mpContainer->addChild(mpMiddle, -1);
                 mpContainer->addChild(mpRight, -1);
             }
-        } else {
-            ENGINE_ERROR(kTag, "SRCounter::RecalculateBackground unknown background %d", static_cast<int>(background));
         }
     }
     if (!mbIsText) msValue = printed(miValue);

@@ -20,8 +20,10 @@ engine::Sprite* piece(const char* frame, bool flipX, bool flipY, float rotation)
     return sprite;
 }
 
+/// A name no atlas lists (logged by the cache) leaves the piece as it was.
 void setFrame(engine::Sprite* sprite, const char* frame) {
-    if (sprite) sprite->setSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(nameOr(frame)));
+    engine::SpriteFrame* found = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(nameOr(frame));
+    if (sprite && found) sprite->setSpriteFrame(found);
 }
 
 float scaleTo(float length, float own) { return own > 0.f ? length / own : 0.f; }

@@ -1,33 +1,22 @@
 #include "ui/VRNToggle.h"
 
 #include "engine/scene/Sprite.h"
-
-namespace {
-template <typename Init>
-VRNToggle* made(VRNToggle* toggle, Init init) {
-    if (init()) {
-        toggle->autorelease();
-        return toggle;
-    }
-    delete toggle;
-    return nullptr;
-}
-}  // namespace
+#include "ui/WidgetCreate.h"
 
 VRNToggle* VRNToggle::create(engine::Node* offNode, engine::Node* onNode, const Callback& callback) {
     auto* toggle = new VRNToggle();
-    return made(toggle, [&] { return toggle->init(offNode, onNode, callback); });
+    return FinishCreate(toggle, [&] { return toggle->init(offNode, onNode, callback); });
 }
 
 VRNToggle* VRNToggle::createWithOverlay(engine::Node* baseNode, engine::Node* overlayNode, const Callback& callback) {
     auto* toggle = new VRNToggle();
-    return made(toggle, [&] { return toggle->initWithOverlay(baseNode, overlayNode, callback); });
+    return FinishCreate(toggle, [&] { return toggle->initWithOverlay(baseNode, overlayNode, callback); });
 }
 
 VRNToggle* VRNToggle::createWithSprites(engine::Sprite* baseSprite, engine::Sprite* overlaySprite,
                                         const Callback& callback) {
     auto* toggle = new VRNToggle();
-    return made(toggle, [&] { return toggle->initWithSprites(baseSprite, overlaySprite, callback); });
+    return FinishCreate(toggle, [&] { return toggle->initWithSprites(baseSprite, overlaySprite, callback); });
 }
 
 bool VRNToggle::init(engine::Node* offNode, engine::Node* onNode, const Callback& callback) {

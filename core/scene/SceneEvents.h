@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/events/VRNEvent.h"
-#include "profile/CurrencyType.h"
+#include "data/CurrencyType.h"
 #include "shop/InAppTabs.h"
 
 class InAppDefinition;

@@ -170,8 +170,8 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
             job->response->setErrorBuffer("could not create a transfer handle");
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            mBusy = false;
             if (!completed) {
+                mBusy = false;
                 mAbandoned = std::move(job);
                 break;
             }
@@ -183,6 +183,12 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
         mScheduler->performFunctionInMainThread([self, alive] {
             if (alive.lock()) self->deliverOne();
         });
+        // Only now is the request finished for the main thread: its delivery is queued, so the
+        // next frame after the count reads 0 hands it over.
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mBusy = false;
+        }
     }
     if (easy) curl_easy_cleanup(easy);
 }

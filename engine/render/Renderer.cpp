@@ -12,19 +12,19 @@ std::vector<Renderer*>& activeTargets() {
 }
 }  // namespace
 
-Renderer* Renderer::getActiveTarget() {
-    auto& targets = activeTargets();
-    return targets.empty() ? nullptr : targets.back();
-}
+Renderer* Renderer::sActiveTarget = nullptr;
 
 void Renderer::pushActiveTarget(Renderer* target) {
-    if (target) activeTargets().push_back(target);
+    if (!target) return;
+    activeTargets().push_back(target);
+    sActiveTarget = target;
 }
 
 void Renderer::popActiveTarget(Renderer* target) {
     auto& targets = activeTargets();
     auto it = std::find(targets.rbegin(), targets.rend(), target);
     if (it != targets.rend()) targets.erase(std::next(it).base());
+    sActiveTarget = targets.empty() ? nullptr : targets.back();
 }
 
 }  // namespace engine

@@ -69,10 +69,14 @@ public:
 
     // While a render texture is begun its renderer is the active target: every visit draws into
     // it, whichever renderer (or none) the visit was handed. Targets nest.
-    static Renderer* getActiveTarget();
+    /// Asked by every node's visit: kept inline.
+    static Renderer* getActiveTarget() { return sActiveTarget; }
     static void pushActiveTarget(Renderer* target);
     /// Removes `target` from the targets (the innermost when it is there more than once).
     static void popActiveTarget(Renderer* target);
+
+private:
+    static Renderer* sActiveTarget;  ///< the innermost active target
 };
 
 }  // namespace engine

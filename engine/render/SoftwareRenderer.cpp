@@ -512,14 +512,14 @@ struct RowBounds {
             }
         }
     }
-    static int bound(const Bound& b, float yc) {
+    [[gnu::always_inline]] static int bound(const Bound& b, float yc) {
         const float t = std::clamp(b.slope * yc + b.offset, -kFar, kFar);
         const int f = floorInt(t);
         return f + 1 - (static_cast<float>(f) == t ? b.tie : 0);
     }
     /// Narrows [lo, hi) on row centre yc to the pixels inside every edge. Both shapes on a shared
     /// edge compute the same crossing, so their spans meet exactly.
-    void limit(float yc, int& lo, int& hi) const {
+    [[gnu::always_inline]] void limit(float yc, int& lo, int& hi) const {
         for (int i = 0; i < flats; ++i) {
             const Edge& e = flat[i];
             const float k = e.b * yc + e.c;
@@ -546,6 +546,74 @@ PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
         if ((*overlay >> 24) == 0) return PaintMode::TEXTURED;
     }
     return mode;
+}
+
+// --- smooth drawing ----------------------------------------------------------------------------
+// Textures marked anti-aliased are sampled bilinearly, and the outline of a shape drawn in one
+// piece gets coverage-based edges. Drawn unscaled at whole pixels, both give exactly the texels.
+
+/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp.
+inline uint32_t bilinear(const Paint& p, float u, float v) {
+    const float su = std::clamp(u - 0.5f, 0.f, p.maxU), sv = std::clamp(v - 0.5f, 0.f, p.maxV);
+    const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
+    const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x0)) * 256.f + 0.5f);
+    const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y0)) * 256.f + 0.5f);
+    const int x1 = std::min(x0 + 1, static_cast<int>(p.maxU)), y1 = std::min(y0 + 1, static_cast<int>(p.maxV));
+    const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
+    const uint8_t* row1 = p.texels + static_cast<size_t>(y1) * p.stride;
+    const uint32_t t00 = load32(row0 + x0 * 4), t10 = load32(row0 + x1 * 4);
+    const uint32_t t01 = load32(row1 + x0 * 4), t11 = load32(row1 + x1 * 4);
+    if (fx == 0 && fy == 0) return t00;
+    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t sum =
+            channel(t00, c) * w00 + channel(t10, c) * w10 + channel(t01, c) * w01 + channel(t11, c) * w11 + 32768u;
+        out |= std::min<uint32_t>(255u, sum >> 16) << (8 * c);
+    }
+    return out;
+}
+
+uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
+    switch (kind) {
+        case BlendKind::PREMULTIPLIED:
+            return blendPixel<BlendKind::PREMULTIPLIED>(s, d, bf);
+        case BlendKind::STRAIGHT:
+            return blendPixel<BlendKind::STRAIGHT>(s, d, bf);
+        case BlendKind::ADDITIVE:
+            return blendPixel<BlendKind::ADDITIVE>(s, d, bf);
+        case BlendKind::COPY:
+            return blendPixel<BlendKind::COPY>(s, d, bf);
+        case BlendKind::GENERIC:
+            break;
+    }
+    return blendPixel<BlendKind::GENERIC>(s, d, bf);
+}
+
+/// The colour of pixel (x, y) before blending, sampled smoothly.
+uint32_t smoothSource(const Paint& p, ColorMode mode, PaintMode paintMode, int x, int y) {
+    uint32_t s = bilinear(p, p.u.at(x, y), p.v.at(x, y));
+    if (paintMode == PaintMode::SHAPE) s = silhouette(s, p.premultiplied);
+    if (mode == kUniform) {
+        s = modulate(s, p.cr, p.cg, p.cb, p.ca);
+    } else if (mode == kVarying) {
+        s = modulate(s, clampChannel(p.r.at(x, y)), clampChannel(p.g.at(x, y)), clampChannel(p.b.at(x, y)),
+                     clampChannel(p.a.at(x, y)));
+    }
+    if (paintMode == PaintMode::OVERLAY) s = overlaid(s, p);
+    return s;
+}
+
+/// An edge as a distance: positive inside, in pixels, at the centre of pixel (x, y).
+struct EdgeDistance {
+    float a = 0.f, b = 0.f, c = 0.f;
+    float at(int x, int y) const { return a * (static_cast<float>(x) + 0.5f) + b * (static_cast<float>(y) + 0.5f) + c; }
+};
+
+EdgeDistance distanceOf(const Edge& e) {
+    const float length = std::sqrt(e.a * e.a + e.b * e.b);
+    const float k = (e.insidePositive ? 1.f : -1.f) / (length > 0.f ? length : 1.f);
+    return EdgeDistance{e.a * k, e.b * k, e.c * k};
 }
 
 bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
@@ -700,26 +768,51 @@ std::vector<uint8_t> SoftwareRenderer::copyPixelsTopDown() const {
 }
 
 void SoftwareRenderer::dropMasks() {
-    // Mask buffers are frame-sized: keep them for the next frame's clipping nodes.
+    // Keep mask buffers for the next frame's clipping nodes.
     for (Mask& mask : mMasks)
-        if (!mask.bits.empty() && mSpareMaskBits.size() < 8) mSpareMaskBits.push_back(std::move(mask.bits));
+        if (!mask.bits.empty() && mSpareMaskBits.size() < 64) mSpareMaskBits.push_back(std::move(mask.bits));
     mMasks.clear();
+}
+
+SoftwareRenderer::Clip SoftwareRenderer::boundsOf(const std::vector<Command>& commands, const Clip& clip) const {
+    float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+    for (const Command& command : commands) {
+        const Vertex* v = mVertices.data() + command.first;
+        for (uint32_t i = 0; i < command.count; ++i) {
+            const Vec2& p = v[i].position;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    }
+    if (!(minX <= maxX) || !(minY <= maxY)) return Clip{0, 0, 0, 0};
+    // One pixel of slack each way, as the rasteriser's own bounds have.
+    Clip box{
+        std::max(clip.x0, floorInt(std::max(minX, -kFar)) - 1), std::max(clip.y0, floorInt(std::max(minY, -kFar)) - 1),
+        std::min(clip.x1, ceilInt(std::min(maxX, kFar)) + 2), std::min(clip.y1, ceilInt(std::min(maxY, kFar)) + 2)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return Clip{0, 0, 0, 0};
+    return box;
 }
 
 void SoftwareRenderer::buildMask(size_t index) {
     Mask& mask = mMasks[index];
     const Mask* parent = mask.parent >= 0 ? &mMasks[static_cast<size_t>(mask.parent)] : nullptr;
-    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    const Clip full{0, 0, mWidth, mHeight};
+    const Clip clip = parent ? Clip{parent->box[0], parent->box[1], parent->box[2], parent->box[3]} : full;
+    // An inverted mask passes everywhere in its clip outside the stencil; a plain one only where
+    // the stencil can reach.
+    const Clip area = mask.inverted ? clip : boundsOf(mask.stencil, clip);
+    mask.x0 = area.x0, mask.y0 = area.y0;
+    mask.stride = std::max(0, area.x1 - area.x0), mask.rows = std::max(0, area.y1 - area.y0);
     if (mask.bits.empty() && !mSpareMaskBits.empty()) {
         mask.bits.swap(mSpareMaskBits.back());
         mSpareMaskBits.pop_back();
     }
-    mask.bits.assign(count, 0);
+    mask.bits.assign(static_cast<size_t>(mask.stride) * static_cast<size_t>(mask.rows), 0);
     // The box grows with every covered span.
     mask.box[0] = mWidth, mask.box[1] = mHeight, mask.box[2] = 0, mask.box[3] = 0;
-    const Clip full{0, 0, mWidth, mHeight};
-    const Clip clip = parent ? Clip{parent->box[0], parent->box[1], parent->box[2], parent->box[3]} : full;
-    for (const Command& command : mask.stencil) drawCommand(command, nullptr, clip, &mask);
+    if (mask.stride > 0 && mask.rows > 0)
+        for (const Command& command : mask.stencil)
+            drawCommand(command, nullptr, Clip{area.x0, area.y0, area.x1, area.y1}, &mask);
     if (mask.box[0] >= mask.box[2] || mask.box[1] >= mask.box[3])
         mask.box[0] = mask.box[1] = mask.box[2] = mask.box[3] = 0;
     if (mask.inverted) {
@@ -727,9 +820,12 @@ void SoftwareRenderer::buildMask(size_t index) {
         mask.box[0] = clip.x0, mask.box[1] = clip.y0, mask.box[2] = clip.x1, mask.box[3] = clip.y1;
     }
     if (parent) {
+        // The box lies inside the parent's, and so inside the parent's area.
         for (int y = mask.box[1]; y < mask.box[3]; ++y) {
-            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mWidth);
-            for (int x = mask.box[0]; x < mask.box[2]; ++x) mask.bits[row + x] &= parent->bits[row + x];
+            uint8_t* row = mask.bits.data() + static_cast<size_t>(y - mask.y0) * static_cast<size_t>(mask.stride);
+            const uint8_t* above =
+                parent->bits.data() + static_cast<size_t>(y - parent->y0) * static_cast<size_t>(parent->stride);
+            for (int x = mask.box[0]; x < mask.box[2]; ++x) row[x - mask.x0] &= above[x - parent->x0];
         }
     }
 }
@@ -746,7 +842,8 @@ void SoftwareRenderer::render() {
     for (const Command& command : mQueue) {
         if (command.mask >= 0) {
             const Mask& mask = mMasks[static_cast<size_t>(command.mask)];
-            drawCommand(command, mask.bits.data(), Clip{mask.box[0], mask.box[1], mask.box[2], mask.box[3]}, nullptr);
+            const MaskView view{mask.bits.data(), mask.x0, mask.y0, mask.stride};
+            drawCommand(command, &view, Clip{mask.box[0], mask.box[1], mask.box[2], mask.box[3]}, nullptr);
         } else {
             drawCommand(command, nullptr, full, nullptr);
         }
@@ -759,7 +856,7 @@ void SoftwareRenderer::render() {
     }
 }
 
-void SoftwareRenderer::drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage) {
+void SoftwareRenderer::drawCommand(const Command& command, const MaskView* mask, const Clip& clip, Mask* coverage) {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     const Vertex* v = mVertices.data() + command.first;
     if (command.isQuad) {
@@ -786,7 +883,7 @@ void SoftwareRenderer::drawCommand(const Command& command, const uint8_t* mask, 
 }
 
 void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b,
-                                    const Vertex& c, const Command& command, const uint8_t* mask, const Clip& clip,
+                                    const Vertex& c, const Command& command, const MaskView* mask, const Clip& clip,
                                     Mask* coverage) {
     const Texture2D* texture = command.texture;
     const BlendFunc& blendFunc = command.blend;
@@ -864,32 +961,104 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             (kind == BlendKind::PREMULTIPLIED && paint.color == 0))
             return;
     }
+    // A picture drawn texel for pixel on whole pixels looks the same either way: the fast path.
+    auto alignedOnPixels = [&] {
+        auto whole = [](float f) { return f == std::floor(f); };
+        auto texelCentre = [](float f) { return f - std::floor(f) == 0.5f; };
+        for (int i = 0; i < cornerCount; ++i)
+            if (!whole(corners[i]->position.x) || !whole(corners[i]->position.y)) return false;
+        return std::fabs(paint.u.dx) == 1.f && paint.u.dy == 0.f && paint.v.dx == 0.f && std::fabs(paint.v.dy) == 1.f &&
+               texelCentre(paint.u.base) && texelCentre(paint.v.base);
+    };
+    if (textured && !coverage && texture->isAntialiased() && !alignedOnPixels()) {
+        // Only a shape drawn in one piece has all its outline on the outside: the halves of a
+        // split quad keep hard edges, or their shared diagonal would show.
+        const bool smoothEdges = cornerCount == 4;
+        const BlendKind kind = classify(blendFunc);
+        EdgeDistance distances[4];
+        for (int i = 0; i < cornerCount; ++i) distances[i] = distanceOf(edges[i]);
+        const int grow = smoothEdges ? 1 : 0;
+        const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
+        const int xs = std::max(clip.x0, xMin - grow), xe = std::min(clip.x1, xMax + grow);
+        for (int y = ys; y < ye; ++y) {
+            int lo = xs, hi = xe;
+            if (!smoothEdges) {
+                bounds.limit(static_cast<float>(y) + 0.5f, lo, hi);
+            } else {
+                // Pixels a half pixel or more outside an edge get nothing: narrow the row by each edge.
+                for (int i = 0; i < cornerCount; ++i) {
+                    const EdgeDistance& d = distances[i];
+                    const float base =
+                        d.b * (static_cast<float>(y) + 0.5f) + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
+                    if (d.a == 0.f) {
+                        if (base <= 0.f) hi = lo;
+                        continue;
+                    }
+                    const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
+                    if (d.a > 0.f)
+                        lo = std::max(lo, floorInt(std::max(cross, -kFar)));
+                    else
+                        hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
+                }
+            }
+            if (lo >= hi) continue;
+            uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
+            const uint8_t* maskRow =
+                mask ? mask->bits + static_cast<size_t>(y - mask->y0) * static_cast<size_t>(mask->stride) : nullptr;
+            for (int x = lo; x < hi; ++x) {
+                if (maskRow && !maskRow[x - mask->x0]) continue;
+                uint32_t cover = 256;
+                if (smoothEdges) {
+                    float k = 1.f;
+                    for (int i = 0; i < cornerCount; ++i) k *= std::clamp(distances[i].at(x, y) + 0.5f, 0.f, 1.f);
+                    cover = static_cast<uint32_t>(k * 256.f + 0.5f);
+                    if (cover == 0) continue;
+                }
+                uint32_t s = smoothSource(paint, mode, paintMode, x, y);
+                if (cover < 256) {
+                    const uint32_t f = (cover * 255u + 128u) >> 8;
+                    s = paint.premultiplied ? scale(s, f) : (s & 0x00FFFFFFu) | (((s >> 24) * f + 127u) / 255u) << 24;
+                }
+                uint8_t* d = row + static_cast<size_t>(x) * 4;
+                store32(d, blendAny(kind, s, load32(d), blendFunc));
+                ++mPixelsWritten;
+            }
+        }
+        return;
+    }
     const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
 
+    // A mask being built is written in its own area; the picture in buffer pixels.
     uint8_t* target = coverage ? coverage->bits.data() : mTarget->data();
     const size_t pixelBytes = coverage ? 1 : 4;
-    const size_t rowBytes = static_cast<size_t>(mWidth) * pixelBytes;
+    const int originX = coverage ? coverage->x0 : 0, originY = coverage ? coverage->y0 : 0;
+    const size_t rowBytes = static_cast<size_t>(coverage ? coverage->stride : mWidth) * pixelBytes;
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         int lo = xMin, hi = xMax;
         bounds.limit(yc, lo, hi);
         if (lo >= hi) continue;
-        uint8_t* row = target + rowBytes * static_cast<size_t>(y);
+        uint8_t* row = target + rowBytes * static_cast<size_t>(y - originY);
         if (coverage) {
             coverage->box[0] = std::min(coverage->box[0], lo), coverage->box[2] = std::max(coverage->box[2], hi);
             coverage->box[1] = std::min(coverage->box[1], y), coverage->box[3] = std::max(coverage->box[3], y + 1);
         }
         if (!mask) {
-            span(row + static_cast<size_t>(lo) * pixelBytes, hi - lo, lo, y, paint);
+            span(row + static_cast<size_t>(lo - originX) * pixelBytes, hi - lo, lo, y, paint);
+            if (!coverage) mPixelsWritten += static_cast<uint64_t>(hi - lo);
             continue;
         }
-        const uint8_t* maskRow = mask + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+        // The clip keeps spans inside the mask's area.
+        const uint8_t* maskRow = mask->bits + static_cast<size_t>(y - mask->y0) * static_cast<size_t>(mask->stride);
         int x = lo;
         while (x < hi) {
-            while (x < hi && !maskRow[x]) ++x;
+            while (x < hi && !maskRow[x - mask->x0]) ++x;
             const int start = x;
-            while (x < hi && maskRow[x]) ++x;
-            if (x > start) span(row + static_cast<size_t>(start) * pixelBytes, x - start, start, y, paint);
+            while (x < hi && maskRow[x - mask->x0]) ++x;
+            if (x > start) {
+                span(row + static_cast<size_t>(start - originX) * pixelBytes, x - start, start, y, paint);
+                if (!coverage) mPixelsWritten += static_cast<uint64_t>(x - start);
+            }
         }
     }
 }

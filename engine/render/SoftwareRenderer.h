@@ -2,7 +2,8 @@
 // Draws the commands of one frame into an RGBA8 buffer. Commands are queued while the scene is
 // visited and drawn by render(), sorted by global z (stable, so equal z keeps visit order).
 // Clipping: between beginStencil() and endStencil() commands build a mask instead of drawing;
-// commands queued while masks are pushed draw only where every pushed mask lets them.
+// commands queued while masks are pushed draw only where every pushed mask lets them. A mask
+// covers only the box of its stencil (within its parent's), so a small clip costs its own area.
 // Buffer rows run bottom-up (row 0 is the bottom of the picture), as GL coordinates do.
 //
 // Sampling is nearest-texel; a pixel is drawn when its centre lies inside the shape, with ties on
@@ -49,6 +50,10 @@ public:
     /// The picture with its top row first, as image files store it.
     std::vector<uint8_t> copyPixelsTopDown() const;
     size_t getQueuedCommandCount() const { return mQueue.size(); }
+    /// Picture pixels that shapes were painted on since the last reset, overdraw included (the
+    /// fill rate a frame needed; clears and mask building are not counted).
+    uint64_t getPixelsWritten() const { return mPixelsWritten; }
+    void resetPixelsWritten() { mPixelsWritten = 0; }
 
 private:
     struct Command {
@@ -67,8 +72,16 @@ private:
         float alphaThreshold = 1.f;
         bool inverted = false;
         std::vector<Command> stencil;
-        std::vector<uint8_t> bits;  ///< built at render time: 1 where drawing passes
+        /// Built at render time: 1 where drawing passes, for the area at (x0, y0) of `stride` x
+        /// `rows` pixels; everything outside that area is blocked.
+        std::vector<uint8_t> bits;
+        int x0 = 0, y0 = 0, stride = 0, rows = 0;
         int box[4] = {0, 0, 0, 0};  ///< x0, y0, x1, y1 (exclusive) holding every passing pixel
+    };
+    /// Where a mask's bits lie, for drawing through it.
+    struct MaskView {
+        const uint8_t* bits = nullptr;
+        int x0 = 0, y0 = 0, stride = 0;
     };
     struct Clip {
         int x0, y0, x1, y1;
@@ -78,9 +91,11 @@ private:
     void enqueue(Command command);
     void buildMask(size_t index);
     void dropMasks();
-    void drawCommand(const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
+    void drawCommand(const Command& command, const MaskView* mask, const Clip& clip, Mask* coverage);
     void rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b, const Vertex& c,
-                      const Command& command, const uint8_t* mask, const Clip& clip, Mask* coverage);
+                      const Command& command, const MaskView* mask, const Clip& clip, Mask* coverage);
+    /// The pixel box that the vertices of `commands` can touch, within `clip`.
+    Clip boundsOf(const std::vector<Command>& commands, const Clip& clip) const;
 
     int mWidth;
     int mHeight;
@@ -95,6 +110,7 @@ private:
     int mBuildingStencil = -1;                         ///< mask being built, or -1
     int mIgnoredStencilDepth = 0;                      ///< stencils begun inside a stencil: they add to the outer one
     int mIgnoredPops = 0;
+    uint64_t mPixelsWritten = 0;
 };
 
 }  // namespace engine

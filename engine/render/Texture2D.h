@@ -61,8 +61,10 @@ public:
     const std::string& getName() const { return mName; }
     void setName(const std::string& name) { mName = name; }
 
-    /// Smooth or nearest filtering as the game asks; recorded (the software renderer always
-    /// samples the nearest texel).
+    /// Smooth or nearest filtering as the game asks. The software renderer samples an
+    /// anti-aliased texture bilinearly and gives its shapes coverage-based edges; other textures
+    /// are sampled at the nearest texel with hard edges, so pixels read back are exact. Atlas
+    /// pictures start anti-aliased, every other texture (files, data, render textures) not.
     void setAntiAliasTexParameters() { mAntialiased = true; }
     void setAliasTexParameters() { mAntialiased = false; }
     bool isAntialiased() const { return mAntialiased; }
@@ -81,7 +83,7 @@ private:
     PixelFormat mPixelFormat = PixelFormat::RGBA8888;
     bool mPremultiplied = true;
     bool mPlaceholder = false;
-    bool mAntialiased = true;
+    bool mAntialiased = false;
     bool mBottomUp = false;
     std::string mName;
 };

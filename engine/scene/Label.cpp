@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -555,16 +556,38 @@ void Label::updateInk() {
     const int cw = maxX - minX, ch = maxY - minY;
     std::vector<uint8_t> canvas(static_cast<size_t>(cw) * ch * 4, 0);
     auto composite = [&](const AlphaMap& map, const Color4B& color) {
+        // The premultiplied colour at each coverage, worked out once per layer.
+        uint32_t source[256];
+        for (uint32_t k = 0; k < 256; ++k) {
+            const uint32_t sa = (color.a * k + 127) / 255;
+            source[k] = ((color.r * sa + 127) / 255) | ((color.g * sa + 127) / 255) << 8 |
+                        ((color.b * sa + 127) / 255) << 16 | sa << 24;
+        }
+        // Every channel of a packed pixel times f / 255, rounded, two channels per multiplication.
+        auto scaled = [](uint32_t p, uint32_t f) {
+            uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+            ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+            return rb | ag;
+        };
         for (int row = 0; row < map.height; ++row) {
             const int canvasRow = maxY - (map.y0 + map.height - row);
+            const uint8_t* coverage = map.alpha + static_cast<size_t>(row) * map.width;
+            uint8_t* line = &canvas[(static_cast<size_t>(canvasRow) * cw + (map.x0 - minX)) * 4];
             for (int x = 0; x < map.width; ++x) {
-                const uint32_t k = map.alpha[static_cast<size_t>(row) * map.width + x];
+                const uint32_t k = coverage[x];
                 if (k == 0) continue;
-                uint8_t* d = &canvas[(static_cast<size_t>(canvasRow) * cw + (map.x0 + x - minX)) * 4];
-                const uint32_t sa = (color.a * k + 127) / 255;
-                const uint32_t src[4] = {(color.r * sa + 127) / 255, (color.g * sa + 127) / 255,
-                                         (color.b * sa + 127) / 255, sa};
-                for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(src[c] + (d[c] * (255 - sa) + 127) / 255);
+                const uint32_t src = source[k];
+                uint8_t* d = line + static_cast<size_t>(x) * 4;
+                uint32_t out = src;
+                if (const uint32_t inverse = 255u - (src >> 24); inverse != 0) {
+                    uint32_t below;
+                    std::memcpy(&below, d, 4);
+                    // Premultiplied source-over cannot pass 255 in any channel.
+                    out = src + scaled(below, inverse);
+                }
+                std::memcpy(d, &out, 4);
             }
         }
     };

@@ -348,8 +348,7 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-void Node::sortAllChildren() const {
-    if (!mReorderChildDirty) return;
+void Node::sortChildrenNow() const {
     std::stable_sort(mChildren.begin(), mChildren.end(), [](const Node* a, const Node* b) {
         if (a->mLocalZOrder != b->mLocalZOrder) return a->mLocalZOrder < b->mLocalZOrder;
         return a->mOrderOfArrival < b->mOrderOfArrival;
@@ -574,15 +573,23 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     mTransformUpdated = false;
 
     sortAllChildren();
+    // Children live apart on the heap: ask for the next ones while this one is visited.
+    auto prefetch = [this](size_t k) {
+        if (k < mChildren.size()) __builtin_prefetch(mChildren[k]);
+    };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {
         Node* child = mChildren[i];
         if (child->mLocalZOrder >= 0) break;
+        prefetch(i + 2);
         child->visit(renderer, mModelViewTransform, dirty);
     }
     mVisitOrder = ++sVisitCounter;
     draw(renderer, mModelViewTransform);
-    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, mModelViewTransform, dirty);
+    for (; i < mChildren.size(); ++i) {
+        prefetch(i + 2);
+        mChildren[i]->visit(renderer, mModelViewTransform, dirty);
+    }
 }
 
 void Node::visit() {

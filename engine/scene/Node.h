@@ -127,7 +127,10 @@ public:
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return mChildren.size(); }
     virtual void reorderChild(Node* child, int localZOrder);
-    void sortAllChildren() const;
+    /// Inline: every visit asks, and children are rarely reordered.
+    void sortAllChildren() const {
+        if (mReorderChildDirty) sortChildrenNow();
+    }
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
@@ -217,6 +220,7 @@ public:
 
 protected:
     Node();
+    void sortChildrenNow() const;
     void childrenAltered() { mReorderChildDirty = true; }
     void markTransformDirty() { mTransformDirty = mTransformUpdated = true; }
     void insertChild(Node* child, int z);

@@ -238,6 +238,8 @@ bool SpriteFrameCache::parseAtlas(const std::string& content, const std::string&
             if (path.empty()) path = files->fullPathForFilename(file);
             if (!path.empty()) texture = textures->addImage(path);
             if (!texture) bad(line, "picture cannot be loaded, its frames are drawn as placeholders", file);
+            // Atlas pictures are scaled and turned in play: drawn smooth.
+            if (texture) texture->setAntiAliasTexParameters();
         }
         pictures[file] = texture;
         return texture;

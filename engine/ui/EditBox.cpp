@@ -125,6 +125,10 @@ EditBox::~EditBox() {
         mEventDispatcher->removeEventListener(mTouchListener);
         safeRelease(mTouchListener);
     }
+    if (mKeyListener) {
+        mEventDispatcher->removeEventListener(mKeyListener);
+        safeRelease(mKeyListener);
+    }
 }
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Node* normalBackground, Node* pressedBackground,
@@ -186,6 +190,32 @@ void EditBox::registerTouchListener() {
     }
     // Cleaning up the node drops its listeners; entering again brings the tap back.
     if (!mTouchListener->isRegistered()) mEventDispatcher->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+
+    if (!mKeyListener) {
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](EventKeyboard::KeyCode code, Event* event) {
+            if (!mEditing || gEditingBox != this) return;
+            RefPtr<EditBox> self(this);
+            if (code == EventKeyboard::KeyCode::KEY_ENTER) {
+                event->stopPropagation();
+                pressReturn();
+            } else if (code == EventKeyboard::KeyCode::KEY_BACKSPACE) {
+                event->stopPropagation();
+                deleteBackward();
+            }
+        };
+        keys->retain();
+        mKeyListener = keys;
+    }
+    // Before the scene graph: the keys belong to the box while it edits.
+    if (!mKeyListener->isRegistered()) mEventDispatcher->addEventListenerWithFixedPriority(mKeyListener, -1);
+}
+
+bool EditBox::typeIntoEditingBox(const std::string& utf8) {
+    EditBox* box = getEditingBox();
+    if (!box) return false;
+    RefPtr<EditBox> self(box);
+    return box->insertText(utf8);
 }
 
 bool EditBox::isTouchOnBox(Touch* touch) const {

@@ -3,6 +3,10 @@
 // no native keyboard: the host and tests type through beginEditing, insertText, deleteBackward
 // and pressReturn, and a tap on the box begins editing. One box edits at a time.
 //
+// The keyboard path: a host's keyboard sends characters to the box being edited through
+// typeIntoEditingBox, and keys through the event dispatcher, where the editing box takes Enter
+// (return) and Backspace (delete) before any other keyboard listener.
+//
 // Text is UTF-8; the maximum length counts characters (code points), not bytes. Input beyond
 // it is refused: of a longer insertion only the characters that fit go in. Invalid UTF-8 is
 // dropped. setText does not tell the delegate; typing does.
@@ -14,6 +18,7 @@
 namespace engine {
 
 class EditBox;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Label;
 
@@ -114,6 +119,9 @@ public:
     void endEditing();
     /// The box being edited, if any.
     static EditBox* getEditingBox();
+    /// Characters from the host's keyboard: typed into the box being edited. False when no box
+    /// is editing or nothing went in.
+    static bool typeIntoEditingBox(const std::string& utf8);
 
     // --- display ---------------------------------------------------------------------------
     /// The text as shown (bullets for a password).
@@ -158,6 +166,7 @@ protected:
     Label* mTextLabel = nullptr;
     Label* mPlaceholderLabel = nullptr;
     EventListenerTouchOneByOne* mTouchListener = nullptr;  ///< retained
+    EventListenerKeyboard* mKeyListener = nullptr;         ///< retained
 };
 
 }  // namespace engine

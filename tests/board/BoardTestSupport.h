@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
+#include "core/effects/CustomShaderManager.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/FarmData.h"
@@ -37,6 +38,7 @@ public:
     SampleWorld() {
         srand48(1234);
         VRNEventManager::Create();
+        CustomShaderManager::Create();
         mpConfig = Config::Create();
         mpConfig->LoadStaticConfigs();
         mpConfig->LoadDynamicConfigs();
@@ -62,6 +64,7 @@ public:
         mHarness.step();
         for (engine::Node* node : mvKept) node->release();
         mpRuleset.reset();
+        CustomShaderManager::Cleanup();
         Config::Cleanup();
         VRNEventManager::Cleanup();
     }

@@ -18,6 +18,7 @@
 #include "data/DataFile.h"
 #include "data/DialogDefinition.h"
 #include "data/EntityDefinition.h"
+#include "data/InAppDefinition.h"
 #include "data/WhatsNewDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
@@ -128,6 +129,7 @@ TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInBothLanguages) 
     for (const CollectionDefinition* c : config->GetMuseumCollections()) keys.emplace_back(c->msName, false);
     for (const auto& [id, c] : hub->GetChallenges()) keys.emplace_back(c->msTextKey, false);
     for (int id : {1, 2, 3}) keys.emplace_back(config->GetCaravanDefinition(id)->msInstructionsKey, false);
+    for (const auto& [id, offer] : config->GetAllInAppDefinitions()) keys.emplace_back(offer->msDesc, false);
     for (const auto& [id, a] : achievements->GetAchievements()) {
         keys.emplace_back(a->msNameKey, false);
         keys.emplace_back(a->msTextKey, false);

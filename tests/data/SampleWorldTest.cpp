@@ -15,16 +15,21 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/CollectionDefinition.h"
+#include "data/AdRewardDefinition.h"
 #include "data/BuildingStruct.h"
 #include "data/CaravanDefinition.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/ChallengeDefinition.h"
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
+#include "data/DailyRewardDefinition.h"
 #include "data/EntityDefinition.h"
+#include "data/InAppDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/PuzzleTutorialDefinition.h"
 #include "data/ResourceDefinition.h"
+#include "data/ToolsBoosterDefinition.h"
+#include "data/TradeOfferDefinition.h"
 #include "data/TreasureDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
@@ -263,6 +268,38 @@ TEST_F(SampleWorld, CaravansAndRoyalQuestsPlayPresetsThatExist) {
         for (int caravan : spot->mvCaravanObstacles) EXPECT_NE(mpConfig->GetCaravanDefinition(caravan), nullptr) << id;
 }
 
+TEST_F(SampleWorld, StoreOffersBoostersAndRewardsTheGameNames) {
+    mpConfig->UnlockInAppsForVillageIDs({1, 2, 3, 5});
+    for (int id : {23, 31, 32, 34, 201}) EXPECT_NE(mpConfig->GetInAppsDefinition(id), nullptr) << "offer " << id;
+    bool rating = false;
+    for (const auto& [id, offer] : mpConfig->GetAllInAppDefinitions()) {
+        rating = rating || offer->GetMode() == kInAppModeRateGame;
+        for (const BonusDesc& item : offer->mvParam1)
+            if (item.miKind == 3) EXPECT_NE(mpConfig->GetToolDefinition(item.miValue), nullptr) << id;
+    }
+    EXPECT_TRUE(rating);
+    EXPECT_FALSE(mpConfig->GetIAPBuildingColourGroups().empty());
+    for (int group : mpConfig->GetIAPBuildingColourGroups())
+        EXPECT_FALSE(mpConfig->BuildingColourGroupUnlocked(group)) << group;
+    ASSERT_NE(mpConfig->GetToolsBoosterDefinition(75), nullptr);
+    for (int village : {1, 2, 3, 5}) EXPECT_FALSE(mpConfig->GetToolsBoostersForVillage(village).empty()) << village;
+    for (ToolsBoosterDefinition* booster : mpConfig->GetToolsBoostersForVillages({1, 2, 3, 5}))
+        for (const auto& [tool, count] : booster->mmTools)
+            EXPECT_NE(mpConfig->GetToolDefinition(tool), nullptr) << booster->miID;
+    ASSERT_NE(mpConfig->GetAdRewardDefinition(1), nullptr);
+    for (const auto& [id, reward] : mpConfig->GetAdRewardDefinitions())
+        EXPECT_TRUE(reward->meCurrency >= 1 && reward->meCurrency <= 3);
+    for (TradeOfferDefinition* offer : mpConfig->GetTradeOfferDefinitionsForTiers({1, 2, 3})) {
+        for (const BonusDesc& item : {offer->mSoldByPlayer, offer->mBoughtByPlayer})
+            if (item.miKind == 2) EXPECT_NE(mpConfig->GetResourceDefinition(item.miValue), nullptr) << offer->miID;
+        EXPECT_GT(offer->miWeight, 0);
+    }
+    std::vector<DailyRewardDefinition*> calendar = mpConfig->GetDailyRewardsSortedByDay();
+    ASSERT_FALSE(calendar.empty());
+    for (const DailyRewardDefinition* day : calendar)
+        if (day->miAlternative != -1) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(day->miAlternative), nullptr);
+}
+
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
     const std::set<std::string> frames = AtlasFrames();
     ASSERT_FALSE(frames.empty());
@@ -289,6 +326,13 @@ TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
         EXPECT_TRUE(frames.count(r->msIconName)) << "resource " << id << ": " << r->msIconName;
     for (const CollectionDefinition* c : mpConfig->GetMuseumCollections())
         for (const std::string& item : c->mvItemPictures) EXPECT_TRUE(frames.count(item)) << item;
+    for (const auto& [id, offer] : mpConfig->GetAllInAppDefinitions()) {
+        for (const std::string& picture : offer->mvPngFilename)
+            EXPECT_TRUE(frames.count(picture)) << id << " " << picture;
+        for (const std::string& picture : offer->mvBonusPng) EXPECT_TRUE(frames.count(picture)) << id << " " << picture;
+    }
+    for (const DailyRewardDefinition* day : mpConfig->GetDailyRewardsSortedByDay())
+        EXPECT_TRUE(frames.count(day->msIcon + ".png")) << day->msIcon;
     for (int level : {0, 10, 25, 50}) {
         const KingdomLevelDefinition* definition = mpConfig->GetKingdomLevelDefinitionForKingdomLevel(level);
         ASSERT_NE(definition, nullptr);

@@ -129,6 +129,44 @@ TEST_F(ClippingNodeTest, NestedClippingShowsTheIntersectionAndTheStencilIsNeverD
     EXPECT_EQ(rendertest::countPixels(renderer, [](int, int, const Color4B& p) { return p == kBlack; }), 0);
 }
 
+// Masks cover their clip's box: many small windows, nested and inverted ones among them, each show
+// exactly their own area, and the renderer counts only the pixels it painted.
+TEST_F(ClippingNodeTest, ManySmallWindowsEachShowTheirOwnAreaAndCountTheirPixels) {
+    auto* root = Node::create();
+    for (int i = 0; i < 12; ++i) {
+        const float x = static_cast<float>(i % 6) * 16.f + 2.f, y = static_cast<float>(i / 6) * 40.f + 5.f;
+        auto* clip = ClippingNode::create(rectangleStencil(StencilKind::DRAW_NODE, x, y, 10.f, 10.f));
+        clip->addChild(LayerColor::create(kGreen, 100.f, 80.f));
+        if (i == 3) {
+            // A window inside this one: the intersection, 4 x 10.
+            auto* inner = ClippingNode::create(rectangleStencil(StencilKind::LAYER, x + 6.f, y - 5.f, 20.f, 20.f));
+            inner->addChild(LayerColor::create(kRed, 100.f, 80.f));
+            clip->addChild(inner);
+        }
+        root->addChild(clip);
+    }
+    SoftwareRenderer renderer(100, 80);
+    renderer.resetPixelsWritten();
+    rendertest::drawFrame(renderer, root);
+    EXPECT_EQ(rendertest::countPixels(renderer, [](int, int, const Color4B& p) { return p == kRed; }), 40);
+    EXPECT_EQ(rendertest::countPixels(renderer, [](int, int, const Color4B& p) { return p == kGreen; }), 12 * 100 - 40);
+    EXPECT_EQ(renderer.readPixel(1, 5), kBlack);
+    EXPECT_EQ(renderer.readPixel(2, 5), kGreen);
+    EXPECT_EQ(renderer.readPixel(11, 14), kGreen);
+    EXPECT_EQ(renderer.readPixel(12, 14), kBlack);
+    EXPECT_EQ(renderer.getPixelsWritten(), 12u * 100u + 40u);  // the red window paints over green
+
+    // Inverted next to plain: everything but the window.
+    auto* inverted = ClippingNode::create(rectangleStencil(StencilKind::LAYER, 10.f, 10.f, 20.f, 20.f));
+    inverted->setInverted(true);
+    inverted->addChild(LayerColor::create(kRed, 100.f, 80.f));
+    renderer.resetPixelsWritten();
+    rendertest::drawFrame(renderer, inverted);
+    EXPECT_EQ(renderer.getPixelsWritten(), 100u * 80u - 400u);
+    EXPECT_EQ(renderer.readPixel(20, 20), kBlack);
+    EXPECT_EQ(renderer.readPixel(5, 5), kRed);
+}
+
 TEST_F(ClippingNodeTest, WithoutAStencilNothingShowsUnlessInverted) {
     auto* clip = ClippingNode::create();
     clip->addChild(LayerColor::create(kRed, 10.f, 10.f));

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
@@ -131,6 +134,38 @@ TEST_F(EditBoxTest, DelegateHearsBeginChangesReturnAndEndInOrder) {
     EXPECT_FALSE(box->insertText("x"));
     EXPECT_FALSE(box->deleteBackward());
     EXPECT_EQ(delegate.log.size(), 5u);
+}
+
+// The host's keyboard: characters go to the box being edited, Enter and Backspace go through the
+// dispatcher and reach the editing box before the game's keyboard listeners.
+TEST_F(EditBoxTest, TheKeyboardPathTypesIntoTheEditingBoxAndReturns) {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto press = [dispatcher](engine::EventKeyboard::KeyCode code) {
+        dispatcher->handleKeyEvent(code, true);
+        dispatcher->handleKeyEvent(code, false);
+    };
+    Strings gameKeys;
+    auto* gameListener = engine::EventListenerKeyboard::create();
+    gameListener->onKeyPressed = [&](engine::EventKeyboard::KeyCode code, engine::Event*) {
+        gameKeys.push_back(std::to_string(static_cast<int>(code)));
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(gameListener, scene);
+
+    EXPECT_FALSE(EditBox::typeIntoEditingBox("lost")) << "no box is editing";
+    press(engine::EventKeyboard::KeyCode::KEY_ENTER);
+    EXPECT_EQ(gameKeys, (Strings{"8"}));  // not editing: the key is the game's
+
+    testsupport::tap(kCentre);
+    EXPECT_TRUE(EditBox::typeIntoEditingBox("Ann"));
+    EXPECT_TRUE(EditBox::typeIntoEditingBox("a 안"));
+    press(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
+    EXPECT_STREQ(box->getText(), "Anna ");
+    press(engine::EventKeyboard::KeyCode::KEY_ENTER);
+    EXPECT_EQ(delegate.log,
+              (Strings{"began", "changed Ann", "changed Anna 안", "changed Anna ", "return Anna ", "ended"}));
+    EXPECT_EQ(gameKeys, (Strings{"8"}));
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_FALSE(EditBox::typeIntoEditingBox("x"));
 }
 
 TEST_F(EditBoxTest, OnlyTapsOnAnEnabledBoxBeginEditing) {

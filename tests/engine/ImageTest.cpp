@@ -147,6 +147,8 @@ TEST(Texture2D, PremultipliesAlphaAndRecordsTheDefaultFormat) {
     EXPECT_EQ(texture->getPixel(1, 1), Color4B(10, 20, 30, 255));
     EXPECT_EQ(texture->getPixel(2, 1), Color4B(100, 50, 25, 128));  // 200*128/255, ...
     EXPECT_EQ(texture->getPixel(3, 0), Color4B::TRANSPARENT);
+    EXPECT_FALSE(texture->isAntialiased());  // only atlas pictures start smooth
+    texture->setAntiAliasTexParameters();
     EXPECT_TRUE(texture->isAntialiased());
     texture->setAliasTexParameters();
     EXPECT_FALSE(texture->isAntialiased());

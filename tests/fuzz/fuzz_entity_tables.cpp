@@ -1,8 +1,8 @@
 // Fuzzes the loaders of lands, kingdom spots, kingdom levels, colours, resources, entities,
 // castles, chests, treasures, collections, tutorial columns, tiles, presets, villages, caravans,
-// royal quests, challenges and achievements: one input read as each of their files, twice, then
-// the per-game cleanup and the store's end. Records must stay consistent with the maps and
-// indexes that hold them.
+// royal quests, store data, rewards, challenges and achievements: one input read as each of their
+// files, twice, then the per-game cleanup and the store's end. Records must stay consistent with
+// the maps and indexes that hold them.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,10 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DataFile file("Config/puzzle_def.csv", text, CellRule::kCollapseRuns);
             config->NewLoadPuzzleDefinitions(file);
         }
-        for (auto loader : {&Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
-                            &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
-                            &Config::LoadVillageEntityDefinitions, &Config::LoadCaravanDefinitions,
-                            &Config::LoadRoyalQuestsDefinitions}) {
+        for (auto loader :
+             {&Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
+              &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
+              &Config::LoadVillageEntityDefinitions, &Config::LoadCaravanDefinitions,
+              &Config::LoadRoyalQuestsDefinitions, &Config::LoadInAppDefinitions, &Config::LoadPromoDefinitions,
+              &Config::LoadToolsBoostersDefinitions, &Config::LoadAdRewardDefinitions,
+              &Config::LoadTradeOfferDefinitions, &Config::LoadDailyRewardDefinitions}) {
             DataFile file("Config/village.csv", text, CellRule::kCollapseRuns);
             (config->*loader)(file);
         }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "host/HostOptions.h"
+#include "host/HostRunner.h"
 #include "host/InputScript.h"
 
 using host::InputEvent;
@@ -19,9 +24,11 @@ TEST(InputScript, ReadsEveryCommandSortedByTime) {
         "4 background\n"
         "4.5 foreground\n"
         "5 screenshot menu.png\n"
-        "6 quit\n";
+        "6 quit\n"
+        "5.5 type  Anna Kowalska 안녕\n"
+        "5.6 return\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Tap);
     EXPECT_FLOAT_EQ(events[0].x1, 100.f);
     EXPECT_EQ(events[1].kind, InputEvent::Kind::Drag);
@@ -29,13 +36,16 @@ TEST(InputScript, ReadsEveryCommandSortedByTime) {
     EXPECT_FLOAT_EQ(events[1].y2, 40.f);
     EXPECT_EQ(events[1].line, 2);
     EXPECT_EQ(events[5].name, "menu.png");
-    EXPECT_EQ(events[6].kind, InputEvent::Kind::Quit);
+    EXPECT_EQ(events[6].kind, InputEvent::Kind::Type);
+    EXPECT_EQ(events[6].name, "Anna Kowalska 안녕");  // the rest of the line, spaces inside kept
+    EXPECT_EQ(events[7].kind, InputEvent::Kind::Return);
+    EXPECT_EQ(events[8].kind, InputEvent::Kind::Quit);
 }
 
 TEST(InputScript, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
     testsupport::LogCapture capture;
-    const char* bad[] = {"tap 1 2",     "1 tap 1", "1 fly", "-1 back", "1 drag 1 2 3 4 -2", "1 screenshot ../x.png",
-                         "1 screenshot"};
+    const char* bad[] = {"tap 1 2",      "1 tap 1", "1 fly",    "-1 back", "1 drag 1 2 3 4 -2", "1 screenshot ../x.png",
+                         "1 screenshot", "1 type",  "1 type   "};
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\n";
     script += "9 back\n";
@@ -64,4 +74,33 @@ TEST(HostOptions, ParsesAndRejects) {
         EXPECT_FALSE(host::ParseHostOptions(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Typed text and the return key reach the game through the keyboard path; with no edit box
+// editing, the run says the text went nowhere and goes on.
+TEST(HostRunnerInput, TypingWithNoEditBoxIsLoggedAndTheRunGoesOn) {
+    testsupport::TempDir temp;
+    const std::string script = temp.path() + "typing.script";
+    std::ofstream(script) << "0.1 type Anna\n0.2 return\n";
+    host::HostOptions options;
+    options.assetsDir = testsupport::fixturesDir();
+    options.writableDir = temp.path() + "writable";
+    options.outDir = temp.path() + "out";
+    options.scriptPath = script;
+    options.frameWidth = 320.f;
+    options.frameHeight = 200.f;
+    options.seconds = 0.5;
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    const int status = host::HostRunner(options).Run();
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(status, 0);
+    auto has = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("type \"Anna\""));
+    EXPECT_TRUE(has("no edit box took the typed text"));
+    EXPECT_TRUE(has("return key"));
 }

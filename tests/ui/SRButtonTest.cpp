@@ -323,6 +323,13 @@ TEST_F(SRButtonTest, EmptyButtonIsLoggedAndAColourOutsideTheTableHasNoBar) {
     EXPECT_FLOAT_EQ(odd->getContentSize().width, 100.f);
     odd->setOpacity(10);
     odd->SetMargin(5.f);
+
+    // An icon that no atlas lists leaves a text button.
+    SRButton* missing = SRButton::create(kButtonBGColor2, "no_such_icon.png", "Go", nullptr, 0.f);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetSprite(), nullptr);
+    EXPECT_EQ(missing->GetNormalNode()->getChildByTag(SRButton::kContentTag), missing->GetLabel());
+    EXPECT_TRUE(log.contains("no_such_icon.png"));
 }
 
 }  // namespace

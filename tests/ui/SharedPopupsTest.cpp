@@ -240,7 +240,8 @@ TEST_F(PopupsTest, PurchaseResultShowsAStoreCellOrTheMerchant) {
         {99, true, false, {}, false},
     };
     for (const Case& c : cases) {
-        InAppDefinition definition(7, static_cast<InAppMode>(c.mode));
+        InAppDefinition definition(7, static_cast<InAppMode>(c.mode), 0, {}, 0, {}, "", -1, "", true, true, false,
+                                   false, "", {}, {}, "", "", "");
         auto* popup = ConfirmationPopup::createInAppConfirmation(
             scene(), "Thanks", "Enjoy", c.success, &definition, [] {}, "OK");
         ASSERT_EQ(popup != nullptr, c.built) << "mode " << c.mode;

@@ -12,6 +12,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioManagerImpl.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/scene/SRScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
@@ -46,6 +47,27 @@ public:
 
 private:
     std::vector<std::string>* mpRecord;
+};
+
+/// A game scene with no village and no input of its own; tests derive from it to watch its factory.
+class GameScene : public SRScene {
+public:
+    template <typename Scene = GameScene>
+    static Scene* create() {
+        auto* scene = new Scene();
+        if (!scene->init()) {
+            delete scene;
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+    VillageDefinition* GetCurrentVillageDefinition() const override { return nullptr; }
+    void SetInputEnabled(bool) override {}
+    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
+
+protected:
+    GameScene() : SRScene(kSceneTypeKingdom) {}
 };
 
 class WidgetTest : public ::testing::Test {

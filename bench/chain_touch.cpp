@@ -1,0 +1,120 @@
+// One touch-move step of a 10-tile chain on a full field board (the cell lookup, the selectable
+// states of the board, the validity marking, the chain line and the hint timer), beside the cell
+// lookup and the touch-state update of the same step alone. A step here is the finger reaching the
+// tenth tile, then stepping back off it; the figures are per step.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GameRuleset.h"
+#include "board/PuzzleInfo.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/FarmData.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+GameRuleset* gRuleset = nullptr;
+FarmData gFarm;
+Board* gBoard = nullptr;
+std::vector<engine::Vec2> gPoints;  // the ten cells of the chain, board space
+
+void SetUpBoard() {
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+    VRNEventManager::Create();
+    Config* config = Config::Create();
+    config->LoadStaticConfigs();
+    config->LoadDynamicConfigs();
+    for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist", "Atlases/gui.plist"})
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
+    gFarm.miColumns = gFarm.miRows = 6;
+    gRuleset->mpFarmData = &gFarm;
+    for (PUZZLE_ID id : {1, 2}) {
+        auto* entry = new PuzzleInfo();
+        entry->miPuzzleID = id;
+        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
+        for (float& p : entry->mfProbability) p = 0.5f;
+        entry->miMinGroup = 3;
+        entry->mbActive = true;
+        gRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
+    }
+    gRuleset->SetActivePuzzlesFromPreset();
+    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
+    gBoard->retain();
+    gBoard->StartFillBoard();
+    // Kind 1 in the two left columns, kind 2 elsewhere: a snake of ten tiles up one column and down the next.
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) gBoard->GetPuzzle(column, row)->ChangeType(column < 2 ? 1 : 2);
+    for (int row = 0; row < 6; ++row) gPoints.push_back(gBoard->GetPuzzle(0, row)->GetTruePosition());
+    for (int row = 5; row >= 2; --row) gPoints.push_back(gBoard->GetPuzzle(1, row)->GetTruePosition());
+    for (size_t i = 0; i + 1 < gPoints.size(); ++i) gBoard->ChainPuzzleAtPoint(gPoints[i]);
+}
+
+void BM_ChainStep(benchmark::State& state) {
+    for (auto _ : state) {
+        gBoard->ChainPuzzleAtPoint(gPoints[9]);  // the tenth tile joins
+        gBoard->ChainPuzzleAtPoint(gPoints[8]);  // and leaves again
+    }
+    if (gBoard->GetChain().size() != 9) state.SkipWithError("the chain was meant to hold nine tiles between steps");
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_ChainStep)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupAndStateOnly(benchmark::State& state) {
+    Puzzle* tenth = gBoard->GetPuzzle(1, 2);
+    Puzzle* ninth = gBoard->GetPuzzle(1, 3);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(gBoard->GetPuzzleAtPoint(gPoints[9]));
+        tenth->SetTouchState(kTouchStateChainHead);
+        ninth->SetTouchState(kTouchStateChainNeck);
+        benchmark::DoNotOptimize(gBoard->GetPuzzleAtPoint(gPoints[8]));
+        tenth->SetTouchState(kTouchStateNormal);
+        ninth->SetTouchState(kTouchStateChainHead);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_LookupAndStateOnly)->Unit(benchmark::kMicrosecond);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> mSeconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    SetUpBoard();
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.mSeconds;
+    if (s.count("BM_ChainStep") && s.count("BM_LookupAndStateOnly")) {
+        std::printf("\nchain step:            %8.2f us\n", s["BM_ChainStep"] / 2 * 1e6);
+        std::printf("lookup and state only: %8.2f us\n", s["BM_LookupAndStateOnly"] / 2 * 1e6);
+        std::printf("ratio %.1f (goal: within 10x)\n", s["BM_ChainStep"] / s["BM_LookupAndStateOnly"]);
+    }
+    gBoard->CleanupBeforeDestructor();
+    gBoard->release();
+    delete gRuleset;
+    Config::Cleanup();
+    VRNEventManager::Cleanup();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,155 @@
+// The move search on a full 6 x 6 field board: with no valid chain (the minimum group above every
+// component's size) and with its only move in the far corner, beside labelling all 8-connected
+// components of equal kind on the same grid once.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GameRuleset.h"
+#include "board/PuzzleInfo.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/FarmData.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+GameRuleset* gRuleset = nullptr;
+FarmData gFarm;
+Board* gBoard = nullptr;
+
+// Rows top first; 'a'..'e' are the field's five kinds.
+const char* const kNoMove[6] = {"aabbcc", "ddeeaa", "bbccdd", "eeaabb", "ccddee", "aabbcc"};
+const char* const kCorner[6] = {"abcdee", "cdeabe", "eabcde", "bcdeab", "deabcd", "abcdea"};
+
+void Layout(const char* const rows[6]) {
+    for (int r = 0; r < 6; ++r)
+        for (int column = 0; column < 6; ++column)
+            gBoard->GetPuzzle(column, 5 - r)->ChangeType(rows[r][column] - 'a' + 1);
+}
+
+void SetMinGroup(int minimum) {
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) Config::GetInstance()->GetGlobalPuzzleDefinition(id)->SetMinGroup(minimum);
+}
+
+void SetUpBoard() {
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+    VRNEventManager::Create();
+    Config* config = Config::Create();
+    config->LoadStaticConfigs();
+    config->LoadDynamicConfigs();
+    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
+    gFarm.miColumns = gFarm.miRows = 6;
+    gRuleset->mpFarmData = &gFarm;
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) {
+        auto* entry = new PuzzleInfo();
+        entry->miPuzzleID = id;
+        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
+        for (float& p : entry->mfProbability) p = 0.2f;
+        entry->miMinGroup = 3;
+        entry->mbActive = true;
+        gRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
+    }
+    gRuleset->SetActivePuzzlesFromPreset();
+    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
+    gBoard->retain();
+    gBoard->StartFillBoard();
+}
+
+void BM_NoValidChain(benchmark::State& state) {
+    Layout(kNoMove);
+    SetMinGroup(3);  // every component holds two tiles
+    for (auto _ : state) benchmark::DoNotOptimize(gBoard->IsAnyMovePossible());
+    if (gBoard->IsAnyMovePossible()) state.SkipWithError("the board was meant to have no move");
+}
+BENCHMARK(BM_NoValidChain)->Unit(benchmark::kMicrosecond);
+
+void BM_OnlyMoveInTheFarCorner(benchmark::State& state) {
+    Layout(kCorner);
+    SetMinGroup(3);
+    for (auto _ : state) benchmark::DoNotOptimize(gBoard->IsAnyMovePossible());
+    if (!gBoard->IsAnyMovePossible()) state.SkipWithError("the corner chain was not found");
+}
+BENCHMARK(BM_OnlyMoveInTheFarCorner)->Unit(benchmark::kMicrosecond);
+
+// The floor: one labelling of the 8-connected components of equal kind on the same grid.
+void BM_ComponentLabelling(benchmark::State& state) {
+    Layout(kNoMove);
+    int kinds[6][6];
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) kinds[c][r] = gBoard->GetPuzzle(c, r)->GetPuzzleID();
+    for (auto _ : state) {
+        int label[6][6] = {};
+        int next = 0;
+        int stack[36][2];
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r) {
+                if (label[c][r]) continue;
+                int top = 0;
+                label[c][r] = ++next;
+                stack[top][0] = c;
+                stack[top++][1] = r;
+                while (top > 0) {
+                    --top;
+                    int x = stack[top][0];
+                    int y = stack[top][1];
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            int nx = x + dx;
+                            int ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx > 5 || ny > 5 || label[nx][ny] || kinds[nx][ny] != kinds[x][y])
+                                continue;
+                            label[nx][ny] = next;
+                            stack[top][0] = nx;
+                            stack[top++][1] = ny;
+                        }
+                }
+            }
+        benchmark::DoNotOptimize(next);
+    }
+}
+BENCHMARK(BM_ComponentLabelling)->Unit(benchmark::kMicrosecond);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> mSeconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    SetUpBoard();
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.mSeconds;
+    if (s.count("BM_ComponentLabelling")) {
+        double floor = s["BM_ComponentLabelling"];
+        if (s.count("BM_NoValidChain"))
+            std::printf("\nno valid chain: ratio %.1f (goal: within 20x)\n", s["BM_NoValidChain"] / floor);
+        if (s.count("BM_OnlyMoveInTheFarCorner"))
+            std::printf("only move in the far corner: ratio %.1f (goal: within 20x)\n",
+                        s["BM_OnlyMoveInTheFarCorner"] / floor);
+    }
+    gBoard->CleanupBeforeDestructor();
+    gBoard->release();
+    delete gRuleset;
+    Config::Cleanup();
+    VRNEventManager::Cleanup();
+    benchmark::Shutdown();
+    return 0;
+}

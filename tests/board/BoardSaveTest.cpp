@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardSave.h"
+#include "board/BoardTestSupport.h"
+#include "board/PuzzleFactory.h"
+#include "core/startup/Loading.h"
+#include "data/EntityDefinition.h"
+#include "harness/InputHelper.h"
+#include "harness/LogCapture.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+
+namespace {
+
+using boardtest::SampleWorld;
+
+BoardSave FullSave() {
+    BoardSave save(false, false);
+    save.mbCleared = false;
+    save.mvPuzzles = {{1, true, false, true, false, true, false, true, false, 3, 2}, {2}};
+    save.mvPresents = {{245, 1, 2}};
+    save.mvBackgroundPuzzles = {{263, 3, 4}};
+    save.mmFreeMovesDone = {{5, 1}, {2, -1}};
+    save.mmToolsQuantities = {{1039, 2}, {1002, 7}};
+    save.miGold = 120;
+    save.miRunes = 9;
+    save.miMoves = 4;
+    save.mvSeasonsLengths = {5, 5, 6, 6};
+    save.mTreasure = {104, -1, 7, true, false};
+    save.meSpawningMode = 1;
+    save.meSpawningType = 3;
+    save.mShip = {2, 3, 4, 23};
+    save.mvInAppDefinitions = {23, 31};
+    save.mmPuzzleCooldownMap = {{4, 2}};
+    save.mbMorpherSpawned = true;  // memory only
+    save.miGoldSpentOnTools = 30;  // memory only
+    return save;
+}
+
+TEST(BoardSaveDocument, MembersInTheirOrderAndAscendingMaps) {
+    std::string text = FullSave().ToText();
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    ASSERT_TRUE(document.IsObject());
+    const char* order[] = {"mbCleared",
+                           "mbPreviousMove",
+                           "mbBonusIslandSpawned",
+                           "mbBonusIslandJustSpawned",
+                           "mvPuzzles",
+                           "mvPresents",
+                           "mvBackgroundPuzzles",
+                           "mmFreeMovesDone",
+                           "mmPuzzlesFreeMoves",
+                           "miGold",
+                           "miRunes",
+                           "miMoves",
+                           "miMaxMoves",
+                           "miMaxMineMoves",
+                           "miIslandMoves",
+                           "miMaxIslandMoves",
+                           "miMovesMultiplier",
+                           "miMineMovesExtensions",
+                           "miExperienceGained",
+                           "miPuzzlesCollected",
+                           "mvSeasonsLengths",
+                           "mvSeasonsIndices",
+                           "miCurrentSeason",
+                           "mmToolsQuantities",
+                           "mmCollectiblesQuantities",
+                           "mmResourcesQuantities",
+                           "mmResearchProgress",
+                           "mmPuzzleCooldownMap",
+                           "mTreasure",
+                           "mmMorphers",
+                           "meSpawningMode",
+                           "meSpawningType",
+                           "meQueuedChest",
+                           "mShip",
+                           "mvInAppDefinitions"};
+    ASSERT_EQ(document.MemberCount(), 35u);
+    size_t i = 0;
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it, ++i)
+        EXPECT_STREQ(it->name.GetString(), order[i]);
+    EXPECT_EQ(document["mmToolsQuantities"][0][0].GetInt(), 1002);  // ascending keys
+    EXPECT_EQ(document["mmFreeMovesDone"][0][0].GetInt(), 2);
+    EXPECT_TRUE(document["mvBackgroundPuzzles"][0].HasMember("puzzleID"));
+    EXPECT_TRUE(document["mvPresents"][0].HasMember("puzzleId"));
+    EXPECT_NE(text.find("\n    \"mbPreviousMove\""), std::string::npos) << "four-space pretty print";
+
+    BoardSave back(false, false);
+    ASSERT_EQ(back.FromText(text, "test"), 0);
+    EXPECT_FALSE(back.mbCleared);
+    EXPECT_EQ(back.ToText(), text);
+    EXPECT_FALSE(back.mbMorpherSpawned);
+    EXPECT_EQ(back.miGoldSpentOnTools, 0);
+    EXPECT_TRUE(back.mvChainCells.empty());
+    EXPECT_EQ(back.mvPuzzles[0].obstacleCounter, 3);
+    EXPECT_TRUE(back.mvPuzzles[0].isResultOfLongChain);
+}
+
+TEST(BoardSaveDocument, ClearedAndTolerantReading) {
+    BoardSave cleared(true, false);
+    EXPECT_EQ(cleared.ToText(), "{\n    \"mbCleared\": true\n}");
+    struct Case {
+        const char* name;
+        const char* text;
+        int result;
+        std::function<void(const BoardSave&)> check;
+    };
+    const Case cases[] = {
+        {"no cleared flag", R"({"miGold": 5})", 0,
+         [](const BoardSave& s) {
+             EXPECT_TRUE(s.mbCleared);
+             EXPECT_EQ(s.miGold, 0);
+         }},
+        {"cleared not a boolean", R"({"mbCleared": 0, "miGold": 5})", 0,
+         [](const BoardSave& s) { EXPECT_TRUE(s.mbCleared); }},
+        {"type errors keep values", R"({"mbCleared": false, "miGold": 12.5, "miRunes": "12", "miMoves": 3})", 0,
+         [](const BoardSave& s) {
+             EXPECT_EQ(s.miGold, 0);
+             EXPECT_EQ(s.miRunes, 0);
+             EXPECT_EQ(s.miMoves, 3);
+         }},
+        {"first pair wins", R"({"mbCleared": false, "mmToolsQuantities": [[1039, 2], [1039, 5], [7]]})", 0,
+         [](const BoardSave& s) {
+             EXPECT_EQ(s.mmToolsQuantities, (std::map<int, int>{{1039, 2}}));
+         }},
+        {"a number among the records", R"({"mbCleared": false, "mvPuzzles": [{"puzzleId": 4}, 9]})", 0,
+         [](const BoardSave& s) {
+             ASSERT_EQ(s.mvPuzzles.size(), 2u);
+             EXPECT_EQ(s.mvPuzzles[0].puzzleId, 4);
+             EXPECT_EQ(s.mvPuzzles[1].puzzleId, 0);
+         }},
+        {"puzzleId is not puzzleID", R"({"mbCleared": false, "mvBackgroundPuzzles": [{"puzzleId": 263}]})", 0,
+         [](const BoardSave& s) { EXPECT_EQ(s.mvBackgroundPuzzles.at(0).puzzleID, 0); }},
+        {"a 64-bit number", R"({"mbCleared": false, "miGold": 5000000000})", 0,
+         [](const BoardSave& s) { EXPECT_EQ(s.miGold, 0); }},
+        {"not JSON", "{\"mbCleared\": fal", 3, [](const BoardSave& s) { EXPECT_TRUE(s.mbCleared); }},
+        {"a root that is not an object", "[1, 2]", 3, [](const BoardSave& s) { EXPECT_TRUE(s.mbCleared); }},
+        {"empty", "", 1, [](const BoardSave& s) { EXPECT_TRUE(s.mbCleared); }},
+    };
+    testsupport::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSave save(false, false);
+        EXPECT_EQ(save.FromText(c.text, "Board/currBoard.vrn"), c.result);
+        c.check(save);
+    }
+    EXPECT_EQ(BoardSave::GetNextYearDocumentName(kBoardModeField, 12), "Board/board_12_1.vrn");
+    EXPECT_EQ(BoardSave::GetNextYearDocumentName(kBoardModeSea, 999999999), "Board/board_999999999_3.vrn");
+}
+
+class SavedField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        Profile::Create();
+        Build();
+        mpBoard->StartFillBoard();
+        mpBoard->ChangeState(BOARD_STATE_STARTED);
+    }
+    void TearDown() override {
+        Profile::Cleanup();
+        Loading::sbSaveInitialized = false;
+    }
+    void Build() {
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
+        mWorld.Harness().runScene(mpScene);
+        mpBoard = mpScene->GetBoard();
+    }
+    std::vector<PUZZLE_ID> Kinds() {
+        std::vector<PUZZLE_ID> kinds;
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r)
+                kinds.push_back(mpBoard->GetPuzzle(c, r) ? mpBoard->GetPuzzle(c, r)->GetPuzzleID() : -1);
+        return kinds;
+    }
+    // Collects a chain found on the board and lets the board return to waiting.
+    void PlayOneChain() {
+        for (int column = 0; column < 6; ++column)
+            for (int row = 0; row < 6; ++row) {
+                std::vector<Puzzle*> chain = {mpBoard->GetPuzzle(column, row)};
+                while (chain.size() < 3) {
+                    auto moves = mpBoard->GetAllLegalMovesForChain(chain);
+                    if (moves.empty()) break;
+                    chain.push_back(moves.front().front());
+                }
+                if (chain.size() < 3) continue;
+                testsupport::touchDown(mpBoard->convertToWorldSpace(chain[0]->GetTruePosition()));
+                for (size_t i = 1; i < chain.size(); ++i)
+                    testsupport::touchMove(mpBoard->convertToWorldSpace(chain[i]->GetTruePosition()));
+                testsupport::touchUp(mpBoard->convertToWorldSpace(chain.back()->GetTruePosition()));
+                mWorld.Harness().runFor(1.5f);
+                ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+                return;
+            }
+        FAIL() << "no chain of three on the board";
+    }
+    SampleWorld mWorld;
+    BoardScene* mpScene = nullptr;
+    Board* mpBoard = nullptr;
+};
+
+TEST_F(SavedField, EachWaitCapturesAndSwapsTheSaves) {
+    ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    BoardSave* first = mpBoard->GetCurrentSave();
+    EXPECT_FALSE(first->mbCleared);
+    EXPECT_EQ(first->mvPuzzles.size(), 36u);
+    std::vector<PUZZLE_ID> beforeMove = Kinds();
+    PlayOneChain();
+    EXPECT_EQ(mpBoard->GetPreviousSave(), first);  // the objects swapped
+    EXPECT_TRUE(mpBoard->GetPreviousSave()->mbPreviousMove);
+    EXPECT_FALSE(mpBoard->GetCurrentSave()->mbPreviousMove);
+    for (size_t i = 0; i < 36; ++i) EXPECT_EQ(mpBoard->GetPreviousSave()->mvPuzzles[i].puzzleId, beforeMove[i]);
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn").empty());
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->readSave("Board/prevBoard.vrn").empty());
+    // A popup during the move clears the previous save at the next capture: that move cannot be undone.
+    mpBoard->mbPopupOrResearchPending = true;
+    PlayOneChain();
+    EXPECT_TRUE(mpBoard->GetPreviousSave()->mbCleared);
+    EXPECT_FALSE(mpBoard->CanStepBack());
+}
+
+TEST_F(SavedField, StepBackOncePerMoveKeepingThePrice) {
+    Profile* profile = Profile::GetInstance();
+    profile->SetGold(200);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);  // the capture before the move sees the coins
+    std::vector<PUZZLE_ID> beforeMove = Kinds();
+    PlayOneChain();
+    EXPECT_TRUE(mpBoard->CanStepBack());
+    // The step-back tool bought for 30 coins with a price factor of 1.25: 38 stay paid.
+    Config::GetInstance()->mfBoardToolPriceMultiplier = 1.25f;
+    EntityDefinition* tool = Config::GetInstance()->GetToolDefinition(1039);
+    ASSERT_NE(tool, nullptr);
+    tool->miBuyNowPrice = 30;
+    tool->meCurrency = kCurrencyCoins;
+    mpBoard->mbStepBackBought = true;
+    int restored = 0;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++restored;
+        return false;
+    });
+    registerListener(&listener, kVRNEventPuzzlesMovesRestored);
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(Kinds(), beforeMove);
+    EXPECT_EQ(profile->GetCurrencyValue(1), 200 - 38);
+    EXPECT_FALSE(mpBoard->mbStepBackBought);  // charged once, not at every later step back
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_FALSE(mpBoard->CanStepBack());  // one step back per move
+    EXPECT_FALSE(mpBoard->StepBack());
+}
+
+TEST_F(SavedField, AStaleSaveOfAnotherBoardIsNeverStepBackInto) {
+    // A board built over saves of another grid size: the fill clears them.
+    BoardSave stale(false, false);
+    stale.mbCleared = false;
+    stale.mvPuzzles.resize(20);
+    CloudSaveManager::GetInstance()->writeSave("Board/prevBoard.vrn", stale.ToText().c_str(), -1, false);
+    Build();
+    ASSERT_FALSE(mpBoard->GetPreviousSave()->mbCleared);
+    EXPECT_FALSE(mpBoard->CanStepBack());  // not 36 cells
+    mpBoard->StartFillBoard();
+    EXPECT_TRUE(mpBoard->GetPreviousSave()->mbCleared);
+    EXPECT_TRUE(mpBoard->GetCurrentSave()->mbCleared);
+}
+
+TEST_F(SavedField, ARestartRestoresTheSameGridAndKeepsItsSavesAtTheFirstWait) {
+    PlayOneChain();
+    PlayOneChain();
+    std::vector<PUZZLE_ID> grid = Kinds();
+    std::map<PUZZLE_ID, int> collected = mpScene->GetCollectibles();
+    Profile* profile = Profile::GetInstance();
+    profile->SetGold(321);
+    profile->SaveProfile();
+    std::string current = CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn");
+    // Tear the scene down and build it again as a restart would; the board reads its saves.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mWorld.Harness().step();
+    mWorld.Harness().step();
+    Build();
+    ASSERT_TRUE(mpBoard->CanRestoreFromStateSave());
+    mpBoard->RestoreFromStateSave(nullptr);
+    EXPECT_EQ(Kinds(), grid);
+    EXPECT_EQ(mpScene->GetCollectibles(), collected);
+    EXPECT_EQ(profile->GetCurrencyValue(1), 321);  // balances are the profile's own
+    mpBoard->ChangeState(BOARD_STATE_STARTED);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn"), current) << "no save at the first wait";
+    EXPECT_TRUE(mpBoard->mbSavingEnabled);
+    // The next move saves again, and it can be stepped back.
+    PlayOneChain();
+    EXPECT_NE(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn"), current);
+    EXPECT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(Kinds(), grid);
+}
+
+TEST_F(SavedField, AKeptBoardComesBackWithTheActiveMembersOfItsLines) {
+    mpBoard->GetCurrentSave()->SaveForNextYear(kBoardModeField, mpScene->GetSaveID());
+    std::vector<PUZZLE_ID> grid = Kinds();
+    // Wheat's line now has its second stage active on the field.
+    auto* farm = mWorld.Ruleset()->GetBoardPresetForBoardMode(kBoardModeField);
+    for (PuzzleInfo* entry : *farm) delete entry;
+    farm->clear();
+    farm->insert(boardtest::Entry(2, 0.5f));
+    farm->insert(boardtest::Entry(3, 0.5f));
+    PuzzleInfo* wheatLine = boardtest::Entry(1, 0.5f);
+    wheatLine->mbActive = false;
+    farm->insert(wheatLine);
+    Config::GetInstance()->GetPuzzleGroupByID(100)->SetActivePuzzle(1);
+    Build();
+    ASSERT_TRUE(mpBoard->CanRestoreForNextYear());
+    ASSERT_TRUE(mpBoard->RestoreForNextYear());
+    EXPECT_EQ(Kinds(), grid);  // same active members: the same kinds
+    EXPECT_FALSE(mpBoard->CanStepBack());
+    mpBoard->ClearNextYearSave();
+    EXPECT_FALSE(mpBoard->CanRestoreForNextYear());
+    Build();
+    EXPECT_FALSE(mpBoard->RestoreForNextYear());  // nothing kept: the caller fills a new board
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// A field board of the sample world played with real touches through the dispatcher: filled from
+// a seed, a chain found by searching the grid, traced and released, collected, refilled, and back
+// to waiting for input; and a board without moves that the field clears.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardTestSupport.h"
+#include "board/ChalkLine.h"
+#include "board/PuzzleFactory.h"
+#include "core/effects/CustomShaderManager.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
+#include "harness/InputHelper.h"
+#include "harness/Screenshot.h"
+
+namespace {
+
+using boardtest::SampleWorld;
+
+// Counts every event of the kinds it listens to.
+class EventCounter : public VRNEventListener {
+public:
+    explicit EventCounter(std::vector<VRNEventType> types) {
+        for (VRNEventType type : types) registerListener(this, type);
+    }
+    bool HandleEvent(const VRNEvent* event) override {
+        ++mmCounts[event->GetType()];
+        mvOrder.push_back(event->GetType());
+        return false;
+    }
+    void RegisterEvents() override {}
+    int Count(VRNEventType type) const {
+        auto found = mmCounts.find(type);
+        return found == mmCounts.end() ? 0 : found->second;
+    }
+    std::map<VRNEventType, int> mmCounts;
+    std::vector<VRNEventType> mvOrder;
+};
+
+class FieldPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
+        mWorld.Harness().runScene(mpScene);
+        mpBoard = mpScene->GetBoard();
+        mpBoard->StartFillBoard();
+        mpBoard->ChangeState(BOARD_STATE_STARTED);
+        mWorld.Harness().step();
+    }
+    // A chain of `length` tiles the board accepts, found by a depth-first search of the grid.
+    std::vector<Puzzle*> FindChain(size_t length) {
+        std::vector<Puzzle*> chain;
+        std::function<bool()> extend = [&]() {
+            if (chain.size() >= length) return true;
+            for (const auto& move : mpBoard->GetAllLegalMovesForChain(chain)) {
+                chain.push_back(move.front());
+                if (extend()) return true;
+                chain.pop_back();
+            }
+            return false;
+        };
+        for (int column = 0; column < 6; ++column)
+            for (int row = 0; row < 6; ++row) {
+                chain = {mpBoard->GetPuzzle(column, row)};
+                if (extend()) return chain;
+            }
+        return {};
+    }
+    engine::Vec2 ScreenPoint(const Puzzle* puzzle) { return mpBoard->convertToWorldSpace(puzzle->GetTruePosition()); }
+    int CountFilledCells() {
+        int filled = 0;
+        for (int column = 0; column < 6; ++column)
+            for (int row = 0; row < 6; ++row) filled += mpBoard->GetPuzzle(column, row) != nullptr;
+        return filled;
+    }
+    SampleWorld mWorld;
+    BoardScene* mpScene = nullptr;
+    Board* mpBoard = nullptr;
+};
+
+TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
+    ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_TRUE(mpBoard->IsInputEnabled());
+    std::vector<Puzzle*> chain = FindChain(3);
+    ASSERT_EQ(chain.size(), 3u) << "the seeded board holds a chain of three";
+    PUZZLE_ID kind = chain.front()->GetPuzzleID();
+    engine::Vec2 firstCell = ScreenPoint(chain.front());
+    engine::Vec2 outside(900.f, 700.f);  // beyond the board, the scene's clear colour
+
+    auto before = testsupport::screenshotRunningScene("field_board_before_chain");
+    engine::Color4B tileBefore = before->readPixel(static_cast<int>(firstCell.x), static_cast<int>(firstCell.y));
+    engine::Color4B cleared = before->readPixel(static_cast<int>(outside.x), static_cast<int>(outside.y));
+    EXPECT_NE(tileBefore.r + tileBefore.g + tileBefore.b, cleared.r + cleared.g + cleared.b) << "a tile is drawn";
+    for (const Puzzle* puzzle : chain) {
+        engine::Vec2 at = ScreenPoint(puzzle);
+        engine::Color4B same = before->readPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_EQ(same.r, tileBefore.r) << "tiles of one kind share their picture";
+    }
+    // Half way between the first two chained tiles: the chain line passes there while tracing.
+    engine::Vec2 between = (firstCell + ScreenPoint(chain[1])) * 0.5f;
+    engine::Color4B betweenBefore = before->readPixel(static_cast<int>(between.x), static_cast<int>(between.y));
+
+    EventCounter events({kVRNEventPuzzleChained, kVRNEventPuzzlesCollected, kVRNEventPuzzlesMoveDone,
+                         kVRNEventCollectCancelled, kVRNEventRefreshToolsUsability});
+    int creditedBefore = mpScene->GetCollectibleQuantity(kind);
+
+    testsupport::touchDown(firstCell);
+    for (size_t i = 1; i < chain.size(); ++i) {
+        testsupport::touchMove(ScreenPoint(chain[i]));
+        mWorld.Harness().step();
+    }
+    ASSERT_EQ(mpBoard->GetChain().size(), 3u);
+    EXPECT_EQ(mpBoard->GetChain().back()->GetTouchState(), kTouchStateChainHead);
+    EXPECT_EQ(mpBoard->GetChalkLine()->GetSegments().size(), 2u);
+    EXPECT_FALSE(mpBoard->GetChalkLine()->IsGrey());
+    EXPECT_TRUE(mpBoard->IsBackgroundShaded());
+    EXPECT_EQ(mpBoard->GetBackground()->getGLProgramState()->getGLProgram()->getName(),
+              CustomShaderManager::OVERLAY_PUZZLE_SHADER);
+    auto during = testsupport::screenshotRunningScene("field_board_during_chain");
+    engine::Color4B betweenDuring = during->readPixel(static_cast<int>(between.x), static_cast<int>(between.y));
+    EXPECT_NE(betweenDuring.r + betweenDuring.g + betweenDuring.b, betweenBefore.r + betweenBefore.g + betweenBefore.b)
+        << "the chain line is drawn between the chained tiles";
+
+    testsupport::touchUp(ScreenPoint(chain.back()));
+    EXPECT_EQ(events.Count(kVRNEventPuzzleChained), 3);
+    EXPECT_EQ(events.Count(kVRNEventCollectCancelled), 0);
+    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 1);
+    EXPECT_EQ(events.Count(kVRNEventPuzzlesMoveDone), 1);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_SPAWNING_NEW_PUZZLES);
+    EXPECT_FALSE(mpBoard->IsInputEnabled());
+    EXPECT_TRUE(mpBoard->GetChalkLine()->GetPoints().empty());
+
+    mWorld.Harness().runFor(1.5f);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_TRUE(mpBoard->IsInputEnabled());
+    EXPECT_EQ(CountFilledCells(), 36);
+    EXPECT_EQ(mpScene->GetCollectibleQuantity(kind), creditedBefore + 3);
+    EXPECT_TRUE(mpBoard->GetPuzzlesWaitingForRemoval().empty());
+    EXPECT_GE(events.Count(kVRNEventRefreshToolsUsability), 1);
+    EXPECT_FALSE(mpBoard->IsBackgroundShaded());
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) {
+            Puzzle* puzzle = mpBoard->GetPuzzle(column, row);
+            EXPECT_EQ(puzzle->getPosition(), mpBoard->GetPositionForPuzzle(column, row));
+            EXPECT_EQ(puzzle->GetTouchState(), kTouchStateNormal);
+        }
+    auto after = testsupport::screenshotRunningScene("field_board_after_chain");
+    engine::Color4B betweenAfter = after->readPixel(static_cast<int>(between.x), static_cast<int>(between.y));
+    EXPECT_NE(betweenAfter.r + betweenAfter.g + betweenAfter.b, betweenDuring.r + betweenDuring.g + betweenDuring.b)
+        << "the line is gone";
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) {
+            engine::Vec2 at = ScreenPoint(mpBoard->GetPuzzle(column, row));
+            engine::Color4B pixel = after->readPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+            EXPECT_NE(pixel.r + pixel.g + pixel.b, cleared.r + cleared.g + cleared.b) << "every cell shows a tile";
+        }
+}
+
+TEST_F(FieldPlay, ATooShortChainIsCancelled) {
+    std::vector<Puzzle*> chain = FindChain(2);
+    ASSERT_EQ(chain.size(), 2u);
+    EventCounter events({kVRNEventCollectCancelled, kVRNEventPuzzlesCollected});
+    testsupport::touchDown(ScreenPoint(chain[0]));
+    testsupport::touchMove(ScreenPoint(chain[1]));
+    EXPECT_TRUE(mpBoard->GetChalkLine()->IsGrey());
+    testsupport::touchUp(ScreenPoint(chain[1]));
+    EXPECT_EQ(events.Count(kVRNEventCollectCancelled), 1);
+    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 0);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(CountFilledCells(), 36);
+}
+
+TEST_F(FieldPlay, ABoardWithoutMovesIsClearedByTheField) {
+    Config* config = Config::GetInstance();
+    std::vector<PuzzleDefinition*> kinds;
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) kinds.push_back(config->GetGlobalPuzzleDefinition(id));
+    for (PuzzleDefinition* kind : kinds) kind->SetMinGroup(40);
+    EXPECT_FALSE(mpBoard->IsAnyMovePossible());
+    EventCounter events(
+        {kVRNEventBoardBlocked, kVRNEventBoardBlockResolved, kVRNEventPuzzlesCollected, kVRNEventPuzzlesMoveDone});
+    mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
+    EXPECT_EQ(events.Count(kVRNEventBoardBlocked), 1);
+    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 0);
+    mWorld.Harness().runFor(1.05f);
+    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 1);
+    EXPECT_EQ(events.Count(kVRNEventPuzzlesMoveDone), 0);  // the field's remedy costs no move
+    EXPECT_EQ(events.Count(kVRNEventBoardBlockResolved), 0);
+    for (PuzzleDefinition* kind : kinds) kind->SetMinGroup(3);
+    mWorld.Harness().runFor(1.f);
+    EXPECT_EQ(events.Count(kVRNEventBoardBlockResolved), 1);
+    EXPECT_EQ(events.mvOrder.front(), kVRNEventBoardBlocked);
+    EXPECT_EQ(events.mvOrder.back(), kVRNEventBoardBlockResolved);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(CountFilledCells(), 36);
+    auto cleared = testsupport::screenshotRunningScene("field_board_after_no_moves");
+    EXPECT_TRUE(cleared != nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The reward button: its reward rows and their rounding, paying out by flying drops when the top
+// bar is on screen and at once when it is not, on a scene that is not a game scene, once only, and
+// the resource counter.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "challenges/AchievementDefinition.h"
+#include "core/effects/ExperienceDrop.h"
+#include "core/events/VRNEventManager.h"
+#include "core/scene/SRScene.h"
+#include "data/ResourceDefinition.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "harness/InputHelper.h"
+#include "harness/LogCapture.h"
+#include "menus/BottomMenuBar.h"
+#include "menus/TopBar.h"
+#include "notifications/PNManager.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+#include "profile/Settings.h"
+#include "ui/ResourceCounter.h"
+#include "ui/SRCounter.h"
+#include "ui/SRRewardButton.h"
+#include "ui/SRScaleBar.h"
+#include "ui/WidgetTestSupport.h"
+#include "village/BonusDrop.h"
+
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+RewardData* reward(int kind, int amount, int id = -1) {
+    auto* data = new RewardData();
+    data->meType = kind;
+    data->miAmount = amount;
+    data->miId = id;
+    return data;
+}
+
+class RewardButtonTest : public widgettest::WidgetTest {
+protected:
+    RewardButtonTest() {
+        VRNEventManager::Create();
+        Settings::Create();
+        PNManager::Create();
+        Profile::Create();
+        AudioManager::GetInstance()->AddSoundToDictionary(89, "experience", 100.f);
+    }
+    ~RewardButtonTest() override {
+        // Leaving a game scene opens the save store's scene-transition transaction.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        harness.step(0.f);
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
+        Profile::Cleanup();
+        store->deleteWholeSave();
+        PNManager::Cleanup();
+        Settings::Cleanup();
+        VRNEventManager::Cleanup();
+    }
+
+    /// Runs a game scene, with the top bar when asked.
+    widgettest::GameScene* runGameScene(bool topBar, bool bottomBar = false) {
+        widgettest::GameScene* game = widgettest::GameScene::create();
+        harness.runScene(game);
+        if (topBar) game->AddTopBar(kTopBarModeKingdom, nullptr);
+        if (bottomBar) game->AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, nullptr);
+        frame();
+        scene = game;
+        return game;
+    }
+    /// The button in a menu in the middle of the running scene; the centre to tap.
+    Vec2 show(SRRewardButton* button) {
+        engine::Director::getInstance()->getRunningScene()->addChild(engine::Menu::create(button, nullptr));
+        frame();
+        return button->convertToWorldSpace(
+            Vec2(button->getContentSize().width / 2.f, button->getContentSize().height / 2.f));
+    }
+    template <typename T>
+    static std::vector<T*> inScene(engine::Node* scene) {
+        std::vector<T*> found;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+        return found;
+    }
+    static engine::Node* rowOf(SRRewardButton* button) {
+        return button->GetNormalNode()->getChildByTag(SRButton::kContentTag);
+    }
+    static std::vector<engine::Label*> labelsOf(engine::Node* row) {
+        std::vector<engine::Label*> labels;
+        for (engine::Node* child : row->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) labels.push_back(label);
+        return labels;
+    }
+    int coins() const { return Profile::GetInstance()->GetCurrencyValue(kCurrencyCoins); }
+    int runes() const { return Profile::GetInstance()->GetCurrencyValue(kCurrencyRunes); }
+};
+
+// --- the reward row --------------------------------------------------------------------------------
+
+TEST_F(RewardButtonTest, RowShowsEachAmountBeforeItsIcon) {
+    SRRewardButton* button = SRRewardButton::create(kButtonBGColor2, {reward(1, 50), reward(0, 120)}, nullptr, "test",
+                                                    0.f, 1.f, false, false);
+    ASSERT_NE(button, nullptr);
+    engine::Node* row = rowOf(button);
+    auto labels = labelsOf(row);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->getString(), "+50");
+    EXPECT_EQ(labels[1]->getString(), "+120");
+    EXPECT_TRUE(labels[0]->isShadowEnabled());
+    EXPECT_EQ(labels[0]->getShadowColor(), engine::Color4B(131, 145, 9, 255));
+    engine::Node* coin = button->GetRewardIcon(kRewardDataCoins);
+    engine::Node* star = button->GetRewardIcon(kRewardDataExperience);
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(coin->getParent(), row);  // the normal look's icons stand for the kinds
+    const float first = labels[0]->getContentSize().width;
+    EXPECT_EQ(labels[0]->getPosition(), Vec2(0, 23));
+    EXPECT_EQ(coin->getPosition(), Vec2(first + 4.f, 23));
+    EXPECT_FLOAT_EQ(labels[1]->getPositionX(), first + 4.f + 36.f + 4.f);
+    const float second = labels[1]->getContentSize().width;
+    EXPECT_FLOAT_EQ(star->getPositionX(), first + 4.f + 36.f + 4.f + second + 4.f);
+    EXPECT_EQ(row->getContentSize(), Size(star->getPositionX() + 48.f, 46.f));
+    EXPECT_EQ(row->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+    EXPECT_FLOAT_EQ(button->getContentSize().width, row->getContentSize().width + 30.f);
+
+    SRRewardButton* dark =
+        SRRewardButton::create(kButtonBGColor0, {reward(2, 5)}, nullptr, "test", 0.f, 1.f, true, false);
+    EXPECT_EQ(labelsOf(rowOf(dark))[0]->getColor(), engine::Color3B(97, 62, 34));
+}
+
+TEST_F(RewardButtonTest, RowRoundsMultipliedAmountsUpAndHidesZerosUnlessAsked) {
+    SRRewardButton* button = SRRewardButton::create(kButtonBGColor2, {reward(1, 15), reward(2, 0)}, nullptr, "test",
+                                                    0.f, 1.5f, false, false);
+    auto labels = labelsOf(rowOf(button));
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->getString(), "+23");
+    EXPECT_EQ(button->GetRewardIcon(kRewardDataRunes), nullptr);  // left out, and not paid
+
+    SRRewardButton* zeros =
+        SRRewardButton::create(kButtonBGColor2, {reward(2, 0)}, nullptr, "test", 0.f, 1.f, false, true);
+    ASSERT_EQ(labelsOf(rowOf(zeros)).size(), 1u);
+    EXPECT_EQ(labelsOf(rowOf(zeros))[0]->getString(), "+0");
+
+    // A tile shows +1 with the package, whatever its amount holds.
+    SRRewardButton* tile =
+        SRRewardButton::create(kButtonBGColor2, {reward(3, 245)}, nullptr, "test", 0.f, 2.f, false, false);
+    EXPECT_EQ(labelsOf(rowOf(tile))[0]->getString(), "+1");
+    EXPECT_NE(tile->GetRewardIcon(kRewardDataPuzzle), nullptr);
+}
+
+TEST_F(RewardButtonTest, EmptyListShowsTheCaravanAndPaysNothing) {
+    runGameScene(true);
+    int calls = 0;
+    int finished = 0;
+    SRRewardButton* button = SRRewardButton::create(
+        kButtonBGColor2, {}, [&](engine::Ref*) { ++calls; }, "test", 0.f, 1.f, false, false);
+    button->mDropFinishedCallback = [&](BonusDrop* drop) {
+        EXPECT_EQ(drop, nullptr);
+        ++finished;
+    };
+    engine::Node* row = rowOf(button);
+    ASSERT_EQ(row->getChildrenCount(), 2u);
+    EXPECT_EQ(row->getContentSize(), Size(72.f + 36.f - 5.f, 48.f));
+    EXPECT_EQ(row->getChildren()[1]->getPosition(), Vec2(72.f + 36.f - 5.f - 18.f, 24.f));
+    testsupport::tap(show(button));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
+}
+
+TEST_F(RewardButtonTest, CurrencyKinds) {
+    EXPECT_EQ(SRRewardButton::GetRewardDataTypeForCurrency(kCurrencyCoins), kRewardDataCoins);
+    EXPECT_EQ(SRRewardButton::GetRewardDataTypeForCurrency(kCurrencyRunes), kRewardDataRunes);
+    EXPECT_EQ(SRRewardButton::GetRewardDataTypeForCurrency(kCurrencyInfluence), kRewardDataInfluence);
+    EXPECT_EQ(SRRewardButton::GetRewardDataTypeForCurrency(kCurrencyNone), kRewardDataNone);
+    EXPECT_EQ(SRRewardButton::GetRewardDataTypeForCurrency(static_cast<CurrencyType>(7)), kRewardDataNone);
+
+    AchievementDefinition achievement(1, "a", "b", 1, kCurrencyRunes, 30, false, 10, 0, 0, 0, "", false);
+    SRRewardButton* button = SRRewardButton::create(kButtonBGColor1, &achievement, nullptr, "test", 0.f, 1.f, false);
+    ASSERT_EQ(button->GetRewards().size(), 1u);
+    EXPECT_EQ(button->GetRewards()[0]->meType, kRewardDataRunes);
+    EXPECT_EQ(button->GetRewards()[0]->miAmount, 30);
+    EXPECT_EQ(button->GetRewards()[0]->miId, -1);
+}
+
+// --- paying out ------------------------------------------------------------------------------------
+
+TEST_F(RewardButtonTest, WithTheTopBarRewardsFlyAndCreditOnArrival) {
+    runGameScene(true);
+    const int before = coins();
+    const int runesBefore = runes();
+    BonusDrop* finishedWith = nullptr;
+    int finished = 0;
+    SRRewardButton* button = SRRewardButton::create(
+        kButtonBGColor2, {reward(1, 50), reward(2, 7), reward(0, 120)},
+        [&](engine::Ref*) { record.push_back("callback"); }, "test", 0.f, 1.f, false, false);
+    button->mDropFinishedCallback = [&](BonusDrop* drop) {
+        finishedWith = drop;
+        ++finished;
+    };
+    testsupport::tap(show(button));
+    // Click, the experience sound, then the owner's function; nothing credited yet.
+    EXPECT_EQ(record, (std::vector<std::string>{widgettest::kClick, "sound experience.aac", "callback"}));
+    auto drops = inScene<BonusDrop>(scene);
+    ASSERT_EQ(drops.size(), 3u);
+    for (BonusDrop* drop : drops) {
+        EXPECT_EQ(drop->getLocalZOrder(), INT_MAX);
+        EXPECT_EQ(drop->GetState(), kBonusDropStateCollecting);
+        EXPECT_EQ(drop->getAnchorPoint(), Vec2(0.5f, 0.f));
+    }
+    EXPECT_EQ(coins(), before);
+    // The drops leave from their icons, in kind order: experience, coins, runes.
+    EXPECT_EQ(drops[0]->GetType(), kBonusDropTypeExperience);
+    EXPECT_EQ(drops[1]->GetType(), kBonusDropTypeCoins);
+    EXPECT_EQ(drops[2]->GetType(), kBonusDropTypeRunes);
+    engine::Node* coin = button->GetRewardIcon(kRewardDataCoins);
+    EXPECT_EQ(drops[1]->getPosition(),
+              scene->convertToNodeSpace(coin->getParent()->convertToWorldSpace(coin->getPosition())));
+    EXPECT_TRUE(inScene<ExperienceDrop>(scene).empty());
+    engine::RefPtr<BonusDrop> last(drops[2]);
+
+    harness.runFor(0.9f);
+    EXPECT_EQ(coins(), before + 50);
+    EXPECT_EQ(runes(), runesBefore + 7);
+    EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finishedWith, last.get());  // the last drop, once it ended
+}
+
+TEST_F(RewardButtonTest, MultipliedRewardsFlyTruncated) {
+    runGameScene(true);
+    const int before = coins();
+    SRRewardButton* button =
+        SRRewardButton::create(kButtonBGColor2, {reward(1, 15)}, nullptr, "test", 0.f, 1.5f, false, false);
+    testsupport::tap(show(button));
+    auto drops = inScene<BonusDrop>(scene);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0]->GetCount(), 22);  // shown +23, flies 22
+    harness.runFor(0.9f);
+    EXPECT_EQ(coins(), before + 22);
+}
+
+TEST_F(RewardButtonTest, WithoutTheTopBarRewardsRiseAsFloatingTextAndAreCreditedAtOnce) {
+    runGameScene(false);
+    int finished = 0;
+    SRRewardButton* button = SRRewardButton::create(kButtonBGColor2, {reward(1, 15), reward(3, 245)}, nullptr, "test",
+                                                    0.f, 1.5f, false, false);
+    button->mDropFinishedCallback = [&](BonusDrop* drop) {
+        EXPECT_EQ(drop, nullptr);
+        ++finished;
+    };
+    testsupport::tap(show(button));
+    EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
+    auto floating = inScene<ExperienceDrop>(scene);
+    ASSERT_EQ(floating.size(), 1u);  // the tile has none
+    EXPECT_EQ(floating[0]->getLocalZOrder(), INT_MAX);
+    bool showsTheCredit = false;
+    for (engine::Label* label : labelsOf(floating[0]->GetContainer()))
+        showsTheCredit = showsTheCredit || label->getString() == "+22";
+    EXPECT_TRUE(showsTheCredit);  // what is credited: 15 x 1.5, truncated
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(RewardButtonTest, AToolWithNoDropFallsBackToCreditingAtOnce) {
+    testsupport::LogCapture log;
+    runGameScene(true, true);
+    SRRewardButton* button =
+        SRRewardButton::create(kButtonBGColor2, {reward(5, 1, 99999)}, nullptr, "test", 0.f, 1.f, false, false);
+    ASSERT_NE(button->GetRewardIcon(kRewardDataEntity), nullptr);  // a placeholder for an unknown entity
+    EXPECT_EQ(log.count("no entity 99999"), 1u);
+    testsupport::tap(show(button));
+    EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
+    EXPECT_EQ(inScene<ExperienceDrop>(scene).size(), 1u);
+}
+
+TEST_F(RewardButtonTest, OnASceneThatIsNoGameSceneNothingFlies) {
+    SRRewardButton* button =
+        SRRewardButton::create(kButtonBGColor2, {reward(1, 40)}, nullptr, "test", 0.f, 1.f, false, false);
+    testsupport::tap(show(button));
+    EXPECT_TRUE(button->IsPaid());
+    EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
+    EXPECT_TRUE(inScene<ExperienceDrop>(scene).empty());
+}
+
+TEST_F(RewardButtonTest, ASecondPressPaysNothingMore) {
+    runGameScene(true);
+    const int before = coins();
+    int calls = 0;
+    SRRewardButton* button = SRRewardButton::create(
+        kButtonBGColor2, {reward(1, 50)}, [&](engine::Ref*) { ++calls; }, "test", 0.f, 1.f, false, false);
+    Vec2 centre = show(button);
+    testsupport::tap(centre);
+    testsupport::tap(centre);
+    button->RewardButtonCallback();
+    EXPECT_EQ(inScene<BonusDrop>(scene).size(), 1u);
+    EXPECT_EQ(calls, 2);  // the owner's function still runs
+    harness.runFor(0.9f);
+    EXPECT_EQ(coins(), before + 50);
+}
+
+TEST_F(RewardButtonTest, ADisabledButtonCollectsNothing) {
+    runGameScene(true);
+    SRRewardButton* button =
+        SRRewardButton::create(kButtonBGColor2, {reward(1, 50)}, nullptr, "test", 0.f, 1.f, false, false);
+    Vec2 centre = show(button);
+    button->SetButtonVisibility(false);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->GetBackground()->isVisible());
+    EXPECT_FALSE(button->GetPressedBackground()->isVisible());
+    EXPECT_TRUE(rowOf(button)->isVisible());
+    testsupport::tap(centre);
+    button->CollectReward();
+    EXPECT_FALSE(button->IsPaid());
+    EXPECT_TRUE(record.empty());
+
+    button->SetButtonVisibility(true);
+    button->CollectReward();  // as a tap: the click, then the paying out
+    EXPECT_TRUE(button->IsPaid());
+    EXPECT_EQ(record, std::vector<std::string>{widgettest::kClick});
+    EXPECT_EQ(inScene<BonusDrop>(scene).size(), 1u);
+}
+
+// --- resource counter ------------------------------------------------------------------------------
+
+TEST_F(RewardButtonTest, ResourceCounterBadgeStandsUnderTheIcon) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/resources.plist");
+    ResourceDefinition wood;
+    wood.miResourceID = 4;
+    wood.msIconName = "resource_wood.png";  // 56 x 56
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag);
+        ResourceCounter* counter = ResourceCounter::create(&wood, 3, 10, flag);
+        ASSERT_NE(counter, nullptr);
+        SRCounter* badge = counter->GetBadge();
+        EXPECT_EQ(badge->GetLabel()->getString(), "3/10");
+        EXPECT_TRUE(badge->IsText());
+        EXPECT_TRUE(badge->GetLeft()->getSpriteFrame() != nullptr);
+        const float iconSide = 56.f * 0.55f;
+        EXPECT_FLOAT_EQ(counter->GetIcon()->getScale(), 0.55f);
+        EXPECT_EQ(badge->getAnchorPoint(), Vec2(0.5f, 0.f));
+        EXPECT_EQ(badge->getPosition(), Vec2(iconSide / 2.f, 0.f));
+        EXPECT_EQ(badge->getLocalZOrder(), 2);
+        EXPECT_FLOAT_EQ(counter->GetIcon()->getPositionY(), badge->getContentSize().height / 2.f - 10.f);
+        EXPECT_EQ(counter->getContentSize(), Size(std::max(badge->getContentSize().width, iconSide), iconSide));
+        EXPECT_EQ(counter->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+    }
+    // The flag only switches the badge's background.
+    ResourceCounter* with = ResourceCounter::create(&wood, 3, 10, true);
+    ResourceCounter* without = ResourceCounter::create(&wood, 3, 10, false);
+    EXPECT_NE(with->GetBadge()->GetLeft()->getTexture(), without->GetBadge()->GetLeft()->getTexture());
+}
+
+}  // namespace

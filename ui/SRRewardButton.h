@@ -1,0 +1,81 @@
+#pragma once
+// The button that shows what the player is about to receive (+50 with a coin icon, a building) and
+// pays it out when pressed: each reward leaves as a bonus drop that flies to its counter on the top
+// bar (a tool to the bottom bar), where the drop credits it; without that counter on screen the
+// reward is credited at once and a floating +N rises from the button instead. A tap runs the click,
+// the paying out, then the owner's function.
+//
+// Rules a caller must know:
+// - The button owns its RewardData records. A list holds at most one reward of each kind.
+// - It pays once: a second press (or call) pays nothing more; the owner's function still runs.
+// - The multiplier scales the shown amounts (rounded up) and what is paid (truncated), whether a
+//   drop carries it or it is credited at once.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/CurrencyType.h"
+#include "ui/RewardData.h"
+#include "ui/SRButton.h"
+
+class AchievementDefinition;
+class BonusDrop;
+class EntityDefinition;
+
+class SRRewardButton : public SRButton {
+public:
+    static constexpr float kRowHeight = 46.f;
+    static constexpr float kMaxIconHeight = 95.f;
+
+    static SRRewardButton* create(ButtonBGColor color, const std::vector<RewardData*>& rewards,
+                                  const Callback& callback, std::string targetArea, float width, float multiplier,
+                                  bool darkText, bool showZero);
+    /// One reward of the achievement's currency and amount.
+    static SRRewardButton* create(ButtonBGColor color, AchievementDefinition* achievement, const Callback& callback,
+                                  std::string targetArea, float width, float multiplier, bool darkText);
+    /// One entity granted as a tool, amount 1.
+    static SRRewardButton* create(ButtonBGColor color, EntityDefinition* entity, const Callback& callback,
+                                  std::string targetArea, float width, bool forced);
+    ~SRRewardButton() override;
+
+    /// 1 coins → 1, 2 runes → 2, 3 influence → 4, anything else → 6 (none).
+    static RewardDataType GetRewardDataTypeForCurrency(CurrencyType currency);
+
+    /// Activates the button as a tap would (only while it is enabled).
+    void CollectReward();
+    /// Enables or disables the button and shows or hides its bars; the reward row stays.
+    void SetButtonVisibility(bool visible);
+    /// Pays the rewards out, once.
+    void RewardButtonCallback();
+    engine::Node* GetVisualisationForReward(const RewardData& reward);
+    engine::Node* CreateRewardNode(const std::vector<RewardData*>& rewards, float multiplier, bool darkText,
+                                   bool showZero);
+    Callback CallbackWrapper(const Callback& callback);
+
+    const std::vector<RewardData*>& GetRewards() const { return mvRewards; }
+    /// The icon standing for a kind (0 to 5) on the button, or null.
+    engine::Node* GetRewardIcon(int kind) const;
+    bool IsPaid() const { return mbPaid; }
+
+    /// Called when the paying out is over: with the last drop when it ends, at once with null when
+    /// no drop flies.
+    std::function<void(BonusDrop*)> mDropFinishedCallback;
+
+protected:
+    SRRewardButton() = default;
+    bool initWithRewards(ButtonBGColor color, const std::vector<RewardData*>& rewards, const Callback& callback,
+                         const std::string& targetArea, float width, float multiplier, bool darkText, bool showZero);
+
+private:
+    /// What a reward pays: its amount times the multiplier, truncated (a tile's id as it is).
+    int PaidAmount(const RewardData& reward) const;
+    void ClaimAtOnce(const RewardData& reward);
+
+    float mfRewardMultiplier = 1.f;
+    std::string msTargetArea;
+    std::vector<RewardData*> mvRewards;
+    std::array<engine::Node*, 6> mpRewardIcons{};
+    bool mbPaid = false;
+};
