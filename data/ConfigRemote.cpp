@@ -10,10 +10,17 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "data/AdRewardDefinition.h"
+#include "data/BonusDesc.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
+#include "data/InAppDefinition.h"
+#include "data/InAppPromoDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "data/ToolsBoosterDefinition.h"
+#include "data/TradeOfferDefinition.h"
 #include "engine/base/Log.h"
 #include "platform/Fuseboxx.h"
 #include "village/VillageDefinition.h"
@@ -54,6 +61,48 @@ bool Fraction(double value) { return value >= 0.0 && value <= 1.0; }
 bool NotNegativeDecimal(double value) { return value >= 0.0; }
 bool IsCurrency(int value) { return value >= 1 && value <= 3; }
 bool CurrencyOrNone(int value) { return value >= 0 && value <= 3; }
+// Below 11, and no category is 0 or less.
+bool IsInAppCategory(int value) { return value >= 1 && value < 11; }
+
+// The entries of a ";" list; runs of ";" count as one.
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> entries;
+    std::string entry;
+    for (char c : text) {
+        if (c != ';') {
+            entry += c;
+            continue;
+        }
+        if (!entry.empty()) entries.push_back(entry);
+        entry.clear();
+    }
+    if (!entry.empty()) entries.push_back(entry);
+    return entries;
+}
+
+// Every entry a whole number; false (nothing written) when one is not.
+bool ReadWholeList(const std::vector<std::string>& entries, std::vector<int>& out) {
+    std::vector<int> numbers;
+    for (const std::string& entry : entries) {
+        int number = 0;
+        if (!ReadWholeNumber(entry, number)) return false;
+        numbers.push_back(number);
+    }
+    out = std::move(numbers);
+    return true;
+}
+
+// Goods written kind;value;amount; an amount below zero would take from the buyer.
+bool ReadGoods(const std::vector<int>& numbers, std::vector<BonusDesc>& out) {
+    if (numbers.empty() || numbers.size() % 3 != 0) return false;
+    std::vector<BonusDesc> goods;
+    for (size_t i = 0; i < numbers.size(); i += 3) {
+        if (numbers[i + 2] < 0) return false;
+        goods.push_back(BonusDesc{numbers[i + 1], numbers[i + 2], numbers[i]});
+    }
+    out = std::move(goods);
+    return true;
+}
 
 class RemoteValues {
 public:
@@ -89,6 +138,18 @@ public:
     }
 
     void WholeInto(const std::string& key, int& target, bool (*condition)(int)) { Whole(key, condition, target); }
+    void TextInto(const std::string& key, std::string& target) {
+        std::string value = mFetch(key);
+        if (!value.empty()) target = std::move(value);
+    }
+    // The value's ";" entries; false for an empty value.
+    bool List(const std::string& key, std::vector<std::string>& out, std::string& value) {
+        value = mFetch(key);
+        if (value.empty()) return false;
+        out = SplitList(value);
+        return true;
+    }
+    static bool RefuseValue(const std::string& key, const std::string& value) { return Refuse(key, value); }
     void FlagInto(const std::string& key, bool& target) {
         int number = 0;
         if (Whole(key, Any, number)) target = number != 0;
@@ -169,7 +230,100 @@ bool Config::ApplyNewFuseboxxConfig() {
         remote.WholeInto(KeyFor("village", village->GetIDString(), "taxes_value"), village->miTaxesValue, NotNegative);
     }
 
-    // In-app products, promotions, tools boosters, ad rewards and trade offers follow in this order
-    // as their records join the store.
+    // 6. In-app products (the available set holds the same records).
+    for (auto& [id, inApp] : mmAllInApps) {
+        if (!inApp) continue;
+        const std::string& key = inApp->GetIDKey();
+        int number = 0;
+        std::vector<std::string> entries;
+        std::string value;
+        if (remote.Whole(KeyFor("iap", key, "category"), IsInAppCategory, number))
+            inApp->meCategory = static_cast<InAppMode>(number);
+        remote.WholeInto(KeyFor("iap", key, "priority"), inApp->miPriority, Any);
+        if (remote.List(KeyFor("iap", key, "unlocked_in_village"), entries, value)) {
+            std::vector<int> villages;
+            if (!entries.empty() && ReadWholeList(entries, villages))
+                inApp->mvUnlockedInVillage = villages;
+            else
+                RemoteValues::RefuseValue(KeyFor("iap", key, "unlocked_in_village"), value);
+        }
+        remote.WholeInto(KeyFor("iap", key, "sale"), inApp->miSale, NotNegative);
+        if (remote.List(KeyFor("iap", key, "param1"), entries, value) && !(!entries.empty() && entries[0] == "-1")) {
+            std::vector<int> numbers;
+            std::vector<BonusDesc> goods;
+            if (ReadWholeList(entries, numbers) && ReadGoods(numbers, goods))
+                inApp->mvParam1 = goods;
+            else
+                RemoteValues::RefuseValue(KeyFor("iap", key, "param1"), value);
+        }
+        remote.TextInto(KeyFor("iap", key, "param2"), inApp->msParam2);
+        remote.WholeInto(KeyFor("iap", key, "original_price"), inApp->miOriginalPrice, NotNegative);
+        remote.FlagInto(KeyFor("iap", key, "active"), inApp->mbActive);
+        remote.FlagInto(KeyFor("iap", key, "downloadable"), inApp->mbDownloadable);
+        remote.FlagInto(KeyFor("iap", key, "best"), inApp->mbBest);
+        remote.FlagInto(KeyFor("iap", key, "popular"), inApp->mbPopular);
+        remote.TextInto(KeyFor("iap", key, "desc"), inApp->msDesc);
+        if (remote.List(KeyFor("iap", key, "png_filename"), entries, value) && !entries.empty())
+            inApp->mvPngFilename = entries;
+        if (remote.List(KeyFor("iap", key, "bonus_png"), entries, value) && !entries.empty())
+            inApp->mvBonusPng = entries;
+    }
+
+    // 7. Promotions, by village and local level; entries that are no number are skipped.
+    for (auto& [villageId, levels] : mmPromos) {
+        for (auto& [level, promo] : levels) {
+            if (!promo) continue;
+            const std::string prefix = "promo-" + std::to_string(villageId) + "-" + std::to_string(level);
+            for (auto [suffix, target] : {std::pair{"-on", &promo->mvOn}, std::pair{"-off", &promo->mvOff}}) {
+                std::vector<std::string> entries;
+                std::string value;
+                if (!remote.List(prefix + suffix, entries, value)) continue;
+                std::vector<int> ids;
+                for (const std::string& entry : entries) {
+                    int id = 0;
+                    if (ReadWholeNumber(entry, id)) ids.push_back(id);
+                }
+                if (!ids.empty()) *target = ids;
+            }
+        }
+    }
+
+    // 8. Tools boosters.
+    for (auto& [id, booster] : mmToolsBoosters) {
+        if (!booster) continue;
+        int number = 0;
+        if (remote.Whole(KeyFor("boosters", booster->msIDKey, "price_currency"), IsCurrency, number))
+            booster->mePriceCurrency = static_cast<CurrencyType>(number);
+        remote.WholeInto(KeyFor("boosters", booster->msIDKey, "price"), booster->miPrice, NotNegative);
+    }
+
+    // 9. Ad rewards.
+    for (auto& [id, reward] : mmAdRewards) {
+        if (!reward) continue;
+        int number = 0;
+        if (remote.Whole(KeyFor("ad_reward", reward->msIDKey, "currency"), IsCurrency, number))
+            reward->meCurrency = static_cast<CurrencyType>(number);
+        remote.WholeInto(KeyFor("ad_reward", reward->msIDKey, "value"), reward->miValue, NotNegative);
+        remote.Decimal(KeyFor("ad_reward", reward->msIDKey, "chance"), NotNegativeDecimal, reward->mfChance);
+    }
+
+    // 10. Trade offers: an item is exactly kind;value;amount.
+    for (auto& [id, offer] : mmTradeOffers) {
+        if (!offer) continue;
+        for (auto [field, target] : {std::pair{"sold_by_player", &offer->mSoldByPlayer},
+                                     std::pair{"bought_by_player", &offer->mBoughtByPlayer}}) {
+            std::vector<std::string> entries;
+            std::string value;
+            if (!remote.List(KeyFor("trade_port", offer->msIDKey, field), entries, value)) continue;
+            std::vector<int> numbers;
+            std::vector<BonusDesc> item;
+            if (entries.size() == 3 && ReadWholeList(entries, numbers) && ReadGoods(numbers, item))
+                *target = item.front();
+            else
+                RemoteValues::RefuseValue(KeyFor("trade_port", offer->msIDKey, field), value);
+        }
+        remote.WholeInto(KeyFor("trade_port", offer->msIDKey, "timer"), offer->miTimer, Positive);
+        remote.WholeInto(KeyFor("trade_port", offer->msIDKey, "weight"), offer->miWeight, NotNegative);
+    }
     return true;
 }

@@ -4,7 +4,11 @@
 
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
+#include "data/InAppDefinition.h"
+#include "data/InAppPromoDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "data/ToolsBoosterDefinition.h"
+#include "data/TradeOfferDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
@@ -168,6 +172,55 @@ TEST_F(RemoteConfig, VillagesTakeTheirTaxValues) {
     mpRemote->SetConfigValue("village-001-tax_time", "1800");
     mpConfig->ApplyNewFuseboxxConfig();
     EXPECT_EQ(village->miTaxTime, 1800);
+}
+
+TEST_F(RemoteConfig, StoreRecordsTakeGoodsPricesAndOffersThatMeetTheirConditions) {
+    mpConfig->LoadStaticConfigs();
+    InAppDefinition* inApp = mpConfig->GetAllInAppDefinitions().at(10);
+    ToolsBoosterDefinition* booster = mpConfig->GetToolsBoosterDefinition(70);
+    TradeOfferDefinition* offer = mpConfig->GetTradeOfferDefinitionByID(1);
+    InAppPromoDefinition* promo = mpConfig->GetPromoDefinitionForVillageAndLevel(1, 3);
+    ASSERT_TRUE(inApp && booster && offer && promo);
+    const auto goods = inApp->mvParam1;
+    const CurrencyType currency = booster->mePriceCurrency;
+    const int sold = offer->mSoldByPlayer.miAmount;
+
+    mpRemote->SetConfigValue("iap-010-param1", "-1;2;3");
+    mpRemote->SetConfigValue("boosters-070-price_currency", "0");
+    mpRemote->SetConfigValue("boosters-070-price", "-5");
+    mpRemote->SetConfigValue("trade_port-001-sold_by_player", "1;2;3;4");
+    mpRemote->SetConfigValue("trade_port-001-timer", "0");
+    mpRemote->SetConfigValue("promo-1-3-on", "x;y");
+    mpConfig->ApplyNewFuseboxxConfig();
+    EXPECT_EQ(inApp->mvParam1.size(), goods.size());
+    EXPECT_EQ(booster->mePriceCurrency, currency);
+    EXPECT_EQ(offer->mSoldByPlayer.miAmount, sold);
+    EXPECT_EQ(promo->mvOn, std::vector<int>({32}));
+
+    mpRemote->SetConfigValue("iap-010-param1", "1;2;3;2;5;10");
+    mpRemote->SetConfigValue("iap-010-category", "11");
+    mpRemote->SetConfigValue("iap-010-unlocked_in_village", "2;;5");
+    mpRemote->SetConfigValue("boosters-070-price_currency", "3");
+    mpRemote->SetConfigValue("boosters-070-price", "40");
+    mpRemote->SetConfigValue("trade_port-001-sold_by_player", "1;7;30");
+    mpRemote->SetConfigValue("promo-1-3-on", "41;x;40");
+    const InAppMode category = inApp->meCategory;
+    mpConfig->ApplyNewFuseboxxConfig();
+    ASSERT_EQ(inApp->mvParam1.size(), 2u);
+    EXPECT_EQ(inApp->mvParam1[0].miValue, 2);
+    EXPECT_EQ(inApp->mvParam1[0].miAmount, 3);
+    EXPECT_EQ(inApp->mvParam1[0].miKind, 1);
+    EXPECT_EQ(inApp->mvParam1[1].miValue, 5);
+    EXPECT_EQ(inApp->mvParam1[1].miAmount, 10);
+    EXPECT_EQ(inApp->mvParam1[1].miKind, 2);
+    EXPECT_EQ(inApp->meCategory, category);
+    EXPECT_EQ(inApp->mvUnlockedInVillage, std::vector<int>({2, 5}));
+    EXPECT_EQ(booster->mePriceCurrency, 3);
+    EXPECT_EQ(booster->miPrice, 40);
+    EXPECT_EQ(offer->mSoldByPlayer.miKind, 1);
+    EXPECT_EQ(offer->mSoldByPlayer.miValue, 7);
+    EXPECT_EQ(offer->mSoldByPlayer.miAmount, 30);
+    EXPECT_EQ(promo->mvOn, std::vector<int>({41, 40}));
 }
 
 TEST(RemoteConfigWrapper, AConfigurationIsAppliedOnceByTheNextScene) {
