@@ -126,9 +126,11 @@ TEST_F(CloudStorageTest, AChangedCloudCopyIsTakenOverAfterTheLocalOneIsSetAside)
     EXPECT_FALSE(store().isSaveArchiveChanged());  // the container already holds it
     // The progress that was in memory is kept beside the local container.
     ASSERT_EQ(setAsideCount(), 1u);
-    for (const auto& entry : std::filesystem::directory_iterator(dir()))
-        if (entry.path().filename().string().find("sr2.vrnsave.unreadable-") == 0)
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        if (entry.path().filename().string().find("sr2.vrnsave.unreadable-") == 0) {
             EXPECT_EQ(savetest::readFile(entry.path().string()), savetest::withHeader(before, 4));
+        }
+    }
 
     // Nothing is torn down until the clouds need the next scene; then the player state goes and
     // the main menu that runs the loading chain comes.
