@@ -71,9 +71,9 @@ double PermanentExperienceBonusOfCollection(int collectionId) {
 }
 bool CanLookUpChallenges() { return ChallengeManager::GetInstance() != nullptr; }
 bool IsChallengeKnown(int challengeId) { return ChallengeManager::GetInstance()->GetChallenge(challengeId); }
-// The hub's check of challenges whose tile reward is already unlocked joins with the challenge
-// hub's own operations.
-void ValidateUnlockPuzzleChallenges() {}
+void ValidateUnlockPuzzleChallenges() {
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->ValidateUnlockPuzzleChallenges();
+}
 
 void ReportCompletedCollections(const Profile& profile) {
     Config* config = Config::GetInstance();

@@ -9,6 +9,7 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
 #include "core/helpers/DebugHelper.h"
+#include "data/ChallengeDefinition.h"
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
 #include "platform/Fuseboxx.h"
@@ -190,6 +191,21 @@ TEST_F(ProfilePostloadTest, StartedVillagesRaiseTheEntityMaxima) {
     village->GetGameRuleset()->SetEntityAvailablityCount(121, 8);
     profile->PostloadProcess();
     EXPECT_EQ(profile->GetEntityGlobalMaxQuantity(121), 4);  // a village not started counts nothing
+}
+
+TEST_F(ProfilePostloadTest, ChallengesPayingAnUnlockedTileAreSkippedOnce) {
+    const int challengeId = 99001;
+    const int tile = 7;
+    auto* challenge = new ChallengeDefinition();
+    challenge->miID = challengeId;
+    challenge->mvRewards = {{1, 50}, {3, tile}};
+    ASSERT_TRUE(ChallengeManager::GetInstance()->AddNewChallenge(challenge));
+    Profile* profile = createProfile();
+    profile->PostloadProcess();
+    EXPECT_FALSE(profile->ShouldChallengeBeSkipped(challengeId));
+    profile->UnlockedPuzzles.insert(tile);
+    profile->PostloadProcess();
+    EXPECT_TRUE(profile->ShouldChallengeBeSkipped(challengeId));
 }
 
 TEST_F(ProfilePostloadTest, BlackCoatColoursTakeTheDefaultCoatColour) {
