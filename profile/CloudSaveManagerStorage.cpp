@@ -59,6 +59,11 @@ void CloudSaveManager::printDebugInfo() const { mpCloudSave->printDebugInfo(); }
 std::string CloudSaveManager::getDebugInfoString() const { return mpCloudSave->getDebugInfoString(); }
 
 void CloudSaveManager::toggleSaveSource(bool throughTransition) {
+    ENGINE_LOG(kTag, "CloudSaveManager::toggleSaveSource");
+    // Changes not yet in their container go there first, to the storage they were made on; once the
+    // clouds have begun, the scene change holds its transaction open until the reset.
+    if (mbSaveDumpingEnabled && !isAnyTransactionInProgress() && (mbSaveArchiveChanged || mbCacheArchiveChanged))
+        dumpSaveContentsToFile();
     if (!throughTransition) {
         resetForStorageSwitch();
         return;
@@ -67,10 +72,6 @@ void CloudSaveManager::toggleSaveSource(bool throughTransition) {
 }
 
 void CloudSaveManager::resetForStorageSwitch() {
-    ENGINE_LOG(kTag, "CloudSaveManager::toggleSaveSource");
-    // Changes not yet in their container go there first, to the storage they were made on.
-    if (mbSaveDumpingEnabled && !isAnyTransactionInProgress() && (mbSaveArchiveChanged || mbCacheArchiveChanged))
-        dumpSaveContentsToFile();
     mbCloudEnabledOnDevice = false;
     mbCloudAuthenticated = false;
     // The emptied archives are no change to write: the restarted game loads them from the storage

@@ -253,8 +253,13 @@ TEST_F(CloudStorageTest, TheSwitchThroughTheCloudsWaitsForTheNextSceneAndRestart
     ASSERT_TRUE(put(store(), "a.vrn", "{\"A\":1}"));
     Profile::Create();
     Profile::GetInstance()->Gold = 4242;
+    ASSERT_TRUE(put(store(), "b.vrn", "{\"B\":2}", true));  // deferred, not yet in the container
+    const Bytes before = savetest::readFile(mpCloud->GetCloudSavePath());
     testsupport::LogCapture log;
     store().toggleSaveSource(true);
+    // What was pending is written to the storage it was made on before the clouds begin.
+    EXPECT_FALSE(store().isSaveArchiveChanged());
+    EXPECT_NE(savetest::readFile(mpCloud->GetCloudSavePath()), before);
     EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 2);
     EXPECT_NE(Profile::GetInstance(), nullptr);
     EXPECT_GT(store().getSaveMemoryArchiveUsed(), 0);
