@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
@@ -23,34 +24,15 @@
 
 namespace {
 
-GameRuleset* gRuleset = nullptr;
-FarmData gFarm;
+boardbench::SampleField gField;
 Board* gBoard = nullptr;
 std::vector<engine::Vec2> gPoints;  // the ten cells of the chain, board space
 
 void SetUpBoard() {
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-    VRNEventManager::Create();
-    Config* config = Config::Create();
-    config->LoadStaticConfigs();
-    config->LoadDynamicConfigs();
+    gField.SetUp({{1, 0.5f}, {2, 0.5f}});
     for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist", "Atlases/gui.plist"})
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
-    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
-    gFarm.miColumns = gFarm.miRows = 6;
-    gRuleset->mpFarmData = &gFarm;
-    for (PUZZLE_ID id : {1, 2}) {
-        auto* entry = new PuzzleInfo();
-        entry->miPuzzleID = id;
-        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
-        for (float& p : entry->mfProbability) p = 0.5f;
-        entry->miMinGroup = 3;
-        entry->mbActive = true;
-        gRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
-    }
-    gRuleset->SetActivePuzzlesFromPreset();
-    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
-    gBoard->retain();
+    gBoard = gField.GetBoard();
     gBoard->StartFillBoard();
     // Kind 1 in the two left columns, kind 2 elsewhere: a snake of ten tiles up one column and down the next.
     for (int column = 0; column < 6; ++column)
@@ -85,24 +67,13 @@ void BM_LookupAndStateOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupAndStateOnly)->Unit(benchmark::kMicrosecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    boardbench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.mSeconds;
     if (s.count("BM_ChainStep") && s.count("BM_LookupAndStateOnly")) {
@@ -110,11 +81,7 @@ int main(int argc, char** argv) {
         std::printf("lookup and state only: %8.2f us\n", s["BM_LookupAndStateOnly"] / 2 * 1e6);
         std::printf("ratio %.1f (goal: within 10x)\n", s["BM_ChainStep"] / s["BM_LookupAndStateOnly"]);
     }
-    gBoard->CleanupBeforeDestructor();
-    gBoard->release();
-    delete gRuleset;
-    Config::Cleanup();
-    VRNEventManager::Cleanup();
+    gField.TearDown();
     benchmark::Shutdown();
     return 0;
 }

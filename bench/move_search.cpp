@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-GameRuleset* gRuleset = nullptr;
-FarmData gFarm;
+boardbench::SampleField gField;
 Board* gBoard = nullptr;
 
 // Rows top first; 'a'..'e' are the field's five kinds.
@@ -40,26 +40,8 @@ void SetMinGroup(int minimum) {
 }
 
 void SetUpBoard() {
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-    VRNEventManager::Create();
-    Config* config = Config::Create();
-    config->LoadStaticConfigs();
-    config->LoadDynamicConfigs();
-    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
-    gFarm.miColumns = gFarm.miRows = 6;
-    gRuleset->mpFarmData = &gFarm;
-    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) {
-        auto* entry = new PuzzleInfo();
-        entry->miPuzzleID = id;
-        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
-        for (float& p : entry->mfProbability) p = 0.2f;
-        entry->miMinGroup = 3;
-        entry->mbActive = true;
-        gRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
-    }
-    gRuleset->SetActivePuzzlesFromPreset();
-    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
-    gBoard->retain();
+    gField.SetUp({{1, 0.2f}, {2, 0.2f}, {3, 0.2f}, {4, 0.2f}, {5, 0.2f}});
+    gBoard = gField.GetBoard();
     gBoard->StartFillBoard();
 }
 
@@ -117,24 +99,13 @@ void BM_ComponentLabelling(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentLabelling)->Unit(benchmark::kMicrosecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    boardbench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.mSeconds;
     if (s.count("BM_ComponentLabelling")) {
@@ -145,11 +116,7 @@ int main(int argc, char** argv) {
             std::printf("only move in the far corner: ratio %.1f (goal: within 20x)\n",
                         s["BM_OnlyMoveInTheFarCorner"] / floor);
     }
-    gBoard->CleanupBeforeDestructor();
-    gBoard->release();
-    delete gRuleset;
-    Config::Cleanup();
-    VRNEventManager::Cleanup();
+    gField.TearDown();
     benchmark::Shutdown();
     return 0;
 }

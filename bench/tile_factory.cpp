@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
@@ -28,31 +29,16 @@ constexpr int kChoices = 100000;
 // 20 kinds: the five field lines with their later stages, coin, present, a map, lava, a swamp.
 const PUZZLE_ID kKinds[] = {1, 2, 3, 4, 5, 40, 41, 42, 43, 44, 45, 46, 47, 48, 20, 34, 35, 85, 264, 263};
 
-GameRuleset* gRuleset = nullptr;
+boardbench::SampleField gField;
 Board* gBoard = nullptr;
 
 void SetUpBoard() {
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-    VRNEventManager::Create();
-    Config* config = Config::Create();
-    config->LoadStaticConfigs();
-    config->LoadDynamicConfigs();
-    config->miObstacle264Cap = 2;
-    gRuleset = new GameRuleset(nullptr, kRulesetVillage);
-    auto* farm = gRuleset->GetBoardPresetForBoardMode(kBoardModeField);
+    std::vector<std::pair<PUZZLE_ID, float>> kinds;
     int i = 0;
-    for (PUZZLE_ID id : kKinds) {
-        auto* entry = new PuzzleInfo();
-        entry->miPuzzleID = id;
-        entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
-        for (float& p : entry->mfProbability) p = 0.02f + 0.01f * static_cast<float>(i % 7);
-        entry->mbActive = true;
-        farm->insert(entry);
-        ++i;
-    }
-    gRuleset->SetActivePuzzlesFromPreset();
-    gBoard = Board::createWithRuleset(nullptr, kBoardModeField, gRuleset);
-    gBoard->retain();
+    for (PUZZLE_ID id : kKinds) kinds.emplace_back(id, 0.02f + 0.01f * static_cast<float>(i++ % 7));
+    gField.SetUp(kinds);
+    Config::GetInstance()->miObstacle264Cap = 2;
+    gBoard = gField.GetBoard();
     gBoard->GetSpawnCooldowns()[41] = 3;
     gBoard->GetSpawnCooldowns()[45] = 2;
 }
@@ -86,24 +72,13 @@ void BM_DiscreteDistribution(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscreteDistribution)->Unit(benchmark::kMillisecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    boardbench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.mSeconds;
     if (s.count("BM_FactoryChoice") && s.count("BM_DiscreteDistribution")) {
@@ -111,11 +86,7 @@ int main(int argc, char** argv) {
         std::printf("discrete distribution: %8.1f ns per kind\n", s["BM_DiscreteDistribution"] / kChoices * 1e9);
         std::printf("ratio %.2f (goal: within 3x)\n", s["BM_FactoryChoice"] / s["BM_DiscreteDistribution"]);
     }
-    gBoard->CleanupBeforeDestructor();
-    gBoard->release();
-    delete gRuleset;
-    Config::Cleanup();
-    VRNEventManager::Cleanup();
+    gField.TearDown();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,85 @@
+#pragma once
+// What the board benchmarks share: a field board of the sample world built from a preset of given
+// kinds, and a reporter that keeps each benchmark's time per iteration for the printed ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GameRuleset.h"
+#include "board/PuzzleInfo.h"
+#include "core/events/VRNEventManager.h"
+#include "data/Config.h"
+#include "data/FarmData.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/base/FileUtils.h"
+
+namespace boardbench {
+
+/// The sample data, the bus and a field board (6 x 6) whose preset holds `kinds` with their base
+/// probabilities; the board is retained until `TearDown`.
+class SampleField {
+public:
+    void SetUp(const std::vector<std::pair<PUZZLE_ID, float>>& kinds) {
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+        VRNEventManager::Create();
+        Config* config = Config::Create();
+        config->LoadStaticConfigs();
+        config->LoadDynamicConfigs();
+        mpRuleset = new GameRuleset(nullptr, kRulesetVillage);
+        mFarm.miColumns = mFarm.miRows = 6;
+        mpRuleset->mpFarmData = &mFarm;
+        for (auto [id, probability] : kinds) {
+            auto* entry = new PuzzleInfo();
+            entry->miPuzzleID = id;
+            entry->miGroupID = config->GetGlobalPuzzleDefinition(id)->GetGroup();
+            for (float& p : entry->mfProbability) p = probability;
+            entry->miMinGroup = 3;
+            entry->mbActive = true;
+            mpRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
+        }
+        mpRuleset->SetActivePuzzlesFromPreset();
+        mpBoard = Board::createWithRuleset(nullptr, kBoardModeField, mpRuleset);
+        mpBoard->retain();
+    }
+    void TearDown() {
+        mpBoard->CleanupBeforeDestructor();
+        mpBoard->release();
+        delete mpRuleset;
+        Config::Cleanup();
+        VRNEventManager::Cleanup();
+    }
+    Board* GetBoard() const { return mpBoard; }
+
+private:
+    GameRuleset* mpRuleset = nullptr;
+    FarmData mFarm;
+    Board* mpBoard = nullptr;
+};
+
+/// Keeps each benchmark's time per iteration (or its median, when repeated) by function name.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            bool single = run.run_type == Run::RT_Iteration && !mMedians.count(run.run_name.function_name);
+            if ((median || single) && run.iterations > 0) {
+                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                if (median) mMedians[run.run_name.function_name] = true;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> mSeconds;
+
+private:
+    std::map<std::string, bool> mMedians;
+};
+
+}  // namespace boardbench
