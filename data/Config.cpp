@@ -1,6 +1,5 @@
 #include "data/Config.h"
 
-#include "data/DailyRewardDefinition.h"
 #include "data/DialogDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/WhatsNewDefinition.h"
