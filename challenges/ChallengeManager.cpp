@@ -1,6 +1,7 @@
 #include "challenges/ChallengeManager.h"
 
 #include "data/ChallengeDefinition.h"
+#include "profile/Profile.h"
 
 ChallengeManager* ChallengeManager::spInstance = nullptr;
 
@@ -26,4 +27,19 @@ bool ChallengeManager::AddNewChallenge(ChallengeDefinition* challenge) {
 ChallengeDefinition* ChallengeManager::GetChallenge(int id) const {
     auto found = mmChallenges.find(id);
     return found == mmChallenges.end() ? nullptr : found->second;
+}
+
+void ChallengeManager::ValidateUnlockPuzzleChallenges() {
+    Profile* profile = Profile::GetInstance();
+    if (!profile) return;
+    constexpr int kRewardTile = 3;
+    for (const auto& [id, challenge] : mmChallenges) {
+        if (!challenge) continue;
+        for (const auto& [kind, value] : challenge->mvRewards) {
+            if (kind == kRewardTile && profile->IsPuzzleUnlocked(value)) {
+                profile->AddOneTimeChallengeToBeSkipped(id);
+                break;
+            }
+        }
+    }
 }

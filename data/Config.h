@@ -159,9 +159,10 @@ public:
     static std::vector<AudioTableRow> ReadAudioTable(DataFile& file);
 
     // ---- remote configuration and in-app products -------------------------------------------------
-    /// Applies the values the ads and analytics SDK delivered; true when it applied any. No
-    /// remote values reach this build yet, so there is nothing to apply.
-    bool ApplyNewFuseboxxConfig() { return false; }
+    /// Copies the remote values the ads and analytics SDK holds over the loaded tuning values and
+    /// records; an empty value keeps the loaded one, and so does a value that is no number where a
+    /// number is read or breaks its key's condition (logged). Always true.
+    bool ApplyNewFuseboxxConfig();
 
     // ---- dialogs, what's new, credits ----------------------------------------------------------
     void LoadDialogs();

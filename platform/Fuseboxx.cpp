@@ -17,6 +17,23 @@ void Fuseboxx::Cleanup() {
     spInstance = nullptr;
 }
 
+bool Fuseboxx::IsSupported() {
+    return sbSupported || (spInstance && spInstance->mpImplementation && spInstance->mpImplementation->IsSupported());
+}
+
+void Fuseboxx::SetImplementation(IFuseboxx* implementation) {
+    mpImplementation.reset(implementation);
+    mbHasReceivedNewConfig = false;
+}
+
+std::string Fuseboxx::GetFuseboxxConfigValue(const std::string& key) const {
+    return mpImplementation ? mpImplementation->GetConfigValue(key) : std::string();
+}
+
+void Fuseboxx::RegisterCustomFuseboxxEvent(int event, int value) {
+    if (mpImplementation) mpImplementation->RegisterCustomEvent(event, value);
+}
+
 void Fuseboxx::ShowAdForZone(const std::string& zone) {
     if (mbAdShowing) return;
     mbAdShowing = true;

@@ -1,9 +1,17 @@
 #pragma once
-// The ads and analytics wrapper. Until the platform bridges exist this desktop build has no such service: it reports
-// itself unsupported unless a host says otherwise, and an ad it is asked to show closes only when the
-// host reports it closed (AdClosed).
+// The ads and analytics wrapper. It holds the SDK behind `IFuseboxx`; without an implementation
+// (the desktop build) it reports itself unsupported unless a host says otherwise, and serves no
+// remote values.
+//
+// Remote configuration: the implementation calls OnNewConfigReceived when the SDK delivered a new
+// set of values; the next scene to initialise applies them (Config::ApplyNewFuseboxxConfig) and
+// calls ConfigApplied. An ad it is asked to show closes only when the host reports it closed
+// (AdClosed).
 
+#include <memory>
 #include <string>
+
+#include "platform/IFuseboxx.h"
 
 class Fuseboxx {
 public:
@@ -12,9 +20,14 @@ public:
     static Fuseboxx* GetInstance();
     static void Cleanup();
 
-    static bool IsSupported() { return sbSupported; }
+    /// True when a host stands in for the SDK, or the wrapper's implementation reports it usable.
+    static bool IsSupported();
     /// For hosts that stand in for the SDK.
     static void SetSupported(bool supported) { sbSupported = supported; }
+
+    /// Takes ownership; null removes the implementation.
+    void SetImplementation(IFuseboxx* implementation);
+    IFuseboxx* GetImplementation() const { return mpImplementation.get(); }
 
     /// Unless an ad is showing: marks one as showing and remembers the zone. Its close arrives as
     /// event 268 (AdClosed).
@@ -23,15 +36,23 @@ public:
     const std::string& GetShowingZone() const { return msShowingZone; }
     /// The SDK's report that the ad closed: sends event 268 with the zone id.
     void AdClosed();
-    bool HasReceivedNewConfig() const { return false; }
-    void ConfigApplied() {}
+
+    bool HasReceivedNewConfig() const { return mbHasReceivedNewConfig; }
+    void OnNewConfigReceived() { mbHasReceivedNewConfig = true; }
+    void ConfigApplied() { mbHasReceivedNewConfig = false; }
+    /// The remote value of the key; empty without an implementation or a value.
+    std::string GetFuseboxxConfigValue(const std::string& key) const;
+
     /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
-    void RegisterCustomFuseboxxEvent(int, int) {}
+    void RegisterCustomFuseboxxEvent(int event, int value);
 
 private:
     Fuseboxx() = default;
     static Fuseboxx* spInstance;
     static inline bool sbSupported = false;
+
+    std::unique_ptr<IFuseboxx> mpImplementation;
+    bool mbHasReceivedNewConfig = false;
     bool mbAdShowing = false;
     std::string msShowingZone;
 };

@@ -25,3 +25,5 @@ void SystemNotificationsManager::registerForRemoteNotifications(const std::funct
 void SystemNotificationsManager::tryToSchedulePlayReminderNotifications() {}
 
 void SystemNotificationsManager::cancelNotificationsByTag(int) {}
+
+void SystemNotificationsManager::cancelAllLocalNotifications() {}

@@ -16,6 +16,8 @@ public:
     void registerForRemoteNotifications(const std::function<void(bool)>& callback);
     void tryToSchedulePlayReminderNotifications();
     void cancelNotificationsByTag(int tag);
+    /// Every scheduled local notification of the game.
+    void cancelAllLocalNotifications();
 
 private:
     SystemNotificationsManager() = default;

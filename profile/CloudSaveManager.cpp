@@ -197,6 +197,31 @@ void CloudSaveManager::deleteWholeSave() {
     createEmptyArchiveIfPossible(getCachePath());
 }
 
+void CloudSaveManager::clearArchivesInMemory(bool keepChangedCache) {
+    std::fill(mvSaveMemoryArchive.begin(), mvSaveMemoryArchive.end(), 0);
+    clearScratch();
+    miSaveMemoryArchiveUsed = 0;
+    mpSaveEntries->clear();
+    mbSaveArchiveChanged = false;
+    mbSaveUnreadable = false;
+    if (keepChangedCache && mbCacheArchiveChanged) return;
+    std::fill(mvCacheMemoryArchive.begin(), mvCacheMemoryArchive.end(), 0);
+    miCacheMemoryArchiveUsed = 0;
+    mpCacheEntries->clear();
+    mbCacheArchiveChanged = false;
+}
+
+void CloudSaveManager::replaceSaveArchive(const uint8_t* data, int32_t length) {
+    const size_t size = static_cast<size_t>(std::max<int32_t>(length, 0));
+    if (mvSaveMemoryArchive.size() < size) mvSaveMemoryArchive.resize(size);
+    std::fill(mvSaveMemoryArchive.begin(), mvSaveMemoryArchive.end(), 0);
+    if (size > 0) std::memcpy(mvSaveMemoryArchive.data(), data, size);
+    miSaveMemoryArchiveUsed = static_cast<int32_t>(size);
+    mpSaveEntries->clear();
+    mbSaveArchiveChanged = false;
+    mbSaveUnreadable = false;
+}
+
 // ---- Settings document ------------------------------------------------------------------------------
 
 bool CloudSaveManager::writeSettings(const std::string& name, const char* text, int64_t length) {
@@ -265,8 +290,7 @@ void CloudSaveManager::appWillEnterForeground() {
     ENGINE_LOG(kTag, "CloudSaveManager::appWillEnterForeground");
     if (!Loading::sbStaticConfigInitialized || !Loading::sbSaveInitialized) return;
     if (mpCloudSave) mpCloudSave->appWillEnterForeground();
-    // Only a cloud copy chosen on a cloud device can have changed while the game was away; this
-    // device keeps its saves locally, so the memory state stands.
+    synchronizeAfterForeground();
 }
 
 bool CloudSaveManager::dumpSaveContentsToFile() {

@@ -89,6 +89,20 @@ public:
     void appWillEnterForeground();
     bool dumpSaveContentsToFile();
 
+    // Switching between local and cloud storage, and the foreground synchronisation
+    // (CloudSaveManagerStorage.cpp).
+    /// Asks the platform to bring the cloud copy back to the local save path.
+    void switchToLocalSave(bool flag);
+    void syncCloudSave(std::function<void()> callback);
+    /// Flips the storage between the device and the cloud and rebuilds the player state: with
+    /// true behind the clouds on the next scene change, which restarts the main menu's loading
+    /// chain; with false at once, leaving the restart to the caller.
+    void toggleSaveSource(bool throughTransition);
+    /// Cloud storage chosen on a device that offers it: the foreground synchronisation runs.
+    bool isCloudChosenOnCloudDevice() const;
+    void printDebugInfo() const;
+    std::string getDebugInfoString() const;
+
     // Versions.
     static int32_t GetCurrentVRNFileVersion() { return 4; }
     int32_t getSaveVRNFileVersion();
@@ -206,6 +220,18 @@ private:
     /// Before a container is replaced: a file there that is no regular readable file, or that the load
     /// found damaged, is set aside first. False when it could not be.
     static bool clearWayForContainer(const std::string& path, bool& knownDamaged, bool& fitForBackup);
+
+    // Storage switch and foreground synchronisation (CloudSaveManagerStorage.cpp).
+    void resetForStorageSwitch();
+    void synchronizeAfterForeground();
+    void onForegroundCloudSynchronized();
+    /// Empties the save archive and the scratch buffer, and the cache archive unless it is to be
+    /// kept while it holds unwritten changes; what is emptied is no longer marked changed.
+    void clearArchivesInMemory(bool keepChangedCache);
+    /// The save archive becomes a copy of the given archive, as read from its container.
+    void replaceSaveArchive(const uint8_t* data, int32_t length);
+    /// Keeps the memory's save as a container file beside the local one before it is replaced.
+    void setAsideSaveInMemory(const char* why);
 
     static bool isArchiveEmpty(const std::vector<uint8_t>& buffer) { return buffer[0] == 0; }
 

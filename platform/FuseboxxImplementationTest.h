@@ -1,0 +1,32 @@
+#pragma once
+// An SDK stand-in for tests and tools: serves remote configuration values that the caller sets,
+// and records the custom events it is given. Deliver plays the SDK's report of a new configuration.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/IFuseboxx.h"
+
+class FuseboxxImplementationTest final : public IFuseboxx {
+public:
+    bool IsSupported() const override { return mbSupported; }
+    std::string GetConfigValue(const std::string& key) const override;
+    void RegisterCustomEvent(int event, int value) override { mvCustomEvents.emplace_back(event, value); }
+
+    void SetSupported(bool supported) { mbSupported = supported; }
+    void SetConfigValue(const std::string& key, const std::string& value) { mmConfig[key] = value; }
+    void ClearConfig() { mmConfig.clear(); }
+    /// Tells the wrapper (when it exists) that a new configuration arrived.
+    void Deliver() const;
+    /// Every key asked for, in order.
+    const std::vector<std::string>& GetRequestedKeys() const { return mvRequestedKeys; }
+    const std::vector<std::pair<int, int>>& GetCustomEvents() const { return mvCustomEvents; }
+
+private:
+    bool mbSupported = true;
+    std::map<std::string, std::string> mmConfig;
+    mutable std::vector<std::string> mvRequestedKeys;
+    std::vector<std::pair<int, int>> mvCustomEvents;
+};
