@@ -29,15 +29,31 @@ ChallengeDefinition* ChallengeManager::GetChallenge(int id) const {
     return found == mmChallenges.end() ? nullptr : found->second;
 }
 
+namespace {
+
+// Reward kind 3 pays the tile whose id is its value.
+bool RewardsTile(const ChallengeDefinition& challenge, int puzzleId) {
+    for (const auto& reward : challenge.mvRewards)
+        if (reward.first == 3 && reward.second == puzzleId) return true;
+    return false;
+}
+
+}  // namespace
+
+void ChallengeManager::MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(int puzzleId) {
+    Profile* profile = Profile::GetInstance();
+    if (!profile) return;
+    for (const auto& entry : mmChallenges)
+        if (RewardsTile(*entry.second, puzzleId)) profile->AddOneTimeChallengeToBeSkipped(entry.first);
+}
+
 void ChallengeManager::ValidateUnlockPuzzleChallenges() {
     Profile* profile = Profile::GetInstance();
     if (!profile) return;
-    constexpr int kRewardTile = 3;
-    for (const auto& [id, challenge] : mmChallenges) {
-        if (!challenge) continue;
-        for (const auto& [kind, value] : challenge->mvRewards) {
-            if (kind == kRewardTile && profile->IsPuzzleUnlocked(value)) {
-                profile->AddOneTimeChallengeToBeSkipped(id);
+    for (const auto& entry : mmChallenges) {
+        for (const auto& reward : entry.second->mvRewards) {
+            if (reward.first == 3 && profile->IsPuzzleUnlocked(reward.second)) {
+                profile->AddOneTimeChallengeToBeSkipped(entry.first);
                 break;
             }
         }

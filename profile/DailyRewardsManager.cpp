@@ -8,6 +8,8 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/time/TimeManager.h"
+#include "data/Config.h"
+#include "data/DailyRewardDefinition.h"
 #include "platform/SystemNotificationsManager.h"
 
 void DailyRewardsManager::LoadFromSave(long start, long end, int day, const std::vector<int32_t>& takenIds) {
@@ -38,11 +40,20 @@ bool DailyRewardsManager::IsAlternativeDailyRewardTaken(int id) const {
 
 void DailyRewardsManager::AddTakenAlternativeRewardID(int id) { DailyRewardTakenAlternativeRewards.push_back(id); }
 
-int DailyRewardsManager::GetFirstAlternativeRewardNotTaken() const { return -1; }
+int DailyRewardsManager::GetFirstAlternativeRewardNotTaken() const {
+    const Config* config = Config::GetInstance();
+    if (!config) return -1;
+    for (const DailyRewardDefinition* day : config->GetDailyRewardsSortedByDay())
+        if (day->miAlternative != -1 && !IsAlternativeDailyRewardTaken(day->miID)) return day->miID;
+    return -1;
+}
 
-// The calendar's records (daily_rewards.csv) join the static data with the store data; until then
-// there is no calendar, and a check opens nothing.
-int DailyRewardsManager::CalendarLength() const { return 0; }
+int DailyRewardsManager::CalendarLength() const {
+    const Config* config = Config::GetInstance();
+    if (!config) return 0;
+    const std::vector<DailyRewardDefinition*> calendar = config->GetDailyRewardsSortedByDay();
+    return calendar.empty() ? 0 : calendar.back()->miDay;
+}
 
 void DailyRewardsManager::DailyRewardCheck() {
     if (!mbLoaded) return;

@@ -47,7 +47,7 @@ public:
     bool DailyRewardReady = false;  // runtime
 
 private:
-    /// The calendar's length: the day number of its last record; 0 while there is no calendar.
+    /// The calendar's length: the day number of its last record; 0 without records.
     int CalendarLength() const;
 
     bool mbLoaded = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "almanac/PuzzleDiscoveryPopup.h"
+#include "challenges/ChallengeManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
@@ -38,7 +39,8 @@ bool Profile::AddUnlockedPuzzle(int puzzleId, bool withResource) {
             ActionConductor::GetInstance()->RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2,
                                                                         CurrentVillageDefinition);
     }
-    // The challenges that would reward this tile are skipped from now on once the challenge hub exists.
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance())
+        challenges->MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(puzzleId);
     sendEvent(new VRNEvent("Puzzle Selected", kVRNEventPuzzleWasUnlocked, new VRNEventData<PUZZLE_ID>(puzzleId)));
     if (puzzle && puzzle->CanBeResearched() && puzzle->GetResearchPrices().empty()) {
         SetPuzzleResearchStatus(puzzleId, kResearchStatusResearching);

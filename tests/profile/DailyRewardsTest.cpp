@@ -11,6 +11,8 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/time/TimeManager.h"
+#include "data/Config.h"
+#include "data/DataFile.h"
 #include "profile/DailyRewardsManager.h"
 
 using profiletest::ProfileTest;
@@ -137,6 +139,49 @@ TEST_F(DailyRewardsTest, TheProfileChecksOnlyOnceTheSecondVillageIsStarted) {
     mpProfile->DailyRewardCheck();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mpProfile->GetFirstAlternativeRewardNotTaken(), -1);
+}
+
+TEST_F(DailyRewardsTest, ASevenDayCalendarAdvancesDailyAndStartsAgainAfterAMissedDay) {
+    useZone("UTC0");
+    Config* config = Config::Create();
+    DataFile file("Config/daily_rewards.csv",
+                  "id,day,alternative,currency,amount,icon\n"
+                  "11,1,-1,1,100,a\n12,2,-1,1,200,b\n13,3,3,2,1,c\n14,4,-1,1,400,d\n"
+                  "15,5,9,1,500,e\n16,6,-1,1,600,f\n17,7,-1,2,5,g\n",
+                  CellRule::kCollapseRuns);
+    config->LoadDailyRewardDefinitions(file);
+    DailyRewardsManager& rewards = *mpProfile->DailyRewards;
+    std::vector<int> shown;
+    mNow = utc(2024, 6, 1, 9, 0);
+    for (int day = 0; day < 9; ++day) {
+        mNow += 86400;
+        ASSERT_EQ(countPopups(), 1) << "day " << day;
+        shown.push_back(rewards.DailyRewardVisibleDay);
+        sendEvent(new VRNEvent("collected", kVRNEventDailyRewardCollected));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 0, 1})) << "a new profile's window 0 to 0 opens day 0";
+    mNow += 2 * 86400;
+    ASSERT_EQ(countPopups(), 1);
+    EXPECT_EQ(rewards.DailyRewardVisibleDay, 0) << "two days late: the calendar starts again";
+
+    EXPECT_EQ(rewards.GetFirstAlternativeRewardNotTaken(), 13);
+    rewards.AddTakenAlternativeRewardID(13);
+    EXPECT_EQ(mpProfile->GetFirstAlternativeRewardNotTaken(), 15);
+    rewards.AddTakenAlternativeRewardID(15);
+    EXPECT_EQ(mpProfile->GetFirstAlternativeRewardNotTaken(), -1);
+    EXPECT_TRUE(mpProfile->IsAlternativeDailyRewardTaken(15));
+    Config::Cleanup();
+}
+
+TEST_F(DailyRewardsTest, ACalendarWhoseLastDayNumberIsZeroOpensNothing) {
+    useZone("UTC0");
+    Config* config = Config::Create();
+    DataFile file("Config/daily_rewards.csv", "id,day,alternative,currency,amount,icon\n1,0,-1,1,100,a\n",
+                  CellRule::kCollapseRuns);
+    config->LoadDailyRewardDefinitions(file);
+    mNow = utc(2024, 6, 1, 9, 0);
+    EXPECT_EQ(countPopups(), 0) << "no division by zero, no reward";
+    Config::Cleanup();
 }
 
 }  // namespace

@@ -176,4 +176,27 @@ TEST_F(ProfileSampleWorldTest, TheFirstQueuedChallengeThatTheVillageOffersIsDraw
     EXPECT_EQ(mpProfile->PopNextDoableImportantChallengeForVillage(nullptr), nullptr);
 }
 
+TEST_F(ProfileSampleWorldTest, ChallengesThatWouldPayAnUnlockedTileAreSkippedFromThenOn) {
+    ChallengeManager* hub = ChallengeManager::GetInstance();
+    auto add = [hub](int id, std::vector<std::pair<int, int>> rewards) {
+        auto* challenge = new ChallengeDefinition();
+        challenge->miID = id;
+        challenge->meChallengeMode = 0;
+        challenge->mvRewards = std::move(rewards);
+        ASSERT_TRUE(hub->AddNewChallenge(challenge));
+    };
+    add(91001, {{1, 50}, {3, 2}});
+    add(91002, {{3, 4}});
+    add(91003, {{1, 2}});
+    mpProfile->AddUnlockedPuzzle(2, false);
+    EXPECT_TRUE(mpProfile->ShouldChallengeBeSkipped(91001));
+    EXPECT_FALSE(mpProfile->ShouldChallengeBeSkipped(91002));
+    EXPECT_FALSE(mpProfile->ShouldChallengeBeSkipped(91003)) << "2 coins are not tile 2";
+
+    mpProfile->UnlockedPuzzles.insert(4);
+    hub->ValidateUnlockPuzzleChallenges();
+    EXPECT_TRUE(mpProfile->ShouldChallengeBeSkipped(91002));
+    EXPECT_FALSE(mpProfile->ShouldChallengeBeSkipped(91003));
+}
+
 }  // namespace
