@@ -30,9 +30,9 @@ class GameRuleset;
 class PuzzleDefinition;
 class PuzzleFactory;
 struct MorpherDefinition;
-struct ChestDefinition;
-struct TreasureDefinition;
-struct CollectionDefinition;
+class ChestDefinition;
+class TreasureDefinition;
+class CollectionDefinition;
 
 namespace engine {
 class EventListenerTouchOneByOne;
