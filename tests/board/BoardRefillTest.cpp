@@ -104,8 +104,11 @@ TEST_F(Refill, AMapChoosesItsChestAndATreasureOfPositiveChance) {
     Config* config = Config::GetInstance();
     for (TreasureDefinition* treasure : config->GetTreasureDefinitions(1, kBoardModeField))
         treasure->mfBaseChance = 0.f;
-    TreasureDefinition* only = *config->GetTreasureDefinitions(1, kBoardModeField).begin();
-    only->mfBaseChance = 1.f;
+    TreasureDefinition* only = nullptr;
+    for (TreasureDefinition* treasure : config->GetTreasureDefinitions(1, kBoardModeField))
+        if (treasure->meRewardType != 5 && (!only || treasure->miID < only->miID)) only = treasure;
+    ASSERT_NE(only, nullptr);
+    only->mfBaseChance = 1.f;  // the only treasure that can be chosen (no collection is unlocked)
     for (int i = 0; i < 20; ++i) {
         mpBoard->SetMapChestTreasureDefinitions(1);
         chosen.insert(announced);
