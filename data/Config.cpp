@@ -137,8 +137,7 @@ void Config::CleanupStaticConfigs() {
     CleanupCastles();
     CleanupLightInfo();
     // The daily rewards go here; the ad rewards and trade offers are left to the destructor.
-    for (auto& entry : mmDailyRewards) delete entry.second;
-    mmDailyRewards.clear();
+    CleanupDailyRewards();
     mbStaticConfigLoaded = false;
 }
 

@@ -500,6 +500,7 @@ private:
     void CleanupVillages();
     void CleanupStore();
     void CleanupRewards();
+    void CleanupDailyRewards();
     void CleanupRoyalQuests();
     void CleanupCaravans();
     void CleanupEndlessCollections();

@@ -135,6 +135,10 @@ void Config::CleanupRewards() {
     mmAdRewards.clear();
     for (auto& entry : mmTradeOffers) delete entry.second;
     mmTradeOffers.clear();
+    CleanupDailyRewards();
+}
+
+void Config::CleanupDailyRewards() {
     for (auto& entry : mmDailyRewards) delete entry.second;
     mmDailyRewards.clear();
 }

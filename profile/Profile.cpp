@@ -4,9 +4,11 @@
 
 #include "board/GameRuleset.h"
 #include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
 #include "challenges/ResearchUnlockListener.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/time/TimeManager.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
@@ -239,7 +241,17 @@ void Profile::RemoveImportantChallengeFromQueue(int challengeId) {
     if (it != QueuedImportantChallengesIDs.end()) QueuedImportantChallengesIDs.erase(it);
 }
 
-ChallengeDefinition* Profile::PopNextDoableImportantChallengeForVillage(VillageDefinition*) { return nullptr; }
+ChallengeDefinition* Profile::PopNextDoableImportantChallengeForVillage(VillageDefinition* village) {
+    const ChallengeManager* hub = ChallengeManager::GetInstance();
+    if (!hub || !village) return nullptr;
+    for (auto it = QueuedImportantChallengesIDs.begin(); it != QueuedImportantChallengesIDs.end(); ++it) {
+        ChallengeDefinition* challenge = hub->GetChallenge(*it);
+        if (!challenge || !challenge->IsAvailableInVillage(village->GetVillageID())) continue;
+        QueuedImportantChallengesIDs.erase(it);
+        return challenge;
+    }
+    return nullptr;
+}
 
 void Profile::AddOneTimeChallengeToBeSkipped(int challengeId) {
     if (!ShouldChallengeBeSkipped(challengeId)) OneTimeChallengesToBeSkippedIDs.push_back(challengeId);

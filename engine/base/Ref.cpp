@@ -7,16 +7,6 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    assert(mReferenceCount > 0 && "retain of a released object");
-    ++mReferenceCount;
-}
-
-void Ref::release() {
-    assert(mReferenceCount > 0 && "release of a released object");
-    if (--mReferenceCount == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     PoolManager::getInstance()->getCurrentPool()->addObject(this);
     return this;

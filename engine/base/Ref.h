@@ -1,6 +1,7 @@
 #pragma once
 // Reference counting with an autorelease pool that the director drains once per frame.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,9 +12,16 @@ class Ref {
 public:
     virtual ~Ref();
 
-    void retain();
+    // Inline: every frame retains and releases each running action and many nodes.
+    void retain() {
+        assert(mReferenceCount > 0 && "retain of a released object");
+        ++mReferenceCount;
+    }
     /// Drops one reference; the object deletes itself at zero.
-    void release();
+    void release() {
+        assert(mReferenceCount > 0 && "release of a released object");
+        if (--mReferenceCount == 0) delete this;
+    }
     /// Hands one reference to the current autorelease pool, dropped when the pool drains.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return mReferenceCount; }

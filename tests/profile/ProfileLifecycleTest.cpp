@@ -92,13 +92,20 @@ TEST_F(ProfileLifecycleTest, SaveProfileWritesTheAchievementsInTheSameTransactio
     Profile* p = createProfile();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     store->deleteWholeSave();
+    store->enableSaveDumping();
+    const savetest::Bytes before = savetest::readFile(savePath());
     store->startTransaction();
     p->SaveProfile();
     EXPECT_TRUE(store->doesSaveExist(Profile::kDocumentName));
     EXPECT_TRUE(store->doesSaveExist(AchievementManager::kDocumentName));
     EXPECT_TRUE(store->isAnyTransactionInProgress()) << "the outer transaction stays open";
+    EXPECT_EQ(savetest::readFile(savePath()), before) << "nothing reaches the container inside it";
     store->finishTransaction();
     EXPECT_FALSE(store->isAnyTransactionInProgress());
+    EXPECT_NE(savetest::readFile(savePath()), before) << "the outer transaction's end writes both";
+    auto fresh = newStore();
+    EXPECT_FALSE(fresh->readSave(Profile::kDocumentName).empty());
+    EXPECT_FALSE(fresh->readSave(AchievementManager::kDocumentName).empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "challenges/CollectionDefinition.h"
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEvent.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "village/VillageDefinition.h"
@@ -149,6 +150,30 @@ TEST_F(ProfileSampleWorldTest, ACompletedCollectionIsAnnouncedAndItsRewardMarksT
     EXPECT_TRUE(mpProfile->IsAlmanacTabSetAs(kAlmanacModeMuseum, kAlmanacFlagToCollect));
     mpProfile->SetCollectionRewardTaken(id, true);
     EXPECT_FALSE(mpProfile->IsAlmanacTabSetAs(kAlmanacModeMuseum, kAlmanacFlagToCollect));
+}
+
+TEST_F(ProfileSampleWorldTest, TheFirstQueuedChallengeThatTheVillageOffersIsDrawn) {
+    ChallengeManager* hub = ChallengeManager::GetInstance();
+    auto add = [hub](int id, const char* villages) {
+        auto* challenge = new ChallengeDefinition();
+        challenge->miID = id;
+        challenge->meChallengeMode = 0;
+        challenge->SetVillages(villages);
+        ASSERT_TRUE(hub->AddNewChallenge(challenge));
+    };
+    add(90001, "2");
+    add(90002, "1;3");
+    add(90003, "1");
+    for (int id : {90001, 77777, 90002, 90003}) mpProfile->AddImportantChallengeToQueue(id);
+    VillageDefinition* first = mpConfig->GetVillageDefinition(1);
+    ChallengeDefinition* drawn = mpProfile->PopNextDoableImportantChallengeForVillage(first);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->miID, 90002) << "oldest first, past one for another village and one without a challenge";
+    EXPECT_EQ(mpProfile->QueuedImportantChallengesIDs, (std::vector<int32_t>{90001, 77777, 90003}));
+    EXPECT_EQ(mpProfile->PopNextDoableImportantChallengeForVillage(first)->miID, 90003);
+    EXPECT_EQ(mpProfile->PopNextDoableImportantChallengeForVillage(first), nullptr);
+    EXPECT_EQ(mpProfile->QueuedImportantChallengesIDs, (std::vector<int32_t>{90001, 77777}));
+    EXPECT_EQ(mpProfile->PopNextDoableImportantChallengeForVillage(nullptr), nullptr);
 }
 
 }  // namespace

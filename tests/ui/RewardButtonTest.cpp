@@ -250,6 +250,7 @@ TEST_F(RewardButtonTest, MultipliedRewardsFlyTruncated) {
 
 TEST_F(RewardButtonTest, WithoutTheTopBarRewardsRiseAsFloatingTextAndAreCreditedAtOnce) {
     runGameScene(false);
+    const int before = coins();
     int finished = 0;
     SRRewardButton* button = SRRewardButton::create(kButtonBGColor2, {reward(1, 15), reward(3, 245)}, nullptr, "test",
                                                     0.f, 1.5f, false, false);
@@ -265,7 +266,8 @@ TEST_F(RewardButtonTest, WithoutTheTopBarRewardsRiseAsFloatingTextAndAreCredited
     bool showsTheCredit = false;
     for (engine::Label* label : labelsOf(floating[0]->GetContainer()))
         showsTheCredit = showsTheCredit || label->getString() == "+22";
-    EXPECT_TRUE(showsTheCredit);  // what is credited: 15 x 1.5, truncated
+    EXPECT_TRUE(showsTheCredit);      // what is credited: 15 x 1.5, truncated
+    EXPECT_EQ(coins(), before + 22);  // as a drop would have carried, not the unmultiplied 15
     EXPECT_EQ(finished, 1);
 }
 
@@ -282,10 +284,12 @@ TEST_F(RewardButtonTest, AToolWithNoDropFallsBackToCreditingAtOnce) {
 }
 
 TEST_F(RewardButtonTest, OnASceneThatIsNoGameSceneNothingFlies) {
+    const int before = coins();
     SRRewardButton* button =
         SRRewardButton::create(kButtonBGColor2, {reward(1, 40)}, nullptr, "test", 0.f, 1.f, false, false);
     testsupport::tap(show(button));
     EXPECT_TRUE(button->IsPaid());
+    EXPECT_EQ(coins(), before + 40);  // credited at once
     EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
     EXPECT_TRUE(inScene<ExperienceDrop>(scene).empty());
 }
