@@ -10,6 +10,7 @@
 #include "board/GameRuleset.h"
 #include "core/effects/CustomShaderManager.h"
 #include "core/events/VRNEventManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
@@ -271,9 +272,7 @@ void Board::SetSelectableStateWithPuzzle(Puzzle* head) {
                 puzzle->SetTouchState(collectible ? kTouchStateNormal : kTouchStateNotSelectable);
             } else if (mbMapPresent && !mvChain.empty() && mvChain.front()->GetDefinition() &&
                        mvChain.front()->GetDefinition()->IsMap()) {
-                // The chest records that say which kinds a map chain may hold are not loaded yet:
-                // the map's chest itself and the map's own line are accepted.
-                bool accepted = kind && (kind->IsChest() || head->IsLegalPuzzle(puzzle));
+                bool accepted = mpChest ? mpChest->isLegalPuzzle(kind) : (kind && kind->IsChest());
                 puzzle->SetTouchState(accepted ? kTouchStateNormal : kTouchStateNotSelectable);
             } else {
                 puzzle->SetTouchState(head->IsLegalPuzzle(puzzle) ? kTouchStateNormal : kTouchStateNotSelectable);

@@ -11,10 +11,13 @@
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
 #include "core/events/VRNEventManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/MorpherDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "data/TreasureDefinition.h"
 #include "modes/BoardScene.h"
+#include "modes/ChestOpenedPopup.h"
 #include "modes/NextCollectibleBubble.h"
 #include "profile/Profile.h"
 
@@ -161,9 +164,7 @@ bool Board::AreMapChainRequirementsMetForChain(const std::vector<Puzzle*>& chain
     if (chain.empty()) return false;
     const PuzzleDefinition* first = chain.front()->GetDefinition();
     const PuzzleDefinition* last = chain.back()->GetDefinition();
-    // The chosen chest's required tiles come with the chest records; without them the map and
-    // its chest must at least be joined.
-    int required = 0;
+    int required = mpChest ? mpChest->miChainExtra : 0;
     return first && first->IsMap() && last && last->IsChest() && static_cast<int>(chain.size()) >= required + 2;
 }
 
@@ -185,7 +186,47 @@ void Board::ChestOpened() {
     mbMapPresent = false;
     mbChestPresent = false;
     if (mpFactory) mpFactory->SetMapEnabled(true, true);
-    // No treasure is chosen until the chest records exist: nothing is granted.
+    if (!mpTreasure) return;
+    Profile* profile = Profile::GetInstance();
+    if (!profile) return;
+    const int count = mpTreasure->getRewardCount();
+    const int id = mpTreasure->miRewardID;
+    int item = -1;
+    switch (mpTreasure->meRewardType) {
+        case 1:
+            profile->IncreaseCurrencyBy(id, count, "chest reward");
+            break;
+        case 2:
+            if (mpRuleset && mpRuleset->mbVillageResources) {
+                profile->AddUnlockedResource(id, false);
+                sendEvent(new VRNEventResourceFound(new ResourceFoundData(id, count)));
+            } else {
+                profile->IncreaseCurrencyBy(1, ChestDefinition::GOLD_FOR_EXPERIENCE_CHEST, "chest reward");
+            }
+            break;
+        case 3:
+            profile->UnlockTool(id);
+            profile->ChangeToolQuantity(id, count);
+            break;
+        case 4:
+            if (mpRuleset && mpRuleset->mbGrantsExperience)
+                profile->IncreaseExp(static_cast<uint32_t>(std::max(count, 0)));
+            else
+                profile->IncreaseCurrencyBy(1, static_cast<int>(count * 0.1), "chest reward");
+            break;
+        case 5:
+            // Collection items need the collection records, which are not loaded yet.
+            return;
+        default:
+            return;
+    }
+    mpChestPuzzle = nullptr;
+    if (mpScene)
+        mpScene->TryToAddPopup(kSRPopupTypeChestOpened,
+                               new ChestOpenedPopupData(mpTreasure, mpCollection, item,
+                                                        mpRuleset ? mpRuleset->GetRulesetType() : kRulesetVillage),
+                               true);
+    profile->SaveProfile();
 }
 
 bool Board::CanPresentBeOpened() const {

@@ -9,6 +9,7 @@
 #include "board/BoardRandom.h"
 #include "board/ConnectionInfo.h"
 #include "core/events/VRNEventManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
@@ -53,8 +54,10 @@ std::set<PUZZLE_ID> Board::GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const {
     Config* config = Config::GetInstance();
     PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
     if (!kind) return legal;
-    // A map's chest; the chest's accepted line comes with the chest records.
-    if (kind->IsMap()) legal.insert(kind->GetAssociatedChestID());
+    if (kind->IsMap()) {
+        legal.insert(kind->GetAssociatedChestID());
+        if (mpChest) AddGroupMembers(legal, mpChest->miPuzzleGroup);
+    }
     if (kind->IsChest()) legal.insert(kind->GetAssociatedMapID());
     AddGroupMembers(legal, kind->GetGroup());
     const ConnectionInfo* info = kind->GetConnectionInfo();
@@ -258,8 +261,10 @@ void Board::CheckPuzzleValidity() {
         }
     }
     for (const Puzzle* puzzle : mvChain) kinds.insert(puzzle->GetPuzzleID());
-    if (!mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap())
+    if (!mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap()) {
         kinds.insert(mvChain.front()->GetDefinition()->GetAssociatedChestID());
+        if (mpChest) groups.insert(mpChest->miPuzzleGroup);
+    }
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row) {
             Puzzle* puzzle = GetPuzzle(column, row);

@@ -11,8 +11,10 @@
 #include "board/PuzzleFactory.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
+#include "data/TreasureDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "profile/Profile.h"
@@ -164,14 +166,48 @@ void Board::TryToRemoveMorpher(Puzzle* puzzle) {
     mvMorphers.erase(std::remove(mvMorphers.begin(), mvMorphers.end(), puzzle), mvMorphers.end());
 }
 
-void Board::SetMapChestTreasureDefinitions(int) {
-    // The chest, treasure and collection records come with the chest data; until then a map
-    // leads to no chest and grants nothing when it is opened.
+void Board::SetMapChestTreasureDefinitions(int chestLevel) {
+    Config* config = Config::GetInstance();
     mpChest = nullptr;
     mpTreasure = nullptr;
     mpCollection = nullptr;
+    if (config) {
+        std::set<ChestDefinition*> chests = config->GetChestDefinitions(chestLevel, meMode);
+        std::vector<ChestDefinition*> kept;
+        bool keepRest = false;
+        for (ChestDefinition* chest : chests) {
+            // From the first sea chest of level 0 on, every chest stays.
+            if (!keepRest && chest->miChestLevel == 0 && chest->meBoardMode == kBoardModeSea) keepRest = true;
+            if (keepRest || (mpFactory && mpFactory->IsPuzzleGroupAvailable(chest->miPuzzleGroup)))
+                kept.push_back(chest);
+        }
+        if (!kept.empty()) mpChest = kept[static_cast<size_t>(BoardRandom::Pick(static_cast<int>(kept.size())))];
+        Profile* profile = Profile::GetInstance();
+        mpCollection = profile ? profile->GetRandomIncompleteUnlockedCollection(chestLevel, meMode) : nullptr;
+        std::vector<TreasureDefinition*> treasures;
+        float sum = 0.f;
+        for (TreasureDefinition* treasure : config->GetTreasureDefinitions(chestLevel, meMode)) {
+            if (!mpCollection && treasure->meRewardType == 5) continue;
+            // A treasure of no chance is never chosen.
+            if (treasure->mfBaseChance <= 0.f) continue;
+            treasures.push_back(treasure);
+            sum += treasure->mfBaseChance;
+        }
+        if (!treasures.empty()) {
+            for (TreasureDefinition* treasure : treasures) treasure->mfCurrentChance = treasure->mfBaseChance / sum;
+            float u = BoardRandom::Uniform();
+            mpTreasure = treasures.back();
+            for (TreasureDefinition* treasure : treasures) {
+                u -= treasure->mfCurrentChance;
+                if (u <= 0.f) {
+                    mpTreasure = treasure;
+                    break;
+                }
+            }
+        }
+    }
     if (mpFactory) mpFactory->SetMapEnabled(false, true);
-    sendEvent(new VRNEventBoardMapSpawned(0));
+    sendEvent(new VRNEventBoardMapSpawned(mpChest ? mpChest->miID : 0));
 }
 
 namespace {

@@ -16,11 +16,13 @@
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
 #include "core/events/VRNEventManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/MineData.h"
 #include "data/MorpherDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "data/TreasureDefinition.h"
 #include "engine/base/Log.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
@@ -95,7 +97,8 @@ void Board::SaveCurrentState() {
     save->miCurrentSeason = bar ? bar->GetCurrentSeason() : 0;
     save->miMaxMineMoves = mpRuleset && mpRuleset->mpMineData ? mpRuleset->mpMineData->miMoves : 0;
     if (mpScene) save->mmCollectiblesQuantities = mpScene->GetCollectibles();
-    save->mTreasure = {-1, -1, -1, mbMapPresent, mbChestPresent};
+    save->mTreasure = {mpChest ? mpChest->miID : -1, mpTreasure ? mpTreasure->miID : -1, -1, mbMapPresent,
+                       mbChestPresent};
     save->mmMorphers.clear();
     for (const auto& entry : mmMorpherRegistry)
         if (entry.second) save->mmMorphers[entry.first] = entry.second->miId;
@@ -169,6 +172,8 @@ void Board::RestoreCommonState(BoardSave* save) {
     mmPresents.clear();
     for (const auto& present : save->mvPresents)
         if (Puzzle* tile = GetPuzzle(present.column, present.row)) mmPresents.emplace(present.puzzleId, tile);
+    mpChest = config ? config->GetChestDefinition(save->mTreasure.chestDefinitionId) : nullptr;
+    mpTreasure = config ? config->GetTreasureDefinition(save->mTreasure.treasureDefinitionId) : nullptr;
     mbMapPresent = save->mTreasure.isMapPresent;
     mbChestPresent = save->mTreasure.isChestPresent;
     mmMorpherRegistry.clear();

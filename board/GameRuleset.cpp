@@ -16,6 +16,7 @@
 #include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
 #include "profile/Profile.h"
+#include "village/VillageDefinition.h"
 
 GameRuleset::GameRuleset(VillageDefinition* village, RulesetType type) : mpVillage(village), meType(type) {}
 
@@ -331,7 +332,7 @@ void GameRuleset::SetBoardPresets(int farmId, int mineId, int seaId) {
 void GameRuleset::ResetTreasurePresets() {
     for (TreasureDynamicInfo* entry : msTreasurePreset) delete entry;
     msTreasurePreset.clear();
-    // The treasure records come with the chest data; until they do there is nothing to take.
+    if (Config* config = Config::GetInstance()) msTreasurePreset = config->GetTreasurePreset();
 }
 
 int GameRuleset::GetEntityAvailabilityCount(int entityId) const {
@@ -352,9 +353,13 @@ int GameRuleset::GetEntityAvailabilityCount(const EntityDefinition* entity) cons
                      (mode == kBoardModeSea && mpSeaData && mpSeaData->miPresetID != -1);
     Profile* profile = Profile::GetInstance();
     int globalMax = profile ? profile->GetEntityGlobalMaxQuantity(entity->miID) : 0;
-    // A finished or endless village offers the highest count ever recorded; the village's state
-    // comes with the village definition, so only the counts of this ruleset are consulted here.
-    int count = found != mmEntityAvailability.end() ? found->second : (available ? globalMax : 0);
+    // A finished or endless village offers the highest count ever recorded.
+    bool finishedVillage = mpVillage && (mpVillage->meVillageState == 3 || mpVillage->meVillageState == 4);
+    int count = 0;
+    if (finishedVillage && available)
+        count = globalMax;
+    else
+        count = found != mmEntityAvailability.end() ? found->second : (available ? globalMax : 0);
     return count * (profile ? profile->EntityAvailabilityMultiplier : 1);
 }
 
@@ -373,7 +378,10 @@ void GameRuleset::PreprocessToolsEntities() {
     for (const auto& entry : config->GetToolDefinitions()) {
         EntityDefinition* tool = entry.second;
         if (!profile->IsToolUnlocked(tool->miID)) continue;
-        if (mbAllToolsOffered || GetEntityAvailabilityCount(tool) > 0) mvOfferedTools.push_back(tool);
+        bool endless = mpVillage && mpVillage->meVillageState == 4;
+        if (endless ? GetEntityAvailabilityCount(tool) > 0
+                    : (mbAllToolsOffered || GetEntityAvailabilityCount(tool) > 0))
+            mvOfferedTools.push_back(tool);
     }
     std::stable_sort(
         mvOfferedTools.begin(), mvOfferedTools.end(),

@@ -1,5 +1,6 @@
 #include "data/Config.h"
 
+#include "data/DailyRewardDefinition.h"
 #include "data/DialogDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/WhatsNewDefinition.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/Node.h"
 
 class BoardScene;
-struct ChestDefinition;
+class ChestDefinition;
 struct MorpherDefinition;
 
 /// 0 and 1 next-level tile, 2 and 3 chest, 4 telescope, 5 and 6 morpher, 7 no island moves, 8 minimum group.

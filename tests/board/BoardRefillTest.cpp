@@ -2,8 +2,10 @@
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
+#include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "data/TreasureDefinition.h"
 #include "harness/LogCapture.h"
 #include "profile/Profile.h"
 
@@ -85,6 +87,38 @@ TEST_F(Refill, LockedKindsAreAnnouncedOnlyWhenTheRulesetAsks) {
     mpBoard->AddNewPuzzle(tile, 0, 0);
     EXPECT_EQ(announced, 1);
     mWorld.Ruleset()->mbUnlockedKindsOnly = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Refill, AMapChoosesItsChestAndATreasureOfPositiveChance) {
+    std::set<int> chosen;
+    int announced = -1;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        announced = event->GetDataAs<VRNEventData<int>>()->value;
+        return false;
+    });
+    registerListener(&listener, kVRNEventBoardMapSpawned);
+    Config* config = Config::GetInstance();
+    for (TreasureDefinition* treasure : config->GetTreasureDefinitions(1, kBoardModeField))
+        treasure->mfBaseChance = 0.f;
+    TreasureDefinition* only = nullptr;
+    for (TreasureDefinition* treasure : config->GetTreasureDefinitions(1, kBoardModeField))
+        if (treasure->meRewardType != 5 && (!only || treasure->miID < only->miID)) only = treasure;
+    ASSERT_NE(only, nullptr);
+    only->mfBaseChance = 1.f;  // the only treasure that can be chosen (no collection is unlocked)
+    for (int i = 0; i < 20; ++i) {
+        mpBoard->SetMapChestTreasureDefinitions(1);
+        chosen.insert(announced);
+    }
+    EXPECT_EQ(chosen, (std::set<int>{1}));  // the field's level-1 chest, whose line (group 100) spawns here
+    EXPECT_FALSE(mpBoard->GetFactory()->IsMapEnabled());
+    // Its save records the chest and the treasure; the zero-chance treasures are never chosen.
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(mpBoard->GetCurrentSave()->mTreasure.chestDefinitionId, 1);
+    EXPECT_EQ(mpBoard->GetCurrentSave()->mTreasure.treasureDefinitionId, only->miID);
 }
 
 }  // namespace
