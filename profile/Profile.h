@@ -266,6 +266,12 @@ public:
     void AddUsedBundleIndex(int id, bool reinitialize);
     void ResetBundles();
     void SetCurrentBundleIndeces(const std::vector<int32_t>& indices);
+    /// The daily-bundle order: true when both exist and a's sale is greater than b's.
+    static bool CompareBundlesInApps(const InAppDefinition* a, const InAppDefinition* b);
+    /// True when both lists exist, are not empty and are equal element by element.
+    static bool CompareIntVectors(const std::vector<int32_t>* a, const std::vector<int32_t>* b);
+    /// The level-up's offer steps: overrides cleared, the new level's promotion compared with the last.
+    void ApplyLevelUpPromotion();
     void HandleInAppTransaction(bool succeeded, bool restored, bool reapplied, InAppDefinition* definition,
                                 const std::string& text);
     /// The caller sends and owns the returned events.
@@ -274,6 +280,13 @@ public:
     bool IsNonConsumableIAPPurchased(int id) const;
     void CheckPurchasedNonConsumableIAPs();
     void UnlockInAppDefinitions();
+    /// A store price text as a number: "4.99", "$4.99" and "4,99 €" give 4.99; 0 without digits.
+    static double ParseInAppPrice(const std::string& text);
+    /// Whether a consumable purchase with this transaction id was already paid out.
+    bool WasInAppTransactionGranted(const std::string& transactionId) const;
+    /// Records a paid-out consumable transaction; the oldest ids go beyond the bound.
+    void RecordInAppTransaction(const std::string& transactionId);
+    static constexpr size_t kMaxGrantedInAppTransactions = 200;
 
     // ==== members ===============================================================================
     // Life cycle and player.
@@ -394,7 +407,8 @@ public:
     // Purchases and offers.
     double InappsValueSum = 0.0;
     std::vector<int32_t> PurchasedNonConsumableIAPs;
-    std::array<bool, 4> InAppOneTimeOffers{};  // like, follow, rate, cross-promotion
+    std::vector<std::string> GrantedInAppTransactions;  // oldest first, bounded
+    std::array<bool, 4> InAppOneTimeOffers{};           // like, follow, rate, cross-promotion
     std::vector<int32_t> AlreadySeenSpecialOffers;
     int32_t DailyIAPIndex = -1;
     int32_t DailyIAPDay = -1;

@@ -165,8 +165,8 @@ ExpUpdateResult Profile::UpdateExp(float seconds) {
         const auto row = static_cast<unsigned>(std::max(Level, 0));
         IncreaseCurrencyBy(config->GetCurrencyTypeForLevel(row), config->GetCurrencyValueForLevel(row), "level up");
     }
-    // The in-app overrides, the new level's promotion and the level-up analytics follow here with
-    // the store data and the analytics bridge.
+    ApplyLevelUpPromotion();
+    // The level-up analytics follow here with the analytics bridge.
     return kExpUpdateLevelUp;
 }
 

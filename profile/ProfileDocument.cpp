@@ -14,6 +14,7 @@
 #include "core/helpers/JSONHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
+#include "data/InAppPromoDefinition.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
@@ -385,8 +386,10 @@ int Profile::Save() {
     writeInts(w, "CurrentBundleIndeces", CurrentBundleIndeces);
     writeInts(w, "UsedBundleIndeces", UsedBundleIndeces);
     writeInts(w, "AlreadySeenSpecialOffers", AlreadySeenSpecialOffers);
-    // "PreviousLevelPromoVillageID" and "PreviousLevelPromoVillageLocalLevel" follow here once the
-    // store data's promotions exist; until then no promotion is ever in force.
+    if (PreviousLevelPromo) {
+        writeInt(w, "PreviousLevelPromoVillageID", PreviousLevelPromo->miVillage);
+        writeInt(w, "PreviousLevelPromoVillageLocalLevel", PreviousLevelPromo->miLocalLevel);
+    }
     writeInts(w, "PurchasedNonConsumableIAPs", PurchasedNonConsumableIAPs);
     writeBool(w, "PlayerSex", PlayerSex);
     writeBool(w, "ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
@@ -397,6 +400,8 @@ int Profile::Save() {
     writeInts(w, "SeenUpdatePopups", SeenUpdatePopups);
     writeTexts(w, "FriendList", FriendList);
     writeTexts(w, "SeenFriendsList", SeenFriendsList);
+    // Paid-out consumable transactions, so that a restore or a repeated report never pays twice.
+    writeTexts(w, "GrantedInAppTransactions", GrantedInAppTransactions);
 
     w.EndObject();
     w.EndObject();
@@ -615,6 +620,15 @@ int Profile::Load() {
     forEachInt(o, "CurrentBundleIndeces", false, [&](int32_t id) { CurrentBundleIndeces.push_back(id); });
     forEachInt(o, "UsedBundleIndeces", false, [&](int32_t id) { UsedBundleIndeces.push_back(id); });
     forEachInt(o, "AlreadySeenSpecialOffers", false, [&](int32_t id) { AlreadySeenSpecialOffers.push_back(id); });
+    {
+        const Value* village = member(o, "PreviousLevelPromoVillageID");
+        const Value* level = member(o, "PreviousLevelPromoVillageLocalLevel");
+        Config* config = Config::GetInstance();
+        if (village && level && village->IsInt() && level->IsInt() && config)
+            if (InAppPromoDefinition* promo =
+                    config->GetPromoDefinitionForVillageAndLevel(village->GetInt(), level->GetInt()))
+                PreviousLevelPromo = promo;
+    }
     forEachInt(o, "PurchasedNonConsumableIAPs", false, [&](int32_t id) { PurchasedNonConsumableIAPs.push_back(id); });
     readBool(o, "PlayerSex", PlayerSex);
     readBool(o, "ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
@@ -631,6 +645,9 @@ int Profile::Load() {
     forEachInt(o, "SeenUpdatePopups", false, [&](int32_t id) { SeenUpdatePopups.push_back(id); });
     forEach(o, "FriendList", [&](const Value& e) {
         if (e.IsString()) FriendList.emplace_back(e.GetString(), e.GetStringLength());
+    });
+    forEach(o, "GrantedInAppTransactions", [&](const Value& e) {
+        if (e.IsString()) RecordInAppTransaction(std::string(e.GetString(), e.GetStringLength()));
     });
     forEach(o, "SeenFriendsList", [&](const Value& e) {
         if (e.IsString()) SeenFriendsList.emplace_back(e.GetString(), e.GetStringLength());

@@ -1,6 +1,8 @@
 #pragma once
-// The store front over the platform store, as far as the loading steps need it. The store front
-// with its products comes with the shop; until then preparing it records only that it was asked.
+// The store front over the platform store, as far as the loading steps and the purchase handling
+// need it. The store front with its products comes with the shop; until then preparing it records
+// only that it was asked, a payment records the in-app as the profile's current one, and a restore
+// of purchases is not offered.
 
 class InAppDefinition;
 
@@ -12,6 +14,10 @@ public:
     static bool IsInitialized() { return sbInitialized; }
     /// Destroys the store front.
     static void Cleanup() { sbInitialized = false; }
+    static bool CanRestorePurchases() { return false; }
+    static void RestorePurchases() {}
+    /// Stores the in-app's id as the profile's current in-app; the platform store takes it from there.
+    static void MakePayment(InAppDefinition* definition);
 
 private:
     static inline bool sbInitialized = false;

@@ -71,3 +71,28 @@ public:
     int32_t miInAppID;
     std::string msSource;
 };
+
+/// 254: asks the running scene for the purchase confirmation popup.
+class VRNEventShowInAppConfirmation : public VRNEvent {
+public:
+    VRNEventShowInAppConfirmation(std::string title, std::string text, bool succeeded, InAppDefinition* definition,
+                                  std::function<void()> onConfirm, std::string buttonText, bool displayFlag)
+        : VRNEvent("VRNEventShowInAppConfirmation", kVRNEventShowInAppConfirmation,
+                   makeData(std::move(title), std::move(text), succeeded, definition, std::move(onConfirm),
+                            std::move(buttonText), displayFlag)) {}
+
+private:
+    static ShowInAppConfirmationData* makeData(std::string title, std::string text, bool succeeded,
+                                               InAppDefinition* definition, std::function<void()> onConfirm,
+                                               std::string buttonText, bool displayFlag) {
+        auto* data = new ShowInAppConfirmationData();
+        data->msTitle = std::move(title);
+        data->msText = std::move(text);
+        data->mbProductCell = succeeded;
+        data->mpDefinition = definition;
+        data->mConfirmCallback = std::move(onConfirm);
+        data->msButtonText = std::move(buttonText);
+        data->mbShadow = displayFlag;
+        return data;
+    }
+};

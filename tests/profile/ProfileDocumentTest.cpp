@@ -123,7 +123,8 @@ const std::vector<std::string> kKeyOrder = {"ShowLeaderboardsIcon",
                                             "PreviousActiveFarmPuzzles",
                                             "SeenUpdatePopups",
                                             "FriendList",
-                                            "SeenFriendsList"};
+                                            "SeenFriendsList",
+                                            "GrantedInAppTransactions"};
 
 class ProfileDocumentTest : public ProfileTest {
 protected:
@@ -226,6 +227,7 @@ protected:
         p.SeenUpdatePopups = {4, 2};
         p.FriendList = {"u-2", "u-1"};
         p.SeenFriendsList = {"u-1"};
+        p.GrantedInAppTransactions = {"t-2", "t-1"};
     }
 };
 

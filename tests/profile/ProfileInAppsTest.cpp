@@ -1,0 +1,305 @@
+// In-app offers and purchases: the offers in force with their promotion, the daily-bundle cycle over
+// days and purchases, and the granting of each category with the order of its events.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ProfileSupport.h"
+#include "board/BoardEvents.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+#include "core/scene/SceneEvents.h"
+#include "core/time/TimeManager.h"
+#include "data/Config.h"
+#include "data/DataFile.h"
+#include "data/InAppDefinition.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+#include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
+
+using profiletest::EventRecorder;
+using profiletest::ProfileTest;
+using Events = EventRecorder::Events;
+
+namespace {
+
+// id,desc,active,category,param1,param2,original_price,png,bonus_png,downloadable,priority,best,popular,
+// sale,villages,-,ios,-,android,-,-,-,win8
+const char* kInApps =
+    "1,d,1,1,1;2;500,4.99,-1,a.png,-1,1,1,0,0,0,0,-,i1,-,runes_500,-,-,-,w1\n"
+    "2,d,1,1,1;2;100,$1.99,-1,a.png,-1,1,1,0,0,0,0,-,i2,-,runes_100,-,-,-,w2\n"
+    "3,d,1,2,1;1;1000,50,-1,a.png,-1,0,1,0,0,0,0,-,i3,-,coins_runes,-,-,-,w3\n"
+    "5,d,1,3,4;2;3;4;4;1,2.99,-1,a.png,-1,1,1,0,0,15,0,-,i5,-,unlock_a,-,-,-,w5\n"
+    "6,d,1,3,4;2;3;4;4;1,2.99,-1,a.png,-1,1,1,0,0,0,0,-,i6,-,unlock_b,-,-,-,w6\n"
+    "11,d,1,4,1;1;100,0.99,-1,a.png,-1,1,1,0,0,10,0,-,i11,-,bundle,-,-,-,w11\n"
+    "12,d,1,4,1;2;20,0.99,-1,a.png,-1,1,1,0,0,30,0,-,i12,-,bundle,-,-,-,w12\n"
+    "13,d,1,4,1;1;300,0.99,-1,a.png,-1,1,1,0,0,20,0,-,i13,-,bundle_c,-,-,-,w13\n"
+    "20,d,0,1,1;2;5,0.99,-1,a.png,-1,1,1,0,0,40,0,-,i20,-,promo_pack,-,-,-,w20\n";
+
+constexpr int32_t kDay = 86400;
+
+class ProfileInAppsTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        mHarness = std::make_unique<testsupport::EngineHarness>();
+        TimeManager::SetWallClock([this] { return mNow; });
+        Config* config = Config::Create();
+        DataFile inApps("Config/inapps.csv", std::string("header\n") + kInApps, CellRule::kCollapseRuns);
+        config->LoadInAppDefinitions(inApps);
+        DataFile promos("Config/promos.csv", "header\n0,5,20,1\n0,6,-1,-1\n", CellRule::kCollapseRuns);
+        config->LoadPromoDefinitions(promos);
+        config->UnlockInAppsForVillageID(0);
+        mpProfile = createProfile();
+        mpProfile->LastActiveVillageID = 0;
+        mpProfile->Level = 1;
+        mpProfile->ActiveVillageLevelIncrease = 0;
+        mpProfile->CurrentInApp = -1;
+        mpEvents = std::make_unique<EventRecorder>(
+            std::initializer_list<VRNEventType>{kVRNEventInAppBought, kVRNEventUpdateTopBar, kVRNEventChangeInAppTab,
+                                                kVRNEventLockInAppButton, kVRNEventShowInAppConfirmation,
+                                                kVRNEventHideSpecialOffer, kVRNEventRefreshInAppTab,
+                                                kVRNEventRefreshInAppButton, kVRNEventMoneyCollectedFromBonus,
+                                                kVRNEventRunesCollectedFromBonus, kVRNEventValidateGenericChallenges},
+            [this](const VRNEvent* e) {
+                if (auto* d = e->GetDataAs<VRNEventData<int>>(); d && e->GetType() == kVRNEventInAppBought)
+                    return d->value;
+                if (auto* d = e->GetDataAs<UpdateTopBarData>()) return d->miParts;
+                if (auto* d = e->GetDataAs<ShowInAppConfirmationData>()) {
+                    mConfirmation = *d;
+                    return d->mbProductCell ? 1 : 0;
+                }
+                return 0;
+            });
+    }
+    void TearDown() override {
+        mpEvents.reset();
+        mHarness.reset();
+        TimeManager::SetWallClock(nullptr);
+        Config::Cleanup();
+        ProfileTest::TearDown();
+    }
+    InAppDefinition* inApp(int id) { return Config::GetInstance()->GetAllInAppDefinitions().at(id); }
+    void runPlainScene() { mHarness->runScene(engine::Scene::create()); }
+    static std::vector<int> ids(const std::vector<InAppDefinition*>& list) {
+        std::vector<int> out;
+        for (const InAppDefinition* d : list) out.push_back(d->GetID());
+        return out;
+    }
+    int today() const { return mpProfile->CurrentDailyBundle ? mpProfile->CurrentDailyBundle->GetID() : -1; }
+
+    std::unique_ptr<testsupport::EngineHarness> mHarness;
+    std::unique_ptr<EventRecorder> mpEvents;
+    ShowInAppConfirmationData mConfirmation;
+    Profile* mpProfile = nullptr;
+    int32_t mNow = 20000 * kDay;
+};
+
+TEST_F(ProfileInAppsTest, ACurrencyPackIsCreditedAndItsEventsFollowTheConfirmation) {
+    const int runes = mpProfile->GetCurrencyValue(2);
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "tx-1");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500);
+    EXPECT_DOUBLE_EQ(mpProfile->InappsValueSum, 4.99);
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventShowInAppConfirmation, 1}, {kVRNEventHideSpecialOffer, 0}}));
+    EXPECT_EQ(mConfirmation.msTitle, "inapp_purchase_ok_h");
+    EXPECT_EQ(mConfirmation.msButtonText, "ok_button");
+    EXPECT_TRUE(mConfirmation.mbShadow);
+    mpProfile->InAppsUnlocked = false;
+    ASSERT_TRUE(mConfirmation.mConfirmCallback);
+    mConfirmation.mConfirmCallback();
+    EXPECT_EQ(mpEvents->take(),
+              (Events{{kVRNEventInAppBought, 1}, {kVRNEventUpdateTopBar, 32}, {kVRNEventLockInAppButton, 0}}));
+    EXPECT_TRUE(mpProfile->InAppsUnlocked);
+}
+
+TEST_F(ProfileInAppsTest, APriceTextWithACurrencySignStillCounts) {
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(2), "tx-2");
+    EXPECT_DOUBLE_EQ(mpProfile->InappsValueSum, 1.99);
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {{"4.99", 4.99}, {"$4.99", 4.99}, {"4,99 €", 4.99}, {"1,299.00 $", 1299.0},
+                 {"50", 50.0},   {"free", 0.0},   {"", 0.0},        {"-3", 0.0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Profile::ParseInAppPrice(c.text), c.value) << c.text;
+}
+
+TEST_F(ProfileInAppsTest, AConsumableTransactionIsGrantedOnceAndItsIdIsSaved) {
+    runPlainScene();
+    const int runes = mpProfile->GetCurrencyValue(2);
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "tx-9");
+    mpEvents->take();
+    testsupport::LogCapture log;
+    mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "tx-9");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500) << "a restored consumable is not paid again";
+    EXPECT_TRUE(log.contains("tx-9"));
+    EXPECT_TRUE(mpEvents->take().empty()) << "refused quietly";
+    mHarness->step();
+    EXPECT_EQ(mpEvents->take(), (Events{}));
+
+    // The ids survive a restart, and the oldest go beyond the bound.
+    createProfile();
+    mpProfile = Profile::GetInstance();
+    EXPECT_TRUE(mpProfile->WasInAppTransactionGranted("tx-9"));
+    for (size_t i = 0; i < Profile::kMaxGrantedInAppTransactions; ++i)
+        mpProfile->RecordInAppTransaction("other-" + std::to_string(i));
+    EXPECT_FALSE(mpProfile->WasInAppTransactionGranted("tx-9"));
+    EXPECT_EQ(mpProfile->GrantedInAppTransactions.size(), Profile::kMaxGrantedInAppTransactions);
+}
+
+TEST_F(ProfileInAppsTest, ARestoredPackIsCreditedQuietlyOnTheNextFrame) {
+    runPlainScene();
+    const int runes = mpProfile->GetCurrencyValue(2);
+    mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "tx-r");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500);
+    EXPECT_DOUBLE_EQ(mpProfile->InappsValueSum, 4.99);
+    EXPECT_TRUE(mpEvents->take().empty());
+    mHarness->step();
+    mHarness->step();
+    // A plain scene is no game scene: the queue (empty here) runs, the store stays locked.
+    EXPECT_TRUE(mpEvents->take().empty());
+}
+
+TEST_F(ProfileInAppsTest, CoinsForRunesNeedTheRunes) {
+    runPlainScene();
+    mpProfile->Runes = 40;
+    const int coins = mpProfile->GetCurrencyValue(1);
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(3), "");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(1), coins);
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), 40);
+    EXPECT_TRUE(mpEvents->take().empty()) << "no confirmation";
+
+    mpProfile->Runes = 60;
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(3), "");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(1), coins + 1000);
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), 10);
+    mpEvents->take();
+    mConfirmation.mConfirmCallback();
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventInAppBought, 3},
+                                        {kVRNEventUpdateTopBar, 1},
+                                        {kVRNEventUpdateTopBar, 32},
+                                        {kVRNEventLockInAppButton, 0}}));
+}
+
+TEST_F(ProfileInAppsTest, ANonConsumableAppliesItsUnlocksAndMarksItsTwin) {
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(5), "");
+    EXPECT_EQ(mpProfile->BonusDropsMultiplier, 3);
+    EXPECT_EQ(mpProfile->ExtraGenericChallengeSlots, 1);
+    EXPECT_EQ(mpProfile->PurchasedNonConsumableIAPs, (std::vector<int32_t>{5, 6})) << "6 has the same rewards";
+    mpEvents->take();
+    mConfirmation.mConfirmCallback();
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventValidateGenericChallenges, 0},
+                                        {kVRNEventInAppBought, 5},
+                                        {kVRNEventChangeInAppTab, 0},
+                                        {kVRNEventLockInAppButton, 0}}));
+
+    // At the next launch the runtime unlocks come back from the list.
+    createProfile();
+    mpProfile = Profile::GetInstance();
+    EXPECT_EQ(mpProfile->BonusDropsMultiplier, 1);
+    mpProfile->CheckPurchasedNonConsumableIAPs();
+    EXPECT_EQ(mpProfile->BonusDropsMultiplier, 3);
+    EXPECT_EQ(mpProfile->ExtraGenericChallengeSlots, 1);
+    EXPECT_TRUE(mpEvents->take().empty()) << "re-applied unlocks send nothing";
+    // A bought non-consumable on sale is no special offer and loses its seen mark.
+    mpProfile->AlreadySeenSpecialOffers = {5};
+    EXPECT_EQ(ids(mpProfile->GetSpecialOffers()), std::vector<int>{});
+    EXPECT_FALSE(mpProfile->WasSpecialOfferSeen(5));
+}
+
+TEST_F(ProfileInAppsTest, FailuresAndTheEndOfARestoreAreConfirmed) {
+    mpProfile->HandleInAppTransaction(false, false, false, inApp(1), "");
+    EXPECT_EQ(mConfirmation.msTitle, "inapp_purchase_failed_h");
+    EXPECT_EQ(mConfirmation.msText, "inapp_purchase_failed_t");
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventShowInAppConfirmation, 0}})) << "no hide of the offer";
+    EXPECT_DOUBLE_EQ(mpProfile->InappsValueSum, 0.0);
+
+    mpProfile->RestoreInProgress = true;
+    mpProfile->HandleInAppTransaction(true, true, false, nullptr, "");
+    EXPECT_FALSE(mpProfile->RestoreInProgress);
+    EXPECT_EQ(mConfirmation.msTitle, "inapp_purchase_ok_h");
+    EXPECT_EQ(mConfirmation.msText, "restore_success");
+    mpEvents->take();
+    mConfirmation.mConfirmCallback();
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventRefreshInAppTab, 0}, {kVRNEventLockInAppButton, 0}}));
+
+    mpProfile->HandleInAppTransaction(true, false, false, nullptr, "");
+    EXPECT_EQ(mConfirmation.msTitle, "inapp_purchase_failed_h") << "no matching product";
+}
+
+TEST_F(ProfileInAppsTest, TheDailyBundleMovesOnByDayAndByPurchase) {
+    mpProfile->ReloadDailyIAPBundles(false);
+    EXPECT_EQ(mpProfile->CurrentBundleIndeces, (std::vector<int32_t>{11, 12, 13}));
+    EXPECT_EQ(today(), 12) << "highest sale first";
+    const int order[] = {13, 11, 12};
+    for (int expected : order) {
+        mNow += kDay;
+        mpProfile->InitializeDailyIAPBundle(true);
+        EXPECT_EQ(today(), expected);
+    }
+    mpProfile->InitializeDailyIAPBundle(true);
+    EXPECT_EQ(today(), 12) << "the same day changes nothing";
+
+    // Buying today's bundle shows the next at once; buying all starts a new cycle.
+    mpEvents->take();
+    mpProfile->AddUsedBundleIndex(12, true);
+    EXPECT_EQ(mpProfile->UsedBundleIndeces, std::vector<int32_t>{12});
+    EXPECT_EQ(today(), 13);
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventRefreshInAppButton, 0}}));
+    mpProfile->AddUsedBundleIndex(12, true);
+    EXPECT_TRUE(mpEvents->take().empty());
+    mpProfile->AddUsedBundleIndex(13, true);
+    mpProfile->AddUsedBundleIndex(11, true);
+    EXPECT_TRUE(mpProfile->UsedBundleIndeces.empty());
+    EXPECT_EQ(today(), 12);
+}
+
+TEST_F(ProfileInAppsTest, ABundleIsChosenFromTheReportedProduct) {
+    mpProfile->ReloadDailyIAPBundles(false);
+    const int coins = mpProfile->GetCurrencyValue(1);
+    const int runes = mpProfile->GetCurrencyValue(2);
+    // 11 and 12 share one store product: the store reports 11, the player bought 12.
+    mpProfile->CurrentInApp = 12;
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(11), "tx-b1");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 20);
+    EXPECT_EQ(mpProfile->GetCurrencyValue(1), coins);
+    EXPECT_EQ(mpProfile->UsedBundleIndeces, std::vector<int32_t>{12});
+    EXPECT_EQ(mConfirmation.mpDefinition, inApp(12));
+    mpEvents->take();
+    mConfirmation.mConfirmCallback();
+    EXPECT_EQ(mpEvents->take(), (Events{{kVRNEventUpdateTopBar, 32},
+                                        {kVRNEventChangeInAppTab, 0},
+                                        {kVRNEventInAppBought, 12},
+                                        {kVRNEventChangeInAppTab, 0},
+                                        {kVRNEventLockInAppButton, 0}}));
+
+    // A stale CurrentInApp of another product does not choose the goods.
+    mpProfile->CurrentInApp = 12;
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(13), "tx-b2");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(1), coins + 300);
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 20);
+}
+
+TEST_F(ProfileInAppsTest, APromotionSwitchesOffersOnAndOffUntilTheNextLevelUp) {
+    EXPECT_EQ(ids(mpProfile->GetInAppsForVillageAndLevel()), (std::vector<int>{1, 2, 3, 5, 6, 11, 12, 13, 20}));
+    EXPECT_FALSE(inApp(20)->GetActive());
+    mpProfile->Level = 5;
+    EXPECT_EQ(ids(mpProfile->GetInAppsForVillageAndLevel()), (std::vector<int>{2, 3, 5, 6, 11, 12, 13, 20}));
+    EXPECT_FALSE(inApp(1)->GetActive()) << "switched off";
+    EXPECT_TRUE(inApp(20)->GetActive()) << "switched on";
+    EXPECT_EQ(ids(mpProfile->GetSpecialOffers()), (std::vector<int>{5, 20})) << "6 is not on sale";
+    EXPECT_EQ(ids(mpProfile->ShowSpecialOffers()), (std::vector<int>{5, 20}));
+    EXPECT_TRUE(mpProfile->ShowSpecialOffers().empty()) << "once per pending flag";
+    EXPECT_EQ(ids(mpProfile->GetCurrentInApps()), (std::vector<int>{2, 5, 6, 11, 13, 20})) << "one bundle per product";
+
+    // The level-up clears the overrides; a promotion whose on-list starts with -1 switches nothing.
+    mpProfile->Level = 6;
+    mpProfile->ApplyLevelUpPromotion();
+    EXPECT_TRUE(inApp(1)->GetActive());
+    EXPECT_FALSE(inApp(20)->GetActive());
+    EXPECT_EQ(ids(mpProfile->GetInAppsForVillageAndLevel()), (std::vector<int>{1, 2, 3, 5, 6, 11, 12, 13, 20}));
+}
+
+}  // namespace
