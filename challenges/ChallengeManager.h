@@ -33,8 +33,6 @@ public:
     /// unlocked by other means. (Revalidating the running village and endless challenges joins the
     /// managers.)
     void MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(int puzzleId);
-    /// The same for every challenge whose tile reward the player has unlocked already.
-    void ValidateUnlockPuzzleChallenges();
 
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }
