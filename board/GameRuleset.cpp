@@ -1,6 +1,7 @@
 #include "board/GameRuleset.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "board/BoardRandom.h"
 #include "board/ConnectionInfo.h"
@@ -15,6 +16,7 @@
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
+#include "platform/Fuseboxx.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -295,11 +297,13 @@ int GameRuleset::PriceFromRemote(const std::string& remote, int fallback) {
     return value;
 }
 
-int GameRuleset::RemotePrice(const char*, int fallback) const {
-    // The village's configuration key comes with the village definition; without a village the
-    // static price holds.
-    if (!mpVillage) return fallback;
-    return fallback;
+int GameRuleset::RemotePrice(const char* format, int fallback) const {
+    // Without a village (or without the analytics wrapper) the static price holds.
+    Fuseboxx* remote = Fuseboxx::GetInstance();
+    if (!mpVillage || !remote) return fallback;
+    char key[128];
+    std::snprintf(key, sizeof key, format, mpVillage->GetIDString().c_str());
+    return PriceFromRemote(remote->GetFuseboxxConfigValue(key), fallback);
 }
 
 int GameRuleset::GetChangeTierCost() const {

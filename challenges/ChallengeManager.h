@@ -25,13 +25,14 @@ public:
     bool AddNewChallenge(ChallengeDefinition* challenge);
     ChallengeDefinition* GetChallenge(int id) const;
     const std::map<int, ChallengeDefinition*>& GetChallenges() const { return mmChallenges; }
+    /// Puts every challenge whose tile reward the player has already unlocked on the profile's
+    /// one-time skip list (after a load: the tile may have come another way).
+    void ValidateUnlockPuzzleChallenges();
+
     /// Every challenge that rewards the tile goes on the profile's one-time skip list: the tile was
     /// unlocked by other means. (Revalidating the running village and endless challenges joins the
     /// managers.)
     void MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(int puzzleId);
-    /// The same for every challenge whose tile reward the player has unlocked already (after a load:
-    /// the tile may have come another way).
-    void ValidateUnlockPuzzleChallenges();
 
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }

@@ -6,10 +6,14 @@
 #include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
+#include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/FarmData.h"
 #include "data/MineData.h"
 #include "data/SeaData.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -109,6 +113,29 @@ TEST_F(Ruleset, PricesWithoutDataAreZeroAndRemoteValuesAreCheckedBeforeUse) {
     const std::pair<const char*, int> remote[] = {{"150", 150}, {"", 100},    {"0", 0},    {"-20", 100},
                                                   {"abc", 100}, {"12x", 100}, {"1e9", 100}};
     for (auto [text, expected] : remote) EXPECT_EQ(GameRuleset::PriceFromRemote(text, 100), expected) << text;
+}
+
+TEST_F(Ruleset, AVillagesPricesTakeTheRemoteValueOfItsKeyWhenItIsAWholeNumber) {
+    VillageDefinition* village = Config::GetInstance()->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    GameRuleset ruleset(village, kRulesetVillage);
+    ruleset.mpFarmData = &mFarm;
+    ruleset.mpMineData = &mMine;
+    mFarm.miSaveFieldsPrice = 100;
+    mMine.miChangeTierPrice = 40;
+    EXPECT_EQ(ruleset.GetSavePuzzlesFromFarmPrice(), 100) << "no analytics wrapper: the static price";
+
+    auto* remote = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(remote);
+    const std::string key = "village-" + village->GetIDString() + "-save_fields_price";
+    const std::pair<const char*, int> cases[] = {{"150", 150}, {"", 100}, {"-20", 100}, {"abc", 100}};
+    for (auto [value, expected] : cases) {
+        remote->SetConfigValue(key, value);
+        EXPECT_EQ(ruleset.GetSavePuzzlesFromFarmPrice(), expected) << "'" << value << "'";
+    }
+    EXPECT_EQ(remote->GetRequestedKeys().back(), key);
+    EXPECT_EQ(ruleset.GetChangeTierCost(), 40) << "a key without a value keeps the static price";
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(Ruleset, PreparingThePresetWritesItsEntriesIntoTheKinds) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "challenges/AchievementManager.h"
@@ -80,13 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DataFile file("Config/puzzle_def.csv", text, CellRule::kCollapseRuns);
             config->NewLoadPuzzleDefinitions(file);
         }
-        for (auto loader :
-             {&Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
-              &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
-              &Config::LoadVillageEntityDefinitions, &Config::LoadCaravanDefinitions,
-              &Config::LoadRoyalQuestsDefinitions, &Config::LoadInAppDefinitions, &Config::LoadPromoDefinitions,
-              &Config::LoadToolsBoostersDefinitions, &Config::LoadAdRewardDefinitions,
-              &Config::LoadTradeOfferDefinitions, &Config::LoadDailyRewardDefinitions}) {
+        // Each loader has a second form without the file: name the one that takes it.
+        using Loader = void (Config::*)(DataFile&);
+        for (Loader loader : std::initializer_list<Loader>{
+                 &Config::LoadFarmPresets, &Config::LoadMinePresets, &Config::LoadSeaPresets,
+                 &Config::LoadVillageDefinitions, &Config::LoadFinishedVillageBoardDefinitions,
+                 &Config::LoadVillageEntityDefinitions, &Config::LoadCaravanDefinitions,
+                 &Config::LoadRoyalQuestsDefinitions, &Config::LoadInAppDefinitions, &Config::LoadPromoDefinitions,
+                 &Config::LoadToolsBoostersDefinitions, &Config::LoadAdRewardDefinitions,
+                 &Config::LoadTradeOfferDefinitions, &Config::LoadDailyRewardDefinitions}) {
             DataFile file("Config/village.csv", text, CellRule::kCollapseRuns);
             (config->*loader)(file);
         }
