@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
@@ -168,25 +169,7 @@ BENCHMARK(BM_LabelMeasureWrapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelMeasureColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelDraw)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-/// Prints as usual and keeps each benchmark's real time per iteration for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        auto it = times.find(name);
-        return it == times.end() ? 0. : it->second;
-    }
-    std::map<std::string, double> times;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "challenges/AchievementManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/startup/Loading.h"
@@ -173,16 +174,6 @@ BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 BENCHMARK(BM_ProfileLoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_FloorLoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,7 +183,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& m = reporter.medians;
     if (m["BM_ProfileSave"] > 0 && m["BM_FloorSave"] > 0 && m["BM_ProfileLoad"] > 0 && m["BM_FloorLoad"] > 0) {

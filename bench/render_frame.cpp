@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -257,29 +258,6 @@ void BM_DynamicSceneStill(benchmark::State& state) {
     state.counters["clips"] = kClips;
 }
 BENCHMARK(BM_DynamicSceneStill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-/// Prints as usual and keeps each benchmark's real time per iteration for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        if (auto it = medians.find(name); it != medians.end()) return it->second;
-        auto it = times.find(name);
-        return it == times.end() ? 0. : it->second;
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 

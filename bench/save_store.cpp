@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "core/startup/Loading.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -201,16 +202,6 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_WriteSave)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.5);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.5);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,7 +218,7 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, interleave.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    MedianReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double save = reporter.medians["BM_WriteSave"];
     double floor = reporter.medians["BM_Floor"];
