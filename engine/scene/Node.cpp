@@ -573,9 +573,10 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     mTransformUpdated = false;
 
     sortAllChildren();
-    // Children live apart on the heap: ask for the next ones while this one is visited.
+    // Children live apart on the heap: ask for the hot front of the next ones while this one is
+    // visited.
     auto prefetch = [this](size_t k) {
-        if (k < mChildren.size()) __builtin_prefetch(mChildren[k]);
+        if (k < mChildren.size()) prefetchHot(mChildren[k]);
     };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {

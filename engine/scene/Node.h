@@ -217,6 +217,17 @@ public:
     unsigned int getVisitOrder() const { return mVisitOrder; }
     /// The director restarts the draw-order count at each frame.
     static void resetVisitCounter() { sVisitCounter = 0; }
+    /// Asks the cache for the fields that actions and the visit touch each frame (the front of
+    /// the node), ahead of the pass that gets to it.
+    static void prefetchHot(const Node* node) {
+        const char* front = reinterpret_cast<const char*>(node);
+        const char* end = reinterpret_cast<const char*>(&node->mChildren + 1);
+        static_assert(sizeof(std::vector<Node*>) <= 64);
+        __builtin_prefetch(front);
+        __builtin_prefetch(front + 64);
+        __builtin_prefetch(front + 128);
+        __builtin_prefetch(end - 1);
+    }
 
 protected:
     Node();
@@ -230,44 +241,47 @@ protected:
     void disableCascadeOpacity();
     void disableCascadeColor();
 
+    // Hot: what the actions and the visit read or write for every moving node each frame, kept
+    // together at the front, within the four cache lines prefetchHot asks for (a frame of many
+    // animated nodes is bound by memory loads).
     Vec2 mPosition;
-    Vec2 mAnchorPoint;
-    Vec2 mAnchorPointInPoints;
-    Size mContentSize;
     float mScaleX = 1.f;
     float mScaleY = 1.f;
     float mRotationX = 0.f;
     float mRotationY = 0.f;
     float mSkewX = 0.f;
     float mSkewY = 0.f;
-    bool mIgnoreAnchorPointForPosition = false;
-
-    mutable AffineTransform mTransform;
+    Vec2 mAnchorPointInPoints;
+    int mLocalZOrder = 0;
+    unsigned int mVisitOrder = 0;
+    bool mVisible = true;
+    bool mTransformUpdated = true;  ///< changed since the last visit
     mutable bool mTransformDirty = true;
+    mutable bool mReorderChildDirty = false;
+    bool mIgnoreAnchorPointForPosition = false;
+    bool mUseAdditionalTransform = false;
+    mutable AffineTransform mTransform;
     /// cos and sin of the rotations last used by nodeToParentTransform.
     struct RotationCache {
         float rotationX = 0.f, rotationY = 0.f;
         float cosY = 1.f, sinY = 0.f, cosX = 1.f, sinX = 0.f;
     };
     mutable RotationCache mRotationCache;
-    bool mTransformUpdated = true;  ///< changed since the last visit
-    AffineTransform mAdditionalTransform;
-    bool mUseAdditionalTransform = false;
     AffineTransform mModelViewTransform;
     AffineTransform mVisitParentTransform;  ///< the parent transform of the last visit
+    mutable std::vector<Node*> mChildren;
+    // Cold: set up once or used by few nodes.
+    Vec2 mAnchorPoint;
+    Size mContentSize;
+    AffineTransform mAdditionalTransform;
 
-    int mLocalZOrder = 0;
     float mGlobalZOrder = 0.f;
     unsigned int mOrderOfArrival = 0;
     int mTag = -1;
     std::string mName;
     void* mUserData = nullptr;
-
-    mutable std::vector<Node*> mChildren;
-    mutable bool mReorderChildDirty = false;
     Node* mParent = nullptr;
 
-    bool mVisible = true;
     bool mRunning = false;
 
     uint8_t mRealOpacity = 255;
@@ -282,7 +296,6 @@ protected:
     ActionManager* mActionManager = nullptr;
     EventDispatcher* mEventDispatcher = nullptr;
     GLProgramState* mGLProgramState = nullptr;
-    unsigned int mVisitOrder = 0;
     static unsigned int sVisitCounter;
 
     friend class EventDispatcher;
