@@ -507,6 +507,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* sec
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (const Part& part : mParts) part.action->release();
     mParts.clear();
+    mCurrent = 0;
+    setCurrentStarted(false);
     double total = 0.;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
@@ -549,15 +551,29 @@ Sequence* Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     mCurrent = 0;
-    mCurrentStarted = false;
+    setCurrentStarted(false);
 }
 
 void Sequence::stop() {
     if (mCurrentStarted && mCurrent < mParts.size()) {
-        mCurrentStarted = false;
+        setCurrentStarted(false);
         mParts[mCurrent].action->stop();
     }
     ActionInterval::stop();
+}
+
+void Sequence::setCurrentStarted(bool started) {
+    mCurrentStarted = started;
+    if (!started || mCurrent >= mParts.size()) {
+        mRunning = nullptr;
+        return;
+    }
+    const Part& part = mParts[mCurrent];
+    mRunning = part.action;
+    mRunningFrom = part.start + kTimeTolerance;
+    mRunningUntil = part.end - kTimeTolerance;
+    mRunningStart = part.start;
+    mRunningScale = 1. / (part.end - part.start);
 }
 
 void Sequence::update(float t) {
@@ -566,12 +582,9 @@ void Sequence::update(float t) {
     const double tol = kTimeTolerance;
 
     // Most updates fall inside the part that is already running.
-    if (mCurrentStarted && mCurrent < n) {
-        const Part& part = mParts[mCurrent];
-        if (t > part.start + tol && t < part.end - tol) {
-            part.action->update(static_cast<float>((t - part.start) / (part.end - part.start)));
-            return;
-        }
+    if (mRunning && t > mRunningFrom && t < mRunningUntil) {
+        mRunning->update(static_cast<float>((t - mRunningStart) * mRunningScale));
+        return;
     }
 
     // The part that t falls in: the first one with a length whose end is still ahead. Zero-length
@@ -603,8 +616,8 @@ void Sequence::update(float t) {
         FiniteTimeAction* part = mParts[mCurrent].action;
         if (!mCurrentStarted) part->startWithTarget(mTarget);
         // Move on before the part runs: a callback in it may stop this sequence.
-        mCurrentStarted = false;
         ++mCurrent;
+        setCurrentStarted(false);
         part->update(1.f);
         part->stop();
         if (!mTarget) return;
@@ -613,7 +626,7 @@ void Sequence::update(float t) {
     if (target == n) return;
     FiniteTimeAction* part = mParts[target].action;
     if (!mCurrentStarted) {
-        mCurrentStarted = true;
+        setCurrentStarted(true);
         part->startWithTarget(mTarget);
     }
     double start = mParts[target].start;
