@@ -7,6 +7,34 @@
 
 namespace engine {
 
+void ActionManager::ActionList::erase(size_t index) {
+    std::copy(mData + index + 1, mData + mSize, mData + index);
+    --mSize;
+}
+
+void ActionManager::ActionList::moveTo(ActionList& into) {
+    if (mData != mInline) {
+        if (into.mData != into.mInline) delete[] into.mData;
+        into.mData = mData;
+        into.mCapacity = mCapacity;
+        mData = mInline;
+        mCapacity = kInline;
+    } else {
+        std::copy(mInline, mInline + mSize, into.mData);
+    }
+    into.mSize = mSize;
+    mSize = 0;
+}
+
+void ActionManager::ActionList::grow() {
+    const size_t capacity = mCapacity * 2;
+    auto* data = new Action*[capacity];
+    std::copy(mData, mData + mSize, data);
+    if (mData != mInline) delete[] mData;
+    mData = data;
+    mCapacity = capacity;
+}
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
@@ -37,7 +65,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeActionAt(Element* element, size_t index) {
     Action* action = element->actions[index];
-    element->actions.erase(element->actions.begin() + static_cast<long>(index));
+    element->actions.erase(index);
     action->release();
     deleteElementIfEmpty(element);
 }
@@ -83,8 +111,8 @@ void ActionManager::removeAllActions() {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
-    std::vector<Action*> actions;
-    actions.swap(element->actions);
+    ActionList actions;
+    element->actions.moveTo(actions);
     deleteElementIfEmpty(element);
     for (Action* action : actions) action->release();
 }
@@ -158,6 +186,7 @@ void ActionManager::update(float dt) {
     // action, so each one is looked up again before it is stepped and after it is done.
     const size_t count = mElements.size();
     for (size_t e = 0; e < count; ++e) {
+        prefetchAhead(e, count);
         Element* element = mElements[e];
         if (element->deleted || element->paused) continue;
         if (element->actions.size() == 1) {
@@ -176,6 +205,21 @@ void ActionManager::update(float dt) {
     }
     mUpdating = false;
     compact();
+}
+
+// Each target's actions are a chain of separate heap objects, so a pass over many targets waits on
+// memory at every link. The links of the targets a few places ahead are asked for early, one link
+// further each step closer (the element, then its first action and the target), so that they are
+// in the cache when their turn comes. Elements are not freed during a pass; only what is read here
+// (an element) must be live.
+void ActionManager::prefetchAhead(size_t e, size_t count) const {
+    constexpr size_t kElement = 8, kAction = 4;
+    if (e + kElement < count) __builtin_prefetch(mElements[e + kElement]);
+    if (e + kAction < count) {
+        const Element* ahead = mElements[e + kAction];
+        if (!ahead->actions.empty()) __builtin_prefetch(ahead->actions.front());
+        if (ahead->target) Node::prefetchHot(ahead->target);
+    }
 }
 
 void ActionManager::stepOne(Element* element, Action* action, float dt) {
