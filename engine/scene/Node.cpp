@@ -1,7 +1,9 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -17,7 +19,17 @@ namespace engine {
 
 namespace {
 unsigned int gGlobalOrderOfArrival = 1;
+
+// glibc computes both in one go, to the same bits as sinf and cosf apart.
+void sinCos(float x, float* s, float* c) {
+#ifdef __GLIBC__
+    ::sincosf(x, s, c);
+#else
+    *s = std::sin(x);
+    *c = std::cos(x);
+#endif
 }
+}  // namespace
 
 Node::Node() {
     Director* director = Director::getInstance();
@@ -162,7 +174,14 @@ const AffineTransform& Node::nodeToParentTransform() const {
     if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) {
         float rx = -degreesToRadians(mRotationX);
         float ry = -degreesToRadians(mRotationY);
-        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
+        if (std::bit_cast<uint32_t>(rx) == std::bit_cast<uint32_t>(ry)) {
+            // A plain rotation (the usual case): one angle, so its cosine and sine once.
+            float s, c;
+            sinCos(rx, &s, &c);
+            mRotationCache = {mRotationX, mRotationY, c, s, c, s};
+        } else {
+            mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
+        }
     }
     const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
     const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
@@ -573,24 +592,15 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     mTransformUpdated = false;
 
     sortAllChildren();
-    // Children live apart on the heap: ask for the hot front of the next ones while this one is
-    // visited.
-    auto prefetch = [this](size_t k) {
-        if (k < mChildren.size()) prefetchHot(mChildren[k]);
-    };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {
         Node* child = mChildren[i];
         if (child->mLocalZOrder >= 0) break;
-        prefetch(i + 2);
         child->visit(renderer, mModelViewTransform, dirty);
     }
     mVisitOrder = ++sVisitCounter;
     draw(renderer, mModelViewTransform);
-    for (; i < mChildren.size(); ++i) {
-        prefetch(i + 2);
-        mChildren[i]->visit(renderer, mModelViewTransform, dirty);
-    }
+    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, mModelViewTransform, dirty);
 }
 
 void Node::visit() {

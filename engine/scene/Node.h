@@ -217,17 +217,6 @@ public:
     unsigned int getVisitOrder() const { return mVisitOrder; }
     /// The director restarts the draw-order count at each frame.
     static void resetVisitCounter() { sVisitCounter = 0; }
-    /// Asks the cache for the fields that actions and the visit touch each frame (the front of
-    /// the node), ahead of the pass that gets to it.
-    static void prefetchHot(const Node* node) {
-        const char* front = reinterpret_cast<const char*>(node);
-        const char* end = reinterpret_cast<const char*>(&node->mChildren + 1);
-        static_assert(sizeof(std::vector<Node*>) <= 64);
-        __builtin_prefetch(front);
-        __builtin_prefetch(front + 64);
-        __builtin_prefetch(front + 128);
-        __builtin_prefetch(end - 1);
-    }
 
 protected:
     Node();
@@ -242,8 +231,8 @@ protected:
     void disableCascadeColor();
 
     // Hot: what the actions and the visit read or write for every moving node each frame, kept
-    // together at the front, within the four cache lines prefetchHot asks for (a frame of many
-    // animated nodes is bound by memory loads).
+    // together at the front in three or four cache lines instead of six: a frame of many animated
+    // nodes reads them all.
     Vec2 mPosition;
     float mScaleX = 1.f;
     float mScaleY = 1.f;
