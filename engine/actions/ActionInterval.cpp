@@ -577,15 +577,18 @@ void Sequence::setCurrentStarted(bool started) {
 }
 
 void Sequence::update(float t) {
-    const size_t n = mParts.size();
-    if (n == 0 || !mTarget) return;
-    const double tol = kTimeTolerance;
-
-    // Most updates fall inside the part that is already running.
-    if (mRunning && t > mRunningFrom && t < mRunningUntil) {
+    // Most updates fall inside the part that is already running; they take this short way.
+    if (mRunning && mTarget && t > mRunningFrom && t < mRunningUntil) {
         mRunning->update(static_cast<float>((t - mRunningStart) * mRunningScale));
         return;
     }
+    updateAcrossParts(t);
+}
+
+void Sequence::updateAcrossParts(float t) {
+    const size_t n = mParts.size();
+    if (n == 0 || !mTarget) return;
+    const double tol = kTimeTolerance;
 
     // The part that t falls in: the first one with a length whose end is still ahead. Zero-length
     // parts are never "in progress": they fire once their instant is reached.

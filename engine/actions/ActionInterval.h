@@ -329,6 +329,9 @@ protected:
 
     /// Marks the current part started or not and keeps the running part's span at hand.
     void setCurrentStarted(bool started);
+    /// update() for progress outside the running part: starts, finishes and skips parts. Apart,
+    /// so that the common update stays small.
+    [[gnu::noinline]] void updateAcrossParts(float t);
 
     /// The started current part and the progress it runs strictly inside (its span shrunk by the
     /// tolerance), beside the clock, so that an update within it reads nothing else; null when
