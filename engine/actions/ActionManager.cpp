@@ -179,6 +179,13 @@ bool ActionManager::isTargetPaused(Node* target) const {
     return element && element->paused;
 }
 
+inline void ActionManager::stepOne(Element* element, Action* action, float dt) {
+    action->retain();
+    action->step(dt);
+    if (action->isDone()) finishDone(element, action);
+    action->release();
+}
+
 void ActionManager::update(float dt) {
     compact();
     mUpdating = true;
@@ -186,7 +193,6 @@ void ActionManager::update(float dt) {
     // action, so each one is looked up again before it is stepped and after it is done.
     const size_t count = mElements.size();
     for (size_t e = 0; e < count; ++e) {
-        prefetchAhead(e, count);
         Element* element = mElements[e];
         if (element->deleted || element->paused) continue;
         if (element->actions.size() == 1) {
@@ -207,34 +213,13 @@ void ActionManager::update(float dt) {
     compact();
 }
 
-// Each target's actions are a chain of separate heap objects, so a pass over many targets waits on
-// memory at every link. The links of the targets a few places ahead are asked for early, one link
-// further each step closer (the element, then its first action and the target), so that they are
-// in the cache when their turn comes. Elements are not freed during a pass; only what is read here
-// (an element) must be live.
-void ActionManager::prefetchAhead(size_t e, size_t count) const {
-    constexpr size_t kElement = 8, kAction = 4;
-    if (e + kElement < count) __builtin_prefetch(mElements[e + kElement]);
-    if (e + kAction < count) {
-        const Element* ahead = mElements[e + kAction];
-        if (!ahead->actions.empty()) __builtin_prefetch(ahead->actions.front());
-        if (ahead->target) Node::prefetchHot(ahead->target);
+void ActionManager::finishDone(Element* element, Action* action) {
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it != element->actions.end()) {
+        action->stop();
+        it = std::find(element->actions.begin(), element->actions.end(), action);
+        if (it != element->actions.end()) removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
     }
-}
-
-void ActionManager::stepOne(Element* element, Action* action, float dt) {
-    action->retain();
-    action->step(dt);
-    if (action->isDone()) {
-        auto it = std::find(element->actions.begin(), element->actions.end(), action);
-        if (it != element->actions.end()) {
-            action->stop();
-            it = std::find(element->actions.begin(), element->actions.end(), action);
-            if (it != element->actions.end())
-                removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
-        }
-    }
-    action->release();
 }
 
 }  // namespace engine

@@ -79,7 +79,8 @@ private:
     void deleteElementIfEmpty(Element* element);
     void compact();
     void stepOne(Element* element, Action* action, float dt);
-    void prefetchAhead(size_t e, size_t count) const;
+    /// Stops and removes `action`, done after its step, unless the step removed it already.
+    void finishDone(Element* element, Action* action);
 
     std::vector<Element*> mElements;
     std::unordered_map<const Node*, Element*> mByTarget;
