@@ -156,8 +156,26 @@ Vec2 Node::getPointAtRelativeAnchor(const Vec2& relative) const {
     return bottomLeft + Vec2(scaled.width * relative.x, scaled.height * relative.y);
 }
 
+void Node::updateRotationCache() const {
+    float rx = -degreesToRadians(mRotationX);
+    float ry = -degreesToRadians(mRotationY);
+    if (std::bit_cast<uint32_t>(rx) == std::bit_cast<uint32_t>(ry)) {
+        // A plain rotation (the usual case): one angle, so its cosine and sine once.
+        float s, c;
+        sinCos(rx, &s, &c);
+        mRotationCache = {mRotationX, mRotationY, c, s, c, s};
+    } else {
+        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
+    }
+}
+
 const AffineTransform& Node::nodeToParentTransform() const {
     if (!mTransformDirty) return mTransform;
+
+    // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
+    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
+    // (First, so that nothing else is held across the calls.)
+    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) updateRotationCache();
 
     // With the anchor ignored the node's unrotated bottom-left sits at its position; either way
     // rotation and scale happen about the anchor point.
@@ -169,20 +187,6 @@ const AffineTransform& Node::nodeToParentTransform() const {
         y += anchor.y;
     }
 
-    // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
-    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
-    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) {
-        float rx = -degreesToRadians(mRotationX);
-        float ry = -degreesToRadians(mRotationY);
-        if (std::bit_cast<uint32_t>(rx) == std::bit_cast<uint32_t>(ry)) {
-            // A plain rotation (the usual case): one angle, so its cosine and sine once.
-            float s, c;
-            sinCos(rx, &s, &c);
-            mRotationCache = {mRotationX, mRotationY, c, s, c, s};
-        } else {
-            mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
-        }
-    }
     const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
     const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
     // Columns: image of the x axis (a, b) and of the y axis (c, d).
@@ -591,6 +595,16 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     }
     mTransformUpdated = false;
 
+    if (mChildren.empty()) {
+        // Most nodes are leaves: the short way.
+        mVisitOrder = ++sVisitCounter;
+        draw(renderer, mModelViewTransform);
+        return;
+    }
+    visitWithChildren(renderer, dirty);
+}
+
+void Node::visitWithChildren(Renderer* renderer, bool dirty) {
     sortAllChildren();
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {

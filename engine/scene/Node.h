@@ -221,6 +221,10 @@ public:
 protected:
     Node();
     void sortChildrenNow() const;
+    // Apart from the paths they leave, which stay small: the cosines and sines of changed
+    // rotations, and visiting a node that has children.
+    [[gnu::noinline]] void updateRotationCache() const;
+    [[gnu::noinline]] void visitWithChildren(Renderer* renderer, bool dirty);
     void childrenAltered() { mReorderChildDirty = true; }
     void markTransformDirty() { mTransformDirty = mTransformUpdated = true; }
     void insertChild(Node* child, int z);
