@@ -841,6 +841,10 @@ void RepeatForever::step(float dt) {
     mInner->step(dt);
     // A callback in the round may have stopped us.
     if (!mTarget || !mInner->isDone()) return;
+    startNextRound();
+}
+
+void RepeatForever::startNextRound() {
     double over = static_cast<double>(mInner->getElapsed()) - mInner->getDuration();
     mInner->stop();
     mInner->startWithTarget(mTarget);

@@ -417,6 +417,8 @@ public:
 
 protected:
     RepeatForever() = default;
+    /// Restarts the inner action after its round; apart, so that the common step stays small.
+    [[gnu::noinline]] void startNextRound();
     ActionInterval* mInner = nullptr;
 };
 
