@@ -189,7 +189,10 @@ void writeTexts(Writer& w, const char* name, const std::vector<std::string>& val
 }  // namespace
 
 int Profile::Save() {
-    rapidjson::StringBuffer buffer;
+    // One buffer per thread keeps its capacity from one save to the next: the profile is saved
+    // after every move of a board, on the main thread.
+    thread_local rapidjson::StringBuffer buffer;
+    buffer.Clear();
     Writer w(buffer);
     w.SetIndent(' ', 4);
     w.StartObject();
