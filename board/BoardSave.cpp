@@ -1,12 +1,10 @@
 #include "board/BoardSave.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <cstdio>
 #include <string>
 
 #include "core/helpers/JSONHelper.h"
+#include "core/helpers/JSONWriting.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
@@ -17,25 +15,15 @@ using Value = rapidjson::Value;
 const std::string kCurrent = "Board/currBoard.vrn";
 const std::string kPrevious = "Board/prevBoard.vrn";
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using jsonwrite::Writer;
 
-void Key(Writer& w, const char* key) {
-    w.Key(key, static_cast<rapidjson::SizeType>(std::char_traits<char>::length(key)));
-}
+void Put(Writer& w, const char* key, bool value) { jsonwrite::writeBool(w, key, value); }
 
-void Put(Writer& w, const char* key, bool value) {
-    Key(w, key);
-    w.Bool(value);
-}
-
-void Put(Writer& w, const char* key, int value) {
-    Key(w, key);
-    w.Int(value);
-}
+void Put(Writer& w, const char* key, int value) { jsonwrite::writeInt(w, key, value); }
 
 template <typename Map>
 void PutMap(Writer& w, const char* key, const Map& map) {
-    Key(w, key);
+    jsonwrite::key(w, key);
     w.StartArray();
     for (const auto& entry : map) {
         w.StartArray();
@@ -43,13 +31,6 @@ void PutMap(Writer& w, const char* key, const Map& map) {
         w.Int(entry.second);
         w.EndArray();
     }
-    w.EndArray();
-}
-
-void PutIntList(Writer& w, const char* key, const std::vector<int>& list) {
-    Key(w, key);
-    w.StartArray();
-    for (int item : list) w.Int(item);
     w.EndArray();
 }
 
@@ -134,7 +115,7 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
     Put(w, "mbPreviousMove", mbPreviousMove);
     Put(w, "mbBonusIslandSpawned", mbBonusIslandSpawned);
     Put(w, "mbBonusIslandJustSpawned", mbBonusIslandJustSpawned);
-    Key(w, "mvPuzzles");
+    jsonwrite::key(w, "mvPuzzles");
     w.StartArray();
     for (const PuzzleSave& p : mvPuzzles) {
         w.StartObject();
@@ -152,7 +133,7 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
         w.EndObject();
     }
     w.EndArray();
-    Key(w, "mvPresents");
+    jsonwrite::key(w, "mvPresents");
     w.StartArray();
     for (const PresentSave& p : mvPresents) {
         w.StartObject();
@@ -162,7 +143,7 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
         w.EndObject();
     }
     w.EndArray();
-    Key(w, "mvBackgroundPuzzles");
+    jsonwrite::key(w, "mvBackgroundPuzzles");
     w.StartArray();
     for (const BackgroundPuzzleSave& p : mvBackgroundPuzzles) {
         w.StartObject();
@@ -185,15 +166,15 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
     Put(w, "miMineMovesExtensions", miMineMovesExtensions);
     Put(w, "miExperienceGained", miExperienceGained);
     Put(w, "miPuzzlesCollected", miPuzzlesCollected);
-    PutIntList(w, "mvSeasonsLengths", mvSeasonsLengths);
-    PutIntList(w, "mvSeasonsIndices", mvSeasonsIndices);
+    jsonwrite::writeInts(w, "mvSeasonsLengths", mvSeasonsLengths);
+    jsonwrite::writeInts(w, "mvSeasonsIndices", mvSeasonsIndices);
     Put(w, "miCurrentSeason", miCurrentSeason);
     PutMap(w, "mmToolsQuantities", mmToolsQuantities);
     PutMap(w, "mmCollectiblesQuantities", mmCollectiblesQuantities);
     PutMap(w, "mmResourcesQuantities", mmResourcesQuantities);
     PutMap(w, "mmResearchProgress", mmResearchProgress);
     PutMap(w, "mmPuzzleCooldownMap", mmPuzzleCooldownMap);
-    Key(w, "mTreasure");
+    jsonwrite::key(w, "mTreasure");
     w.StartObject();
     Put(w, "chestDefinitionId", mTreasure.chestDefinitionId);
     Put(w, "treasureDefinitionId", mTreasure.treasureDefinitionId);
@@ -205,14 +186,14 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
     Put(w, "meSpawningMode", meSpawningMode);
     Put(w, "meSpawningType", meSpawningType);
     Put(w, "meQueuedChest", meQueuedChest);
-    Key(w, "mShip");
+    jsonwrite::key(w, "mShip");
     w.StartObject();
     Put(w, "column", mShip.column);
     Put(w, "row", mShip.row);
     Put(w, "direction", mShip.direction);
     Put(w, "puzzleBeneath", mShip.puzzleBeneath);
     w.EndObject();
-    PutIntList(w, "mvInAppDefinitions", mvInAppDefinitions);
+    jsonwrite::writeInts(w, "mvInAppDefinitions", mvInAppDefinitions);
     w.EndObject();
 }
 
