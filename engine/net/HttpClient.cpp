@@ -169,13 +169,16 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
             completed = perform(easy, *job);
         else
             job->response->setErrorBuffer("could not create a transfer handle");
-        {
+        if (!completed) {
             std::lock_guard<std::mutex> lock(mMutex);
-            if (!completed) {
-                mBusy = false;
-                mAbandoned = std::move(job);
-                break;
-            }
+            mBusy = false;
+            mAbandoned = std::move(job);
+            break;
+        }
+        {
+            // A lock of their own: the main thread takes it as soon as the delivery below is
+            // queued, while this thread goes on to take mMutex.
+            std::lock_guard<std::mutex> lock(mFinishedMutex);
             mFinished.push_back(std::move(job));
         }
         // One closure per finished job; it owns nothing, so dropping it (client or scheduler gone)
@@ -310,7 +313,7 @@ bool HttpClient::perform(void* handle, Job& job) {
 void HttpClient::deliverOne() {
     std::unique_ptr<Job> job;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<std::mutex> lock(mFinishedMutex);
         if (mFinished.empty()) return;
         job = std::move(mFinished.front());
         mFinished.pop_front();

@@ -74,6 +74,7 @@ private:
     std::condition_variable mWake;
     std::atomic<bool> mStop{false};
     std::deque<std::unique_ptr<Job>> mQueue;
+    std::mutex mFinishedMutex;
     std::deque<std::unique_ptr<Job>> mFinished;
     std::unique_ptr<Job> mAbandoned;
     bool mBusy = false;
