@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,21 +34,6 @@ size_t appendBytes(char* data, size_t size, size_t count, void* user) {
     out->insert(out->end(), data, data + size * count);
     return size * count;
 }
-
-/// Tells the core this is a busy-wait, so a sibling thread or the power budget gets the slack.
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
-
-/// A request sent within microseconds of the previous reply's hand-over (frames run back to
-/// back, a callback sending the next one) then starts at once instead of paying the worker's
-/// sleep and wake-up, some 10 us, a sixth of a whole loopback exchange. When none comes, as at
-/// a paced frame rate, this bounds the processor time spent waiting for it.
-constexpr auto kIdleSpin = std::chrono::microseconds(50);
 
 long toMilliseconds(float seconds) { return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0)); }
 }  // namespace
@@ -158,7 +142,6 @@ void HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mQueue.push_back(std::move(job));
-        mQueued.store(mQueue.size(), std::memory_order_release);
     }
     mWake.notify_one();
 }
@@ -172,7 +155,6 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
     CURL* easy = curl_easy_init();
     if (easy) prepareHandle(easy);
     for (;;) {
-        spinForWork();
         std::unique_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(mMutex);
@@ -180,7 +162,6 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
             if (mStop) break;
             job = std::move(mQueue.front());
             mQueue.pop_front();
-            mQueued.store(mQueue.size(), std::memory_order_relaxed);
             mBusy = true;
         }
         bool completed = true;
@@ -214,14 +195,6 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
         }
     }
     if (easy) curl_easy_cleanup(easy);
-}
-
-void HttpClient::spinForWork() const {
-    const auto until = std::chrono::steady_clock::now() + kIdleSpin;
-    while (mQueued.load(std::memory_order_acquire) == 0 && !mStop.load(std::memory_order_relaxed)) {
-        if (std::chrono::steady_clock::now() >= until) return;
-        cpuRelax();
-    }
 }
 
 void HttpClient::prepareHandle(void* handle) {

@@ -57,8 +57,6 @@ private:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void workerMain(std::weak_ptr<bool> alive);
-    /// Busy-waits a few tens of microseconds for a request before the worker goes to sleep.
-    void spinForWork() const;
     /// Options every exchange shares, set once on the worker's handle.
     static void prepareHandle(void* easy);
     /// Runs one exchange; false when it was abandoned because the client is stopping.
@@ -76,8 +74,6 @@ private:
     std::condition_variable mWake;
     std::atomic<bool> mStop{false};
     std::deque<std::unique_ptr<Job>> mQueue;
-    /// mQueue's size, readable without the lock while the worker spins.
-    std::atomic<size_t> mQueued{0};
     std::mutex mFinishedMutex;
     std::deque<std::unique_ptr<Job>> mFinished;
     std::unique_ptr<Job> mAbandoned;
