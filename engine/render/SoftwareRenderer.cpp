@@ -517,56 +517,69 @@ struct Blend8 {
     return _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(u, 16), _mm256_and_si256(v, rowBits)), width);
 }
 
-/// Paints the `n` pixels of a walk that stays inside the texture; false (nothing painted) for a
-/// texture too large for 16-bit texel coordinates.
+/// Paints texel walks that stay inside the texture, eight pixels at a time; what depends on the
+/// shape alone is set up once.
 template <BlendKind K, ColorMode C>
-[[SR2_AVX2]] inline bool paintTexelsAvx2(uint8_t* dst, int n, const Paint& p, const TexelCursor<false>& cursor) {
+struct Painter8 {
     static_assert(C != kVarying);
     static_assert(K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT);
-    const bool contiguous = cursor.du == 65536 && cursor.dv == 0;
-    if (!contiguous &&
-        (cursor.maxU >= (int64_t{32767} << 16) || cursor.maxV >= (int64_t{32767} << 16) || cursor.stride >= 32767 * 4))
-        return false;
-    const Blend8<K, C> blend8(p);
-    const int whole = n & ~7, rest = n - whole;
-    // The last one to seven pixels go through the same blend, in a copy.
-    const __m256i restLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if (contiguous) {
-        // One texel per pixel along a texture row: the texels lie side by side.
-        const uint8_t* src = cursor.texels + static_cast<size_t>(cursor.v >> 16) * cursor.stride +
-                             static_cast<size_t>(cursor.u >> 16) * 4;
-        for (int i = 0; i < whole; i += 8)
-            blend8(dst + i * 4, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4)));
-        if (rest > 0)
-            blend8.part(dst + whole * 4, restLanes,
-                        _mm256_maskload_epi32(reinterpret_cast<const int*>(src + whole * 4), restLanes));
+    Blend8<K, C> blend;
+    __m256i lanes, stepU, stepV, stepU8, stepV8, rowBits, width;
+    const uint32_t* texels;
+    size_t stride;
+    bool contiguous;  ///< one texel per pixel along a texture row
+    bool indexed;     ///< texel coordinates fit 16 bits
+
+    [[SR2_AVX2]] explicit Painter8(const Paint& p) : blend(p) {
+        lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const auto du = static_cast<int>(static_cast<uint32_t>(p.stepU));
+        const auto dv = static_cast<int>(static_cast<uint32_t>(p.stepV));
+        stepU = _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes);
+        stepV = _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes);
+        stepU8 = _mm256_slli_epi32(_mm256_set1_epi32(du), 3);
+        stepV8 = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
+        rowBits = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+        width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
+        texels = reinterpret_cast<const uint32_t*>(p.texels);
+        stride = p.stride;
+        contiguous = p.stepU == 65536 && p.stepV == 0;
+        indexed = p.lastU < (int64_t{32767} << 16) && p.lastV < (int64_t{32767} << 16) && p.stride < 32767 * 4;
+    }
+
+    /// The `n` pixels from `dst` of the walk from (u, v); false (nothing painted) when the texture
+    /// is too large for this path.
+    [[SR2_AVX2]] bool paint(uint8_t* dst, int n, int64_t u0, int64_t v0) const {
+        const int whole = n & ~7, rest = n - whole;
+        // The last one to seven pixels go through the same blend, in a copy.
+        const __m256i restLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
+        if (contiguous) {
+            const uint8_t* src = reinterpret_cast<const uint8_t*>(texels) + static_cast<size_t>(v0 >> 16) * stride +
+                                 static_cast<size_t>(u0 >> 16) * 4;
+            for (int i = 0; i < whole; i += 8)
+                blend(dst + i * 4, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4)));
+            if (rest > 0)
+                blend.part(dst + whole * 4, restLanes,
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + whole * 4), restLanes));
+            return true;
+        }
+        if (!indexed) return false;
+        // Every step lies in the texture, so 32 bits hold each position exactly (the sums wrap alike).
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(u0))), stepU);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(v0))), stepV);
+        for (int i = 0; i < whole; i += 8) {
+            const __m256i index = texelIndex(u, v, rowBits, width);
+            u = _mm256_add_epi32(u, stepU8);
+            v = _mm256_add_epi32(v, stepV8);
+            blend(dst + i * 4, gatherTexels(texels, index));
+        }
+        if (rest > 0) {
+            // Lanes past the span read the first texel instead of stepping out of the texture.
+            const __m256i index = _mm256_and_si256(texelIndex(u, v, rowBits, width), restLanes);
+            blend.part(dst + whole * 4, restLanes, gatherTexels(texels, index));
+        }
         return true;
     }
-    // Every step lies in the texture, so 32 bits hold each position exactly (the sums wrap alike).
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const auto du = static_cast<int>(static_cast<uint32_t>(cursor.du)),
-               dv = static_cast<int>(static_cast<uint32_t>(cursor.dv));
-    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(cursor.u))),
-                                 _mm256_mullo_epi32(_mm256_set1_epi32(du), steps));
-    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(cursor.v))),
-                                 _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps));
-    const __m256i du8 = _mm256_slli_epi32(_mm256_set1_epi32(du), 3), dv8 = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
-    const __m256i rowBits = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
-    const __m256i width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(cursor.stride / 4) << 16 | 1u));
-    const auto* texels = reinterpret_cast<const uint32_t*>(cursor.texels);
-    for (int i = 0; i < whole; i += 8) {
-        const __m256i index = texelIndex(u, v, rowBits, width);
-        u = _mm256_add_epi32(u, du8);
-        v = _mm256_add_epi32(v, dv8);
-        blend8(dst + i * 4, gatherTexels(texels, index));
-    }
-    if (rest > 0) {
-        // Lanes past the span read the first texel instead of stepping out of the texture.
-        const __m256i index = _mm256_and_si256(texelIndex(u, v, rowBits, width), restLanes);
-        blend8.part(dst + whole * 4, restLanes, gatherTexels(texels, index));
-    }
-    return true;
-}
+};
 #endif
 
 template <BlendKind K, bool Textured, ColorMode C, PaintMode M, typename Cursor>
@@ -612,7 +625,7 @@ void coverSpan(uint8_t* bits, int n, int x, int y, const Paint& p) {
 template <BlendKind K, ColorMode C>
 [[gnu::target("avx2")]] void paintSpanAvx2(uint8_t* dst, int n, int x, int y, const Paint& p) {
     TexelCursor<true> walk;
-    if (startWalk(p, x, y, n, &walk) && paintTexelsAvx2<K, C>(dst, n, p, asCursor<false>(walk))) return;
+    if (startWalk(p, x, y, n, &walk) && Painter8<K, C>(p).paint(dst, n, walk.u, walk.v)) return;
     paintSpan<K, true, C, PaintMode::TEXTURED>(dst, n, x, y, p);
 }
 #endif
@@ -821,6 +834,48 @@ struct RowBounds {
 #endif
     }
 };
+
+/// Paints a whole shape: every row of [y0, y1) between its bounds, no mask. Counts the pixels.
+using ShapeFn = void (*)(const RowBounds& bounds, int y0, int y1, int xMin, int xMax, uint8_t* target, size_t rowBytes,
+                         const Paint& p, uint64_t* pixels);
+
+#if defined(SR2_AVX2_SPANS)
+/// The textured shapes of the eight-pixel path, one call a shape rather than one a row.
+template <BlendKind K, ColorMode C>
+[[gnu::target("avx2")]] void paintShapeAvx2(const RowBounds& bounds, int y0, int y1, int xMin, int xMax,
+                                            uint8_t* target, size_t rowBytes, const Paint& p, uint64_t* pixels) {
+    const Painter8<K, C> painter(p);
+    uint64_t painted = 0;
+    for (int y = y0; y < y1; ++y) {
+        int lo = xMin, hi = xMax;
+        bounds.limit(static_cast<float>(y) + 0.5f, lo, hi);
+        if (lo >= hi) continue;
+        uint8_t* row = target + rowBytes * static_cast<size_t>(y) + static_cast<size_t>(lo) * 4;
+        const int n = hi - lo;
+        painted += static_cast<uint64_t>(n);
+        TexelCursor<true> walk;
+        if (!startWalk(p, lo, y, n, &walk) || !painter.paint(row, n, walk.u, walk.v))
+            paintSpan<K, true, C, PaintMode::TEXTURED>(row, n, lo, y, p);
+    }
+    *pixels += painted;
+}
+#endif
+
+/// A painter of whole shapes for what the eight-pixel path draws, or null.
+ShapeFn pickShape(BlendKind kind, bool textured, ColorMode mode, PaintMode paint) {
+#if defined(SR2_AVX2_SPANS)
+    if (!textured || paint != PaintMode::TEXTURED || mode == kVarying || !hasAvx2()) return nullptr;
+    if (kind == BlendKind::PREMULTIPLIED)
+        return mode == kWhite ? &paintShapeAvx2<BlendKind::PREMULTIPLIED, kWhite>
+                              : &paintShapeAvx2<BlendKind::PREMULTIPLIED, kUniform>;
+    if (kind == BlendKind::STRAIGHT)
+        return mode == kWhite ? &paintShapeAvx2<BlendKind::STRAIGHT, kWhite>
+                              : &paintShapeAvx2<BlendKind::STRAIGHT, kUniform>;
+#else
+    (void)kind, (void)textured, (void)mode, (void)paint;
+#endif
+    return nullptr;
+}
 
 /// The paint mode of a command from its program state, with the overlay colour packed into `overlay`.
 PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
@@ -1032,9 +1087,18 @@ void SoftwareRenderer::popStencil() {
 void SoftwareRenderer::clear(const Color4B& color) {
     uint8_t* p = mTarget->data();
     const uint32_t value = pack(color);
-    const size_t rowBytes = static_cast<size_t>(mWidth) * 4;
-    for (int x = 0; x < mWidth; ++x) store32(p + static_cast<size_t>(x) * 4, value);
-    for (int y = 1; y < mHeight; ++y) std::memcpy(p + rowBytes * static_cast<size_t>(y), p, rowBytes);
+    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    // Stores only: copying rows would read the buffer as well.
+    if ((value & 0xFFu) * 0x01010101u == value) {
+        std::memset(p, static_cast<int>(value & 0xFFu), count * 4);
+    } else {
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), four);
+#endif
+        for (; i < count; ++i) store32(p + i * 4, value);
+    }
     mQueue.clear();
     if (mMaskStack.empty() && mBuildingStencil < 0) {
         dropMasks();
@@ -1316,6 +1380,12 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
         }
         return;
+    }
+    if (!mask && !coverage) {
+        if (const ShapeFn shape = pickShape(classify(blendFunc), textured, mode, paintMode)) {
+            shape(bounds, y0, y1, xMin, xMax, mTarget->data(), static_cast<size_t>(mWidth) * 4, paint, &mPixelsWritten);
+            return;
+        }
     }
     const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
 
