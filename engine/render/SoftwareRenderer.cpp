@@ -466,15 +466,22 @@ struct Blend8 {
         return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
     }
     [[SR2_AVX2]] void operator()(uint8_t* d, __m256i s) const {
-        const __m256i empty = K == BlendKind::PREMULTIPLIED ? _mm256_cmpeq_epi32(s, zero)
-                                                            : _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), zero);
-        if (_mm256_movemask_epi8(empty) == -1) return;
+        // Opaque texels (the common case, so asked first) cover what is below; transparent ones
+        // (premultiplied: all channels 0) add nothing.
+        const bool opaque =
+            opaqueColor && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1;
+        if (!opaque) {
+            const __m256i empty = K == BlendKind::PREMULTIPLIED
+                                      ? _mm256_cmpeq_epi32(s, zero)
+                                      : _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), zero);
+            if (_mm256_movemask_epi8(empty) == -1) return;
+        }
         __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
         if constexpr (C == kUniform) {
             lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, color16), c255), 8);
             hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, color16), c255), 8);
         }
-        if (opaqueColor && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1) {
+        if (opaque) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
             return;
         }
@@ -1095,6 +1102,11 @@ void SoftwareRenderer::clear(const Color4B& color) {
         size_t i = 0;
 #if defined(__SSE2__)
         const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 16 <= count; i += 16) {
+            auto* at = reinterpret_cast<__m128i*>(p + i * 4);
+            _mm_storeu_si128(at, four), _mm_storeu_si128(at + 1, four);
+            _mm_storeu_si128(at + 2, four), _mm_storeu_si128(at + 3, four);
+        }
         for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), four);
 #endif
         for (; i < count; ++i) store32(p + i * 4, value);
