@@ -232,7 +232,7 @@ void prepareWalks(Paint& p) {
     const auto inside = [](int64_t value, int64_t last) {
         return static_cast<uint64_t>(value) <= static_cast<uint64_t>(last);
     };
-    return inside(walk->u, walk->maxU) & inside(endU, walk->maxU) & inside(walk->v, walk->maxV) &
+    return inside(walk->u, walk->maxU) && inside(endU, walk->maxU) && inside(walk->v, walk->maxV) &&
            inside(endV, walk->maxV);
 }
 
