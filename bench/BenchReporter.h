@@ -1,6 +1,6 @@
 #pragma once
-// The console report of Google Benchmark, keeping each benchmark's real time per iteration (in its
-// own unit) so that main can print the figure beside its floor as "ratio N".
+// The console report of Google Benchmark, keeping each benchmark's real time per iteration so that
+// main can print the figure beside its floor as "ratio N": in the benchmark's own unit, or in seconds.
 
 #include <benchmark/benchmark.h>
 
@@ -14,19 +14,32 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const std::string& name = run.run_name.function_name;
+            Record* record = nullptr;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
+                record = &medians[name];
             else if (run.run_type == Run::RT_Iteration)
-                times[name] = run.GetAdjustedRealTime();
+                record = &times[name];
+            if (!record) continue;
+            record->inUnit = run.GetAdjustedRealTime();
+            record->seconds = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     /// The median of the repetitions when there are several, else the single run; 0 when it did not run.
-    double time(const std::string& name) const {
+    double time(const std::string& name) const { return find(name).inUnit; }
+    /// The same figure in seconds, whatever the benchmark's unit.
+    double seconds(const std::string& name) const { return find(name).seconds; }
+
+private:
+    struct Record {
+        double inUnit = 0.;
+        double seconds = 0.;
+    };
+    Record find(const std::string& name) const {
         if (auto it = medians.find(name); it != medians.end()) return it->second;
         auto it = times.find(name);
-        return it == times.end() ? 0. : it->second;
+        return it == times.end() ? Record{} : it->second;
     }
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
+    std::map<std::string, Record> times;
+    std::map<std::string, Record> medians;
 };

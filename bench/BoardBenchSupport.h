@@ -1,11 +1,7 @@
 #pragma once
 // What the board benchmarks share: a field board of the sample world built from a preset of given
-// kinds, and a reporter that keeps each benchmark's time per iteration for the printed ratios.
+// kinds.
 
-#include <benchmark/benchmark.h>
-
-#include <initializer_list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,26 +56,6 @@ private:
     GameRuleset* mpRuleset = nullptr;
     FarmData mFarm;
     Board* mpBoard = nullptr;
-};
-
-/// Keeps each benchmark's time per iteration (or its median, when repeated) by function name.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            bool single = run.run_type == Run::RT_Iteration && !mMedians.count(run.run_name.function_name);
-            if ((median || single) && run.iterations > 0) {
-                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-                if (median) mMedians[run.run_name.function_name] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mSeconds;
-
-private:
-    std::map<std::string, bool> mMedians;
 };
 
 }  // namespace boardbench

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/BoardSave.h"
@@ -73,12 +74,12 @@ int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUp();
     benchmark::Initialize(&argc, argv);
-    boardbench::RecordingReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& m = reporter.mSeconds;
-    if (m.count("BM_Capture") && m.count("BM_TransactionOfTheSameDocuments")) {
-        double capture = m["BM_Capture"];
-        double floor = m["BM_TransactionOfTheSameDocuments"];
+    auto m = [&reporter](const char* name) { return reporter.seconds(name); };
+    if (m("BM_Capture") > 0 && m("BM_TransactionOfTheSameDocuments") > 0) {
+        double capture = m("BM_Capture");
+        double floor = m("BM_TransactionOfTheSameDocuments");
         std::printf("\ncapture: %.3f ms, the same transaction of ready texts: %.3f ms\n", capture * 1e3, floor * 1e3);
         std::printf("ratio %.2f (goal: within 1.2x)\n", capture / floor);
         std::printf("share of a 60 Hz frame on the main thread: %.0f%%\n", capture / (1.0 / 60.0) * 100.0);

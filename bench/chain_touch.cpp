@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
@@ -73,13 +74,13 @@ int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
     benchmark::Initialize(&argc, argv);
-    boardbench::RecordingReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& s = reporter.mSeconds;
-    if (s.count("BM_ChainStep") && s.count("BM_LookupAndStateOnly")) {
-        std::printf("\nchain step:            %8.2f us\n", s["BM_ChainStep"] / 2 * 1e6);
-        std::printf("lookup and state only: %8.2f us\n", s["BM_LookupAndStateOnly"] / 2 * 1e6);
-        std::printf("ratio %.1f (goal: within 10x)\n", s["BM_ChainStep"] / s["BM_LookupAndStateOnly"]);
+    auto s = [&reporter](const char* name) { return reporter.seconds(name); };
+    if (s("BM_ChainStep") > 0 && s("BM_LookupAndStateOnly") > 0) {
+        std::printf("\nchain step:            %8.2f us\n", s("BM_ChainStep") / 2 * 1e6);
+        std::printf("lookup and state only: %8.2f us\n", s("BM_LookupAndStateOnly") / 2 * 1e6);
+        std::printf("ratio %.1f (goal: within 10x)\n", s("BM_ChainStep") / s("BM_LookupAndStateOnly"));
     }
     gField.TearDown();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "BenchReporter.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "engine/base/FileUtils.h"
@@ -102,19 +103,6 @@ void BM_StartupHalfOnSampleData(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupHalfOnSampleData)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that main can print the ratio of the two reads.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,16 +112,16 @@ int main(int argc, char** argv) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double mb = static_cast<double>(engine::FileUtils::getInstance()->getFileSize(gPath)) / (1024.0 * 1024.0);
-    auto& s = reporter.mSeconds;
-    if (s.count("BM_PlainReadAndCountBreaks") && s.count("BM_ReadingRule")) {
-        double plain = s["BM_PlainReadAndCountBreaks"];
-        double rule = s["BM_ReadingRule"];
+    auto s = [&reporter](const char* name) { return reporter.seconds(name); };
+    if (s("BM_PlainReadAndCountBreaks") > 0 && s("BM_ReadingRule") > 0) {
+        double plain = s("BM_PlainReadAndCountBreaks");
+        double rule = s("BM_ReadingRule");
         std::printf("\nplain read + line breaks: %8.1f MB/s\n", mb / plain);
         std::printf("reading rule:             %8.1f MB/s\n", mb / rule);
         std::printf("ratio: %.2fx (goal: within 3x)\n", rule / plain);
     }
-    if (s.count("BM_StartupHalfOnSampleData"))
-        std::printf("start-up half on the sample data: %.3f ms\n", s["BM_StartupHalfOnSampleData"] * 1000.0);
+    if (s("BM_StartupHalfOnSampleData") > 0)
+        std::printf("start-up half on the sample data: %.3f ms\n", s("BM_StartupHalfOnSampleData") * 1000.0);
     RemoveDataFile();
     benchmark::Shutdown();
     return 0;

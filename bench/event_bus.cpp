@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
@@ -81,31 +82,15 @@ void BM_PlainLoopTenVirtualCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopTenVirtualCalls);
 
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    double Time(const std::string& name) const {
-        auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ten = reporter.Time("BM_SendEventTenListeners");
-    double none = reporter.Time("BM_SendEventNoListeners");
-    double plain = reporter.Time("BM_PlainLoopTenVirtualCalls");
+    double ten = reporter.time("BM_SendEventTenListeners");
+    double none = reporter.time("BM_SendEventNoListeners");
+    double plain = reporter.time("BM_PlainLoopTenVirtualCalls");
     if (plain > 0.0) {
         std::printf("delivery to 10 listeners: %.1f ns, to none: %.1f ns, plain loop of 10 virtual calls: %.1f ns\n",
                     ten, none, plain);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchReporter.h"
 #include "engine/base/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -106,42 +107,15 @@ void BM_PlainCurlGets(benchmark::State& state) {
 BENCHMARK(BM_HttpClientGets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_PlainCurlGets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-/// Console output as usual, and the real time of each benchmark kept for the ratio: the median
-/// when there are repetitions, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                mRealTime[name] = run.GetAdjustedRealTime();
-                mHasMedian[name] = true;
-            } else if (run.run_type == Run::RT_Iteration && !mHasMedian[name]) {
-                mRealTime[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double realTime(const std::string& name) const {
-        auto it = mRealTime.find(name);
-        return it == mRealTime.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mRealTime;
-    std::map<std::string, bool> mHasMedian;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double client = reporter.realTime("BM_HttpClientGets");
-    const double plain = reporter.realTime("BM_PlainCurlGets");
+    const double client = reporter.time("BM_HttpClientGets");
+    const double plain = reporter.time("BM_PlainCurlGets");
     std::fflush(stdout);
     if (client > 0.0 && plain > 0.0) {
         char line[160];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
@@ -105,16 +106,16 @@ int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
     benchmark::Initialize(&argc, argv);
-    boardbench::RecordingReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& s = reporter.mSeconds;
-    if (s.count("BM_ComponentLabelling")) {
-        double floor = s["BM_ComponentLabelling"];
-        if (s.count("BM_NoValidChain"))
-            std::printf("\nno valid chain: ratio %.1f (goal: within 20x)\n", s["BM_NoValidChain"] / floor);
-        if (s.count("BM_OnlyMoveInTheFarCorner"))
+    auto s = [&reporter](const char* name) { return reporter.seconds(name); };
+    if (s("BM_ComponentLabelling") > 0) {
+        double floor = s("BM_ComponentLabelling");
+        if (s("BM_NoValidChain") > 0)
+            std::printf("\nno valid chain: ratio %.1f (goal: within 20x)\n", s("BM_NoValidChain") / floor);
+        if (s("BM_OnlyMoveInTheFarCorner") > 0)
             std::printf("only move in the far corner: ratio %.1f (goal: within 20x)\n",
-                        s["BM_OnlyMoveInTheFarCorner"] / floor);
+                        s("BM_OnlyMoveInTheFarCorner") / floor);
     }
     gField.TearDown();
     benchmark::Shutdown();

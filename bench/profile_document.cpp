@@ -185,13 +185,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& m = reporter.medians;
-    if (m["BM_ProfileSave"] > 0 && m["BM_FloorSave"] > 0 && m["BM_ProfileLoad"] > 0 && m["BM_FloorLoad"] > 0) {
+    auto m = [&reporter](const char* name) { return reporter.time(name); };
+    if (m("BM_ProfileSave") > 0 && m("BM_FloorSave") > 0 && m("BM_ProfileLoad") > 0 && m("BM_FloorLoad") > 0) {
         std::printf("\nprofile document of %zu bytes\n", world().text.size());
         std::printf("save: Profile::Save %.1f us, floor (write the parsed text, store the entry) %.1f us: ratio %.2f\n",
-                    m["BM_ProfileSave"], m["BM_FloorSave"], m["BM_ProfileSave"] / m["BM_FloorSave"]);
+                    m("BM_ProfileSave"), m("BM_FloorSave"), m("BM_ProfileSave") / m("BM_FloorSave"));
         std::printf("load: reload of the profile %.1f us, floor (read the entry, parse it) %.1f us: ratio %.2f\n",
-                    m["BM_ProfileLoad"], m["BM_FloorLoad"], m["BM_ProfileLoad"] / m["BM_FloorLoad"]);
+                    m("BM_ProfileLoad"), m("BM_FloorLoad"), m("BM_ProfileLoad") / m("BM_FloorLoad"));
         std::printf("goal: each ratio within 1.5\n");
     }
     delete gWorld;

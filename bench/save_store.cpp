@@ -220,8 +220,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double save = reporter.medians["BM_WriteSave"];
-    double floor = reporter.medians["BM_Floor"];
+    double save = reporter.time("BM_WriteSave");
+    double floor = reporter.time("BM_Floor");
     if (save > 0 && floor > 0) {
         std::printf(
             "\nsave store: one writeSave of the profile on the main thread (rebuild, container, backups): "

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/ResourceDefinition.h"
 #include "engine/base/Director.h"
@@ -141,32 +142,16 @@ void BM_TilesStandingStill(benchmark::State& state) {
 }
 BENCHMARK(BM_TilesStandingStill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps each run's time so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    double Time(const std::string& name) const {
-        auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double gliding = reporter.Time("BM_GlidingScrollLayer");
-    const double byHand = reporter.Time("BM_TilesMovedByHand");
-    const double settled = reporter.Time("BM_SettledScrollLayer");
-    const double still = reporter.Time("BM_TilesStandingStill");
+    const double gliding = reporter.time("BM_GlidingScrollLayer");
+    const double byHand = reporter.time("BM_TilesMovedByHand");
+    const double settled = reporter.time("BM_SettledScrollLayer");
+    const double still = reporter.time("BM_TilesStandingStill");
     if (byHand > 0.0)
         std::printf("ratio %.2f gliding layer / tiles moved by hand (goal: within 1.5)\n", gliding / byHand);
     if (still > 0.0) std::printf("ratio %.2f settled layer / tiles standing still (goal: about 1)\n", settled / still);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
@@ -78,13 +79,13 @@ int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
     benchmark::Initialize(&argc, argv);
-    boardbench::RecordingReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& s = reporter.mSeconds;
-    if (s.count("BM_FactoryChoice") && s.count("BM_DiscreteDistribution")) {
-        std::printf("\nfactory choice:        %8.1f ns per kind\n", s["BM_FactoryChoice"] / kChoices * 1e9);
-        std::printf("discrete distribution: %8.1f ns per kind\n", s["BM_DiscreteDistribution"] / kChoices * 1e9);
-        std::printf("ratio %.2f (goal: within 3x)\n", s["BM_FactoryChoice"] / s["BM_DiscreteDistribution"]);
+    auto s = [&reporter](const char* name) { return reporter.seconds(name); };
+    if (s("BM_FactoryChoice") > 0 && s("BM_DiscreteDistribution") > 0) {
+        std::printf("\nfactory choice:        %8.1f ns per kind\n", s("BM_FactoryChoice") / kChoices * 1e9);
+        std::printf("discrete distribution: %8.1f ns per kind\n", s("BM_DiscreteDistribution") / kChoices * 1e9);
+        std::printf("ratio %.2f (goal: within 3x)\n", s("BM_FactoryChoice") / s("BM_DiscreteDistribution"));
     }
     gField.TearDown();
     benchmark::Shutdown();

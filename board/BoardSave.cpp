@@ -1,38 +1,45 @@
 #include "board/BoardSave.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/helpers/JSONHelper.h"
+#include "core/helpers/JSONWriting.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
 namespace {
 
 using Value = rapidjson::Value;
-using Allocator = rapidjson::Document::AllocatorType;
 
 const std::string kCurrent = "Board/currBoard.vrn";
 const std::string kPrevious = "Board/prevBoard.vrn";
 
-void Put(Value& object, const char* key, Value value, Allocator& allocator) {
-    object.AddMember(rapidjson::StringRef(key), value, allocator);
-}
+using jsonwrite::Writer;
+
+void Put(Writer& w, const char* key, bool value) { jsonwrite::writeBool(w, key, value); }
+
+void Put(Writer& w, const char* key, int value) { jsonwrite::writeInt(w, key, value); }
 
 template <typename Map>
-Value MapValue(const Map& map, Allocator& allocator) {
-    Value array(rapidjson::kArrayType);
+void PutMap(Writer& w, const char* key, const Map& map) {
+    jsonwrite::key(w, key);
+    w.StartArray();
     for (const auto& entry : map) {
-        Value pair(rapidjson::kArrayType);
-        pair.PushBack(entry.first, allocator).PushBack(entry.second, allocator);
-        array.PushBack(pair, allocator);
+        w.StartArray();
+        w.Int(entry.first);
+        w.Int(entry.second);
+        w.EndArray();
     }
-    return array;
+    w.EndArray();
 }
 
-Value IntList(const std::vector<int>& list, Allocator& allocator) {
-    Value array(rapidjson::kArrayType);
-    for (int item : list) array.PushBack(item, allocator);
-    return array;
+// The document is written straight from the members, with no tree in between; a save runs on the
+// main thread after every move. One buffer per thread keeps its capacity from one save to the next.
+rapidjson::StringBuffer& ReusedBuffer() {
+    thread_local rapidjson::StringBuffer buffer;
+    buffer.Clear();
+    return buffer;
 }
 
 // Type-tolerant readers: a member of another type (or missing) leaves the target alone.
@@ -96,89 +103,98 @@ std::string BoardSave::GetNextYearDocumentName(BoardMode mode, int saveId) {
     return name;
 }
 
-void BoardSave::Serialize(Value& root, Allocator& a) const {
+void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
+    Writer w(buffer);
+    w.SetIndent(' ', 4);
+    w.StartObject();
+    Put(w, "mbCleared", mbCleared);
     if (mbCleared) {
-        Put(root, "mbCleared", Value(true), a);
+        w.EndObject();
         return;
     }
-    Put(root, "mbCleared", Value(false), a);
-    Put(root, "mbPreviousMove", Value(mbPreviousMove), a);
-    Put(root, "mbBonusIslandSpawned", Value(mbBonusIslandSpawned), a);
-    Put(root, "mbBonusIslandJustSpawned", Value(mbBonusIslandJustSpawned), a);
-    Value puzzles(rapidjson::kArrayType);
+    Put(w, "mbPreviousMove", mbPreviousMove);
+    Put(w, "mbBonusIslandSpawned", mbBonusIslandSpawned);
+    Put(w, "mbBonusIslandJustSpawned", mbBonusIslandJustSpawned);
+    jsonwrite::key(w, "mvPuzzles");
+    w.StartArray();
     for (const PuzzleSave& p : mvPuzzles) {
-        Value record(rapidjson::kObjectType);
-        Put(record, "puzzleId", Value(p.puzzleId), a);
-        Put(record, "isObstacleActive", Value(p.isObstacleActive), a);
-        Put(record, "isObstacleGroup", Value(p.isObstacleGroup), a);
-        Put(record, "isPoisoned", Value(p.isPoisoned), a);
-        Put(record, "isAlreadyTicked", Value(p.isAlreadyTicked), a);
-        Put(record, "isAlreadyFired", Value(p.isAlreadyFired), a);
-        Put(record, "wasActivatedThisTurn", Value(p.wasActivatedThisTurn), a);
-        Put(record, "isResultOfLongChain", Value(p.isResultOfLongChain), a);
-        Put(record, "isLastPuzzle", Value(p.isLastPuzzle), a);
-        Put(record, "obstacleCounter", Value(p.obstacleCounter), a);
-        Put(record, "power", Value(p.power), a);
-        puzzles.PushBack(record, a);
+        w.StartObject();
+        Put(w, "puzzleId", p.puzzleId);
+        Put(w, "isObstacleActive", p.isObstacleActive);
+        Put(w, "isObstacleGroup", p.isObstacleGroup);
+        Put(w, "isPoisoned", p.isPoisoned);
+        Put(w, "isAlreadyTicked", p.isAlreadyTicked);
+        Put(w, "isAlreadyFired", p.isAlreadyFired);
+        Put(w, "wasActivatedThisTurn", p.wasActivatedThisTurn);
+        Put(w, "isResultOfLongChain", p.isResultOfLongChain);
+        Put(w, "isLastPuzzle", p.isLastPuzzle);
+        Put(w, "obstacleCounter", p.obstacleCounter);
+        Put(w, "power", p.power);
+        w.EndObject();
     }
-    Put(root, "mvPuzzles", std::move(puzzles), a);
-    Value presents(rapidjson::kArrayType);
+    w.EndArray();
+    jsonwrite::key(w, "mvPresents");
+    w.StartArray();
     for (const PresentSave& p : mvPresents) {
-        Value record(rapidjson::kObjectType);
-        Put(record, "puzzleId", Value(p.puzzleId), a);
-        Put(record, "column", Value(p.column), a);
-        Put(record, "row", Value(p.row), a);
-        presents.PushBack(record, a);
+        w.StartObject();
+        Put(w, "puzzleId", p.puzzleId);
+        Put(w, "column", p.column);
+        Put(w, "row", p.row);
+        w.EndObject();
     }
-    Put(root, "mvPresents", std::move(presents), a);
-    Value backgrounds(rapidjson::kArrayType);
+    w.EndArray();
+    jsonwrite::key(w, "mvBackgroundPuzzles");
+    w.StartArray();
     for (const BackgroundPuzzleSave& p : mvBackgroundPuzzles) {
-        Value record(rapidjson::kObjectType);
-        Put(record, "puzzleID", Value(p.puzzleID), a);
-        Put(record, "column", Value(p.column), a);
-        Put(record, "row", Value(p.row), a);
-        backgrounds.PushBack(record, a);
+        w.StartObject();
+        Put(w, "puzzleID", p.puzzleID);
+        Put(w, "column", p.column);
+        Put(w, "row", p.row);
+        w.EndObject();
     }
-    Put(root, "mvBackgroundPuzzles", std::move(backgrounds), a);
-    Put(root, "mmFreeMovesDone", MapValue(mmFreeMovesDone, a), a);
-    Put(root, "mmPuzzlesFreeMoves", MapValue(mmPuzzlesFreeMoves, a), a);
-    Put(root, "miGold", Value(miGold), a);
-    Put(root, "miRunes", Value(miRunes), a);
-    Put(root, "miMoves", Value(miMoves), a);
-    Put(root, "miMaxMoves", Value(miMaxMoves), a);
-    Put(root, "miMaxMineMoves", Value(miMaxMineMoves), a);
-    Put(root, "miIslandMoves", Value(miIslandMoves), a);
-    Put(root, "miMaxIslandMoves", Value(miMaxIslandMoves), a);
-    Put(root, "miMovesMultiplier", Value(miMovesMultiplier), a);
-    Put(root, "miMineMovesExtensions", Value(miMineMovesExtensions), a);
-    Put(root, "miExperienceGained", Value(miExperienceGained), a);
-    Put(root, "miPuzzlesCollected", Value(miPuzzlesCollected), a);
-    Put(root, "mvSeasonsLengths", IntList(mvSeasonsLengths, a), a);
-    Put(root, "mvSeasonsIndices", IntList(mvSeasonsIndices, a), a);
-    Put(root, "miCurrentSeason", Value(miCurrentSeason), a);
-    Put(root, "mmToolsQuantities", MapValue(mmToolsQuantities, a), a);
-    Put(root, "mmCollectiblesQuantities", MapValue(mmCollectiblesQuantities, a), a);
-    Put(root, "mmResourcesQuantities", MapValue(mmResourcesQuantities, a), a);
-    Put(root, "mmResearchProgress", MapValue(mmResearchProgress, a), a);
-    Put(root, "mmPuzzleCooldownMap", MapValue(mmPuzzleCooldownMap, a), a);
-    Value treasure(rapidjson::kObjectType);
-    Put(treasure, "chestDefinitionId", Value(mTreasure.chestDefinitionId), a);
-    Put(treasure, "treasureDefinitionId", Value(mTreasure.treasureDefinitionId), a);
-    Put(treasure, "collectionDefinitionId", Value(mTreasure.collectionDefinitionId), a);
-    Put(treasure, "isMapPresent", Value(mTreasure.isMapPresent), a);
-    Put(treasure, "isChestPresent", Value(mTreasure.isChestPresent), a);
-    Put(root, "mTreasure", std::move(treasure), a);
-    Put(root, "mmMorphers", MapValue(mmMorphers, a), a);
-    Put(root, "meSpawningMode", Value(meSpawningMode), a);
-    Put(root, "meSpawningType", Value(meSpawningType), a);
-    Put(root, "meQueuedChest", Value(meQueuedChest), a);
-    Value ship(rapidjson::kObjectType);
-    Put(ship, "column", Value(mShip.column), a);
-    Put(ship, "row", Value(mShip.row), a);
-    Put(ship, "direction", Value(mShip.direction), a);
-    Put(ship, "puzzleBeneath", Value(mShip.puzzleBeneath), a);
-    Put(root, "mShip", std::move(ship), a);
-    Put(root, "mvInAppDefinitions", IntList(mvInAppDefinitions, a), a);
+    w.EndArray();
+    PutMap(w, "mmFreeMovesDone", mmFreeMovesDone);
+    PutMap(w, "mmPuzzlesFreeMoves", mmPuzzlesFreeMoves);
+    Put(w, "miGold", miGold);
+    Put(w, "miRunes", miRunes);
+    Put(w, "miMoves", miMoves);
+    Put(w, "miMaxMoves", miMaxMoves);
+    Put(w, "miMaxMineMoves", miMaxMineMoves);
+    Put(w, "miIslandMoves", miIslandMoves);
+    Put(w, "miMaxIslandMoves", miMaxIslandMoves);
+    Put(w, "miMovesMultiplier", miMovesMultiplier);
+    Put(w, "miMineMovesExtensions", miMineMovesExtensions);
+    Put(w, "miExperienceGained", miExperienceGained);
+    Put(w, "miPuzzlesCollected", miPuzzlesCollected);
+    jsonwrite::writeInts(w, "mvSeasonsLengths", mvSeasonsLengths);
+    jsonwrite::writeInts(w, "mvSeasonsIndices", mvSeasonsIndices);
+    Put(w, "miCurrentSeason", miCurrentSeason);
+    PutMap(w, "mmToolsQuantities", mmToolsQuantities);
+    PutMap(w, "mmCollectiblesQuantities", mmCollectiblesQuantities);
+    PutMap(w, "mmResourcesQuantities", mmResourcesQuantities);
+    PutMap(w, "mmResearchProgress", mmResearchProgress);
+    PutMap(w, "mmPuzzleCooldownMap", mmPuzzleCooldownMap);
+    jsonwrite::key(w, "mTreasure");
+    w.StartObject();
+    Put(w, "chestDefinitionId", mTreasure.chestDefinitionId);
+    Put(w, "treasureDefinitionId", mTreasure.treasureDefinitionId);
+    Put(w, "collectionDefinitionId", mTreasure.collectionDefinitionId);
+    Put(w, "isMapPresent", mTreasure.isMapPresent);
+    Put(w, "isChestPresent", mTreasure.isChestPresent);
+    w.EndObject();
+    PutMap(w, "mmMorphers", mmMorphers);
+    Put(w, "meSpawningMode", meSpawningMode);
+    Put(w, "meSpawningType", meSpawningType);
+    Put(w, "meQueuedChest", meQueuedChest);
+    jsonwrite::key(w, "mShip");
+    w.StartObject();
+    Put(w, "column", mShip.column);
+    Put(w, "row", mShip.row);
+    Put(w, "direction", mShip.direction);
+    Put(w, "puzzleBeneath", mShip.puzzleBeneath);
+    w.EndObject();
+    jsonwrite::writeInts(w, "mvInAppDefinitions", mvInAppDefinitions);
+    w.EndObject();
 }
 
 void BoardSave::Deserialize(const Value& root) {
@@ -261,9 +277,9 @@ void BoardSave::Deserialize(const Value& root) {
 }
 
 std::string BoardSave::ToText() const {
-    rapidjson::Document document(rapidjson::kObjectType);
-    Serialize(document, document.GetAllocator());
-    return JSONHelper::stringify(document, nullptr, true);
+    rapidjson::StringBuffer& buffer = ReusedBuffer();
+    Serialize(buffer);
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 int BoardSave::FromText(const std::string& text, const std::string& sourceName) {
@@ -281,11 +297,12 @@ int BoardSave::FromText(const std::string& text, const std::string& sourceName) 
 int BoardSave::Write(const std::string& name) {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (!store) return 0;
-    std::string text = ToText();
+    rapidjson::StringBuffer& buffer = ReusedBuffer();
+    Serialize(buffer);
     if (mbInCache)
-        store->writeCache(name, text.c_str(), -1, false);
+        store->writeCache(name, buffer.GetString(), -1, false);
     else
-        store->writeSave(name, text.c_str(), -1, false);
+        store->writeSave(name, buffer.GetString(), -1, false);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 // {"mbCleared": true}. Reading is type-tolerant: a member of another type keeps its value.
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <map>
 #include <string>
@@ -75,7 +76,8 @@ public:
     int SaveForNextYear(BoardMode mode, int saveId);
     int LoadForNextYear(BoardMode mode, int saveId);
 
-    void Serialize(rapidjson::Value& root, rapidjson::Document::AllocatorType& allocator) const;
+    /// Appends the document's text to the buffer.
+    void Serialize(rapidjson::StringBuffer& buffer) const;
     void Deserialize(const rapidjson::Value& root);
     /// The document's text, as Save writes it.
     std::string ToText() const;

@@ -3,6 +3,10 @@
 
 #include "profile/CloudSaveManager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -23,6 +27,23 @@ constexpr const char* kTag = "CloudSaveManager";
 // rarely needs a second attempt.
 constexpr size_t kRebuildSlack = 64 * 1024;
 
+// Every rebuild takes about half a megabyte from the heap and gives it back: libarchive's writer
+// buffers and, for each entry, zlib's deflate state. By default glibc returns free memory at the top
+// of the heap to the system as soon as it passes 128 KiB, so whether a save pays for fresh pages (a
+// few hundred page faults on the main thread) depends only on what happens to lie above it. The heap
+// keeps a few megabytes free instead; blocks of a megabyte and more, such as the archive buffers,
+// are still mapped on their own.
+void keepHeapForRebuilds() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 }  // namespace
 
 // ---- Construction --------------------------------------------------------------------------------
@@ -35,6 +56,7 @@ CloudSaveManager* CloudSaveManager::GetInstance() {
 CloudSaveManager::CloudSaveManager() : CloudSaveManager(new CloudSaveImplementationLocal()) {}
 
 CloudSaveManager::CloudSaveManager(ICloudSave* cloudSave) {
+    keepHeapForRebuilds();
     auto* files = engine::FileUtils::getInstance();
     files->createDirectory(files->getWritablePath() + "./");
     mvSaveMemoryArchive.assign(static_cast<size_t>(kArchiveCapacity), 0);

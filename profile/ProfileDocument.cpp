@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/helpers/JSONHelper.h"
+#include "core/helpers/JSONWriting.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
 #include "data/InAppPromoDefinition.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* kTag = "Profile";
 
 using Value = rapidjson::Value;
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using Writer = jsonwrite::Writer;
 
 // ---- reading tests -----------------------------------------------------------------------------
 
@@ -140,18 +141,11 @@ void forEachIntPair(const Source& o, const char* key, const char* first, const c
 
 // ---- writing -----------------------------------------------------------------------------------
 
-void key(Writer& w, const char* name) {
-    w.Key(name, static_cast<rapidjson::SizeType>(std::char_traits<char>::length(name)));
-}
+using jsonwrite::key;
+using jsonwrite::writeBool;
+using jsonwrite::writeInt;
+using jsonwrite::writeInts;
 
-void writeBool(Writer& w, const char* name, bool v) {
-    key(w, name);
-    w.Bool(v);
-}
-void writeInt(Writer& w, const char* name, int32_t v) {
-    key(w, name);
-    w.Int(v);
-}
 void writeUint(Writer& w, const char* name, uint32_t v) {
     key(w, name);
     w.Uint(v);
@@ -159,13 +153,6 @@ void writeUint(Writer& w, const char* name, uint32_t v) {
 void writeText(Writer& w, const char* name, const std::string& v) {
     key(w, name);
     w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
-}
-template <typename Container>
-void writeInts(Writer& w, const char* name, const Container& values) {
-    key(w, name);
-    w.StartArray();
-    for (int32_t v : values) w.Int(v);
-    w.EndArray();
 }
 template <typename Map>
 void writePairs(Writer& w, const char* name, const char* first, const char* second, const Map& map) {
@@ -189,7 +176,10 @@ void writeTexts(Writer& w, const char* name, const std::vector<std::string>& val
 }  // namespace
 
 int Profile::Save() {
-    rapidjson::StringBuffer buffer;
+    // One buffer per thread keeps its capacity from one save to the next: the profile is saved
+    // after every move of a board, on the main thread.
+    thread_local rapidjson::StringBuffer buffer;
+    buffer.Clear();
     Writer w(buffer);
     w.SetIndent(' ', 4);
     w.StartObject();

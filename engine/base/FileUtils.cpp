@@ -83,6 +83,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
         in.read(reinterpret_cast<char*>(data.data()), size);
         data.resize(static_cast<size_t>(in.gcount()));
     }
+    if (mReadObserver) mReadObserver(path);
     return data;
 }
 

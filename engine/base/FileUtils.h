@@ -1,7 +1,9 @@
 #pragma once
 // Files: search paths over the bundled assets and one writable directory chosen by the host.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,6 +29,11 @@ public:
     /// Contents as bytes; empty for a missing file.
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
     long getFileSize(const std::string& filename) const;
+    /// Told the full path of every file read, after it is read; for measuring tools that replay a
+    /// run's reads. Empty by default.
+    void setReadObserver(std::function<void(const std::string& fullPath)> observer) {
+        mReadObserver = std::move(observer);
+    }
 
     /// Ends with "/". Set by the host before launch.
     const std::string& getWritablePath() const { return mWritablePath; }
@@ -45,6 +52,7 @@ private:
     FileUtils() = default;
     std::vector<std::string> mSearchPaths;
     std::string mWritablePath;
+    std::function<void(const std::string&)> mReadObserver;
 };
 
 }  // namespace engine

@@ -153,6 +153,7 @@ size_t HttpClient::getUnfinishedRequestCount() const {
 
 void HttpClient::workerMain(std::weak_ptr<bool> alive) {
     CURL* easy = curl_easy_init();
+    if (easy) prepareHandle(easy);
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -168,13 +169,16 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
             completed = perform(easy, *job);
         else
             job->response->setErrorBuffer("could not create a transfer handle");
-        {
+        if (!completed) {
             std::lock_guard<std::mutex> lock(mMutex);
-            if (!completed) {
-                mBusy = false;
-                mAbandoned = std::move(job);
-                break;
-            }
+            mBusy = false;
+            mAbandoned = std::move(job);
+            break;
+        }
+        {
+            // A lock of their own: the main thread takes it as soon as the delivery below is
+            // queued, while this thread goes on to take mMutex.
+            std::lock_guard<std::mutex> lock(mFinishedMutex);
             mFinished.push_back(std::move(job));
         }
         // One closure per finished job; it owns nothing, so dropping it (client or scheduler gone)
@@ -193,25 +197,29 @@ void HttpClient::workerMain(std::weak_ptr<bool> alive) {
     if (easy) curl_easy_cleanup(easy);
 }
 
+void HttpClient::prepareHandle(void* handle) {
+    CURL* easy = static_cast<CURL*>(handle);
+    // What every exchange shares is set once: the handle keeps it, with its connection cache.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A URL must never turn into a file read or another protocol.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBytes);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &appendBytes);
+}
+
 bool HttpClient::perform(void* handle, Job& job) {
     CURL* easy = static_cast<CURL*>(handle);
     CURLM* multi = static_cast<CURLM*>(mMulti);
     HttpResponse* response = job.response;
     char errorText[CURL_ERROR_SIZE] = {0};
 
-    curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // A URL must never turn into a file read or another protocol.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, response->getResponseData());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &appendBytes);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, response->getResponseHeader());
 
     curl_slist* headers = nullptr;
@@ -226,9 +234,13 @@ bool HttpClient::perform(void* handle, Job& job) {
 
     const char* body = job.body.empty() ? "" : job.body.data();
     auto bodySize = static_cast<curl_off_t>(job.body.size());
+    // The previous exchange's method and body stay on the handle: clear them, then plain GET.
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     switch (job.type) {
         case HttpRequest::Type::GET:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             break;
         case HttpRequest::Type::POST:
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, bodySize);
@@ -279,6 +291,7 @@ bool HttpClient::perform(void* handle, Job& job) {
     }
     curl_multi_remove_handle(multi, easy);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headers);
     if (stopped) return false;
 
@@ -300,7 +313,7 @@ bool HttpClient::perform(void* handle, Job& job) {
 void HttpClient::deliverOne() {
     std::unique_ptr<Job> job;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<std::mutex> lock(mFinishedMutex);
         if (mFinished.empty()) return;
         job = std::move(mFinished.front());
         mFinished.pop_front();

@@ -57,6 +57,8 @@ private:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void workerMain(std::weak_ptr<bool> alive);
+    /// Options every exchange shares, set once on the worker's handle.
+    static void prepareHandle(void* easy);
     /// Runs one exchange; false when it was abandoned because the client is stopping.
     bool perform(void* easy, Job& job);
     void deliverOne();
@@ -72,6 +74,7 @@ private:
     std::condition_variable mWake;
     std::atomic<bool> mStop{false};
     std::deque<std::unique_ptr<Job>> mQueue;
+    std::mutex mFinishedMutex;
     std::deque<std::unique_ptr<Job>> mFinished;
     std::unique_ptr<Job> mAbandoned;
     bool mBusy = false;

@@ -6,6 +6,7 @@
 #include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "core/helpers/JSONHelper.h"
 #include "core/startup/Loading.h"
 #include "data/EntityDefinition.h"
 #include "harness/InputHelper.h"
@@ -89,6 +90,7 @@ TEST(BoardSaveDocument, MembersInTheirOrderAndAscendingMaps) {
     EXPECT_TRUE(document["mvBackgroundPuzzles"][0].HasMember("puzzleID"));
     EXPECT_TRUE(document["mvPresents"][0].HasMember("puzzleId"));
     EXPECT_NE(text.find("\n    \"mbPreviousMove\""), std::string::npos) << "four-space pretty print";
+    EXPECT_EQ(JSONHelper::stringify(document, nullptr, true), text) << "the pretty print of the document's own tree";
 
     BoardSave back(false, false);
     ASSERT_EQ(back.FromText(text, "test"), 0);

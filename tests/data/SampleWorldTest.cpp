@@ -91,15 +91,21 @@ TEST_F(SampleWorld, TheLandItsSpotsAndKingdomLevels) {
     for (int village : {1, 2, 3, 5}) EXPECT_NE(mpConfig->GetLandSpotDefinitionForVillage(village), nullptr) << village;
     for (const auto& [id, spot] : mpConfig->GetLandSpotDefinitions()) {
         for (int next : spot->msNextSpots) EXPECT_NE(mpConfig->GetLandSpotDefinition(next), nullptr) << id;
-        if (spot->miPreviousSpot != -1) EXPECT_NE(mpConfig->GetLandSpotDefinition(spot->miPreviousSpot), nullptr);
-        if (spot->miDialogID != -1) EXPECT_NE(mpConfig->GetDialogDefinition(spot->miDialogID), nullptr) << id;
+        if (spot->miPreviousSpot != -1) {
+            EXPECT_NE(mpConfig->GetLandSpotDefinition(spot->miPreviousSpot), nullptr);
+        }
+        if (spot->miDialogID != -1) {
+            EXPECT_NE(mpConfig->GetDialogDefinition(spot->miDialogID), nullptr) << id;
+        }
     }
     // Every spot but the first is reached by a path.
     std::set<int> reached;
     for (const auto& [id, spot] : mpConfig->GetLandSpotDefinitions())
         reached.insert(spot->mvPaths.begin(), spot->mvPaths.end());
     for (const auto& [id, spot] : mpConfig->GetLandSpotDefinitions())
-        if (spot->miPreviousSpot != -1) EXPECT_TRUE(reached.count(spot->miSpotID)) << id;
+        if (spot->miPreviousSpot != -1) {
+            EXPECT_TRUE(reached.count(spot->miSpotID)) << id;
+        }
     ASSERT_NE(mpConfig->GetKingdomLevelDefinitionForKingdomLevel(0), nullptr);
     EXPECT_NE(mpConfig->GetDefaultRoofColor(), nullptr);
     EXPECT_NE(mpConfig->GetDefaultWallsColor(), nullptr);
@@ -124,12 +130,22 @@ TEST_F(SampleWorld, EveryIdARowNamesIsDefined) {
         for (const auto& [resource, amount] : e->mmPrices)
             EXPECT_NE(mpConfig->GetResourceDefinition(resource), nullptr) << id << " price " << resource;
         for (const BonusDesc& bonus : e->mvBonuses) {
-            if (bonus.miKind == 2) EXPECT_NE(mpConfig->GetResourceDefinition(bonus.miValue), nullptr) << id;
-            if (bonus.miKind == 3) EXPECT_NE(mpConfig->GetEntityDefinition(bonus.miValue), nullptr) << id;
-            if (bonus.miKind == 1) EXPECT_TRUE(bonus.miValue >= 1 && bonus.miValue <= 3) << id;
+            if (bonus.miKind == 2) {
+                EXPECT_NE(mpConfig->GetResourceDefinition(bonus.miValue), nullptr) << id;
+            }
+            if (bonus.miKind == 3) {
+                EXPECT_NE(mpConfig->GetEntityDefinition(bonus.miValue), nullptr) << id;
+            }
+            if (bonus.miKind == 1) {
+                EXPECT_TRUE(bonus.miValue >= 1 && bonus.miValue <= 3) << id;
+            }
         }
-        if (e->miRoofColorID != -1) EXPECT_NE(mpConfig->GetColorDefinition(e->miRoofColorID), nullptr) << id;
-        if (e->miWallsColorID != -1) EXPECT_NE(mpConfig->GetColorDefinition(e->miWallsColorID), nullptr) << id;
+        if (e->miRoofColorID != -1) {
+            EXPECT_NE(mpConfig->GetColorDefinition(e->miRoofColorID), nullptr) << id;
+        }
+        if (e->miWallsColorID != -1) {
+            EXPECT_NE(mpConfig->GetColorDefinition(e->miWallsColorID), nullptr) << id;
+        }
     }
     for (const auto& [id, castle] : mpConfig->GetCastleDefinitions()) {
         EXPECT_NE(mpConfig->GetLandDefinition(castle->miLandID), nullptr) << id;
@@ -141,21 +157,24 @@ TEST_F(SampleWorld, EveryIdARowNamesIsDefined) {
 
 TEST_F(SampleWorld, TilesProduceDefinedResourcesAndRecordsNameDefinedGroups) {
     for (const auto& [id, puzzle] : mpConfig->GetPuzzleDefinitions())
-        if (puzzle->GetResource() >= 0)
+        if (puzzle->GetResource() >= 0) {
             EXPECT_NE(mpConfig->GetResourceDefinition(puzzle->GetResource()), nullptr) << id;
+        }
     ASSERT_NE(mpConfig->GetResourceDefinition(2), nullptr);
     EXPECT_EQ(mpConfig->GetResourceDefinition(2)->miProducingGroup, mpConfig->GetGlobalPuzzleDefinition(1)->GetGroup());
     for (const auto& [id, e] : mpConfig->GetEntityDefinitions())
         for (const ActionDesc& action : e->mvActions)
-            if (action.miType == 17 || action.miType == 18)
+            if (action.miType == 17 || action.miType == 18) {
                 EXPECT_NE(mpConfig->GetPuzzleGroupByID(static_cast<int>(action.mfParam1)), nullptr) << id;
+            }
     for (const auto& [id, e] : mpConfig->GetEntityDefinitions()) {
         const BuildingStruct* layout =
             e->meGraphicKind == kEntityGraphicLayout ? mpConfig->GetBuildingStruct(e->msGraphicName) : nullptr;
         if (!layout) continue;
         for (const BuildingStruct::Item& item : layout->mvItems)
-            if (item.miPuzzleGroupID != -1)
+            if (item.miPuzzleGroupID != -1) {
                 EXPECT_NE(mpConfig->GetPuzzleGroupByID(item.miPuzzleGroupID), nullptr) << id;
+            }
     }
 }
 
@@ -170,18 +189,24 @@ TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefine
             ASSERT_FALSE(treasures.empty()) << mode << " level " << level;
             for (const TreasureDefinition* t : treasures) {
                 EXPECT_GT(t->mfBaseChance, 0.f);
-                if (t->meRewardType == kRewardCurrency)
+                if (t->meRewardType == kRewardCurrency) {
                     EXPECT_TRUE(t->miRewardID >= 1 && t->miRewardID <= 3) << t->miID;
-                if (t->meRewardType == kRewardResource)
+                }
+                if (t->meRewardType == kRewardResource) {
                     EXPECT_NE(mpConfig->GetResourceDefinition(t->miRewardID), nullptr);
-                if (t->meRewardType == kRewardTool) EXPECT_NE(mpConfig->GetToolDefinition(t->miRewardID), nullptr);
+                }
+                if (t->meRewardType == kRewardTool) {
+                    EXPECT_NE(mpConfig->GetToolDefinition(t->miRewardID), nullptr);
+                }
             }
         }
         EXPECT_FALSE(mpConfig->GetCollectionDefinitions(1, mode).empty()) << mode;
     }
     for (const CollectionDefinition* c : mpConfig->GetMuseumCollections()) {
         EXPECT_EQ(c->mvItemPictures.size(), 5u) << c->miID;
-        if (c->meRewardType == kRewardPuzzle) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miRewardID), nullptr);
+        if (c->meRewardType == kRewardPuzzle) {
+            EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miRewardID), nullptr);
+        }
     }
 }
 
@@ -194,10 +219,16 @@ TEST_F(SampleWorld, ChallengesAndAchievementsReachTheirOwners) {
     bool royalTier = false;
     for (const auto& [id, c] : hub->GetChallenges()) {
         royalTier = royalTier || c->miTier == 1001;
-        if (c->miGiverEntityID != -1) EXPECT_NE(mpConfig->GetEntityDefinition(c->miGiverEntityID), nullptr) << id;
+        if (c->miGiverEntityID != -1) {
+            EXPECT_NE(mpConfig->GetEntityDefinition(c->miGiverEntityID), nullptr) << id;
+        }
         for (const auto& [kind, value] : c->mvRewards)
-            if (kind == 3) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(value), nullptr) << id;
-        if (c->meChallengeType == 4) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miObjectiveCount), nullptr) << id;
+            if (kind == 3) {
+                EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(value), nullptr) << id;
+            }
+        if (c->meChallengeType == 4) {
+            EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(c->miObjectiveCount), nullptr) << id;
+        }
         for (int village : c->mvVillages) EXPECT_TRUE(village == -1 || (village >= 1 && village <= 5)) << id;
     }
     EXPECT_TRUE(royalTier);
@@ -219,10 +250,12 @@ TEST_F(SampleWorld, VillagesWithTheirPresetsEntitiesAndEndlessPresets) {
         for (MusicName music : v->mvMusicNames) EXPECT_TRUE(music >= 1 && music <= 12) << id;
         GameRuleset* ruleset = v->GetGameRuleset();
         EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeField)->empty()) << id;
-        if (v->GetMineData()->miPresetID != -1)
+        if (v->GetMineData()->miPresetID != -1) {
             EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeMine)->empty()) << id;
-        if (v->GetSeaData()->miPresetID != -1)
+        }
+        if (v->GetSeaData()->miPresetID != -1) {
             EXPECT_FALSE(ruleset->GetBoardPresetForBoardMode(kBoardModeSea)->empty()) << id;
+        }
         EXPECT_GT(ruleset->GetEntityAvailabilityCount(4), 0) << id;
         EXPECT_GT(v->GetResourcesQuantities().size(), 2u) << "resources of village " << id;
         EXPECT_FALSE(mpConfig->GetEndlessDataCollectionsForVillage(id).empty()) << id;
@@ -275,7 +308,9 @@ TEST_F(SampleWorld, StoreOffersBoostersAndRewardsTheGameNames) {
     for (const auto& [id, offer] : mpConfig->GetAllInAppDefinitions()) {
         rating = rating || offer->GetMode() == kInAppModeRateGame;
         for (const BonusDesc& item : offer->mvParam1)
-            if (item.miKind == 3) EXPECT_NE(mpConfig->GetToolDefinition(item.miValue), nullptr) << id;
+            if (item.miKind == 3) {
+                EXPECT_NE(mpConfig->GetToolDefinition(item.miValue), nullptr) << id;
+            }
     }
     EXPECT_TRUE(rating);
     EXPECT_FALSE(mpConfig->GetIAPBuildingColourGroups().empty());
@@ -291,13 +326,17 @@ TEST_F(SampleWorld, StoreOffersBoostersAndRewardsTheGameNames) {
         EXPECT_TRUE(reward->meCurrency >= 1 && reward->meCurrency <= 3);
     for (TradeOfferDefinition* offer : mpConfig->GetTradeOfferDefinitionsForTiers({1, 2, 3})) {
         for (const BonusDesc& item : {offer->mSoldByPlayer, offer->mBoughtByPlayer})
-            if (item.miKind == 2) EXPECT_NE(mpConfig->GetResourceDefinition(item.miValue), nullptr) << offer->miID;
+            if (item.miKind == 2) {
+                EXPECT_NE(mpConfig->GetResourceDefinition(item.miValue), nullptr) << offer->miID;
+            }
         EXPECT_GT(offer->miWeight, 0);
     }
     std::vector<DailyRewardDefinition*> calendar = mpConfig->GetDailyRewardsSortedByDay();
     ASSERT_FALSE(calendar.empty());
     for (const DailyRewardDefinition* day : calendar)
-        if (day->miAlternative != -1) EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(day->miAlternative), nullptr);
+        if (day->miAlternative != -1) {
+            EXPECT_NE(mpConfig->GetGlobalPuzzleDefinition(day->miAlternative), nullptr);
+        }
 }
 
 TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {

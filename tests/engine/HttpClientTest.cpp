@@ -151,7 +151,11 @@ TEST_F(HttpClientTest, EveryMethodSendsItsBodyAndHeaderLines) {
         {HttpRequest::Type::POST, "POST", ""},     {HttpRequest::Type::PUT, "PUT", "put body"},
         {HttpRequest::Type::DELETE, "DELETE", ""}, {HttpRequest::Type::DELETE, "DELETE", "delete body"},
     };
-    for (const MethodCase& c : cases) {
+    // Forward, then backward: each method also follows others on the worker's reused handle,
+    // and nothing of the previous exchange (method, body) may carry over.
+    std::vector<MethodCase> order(std::begin(cases), std::end(cases));
+    order.insert(order.end(), std::rbegin(cases), std::rend(cases));
+    for (const MethodCase& c : order) {
         SCOPED_TRACE(std::string(c.method) + " with " + std::to_string(c.body.size()) + " bytes");
         const size_t before = mServer.receivedCount();
         auto outcome =
@@ -231,6 +235,11 @@ TEST_F(HttpClientTest, TransportFailuresStillCallBackOnce) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
+        // A good exchange first, so that the failure must not report any of its status or body.
+        auto good = send(HttpRequest::Type::GET, mServer.url("/status/200"));
+        finishAndDeliver();
+        ASSERT_EQ(good->calls, 1);
+        ASSERT_EQ(good->code, 200);
         auto outcome = send(HttpRequest::Type::GET, c.url);
         waitForWorker();
         EXPECT_EQ(outcome->calls, 0);
@@ -268,6 +277,10 @@ TEST_F(HttpClientTest, RepliesArriveInSendOrderInTheNextFrame) {
 TEST_F(HttpClientTest, AnUntrustedCertificateIsRefused) {
     testsupport::LoopbackTlsServer tls;
     ASSERT_TRUE(tls.isListening());
+    // Verification holds on the worker's handle after a plain exchange too.
+    auto plain = send(HttpRequest::Type::GET, mServer.url("/status/200"));
+    finishAndDeliver();
+    ASSERT_TRUE(plain->succeed);
     auto outcome = send(HttpRequest::Type::GET, tls.url("/secret"));
     finishAndDeliver();
     ASSERT_EQ(outcome->calls, 1);

@@ -185,7 +185,7 @@ TEST_F(BubblesTest, BonusDropContentsShowIconBadgeTextAndCountdown) {
     auto* text = dynamic_cast<engine::Label*>(contents->getChildren()[2]);
     auto* countdown = dynamic_cast<TimerLabel*>(contents->getChildren()[3]);
     ASSERT_TRUE(icon && badge && text && countdown);
-    EXPECT_EQ(text->getString(), "Next bonus in");
+    EXPECT_EQ(text->getString(), "Next bonus in ");
     EXPECT_EQ(countdown->getString(), "01:02:05");
     EXPECT_EQ(countdown->getColor(), engine::Color3B(229, 112, 15));
     EXPECT_EQ(badge->GetLabel()->getString(), "15");
