@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/render/GLProgramState.h"
@@ -438,8 +439,10 @@ void paintSpanSimd(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cur
 #endif
 
 #if defined(SR2_AVX2_SPANS)
+// SR2_RENDER_FOUR_PIXEL=1 keeps the four-pixel path on any processor, so that the tests can check
+// it gives the same pixels on a machine that has the wider one.
 bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && !std::getenv("SR2_RENDER_FOUR_PIXEL");
     return has;
 }
 
