@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/render/GLProgramState.h"
@@ -10,6 +11,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels at a time on processors that have AVX2, chosen when the program runs.
+#define SR2_AVX2_SPANS 1
+#include <immintrin.h>
 #endif
 
 namespace engine {
@@ -144,6 +150,8 @@ struct Paint {
     size_t stride = 0;  ///< bytes per texture row
     float maxU = 0.f, maxV = 0.f;
     Gradient u, v;  ///< texel units
+    /// The texel walk's steps and limits in 16.16 fixed point, the same for every span.
+    int64_t stepU = 0, stepV = 0, lastU = 0, lastV = 0;
     uint32_t color = 0xFFFFFFFFu;
     uint32_t cr = 255, cg = 255, cb = 255, ca = 255;
     Gradient r, g, b, a;  ///< 0..255 when the colour varies
@@ -184,11 +192,12 @@ inline int64_t floorToInt(float v) {
 /// `Clamped` the caller has checked that the whole span stays inside the texture.
 template <bool Clamped>
 struct TexelCursor {
+    static constexpr bool kClamped = Clamped;
     const uint8_t* texels = nullptr;
     size_t stride = 0;
     int64_t u = 0, v = 0, du = 0, dv = 0, maxU = 0, maxV = 0;
 
-    uint32_t next() {
+    [[gnu::always_inline]] uint32_t next() {
         int64_t cu = u, cv = v;
         if constexpr (Clamped) cu = std::clamp<int64_t>(cu, 0, maxU), cv = std::clamp<int64_t>(cv, 0, maxV);
         u += du;
@@ -197,22 +206,35 @@ struct TexelCursor {
     }
 };
 
-/// The texel walk of the span of `n` pixels from (x, y); true when it never leaves the texture.
-bool startWalk(const Paint& p, int x, int y, int n, TexelCursor<true>* walk) {
+inline int64_t toFixed(float value, float limit) { return floorToInt(std::clamp(value, -limit, limit) * 65536.f); }
+
+/// The parts of every span's texel walk that depend on the shape alone.
+void prepareWalks(Paint& p) {
     constexpr float kMaxStep = 1.0e7f;
-    auto fixed = [](float value, float limit) { return floorToInt(std::clamp(value, -limit, limit) * 65536.f); };
+    p.stepU = toFixed(p.u.dx, kMaxStep);
+    p.stepV = toFixed(p.v.dx, kMaxStep);
+    p.lastU = (static_cast<int64_t>(p.maxU) << 16) | 0xFFFF;
+    p.lastV = (static_cast<int64_t>(p.maxV) << 16) | 0xFFFF;
+}
+
+/// The texel walk of the span of `n` pixels from (x, y); true when it never leaves the texture.
+[[gnu::always_inline]] inline bool startWalk(const Paint& p, int x, int y, int n, TexelCursor<true>* walk) {
     walk->texels = p.texels;
     walk->stride = p.stride;
-    walk->u = fixed(p.u.at(x, y), p.maxU + 2.f);
-    walk->v = fixed(p.v.at(x, y), p.maxV + 2.f);
-    walk->du = fixed(p.u.dx, kMaxStep);
-    walk->dv = fixed(p.v.dx, kMaxStep);
-    walk->maxU = (static_cast<int64_t>(p.maxU) << 16) | 0xFFFF;
-    walk->maxV = (static_cast<int64_t>(p.maxV) << 16) | 0xFFFF;
+    walk->u = toFixed(p.u.at(x, y), p.maxU + 2.f);
+    walk->v = toFixed(p.v.at(x, y), p.maxV + 2.f);
+    walk->du = p.stepU;
+    walk->dv = p.stepV;
+    walk->maxU = p.lastU;
+    walk->maxV = p.lastV;
     const int64_t steps = n > 0 ? n - 1 : 0;
     const int64_t endU = walk->u + walk->du * steps, endV = walk->v + walk->dv * steps;
-    return walk->u >= 0 && walk->u <= walk->maxU && endU >= 0 && endU <= walk->maxU && walk->v >= 0 &&
-           walk->v <= walk->maxV && endV >= 0 && endV <= walk->maxV;
+    // Both ends inside [0, last] (a negative one compares as a huge unsigned value).
+    const auto inside = [](int64_t value, int64_t last) {
+        return static_cast<uint64_t>(value) <= static_cast<uint64_t>(last);
+    };
+    return inside(walk->u, walk->maxU) && inside(endU, walk->maxU) && inside(walk->v, walk->maxV) &&
+           inside(endV, walk->maxV);
 }
 
 template <bool Clamped>
@@ -284,6 +306,50 @@ inline __m128i broadcastAlpha(__m128i pixels16) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
 }
 
+/// The blend of four source pixels over four destination pixels, as the scalar blend does it.
+template <BlendKind K, bool Textured, ColorMode C>
+struct Blend4 {
+    __m128i zero = _mm_setzero_si128();
+    __m128i c255 = _mm_set1_epi16(255);
+    __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i color16;
+    bool opaqueColor;
+
+    explicit Blend4(const Paint& p) {
+        const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
+                   ca = static_cast<short>(p.ca);
+        color16 = _mm_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr);
+        opaqueColor = C == kWhite || p.ca == 255;
+    }
+
+    [[gnu::always_inline]] void operator()(uint8_t* d, __m128i s) const {
+        // Nothing to add: transparent texels (premultiplied: all channels 0).
+        const __m128i empty = K == BlendKind::PREMULTIPLIED ? _mm_cmpeq_epi32(s, zero)
+                                                            : _mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero);
+        if (_mm_movemask_epi8(empty) == 0xFFFF) return;
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Textured && C == kUniform) {
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, color16), c255), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, color16), c255), 8);
+        }
+        if (opaqueColor && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
+            // Opaque texels cover what is below.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+            return;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i alo = broadcastAlpha(lo), ahi = broadcastAlpha(hi);
+        const __m128i dlo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(c255, alo)));
+        const __m128i dhi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, ahi)));
+        if constexpr (K == BlendKind::STRAIGHT) {
+            lo = div255(_mm_mullo_epi16(lo, alo));
+            hi = div255(_mm_mullo_epi16(hi, ahi));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_packus_epi16(_mm_add_epi16(lo, dlo), _mm_add_epi16(hi, dhi)));
+    }
+};
+
 template <BlendKind K, bool Textured, ColorMode C, typename Cursor>
 void paintSpanSimd(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cursor) {
     static_assert(C != kVarying);
@@ -294,57 +360,236 @@ void paintSpanSimd(uint8_t* dst, int n, int x, int y, const Paint& p, Cursor cur
             return;
         }
     }
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
-               ca = static_cast<short>(p.ca);
-    const __m128i color16 = _mm_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr);
-    const bool opaqueColor = C == kWhite || p.ca == 255;
-    const __m128i constant = _mm_set1_epi32(static_cast<int>(p.color));
+    const Blend4<K, Textured, C> blend4(p);
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i s;
-        if constexpr (Textured) {
-            const uint32_t t0 = cursor.next(), t1 = cursor.next(), t2 = cursor.next(), t3 = cursor.next();
-            s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+    if constexpr (!Textured) {
+        const __m128i constant = _mm_set1_epi32(static_cast<int>(p.color));
+        for (; i + 4 <= n; i += 4) blend4(dst + i * 4, constant);
+    } else if constexpr (!Cursor::kClamped) {
+        // The walk stays inside the texture, so every step's texel can be found without clamping.
+        const int64_t u0 = cursor.u, v0 = cursor.v;
+        if (cursor.du == 65536 && cursor.dv == 0) {
+            // One texel per pixel along a texture row: the texels lie side by side.
+            const uint8_t* src =
+                cursor.texels + static_cast<size_t>(v0 >> 16) * cursor.stride + static_cast<size_t>(u0 >> 16) * 4;
+            for (; i + 4 <= n; i += 4)
+                blend4(dst + i * 4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4)));
+        } else if (cursor.maxU < (int64_t{32767} << 16) && cursor.maxV < (int64_t{32767} << 16) &&
+                   cursor.stride < 32767 * 4) {
+            // Texel indices of four steps at once: column | row << 16 as 16-bit pairs, then
+            // column + row * width. Every step lies in the texture, so 32 bits hold each position
+            // exactly (the steps' sums wrap alike).
+            const auto lane = [](int64_t start, int64_t step, int k) {
+                return static_cast<int>(static_cast<uint32_t>(start + step * k));
+            };
+            __m128i u = _mm_set_epi32(lane(u0, cursor.du, 3), lane(u0, cursor.du, 2), lane(u0, cursor.du, 1),
+                                      lane(u0, cursor.du, 0));
+            __m128i v = _mm_set_epi32(lane(v0, cursor.dv, 3), lane(v0, cursor.dv, 2), lane(v0, cursor.dv, 1),
+                                      lane(v0, cursor.dv, 0));
+            const __m128i du4 = _mm_set1_epi32(lane(0, cursor.du, 4)), dv4 = _mm_set1_epi32(lane(0, cursor.dv, 4));
+            const __m128i rowBits = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+            const __m128i width = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(cursor.stride / 4) << 16 | 1u));
+            const auto* texels = reinterpret_cast<const uint32_t*>(cursor.texels);
+            for (; i + 4 <= n; i += 4) {
+                const __m128i at =
+                    _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(u, 16), _mm_and_si128(v, rowBits)), width);
+                u = _mm_add_epi32(u, du4);
+                v = _mm_add_epi32(v, dv4);
+                const auto first = static_cast<uint64_t>(_mm_cvtsi128_si64(at));
+                const auto second = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+                uint32_t t0, t1, t2, t3;
+                std::memcpy(&t0, texels + static_cast<uint32_t>(first), 4);
+                std::memcpy(&t1, texels + (first >> 32), 4);
+                std::memcpy(&t2, texels + static_cast<uint32_t>(second), 4);
+                std::memcpy(&t3, texels + (second >> 32), 4);
+                blend4(dst + i * 4, _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                                  static_cast<int>(t0)));
+            }
         } else {
-            s = constant;
+            for (; i + 4 <= n; i += 4) {
+                const uint32_t t0 = cursor.next(), t1 = cursor.next(), t2 = cursor.next(), t3 = cursor.next();
+                blend4(dst + i * 4, _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                                  static_cast<int>(t0)));
+            }
         }
-        // Nothing to add: transparent texels (premultiplied: all channels 0).
-        const __m128i empty = K == BlendKind::PREMULTIPLIED ? _mm_cmpeq_epi32(s, zero)
-                                                            : _mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero);
-        if (_mm_movemask_epi8(empty) == 0xFFFF) continue;
-        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-        if constexpr (Textured && C == kUniform) {
-            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, color16), c255), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, color16), c255), 8);
+        cursor.u = u0 + cursor.du * i;
+        cursor.v = v0 + cursor.dv * i;
+    } else {
+        for (; i + 4 <= n; i += 4) {
+            const uint32_t t0 = cursor.next(), t1 = cursor.next(), t2 = cursor.next(), t3 = cursor.next();
+            blend4(dst + i * 4, _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                              static_cast<int>(t0)));
         }
-        uint8_t* d = dst + i * 4;
-        if (opaqueColor && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
-            // Opaque texels cover what is below.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
-            continue;
-        }
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        const __m128i alo = broadcastAlpha(lo), ahi = broadcastAlpha(hi);
-        __m128i dlo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(c255, alo)));
-        __m128i dhi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, ahi)));
-        if constexpr (K == BlendKind::STRAIGHT) {
-            lo = div255(_mm_mullo_epi16(lo, alo));
-            hi = div255(_mm_mullo_epi16(hi, ahi));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                         _mm_packus_epi16(_mm_add_epi16(lo, dlo), _mm_add_epi16(hi, dhi)));
     }
     if (i < n) {
-        Source<Textured, C, Cursor> source(p, &cursor, x + i, y);
-        for (; i < n; ++i) {
-            uint8_t* d = dst + i * 4;
-            store32(d, blendPixel<K>(source.next(p), load32(d), p.blend));
+        // The last one to three pixels go through the same four-pixel blend, in a copy.
+        const int rest = n - i;
+        uint32_t texels[4] = {0, 0, 0, 0}, pixels[4] = {0, 0, 0, 0};
+        if constexpr (Textured) {
+            for (int k = 0; k < rest; ++k) texels[k] = cursor.next();
+        } else {
+            for (int k = 0; k < rest; ++k) texels[k] = p.color;
         }
+        for (int k = 0; k < rest; ++k) pixels[k] = load32(dst + (i + k) * 4);
+        blend4(reinterpret_cast<uint8_t*>(pixels), _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)));
+        for (int k = 0; k < rest; ++k) store32(dst + (i + k) * 4, pixels[k]);
     }
+    (void)x, (void)y;
 }
+#endif
+
+#if defined(SR2_AVX2_SPANS)
+// SR2_RENDER_FOUR_PIXEL=1 keeps the four-pixel path on any processor, so that the tests can check
+// it gives the same pixels on a machine that has the wider one.
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") && !std::getenv("SR2_RENDER_FOUR_PIXEL");
+    return has;
+}
+
+#define SR2_AVX2 gnu::target("avx2"), gnu::always_inline
+
+/// The four-pixel blend eight pixels wide: the same arithmetic, so the same results.
+template <BlendKind K, ColorMode C>
+struct Blend8 {
+    __m256i zero, c255, c128, alphaBits, color16;
+    bool opaqueColor;
+
+    [[SR2_AVX2]] explicit Blend8(const Paint& p) {
+        zero = _mm256_setzero_si256();
+        c255 = _mm256_set1_epi16(255);
+        c128 = _mm256_set1_epi16(128);
+        alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
+                   ca = static_cast<short>(p.ca);
+        color16 = _mm256_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr);
+        opaqueColor = C == kWhite || p.ca == 255;
+    }
+    [[SR2_AVX2]] __m256i div255(__m256i x) const {
+        x = _mm256_add_epi16(x, c128);
+        return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    }
+    [[SR2_AVX2]] void operator()(uint8_t* d, __m256i s) const {
+        // Opaque texels (the common case, so asked first) cover what is below; transparent ones
+        // (premultiplied: all channels 0) add nothing.
+        const bool opaque =
+            opaqueColor && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1;
+        if (!opaque) {
+            const __m256i empty = K == BlendKind::PREMULTIPLIED
+                                      ? _mm256_cmpeq_epi32(s, zero)
+                                      : _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), zero);
+            if (_mm256_movemask_epi8(empty) == -1) return;
+        }
+        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (C == kUniform) {
+            lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, color16), c255), 8);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, color16), c255), 8);
+        }
+        if (opaque) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+            return;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF);
+        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF);
+        const __m256i dlo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(c255, alo)));
+        const __m256i dhi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(c255, ahi)));
+        if constexpr (K == BlendKind::STRAIGHT) {
+            lo = div255(_mm256_mullo_epi16(lo, alo));
+            hi = div255(_mm256_mullo_epi16(hi, ahi));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_packus_epi16(_mm256_add_epi16(lo, dlo), _mm256_add_epi16(hi, dhi)));
+    }
+    /// The same for the pixels of `lanes` only (the last one to seven of a span), in a copy.
+    [[SR2_AVX2]] void part(uint8_t* d, __m256i lanes, __m256i s) const {
+        alignas(32) uint8_t pixels[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels),
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes));
+        (*this)(pixels, s);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes,
+                               _mm256_load_si256(reinterpret_cast<const __m256i*>(pixels)));
+    }
+};
+
+/// The texels at eight indices by plain loads: faster here than the gather instruction.
+[[SR2_AVX2]] inline __m256i gatherTexels(const uint32_t* texels, __m256i index) {
+    alignas(32) uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
+                             static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]),
+                             static_cast<int>(texels[at[4]]), static_cast<int>(texels[at[5]]),
+                             static_cast<int>(texels[at[6]]), static_cast<int>(texels[at[7]]));
+}
+
+/// Texel indices of eight 16.16 positions: column | row << 16 as 16-bit pairs, then column + row
+/// * width (`width` holds 1 | width << 16).
+[[SR2_AVX2]] inline __m256i texelIndex(__m256i u, __m256i v, __m256i rowBits, __m256i width) {
+    return _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(u, 16), _mm256_and_si256(v, rowBits)), width);
+}
+
+/// Paints texel walks that stay inside the texture, eight pixels at a time; what depends on the
+/// shape alone is set up once.
+template <BlendKind K, ColorMode C>
+struct Painter8 {
+    static_assert(C != kVarying);
+    static_assert(K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT);
+    Blend8<K, C> blend;
+    __m256i lanes, stepU, stepV, stepU8, stepV8, rowBits, width;
+    const uint32_t* texels;
+    size_t stride;
+    bool contiguous;  ///< one texel per pixel along a texture row
+    bool indexed;     ///< texel coordinates fit 16 bits
+
+    [[SR2_AVX2]] explicit Painter8(const Paint& p) : blend(p) {
+        lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const auto du = static_cast<int>(static_cast<uint32_t>(p.stepU));
+        const auto dv = static_cast<int>(static_cast<uint32_t>(p.stepV));
+        stepU = _mm256_mullo_epi32(_mm256_set1_epi32(du), lanes);
+        stepV = _mm256_mullo_epi32(_mm256_set1_epi32(dv), lanes);
+        stepU8 = _mm256_slli_epi32(_mm256_set1_epi32(du), 3);
+        stepV8 = _mm256_slli_epi32(_mm256_set1_epi32(dv), 3);
+        rowBits = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+        width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
+        texels = reinterpret_cast<const uint32_t*>(p.texels);
+        stride = p.stride;
+        contiguous = p.stepU == 65536 && p.stepV == 0;
+        indexed = p.lastU < (int64_t{32767} << 16) && p.lastV < (int64_t{32767} << 16) && p.stride < 32767 * 4;
+    }
+
+    /// The `n` pixels from `dst` of the walk from (u, v); false (nothing painted) when the texture
+    /// is too large for this path.
+    [[SR2_AVX2]] bool paint(uint8_t* dst, int n, int64_t u0, int64_t v0) const {
+        const int whole = n & ~7, rest = n - whole;
+        // The last one to seven pixels go through the same blend, in a copy.
+        const __m256i restLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
+        if (contiguous) {
+            const uint8_t* src = reinterpret_cast<const uint8_t*>(texels) + static_cast<size_t>(v0 >> 16) * stride +
+                                 static_cast<size_t>(u0 >> 16) * 4;
+            for (int i = 0; i < whole; i += 8)
+                blend(dst + i * 4, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4)));
+            if (rest > 0)
+                blend.part(dst + whole * 4, restLanes,
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(src + whole * 4), restLanes));
+            return true;
+        }
+        if (!indexed) return false;
+        // Every step lies in the texture, so 32 bits hold each position exactly (the sums wrap alike).
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(u0))), stepU);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(v0))), stepV);
+        for (int i = 0; i < whole; i += 8) {
+            const __m256i index = texelIndex(u, v, rowBits, width);
+            u = _mm256_add_epi32(u, stepU8);
+            v = _mm256_add_epi32(v, stepV8);
+            blend(dst + i * 4, gatherTexels(texels, index));
+        }
+        if (rest > 0) {
+            // Lanes past the span read the first texel instead of stepping out of the texture.
+            const __m256i index = _mm256_and_si256(texelIndex(u, v, rowBits, width), restLanes);
+            blend.part(dst + whole * 4, restLanes, gatherTexels(texels, index));
+        }
+        return true;
+    }
+};
 #endif
 
 template <BlendKind K, bool Textured, ColorMode C, PaintMode M, typename Cursor>
@@ -384,9 +629,26 @@ void coverSpan(uint8_t* bits, int n, int x, int y, const Paint& p) {
         if ((source.next(p) >> 24) > p.coverThreshold) bits[i] = 1;
 }
 
+#if defined(SR2_AVX2_SPANS)
+/// A textured span eight pixels at a time; a walk that leaves the texture (or a texture too large)
+/// takes the four-pixel path.
+template <BlendKind K, ColorMode C>
+[[gnu::target("avx2")]] void paintSpanAvx2(uint8_t* dst, int n, int x, int y, const Paint& p) {
+    TexelCursor<true> walk;
+    if (startWalk(p, x, y, n, &walk) && Painter8<K, C>(p).paint(dst, n, walk.u, walk.v)) return;
+    paintSpan<K, true, C, PaintMode::TEXTURED>(dst, n, x, y, p);
+}
+#endif
+
 template <BlendKind K>
 SpanFn pickPaint(bool textured, ColorMode mode, PaintMode paint) {
     constexpr PaintMode kDefault = PaintMode::TEXTURED;
+#if defined(SR2_AVX2_SPANS)
+    if constexpr (K == BlendKind::PREMULTIPLIED || K == BlendKind::STRAIGHT) {
+        if (textured && paint == kDefault && mode != kVarying && hasAvx2())
+            return mode == kWhite ? &paintSpanAvx2<K, kWhite> : &paintSpanAvx2<K, kUniform>;
+    }
+#endif
     // The other paint modes come with varying colours only (and shapes with a texture only).
     if (paint == PaintMode::OVERLAY)
         return textured ? &paintSpan<K, true, kVarying, PaintMode::OVERLAY>
@@ -497,6 +759,11 @@ struct RowBounds {
     Bound left[4], right[4];
     Edge flat[4];  ///< edges along a row: a whole row is inside or outside them
     int lefts = 0, rights = 0, flats = 0;
+#if defined(__SSE2__)
+    /// The left and right bounds four at a time, the unused lanes bounding nothing.
+    __m128 leftSlope, leftOffset, rightSlope, rightOffset;
+    __m128i leftTie, rightTie;
+#endif
 
     explicit RowBounds(const Edge* edges, int count) {
         for (int i = 0; i < count; ++i) {
@@ -511,12 +778,47 @@ struct RowBounds {
                 right[rights++] = {e.slope, e.offset, e.inclusive ? 0 : 1};
             }
         }
+#if defined(__SSE2__)
+        alignas(16) float slopes[2][4], offsets[2][4];
+        alignas(16) int ties[2][4];
+        for (int k = 0; k < 4; ++k) {
+            // A lane without an edge bounds at -kFar + 1 (left) or kFar + 1 (right): nothing.
+            const Bound l = k < lefts ? left[k] : Bound{0.f, -kFar, 0};
+            const Bound r = k < rights ? right[k] : Bound{0.f, kFar, 0};
+            slopes[0][k] = l.slope, offsets[0][k] = l.offset, ties[0][k] = l.tie;
+            slopes[1][k] = r.slope, offsets[1][k] = r.offset, ties[1][k] = r.tie;
+        }
+        leftSlope = _mm_load_ps(slopes[0]), leftOffset = _mm_load_ps(offsets[0]);
+        rightSlope = _mm_load_ps(slopes[1]), rightOffset = _mm_load_ps(offsets[1]);
+        leftTie = _mm_load_si128(reinterpret_cast<const __m128i*>(ties[0]));
+        rightTie = _mm_load_si128(reinterpret_cast<const __m128i*>(ties[1]));
+#endif
     }
     [[gnu::always_inline]] static int bound(const Bound& b, float yc) {
         const float t = std::clamp(b.slope * yc + b.offset, -kFar, kFar);
         const int f = floorInt(t);
         return f + 1 - (static_cast<float>(f) == t ? b.tie : 0);
     }
+#if defined(__SSE2__)
+    /// bound() of four edges, with the same float operations.
+    [[gnu::always_inline]] static __m128i bound4(__m128 slope, __m128 offset, __m128i tie, __m128 yc) {
+        // std::clamp's choices, NaN included: max(lo, t) and min(hi, t) keep a NaN t.
+        const __m128 t =
+            _mm_min_ps(_mm_set1_ps(kFar), _mm_max_ps(_mm_set1_ps(-kFar), _mm_add_ps(_mm_mul_ps(slope, yc), offset)));
+        const __m128i i = _mm_cvttps_epi32(t);
+        const __m128i f = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), t)));  // floorInt
+        const __m128i onTie = _mm_and_si128(_mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(f), t)), tie);
+        return _mm_sub_epi32(_mm_add_epi32(f, _mm_set1_epi32(1)), onTie);
+    }
+    [[gnu::always_inline]] static __m128i max4(__m128i a, __m128i b) {
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+    }
+    [[gnu::always_inline]] static __m128i min4(__m128i a, __m128i b) {
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+    }
+#endif
     /// Narrows [lo, hi) on row centre yc to the pixels inside every edge. Both shapes on a shared
     /// edge compute the same crossing, so their spans meet exactly.
     [[gnu::always_inline]] void limit(float yc, int& lo, int& hi) const {
@@ -527,10 +829,63 @@ struct RowBounds {
                 e.insidePositive ? (e.inclusive ? k >= 0.f : k > 0.f) : (e.inclusive ? k <= 0.f : k < 0.f);
             if (!inside) hi = lo;
         }
+#if defined(__SSE2__)
+        const __m128 y = _mm_set1_ps(yc);
+        __m128i l = bound4(leftSlope, leftOffset, leftTie, y), r = bound4(rightSlope, rightOffset, rightTie, y);
+        l = max4(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+        r = min4(r, _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 0, 3, 2)));
+        l = max4(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+        r = min4(r, _mm_shuffle_epi32(r, _MM_SHUFFLE(2, 3, 0, 1)));
+        lo = std::max(lo, _mm_cvtsi128_si32(l));
+        hi = std::min(hi, _mm_cvtsi128_si32(r));
+#else
         for (int i = 0; i < lefts; ++i) lo = std::max(lo, bound(left[i], yc));
         for (int i = 0; i < rights; ++i) hi = std::min(hi, bound(right[i], yc));
+#endif
     }
 };
+
+/// Paints a whole shape: every row of [y0, y1) between its bounds, no mask. Counts the pixels.
+using ShapeFn = void (*)(const RowBounds& bounds, int y0, int y1, int xMin, int xMax, uint8_t* target, size_t rowBytes,
+                         const Paint& p, uint64_t* pixels);
+
+#if defined(SR2_AVX2_SPANS)
+/// The textured shapes of the eight-pixel path, one call a shape rather than one a row.
+template <BlendKind K, ColorMode C>
+[[gnu::target("avx2")]] void paintShapeAvx2(const RowBounds& bounds, int y0, int y1, int xMin, int xMax,
+                                            uint8_t* target, size_t rowBytes, const Paint& p, uint64_t* pixels) {
+    const Painter8<K, C> painter(p);
+    uint64_t painted = 0;
+    for (int y = y0; y < y1; ++y) {
+        int lo = xMin, hi = xMax;
+        bounds.limit(static_cast<float>(y) + 0.5f, lo, hi);
+        if (lo >= hi) continue;
+        uint8_t* row = target + rowBytes * static_cast<size_t>(y) + static_cast<size_t>(lo) * 4;
+        const int n = hi - lo;
+        painted += static_cast<uint64_t>(n);
+        TexelCursor<true> walk;
+        if (!startWalk(p, lo, y, n, &walk) || !painter.paint(row, n, walk.u, walk.v))
+            paintSpan<K, true, C, PaintMode::TEXTURED>(row, n, lo, y, p);
+    }
+    *pixels += painted;
+}
+#endif
+
+/// A painter of whole shapes for what the eight-pixel path draws, or null.
+ShapeFn pickShape(BlendKind kind, bool textured, ColorMode mode, PaintMode paint) {
+#if defined(SR2_AVX2_SPANS)
+    if (!textured || paint != PaintMode::TEXTURED || mode == kVarying || !hasAvx2()) return nullptr;
+    if (kind == BlendKind::PREMULTIPLIED)
+        return mode == kWhite ? &paintShapeAvx2<BlendKind::PREMULTIPLIED, kWhite>
+                              : &paintShapeAvx2<BlendKind::PREMULTIPLIED, kUniform>;
+    if (kind == BlendKind::STRAIGHT)
+        return mode == kWhite ? &paintShapeAvx2<BlendKind::STRAIGHT, kWhite>
+                              : &paintShapeAvx2<BlendKind::STRAIGHT, kUniform>;
+#else
+    (void)kind, (void)textured, (void)mode, (void)paint;
+#endif
+    return nullptr;
+}
 
 /// The paint mode of a command from its program state, with the overlay colour packed into `overlay`.
 PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
@@ -742,9 +1097,23 @@ void SoftwareRenderer::popStencil() {
 void SoftwareRenderer::clear(const Color4B& color) {
     uint8_t* p = mTarget->data();
     const uint32_t value = pack(color);
-    const size_t rowBytes = static_cast<size_t>(mWidth) * 4;
-    for (int x = 0; x < mWidth; ++x) store32(p + static_cast<size_t>(x) * 4, value);
-    for (int y = 1; y < mHeight; ++y) std::memcpy(p + rowBytes * static_cast<size_t>(y), p, rowBytes);
+    const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+    // Stores only: copying rows would read the buffer as well.
+    if ((value & 0xFFu) * 0x01010101u == value) {
+        std::memset(p, static_cast<int>(value & 0xFFu), count * 4);
+    } else {
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 16 <= count; i += 16) {
+            auto* at = reinterpret_cast<__m128i*>(p + i * 4);
+            _mm_storeu_si128(at, four), _mm_storeu_si128(at + 1, four);
+            _mm_storeu_si128(at + 2, four), _mm_storeu_si128(at + 3, four);
+        }
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), four);
+#endif
+        for (; i < count; ++i) store32(p + i * 4, value);
+    }
     mQueue.clear();
     if (mMaskStack.empty() && mBuildingStencil < 0) {
         dropMasks();
@@ -926,6 +1295,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
             paint.u = gradientOf(a.position, b.position, c.position, a.u * fw, b.u * fw, c.u * fw);
             paint.v = gradientOf(a.position, b.position, c.position, a.v * fh, b.v * fh, c.v * fh);
+            prepareWalks(paint);
         }
     }
     PaintMode paintMode = command.paint;
@@ -1025,6 +1395,12 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
         }
         return;
+    }
+    if (!mask && !coverage) {
+        if (const ShapeFn shape = pickShape(classify(blendFunc), textured, mode, paintMode)) {
+            shape(bounds, y0, y1, xMin, xMax, mTarget->data(), static_cast<size_t>(mWidth) * 4, paint, &mPixelsWritten);
+            return;
+        }
     }
     const SpanFn span = pickSpan(classify(blendFunc), textured, mode, paintMode, coverage != nullptr);
 

@@ -132,6 +132,103 @@ TEST_F(RenderTest, ChildDrawsUnderItsParentsTransformAndOpacityTints) {
 
 // --- blending -------------------------------------------------------------------------------------
 
+// Every kind of texel (clear, opaque, in between) over a background of every colour, on spans of
+// every length: each pixel is the blend of its own texel, to the last bit.
+TEST_F(RenderTest, TexturedShapesBlendEachPixelsOwnTexelExactly) {
+    struct Case {
+        const char* name;
+        float angle, scale;
+        BlendFunc blend;
+        Color4B color;  // premultiplied when the blend is
+    } cases[] = {
+        {"upright", 0.f, 1.f, BlendFunc::ALPHA_PREMULTIPLIED, {255, 255, 255, 255}},
+        {"upright tinted", 0.f, 1.f, BlendFunc::ALPHA_PREMULTIPLIED, {200, 120, 255, 255}},
+        {"turned tinted", 23.f, 1.f, BlendFunc::ALPHA_PREMULTIPLIED, {180, 255, 90, 255}},
+        {"turned scaled", -61.f, 2.7f, BlendFunc::ALPHA_PREMULTIPLIED, {255, 255, 255, 255}},
+        {"turned faded", 140.f, 1.6f, BlendFunc::ALPHA_PREMULTIPLIED, {90, 60, 30, 120}},
+        {"straight turned", 37.f, 1.3f, BlendFunc::ALPHA_NON_PREMULTIPLIED, {255, 200, 255, 255}},
+    };
+    constexpr int kSide = 23, kFrame = 96;
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFu;
+    };
+    // Raw texels (the renderer reads them as stored): runs of clear and opaque between partial ones.
+    std::vector<uint8_t> texels(kSide * kSide * 4);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const unsigned kind = (i / 3) % 4;
+        const uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(next());
+        for (int c = 0; c < 3; ++c) texels[i * 4 + c] = static_cast<uint8_t>(a ? next() % (a + 1) : 0);
+        texels[i * 4 + 3] = a;
+    }
+    engine::Texture2D texture;
+    texture.initWithData(texels.data(), kSide, kSide, true);
+    const std::vector<uint8_t>& stored = texture.getPixelData();
+
+    auto channel = [](uint32_t p, int c) { return (p >> (8 * c)) & 0xFFu; };
+    auto pack = [](const uint32_t* ch) { return ch[0] | ch[1] << 8 | ch[2] << 16 | ch[3] << 24; };
+    auto div255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (const Case& c : cases) {
+        SoftwareRenderer renderer(kFrame, kFrame);
+        std::vector<uint8_t>& frame = renderer.getPixels();
+        for (auto& byte : frame) byte = static_cast<uint8_t>(next());
+        const std::vector<uint8_t> background = frame;
+
+        QuadCommand quad;
+        quad.texture = &texture;
+        quad.blend = c.blend;
+        const float ca = std::cos(c.angle * 0.017453293f) * c.scale, sa = std::sin(c.angle * 0.017453293f) * c.scale;
+        const Vec2 centre(48.5f, 47.5f);
+        const Vec2 local[4] = {{0, 0}, {0, kSide}, {kSide, kSide}, {kSide, 0}};
+        const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = local[i] - Vec2(kSide / 2.f, kSide / 2.f);
+            quad.corners[i].position = centre + Vec2(p.x * ca - p.y * sa, p.x * sa + p.y * ca);
+            quad.corners[i].color = c.color;
+            quad.corners[i].u = uv[i][0];
+            quad.corners[i].v = uv[i][1];
+        }
+        renderer.drawQuad(quad);
+        renderer.render();
+
+        const float det = ca * ca + sa * sa;
+        int checked = 0;
+        for (int y = 0; y < kFrame; ++y) {
+            for (int x = 0; x < kFrame; ++x) {
+                // The pixel centre in texels, and whether it lies clear of every texel edge.
+                const Vec2 d = Vec2(x + 0.5f, y + 0.5f) - centre;
+                const float lx = (d.x * ca + d.y * sa) / det + kSide / 2.f,
+                            ly = (-d.x * sa + d.y * ca) / det + kSide / 2.f;
+                const float col = lx, row = kSide - ly;
+                const float margin = 0.02f;
+                if (col < margin || row < margin || col > kSide - margin || row > kSide - margin) continue;
+                if (col - std::floor(col) < margin || col - std::floor(col) > 1 - margin) continue;
+                if (row - std::floor(row) < margin || row - std::floor(row) > 1 - margin) continue;
+                const size_t at = (static_cast<size_t>(row) * kSide + static_cast<size_t>(col)) * 4;
+                uint32_t t = stored[at] | stored[at + 1] << 8 | stored[at + 2] << 16 | uint32_t{stored[at + 3]} << 24;
+                const size_t px = (static_cast<size_t>(y) * kFrame + x) * 4;
+                const uint32_t dst = background[px] | background[px + 1] << 8 | background[px + 2] << 16 |
+                                     uint32_t{background[px + 3]} << 24;
+                const uint8_t tint[4] = {c.color.r, c.color.g, c.color.b, c.color.a};
+                uint32_t s[4], out[4];
+                for (int k = 0; k < 4; ++k) s[k] = (channel(t, k) * tint[k] + 255) >> 8;
+                const uint32_t alpha = s[3];
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t below = div255(channel(dst, k) * (255 - alpha));
+                    const uint32_t above = c.blend == BlendFunc::ALPHA_PREMULTIPLIED ? s[k] : div255(s[k] * alpha);
+                    out[k] = std::min<uint32_t>(255, above + below);
+                }
+                t = pack(out);
+                const Color4B expected(channel(t, 0), channel(t, 1), channel(t, 2), channel(t, 3));
+                ASSERT_EQ(renderer.readPixel(x, y), expected) << c.name << " pixel " << x << "," << y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, kSide * kSide * c.scale * c.scale * 0.8f) << c.name;
+    }
+}
+
 TEST_F(RenderTest, BlendFunctionsCombineWithWhatIsBelow) {
     struct Case {
         const char* name;
