@@ -507,6 +507,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* sec
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (const Part& part : mParts) part.action->release();
     mParts.clear();
+    mCurrent = 0;
+    setCurrentStarted(false);
     double total = 0.;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
@@ -549,30 +551,44 @@ Sequence* Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     mCurrent = 0;
-    mCurrentStarted = false;
+    setCurrentStarted(false);
 }
 
 void Sequence::stop() {
     if (mCurrentStarted && mCurrent < mParts.size()) {
-        mCurrentStarted = false;
+        setCurrentStarted(false);
         mParts[mCurrent].action->stop();
     }
     ActionInterval::stop();
 }
 
+void Sequence::setCurrentStarted(bool started) {
+    mCurrentStarted = started;
+    if (!started || mCurrent >= mParts.size()) {
+        mRunning = nullptr;
+        return;
+    }
+    const Part& part = mParts[mCurrent];
+    mRunning = part.action;
+    mRunningFrom = part.start + kTimeTolerance;
+    mRunningUntil = part.end - kTimeTolerance;
+    mRunningStart = part.start;
+    mRunningScale = 1. / (part.end - part.start);
+}
+
 void Sequence::update(float t) {
+    // Most updates fall inside the part that is already running; they take this short way.
+    if (mRunning && mTarget && t > mRunningFrom && t < mRunningUntil) {
+        mRunning->update(static_cast<float>((t - mRunningStart) * mRunningScale));
+        return;
+    }
+    updateAcrossParts(t);
+}
+
+void Sequence::updateAcrossParts(float t) {
     const size_t n = mParts.size();
     if (n == 0 || !mTarget) return;
     const double tol = kTimeTolerance;
-
-    // Most updates fall inside the part that is already running.
-    if (mCurrentStarted && mCurrent < n) {
-        const Part& part = mParts[mCurrent];
-        if (t > part.start + tol && t < part.end - tol) {
-            part.action->update(static_cast<float>((t - part.start) / (part.end - part.start)));
-            return;
-        }
-    }
 
     // The part that t falls in: the first one with a length whose end is still ahead. Zero-length
     // parts are never "in progress": they fire once their instant is reached.
@@ -603,8 +619,8 @@ void Sequence::update(float t) {
         FiniteTimeAction* part = mParts[mCurrent].action;
         if (!mCurrentStarted) part->startWithTarget(mTarget);
         // Move on before the part runs: a callback in it may stop this sequence.
-        mCurrentStarted = false;
         ++mCurrent;
+        setCurrentStarted(false);
         part->update(1.f);
         part->stop();
         if (!mTarget) return;
@@ -613,7 +629,7 @@ void Sequence::update(float t) {
     if (target == n) return;
     FiniteTimeAction* part = mParts[target].action;
     if (!mCurrentStarted) {
-        mCurrentStarted = true;
+        setCurrentStarted(true);
         part->startWithTarget(mTarget);
     }
     double start = mParts[target].start;
@@ -825,6 +841,10 @@ void RepeatForever::step(float dt) {
     mInner->step(dt);
     // A callback in the round may have stopped us.
     if (!mTarget || !mInner->isDone()) return;
+    startNextRound();
+}
+
+void RepeatForever::startNextRound() {
     double over = static_cast<double>(mInner->getElapsed()) - mInner->getDuration();
     mInner->stop();
     mInner->startWithTarget(mTarget);

@@ -327,9 +327,23 @@ protected:
         bool timed;  ///< has a length; zero-length parts happen at an instant
     };
 
-    std::vector<Part> mParts;
-    size_t mCurrent = 0;  ///< first part not finished yet
+    /// Marks the current part started or not and keeps the running part's span at hand.
+    void setCurrentStarted(bool started);
+    /// update() for progress outside the running part: starts, finishes and skips parts. Apart,
+    /// so that the common update stays small.
+    [[gnu::noinline]] void updateAcrossParts(float t);
+
+    /// The started current part and the progress it runs strictly inside (its span shrunk by the
+    /// tolerance), beside the clock, so that an update within it reads nothing else; null when
+    /// no part runs.
+    FiniteTimeAction* mRunning = nullptr;
+    double mRunningFrom = 0.;   ///< updates above this stay in the running part
+    double mRunningUntil = 0.;  ///< and below this
+    double mRunningStart = 0.;  ///< the part's start
+    double mRunningScale = 0.;  ///< 1 / the part's length
+    size_t mCurrent = 0;        ///< first part not finished yet
     bool mCurrentStarted = false;
+    std::vector<Part> mParts;
 };
 
 /// Runs actions together; the sequence lasts as long as its longest part.
@@ -403,6 +417,8 @@ public:
 
 protected:
     RepeatForever() = default;
+    /// Restarts the inner action after its round; apart, so that the common step stays small.
+    [[gnu::noinline]] void startNextRound();
     ActionInterval* mInner = nullptr;
 };
 

@@ -7,6 +7,34 @@
 
 namespace engine {
 
+void ActionManager::ActionList::erase(size_t index) {
+    std::copy(mData + index + 1, mData + mSize, mData + index);
+    --mSize;
+}
+
+void ActionManager::ActionList::moveTo(ActionList& into) {
+    if (mData != mInline) {
+        if (into.mData != into.mInline) delete[] into.mData;
+        into.mData = mData;
+        into.mCapacity = mCapacity;
+        mData = mInline;
+        mCapacity = kInline;
+    } else {
+        std::copy(mInline, mInline + mSize, into.mData);
+    }
+    into.mSize = mSize;
+    mSize = 0;
+}
+
+void ActionManager::ActionList::grow() {
+    const size_t capacity = mCapacity * 2;
+    auto* data = new Action*[capacity];
+    std::copy(mData, mData + mSize, data);
+    if (mData != mInline) delete[] mData;
+    mData = data;
+    mCapacity = capacity;
+}
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
@@ -37,7 +65,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeActionAt(Element* element, size_t index) {
     Action* action = element->actions[index];
-    element->actions.erase(element->actions.begin() + static_cast<long>(index));
+    element->actions.erase(index);
     action->release();
     deleteElementIfEmpty(element);
 }
@@ -83,8 +111,8 @@ void ActionManager::removeAllActions() {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
-    std::vector<Action*> actions;
-    actions.swap(element->actions);
+    ActionList actions;
+    element->actions.moveTo(actions);
     deleteElementIfEmpty(element);
     for (Action* action : actions) action->release();
 }
@@ -151,6 +179,13 @@ bool ActionManager::isTargetPaused(Node* target) const {
     return element && element->paused;
 }
 
+inline void ActionManager::stepOne(Element* element, Action* action, float dt) {
+    action->retain();
+    action->step(dt);
+    if (action->isDone()) finishDone(element, action);
+    action->release();
+}
+
 void ActionManager::update(float dt) {
     compact();
     mUpdating = true;
@@ -178,19 +213,13 @@ void ActionManager::update(float dt) {
     compact();
 }
 
-void ActionManager::stepOne(Element* element, Action* action, float dt) {
-    action->retain();
-    action->step(dt);
-    if (action->isDone()) {
-        auto it = std::find(element->actions.begin(), element->actions.end(), action);
-        if (it != element->actions.end()) {
-            action->stop();
-            it = std::find(element->actions.begin(), element->actions.end(), action);
-            if (it != element->actions.end())
-                removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
-        }
+void ActionManager::finishDone(Element* element, Action* action) {
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it != element->actions.end()) {
+        action->stop();
+        it = std::find(element->actions.begin(), element->actions.end(), action);
+        if (it != element->actions.end()) removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
     }
-    action->release();
 }
 
 }  // namespace engine

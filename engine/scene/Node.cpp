@@ -1,7 +1,9 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -17,7 +19,17 @@ namespace engine {
 
 namespace {
 unsigned int gGlobalOrderOfArrival = 1;
+
+// glibc computes both in one go, to the same bits as sinf and cosf apart.
+void sinCos(float x, float* s, float* c) {
+#ifdef __GLIBC__
+    ::sincosf(x, s, c);
+#else
+    *s = std::sin(x);
+    *c = std::cos(x);
+#endif
 }
+}  // namespace
 
 Node::Node() {
     Director* director = Director::getInstance();
@@ -144,8 +156,26 @@ Vec2 Node::getPointAtRelativeAnchor(const Vec2& relative) const {
     return bottomLeft + Vec2(scaled.width * relative.x, scaled.height * relative.y);
 }
 
+void Node::updateRotationCache() const {
+    float rx = -degreesToRadians(mRotationX);
+    float ry = -degreesToRadians(mRotationY);
+    if (std::bit_cast<uint32_t>(rx) == std::bit_cast<uint32_t>(ry)) {
+        // A plain rotation (the usual case): one angle, so its cosine and sine once.
+        float s, c;
+        sinCos(rx, &s, &c);
+        mRotationCache = {mRotationX, mRotationY, c, s, c, s};
+    } else {
+        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
+    }
+}
+
 const AffineTransform& Node::nodeToParentTransform() const {
     if (!mTransformDirty) return mTransform;
+
+    // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
+    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
+    // (First, so that nothing else is held across the calls.)
+    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) updateRotationCache();
 
     // With the anchor ignored the node's unrotated bottom-left sits at its position; either way
     // rotation and scale happen about the anchor point.
@@ -157,13 +187,6 @@ const AffineTransform& Node::nodeToParentTransform() const {
         y += anchor.y;
     }
 
-    // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
-    // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
-    if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) {
-        float rx = -degreesToRadians(mRotationX);
-        float ry = -degreesToRadians(mRotationY);
-        mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
-    }
     const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
     const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
     // Columns: image of the x axis (a, b) and of the y axis (c, d).
@@ -572,24 +595,26 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     }
     mTransformUpdated = false;
 
+    if (mChildren.empty()) {
+        // Most nodes are leaves: the short way.
+        mVisitOrder = ++sVisitCounter;
+        draw(renderer, mModelViewTransform);
+        return;
+    }
+    visitWithChildren(renderer, dirty);
+}
+
+void Node::visitWithChildren(Renderer* renderer, bool dirty) {
     sortAllChildren();
-    // Children live apart on the heap: ask for the next ones while this one is visited.
-    auto prefetch = [this](size_t k) {
-        if (k < mChildren.size()) __builtin_prefetch(mChildren[k]);
-    };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {
         Node* child = mChildren[i];
         if (child->mLocalZOrder >= 0) break;
-        prefetch(i + 2);
         child->visit(renderer, mModelViewTransform, dirty);
     }
     mVisitOrder = ++sVisitCounter;
     draw(renderer, mModelViewTransform);
-    for (; i < mChildren.size(); ++i) {
-        prefetch(i + 2);
-        mChildren[i]->visit(renderer, mModelViewTransform, dirty);
-    }
+    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, mModelViewTransform, dirty);
 }
 
 void Node::visit() {

@@ -221,6 +221,10 @@ public:
 protected:
     Node();
     void sortChildrenNow() const;
+    // Apart from the paths they leave, which stay small: the cosines and sines of changed
+    // rotations, and visiting a node that has children.
+    [[gnu::noinline]] void updateRotationCache() const;
+    [[gnu::noinline]] void visitWithChildren(Renderer* renderer, bool dirty);
     void childrenAltered() { mReorderChildDirty = true; }
     void markTransformDirty() { mTransformDirty = mTransformUpdated = true; }
     void insertChild(Node* child, int z);
@@ -230,44 +234,47 @@ protected:
     void disableCascadeOpacity();
     void disableCascadeColor();
 
+    // Hot: what the actions and the visit read or write for every moving node each frame, kept
+    // together at the front in three or four cache lines instead of six: a frame of many animated
+    // nodes reads them all.
     Vec2 mPosition;
-    Vec2 mAnchorPoint;
-    Vec2 mAnchorPointInPoints;
-    Size mContentSize;
     float mScaleX = 1.f;
     float mScaleY = 1.f;
     float mRotationX = 0.f;
     float mRotationY = 0.f;
     float mSkewX = 0.f;
     float mSkewY = 0.f;
-    bool mIgnoreAnchorPointForPosition = false;
-
-    mutable AffineTransform mTransform;
+    Vec2 mAnchorPointInPoints;
+    int mLocalZOrder = 0;
+    unsigned int mVisitOrder = 0;
+    bool mVisible = true;
+    bool mTransformUpdated = true;  ///< changed since the last visit
     mutable bool mTransformDirty = true;
+    mutable bool mReorderChildDirty = false;
+    bool mIgnoreAnchorPointForPosition = false;
+    bool mUseAdditionalTransform = false;
+    mutable AffineTransform mTransform;
     /// cos and sin of the rotations last used by nodeToParentTransform.
     struct RotationCache {
         float rotationX = 0.f, rotationY = 0.f;
         float cosY = 1.f, sinY = 0.f, cosX = 1.f, sinX = 0.f;
     };
     mutable RotationCache mRotationCache;
-    bool mTransformUpdated = true;  ///< changed since the last visit
-    AffineTransform mAdditionalTransform;
-    bool mUseAdditionalTransform = false;
     AffineTransform mModelViewTransform;
     AffineTransform mVisitParentTransform;  ///< the parent transform of the last visit
+    mutable std::vector<Node*> mChildren;
+    // Cold: set up once or used by few nodes.
+    Vec2 mAnchorPoint;
+    Size mContentSize;
+    AffineTransform mAdditionalTransform;
 
-    int mLocalZOrder = 0;
     float mGlobalZOrder = 0.f;
     unsigned int mOrderOfArrival = 0;
     int mTag = -1;
     std::string mName;
     void* mUserData = nullptr;
-
-    mutable std::vector<Node*> mChildren;
-    mutable bool mReorderChildDirty = false;
     Node* mParent = nullptr;
 
-    bool mVisible = true;
     bool mRunning = false;
 
     uint8_t mRealOpacity = 255;
@@ -282,7 +289,6 @@ protected:
     ActionManager* mActionManager = nullptr;
     EventDispatcher* mEventDispatcher = nullptr;
     GLProgramState* mGLProgramState = nullptr;
-    unsigned int mVisitOrder = 0;
     static unsigned int sVisitCounter;
 
     friend class EventDispatcher;
