@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
@@ -20,13 +24,17 @@ namespace engine {
 namespace {
 unsigned int gGlobalOrderOfArrival = 1;
 
-// glibc computes both in one go, to the same bits as sinf and cosf apart.
-void sinCos(float x, float* s, float* c) {
-#ifdef __GLIBC__
-    ::sincosf(x, s, c);
+// The caller reads a fresh transform straight back as one 16-byte load of (a, b, c, d) and one
+// 8-byte load of (tx, ty). Left to itself the compiler stores it in three 8-byte halves, and a load
+// that spans two stores waits for them to reach the cache instead of being forwarded: a stall on
+// every moved node of every frame. Stored with the same widths it is read, it is forwarded.
+void storeTransform(AffineTransform& to, const AffineTransform& t) {
+#if defined(__SSE2__)
+    static_assert(sizeof(AffineTransform) == 6 * sizeof(float));
+    _mm_storeu_ps(&to.a, _mm_setr_ps(t.a, t.b, t.c, t.d));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&to.tx), _mm_setr_ps(t.tx, t.ty, 0.f, 0.f));
 #else
-    *s = std::sin(x);
-    *c = std::cos(x);
+    to = t;
 #endif
 }
 }  // namespace
@@ -160,9 +168,9 @@ void Node::updateRotationCache() const {
     float rx = -degreesToRadians(mRotationX);
     float ry = -degreesToRadians(mRotationY);
     if (std::bit_cast<uint32_t>(rx) == std::bit_cast<uint32_t>(ry)) {
-        // A plain rotation (the usual case): one angle, so its cosine and sine once.
-        float s, c;
-        sinCos(rx, &s, &c);
+        // A plain rotation (the usual case): one angle, so its cosine and sine once. Apart, not
+        // with sincosf: the C library's separate calls measured faster here.
+        const float c = std::cos(rx), s = std::sin(rx);
         mRotationCache = {mRotationX, mRotationY, c, s, c, s};
     } else {
         mRotationCache = {mRotationX, mRotationY, std::cos(ry), std::sin(ry), std::cos(rx), std::sin(rx)};
@@ -206,7 +214,7 @@ const AffineTransform& Node::nodeToParentTransform() const {
     t.tx -= t.a * anchor.x + t.c * anchor.y;
     t.ty -= t.b * anchor.x + t.d * anchor.y;
     if (mUseAdditionalTransform) t = mAdditionalTransform * t;
-    mTransform = t;
+    storeTransform(mTransform, t);
     mTransformDirty = false;
     return mTransform;
 }
