@@ -43,3 +43,16 @@ private:
     std::map<std::string, Record> times;
     std::map<std::string, Record> medians;
 };
+
+/// benchmark::Initialize with the repetitions of every benchmark run in random turns, so that a
+/// passing load on the shared machine weighs on a figure and on its floor alike. False when an
+/// argument is not understood (it has been reported).
+inline bool InitializeInterleaved(int argc, char** argv) {
+    static std::string interleave = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}

@@ -158,15 +158,16 @@ void BM_FlatFrame(benchmark::State& state) {
     state.counters["nodes"] = kNodes;
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond);
+// The engine side is bound by memory and the machine is shared: the ratio compares the medians of
+// repetitions run interleaved, so that a passing load weighs on both sides alike.
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6);
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6);
 BENCHMARK(BM_BusySceneTeardown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -185,7 +185,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["labels"] = kLabels;
     state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Medians of repetitions taken in turns (see InitializeInterleaved): single runs on the shared
+// machine swing by a third.
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 /// Every channel of a packed pixel times f / 255, two channels per multiplication.
 inline uint32_t scalePixel(uint32_t p, uint32_t f) {
@@ -234,7 +236,7 @@ void BM_FillRateFloor(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
     texture->release();
 }
-BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 void BM_DynamicScene(benchmark::State& state) {
     Frame frame(true);
@@ -246,7 +248,7 @@ void BM_DynamicScene(benchmark::State& state) {
     }
     state.counters["clips"] = kClips;
 }
-BENCHMARK(BM_DynamicScene)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DynamicScene)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 void BM_DynamicSceneStill(benchmark::State& state) {
     Frame frame(true);
@@ -257,14 +259,13 @@ void BM_DynamicSceneStill(benchmark::State& state) {
     }
     state.counters["clips"] = kClips;
 }
-BENCHMARK(BM_DynamicSceneStill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DynamicSceneStill)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
