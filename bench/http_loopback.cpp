@@ -103,15 +103,14 @@ void BM_PlainCurlGets(benchmark::State& state) {
     curl_easy_cleanup(easy);
 }
 
-// Loopback timings on a shared machine are noisy: the ratio compares medians of repetitions.
+// Loopback timings on a shared machine are noisy: the ratio compares medians of repetitions taken in turns.
 BENCHMARK(BM_HttpClientGets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_PlainCurlGets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double client = reporter.time("BM_HttpClientGets");
