@@ -23,15 +23,12 @@ void Put(Writer& w, const char* key, int value) { jsonwrite::writeInt(w, key, va
 
 template <typename Map>
 void PutMap(Writer& w, const char* key, const Map& map) {
-    jsonwrite::key(w, key);
-    w.StartArray();
-    for (const auto& entry : map) {
+    jsonwrite::writeArray(w, key, map, [&w](const auto& entry) {
         w.StartArray();
         w.Int(entry.first);
         w.Int(entry.second);
         w.EndArray();
-    }
-    w.EndArray();
+    });
 }
 
 // The document is written straight from the members, with no tree in between; a save runs on the
@@ -115,10 +112,7 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
     Put(w, "mbPreviousMove", mbPreviousMove);
     Put(w, "mbBonusIslandSpawned", mbBonusIslandSpawned);
     Put(w, "mbBonusIslandJustSpawned", mbBonusIslandJustSpawned);
-    jsonwrite::key(w, "mvPuzzles");
-    w.StartArray();
-    for (const PuzzleSave& p : mvPuzzles) {
-        w.StartObject();
+    jsonwrite::writeObjects(w, "mvPuzzles", mvPuzzles, [&w](const PuzzleSave& p) {
         Put(w, "puzzleId", p.puzzleId);
         Put(w, "isObstacleActive", p.isObstacleActive);
         Put(w, "isObstacleGroup", p.isObstacleGroup);
@@ -130,29 +124,17 @@ void BoardSave::Serialize(rapidjson::StringBuffer& buffer) const {
         Put(w, "isLastPuzzle", p.isLastPuzzle);
         Put(w, "obstacleCounter", p.obstacleCounter);
         Put(w, "power", p.power);
-        w.EndObject();
-    }
-    w.EndArray();
-    jsonwrite::key(w, "mvPresents");
-    w.StartArray();
-    for (const PresentSave& p : mvPresents) {
-        w.StartObject();
+    });
+    jsonwrite::writeObjects(w, "mvPresents", mvPresents, [&w](const PresentSave& p) {
         Put(w, "puzzleId", p.puzzleId);
         Put(w, "column", p.column);
         Put(w, "row", p.row);
-        w.EndObject();
-    }
-    w.EndArray();
-    jsonwrite::key(w, "mvBackgroundPuzzles");
-    w.StartArray();
-    for (const BackgroundPuzzleSave& p : mvBackgroundPuzzles) {
-        w.StartObject();
+    });
+    jsonwrite::writeObjects(w, "mvBackgroundPuzzles", mvBackgroundPuzzles, [&w](const BackgroundPuzzleSave& p) {
         Put(w, "puzzleID", p.puzzleID);
         Put(w, "column", p.column);
         Put(w, "row", p.row);
-        w.EndObject();
-    }
-    w.EndArray();
+    });
     PutMap(w, "mmFreeMovesDone", mmFreeMovesDone);
     PutMap(w, "mmPuzzlesFreeMoves", mmPuzzlesFreeMoves);
     Put(w, "miGold", miGold);

@@ -142,9 +142,12 @@ void forEachIntPair(const Source& o, const char* key, const char* first, const c
 // ---- writing -----------------------------------------------------------------------------------
 
 using jsonwrite::key;
+using jsonwrite::writeArray;
 using jsonwrite::writeBool;
+using jsonwrite::writeBools;
 using jsonwrite::writeInt;
 using jsonwrite::writeInts;
+using jsonwrite::writeObjects;
 
 void writeUint(Writer& w, const char* name, uint32_t v) {
     key(w, name);
@@ -156,21 +159,14 @@ void writeText(Writer& w, const char* name, const std::string& v) {
 }
 template <typename Map>
 void writePairs(Writer& w, const char* name, const char* first, const char* second, const Map& map) {
-    key(w, name);
-    w.StartArray();
-    for (const auto& entry : map) {
-        w.StartObject();
+    writeObjects(w, name, map, [&](const auto& entry) {
         writeInt(w, first, entry.first);
         writeInt(w, second, static_cast<int32_t>(entry.second));
-        w.EndObject();
-    }
-    w.EndArray();
+    });
 }
 void writeTexts(Writer& w, const char* name, const std::vector<std::string>& values) {
-    key(w, name);
-    w.StartArray();
-    for (const std::string& v : values) w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
-    w.EndArray();
+    writeArray(w, name, values,
+               [&w](const std::string& v) { w.String(v.data(), static_cast<rapidjson::SizeType>(v.size())); });
 }
 
 }  // namespace
@@ -258,15 +254,10 @@ int Profile::Save() {
     writePairs(w, "Villages", "VillageID", "VillageStatus", Villages);
     writeInts(w, "VillagesHistory", VillagesHistory);
 
-    key(w, "VillagesNames");
-    w.StartArray();
-    for (const auto& name : VillagesNames) {
-        w.StartObject();
+    writeObjects(w, "VillagesNames", VillagesNames, [&w](const auto& name) {
         writeInt(w, "VillageID", name.first);
         writeText(w, "VillageName", name.second);
-        w.EndObject();
-    }
-    w.EndArray();
+    });
 
     writeInt(w, "Level", Level);
     writeUint(w, "ExpCurrent", ExpCurrent);
@@ -281,15 +272,10 @@ int Profile::Save() {
                BuildingsBuiltByPlayerCountersPerID);
     writePairs(w, "BoardHighscore", "BoardID", "Highscore", BoardHighscore);
 
-    key(w, "CollectionRewardStatus");
-    w.StartArray();
-    for (const auto& status : CollectionRewardStatus) {
-        w.StartObject();
+    writeObjects(w, "CollectionRewardStatus", CollectionRewardStatus, [&w](const auto& status) {
         writeInt(w, "ID", status.first);
         writeBool(w, "RewardStatus", status.second);
-        w.EndObject();
-    }
-    w.EndArray();
+    });
 
     // Older readers look for this second form of the same map; ours takes the first one.
     writePairs(w, "BoardHighscore", "BoardMode", "Highscore", BoardHighscore);
@@ -299,18 +285,10 @@ int Profile::Save() {
     writeInts(w, "UnlockedPuzzles", UnlockedPuzzles);
     writeInts(w, "UnlockedCollections", UnlockedCollections);
 
-    key(w, "FoundCollectionItems");
-    w.StartArray();
-    for (const auto& items : FoundCollectionItems) {
-        w.StartObject();
+    writeObjects(w, "FoundCollectionItems", FoundCollectionItems, [&w](const auto& items) {
         writeInt(w, "ID", items.first);
-        key(w, "Items");
-        w.StartArray();
-        for (bool found : items.second) w.Bool(found);
-        w.EndArray();
-        w.EndObject();
-    }
-    w.EndArray();
+        writeBools(w, "Items", items.second);
+    });
 
     writePairs(w, "ResearchedPuzzles", "ID", "Researched", ResearchedPuzzles);
     writePairs(w, "PuzzleResearchProgress", "ID", "Progress", PuzzleResearchProgress);
@@ -346,23 +324,12 @@ int Profile::Save() {
     key(w, "InappsValueSum");
     w.Double(InappsValueSum);
 
-    key(w, "UnlockedAlmanacTabs");
-    w.StartArray();
-    for (const auto& tab : UnlockedAlmanacTabs) {
-        w.StartObject();
+    writeObjects(w, "UnlockedAlmanacTabs", UnlockedAlmanacTabs, [&w](const auto& tab) {
         writeInt(w, "Tab", tab.first);
-        key(w, "Members");
-        w.StartArray();
-        for (bool flag : tab.second) w.Bool(flag);
-        w.EndArray();
-        w.EndObject();
-    }
-    w.EndArray();
+        writeBools(w, "Members", tab.second);
+    });
 
-    key(w, "InAppOneTimeOffers");
-    w.StartArray();
-    for (bool done : InAppOneTimeOffers) w.Bool(done);
-    w.EndArray();
+    writeBools(w, "InAppOneTimeOffers", InAppOneTimeOffers);
 
     writeInts(w, "QueuedImportantChallengesIDs", QueuedImportantChallengesIDs);
     writeInts(w, "OneTimeChallengesToBeSkippedIDs", OneTimeChallengesToBeSkippedIDs);

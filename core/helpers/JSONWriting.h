@@ -26,13 +26,35 @@ inline void writeInt(Writer& w, const char* name, int32_t v) {
     w.Int(v);
 }
 
+/// An array of the items, each written by `each(item)`.
+template <typename Container, typename Each>
+void writeArray(Writer& w, const char* name, const Container& items, Each each) {
+    key(w, name);
+    w.StartArray();
+    for (const auto& item : items) each(item);
+    w.EndArray();
+}
+
+/// An array of one object per item, its members written by `members(item)`.
+template <typename Container, typename Members>
+void writeObjects(Writer& w, const char* name, const Container& items, Members members) {
+    writeArray(w, name, items, [&](const auto& item) {
+        w.StartObject();
+        members(item);
+        w.EndObject();
+    });
+}
+
 /// An array of the container's integers.
 template <typename Container>
 void writeInts(Writer& w, const char* name, const Container& values) {
-    key(w, name);
-    w.StartArray();
-    for (int32_t v : values) w.Int(v);
-    w.EndArray();
+    writeArray(w, name, values, [&w](int32_t v) { w.Int(v); });
+}
+
+/// An array of the container's flags.
+template <typename Container>
+void writeBools(Writer& w, const char* name, const Container& values) {
+    writeArray(w, name, values, [&w](bool v) { w.Bool(v); });
 }
 
 }  // namespace jsonwrite
