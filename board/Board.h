@@ -310,6 +310,9 @@ protected:
     void ResetGrid();
     // Creates a tile of a saved record in its cell; null for the ship or a kind without a record.
     Puzzle* PlaceSavedPuzzle(const void* record, int column, int row, PUZZLE_ID kind);
+    // Empties the background tiles and creates the saved ones for the mode's rules to take; a
+    // restore ticks them, the kept board of the next visit does not.
+    void PlaceSavedBackgroundPuzzles(const BoardSave& save, bool tick);
     void RestoreCommonState(BoardSave* save);
     bool IsRoyalQuestBoard() const { return false; }
     // Drops the board's reference to every tile still animating out, leaving them to the scene

@@ -139,6 +139,20 @@ void Board::ResetGrid() {
                   std::vector<Puzzle*>(static_cast<size_t>(2 * GetRowsCount()), nullptr));
 }
 
+void Board::PlaceSavedBackgroundPuzzles(const BoardSave& save, bool tick) {
+    mvBackgroundPuzzles.clear();
+    Config* config = Config::GetInstance();
+    for (const auto& background : save.mvBackgroundPuzzles) {
+        Puzzle* tile =
+            Puzzle::PuzzleWithDefinition(config ? config->GetGlobalPuzzleDefinition(background.puzzleID) : nullptr);
+        if (!tile) continue;
+        tile->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        tile->SetCell(background.column, background.row);
+        if (tick) tile->Tick();
+        ProcessBackgroundPuzzle(tile, nullptr, 0.f);
+    }
+}
+
 Puzzle* Board::PlaceSavedPuzzle(const void* opaque, int column, int row, PUZZLE_ID kind) {
     const auto& record = *static_cast<const BoardSave::PuzzleSave*>(opaque);
     if (record.puzzleId == 38) return nullptr;  // the sea board re-creates its ship itself
@@ -203,17 +217,7 @@ void Board::RestoreFromStateSave(BoardSave* save) {
         const auto& record = save->mvPuzzles[i];
         PlaceSavedPuzzle(&record, static_cast<int>(i) / rows, static_cast<int>(i) % rows, record.puzzleId);
     }
-    mvBackgroundPuzzles.clear();
-    Config* config = Config::GetInstance();
-    for (const auto& background : save->mvBackgroundPuzzles) {
-        Puzzle* tile =
-            Puzzle::PuzzleWithDefinition(config ? config->GetGlobalPuzzleDefinition(background.puzzleID) : nullptr);
-        if (!tile) continue;
-        tile->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-        tile->SetCell(background.column, background.row);
-        tile->Tick();
-        ProcessBackgroundPuzzle(tile, nullptr, 0.f);
-    }
+    PlaceSavedBackgroundPuzzles(*save, true);
     if (mpScene) mpScene->SetCollectiblesQuantities(save->mmCollectiblesQuantities);
     mmGestureFreeMoves = save->mmFreeMovesDone;
     mmFreeMoves = save->mmPuzzlesFreeMoves;
@@ -273,16 +277,7 @@ bool Board::StepBack() {
         PrepareBackgroundPuzzleForRemoval(*it);
         RemovePuzzle(*it, false, true, 0.f, 0.f, false, 0);
     }
-    mvBackgroundPuzzles.clear();
-    for (const auto& background : previous->mvBackgroundPuzzles) {
-        Puzzle* tile =
-            Puzzle::PuzzleWithDefinition(config ? config->GetGlobalPuzzleDefinition(background.puzzleID) : nullptr);
-        if (!tile) continue;
-        tile->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-        tile->SetCell(background.column, background.row);
-        tile->Tick();
-        ProcessBackgroundPuzzle(tile, nullptr, 0.f);
-    }
+    PlaceSavedBackgroundPuzzles(*previous, true);
     if (Profile* profile = Profile::GetInstance()) {
         // Only the board's own change between the two captures is undone.
         profile->SetGold(profile->GetCurrencyValue(1) + (previous->miGold - current->miGold) - coinPrice);
@@ -375,15 +370,7 @@ bool Board::RestoreForNextYear() {
                 }
         PlaceSavedPuzzle(&record, static_cast<int>(i) / rows, static_cast<int>(i) % rows, kind);
     }
-    mvBackgroundPuzzles.clear();
-    for (const auto& background : mpCurrentSave->mvBackgroundPuzzles) {
-        Puzzle* tile =
-            Puzzle::PuzzleWithDefinition(config ? config->GetGlobalPuzzleDefinition(background.puzzleID) : nullptr);
-        if (!tile) continue;
-        tile->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-        tile->SetCell(background.column, background.row);
-        ProcessBackgroundPuzzle(tile, nullptr, 0.f);
-    }
+    PlaceSavedBackgroundPuzzles(*mpCurrentSave, false);
     RestoreCommonState(mpCurrentSave);
     SaveCurrentState();
     mpPreviousSave->mbCleared = true;
