@@ -127,20 +127,6 @@ float elasticInOut(float t, float period) {
 
 }  // namespace easing
 
-namespace {
-
-template <typename T>
-T* autoreleasedOrNull(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
-}  // namespace
-
 // --- ActionEase ------------------------------------------------------------------------------------
 
 ActionEase::~ActionEase() { safeRelease(mInner); }

@@ -5,20 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename T>
-T* autoreleasedOrNull(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
-}  // namespace
-
 // --- CallFunc / CallFuncN ----------------------------------------------------------------------------
 
 CallFunc* CallFunc::create(const std::function<void()>& function) {

@@ -11,16 +11,6 @@ namespace engine {
 namespace {
 
 template <typename T>
-T* autoreleasedOrNull(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
-template <typename T>
 T* notReversible(const char* name) {
     ENGINE_WARN("Action", "%s is not reversible", name);
     return nullptr;

@@ -35,6 +35,18 @@ private:
     unsigned int mReferenceCount = 1;
 };
 
+/// The end of a create(): the new object handed to the autorelease pool when its init succeeded,
+/// else deleted (nothing else holds it yet).
+template <typename T>
+T* autoreleasedOrNull(T* object, bool ok) {
+    if (ok) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 class AutoreleasePool {
 public:
     AutoreleasePool();

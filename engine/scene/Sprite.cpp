@@ -12,47 +12,42 @@
 namespace engine {
 
 namespace {
-
 constexpr uint8_t kShadedOpacity = 70;
-
-template <typename InitFn>
-Sprite* makeSprite(Sprite* sprite, InitFn init) {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-
 }  // namespace
 
 Sprite* Sprite::create() {
-    return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithFile(filename));
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithFile(filename, rect));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    auto* sprite = new Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithSpriteFrameName(name));
 }
 
 Sprite::~Sprite() {

@@ -11,20 +11,11 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "Scale9Sprite";
-
-template <typename Init>
-Scale9Sprite* finish(Scale9Sprite* sprite, Init init) {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create() {
-    return finish(new Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
+    auto* sprite = new Scale9Sprite();
+    return autoreleasedOrNull(sprite, sprite->init());
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
@@ -34,7 +25,8 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, c
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return finish(new Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+    auto* sprite = new Scale9Sprite();
+    return autoreleasedOrNull(sprite, sprite->initWithSpriteFrame(frame, capInsets));
 }
 
 Scale9Sprite::~Scale9Sprite() { safeRelease(mFrame); }
