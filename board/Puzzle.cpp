@@ -110,7 +110,7 @@ void Puzzle::Remove() {
     retain();
     removeFromParentAndCleanup(true);
     removeAllChildrenWithCleanup(true);
-    mpImage = nullptr;
+    SetImage(nullptr, nullptr);
     mpImageHolder = nullptr;
     mpCounterBadge = nullptr;
     mpOverlay = nullptr;

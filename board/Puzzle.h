@@ -227,7 +227,9 @@ protected:
     void Reinit(const std::string& imageName, PuzzleDefinition* definition);
     void BuildImage(const std::string& imageName);
     /// The image as an animation node, or null when it is a sprite.
-    engine::AnimationNode* GetImageAnimation() const;
+    engine::AnimationNode* GetImageAnimation() const { return mpImageAnimation; }
+    /// `animation` is `image` when the image is an animation node, else null.
+    void SetImage(engine::Node* image, engine::AnimationNode* animation);
     void CreateCounterBadge();
     void PlayCounterBadgeSection(const std::string& section);
     void StartGasPulse();
@@ -251,6 +253,7 @@ protected:
     int miLevel = -1;
     engine::Node* mpImageHolder = nullptr;
     engine::Node* mpImage = nullptr;
+    engine::AnimationNode* mpImageAnimation = nullptr;  // mpImage when it is an animation (read per frame)
     engine::Sprite* mpOverlay = nullptr;
     engine::Node* mpCounterBadge = nullptr;
     std::string msBadgeSection;

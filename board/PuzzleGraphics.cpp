@@ -110,7 +110,10 @@ engine::AnimationNode* Puzzle::CreateAnimationFromSpriteFrameName(const std::str
     return animation && animation->isLoaded() ? animation : nullptr;
 }
 
-engine::AnimationNode* Puzzle::GetImageAnimation() const { return dynamic_cast<engine::AnimationNode*>(mpImage); }
+void Puzzle::SetImage(engine::Node* image, engine::AnimationNode* animation) {
+    mpImage = image;
+    mpImageAnimation = animation;
+}
 
 void Puzzle::ChangeGraphicalRepresentationToAnimation(const std::string& name) {
     if (!mpImageHolder) return;
@@ -130,7 +133,7 @@ void Puzzle::ChangeGraphicalRepresentationToAnimation(const std::string& name) {
         mpImage->removeFromParentAndCleanup(true);
     }
     mpImageHolder->addChild(animation, zOrder, tag);
-    mpImage = animation;
+    SetImage(animation, animation);
     PlayAppropriateAnimations();
 }
 
@@ -174,7 +177,7 @@ void Puzzle::ChangeGraphicalRepresentationToSprite(const std::string& name) {
         scale = mpImage->getScaleX();
         anchor = mpImage->getAnchorPoint();
         mpImage->removeFromParentAndCleanup(true);
-        mpImage = nullptr;
+        SetImage(nullptr, nullptr);
     }
     engine::Sprite* image = nullptr;
     if (outlined) {
@@ -195,7 +198,7 @@ void Puzzle::ChangeGraphicalRepresentationToSprite(const std::string& name) {
         image->setContentSize(GetPuzzlePixelSize());
     }
     mpImageHolder->addChild(image, zOrder, tag);
-    mpImage = image;
+    SetImage(image, nullptr);
     image->setScale(scale);
     image->setPosition(position);
     image->setAnchorPoint(anchor);
