@@ -16,7 +16,6 @@
 #include "board/NavigablePuzzleComponent.h"
 #include "board/Puzzle.h"
 #include "core/audio/AudioManager.h"
-#include "core/audio/AudioManagerImpl.h"
 #include "core/events/VRNEventListener.h"
 #include "core/localisation/LocalisationManager.h"
 #include "engine/anim/AnimationNode.h"
@@ -29,6 +28,7 @@
 #include "harness/Screenshot.h"
 #include "modes/TimeFlowBar.h"
 #include "profile/Settings.h"
+#include "ui/WidgetTestSupport.h"
 
 namespace {
 
@@ -44,33 +44,6 @@ public:
     int GetMaxTime() const override { return 10; }
     int GetCurrentSeason() const override { return miSeason; }
     int miSeason;
-};
-
-// Plays nothing; remembers the file of every effect it was asked for.
-class RecordingAudio : public AudioManagerImpl {
-public:
-    explicit RecordingAudio(std::vector<std::string>* played) : mpPlayed(played) {}
-    int PlaySoundFile(AudioData* data, bool, bool, float, float) override {
-        mpPlayed->push_back(data->GetFileName());
-        return 1;
-    }
-    void PlayMusicFile(AudioData*, bool, bool, bool) override {}
-    void StopSoundFile(AudioData*) override {}
-    void StopSoundFile(int) override {}
-    void StopAllSounds() override {}
-    void StopMusicFile(AudioData*) override {}
-    void StopAllMusic() override {}
-    int GetMusicDuration(AudioData*) override { return 0; }
-    void UpdateMusicVolume() override {}
-    void UpdateSoundVolume() override {}
-    bool IsSoundPlaying(AudioData*) override { return false; }
-    void ResumeCurrentMusic() override {}
-    void PauseCurrentMusic() override {}
-    void PauseLoopedSounds() override {}
-    void ResumeLoopedSounds() override {}
-
-private:
-    std::vector<std::string>* mpPlayed;
 };
 
 // Every light-destroyed event, in order.
@@ -101,7 +74,7 @@ std::string ProgramOf(const engine::Node* node) {
 class TileLooks : public ::testing::Test {
 protected:
     TileLooks() {
-        AudioManager::Create(std::make_unique<RecordingAudio>(&mvPlayed), 1.f, 1.f);
+        AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
         mpWorld = std::make_unique<SampleWorld>();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/Animations_Puzzles.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/Animations_Shine.plist");
@@ -122,8 +95,9 @@ protected:
     }
     testsupport::EngineHarness& Harness() { return mpWorld->Harness(); }
     size_t Played(const std::string& prefix) const {
-        return static_cast<size_t>(std::count_if(mvPlayed.begin(), mvPlayed.end(), [&](const std::string& file) {
-            return file.compare(0, prefix.size(), prefix) == 0;
+        const std::string wanted = "sound " + prefix;
+        return static_cast<size_t>(std::count_if(mvPlayed.begin(), mvPlayed.end(), [&](const std::string& entry) {
+            return entry.compare(0, wanted.size(), wanted) == 0;
         }));
     }
 
