@@ -252,13 +252,14 @@ void Puzzle::Reinit(const std::string& name, PuzzleDefinition* definition) {
     }
     unscheduleUpdate();
     mbResultOfLongChain = false;
-    BuildImage(imageName);
     if (mpImage) {
-        // A pulse stopped half-way would leave the new kind shrunk.
+        // Before the new image takes over the old one's scale: a pulse stopped half-way would
+        // leave the new kind shrunk.
         if (mpImage->getActionByTag(kGasPulseActionTag)) mpImage->setScale(1.f);
         mpImage->stopActionByTag(kGasShakeActionTag);
         mpImage->stopActionByTag(kGasPulseActionTag);
     }
+    BuildImage(imageName);
     if (definition->GetPuzzleID() == 36) StartGasPulse();
     miLevel = definition->GetLevel();
     miPuzzleId = definition->GetPuzzleID();

@@ -303,6 +303,39 @@ TEST_F(TileLooks, OreShineShowsAfterItsDelayAndGoes) {
     EXPECT_EQ(field->getChildByTag(Puzzle::BLIK_TAG), nullptr) << "only the six ores shine";
 }
 
+TEST_F(TileLooks, ChangeTypeRebuildsTheLook) {
+    // Stone to gas: the gas frame, its pulse, its shadow and no light while inactive.
+    Puzzle* tile = Place(6);
+    tile->ChangeType(36);
+    EXPECT_TRUE(Shows(tile->GetImage(), "mine_puzzle_gas.png"));
+    EXPECT_NE(tile->GetImage()->getActionByTag(Puzzle::kGasPulseActionTag), nullptr);
+    EXPECT_NE(tile->GetSpecialBackgroundHolder()->getChildByTag(36), nullptr);
+    EXPECT_EQ(tile->GetOwnLight(), nullptr);
+    ASSERT_NE(tile->GetEarthBackground(), nullptr);
+    tile->SetIsActive(true);
+    Harness().runFor(0.3f);
+    // Active gas to a looping crystal: an animation, no pulse or shake left, whole and in place,
+    // the shadow gone, the crystal's light on.
+    tile->ChangeType(10);
+    auto* animation = dynamic_cast<AnimationNode*>(tile->GetImage());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->getCurrentSectionName(), "01");
+    EXPECT_EQ(animation->getActionByTag(Puzzle::kGasPulseActionTag), nullptr);
+    EXPECT_EQ(animation->getActionByTag(Puzzle::kGasShakeActionTag), nullptr);
+    EXPECT_FLOAT_EQ(animation->getScaleX(), 1.f);
+    EXPECT_EQ(animation->getPosition(), Vec2(50.f, 50.f));
+    EXPECT_EQ(tile->GetSpecialBackgroundHolder()->getChildrenCount(), 0u);
+    EXPECT_NE(tile->GetOwnLight(), nullptr);
+    EXPECT_FALSE(tile->IsActive());
+    // Crystal to a plain sprite kind: a sprite again, in the animation's place, standing on the cell's bottom.
+    tile->ChangeType(7);
+    EXPECT_TRUE(Shows(tile->GetImage(), "clay.png"));
+    EXPECT_EQ(tile->GetImage()->getPosition(), Vec2(50.f, 40.f));
+    EXPECT_EQ(tile->GetImage()->getLocalZOrder(), 1);
+    EXPECT_EQ(tile->GetOwnLight(), nullptr);
+    Harness().step();
+}
+
 // ---- decorations --------------------------------------------------------------------------------
 
 TEST_F(TileLooks, EarthAndSpecialBackgrounds) {
