@@ -1,5 +1,8 @@
 #include "kingdom/LandMapEntry.h"
 
+#include <algorithm>
+#include <cfloat>
+
 #include "core/helpers/JSONHelper.h"
 #include "engine/anim/AnimationNode.h"
 #include "engine/base/FileUtils.h"
@@ -29,7 +32,9 @@ std::string Text(const rapidjson::Value& entry, const char* name) {
 
 float Number(const rapidjson::Value& entry, const char* name) {
     const rapidjson::Value* value = Find(entry, name);
-    return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : 0.f;
+    if (!value || !value->IsNumber()) return 0.f;
+    return static_cast<float>(
+        std::clamp(value->GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 const rapidjson::Value* Object(const rapidjson::Value& entry, const char* name) {

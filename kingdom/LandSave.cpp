@@ -1,6 +1,7 @@
 #include "kingdom/LandSave.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -48,6 +49,12 @@ int NumberAsInt(const Value& number) {
     if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(std::trunc(d));
+}
+
+// Any JSON number as a float, kept in the float range so that it is written back as a number.
+float NumberAsFloat(const Value& number) {
+    return static_cast<float>(
+        std::clamp(number.GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 void ReadColor(const Value& object, const char* name, engine::Color3B& color) {
@@ -223,8 +230,7 @@ void LandSave::Deserialize(const Value& value) {
             auto* drop = new BonusDropData();
             drop->meType = static_cast<BonusDropType>(NumberAsInt(*fields[0]));
             drop->miCount = NumberAsInt(*fields[1]);
-            drop->mMapPosition = {static_cast<float>(fields[2]->GetDouble()),
-                                  static_cast<float>(fields[3]->GetDouble())};
+            drop->mMapPosition = {NumberAsFloat(*fields[2]), NumberAsFloat(*fields[3])};
             drop->miAdditionalParameter = NumberAsInt(*fields[4]);
             msBonusDrops.insert(drop);
             msOwnedBonusDrops.insert(drop);

@@ -1,5 +1,8 @@
 #include "village/MapPath.h"
 
+#include <algorithm>
+#include <cfloat>
+
 #include "core/helpers/MathHelper.h"
 
 namespace {
@@ -9,7 +12,10 @@ bool ReadPoint(const rapidjson::Value& point, engine::Vec2& out) {
     auto x = point.FindMember("x");
     auto y = point.FindMember("y");
     if (x == point.MemberEnd() || y == point.MemberEnd() || !x->value.IsNumber() || !y->value.IsNumber()) return false;
-    out = {static_cast<float>(x->value.GetDouble()), static_cast<float>(y->value.GetDouble())};
+    auto narrow = [](double v) {
+        return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    };
+    out = {narrow(x->value.GetDouble()), narrow(y->value.GetDouble())};
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,6 +186,21 @@ TEST_F(LandSaveTest, WronglyShapedElementsAreSkippedOneByOne) {
     EXPECT_EQ(save()->getSpotDecorsHistory(4), nullptr);
     EXPECT_EQ(save()->GetCastleRoofColor(), engine::Color3B(1, 2, 3));
     EXPECT_EQ(save()->GetCastleWallsColor(), engine::Color3B(4, 5, 6));
+}
+
+TEST_F(LandSaveTest, AFarAwayDropIsKeptInTheFloatRangeAndWrittenAsANumber) {
+    ASSERT_EQ(load(R"({"BonusDrops": [{"DropType": 2, "Count": 1, "PosX": 1e300, "PosY": -1e40,
+                                        "AdditionalParameter": 3e10}]})"),
+              0);
+    ASSERT_EQ(save()->getBonusDrops().size(), 1u);
+    const BonusDropData* drop = *save()->getBonusDrops().begin();
+    EXPECT_EQ(drop->mMapPosition, engine::Vec2(FLT_MAX, -FLT_MAX));
+    EXPECT_EQ(drop->miAdditionalParameter, INT_MAX);
+    save()->Save();
+    save()->Clear();
+    ASSERT_EQ(save()->Load(), 0);
+    ASSERT_EQ(save()->getBonusDrops().size(), 1u);
+    EXPECT_EQ((*save()->getBonusDrops().begin())->mMapPosition, engine::Vec2(FLT_MAX, -FLT_MAX));
 }
 
 TEST_F(LandSaveTest, AnUnreadableDocumentChangesNothingAndIsSetAside) {
