@@ -25,6 +25,8 @@
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandSpotLabel.h"
 #include "kingdom/LandVillage.h"
+#include "menus/TopBar.h"
+#include "ui/FingerPointer.h"
 #include "village/MapPath.h"
 
 namespace {
@@ -115,6 +117,76 @@ TEST_F(LandLayoutTest, ImagesNamingAnAnimationPlayIt) {
     EXPECT_EQ(animations, 1);
     EXPECT_FALSE(landentry::IsAnimationName("sam.png"));
     EXPECT_TRUE(landentry::IsAnimationName("castle_flag.sam"));
+}
+
+class LandVillageMarks : public KingdomTest {
+protected:
+    void SetUp() override {
+        KingdomTest::SetUp();
+        mpMarks = engine::Node::create();
+        rapidjson::Document entry;
+        entry.Parse(R"({"id": 4, "imageName": "land_village_04.png",
+                        "transformation": {"x": 300, "y": 700, "width": 150, "height": 110, "scaleX": 1, "scaleY": 1}})");
+        mpVillage = LandVillage::createWithJsonObject(entry, mpMarks.get());
+        ASSERT_TRUE(mpVillage);
+    }
+    void TearDown() override {
+        mpVillage = nullptr;
+        mpMarks = nullptr;
+        KingdomTest::TearDown();
+    }
+    engine::RefPtr<engine::Node> mpMarks;
+    engine::RefPtr<LandVillage> mpVillage;
+};
+
+TEST_F(LandVillageMarks, AnExclamationMarkWinsOverAQuestionMark) {
+    LandVillage& v = *mpVillage;
+    EXPECT_FALSE(v.HasExclamationMark());
+    v.setVillageImageCurrent();
+    EXPECT_TRUE(v.isCurrent);
+    EXPECT_EQ(v.mpImage->getContentSize(), engine::Size(150.f, 110.f));
+    v.SpawnQuestionMark();
+    ASSERT_NE(mpMarks->getChildByTag(112004), nullptr);
+    EXPECT_TRUE(v.HasQuestionMarkVisible());
+    EXPECT_EQ(mpMarks->getChildByTag(112004)->getPosition(), engine::Vec2(300.f, 722.f));
+    EXPECT_EQ(mpMarks->getChildByTag(112004)->getLocalZOrder(), 1);
+    v.SpawnExclamationMark();
+    EXPECT_EQ(mpMarks->getChildByTag(112004), nullptr);
+    EXPECT_TRUE(v.HasExclamationMark());
+    EXPECT_TRUE(v.HasExclamationMarkVisible());
+    v.SpawnQuestionMark();
+    EXPECT_EQ(mpMarks->getChildByTag(112004), nullptr);
+    EXPECT_EQ(mpMarks->getChildrenCount(), 1u);
+    v.HideMark();
+    EXPECT_FALSE(v.HasExclamationMarkVisible());
+    EXPECT_TRUE(v.HasExclamationMark());
+    v.ShowMark();
+    EXPECT_TRUE(v.HasExclamationMarkVisible());
+    v.RemoveMarks();
+    EXPECT_FALSE(v.HasExclamationMark());
+    EXPECT_EQ(mpMarks->getChildrenCount(), 0u);
+}
+
+TEST_F(LandVillageMarks, TheArrowStaysBelowTheCoinCounter) {
+    LandVillage& v = *mpVillage;
+    v.setVillageImageCompleted();
+    // Without a top bar: 40 % of the picture's height above the village's point.
+    v.addArrowToVillage();
+    ASSERT_TRUE(v.mpArrow);
+    EXPECT_EQ(v.mpArrow->getPosition(), engine::Vec2(300.f, 744.f));
+    v.addArrowToVillage();
+    EXPECT_EQ(mpMarks->getChildrenCount(), 1u);
+    v.setVillageImageCompleted();
+    EXPECT_FALSE(v.mpArrow);
+    EXPECT_EQ(mpMarks->getChildrenCount(), 0u);
+    // With one: never closer than 63 points below the coin counter.
+    engine::RefPtr<TopBar> bar = TopBar::create(nullptr, nullptr, kTopBarModeKingdom);
+    v.addArrowToVillage();
+    EXPECT_FLOAT_EQ(v.mpArrow->getPositionY(), bar->GetMoneyWorldPosition().y - 63.f);
+    v.removeArrowFromVillage();
+    v.setPositionY(300.f);
+    v.addArrowToVillage();
+    EXPECT_FLOAT_EQ(v.mpArrow->getPositionY(), 344.f);
 }
 
 TEST(LandVillageImages, TheActiveImageIsNamedBeforeTheLastDot) {
@@ -242,6 +314,14 @@ TEST_F(SampleLand, HoldsEveryObjectOfTheLand) {
         if (spot->miPreviousSpot != -1) {
             EXPECT_FALSE(spot->mvCaravanObstacles.empty()) << "spot " << spot->miSpotID << " is travelled to";
         }
+    }
+    // Every picture the land names is in its atlas.
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (const auto& [id, spot] : l.mSpots) EXPECT_NE(spot->mpImage, nullptr) << id;
+    for (const auto& [id, road] : l.mRoads) EXPECT_NE(road->mpImage, nullptr) << id;
+    for (const auto& [id, village] : l.mVillages) {
+        EXPECT_TRUE(frames->hasSpriteFrame(village->msCompletedImageName)) << id;
+        EXPECT_TRUE(frames->hasSpriteFrame(village->msActiveImageName)) << id;
     }
     // Labels: one per village, at its place, with the village's name.
     ASSERT_EQ(l.mSpotLabels.size(), 4u);
