@@ -14,29 +14,34 @@ namespace engine {
 class Sprite;
 }
 
-class LandSpot : public engine::Node {
+/// What a spot and a road share; only the member naming the id differs.
+class LandMapPicture : public engine::Node {
 public:
-    static LandSpot* createWithJsonObject(const rapidjson::Value& entry);
-    bool initWithJsonObject(const rapidjson::Value& entry);
-    void loadFromJson(const rapidjson::Value& entry);
-
     int id = -1;
     std::string msImageName;
     engine::Sprite* mpImage = nullptr;
 
 protected:
+    LandMapPicture() = default;
+    bool initWithJsonObject(const rapidjson::Value& entry, const char* idKey);
+    void loadFromJson(const rapidjson::Value& entry, const char* idKey);
+};
+
+class LandSpot : public LandMapPicture {
+public:
+    static LandSpot* createWithJsonObject(const rapidjson::Value& entry);
+    bool initWithJsonObject(const rapidjson::Value& entry) { return LandMapPicture::initWithJsonObject(entry, "id"); }
+
+protected:
     LandSpot() = default;
 };
 
-class LandRoad : public engine::Node {
+class LandRoad : public LandMapPicture {
 public:
     static LandRoad* createWithJsonObject(const rapidjson::Value& entry);
-    bool initWithJsonObject(const rapidjson::Value& entry);
-    void loadFromJson(const rapidjson::Value& entry);
-
-    int id = -1;
-    std::string msImageName;
-    engine::Sprite* mpImage = nullptr;
+    bool initWithJsonObject(const rapidjson::Value& entry) {
+        return LandMapPicture::initWithJsonObject(entry, "obstacleId");
+    }
 
 protected:
     LandRoad() = default;
