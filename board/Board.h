@@ -224,7 +224,7 @@ public:
     void CheckForTutorials();
     void RemoveFinishedPuzzles();
 
-    // Steps whose own Parts are built elsewhere; each enters the next state of the chain.
+    // The obstacle, morpher, gas and shuffle steps; each ends by entering the next state of the chain.
     void UpdateObstacles_Immovables();
     void UpdateMorphers();
     void UpdateObstacles_Destroyers();
@@ -318,7 +318,7 @@ protected:
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
     void DropTilesWaitingForRemoval();
-    // The collection the mine and sea boards share until their own Parts: remove and credit the
+    // The collection the mine and sea boards share until they have their own: remove and credit the
     // tiles, send 83, count the move, lower the cooldowns, request replacements and refill.
     void CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection);
     // Drops a tile placed above the grid into the lowest empty cell of its column.

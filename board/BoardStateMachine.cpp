@@ -230,8 +230,8 @@ void Board::CleanupAfterMove() {
 
 void Board::CheckForTutorials() {}
 
-// The obstacle, morpher, gas and shuffle steps: until their own Parts, each has nothing to do and
-// enters the next state of the chain at once.
+// The obstacle, morpher, gas and shuffle steps: until obstacles and morphers act, each has
+// nothing to do and enters the next state of the chain at once.
 void Board::UpdateObstacles_Immovables() { ChangeState(BOARD_STATE_UPDATING_MORPHERS); }
 void Board::UpdateMorphers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS); }
 void Board::UpdateObstacles_Destroyers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS); }

@@ -223,7 +223,7 @@ float FarmBoard::ProcessBackgroundPuzzle(Puzzle* background, Puzzle* front, floa
     if (!front) front = GetPuzzle(background->GetColumn(), background->GetRow());
     if (!front) return 0.f;
     if (front->mpPairedPuzzle) {
-        // A developer's message box in the original flow; players never see it, so it is logged.
+        // A tile holds one background tile; a second is a fault of the caller, logged and skipped.
         engine::log("FarmBoard", engine::LogLevel::Error,
                     "Puzzle already has a background puzzle! Puzzle info: %ix%i, %s!", front->GetColumn(),
                     front->GetRow(), front->GetNameKey().c_str());
