@@ -247,6 +247,9 @@ public:
     /// Undoes the last move once; false when there is nothing to undo.
     bool StepBack();
     void ClearStatesSaves();
+    /// At the start of a move: what the profile gained or spent while the board waited (purchases,
+    /// grants) joins both saves' balances, so that a step back never takes it back.
+    void KeepBalancesChangedWhileWaiting();
     bool CanRestoreForNextYear() const;
     /// False when the kept board reads as cleared; the caller then fills a new board.
     bool RestoreForNextYear();
@@ -286,6 +289,8 @@ public:
     bool mbToolInUse = false;
     bool mbPopupOrResearchPending = false;
     bool mbFinishRequested = false;
+    // Set by the inventory when the step-back tool was bought; its price stays paid because a step
+    // back moves the balances by the move's own change only.
     bool mbStepBackBought = false;
     bool mbAutoplay = false;
     std::function<void()> mOnWaitingCallback;

@@ -3,12 +3,12 @@
 //
 // The player's balances: the capture writes the profile's coins, runes and tools with the board (the
 // document keeps its members), but a restore never sets them to those absolute values, and a step
-// back changes them only by the difference between its two captures. A purchase made since the
-// capture therefore stays, and no product is ever granted again from a save: the profile's record
-// of granted transactions is the one that holds.
+// back changes them only by the difference between its two captures. What the profile gained or
+// spent while the board waited joins both captures when the next move starts, so a purchase or
+// grant between moves stays, and no product is ever granted again from a save: the profile's
+// record of granted transactions is the one that holds.
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
@@ -231,6 +231,24 @@ void Board::RestoreFromStateSave(BoardSave* save) {
     mOnWaitingCallback = [this]() { mbSavingEnabled = true; };
 }
 
+void Board::KeepBalancesChangedWhileWaiting() {
+    Profile* profile = Profile::GetInstance();
+    if (!profile || !mpCurrentSave || !mpPreviousSave || mpCurrentSave->mbCleared) return;
+    // Both saves move by the same amounts, so the difference a step back applies to the move just
+    // captured stays as it was, and the next capture's difference holds only the coming move.
+    const int gold = profile->GetCurrencyValue(1) - mpCurrentSave->miGold;
+    const int runes = profile->GetCurrencyValue(2) - mpCurrentSave->miRunes;
+    std::map<int, int> tools;
+    for (const auto& entry : profile->ToolMap) tools[entry.first] += entry.second;
+    for (const auto& entry : mpCurrentSave->mmToolsQuantities) tools[entry.first] -= entry.second;
+    for (BoardSave* save : {mpCurrentSave, mpPreviousSave}) {
+        save->miGold += gold;
+        save->miRunes += runes;
+        for (const auto& entry : tools)
+            if (entry.second != 0) save->mmToolsQuantities[entry.first] += entry.second;
+    }
+}
+
 bool Board::CanStepBack() const {
     // A previous-move save of another grid (a stale one of another board) is never applied.
     return mpPreviousSave && !mpPreviousSave->mbCleared &&
@@ -241,18 +259,6 @@ bool Board::StepBack() {
     if (!CanStepBack() || !IsGridAllocated()) return false;
     BoardSave* previous = mpPreviousSave;
     BoardSave* current = mpCurrentSave;
-    Config* config = Config::GetInstance();
-    int coinPrice = 0;
-    int runePrice = 0;
-    EntityDefinition* tool = config ? config->GetToolDefinition(kStepBackTool) : nullptr;
-    if (mbStepBackBought && tool) {
-        int price = static_cast<int>(std::ceil(static_cast<double>(tool->GetBuyNowPrice()) *
-                                               static_cast<double>(config->mfBoardToolPriceMultiplier)));
-        if (tool->meCurrency == kCurrencyCoins) coinPrice = price;
-        if (tool->meCurrency == kCurrencyRunes) runePrice = price;
-    }
-    // The purchase counts for this step back only.
-    mbStepBackBought = false;
     StepBackModeSpecific(previous);
     mvActiveObstacles.clear();
     mvMorphers.clear();
@@ -279,9 +285,10 @@ bool Board::StepBack() {
     }
     PlaceSavedBackgroundPuzzles(*previous, true);
     if (Profile* profile = Profile::GetInstance()) {
-        // Only the board's own change between the two captures is undone.
-        profile->SetGold(profile->GetCurrencyValue(1) + (previous->miGold - current->miGold) - coinPrice);
-        profile->SetRunes(profile->GetCurrencyValue(2) + (previous->miRunes - current->miRunes) - runePrice);
+        // Only the move's own change is undone; what was bought since (the step-back tool too)
+        // stays paid and stays granted.
+        profile->SetGold(profile->GetCurrencyValue(1) + (previous->miGold - current->miGold));
+        profile->SetRunes(profile->GetCurrencyValue(2) + (previous->miRunes - current->miRunes));
         std::set<int> tools;
         for (const auto& entry : previous->mmToolsQuantities) tools.insert(entry.first);
         for (const auto& entry : current->mmToolsQuantities) tools.insert(entry.first);

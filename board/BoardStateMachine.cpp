@@ -68,6 +68,10 @@ void Board::ChangeState(BoardState state) {
             mmPerKindCounts.clear();
             break;
         case BOARD_STATE_USING_TOOL:
+            // A tool used from the wait starts a move; its stock is taken once its actions have run.
+            if (mePreviousState == BOARD_STATE_WAITING_FOR_INPUT) KeepBalancesChangedWhileWaiting();
+            SetInputEnabled(false);
+            break;
         case BOARD_STATE_OPENING_CHEST:
         case BOARD_STATE_OPENING_PRESENT:
             SetInputEnabled(false);

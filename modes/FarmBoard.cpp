@@ -233,34 +233,39 @@ float FarmBoard::ProcessBackgroundPuzzle(Puzzle* background, Puzzle* front, floa
     front->mpPairedPuzzle = background;
     background->retain();
     front->retain();
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay), engine::CallFunc::create([this, background, front]() {
-             // The front may have left the board during the delay.
-             if (front->mpPairedPuzzle == background && front->getParent() == this) {
-                 background->setLocalZOrder(front->getLocalZOrder());
-                 front->setLocalZOrder(front->getLocalZOrder() + 1);
-                 background->SetScaleOverride(0.5f, 0.f);
-                 background->SetScaleOverride(1.f, 0.23f);
-                 front->SetScaleOverride(0.8f, 0.13f);
-                 background->SetCell(front->GetColumn(), front->GetRow());
-                 if (background->getParent()) {
-                     background->setPosition(GetPositionForPuzzle(front->GetColumn(), front->GetRow()));
-                 } else {
-                     AddNewPuzzle(background, front->GetColumn(), front->GetRow());
-                     background->setLocalZOrder(front->getLocalZOrder() - 1);
-                 }
-                 if (!(front->GetDefinition() && front->GetDefinition()->HasSpecialProperty(kSpecialProperty32))) {
-                     engine::Action* shake = GUINodes::CreatePaparazzoShakingAction();
-                     shake->setTag(kTrembleActionTag);
-                     front->GetImageHolder()->runAction(shake);
-                     engine::Action* scale = GUINodes::CreatePaparazzoScalingAction(0.74f);
-                     scale->setTag(kTrembleActionTag);
-                     front->GetImageHolder()->runAction(scale);
-                 }
-             }
-             background->release();
-             front->release();
-         })}));
+    auto settle = [this, background, front]() {
+        // The front may have left the board during the delay.
+        if (front->mpPairedPuzzle == background && front->getParent() == this) {
+            background->setLocalZOrder(front->getLocalZOrder());
+            front->setLocalZOrder(front->getLocalZOrder() + 1);
+            background->SetScaleOverride(0.5f, 0.f);
+            background->SetScaleOverride(1.f, 0.23f);
+            front->SetScaleOverride(0.8f, 0.13f);
+            background->SetCell(front->GetColumn(), front->GetRow());
+            if (background->getParent()) {
+                background->setPosition(GetPositionForPuzzle(front->GetColumn(), front->GetRow()));
+            } else {
+                AddNewPuzzle(background, front->GetColumn(), front->GetRow());
+                background->setLocalZOrder(front->getLocalZOrder() - 1);
+            }
+            if (!(front->GetDefinition() && front->GetDefinition()->HasSpecialProperty(kSpecialProperty32))) {
+                engine::Action* shake = GUINodes::CreatePaparazzoShakingAction();
+                shake->setTag(kTrembleActionTag);
+                front->GetImageHolder()->runAction(shake);
+                engine::Action* scale = GUINodes::CreatePaparazzoScalingAction(0.74f);
+                scale->setTag(kTrembleActionTag);
+                front->GetImageHolder()->runAction(scale);
+            }
+        }
+        background->release();
+        front->release();
+    };
+    // A restore or a step back places its swamps at once, so that the capture that follows at
+    // once holds them.
+    if (delay <= 0.f)
+        settle();
+    else
+        runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create(settle)}));
     return 0.23f;
 }
 

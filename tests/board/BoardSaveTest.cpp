@@ -9,8 +9,10 @@
 #include "core/helpers/JSONHelper.h"
 #include "core/startup/Loading.h"
 #include "data/EntityDefinition.h"
+#include "data/InAppDefinition.h"
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
+#include "modes/FarmBoard.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
@@ -233,13 +235,14 @@ TEST_F(SavedField, StepBackOncePerMoveKeepingThePrice) {
     std::vector<PUZZLE_ID> beforeMove = Kinds();
     PlayOneChain();
     EXPECT_TRUE(mpBoard->CanStepBack());
-    // The step-back tool bought for 30 coins with a price factor of 1.25: 38 stay paid.
-    Config::GetInstance()->mfBoardToolPriceMultiplier = 1.25f;
+    // The step-back tool bought for 30 coins through the profile, as the inventory buys it.
     EntityDefinition* tool = Config::GetInstance()->GetToolDefinition(1039);
     ASSERT_NE(tool, nullptr);
     tool->miBuyNowPrice = 30;
     tool->meCurrency = kCurrencyCoins;
+    ASSERT_TRUE(profile->ChargeCurrencyForEntityPurchase(tool, 30, "board inventory"));
     mpBoard->mbStepBackBought = true;
+    mpBoard->ChangeState(BOARD_STATE_USING_TOOL);
     int restored = 0;
     VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
         ++restored;
@@ -249,11 +252,59 @@ TEST_F(SavedField, StepBackOncePerMoveKeepingThePrice) {
     ASSERT_TRUE(mpBoard->StepBack());
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(Kinds(), beforeMove);
-    EXPECT_EQ(profile->GetCurrencyValue(1), 200 - 38);
-    EXPECT_FALSE(mpBoard->mbStepBackBought);  // charged once, not at every later step back
+    EXPECT_EQ(profile->GetCurrencyValue(1), 170);  // charged once, by the purchase
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_FALSE(mpBoard->CanStepBack());  // one step back per move
     EXPECT_FALSE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetCurrencyValue(1), 170);
+}
+
+// Coins and tools the player gets while the board waits are not the move's: a step back keeps them
+// and takes back only what the move itself gained or spent.
+TEST_F(SavedField, StepBackNeverTakesBackWhatWasBoughtBetweenMoves) {
+    Profile* profile = Profile::GetInstance();
+    InAppDefinition pack(901, kInAppModeCurrencyPack, 0, {}, 0, {BonusDesc{1, 500, 1}}, "0.99", 0, "", true, false,
+                         false, false, "", {}, {}, "", "pack.500", "");
+    profile->SetGold(100);
+    profile->SetToolQuantity(1002, 1);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    profile->HandleInAppTransaction(true, false, false, &pack, "tx-500");
+    profile->SetToolQuantity(1002, 4);  // three more granted
+    ASSERT_EQ(profile->GetCurrencyValue(1), 600);
+    PlayOneChain();
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetCurrencyValue(1), 600);
+    EXPECT_EQ(profile->GetToolQuantity(1002), 4);
+    // A tool used from the wait is the move's own spending: the step back gives it back.
+    mpBoard->ChangeState(BOARD_STATE_USING_TOOL);
+    profile->ChangeToolQuantity(1002, -1);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetToolQuantity(1002), 4);
+    // Bought after the move and before the step back: kept too.
+    PlayOneChain();
+    profile->HandleInAppTransaction(true, false, false, &pack, "tx-501");
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetCurrencyValue(1), 1100);
+    EXPECT_EQ(profile->GetToolQuantity(1002), 4);
+}
+
+TEST_F(SavedField, AStepBackWritesItsSwampsWithTheBoard) {
+    auto* field = static_cast<FarmBoard*>(mpBoard);
+    for (auto [column, row] : {std::pair{1, 1}, std::pair{4, 3}})
+        field->ProcessBackgroundPuzzle(mWorld.Tile(263), mpBoard->GetPuzzle(column, row), 0.f);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_EQ(mpBoard->GetCurrentSave()->mvBackgroundPuzzles.size(), 2u);
+    PlayOneChain();
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(field->GetPuzzlesInBackground(263).size(), 2u);
+    BoardSave written(false, false);
+    ASSERT_EQ(written.FromText(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn"), "Board/currBoard.vrn"),
+              0);
+    ASSERT_EQ(written.mvBackgroundPuzzles.size(), 2u);
+    std::set<std::pair<int, int>> cells;
+    for (const auto& swamp : written.mvBackgroundPuzzles) cells.insert({swamp.column, swamp.row});
+    EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{1, 1}, {4, 3}}));
 }
 
 TEST_F(SavedField, AStaleSaveOfAnotherBoardIsNeverStepBackInto) {
