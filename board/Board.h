@@ -18,6 +18,7 @@
 #include "board/BoardState.h"
 #include "board/Puzzle.h"
 #include "core/events/VRNEventListener.h"
+#include "core/popups/SRPopupType.h"
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 #include "engine/scene/Layer.h"
@@ -223,6 +224,8 @@ public:
     void AddRecentlyDiscoveredPuzzle(PuzzleDefinition* definition) { msRecentlyDiscovered.insert(definition); }
     void CheckForTutorials();
     void RemoveFinishedPuzzles();
+    /// A popup of the type is on the scene's stack or waits in its queue.
+    bool IsPopupShownOrQueued(SRPopupType type) const;
 
     // The obstacle, morpher, gas and shuffle steps; each ends by entering the next state of the chain.
     void UpdateObstacles_Immovables();
@@ -319,6 +322,13 @@ protected:
     // restore ticks them, the kept board of the next visit does not.
     void PlaceSavedBackgroundPuzzles(const BoardSave& save, bool tick);
     void RestoreCommonState(BoardSave* save);
+    // Asks for the first waiting kind's discovery popup; when none comes, shows the kind and
+    // re-enters `state` as the popup's closing would.
+    void PresentNextDiscovery(BoardState state);
+    // Whether a popup will still close and move an opening chest or present on.
+    bool IsContentPopupPending(BoardState state) const;
+    // The chest popup has closed: the top bar part and the tool list of the reward's kind refresh.
+    void RefreshAfterChestReward();
     bool IsRoyalQuestBoard() const { return false; }
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
@@ -357,6 +367,7 @@ protected:
     std::vector<PUZZLE_ID> mvChainKinds;
     PUZZLE_ID miHighlighted[2] = {0, 0};
     std::set<PuzzleDefinition*> msRecentlyDiscovered;
+    PuzzleDefinition* mpPresentedDiscovery = nullptr;  // the kind whose discovery popup is up
     bool mbShuffling = false;
     std::vector<Puzzle*> mvActiveObstacles;
     std::vector<Puzzle*> mvSavedObstacles;

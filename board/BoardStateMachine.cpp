@@ -41,9 +41,7 @@ void Board::ChangeState(BoardState state) {
         case BOARD_STATE_STARTED:
             SetInputEnabled(false);
             if (!msRecentlyDiscovered.empty()) {
-                PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
-                msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
-                sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+                PresentNextDiscovery(BOARD_STATE_STARTED);
             } else if (!IsAnyMovePossible()) {
                 ChangeState(BOARD_STATE_NO_MORE_MOVES);
             } else if (mbRestored) {
@@ -98,6 +96,20 @@ void Board::ChangeState(BoardState state) {
             SetInputEnabled(false);
             if (mePreviousState == BOARD_STATE_OPENING_CHEST || mePreviousState == BOARD_STATE_OPENING_PRESENT) {
                 meState = mePreviousState;
+                if (!IsContentPopupPending(meState)) {
+                    // Nothing will close: the board goes on as the popup's closing would have.
+                    engine::log("Board", engine::LogLevel::Warning,
+                                "no popup shows the opened %s; the board goes on without it",
+                                meState == BOARD_STATE_OPENING_CHEST ? "chest" : "present");
+                    BoardState waiting = meState;
+                    stopActionByTag(kStateChangeActionTag);
+                    engine::Action* goOn = engine::Sequence::create(
+                        {engine::DelayTime::create(seconds + 0.1f), engine::CallFunc::create([this, waiting]() {
+                             if (meState == waiting) ChangeState(BOARD_STATE_UPDATING_MORPHERS);
+                         })});
+                    goOn->setTag(kStateChangeActionTag);
+                    runAction(goOn);
+                }
                 break;
             }
             ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.1f);
@@ -110,9 +122,7 @@ void Board::ChangeState(BoardState state) {
                 ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
             } else {
                 mbPopupOrResearchPending = true;
-                PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
-                msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
-                sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+                PresentNextDiscovery(BOARD_STATE_DISCOVERING_NEW_PUZZLES);
             }
             break;
         case BOARD_STATE_UPDATING_MORPHERS:
@@ -157,7 +167,9 @@ void Board::ChangeState(BoardState state) {
             mvGasGroups.clear();
             for (Puzzle* obstacle : mvActiveObstacles)
                 if (obstacle->GetDefinition() && obstacle->GetDefinition()->IsGas()) obstacle->mbGrouped = false;
-            mvSavedObstacles = mvActiveObstacles;
+            // The mode is entered again after every chain collected in it; the obstacles saved the
+            // first time stay saved.
+            mvSavedObstacles.insert(mvSavedObstacles.end(), mvActiveObstacles.begin(), mvActiveObstacles.end());
             while (!mvActiveObstacles.empty()) TryToRemoveObstacle(mvActiveObstacles.front());
             mbCollectingFreePuzzles = true;
             SetInputEnabled(true);
@@ -166,6 +178,30 @@ void Board::ChangeState(BoardState state) {
         default:
             break;
     }
+}
+
+void Board::PresentNextDiscovery(BoardState state) {
+    PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
+    msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
+    mpPresentedDiscovery = kind;
+    sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+    if (meState != state || IsPopupShownOrQueued(kSRPopupTypePuzzleDiscovery)) return;
+    // No popup came: the kind is shown as its closing would show it, and the state goes on.
+    engine::log("Board", engine::LogLevel::Warning, "no discovery popup for tile kind %d; the board goes on",
+                kind ? kind->GetPuzzleID() : 0);
+    if (kind) ChangeBushesToPuzzles(kind->GetPuzzleID());
+    mpPresentedDiscovery = nullptr;
+    ChangeState(state);
+}
+
+bool Board::IsPopupShownOrQueued(SRPopupType type) const {
+    return mpScene && (mpScene->GetPopupFromStack(type) || mpScene->HasPopupInQueue(type));
+}
+
+bool Board::IsContentPopupPending(BoardState state) const {
+    if (state == BOARD_STATE_OPENING_PRESENT) return IsPopupShownOrQueued(kSRPopupTypePuzzleDiscovery);
+    // Any popup closing moves an opening chest on.
+    return IsPopupShownOrQueued(kSRPopupTypeChestOpened) || (mpScene && mpScene->HasAnyActivePopups());
 }
 
 void Board::ChangeStateWithDelay(BoardState state, float seconds) {
@@ -203,7 +239,15 @@ void Board::EndOfBoardCheck() {
 }
 
 void Board::FreePuzzlesCheck() {
-    if (CanEnterCollectFreePuzzlesMode()) ChangeState(BOARD_STATE_COLLECTING_FREE_PUZZLES);
+    if (CanEnterCollectFreePuzzlesMode()) {
+        ChangeState(BOARD_STATE_COLLECTING_FREE_PUZZLES);
+        return;
+    }
+    if (!mvSavedObstacles.empty() && mvActiveObstacles.empty()) {
+        mvActiveObstacles = std::move(mvSavedObstacles);
+        mvSavedObstacles.clear();
+    }
+    if (mpScene) mpScene->PresentBoardFinishedPopup();
 }
 
 bool Board::CanEnterCollectFreePuzzlesMode() {

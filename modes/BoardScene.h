@@ -49,6 +49,13 @@ public:
     void RemoveCurrentNextCollectibleBubble();
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
+    /// The board has ended. Until the board-finished popup and the scene's exit exist, the request
+    /// is logged and counted.
+    void PresentBoardFinishedPopup();
+    int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
+    /// Rebuilds the inventory's tool list; the inventory panel comes with the full scene.
+    void RefreshInventory() {}
+
     int GetCollectibleQuantity(PUZZLE_ID id) const;
     int GetResourceQuantity(int resource) const;
     const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
@@ -70,5 +77,6 @@ protected:
     std::map<int, int> mmResources;
     int miExpGained = 0;
     int miExperienceDrops = 0;
+    int miBoardFinishedRequests = 0;
     NextCollectibleBubble* mpBubble = nullptr;
 };

@@ -118,24 +118,68 @@ TEST_F(Machine, PauseKeepsTheLastRequest) {
 }
 
 TEST_F(Machine, AChestKeepsTheBoardOpeningUntilItsPopupGoes) {
+    struct Popup : SRPopup {
+        using SRPopup::SRPopup;
+        void SetInputEnabled(bool) override {}
+    } popup(mpScene, kSRPopupTypeChestOpened);
+    mpScene->AddPopupToStack(&popup);
     mpBoard->ChangeState(BOARD_STATE_OPENING_CHEST);
     std::vector<Puzzle*> chain = {mpBoard->GetPuzzle(1, 0), mpBoard->GetPuzzle(1, 1), mpBoard->GetPuzzle(1, 2)};
     mpBoard->ActualCollection(&chain, 1, true);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_OPENING_CHEST);
     mWorld.Harness().runFor(1.f);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_OPENING_CHEST);
+    mpScene->RemovePopupFromStack(&popup);
     std::vector<BoardState> states = Trace(
-        [&] {
-            struct Popup : SRPopup {
-                using SRPopup::SRPopup;
-                void SetInputEnabled(bool) override {}
-            } popup(mpScene, kSRPopupTypeChestOpened);
-            sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&popup)));
-        },
-        0.f);
+        [&] { sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&popup))); }, 0.f);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.front(), BOARD_STATE_UPDATING_MORPHERS);  // the move skips discovery and immovables
     EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+// A chest or present whose popup cannot be shown (no treasure, a reward without a popup, a popup
+// that cannot be built) does not hold the board: it goes on after the refill as the popup's closing
+// would, with a log line, and only once.
+TEST_F(Machine, AnOpeningWithoutItsPopupGoesOnAfterTheRefill) {
+    for (BoardState opening : {BOARD_STATE_OPENING_CHEST, BOARD_STATE_OPENING_PRESENT}) {
+        mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        testsupport::LogCapture log;
+        mpBoard->ChangeState(opening);
+        std::vector<Puzzle*> chain = {mpBoard->GetPuzzle(2, 0), mpBoard->GetPuzzle(2, 1), mpBoard->GetPuzzle(2, 2)};
+        mpBoard->ActualCollection(&chain, 1, true);
+        EXPECT_EQ(mpBoard->GetState(), opening);
+        EXPECT_TRUE(log.contains("the board goes on without it")) << opening;
+        std::vector<BoardState> states = Trace([] {}, 1.f);
+        ASSERT_FALSE(states.empty()) << opening;
+        EXPECT_EQ(states.front(), BOARD_STATE_UPDATING_MORPHERS);
+        EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_EQ(std::count(states.begin(), states.end(), BOARD_STATE_UPDATING_MORPHERS), 1);
+        EXPECT_TRUE(mpBoard->IsInputEnabled());
+    }
+}
+
+// Discoveries whose popup never comes: each kind is shown and the board goes on to the obstacles.
+TEST_F(Machine, DiscoveriesWithoutAPopupGoOnKindByKind) {
+    Config* config = Config::GetInstance();
+    int asked = 0;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++asked;
+        return false;
+    });
+    registerListener(&listener, kVRNEventShowPuzzleDiscoveryPopup);
+    mpBoard->GetPuzzle(0, 0)->mbBushHidden = true;
+    PUZZLE_ID hidden = mpBoard->GetPuzzle(0, 0)->GetPuzzleID();
+    for (BoardState state : {BOARD_STATE_STARTED, BOARD_STATE_DISCOVERING_NEW_PUZZLES}) {
+        mpBoard->AddRecentlyDiscoveredPuzzle(config->GetGlobalPuzzleDefinition(hidden));
+        mpBoard->AddRecentlyDiscoveredPuzzle(config->GetGlobalPuzzleDefinition(hidden == 1 ? 2 : 1));
+        std::vector<BoardState> states = Trace([&] { mpBoard->ChangeState(state); }, 0.f);
+        EXPECT_FALSE(mpBoard->HasAnyRecentlyDiscoveredPuzzles());
+        EXPECT_EQ(std::count(states.begin(), states.end(), state), 3) << state;
+        EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_FALSE(mpBoard->GetPuzzle(0, 0)->mbBushHidden);
+    }
+    EXPECT_EQ(asked, 4);
+    unregisterListener(&listener, kVRNEventShowPuzzleDiscoveryPopup);
 }
 
 TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
@@ -147,6 +191,7 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     // Without collectible tiles the board only finishes.
     std::vector<BoardState> states = Trace([&] { mpBoard->EndOfBoardCheck(); }, 0.f);
     EXPECT_EQ(states, (std::vector<BoardState>{BOARD_STATE_FINISHED}));
+    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 1);
     // A coin kind collectible at the finish and an obstacle: collect mode saves the obstacles.
     Puzzle* coin = mpBoard->GetPuzzle(2, 2);
     coin->ChangeType(20);
@@ -167,6 +212,11 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     mpBoard->mbFinishRequested = true;
     mpBoard->EndOfBoardCheck();
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_COLLECTING_FREE_PUZZLES);
+    // The last free tile gone: the saved obstacles come back and the scene is asked to end.
+    coin->ChangeType(1);
+    mpBoard->ChangeState(BOARD_STATE_FINISHED);
+    EXPECT_EQ(mpBoard->GetActiveObstacles(), std::vector<Puzzle*>{rat});
+    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 2);
     bar->release();
     mWorld.Harness().step();  // the autorelease pool lets the bar go
     EXPECT_EQ(TimeFlowBar::mpInstance, nullptr);
