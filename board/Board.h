@@ -321,7 +321,9 @@ protected:
     // Empties the background tiles and creates the saved ones for the mode's rules to take; a
     // restore ticks them, the kept board of the next visit does not.
     void PlaceSavedBackgroundPuzzles(const BoardSave& save, bool tick);
-    void RestoreCommonState(BoardSave* save);
+    // What every restore and the step back put back alike; the kept board of the next visit
+    // starts with the factory's own spawning mode.
+    void RestoreCommonState(BoardSave* save, bool withSpawningMode);
     // Asks for the first waiting kind's discovery popup; when none comes, shows the kind and
     // re-enters `state` as the popup's closing would.
     void PresentNextDiscovery(BoardState state);

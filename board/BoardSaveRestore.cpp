@@ -15,6 +15,7 @@
 #include "board/BoardSave.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/events/VRNEventManager.h"
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
@@ -94,11 +95,23 @@ void Board::SaveCurrentState() {
     TimeFlowBar* bar = TimeFlowBar::mpInstance;
     save->miMoves = bar ? bar->GetTime() : 0;
     save->miMaxMoves = bar ? bar->GetMaxTime() : 0;
+    save->miIslandMoves = bar ? bar->GetIslandMoves() : 0;
+    save->miMaxIslandMoves = bar ? bar->GetMaxIslandMoves() : 0;
+    save->miMovesMultiplier = bar ? bar->GetMovesMultiplier() : 0;
+    save->mvSeasonsLengths = bar ? bar->GetSeasonsLengths() : std::vector<int>();
+    save->mvSeasonsIndices = bar ? bar->GetSeasonsIndices() : std::vector<int>();
     save->miCurrentSeason = bar ? bar->GetCurrentSeason() : 0;
     save->miMaxMineMoves = mpRuleset && mpRuleset->mpMineData ? mpRuleset->mpMineData->miMoves : 0;
-    if (mpScene) save->mmCollectiblesQuantities = mpScene->GetCollectibles();
-    save->mTreasure = {mpChest ? mpChest->miID : -1, mpTreasure ? mpTreasure->miID : -1, -1, mbMapPresent,
-                       mbChestPresent};
+    if (mpScene) {
+        save->mmCollectiblesQuantities = mpScene->GetCollectibles();
+        save->mmResourcesQuantities = mpScene->GetResourceCounters();
+        save->miGoldSpentOnTools = mpScene->GetGoldSpentOnTools();
+        save->miRunesSpentOnTools = mpScene->GetRunesSpentOnTools();
+        save->miMineMovesExtensions = mpScene->GetMovesExtensions();
+        save->miPuzzlesCollected = mpScene->GetPuzzlesCollected();
+    }
+    save->mTreasure = {mpChest ? mpChest->miID : -1, mpTreasure ? mpTreasure->miID : -1,
+                       mpCollection ? mpCollection->miID : -1, mbMapPresent, mbChestPresent};
     save->mmMorphers.clear();
     for (const auto& entry : mmMorpherRegistry)
         if (entry.second) save->mmMorphers[entry.first] = entry.second->miId;
@@ -181,13 +194,14 @@ Puzzle* Board::PlaceSavedPuzzle(const void* opaque, int column, int row, PUZZLE_
     return tile;
 }
 
-void Board::RestoreCommonState(BoardSave* save) {
+void Board::RestoreCommonState(BoardSave* save, bool withSpawningMode) {
     Config* config = Config::GetInstance();
     mmPresents.clear();
     for (const auto& present : save->mvPresents)
         if (Puzzle* tile = GetPuzzle(present.column, present.row)) mmPresents.emplace(present.puzzleId, tile);
     mpChest = config ? config->GetChestDefinition(save->mTreasure.chestDefinitionId) : nullptr;
     mpTreasure = config ? config->GetTreasureDefinition(save->mTreasure.treasureDefinitionId) : nullptr;
+    mpCollection = config ? config->GetCollectionDefinition(save->mTreasure.collectionDefinitionId) : nullptr;
     mbMapPresent = save->mTreasure.isMapPresent;
     mbChestPresent = save->mTreasure.isChestPresent;
     mmMorpherRegistry.clear();
@@ -198,6 +212,8 @@ void Board::RestoreCommonState(BoardSave* save) {
     mbBonusIslandSpawned = save->mbBonusIslandSpawned && !save->mbBonusIslandJustSpawned;
     if (mpFactory) {
         mpFactory->ClearPool();
+        if (withSpawningMode)
+            mpFactory->SetSpawningMode(static_cast<SpawningMode>(save->meSpawningMode), save->meSpawningType);
         if (save->meQueuedChest != 0) mpFactory->ForceCreatePuzzle(save->meQueuedChest, false);
         mpFactory->SetMapEnabled(!mbMapPresent && !mbChestPresent, false);
         mpFactory->NormalizeProbabilities();
@@ -208,6 +224,9 @@ void Board::RestoreFromStateSave(BoardSave* save) {
     if (!save) save = mpCurrentSave;
     if (!CanRestoreFromStateSave(save)) return;
     ResetGrid();
+    if (TimeFlowBar* bar = TimeFlowBar::mpInstance)
+        bar->Reset(save->miMoves, save->miMaxMoves, save->miMaxMineMoves, save->miIslandMoves, save->miMaxIslandMoves,
+                   save->miMovesMultiplier, save->mvSeasonsLengths, save->mvSeasonsIndices, save->miCurrentSeason);
     RestoreStateModeSpecific(save);
     mpMapPuzzle = mpChestPuzzle = nullptr;
     mvActiveObstacles.clear();
@@ -218,11 +237,17 @@ void Board::RestoreFromStateSave(BoardSave* save) {
         PlaceSavedPuzzle(&record, static_cast<int>(i) / rows, static_cast<int>(i) % rows, record.puzzleId);
     }
     PlaceSavedBackgroundPuzzles(*save, true);
-    if (mpScene) mpScene->SetCollectiblesQuantities(save->mmCollectiblesQuantities);
+    if (mpScene) {
+        mpScene->SetCollectiblesQuantities(save->mmCollectiblesQuantities);
+        mpScene->SetResourcesQuantities(save->mmResourcesQuantities);
+        mpScene->SetSpentOnTools(save->miGoldSpentOnTools, save->miRunesSpentOnTools);
+        mpScene->SetMovesExtensions(save->miMineMovesExtensions);
+        mpScene->SetExpGained(save->miExperienceGained);
+        mpScene->SetPuzzlesCollected(save->miPuzzlesCollected);
+    }
     mmGestureFreeMoves = save->mmFreeMovesDone;
     mmFreeMoves = save->mmPuzzlesFreeMoves;
-    RestoreCommonState(save);
-    if (mpFactory) mpFactory->SetSpawningMode(static_cast<SpawningMode>(save->meSpawningMode), save->meSpawningType);
+    RestoreCommonState(save, true);
     mmSpawnCooldowns.clear();
     for (const auto& entry : save->mmPuzzleCooldownMap)
         mmSpawnCooldowns[entry.first] = static_cast<unsigned>(std::max(0, entry.second));
@@ -303,7 +328,10 @@ bool Board::StepBack() {
         for (const auto& entry : previous->mmResearchProgress)
             profile->SetPuzzleResearchProgress(entry.first, entry.second);
     }
-    if (mpScene) mpScene->SetCollectiblesQuantities(previous->mmCollectiblesQuantities);
+    if (mpScene) {
+        mpScene->SetCollectiblesQuantities(previous->mmCollectiblesQuantities);
+        mpScene->SetResourcesQuantities(previous->mmResourcesQuantities);
+    }
     std::map<PUZZLE_ID, int> remembered = mmFreeMoves;
     mmGestureFreeMoves = previous->mmFreeMovesDone;
     mmFreeMoves = previous->mmPuzzlesFreeMoves;
@@ -312,7 +340,7 @@ bool Board::StepBack() {
         auto old = remembered.find(entry.first);
         if (old != remembered.end() && old->second != entry.second) mmChangedFreeMoves[entry.first] = entry.second;
     }
-    RestoreCommonState(previous);
+    RestoreCommonState(previous, true);
     previous->mvInAppDefinitions.clear();
     current->mvInAppDefinitions.clear();
     sendEvent(new VRNEventPuzzlesMovesRestored(
@@ -378,7 +406,7 @@ bool Board::RestoreForNextYear() {
         PlaceSavedPuzzle(&record, static_cast<int>(i) / rows, static_cast<int>(i) % rows, kind);
     }
     PlaceSavedBackgroundPuzzles(*mpCurrentSave, false);
-    RestoreCommonState(mpCurrentSave);
+    RestoreCommonState(mpCurrentSave, false);
     SaveCurrentState();
     mpPreviousSave->mbCleared = true;
     mbRestored = true;

@@ -44,6 +44,7 @@ bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveI
 
 void BoardScene::AddCollectible(PUZZLE_ID id, int count, const engine::Vec2&, float) {
     mmCollectibles[id] += count;
+    miPuzzlesCollected += count;
     Config* config = Config::GetInstance();
     PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
     if (kind && kind->GetResource() > 0) mmResources[kind->GetResource()] += count;

@@ -13,6 +13,7 @@
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "modes/FarmBoard.h"
+#include "modes/TimeFlowBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
@@ -349,6 +350,119 @@ TEST_F(SavedField, ARestartRestoresTheSameGridAndKeepsItsSavesAtTheFirstWait) {
     EXPECT_NE(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn"), current);
     EXPECT_TRUE(mpBoard->StepBack());
     EXPECT_EQ(Kinds(), grid);
+}
+
+// A bar that reports what it was given and takes what a restore puts back.
+class RecordingBar : public TimeFlowBar {
+public:
+    int GetTime() const override { return miTime; }
+    int GetMaxTime() const override { return miMax; }
+    int GetCurrentSeason() const override { return miSeason; }
+    int GetIslandMoves() const override { return miIsland; }
+    int GetMaxIslandMoves() const override { return miMaxIsland; }
+    int GetMovesMultiplier() const override { return miMultiplier; }
+    std::vector<int> GetSeasonsLengths() const override { return mvLengths; }
+    std::vector<int> GetSeasonsIndices() const override { return mvIndices; }
+    void Reset(int moves, int maxMoves, int maxMineMoves, int islandMoves, int maxIslandMoves, int multiplier,
+               const std::vector<int>& lengths, const std::vector<int>& indices, int season) override {
+        miTime = moves;
+        miMax = maxMoves;
+        miMaxMine = maxMineMoves;
+        miIsland = islandMoves;
+        miMaxIsland = maxIslandMoves;
+        miMultiplier = multiplier;
+        mvLengths = lengths;
+        mvIndices = indices;
+        miSeason = season;
+        ++miResets;
+    }
+    int miTime = 0, miMax = 0, miMaxMine = 0, miIsland = 0, miMaxIsland = 0, miMultiplier = 0, miSeason = 0;
+    int miResets = 0;
+    std::vector<int> mvLengths, mvIndices;
+};
+
+// The written document with the two members that belong to the save object rather than to the
+// board (which of the two documents it is, and the products bought while it was current).
+rapidjson::Document BoardMembers(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    document.RemoveMember("mbPreviousMove");
+    document.RemoveMember("mvInAppDefinitions");
+    return document;
+}
+
+TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
+    auto* bar = new RecordingBar();
+    bar->autorelease();
+    bar->retain();
+    TimeFlowBar::mpInstance = bar;
+    bar->Reset(4, 20, 0, 2, 5, 3, {5, 5, 5, 5}, {0, 5, 10, 15}, 2);
+    mpScene->SetResourcesQuantities({{3, 7}, {5, 1}});
+    mpScene->SetSpentOnTools(40, 6);
+    mpScene->SetMovesExtensions(2);
+    mpScene->IncreaseExpGained(17);
+    mpScene->SetPuzzlesCollected(33);
+    mpScene->SetCollectiblesQuantities({{1, 2}, {4, 9}});
+    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_FORCED_ALWAYS, 3);
+    mpBoard->CooldownPuzzle(2, 4);
+    static_cast<FarmBoard*>(mpBoard)->ProcessBackgroundPuzzle(mWorld.Tile(263), mpBoard->GetPuzzle(2, 3), 0.f);
+    mpBoard->SetMapChestTreasureDefinitions(1);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    // A collection in play, as a chest of a collection item would hold it.
+    BoardSave* current = mpBoard->GetCurrentSave();
+    current->mTreasure.collectionDefinitionId = 1;
+    current->Save();
+    const std::string written = CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn");
+    EXPECT_EQ(current->mmResourcesQuantities, (std::map<int, int>{{3, 7}, {5, 1}}));
+    EXPECT_EQ(current->miExperienceGained, 17);
+    EXPECT_EQ(current->miIslandMoves, 2);
+    EXPECT_EQ(current->mvSeasonsIndices, (std::vector<int>{0, 5, 10, 15}));
+    EXPECT_EQ(current->meSpawningMode, SPAWNING_MODE_FORCED_ALWAYS);
+    EXPECT_EQ(current->miGoldSpentOnTools, 40);  // kept in memory only
+    std::vector<PUZZLE_ID> grid = Kinds();
+
+    // The restart: a new scene, board and bar read the documents back.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mWorld.Harness().step();
+    mWorld.Harness().step();
+    bar->release();
+    mWorld.Harness().step();
+    auto* fresh = new RecordingBar();
+    fresh->autorelease();
+    fresh->retain();
+    TimeFlowBar::mpInstance = fresh;
+    Build();
+    ASSERT_TRUE(mpBoard->CanRestoreFromStateSave());
+    mpBoard->RestoreFromStateSave(nullptr);
+    EXPECT_EQ(Kinds(), grid);
+    EXPECT_EQ(fresh->miResets, 1);
+    EXPECT_EQ(fresh->miIsland, 2);
+    EXPECT_EQ(fresh->miMaxIsland, 5);
+    EXPECT_EQ(fresh->miMultiplier, 3);
+    EXPECT_EQ(fresh->mvLengths, (std::vector<int>{5, 5, 5, 5}));
+    EXPECT_EQ(mpScene->GetExpGained(), 17);
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), 33);
+    EXPECT_EQ(mpScene->GetMovesExtensions(), 2);
+    EXPECT_EQ(mpScene->GetResourceCounters(), (std::map<int, int>{{3, 7}, {5, 1}}));
+    EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
+    EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 3);
+    // Captured again, the restored board writes the same document.
+    mpBoard->SaveCurrentState();
+    EXPECT_EQ(BoardMembers(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn")), BoardMembers(written));
+    fresh->release();
+    mWorld.Harness().step();
+}
+
+TEST_F(SavedField, AStepBackPutsBackTheFactorysSpawningMode) {
+    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_FORCED_ALWAYS, 4);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    PlayOneChain();
+    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_RANDOM, 0);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    mpBoard->GetPreviousSave()->mbCleared = false;
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
+    EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 4);
 }
 
 TEST_F(SavedField, AKeptBoardComesBackWithTheActiveMembersOfItsLines) {
