@@ -259,6 +259,7 @@ bool Board::CanEnterCollectFreePuzzlesMode() {
 }
 
 void Board::EnterCollectFreePuzzlesMode() {
+    SetBackgroundShading(true);
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row)
             if (Puzzle* puzzle = GetPuzzle(column, row)) {

@@ -154,10 +154,10 @@ bool Puzzle::CanCollectAOE() const {
 
 void Puzzle::SetShaderOnImage(bool dimmed) {
     if (!mpImage || !engine::GLProgramCache::hasInstance()) return;
-    const char* name = dimmed ? CustomShaderManager::OVERLAY_PUZZLE_SHADER
-                              : engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
-    if (engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(name))
-        mpImage->setGLProgramState(state);
+    engine::GLProgramState* state = dimmed ? CustomShaderManager::CreateDimmedState()
+                                           : engine::GLProgramState::getOrCreateWithGLProgramName(
+                                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    if (state) mpImage->setGLProgramState(state);
 }
 
 void Puzzle::PlaceInBand(int base) {

@@ -205,6 +205,7 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     EXPECT_EQ(coin->GetTouchState(), kTouchStateNormal);
     EXPECT_EQ(rat->GetTouchState(), kTouchStateNotSelectable);
     EXPECT_TRUE(mpBoard->IsInputEnabled());
+    EXPECT_TRUE(mpBoard->IsBackgroundShaded());
     // With time left the board waits for input; a requested finish ends it anyway.
     bar->miTime = 3;
     mpBoard->EndOfBoardCheck();
