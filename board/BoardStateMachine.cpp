@@ -269,11 +269,25 @@ void Board::EnterCollectFreePuzzlesMode() {
 }
 
 void Board::CleanupAfterMove() {
+    for (Puzzle* obstacle : mvActiveObstacles) {
+        obstacle->mbTicked = false;
+        obstacle->mbFired = false;
+        obstacle->mbGrouped = false;
+        obstacle->mbActivatedThisTurn = false;
+    }
+    mvGasGroups.clear();
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row)
             if (Puzzle* puzzle = GetPuzzle(column, row)) {
                 puzzle->mbBusy = false;
                 puzzle->mbJustRevealed = false;
+                if (mbCollectingFreePuzzles) {
+                    bool collectible = puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish();
+                    puzzle->SetTouchState(collectible ? kTouchStateNormal : kTouchStateNotSelectable);
+                } else if (!(meMode == kBoardModeSea && puzzle->IsShip())) {
+                    // The sea's ship keeps its state; its disabled look comes with the sea board.
+                    puzzle->SetTouchState(kTouchStateNormal);
+                }
             }
 }
 

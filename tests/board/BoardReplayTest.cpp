@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "board/Board.h"
+#include "board/BoardRandom.h"
 #include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
@@ -35,7 +36,11 @@ constexpr PUZZLE_ID kNextWheat = 40;
 class Replay : public ::testing::Test {
 protected:
     void SetUp() override {
+        meLogLevel = engine::getLogLevel();
         engine::setLogLevel(engine::LogLevel::Error);
+        // The same play whatever ran before; the shared generator is given back afterwards.
+        mSavedTwister = BoardRandom::Twister();
+        BoardRandom::Twister().seed(std::mt19937::default_seed);
         Loading::sbSaveInitialized = true;
         Profile::Create();
         GameRuleset* ruleset = mWorld.Ruleset();
@@ -57,7 +62,8 @@ protected:
     void TearDown() override {
         Profile::Cleanup();
         Loading::sbSaveInitialized = false;
-        engine::setLogLevel(engine::LogLevel::Info);
+        engine::setLogLevel(meLogLevel);
+        BoardRandom::Twister() = mSavedTwister;
     }
     void Build() {
         mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
@@ -188,6 +194,8 @@ protected:
     BoardScene* mpScene = nullptr;
     FarmBoard* mpBoard = nullptr;
     std::mt19937 mRandom{20260101};
+    std::mt19937 mSavedTwister;
+    engine::LogLevel meLogLevel = engine::LogLevel::Info;
 };
 
 TEST_F(Replay, TwoHundredRandomChainsWithARestoreEveryTenth) {
@@ -198,6 +206,8 @@ TEST_F(Replay, TwoHundredRandomChainsWithARestoreEveryTenth) {
         when << "move " << move;
         if (!mpBoard->GetNumberOfMapsOnBoard() && move % 15 == 1) {
             mpBoard->ForceSpawnMap(1);
+            // The map and its chest turn up at the end of their animation, which moves the board on.
+            mWorld.Harness().runFor(1.f);
             ASSERT_TRUE(RunUntilWaiting()) << when.str() << ": after a map appeared";
         }
         std::vector<PUZZLE_ID> gridBefore = Kinds();

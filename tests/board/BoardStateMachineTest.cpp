@@ -234,3 +234,29 @@ TEST_F(Machine, WaitingForInputRunsItsCallbackOnceAndEmptiesTheCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Machine, TheCleanupAfterAMoveClearsItsMarks) {
+    Puzzle* rat = mpBoard->GetPuzzle(3, 3);
+    rat->ChangeType(34);
+    mpBoard->TryToAddObstacle(rat);
+    rat->mbTicked = rat->mbFired = rat->mbGrouped = rat->mbActivatedThisTurn = true;
+    Puzzle* greyed = mpBoard->GetPuzzle(1, 1);
+    greyed->SetTouchState(kTouchStateNotSelectable);
+    greyed->mbBusy = true;
+    mpBoard->CleanupAfterMove();
+    EXPECT_FALSE(rat->mbTicked || rat->mbFired || rat->mbGrouped || rat->mbActivatedThisTurn);
+    EXPECT_EQ(greyed->GetTouchState(), kTouchStateNormal);
+    EXPECT_FALSE(greyed->mbBusy);
+    // A morpher leaving the board has its counter zeroed.
+    Puzzle* morpher = mpBoard->GetPuzzle(4, 4);
+    morpher->ChangeType(254);
+    mpBoard->TryToAddMorpher(morpher);
+    morpher->SetCounter(3);
+    mpBoard->TryToRemoveMorpher(morpher);
+    EXPECT_EQ(morpher->GetCounter(), 0);
+    EXPECT_TRUE(mpBoard->GetMorphers().empty());
+}
+
+}  // namespace
