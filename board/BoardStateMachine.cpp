@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
+#include "profile/Profile.h"
 #include "profile/Settings.h"
 
 namespace {
@@ -186,10 +187,13 @@ void Board::PresentNextDiscovery(BoardState state) {
     mpPresentedDiscovery = kind;
     sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
     if (meState != state || IsPopupShownOrQueued(kSRPopupTypePuzzleDiscovery)) return;
-    // No popup came: the kind is shown as its closing would show it, and the state goes on.
+    // No popup came: the kind is shown and unlocked as its discovery would, and the state goes on.
     engine::log("Board", engine::LogLevel::Warning, "no discovery popup for tile kind %d; the board goes on",
                 kind ? kind->GetPuzzleID() : 0);
-    if (kind) ChangeBushesToPuzzles(kind->GetPuzzleID());
+    if (kind) {
+        ChangeBushesToPuzzles(kind->GetPuzzleID());
+        if (Profile* profile = Profile::GetInstance()) profile->AddUnlockedPuzzle(kind->GetPuzzleID(), true);
+    }
     mpPresentedDiscovery = nullptr;
     ChangeState(state);
 }

@@ -107,9 +107,16 @@ std::vector<Puzzle*> FarmBoard::GetPuzzlesInBackground(PUZZLE_ID id) {
 bool FarmBoard::HasPuzzlesInBackground(PUZZLE_ID id) { return !GetPuzzlesInBackground(id).empty(); }
 
 void FarmBoard::HandleNewPuzzleSpawn(Puzzle* puzzle) {
-    // Kinds hidden until discovered come with the tile graphics' unlock bush; every kind is
-    // therefore marked unlocked at once.
-    if (puzzle) Board::HandleNewPuzzleSpawn(puzzle);
+    if (!puzzle) return;
+    PuzzleDefinition* kind = puzzle->GetDefinition();
+    // A kind drawn as bushes while locked waits behind its bush for the discovery popup, which
+    // unlocks it; any other kind is unlocked as it appears.
+    if (kind && kind->IsInAlmanac()) {
+        AddRecentlyDiscoveredPuzzle(kind);
+        puzzle->mbBushHidden = true;
+        return;
+    }
+    Board::HandleNewPuzzleSpawn(puzzle);
 }
 
 void FarmBoard::SpawnNewPuzzle(Puzzle* puzzle, float seconds) {
