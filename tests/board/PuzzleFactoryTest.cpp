@@ -8,6 +8,7 @@
 #include "board/BoardRandom.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -161,6 +162,21 @@ TEST_F(Factory, AnEmptyTableLogsAndMakesNothing) {
 }  // namespace
 
 namespace {
+
+TEST_F(Factory, ADefeatedPirateBossIsNeverDrawnAgain) {
+    Profile::Create();
+    Board* board = FieldWith({{1, 0.5f}, {253, 0.5f}});
+    auto bosses = [&]() {
+        board->GetFactory()->ClearPool();
+        board->CreatePuzzles(30, 0, false);
+        std::vector<PUZZLE_ID> kinds = PoolKinds(board->GetFactory());
+        return std::count(kinds.begin(), kinds.end(), 253);
+    };
+    EXPECT_GT(bosses(), 0);
+    Profile::GetInstance()->DefeatedPirateBoss = true;
+    EXPECT_EQ(bosses(), 0);
+    Profile::Cleanup();
+}
 
 TEST(BoardRandomDraw, EveryDrawLiesBelowOne) {
     EXPECT_EQ(BoardRandom::UnitFromDraw(0), 0.f);
