@@ -16,6 +16,7 @@
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
+#include "data/TreasureDefinition.h"
 #include "platform/Fuseboxx.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
@@ -58,6 +59,7 @@ void GameRuleset::PreparePuzzleDefinitionsForPreset() {
     Config* config = Config::GetInstance();
     if (!config) return;
     config->ResetAllPuzzleProbabilitiesAndConnections();
+    config->ResetTreasuresProbabilities();
     for (std::set<PuzzleInfo*>* preset : {&msFarmPreset, &msMinePreset, &msSeaPreset}) {
         for (const PuzzleInfo* entry : *preset) {
             PuzzleDefinition* kind = config->GetGlobalPuzzleDefinition(entry->miPuzzleID);
@@ -72,6 +74,9 @@ void GameRuleset::PreparePuzzleDefinitionsForPreset() {
             kind->AddConnectionToGroup(entry->msGroupConnections);
         }
     }
+    for (const TreasureDynamicInfo* entry : msTreasurePreset)
+        if (TreasureDefinition* treasure = config->GetTreasureDefinition(entry->miTreasureID))
+            treasure->mfCurrentChance = entry->mfChance;
 }
 
 void GameRuleset::SetActivePuzzlesFromPreset() {
