@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/BoardEvents.h"
 #include "board/BoardRandom.h"
 #include "board/ConnectionInfo.h"
 #include "board/PuzzleInfo.h"
@@ -165,8 +166,7 @@ bool GameRuleset::OnAction(int type, float value, float amount) {
         case 8:
             if (int* length = seasonLength(whole)) {
                 *length = static_cast<int>(static_cast<float>(*length) + amount);
-                sendEvent(new VRNEvent("VRNEventType::kVRNEventBuildingBoughtResources", kVRNEventYearLengthChanged,
-                                       new VRNEventData<int>(mpFarmData->GetYearTime())));
+                sendEvent(new VRNEventYearLengthChanged(mpFarmData->GetYearTime()));
             }
             return true;
         case 9:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/BoardEvents.h"
 #include "board/BoardTestSupport.h"
 #include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
@@ -156,6 +157,22 @@ TEST_F(Ruleset, PreparingThePresetWritesItsEntriesIntoTheKinds) {
     EXPECT_TRUE(kind->GetConnectionInfo()->IsPuzzleLegal(263));  // temporary entries stay
     EXPECT_FLOAT_EQ(Config::GetInstance()->GetGlobalPuzzleDefinition(3)->GetSeasonProbability(1), 0.f);
     kind->GetConnectionInfo()->ClearTemporaryConnections();
+}
+
+TEST_F(Ruleset, ASeasonLengthChangeAnnouncesTheNewYearLength) {
+    int announced = -1;
+    bool ownClass = false;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        ownClass = dynamic_cast<const VRNEventYearLengthChanged*>(event) != nullptr;
+        announced = event->GetDataAs<VRNEventData<int>>()->value;
+        return false;
+    });
+    registerListener(&listener, kVRNEventYearLengthChanged);
+    ASSERT_TRUE(mRuleset.OnAction(8, 2, 3));
+    EXPECT_EQ(mFarm.miSeasonLength[1], 8);
+    EXPECT_EQ(announced, 23);
+    EXPECT_TRUE(ownClass);
+    unregisterListener(&listener, kVRNEventYearLengthChanged);
 }
 
 TEST_F(Ruleset, PreparingThePresetResetsAndWritesTheTreasureChances) {
