@@ -33,6 +33,8 @@
 namespace {
 
 constexpr int kStepBackTool = 1039;
+// The top bar's coins, runes and influence.
+constexpr int kTopBarBalances = 1 | 32 | 64;
 
 void ApplyRecord(Puzzle* tile, const BoardSave::PuzzleSave& record) {
     tile->SetIsActive(record.isObstacleActive);
@@ -248,6 +250,7 @@ void Board::RestoreFromStateSave(BoardSave* save) {
     mmGestureFreeMoves = save->mmFreeMovesDone;
     mmFreeMoves = save->mmPuzzlesFreeMoves;
     RestoreCommonState(save, true);
+    sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarBalances, false)));
     mmSpawnCooldowns.clear();
     for (const auto& entry : save->mmPuzzleCooldownMap)
         mmSpawnCooldowns[entry.first] = static_cast<unsigned>(std::max(0, entry.second));
@@ -343,6 +346,7 @@ bool Board::StepBack() {
     RestoreCommonState(previous, true);
     previous->mvInAppDefinitions.clear();
     current->mvInAppDefinitions.clear();
+    sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarBalances, true)));
     sendEvent(new VRNEventPuzzlesMovesRestored(
         new PuzzleMovesRestoredData(mmChangedFreeMoves, meMode, previous->miMoves, previous->miIslandMoves)));
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);

@@ -250,8 +250,16 @@ TEST_F(SavedField, StepBackOncePerMoveKeepingThePrice) {
         return false;
     });
     registerListener(&listener, kVRNEventPuzzlesMovesRestored);
+    int balancesShown = 0;
+    VRNEventListenerFunctional topBar([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        auto* data = event->GetDataAs<UpdateTopBarData>();
+        balancesShown += data && data->miParts == 97 && data->mbAnimated;
+        return false;
+    });
+    registerListener(&topBar, kVRNEventUpdateTopBar);
     ASSERT_TRUE(mpBoard->StepBack());
     EXPECT_EQ(restored, 1);
+    EXPECT_EQ(balancesShown, 1);  // coins, runes and influence shown anew
     EXPECT_EQ(Kinds(), beforeMove);
     EXPECT_EQ(profile->GetCurrencyValue(1), 170);  // charged once, by the purchase
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
