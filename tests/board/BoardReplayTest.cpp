@@ -169,9 +169,10 @@ protected:
         std::map<PUZZLE_ID, int> recount;
         for (Puzzle* tile : seen) ++recount[tile->GetPuzzleID()];
         EXPECT_EQ(mpBoard->GetAllPuzzles(), recount);
-        for (const auto& [id, count] : recount)
-            if (!Config::GetInstance()->GetGlobalPuzzleDefinition(id)->IsObstacle())
-                EXPECT_EQ(mpBoard->GetPuzzlesByIDCount(id), count) << id;
+        for (const auto& [id, count] : recount) {
+            if (Config::GetInstance()->GetGlobalPuzzleDefinition(id)->IsObstacle()) continue;
+            EXPECT_EQ(mpBoard->GetPuzzlesByIDCount(id), count) << id;
+        }
         std::set<std::pair<int, int>> swamps = SwampCells();
         EXPECT_EQ(mpBoard->GetBackgroundPuzzles().size(), swamps.size());
         EXPECT_EQ(mpBoard->GetSwampsCount(), static_cast<int>(swamps.size()));
