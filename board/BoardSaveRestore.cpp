@@ -49,6 +49,16 @@ void ApplyRecord(Puzzle* tile, const BoardSave::PuzzleSave& record) {
     tile->SetPower(record.power);
 }
 
+// A forced next tile is announced in the moves bar; any other spawning mode shows no hint.
+void ShowNextSpawnHint(const BoardSave& save) {
+    TimeFlowBar* bar = TimeFlowBar::mpInstance;
+    if (!bar) return;
+    if (save.meSpawningMode == SPAWNING_MODE_FORCED_ONCE)
+        bar->ShowNextSpawnNode(save.meSpawningType);
+    else
+        bar->HideNextPuzzleInfo();
+}
+
 }  // namespace
 
 void Board::SaveCurrentState() {
@@ -251,6 +261,7 @@ void Board::RestoreFromStateSave(BoardSave* save) {
     mmFreeMoves = save->mmPuzzlesFreeMoves;
     RestoreCommonState(save, true);
     sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarBalances, false)));
+    ShowNextSpawnHint(*save);
     mmSpawnCooldowns.clear();
     for (const auto& entry : save->mmPuzzleCooldownMap)
         mmSpawnCooldowns[entry.first] = static_cast<unsigned>(std::max(0, entry.second));
@@ -347,6 +358,7 @@ bool Board::StepBack() {
     previous->mvInAppDefinitions.clear();
     current->mvInAppDefinitions.clear();
     sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarBalances, true)));
+    ShowNextSpawnHint(*previous);
     sendEvent(new VRNEventPuzzlesMovesRestored(
         new PuzzleMovesRestoredData(mmChangedFreeMoves, meMode, previous->miMoves, previous->miIslandMoves)));
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
+#include "data/PuzzleID.h"
 #include "engine/scene/Node.h"
 
 class TimeFlowBar : public engine::Node, public VRNEventListener {
@@ -27,6 +28,9 @@ public:
     /// The field's seasons: their lengths in moves and the move at which each begins.
     virtual std::vector<int> GetSeasonsLengths() const { return {}; }
     virtual std::vector<int> GetSeasonsIndices() const { return {}; }
+    /// The next-tile hint in the bar's info node; nothing without an info node.
+    virtual void ShowNextSpawnNode(PUZZLE_ID /*kind*/) {}
+    virtual void HideNextPuzzleInfo() {}
     /// Puts back the values a board save holds. The mode bars take what they show; this base has
     /// nothing to put them in.
     virtual void Reset(int /*moves*/, int /*maxMoves*/, int /*maxMineMoves*/, int /*islandMoves*/,

@@ -371,6 +371,8 @@ public:
     int GetMovesMultiplier() const override { return miMultiplier; }
     std::vector<int> GetSeasonsLengths() const override { return mvLengths; }
     std::vector<int> GetSeasonsIndices() const override { return mvIndices; }
+    void ShowNextSpawnNode(PUZZLE_ID kind) override { miHint = kind; }
+    void HideNextPuzzleInfo() override { miHint = 0; }
     void Reset(int moves, int maxMoves, int maxMineMoves, int islandMoves, int maxIslandMoves, int multiplier,
                const std::vector<int>& lengths, const std::vector<int>& indices, int season) override {
         miTime = moves;
@@ -386,6 +388,7 @@ public:
     }
     int miTime = 0, miMax = 0, miMaxMine = 0, miIsland = 0, miMaxIsland = 0, miMultiplier = 0, miSeason = 0;
     int miResets = 0;
+    PUZZLE_ID miHint = -1;
     std::vector<int> mvLengths, mvIndices;
 };
 
@@ -454,6 +457,7 @@ TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
     EXPECT_EQ(mpScene->GetResourceCounters(), (std::map<int, int>{{3, 7}, {5, 1}}));
     EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
     EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 3);
+    EXPECT_EQ(fresh->miHint, 0);  // a kind forced for every request shows no next-tile hint
     // Captured again, the restored board writes the same document.
     mpBoard->SaveCurrentState();
     EXPECT_EQ(BoardMembers(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn")), BoardMembers(written));
@@ -462,15 +466,21 @@ TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
 }
 
 TEST_F(SavedField, AStepBackPutsBackTheFactorysSpawningMode) {
-    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_FORCED_ALWAYS, 4);
+    auto* bar = new RecordingBar();
+    bar->autorelease();
+    bar->retain();
+    TimeFlowBar::mpInstance = bar;
+    bar->Reset(0, 20, 0, 0, 0, 0, {}, {}, 1);
+    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_FORCED_ONCE, 4);
     mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     PlayOneChain();
-    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_RANDOM, 0);
-    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
-    mpBoard->GetPreviousSave()->mbCleared = false;
+    ASSERT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_RANDOM);  // the refill took the forced tile
     ASSERT_TRUE(mpBoard->StepBack());
-    EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
+    EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ONCE);
     EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 4);
+    EXPECT_EQ(bar->miHint, 4);  // the bar announces the forced tile again
+    bar->release();
+    mWorld.Harness().step();
 }
 
 TEST_F(SavedField, AKeptBoardComesBackWithTheActiveMembersOfItsLines) {
