@@ -306,4 +306,15 @@ void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACL
 void Board::CleanupObstacles() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING); }
 void Board::UpdateObstacles_Gas_Exploding() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING); }
 void Board::ColorizeGas(bool) { ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED); }
-void Board::FireAwaitingAction() { DestroyAwaitingActionAndToolGraphics(); }
+void Board::FireAwaitingAction() {
+    if (!mpAwaitingAction) return;
+    SetInputEnabled(false);
+    float seconds = mpAwaitingAction->Fire(this, mvToolSelection);
+    DestroyAwaitingActionAndToolGraphics();
+    SetBackgroundShading(false);
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row)) puzzle->SetTouchState(kTouchStateNormal);
+    // The board refills and moves on as after a move once the action's work is done.
+    ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.01f);
+}

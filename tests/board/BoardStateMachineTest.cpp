@@ -260,3 +260,34 @@ TEST_F(Machine, TheCleanupAfterAMoveClearsItsMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fired tool action moves the board on after its own time, as after a move.
+TEST_F(Machine, AFiredToolActionGoesOnToTheDiscoveryStep) {
+    struct Timed : AwaitingAction {
+        float Fire(Board*, const std::vector<Puzzle*>&) override {
+            ++mFired;
+            return 0.3f;
+        }
+        float GetDelayTimeBeforeFire() const override { return 0.2f; }
+        int& mFired;
+        explicit Timed(int& fired) : mFired(fired) {}
+    };
+    int fired = 0;
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    mpBoard->SetAwaitingAction(new Timed(fired));
+    mpBoard->ChangeState(BOARD_STATE_TOOL_FIRING);
+    EXPECT_FALSE(mpBoard->IsInputEnabled());
+    mWorld.Harness().runFor(0.15f);
+    EXPECT_EQ(fired, 0);
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(mpBoard->GetAwaitingAction(), nullptr);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_TOOL_FIRING);
+    mWorld.Harness().runFor(0.35f);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_TRUE(mpBoard->IsInputEnabled());
+}
+
+}  // namespace
