@@ -308,6 +308,5 @@ TEST(LoadingLaunchTable, EveryStaticStepBringsItsServiceAndFormat) {
     EXPECT_FALSE(Loading::sbStaticConfigInitialized);
     EXPECT_EQ(VRNEventManager::Manager(), nullptr);
     EXPECT_EQ(Config::GetInstance(), nullptr);
-    Settings::Cleanup();
-    Loading::ResetFlags();
+    testsupport::TearDownLaunch();
 }
