@@ -6,6 +6,7 @@
 #include "core/events/ActionIntBoolData.h"
 #include "core/popups/InAppConfirmationPopupData.h"
 #include "core/scene/SceneEvents.h"
+#include "core/startup/Loading.h"
 #include "data/Config.h"
 #include "data/InAppDefinition.h"
 #include "engine/base/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/InAppTableCell.h"
 #include "tests/core/SceneTestSupport.h"
@@ -418,6 +420,40 @@ TEST_F(PopupsTest, BannedWordsInOtherLanguages) {
         Open();
     }
     engine::Application::setCurrentLanguage(engine::LanguageType::ENGLISH);
+}
+
+TEST_F(PopupsTest, TheUneditedDefaultKingdomNameIsKeptAndSavedWhole) {
+    Loading::sbSaveInitialized = true;
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    Profile* profile = Profile::GetInstance();
+    profile->KingdomName.clear();
+    const std::string name = Text("DEFAULT_KINGDOM_NAME");
+    ASSERT_GT(name.size(), 15u) << "the case needs a default longer than the typing limit";
+
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false));
+    auto* popup = Top<EnterKingdomNamePopup>();
+    ASSERT_NE(popup, nullptr);
+    engine::EditBox* box = popup->GetEditBox();
+    EXPECT_EQ(box->getText(), name);
+    EXPECT_EQ(box->getMaxLength(), 15);
+    EXPECT_TRUE(popup->GetPlaceholderText().empty());
+    Open();
+    TapButton(popup->GetContinueButton());
+    Open();
+    EXPECT_EQ(profile->KingdomName, name);
+    EXPECT_NE(store->readSave(Profile::kDocumentName).find("\"" + name + "\""), std::string::npos) << "saved whole";
+
+    // The limit still holds for typing: a whole long name takes no more, and shortens as usual.
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false));
+    box = Top<EnterKingdomNamePopup>()->GetEditBox();
+    box->beginEditing();
+    EXPECT_FALSE(box->insertText("x"));
+    EXPECT_EQ(box->getText(), name);
+    EXPECT_TRUE(box->deleteBackward());
+    EXPECT_EQ(box->getText(), name.substr(0, name.size() - 1));
+
+    store->deleteWholeSave();
+    Loading::sbSaveInitialized = false;
 }
 
 TEST_F(PopupsTest, ContinueIsDisabledWhileTheFieldIsBlankAfterEditingBegan) {
