@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
 #include "core/audio/AudioManager.h"
+#include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
 #include "core/startup/SplashScreenScene.h"
 #include "core/startup/StartHook.h"
+#include "core/time/TimeManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -21,6 +25,11 @@
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "menus/MainMenuScene.h"
+#include "notifications/PNManager.h"
+#include "notifications/TutorialManager.h"
+#include "platform/SocialManager.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
 #include "profile/Settings.h"
 
 namespace {
@@ -222,6 +231,40 @@ TEST(Lifecycle, ShutdownReleasesEverythingAndASecondLaunchWorks) {
         EXPECT_FALSE(engine::Director::hasInstance());
         EXPECT_FALSE(Loading::sbStaticConfigInitialized);
     }
+}
+
+TEST(Lifecycle, ShutdownAfterTheStartUpChainTearsDownItsManagersWithoutErrors) {
+    GameProcess game;
+    ASSERT_TRUE(game.Launch());
+    game.RunFor(4.0);  // the splash, then the menu's start-up chain behind its loading popup
+    ASSERT_TRUE(Loading::sbDynamicConfigInitialized) << "the chain has created the player-state managers";
+    ASSERT_NE(Profile::GetInstance(), nullptr);
+    ASSERT_NE(TimeManager::getInstance(), nullptr);
+    ASSERT_NE(AchievementManager::GetInstance(), nullptr);
+    ASSERT_NE(ChallengeManager::GetInstance(), nullptr);
+    ASSERT_NE(TutorialManager::GetInstance(), nullptr);
+    ASSERT_NE(PNManager::GetInstance(), nullptr);
+    ASSERT_NE(SocialManager::GetInstance(), nullptr);
+
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
+    game.Shutdown();
+    EXPECT_EQ(Profile::GetInstance(), nullptr);
+    EXPECT_EQ(TimeManager::getInstance(), nullptr);
+    EXPECT_EQ(AchievementManager::GetInstance(), nullptr);
+    EXPECT_EQ(ChallengeManager::GetInstance(), nullptr);
+    EXPECT_EQ(TutorialManager::GetInstance(), nullptr);
+    EXPECT_EQ(PNManager::GetInstance(), nullptr);
+    EXPECT_EQ(SocialManager::GetInstance(), nullptr);
+    EXPECT_FALSE(Loading::sbDynamicConfigInitialized);
+    EXPECT_FALSE(Loading::sbSaveInitialized);
+    EXPECT_FALSE(Loading::sbSocialInitialized);
+    EXPECT_FALSE(Loading::sbStaticConfigInitialized);
+    EXPECT_TRUE(Loading::sbNotificationsInitialized) << "the notifications flag stays";
+    EXPECT_EQ(VRNEventManager::Manager(), nullptr);
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->isSceneTransitionTransactionInProgress())
+        << "taking the last scene down is no scene change";
+    EXPECT_TRUE(log.lines().empty()) << "a clean shutdown warns of nothing:\n" << log.all();
+    Loading::ResetFlags();
 }
 
 TEST(Launch, StaticStepsTakeTheSettings) {
