@@ -140,7 +140,10 @@ TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHave
     std::stringstream header(line);
     for (std::string cell; std::getline(header, cell, '|');) columns.push_back(cell);
     std::vector<int> filled(columns.size(), 0);
+    int rows = 0;
     while (std::getline(texts, line)) {
+        if (line.empty()) continue;
+        ++rows;
         std::stringstream row(line);
         size_t index = 0;
         for (std::string cell; std::getline(row, cell, '|'); ++index)
@@ -156,6 +159,8 @@ TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHave
                            list.find(" " + code + "\n") != std::string::npos ||
                            list.substr(list.size() - code.size() - 1) == " " + code;
         EXPECT_EQ(named, filled[i] > 0) << code << " in \"" << list << "\"";
+        // A language --help offers has every text: a missing one would show as "!!NO_TEXT!!".
+        if (named) EXPECT_EQ(filled[i], rows) << code << ": texts missing";
     }
 }
 
