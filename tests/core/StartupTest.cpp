@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "challenges/AchievementManager.h"
@@ -238,23 +240,20 @@ TEST(Lifecycle, ShutdownAfterTheStartUpChainTearsDownItsManagersWithoutErrors) {
     ASSERT_TRUE(game.Launch());
     game.RunFor(4.0);  // the splash, then the menu's start-up chain behind its loading popup
     ASSERT_TRUE(Loading::sbDynamicConfigInitialized) << "the chain has created the player-state managers";
-    ASSERT_NE(Profile::GetInstance(), nullptr);
-    ASSERT_NE(TimeManager::getInstance(), nullptr);
-    ASSERT_NE(AchievementManager::GetInstance(), nullptr);
-    ASSERT_NE(ChallengeManager::GetInstance(), nullptr);
-    ASSERT_NE(TutorialManager::GetInstance(), nullptr);
-    ASSERT_NE(PNManager::GetInstance(), nullptr);
-    ASSERT_NE(SocialManager::GetInstance(), nullptr);
+    const std::pair<const char*, std::function<const void*()>> managers[] = {
+        {"profile", [] { return Profile::GetInstance(); }},
+        {"time", [] { return TimeManager::getInstance(); }},
+        {"achievements", [] { return AchievementManager::GetInstance(); }},
+        {"challenges", [] { return ChallengeManager::GetInstance(); }},
+        {"tutorials", [] { return TutorialManager::GetInstance(); }},
+        {"notifications", [] { return PNManager::GetInstance(); }},
+        {"social", [] { return SocialManager::GetInstance(); }},
+    };
+    for (const auto& [name, instance] : managers) ASSERT_NE(instance(), nullptr) << name;
 
     testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
     game.Shutdown();
-    EXPECT_EQ(Profile::GetInstance(), nullptr);
-    EXPECT_EQ(TimeManager::getInstance(), nullptr);
-    EXPECT_EQ(AchievementManager::GetInstance(), nullptr);
-    EXPECT_EQ(ChallengeManager::GetInstance(), nullptr);
-    EXPECT_EQ(TutorialManager::GetInstance(), nullptr);
-    EXPECT_EQ(PNManager::GetInstance(), nullptr);
-    EXPECT_EQ(SocialManager::GetInstance(), nullptr);
+    for (const auto& [name, instance] : managers) EXPECT_EQ(instance(), nullptr) << name;
     EXPECT_FALSE(Loading::sbDynamicConfigInitialized);
     EXPECT_FALSE(Loading::sbSaveInitialized);
     EXPECT_FALSE(Loading::sbSocialInitialized);
