@@ -34,8 +34,6 @@
 
 namespace {
 
-// Above every child a tile part is given elsewhere.
-constexpr int kTopZOrder = 1 << 20;
 constexpr float kOutlinedImageScale = 0.95f;
 constexpr uint8_t kSilhouetteOpacity = 40;
 constexpr float kGasPulseScale = 0.87f;
@@ -59,6 +57,16 @@ void SetProgram(engine::Node* node, const char* program) {
 }
 
 const char* DefaultProgram() { return engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP; }
+
+// The dimmed look of a tile that cannot be selected, or the plain one.
+void SetDimmed(engine::Node* node, bool dimmed) {
+    if (!dimmed) {
+        SetProgram(node, DefaultProgram());
+        return;
+    }
+    if (!node) return;
+    if (engine::GLProgramState* state = CustomShaderManager::CreateDimmedState()) node->setGLProgramState(state);
+}
 
 // A copy of a particle template, removed from its parent when it has run out.
 VRNParticle* Particles(const std::string& file) {
@@ -286,7 +294,7 @@ void Puzzle::Glitter(float delay) {
     shine->setPosition(convertToNodeSpace(mpImage->convertToWorldSpace(middle)));
     shine->setVisible(false);
     shine->setScale(mpImageHolder->getScaleX());
-    if (IsInNonSelectableZOrder()) SetProgram(shine, CustomShaderManager::OVERLAY_PUZZLE_SHADER);
+    if (IsInNonSelectableZOrder()) SetDimmed(shine, true);
     addChild(shine, 2, BLIK_TAG);
     shine->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay), engine::Show::create(), engine::CallFunc::create([shine]() {
@@ -342,9 +350,7 @@ void Puzzle::RemoveBackground(bool withParticles) {
     }
 }
 
-void Puzzle::ForceBackgroundShading(bool shaded) {
-    SetProgram(mpEarthBackground, shaded ? CustomShaderManager::OVERLAY_PUZZLE_SHADER : DefaultProgram());
-}
+void Puzzle::ForceBackgroundShading(bool shaded) { SetDimmed(mpEarthBackground, shaded); }
 
 void Puzzle::AddSpecialParticles() {
     if (!mpImage) return;
