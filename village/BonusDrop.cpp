@@ -1,5 +1,7 @@
 #include "village/BonusDrop.h"
 
+#include <type_traits>
+
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "menus/TopBar.h"
@@ -25,6 +27,37 @@ const char* iconFor(BonusDropType type) {
 }
 
 }  // namespace
+
+void BonusDropData::Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const {
+    if (!object.IsObject()) object.SetObject();
+    object.AddMember("DropType", static_cast<int>(meType), allocator);
+    object.AddMember("Count", miCount, allocator);
+    object.AddMember("PosX", static_cast<double>(mMapPosition.x), allocator);
+    object.AddMember("PosY", static_cast<double>(mMapPosition.y), allocator);
+    object.AddMember("AdditionalParameter", miAdditionalParameter, allocator);
+    object.AddMember("DropOrigin", rapidjson::Value(msOrigin.c_str(), allocator), allocator);
+}
+
+void BonusDropData::Deserialize(const rapidjson::Value& object) {
+    if (!object.IsObject()) return;
+    auto integer = [&object](const char* key, auto& out) {
+        auto found = object.FindMember(key);
+        if (found != object.MemberEnd() && found->value.IsInt())
+            out = static_cast<std::decay_t<decltype(out)>>(found->value.GetInt());
+    };
+    auto real = [&object](const char* key, float& out) {
+        auto found = object.FindMember(key);
+        if (found != object.MemberEnd() && found->value.IsDouble()) out = static_cast<float>(found->value.GetDouble());
+    };
+    integer("DropType", meType);
+    integer("Count", miCount);
+    integer("AdditionalParameter", miAdditionalParameter);
+    real("PosX", mMapPosition.x);
+    real("PosY", mMapPosition.y);
+    auto origin = object.FindMember("DropOrigin");
+    if (origin != object.MemberEnd() && origin->value.IsString())
+        msOrigin.assign(origin->value.GetString(), origin->value.GetStringLength());
+}
 
 BonusDrop* BonusDrop::create(VillageDefinition* village, BonusDropData* data, bool showAmountLabel) {
     auto* drop = new BonusDrop();

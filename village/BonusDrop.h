@@ -4,6 +4,8 @@
 // its collection starts, credits its content to the profile on arrival and leaves its parent.
 // Resource and entity drops need the village, which is not built yet, so they cannot be made.
 
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +36,9 @@ enum BonusDropState : int32_t {
     kBonusDropStateKilled = 4,
 };
 
+/// One drop as it survives restarts: its kind, amount (a package's tile id), the resource or entity
+/// id it names (-1 none), the flag of a tool reward, the origin text for analytics and its place on
+/// the map.
 class BonusDropData {
 public:
     BonusDropData() = default;
@@ -45,6 +50,12 @@ public:
           mbFlag(flag),
           msOrigin(std::move(origin)),
           mMapPosition(mapPosition) {}
+
+    /// Adds "DropType", "Count", "PosX", "PosY", "AdditionalParameter" and "DropOrigin", in order.
+    void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const;
+    /// Reads the same keys, each only when it has its type (integers, the two positions as
+    /// doubles, the origin as a string); the others keep their values.
+    void Deserialize(const rapidjson::Value& object);
 
     BonusDropType meType = kBonusDropTypeResource;
     int miCount = 0;
