@@ -2,6 +2,9 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cfloat>
+
 #include "core/helpers/MathHelper.h"
 #include "engine/base/Log.h"
 
@@ -9,18 +12,22 @@ namespace {
 
 constexpr const char* kTag = "MapPath";
 
+// Far-away layout numbers stay in the float range.
+float Narrow(double v) {
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
 bool ReadJsonPoint(const rapidjson::Value& point, engine::Vec2& out) {
     if (!point.IsObject()) return false;
     auto x = point.FindMember("x");
     auto y = point.FindMember("y");
     if (x == point.MemberEnd() || y == point.MemberEnd() || !x->value.IsNumber() || !y->value.IsNumber()) return false;
-    out = engine::Vec2(static_cast<float>(x->value.GetDouble()), static_cast<float>(y->value.GetDouble()));
+    out = engine::Vec2(Narrow(x->value.GetDouble()), Narrow(y->value.GetDouble()));
     return true;
 }
 
 engine::Vec2 ReadXmlPoint(const tinyxml2::XMLElement* point) {
-    return engine::Vec2(static_cast<float>(point->DoubleAttribute("x", 0.0)),
-                        static_cast<float>(point->DoubleAttribute("y", 0.0)));
+    return engine::Vec2(Narrow(point->DoubleAttribute("x", 0.0)), Narrow(point->DoubleAttribute("y", 0.0)));
 }
 
 }  // namespace
