@@ -72,6 +72,19 @@ float FloatNumber(const Value& v) {
     return std::isfinite(d) ? static_cast<float>(std::clamp(d, -3.0e38, 3.0e38)) : 0.f;
 }
 
+// Each object of the array with integer `idKey` and "Quantity": `each(entry, id, quantity)`.
+template <typename Each>
+void ForEachQuantity(const Value& object, const char* arrayKey, const char* idKey, Each each) {
+    const Value* list = Array(object, arrayKey);
+    if (!list) return;
+    for (const Value& entry : list->GetArray()) {
+        if (!entry.IsObject()) continue;
+        const Value* id = Int(entry, idKey);
+        const Value* quantity = Int(entry, "Quantity");
+        if (id && quantity) each(entry, id->GetInt(), quantity->GetInt());
+    }
+}
+
 void RunAction(const ActionDesc& action, VillageDefinition* village) {
     ActionConductor::GetInstance()->RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2,
                                                                 village);
@@ -245,14 +258,8 @@ void VillageDefinition::ReadDocument(const Value& o) {
         mbFirstTimeEndless = first->GetBool();
     if (challenges) challenges->LoadVillageChallenges(o);
     ApplyStartActionsOnce();
-    if (const Value* entities = Array(o, "Entities")) {
-        for (const Value& entry : entities->GetArray()) {
-            if (!entry.IsObject()) continue;
-            const Value* id = Int(entry, "EntID");
-            const Value* quantity = Int(entry, "Quantity");
-            if (id && quantity) ChangeBuildingQuantity(id->GetInt(), quantity->GetInt());
-        }
-    }
+    ForEachQuantity(o, "Entities", "EntID",
+                    [this](const Value&, int id, int quantity) { ChangeBuildingQuantity(id, quantity); });
     if (const Value* marked = Array(o, "EntitiesMarkedAsNew")) {
         for (const Value& id : marked->GetArray()) {
             if (!id.IsNumber() || !config) continue;
@@ -270,33 +277,20 @@ void VillageDefinition::ReadDocument(const Value& o) {
     if (const Value* v = Number(o, "RolledToolsBoosterID")) miRolledToolsBoosterID = WholeNumber(*v);
     if (miRolledToolsBoosterID == -1 || !config || !config->GetToolsBoosterDefinition(miRolledToolsBoosterID))
         RollNextToolsBooster();
-    if (const Value* resources = Array(o, "Resources")) {
-        for (const Value& entry : resources->GetArray()) {
-            if (!entry.IsObject()) continue;
-            const Value* id = Int(entry, "ResID");
-            const Value* quantity = Int(entry, "Quantity");
-            if (!id || !quantity) continue;
-            SetResourceQuantity(id->GetInt(), quantity->GetInt(), false, false);
-            ResourceDefinition* resource = config ? config->GetResourceDefinition(id->GetInt()) : nullptr;
-            if (!resource) continue;
-            if (const Value* sell = Number(entry, "miCurrentSellValue"))
-                resource->miCurrentSellValue = WholeNumber(*sell);
-            if (const Value* real = Number(entry, "mfRealCurrentSellValue"))
-                resource->mfRealCurrentSellValue = FloatNumber(*real);
-            // A sell value comes back within what the resource allows, whatever the document says.
-            resource->mfRealCurrentSellValue = std::clamp(resource->mfRealCurrentSellValue, 0.f,
-                                                          static_cast<float>(std::max(0, resource->miMaxSellValue)));
-            resource->CorrectSellValue();
-        }
-    }
-    if (const Value* collectibles = Array(o, "Collectibles")) {
-        for (const Value& entry : collectibles->GetArray()) {
-            if (!entry.IsObject()) continue;
-            const Value* id = Int(entry, "ColID");
-            const Value* quantity = Int(entry, "Quantity");
-            if (id && quantity) SetCollectibleQuantity(id->GetInt(), quantity->GetInt());
-        }
-    }
+    ForEachQuantity(o, "Resources", "ResID", [this, config](const Value& entry, int id, int quantity) {
+        SetResourceQuantity(id, quantity, false, false);
+        ResourceDefinition* resource = config ? config->GetResourceDefinition(id) : nullptr;
+        if (!resource) return;
+        if (const Value* sell = Number(entry, "miCurrentSellValue")) resource->miCurrentSellValue = WholeNumber(*sell);
+        if (const Value* real = Number(entry, "mfRealCurrentSellValue"))
+            resource->mfRealCurrentSellValue = FloatNumber(*real);
+        // A sell value comes back within what the resource allows, whatever the document says.
+        resource->mfRealCurrentSellValue = std::clamp(resource->mfRealCurrentSellValue, 0.f,
+                                                      static_cast<float>(std::max(0, resource->miMaxSellValue)));
+        resource->CorrectSellValue();
+    });
+    ForEachQuantity(o, "Collectibles", "ColID",
+                    [this](const Value&, int id, int quantity) { SetCollectibleQuantity(id, quantity); });
     if (const Value* drops = Array(o, "BonusDrops")) {
         for (const Value& entry : drops->GetArray()) {
             if (!entry.IsObject()) continue;
