@@ -26,6 +26,7 @@
 #include "profile/Profile.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/village/VillageTestSupport.h"
+#include "ui/FingerPointer.h"
 #include "village/BonusDrop.h"
 #include "village/VillageDefinition.h"
 
@@ -387,6 +388,27 @@ TEST_F(BonusDropTest, PictureOfLandedAndFlyingDrops) {
     for (int dy = -10; dy <= 40; dy += 2)
         for (int dx = -40; dx <= 40; dx += 2) drawn += at(labelAt + Vec2(dx, dy)) != ground ? 1 : 0;
     EXPECT_GT(drawn, 20);
+}
+
+TEST_F(BonusDropTest, AFingerPointerFadesInOverTheDropAndOutAgain) {
+    BonusDrop* drop = Drop(kBonusDropTypeCoins, 1);
+    auto finger = [drop]() -> FingerPointer* {
+        for (engine::Node* child : drop->getChildren())
+            if (auto* found = dynamic_cast<FingerPointer*>(child)) return found;
+        return nullptr;
+    };
+    drop->SpawnFingerPointer();
+    drop->SpawnFingerPointer();  // one hand at most
+    ASSERT_NE(finger(), nullptr);
+    EXPECT_EQ(finger()->getLocalZOrder(), 2);
+    EXPECT_EQ(finger()->getPosition(), Vec2(drop->getContentSize().width / 2.f, drop->getContentSize().height / 2.f));
+    EXPECT_EQ(finger()->getOpacity(), 0);
+    harness.runFor(0.45f);
+    EXPECT_EQ(finger()->getOpacity(), 255);
+    drop->RemoveFingerPointer();
+    harness.runFor(0.25f);
+    EXPECT_EQ(finger(), nullptr);
+    drop->RemoveFingerPointer();
 }
 
 }  // namespace
