@@ -5,6 +5,7 @@
 // that run them join it with the challenges subsystem; until then every load finds nothing to read.
 
 #include <map>
+#include <vector>
 
 class ChallengeDefinition;
 
@@ -35,6 +36,16 @@ public:
     void MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(int puzzleId);
 
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
+    /// The active challenges of a mode's manager (2 endless for a village, 3 caravan with -1); none
+    /// until the managers join.
+    const std::vector<ChallengeDefinition*>* GetActiveChallenges(int mode, int village) const {
+        (void)mode;
+        (void)village;
+        return nullptr;
+    }
+    /// Every active caravan challenge finished; false without a caravan challenge manager.
+    bool GetAllCaravanChallengesComplete() const { return false; }
+
     int LoadEndlessChallenges() { return 1; }
     int LoadCaravanChallenges() { return 1; }
     int LoadRoyalQuests() { return 1; }
