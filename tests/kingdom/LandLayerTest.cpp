@@ -328,6 +328,24 @@ TEST_F(LandLayerTest, DecorationsWithoutBonusesScheduleNoCastleEvents) {
     EXPECT_EQ(l.mHiddenUnderDecor.find(2)->second->getOpacity(), 0);
 }
 
+TEST_F(LandLayerTest, RunesWithoutBonusTimeGiveAZeroSecondCastleTimerOnce) {
+    DataFile castles("Config/castle.csv", "header\n21,1,n,g,1,9,1,10,-1,-1,-1,2,0,0,2,0,0,-1\n",
+                     CellRule::kCollapseRuns);
+    mpConfig->LoadCastleEntities(castles);
+    save()->addDecorToSpotHistory(2, 21);
+    enter();
+    const unsigned long long bonus = makeTimeEventTag(kTimeEventCastleBonusDrop, 1);
+    EXPECT_TRUE(time.manager->wasEventScheduled(bonus));
+    EXPECT_FALSE(time.manager->wasEventScheduled(makeTimeEventTag(kTimeEventCastleTaxes, 1)))
+        << "no whole second left for the taxes";
+    time.advance(0);
+    EXPECT_TRUE(time.manager->isEventFinished(bonus));
+    mpLayer = nullptr;
+    enter();
+    EXPECT_TRUE(time.manager->isEventFinished(bonus));
+    EXPECT_FALSE(time.manager->wasEventScheduled(makeTimeEventTag(kTimeEventCastleTaxes, 1)));
+}
+
 TEST_F(LandLayerTest, FinishedVillagesKeepTheirBonusTimersRunning) {
     profile()->SetVillageState(1, 3);
     states({{1, 8}});
