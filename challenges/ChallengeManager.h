@@ -50,17 +50,10 @@ public:
     }
     void ChangeVillage(VillageDefinition* village) { (void)village; }
 
-    /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
-    /// The active challenges of a mode's manager (2 endless for a village, 3 caravan with -1); none
-    /// until the managers join.
-    const std::vector<ChallengeDefinition*>* GetActiveChallenges(int mode, int village) const {
-        (void)mode;
-        (void)village;
-        return nullptr;
-    }
     /// Every active caravan challenge finished; false without a caravan challenge manager.
     bool GetAllCaravanChallengesComplete() const { return false; }
 
+    /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }
     int LoadCaravanChallenges() { return 1; }
     int LoadRoyalQuests() { return 1; }

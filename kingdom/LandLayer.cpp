@@ -248,9 +248,9 @@ void LandLayer::refreshLandVisuals(bool animated) {
                 look.roadsShown = look.completed = true;
                 const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
                 const ChallengeManager* challenges = ChallengeManager::GetInstance();
-                const std::vector<ChallengeDefinition*>* endless =
-                    challenges && definition ? challenges->GetActiveChallenges(2, definition->miVillageID) : nullptr;
-                look.questionMark = (!endless || endless->empty()) && mbQuestionMarksAllowed;
+                const bool endless =
+                    challenges && definition && !challenges->GetActiveChallenges(2, definition->miVillageID).empty();
+                look.questionMark = !endless && mbQuestionMarksAllowed;
                 break;
             }
             default:
