@@ -14,13 +14,16 @@
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "kingdom/KingdomLabel.h"
 #include "kingdom/LandBarrier.h"
+#include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotLabel.h"
 #include "kingdom/LandVillage.h"
 #include "menus/BottomMenuBar.h"
+#include "notifications/NotificationBar.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/VillageDefinition.h"
 
@@ -226,6 +229,40 @@ TEST_F(LandLayerTest, MarksOfVillagesAndTheCastle) {
     l.removeCastleExclamationMark();
     EXPECT_EQ(l.mDecorsBuilt[1]->getChildrenCount(), 0u);
     EXPECT_TRUE(l.IsCastleBuilt());
+}
+
+TEST_F(LandLayerTest, BuildModeMarkersLabelsAndTheBar) {
+    save()->addDecorToSpotHistory(3, 3);
+    LandLayer& l = enter();
+    // Entity 4 builds on entity 3, on spots of type 3: only decoration spot 3 holds it.
+    EXPECT_TRUE(l.spawnDecorationSpotsMarkers(mpConfig->GetCastleDefinitionByID(4), true, false));
+    ASSERT_EQ(l.mDecorMarkers.size(), 1u);
+    engine::Sprite* marker = l.mDecorMarkers[3];
+    EXPECT_EQ(marker->getPosition(), l.mDecorSpots[3]->position - engine::Vec2(0.f, 20.f));
+    EXPECT_EQ(marker->getAnchorPoint(), engine::Vec2(0.5f, 0.f));
+    // Entity 3 (a first entity of type 3) goes only on the empty spot 4.
+    l.removeDecorationSpotsMarkers(false);
+    EXPECT_TRUE(l.mDecorMarkers.empty());
+    EXPECT_EQ(l.mpDecorMarkersLayer->getChildrenCount(), 0u);
+    EXPECT_TRUE(l.spawnDecorationSpotsMarkers(mpConfig->GetCastleDefinitionByID(3), false, false));
+    EXPECT_EQ(l.mDecorMarkers.count(4), 1u);
+    EXPECT_FALSE(l.spawnDecorationSpotsMarkers(nullptr, false, false));
+    // The bar takes its content and shows once.
+    ASSERT_NE(l.mpNotificationBar, nullptr);
+    l.showNotification(l.mpChooseDecorContent);
+    EXPECT_EQ(l.mpNotificationBar->getState(), NotificationBar::kStateShown);
+    EXPECT_EQ(l.mpNotificationBar->getInteractiveContent(), l.mpChooseDecorContent);
+    EXPECT_GT(l.mpChooseDecorContent->getContentSize().width, 64.f) << "two texts and the marker";
+    EXPECT_EQ(l.mpChooseDecorContent->getContentSize().height, 0.f);
+    l.hideNotification();
+    EXPECT_EQ(l.mpNotificationBar->getState(), NotificationBar::kStateHidden);
+    // Labels follow the names the player gave.
+    profile()->SetVillageName(2, "Ashford");
+    l.refreshVillagesNamesLabels();
+    EXPECT_GT(l.mSpotLabels[2]->getContentSize().width, 60.f);
+    EXPECT_TRUE(l.isSpotABarrier(3));
+    EXPECT_FALSE(l.isSpotABarrier(2));
+    EXPECT_FALSE(l.canStartAnotherVillage()) << "spot 1 is active";
 }
 
 TEST_F(LandLayerTest, TheKingdomNameRisesAndSinks) {
