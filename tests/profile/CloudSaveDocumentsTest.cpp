@@ -214,8 +214,8 @@ TEST_F(DocumentsTest, AFailedContainerWriteKeepsEverythingOnDiskAndIsRetriedAtTh
     const Bytes backup0 = readFile(backupPath(0));
     saveWrites();
 
-    // The temporary file cannot be created while a directory stands in its place.
-    std::filesystem::create_directory(CloudSaveManager::getTempPath());
+    // A full disk: the temporary file's data goes nowhere.
+    std::filesystem::create_symlink("/dev/full", CloudSaveManager::getTempPath());
     LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "profile.vrn", "three"));
     EXPECT_TRUE(log.contains("Error with writeMemoryArchiveToFile"));
