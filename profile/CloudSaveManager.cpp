@@ -279,7 +279,7 @@ bool CloudSaveManager::doesSettingExist(const std::string& name) { return doesAr
 
 void CloudSaveManager::startTransaction() { ++miTransactionCount; }
 
-void CloudSaveManager::finishTransaction() {
+bool CloudSaveManager::finishTransaction() {
     if (miTransactionCount <= 0) {
         // An unmatched finish would leave the count below zero and let the next transaction write early.
         ENGINE_ERROR(kTag, "CloudSaveManger::finishSaveTransaction without an open transaction");
@@ -287,11 +287,11 @@ void CloudSaveManager::finishTransaction() {
     } else {
         --miTransactionCount;
     }
-    if (mbSceneTransitionTransaction || miTransactionCount > 0) return;
+    if (mbSceneTransitionTransaction || miTransactionCount > 0) return true;
     ENGINE_LOG(kTag, "CloudSaveManger::finishSaveTransaction received %d save calls inside transaction",
                miSaveCallsInTransaction);
     miSaveCallsInTransaction = 0;
-    dumpSaveContentsToFile();
+    return dumpSaveContentsToFile() || !mbSaveDumpingEnabled;
 }
 
 void CloudSaveManager::startSceneTransitionTransaction() {

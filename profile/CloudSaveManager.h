@@ -76,7 +76,10 @@ public:
 
     // Transactions and container writes.
     void startTransaction();
-    void finishTransaction();
+    /// Closes one; the last one runs the write step. True when the write step succeeded or the write
+    /// is still put off (a transaction is open, or container writes are not enabled yet, so the change
+    /// waits in memory), false when it failed.
+    bool finishTransaction();
     void startSceneTransitionTransaction();
     void finishSceneTransitionTransaction();
     bool isSceneTransitionTransactionInProgress() const { return mbSceneTransitionTransaction; }

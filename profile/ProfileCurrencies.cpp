@@ -159,7 +159,7 @@ ExpUpdateResult Profile::UpdateExp(float seconds) {
 
     ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + (ExpCurrent - NextLevelExpLimit));
     ExpCurrent = NextLevelExpLimit;
-    ++Level;
+    if (Level < INT32_MAX) ++Level;
     CalculateXP();
     if (const Config* config = Config::GetInstance()) {
         const auto row = static_cast<unsigned>(std::max(Level, 0));
@@ -173,7 +173,10 @@ ExpUpdateResult Profile::UpdateExp(float seconds) {
 void Profile::CalculateXP() {
     const Config* config = Config::GetInstance();
     if (!config) return;
-    int32_t level = ActiveVillageLevelIncrease > 1 ? Level - (ActiveVillageLevelIncrease - 1) : Level;
+    int32_t level =
+        ActiveVillageLevelIncrease > 1
+            ? clampToInt(static_cast<int64_t>(Level) - (static_cast<int64_t>(ActiveVillageLevelIncrease) - 1))
+            : Level;
     if (level <= 1) level = 1;
     const auto row = static_cast<unsigned>(level);
     uint32_t next = config->GetExpLevelValue(row + 1);
@@ -192,7 +195,7 @@ void Profile::CalculateXP() {
     LevelStartExpLimit = start;
 }
 
-int Profile::GetLocalLevel() const { return Level - ActiveVillageLevelIncrease; }
+int Profile::GetLocalLevel() const { return clampToInt(static_cast<int64_t>(Level) - ActiveVillageLevelIncrease); }
 
 int Profile::GetActiveVillageStartingLevel() const { return GetVillageStartingLevel(LastActiveVillageID); }
 

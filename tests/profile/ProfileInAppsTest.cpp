@@ -126,27 +126,52 @@ TEST_F(ProfileInAppsTest, APriceTextWithACurrencySignStillCounts) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Profile::ParseInAppPrice(c.text), c.value) << c.text;
 }
 
-TEST_F(ProfileInAppsTest, AConsumableTransactionIsGrantedOnceAndItsIdIsSaved) {
+TEST_F(ProfileInAppsTest, AConsumableIsPaidOncePerTransactionIdAlsoAcrossARestart) {
     runPlainScene();
     const int runes = mpProfile->GetCurrencyValue(2);
-    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "tx-9");
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "same words", "tx-9");
     mpEvents->take();
-    testsupport::LogCapture log;
-    mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "tx-9");
-    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500) << "a restored consumable is not paid again";
-    EXPECT_TRUE(log.contains("tx-9"));
-    EXPECT_TRUE(mpEvents->take().empty()) << "refused quietly";
-    mHarness->step();
-    EXPECT_EQ(mpEvents->take(), (Events{}));
+    {
+        testsupport::LogCapture log;
+        mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "other words", "tx-9");
+        EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500) << "a restored consumable is not paid again";
+        EXPECT_TRUE(log.contains("tx-9"));
+        EXPECT_TRUE(mpEvents->take().empty()) << "refused quietly";
+        mHarness->step();
+        EXPECT_EQ(mpEvents->take(), (Events{}));
+    }
+    // The free text is no id: another transaction with the same words pays.
+    mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "same words", "tx-10");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 1000);
 
-    // The ids survive a restart, and the oldest go beyond the bound.
-    createProfile();
+    // After a restart the same transaction, reported once more, still pays nothing.
+    Profile* restarted = createProfile();
+    ASSERT_TRUE(restarted->IsLoaded);
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 1000);
+    EXPECT_TRUE(restarted->WasInAppTransactionGranted("tx-9"));
+    restarted->HandleInAppTransaction(true, true, false, inApp(1), "", "tx-9");
+    restarted->HandleInAppTransaction(true, false, false, inApp(1), "", "tx-10");
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 1000);
+    EXPECT_EQ(createProfile()->GetCurrencyValue(2), runes + 1000) << "and nothing paid was saved either";
+
+    // The oldest ids go beyond the bound.
     mpProfile = Profile::GetInstance();
-    EXPECT_TRUE(mpProfile->WasInAppTransactionGranted("tx-9"));
     for (size_t i = 0; i < Profile::kMaxGrantedInAppTransactions; ++i)
         mpProfile->RecordInAppTransaction("other-" + std::to_string(i));
     EXPECT_FALSE(mpProfile->WasInAppTransactionGranted("tx-9"));
     EXPECT_EQ(mpProfile->GrantedInAppTransactions.size(), Profile::kMaxGrantedInAppTransactions);
+}
+
+TEST_F(ProfileInAppsTest, APurchaseWithoutATransactionIdIsPaidForEachReportAndLogged) {
+    runPlainScene();
+    const int runes = mpProfile->GetCurrencyValue(2);
+    testsupport::LogCapture log;
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500);
+    EXPECT_TRUE(log.contains("without a transaction id")) << log.all();
+    EXPECT_TRUE(mpProfile->GrantedInAppTransactions.empty()) << "an empty id guards nothing and is not recorded";
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 1000) << "each confirmation of the store pays once";
 }
 
 TEST_F(ProfileInAppsTest, ARestoredPackIsCreditedQuietlyOnTheNextFrame) {
