@@ -58,6 +58,7 @@ void Profile::IncreaseRunesBy(int amount, const std::string&) {
     SetRunes(clampToInt(static_cast<int64_t>(Runes) + amount));
 }
 
+// The balances reach the analytics SDK (SetFuseboxxCurrency) with the analytics bridge.
 void Profile::SetGold(int gold) {
     Gold = gold;
     GoldUnlocked = GoldUnlocked || gold != 0;
@@ -110,6 +111,7 @@ int Profile::GetCurrencyValueForEntity(BaseEntity* entity) const {
 
 bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& source) {
     if (GetCurrencyValue(currencyType) < amount) return false;
+    // The top bar's refresh of the charged currency's part joins here with the top bar's UpdateParts.
     switch (currencyType) {
         case 3:
             ChangeInfluencePoints(-amount, false, source);
