@@ -2,8 +2,6 @@
 // tool made, copies that cannot be opened, sizes damaged to 0, archives past the readers' bounds, and
 // something other than a file at the temporary name.
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -64,29 +62,9 @@ private:
 // An archive of `count` entries of `size` zero bytes each, unencrypted, as another program would
 // write it.
 Bytes zerosArchive(size_t count, size_t size) {
-    Bytes out(8 * 1024 * 1024, 0);
-    size_t used = 0;
-    archive* writer = archive_write_new();
-    archive_write_set_format_zip(writer);
-    archive_write_add_filter_none(writer);
-    archive_write_set_options(writer, "zip:compression-level=1");
-    archive_write_set_bytes_per_block(writer, 0);
-    archive_write_open_memory(writer, out.data(), out.size(), &used);
     const std::string data(size, '\0');
-    for (size_t i = 0; i < count; ++i) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, ("Board/board" + std::to_string(i) + ".vrn").c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0444);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(size));
-        archive_write_header(writer, entry);
-        if (size > 0) archive_write_data(writer, data.data(), data.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(writer);
-    archive_write_free(writer);
-    out.resize(used);
-    return out;
+    return outsideZip(8 * 1024 * 1024, "zip:compression-level=1", count,
+                      [&data](size_t i) { return std::make_pair("Board/board" + std::to_string(i) + ".vrn", data); });
 }
 
 class SaveStoreFaultsTest : public StoreTest {
