@@ -133,6 +133,8 @@ TEST_F(SaveStoreFaultsTest, ACacheAndSettingsContainerThatCannotBeOpenedAreNotWr
     }
     const Bytes settings = readFile(settingsPath()), cache = readFile(cachePath());
 
+    // Made once beforehand: a sanitizer's first check of an object's type needs a descriptor of its own.
+    Settings::Create();
     Settings::Cleanup();
     auto cacheStore = newStore();
     cacheStore->enableSaveDumping();
