@@ -513,9 +513,10 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                     if (app && like && !app->openURL(kFacebookApp)) app->openURL(kFacebookPage);
                     if (app && !like) app->openURL(kTwitterPage);
                 }
-                // A one-time offer pays once; the page opens again at every tap.
+                // A one-time offer pays once; the page opens again at every tap. A board that stepped
+                // back over the payment takes it again: that is no second tap.
                 bool& paid = InAppOneTimeOffers[like ? kOneTimeOfferLike : kOneTimeOfferFollow];
-                if (paid) {
+                if (paid && !reapplied) {
                     if (!quiet) queue.push_back(changeTab());
                     break;
                 }

@@ -401,6 +401,9 @@ TEST_F(ProfileInAppsTest, ALikeOrAFollowPaysItsRunesOnceAndEachOneTimeOfferIsMar
     EXPECT_EQ(restarted->InAppOneTimeOffers, (std::array<bool, 4>{true, true, true, false}));
     restarted->HandleInAppTransaction(true, false, false, inApp(40), "");
     EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 25) << "nor after a restart";
+    // A board that stepped back over the like re-applies it: the runes it took back are paid again.
+    restarted->HandleInAppTransaction(true, false, true, inApp(40), "");
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 35);
 }
 
 }  // namespace
