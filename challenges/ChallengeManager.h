@@ -59,6 +59,9 @@ public:
         (void)document;
     }
 
+    /// Every active caravan challenge finished; false without a caravan challenge manager.
+    bool GetAllCaravanChallengesComplete() const { return false; }
+
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }
     int LoadCaravanChallenges() { return 1; }
