@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/IFuseboxx.h"
 
@@ -45,6 +47,9 @@ public:
 
     /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
     void RegisterCustomFuseboxxEvent(int event, int value);
+    /// Queues an ad-zone query. No SDK answers here: the zones asked for are kept, in order.
+    void QueryForAds(const std::string& zone, bool preload);
+    const std::vector<std::pair<std::string, bool>>& GetQueriedZones() const { return mvQueriedZones; }
 
 private:
     Fuseboxx() = default;
@@ -55,4 +60,5 @@ private:
     bool mbHasReceivedNewConfig = false;
     bool mbAdShowing = false;
     std::string msShowingZone;
+    std::vector<std::pair<std::string, bool>> mvQueriedZones;
 };

@@ -17,6 +17,9 @@ public:
     /// Answers normal mode (true) at once: with no terms service there is nothing to accept.
     void showTerms(const std::function<void(bool)>& callback);
     std::string getURLForTOS() const { return std::string(); }
+    /// The pop-up offer over the main menu; nothing while the service is unsupported.
+    void showPopOffer() {}
+    void hidePopOffer() {}
 
 private:
     TermsManager() = default;

@@ -84,6 +84,9 @@ public:
     int GetVillageID() const { return miVillageID; }
     const std::string& GetIDString() const { return msIDString; }
     GameRuleset* GetGameRuleset() const { return mpGameRuleset; }
+    /// Rebuilds the village's shop lists before a village or village-board scene is built. The
+    /// lists come with the shop; nothing to rebuild yet.
+    void PreprocessEntities() {}
     FarmData* GetFarmData() const { return mpFarmData; }
     MineData* GetMineData() const { return mpMineData; }
     SeaData* GetSeaData() const { return mpSeaData; }
