@@ -239,7 +239,7 @@ std::string AnimationNode::getPartSpriteName(const std::string& partName) const 
 
 void AnimationNode::setPartDrawListener(const std::string& partName, PartDrawListener listener) {
     if (listener)
-        mDrawListeners[partName] = std::move(listener);
+        mDrawListeners[partName] = std::make_shared<PartDrawListener>(std::move(listener));
     else
         mDrawListeners.erase(partName);
 }
@@ -360,16 +360,18 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     }
 
     if (!listening) return;
-    // Listeners may add or remove listeners, change this node or remove and release it: call a
-    // copy, and keep the node alive to the end of the frame, since the visit goes on after draw.
+    // Listeners may add or remove listeners, change this node or remove and release it: each call
+    // holds its listener and its own copy of the name, the next listener is found after the call,
+    // and the node stays alive to the end of the frame, since the visit goes on after draw. Nothing
+    // is allocated once the scratch name has grown to the longest name.
     retain();
     autorelease();
-    std::vector<std::pair<std::string, PartDrawListener>> listeners(mDrawListeners.begin(), mDrawListeners.end());
-    for (auto& [name, listener] : listeners) {
-        int index = mDefinition->findPart(name);
-        std::vector<AnimationPartPlacement> placed;
-        if (index >= 0) placed = mPlacementScratch[static_cast<size_t>(index)];
-        listener(name, placed);
+    static const std::vector<AnimationPartPlacement> kNotDrawn;
+    for (auto it = mDrawListeners.begin(); it != mDrawListeners.end(); it = mDrawListeners.upper_bound(mListenerName)) {
+        std::shared_ptr<PartDrawListener> listener = it->second;
+        mListenerName.assign(it->first);
+        const int index = mDefinition->findPart(mListenerName);
+        (*listener)(mListenerName, index >= 0 ? mPlacementScratch[static_cast<size_t>(index)] : kNotDrawn);
     }
 }
 

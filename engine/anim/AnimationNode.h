@@ -235,7 +235,8 @@ private:
     Color3B mRoofColor;
     Color3B mWallColor;
 
-    std::map<std::string, PartDrawListener> mDrawListeners;
+    std::map<std::string, std::shared_ptr<PartDrawListener>> mDrawListeners;
+    std::string mListenerName;  ///< the name of the listener being called
     std::vector<std::vector<AnimationPartPlacement>> mPlacementScratch;
 
     /// The scheduler entry of the per-frame advance is keyed by this member, not by the node,
