@@ -664,20 +664,37 @@ void MainMenuScene::onEnterTransitionDidFinishBeforeAchievementCheck() { SetCanS
 
 // ---- the start of play ------------------------------------------------------------------------------
 
-MainMenuScene::SceneBuilder MainMenuScene::CreateVillageSceneBuilder(int village) {
-    return [village]() -> engine::Node* {
+namespace {
+// The definition of the village play starts in, its shop lists rebuilt; null, with a line naming the
+// id, when the static data has no such village.
+VillageDefinition* villageToPlay(int village) {
+    Config* config = Config::GetInstance();
+    VillageDefinition* definition = config ? config->GetVillageDefinition(village) : nullptr;
+    if (!definition) {
+        engine::log(kTag, engine::LogLevel::Error, "MainMenuScene::goToGame - no village %d, to the kingdom", village);
+        return nullptr;
+    }
+    definition->PreprocessEntities();
+    return definition;
+}
+
+// The builder's scene, or the kingdom when it made none.
+engine::Node* orKingdom(engine::Node* scene) { return scene ? scene : kingdomScene(); }
+
+// The additional atlases are loaded by the first scene built after the menu, once.
+MainMenuScene::SceneBuilder withAdditionalAtlases(MainMenuScene::SceneBuilder build) {
+    return [build = std::move(build)]() -> engine::Node* {
         if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
-        Config* config = Config::GetInstance();
-        VillageDefinition* definition = config ? config->GetVillageDefinition(village) : nullptr;
-        if (!definition) {
-            engine::log(kTag, engine::LogLevel::Error, "MainMenuScene::goToGame - no village %d, to the kingdom",
-                        village);
-            return kingdomScene();
-        }
-        definition->PreprocessEntities();
-        engine::Node* scene = VillageScene::create(definition, false, kSceneTypeMainMenu, nullptr);
-        return scene ? scene : kingdomScene();
+        return build();
     };
+}
+}  // namespace
+
+MainMenuScene::SceneBuilder MainMenuScene::CreateVillageSceneBuilder(int village) {
+    return withAdditionalAtlases([village]() -> engine::Node* {
+        VillageDefinition* definition = villageToPlay(village);
+        return orKingdom(definition ? VillageScene::create(definition, false, kSceneTypeMainMenu, nullptr) : nullptr);
+    });
 }
 
 MainMenuScene::SceneBuilder MainMenuScene::CreateFirstSceneBuilder(int village, int board) {
@@ -685,9 +702,8 @@ MainMenuScene::SceneBuilder MainMenuScene::CreateFirstSceneBuilder(int village, 
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     RoyalQuestDefinition* quest = challenges ? challenges->GetCurrentlyPlayedRoyalQuest() : nullptr;
     const auto mode = static_cast<BoardMode>(board);
-    SceneBuilder build;
     if (profile && profile->PlayerOnCaravan) {
-        build = [mode]() -> engine::Node* {
+        return withAdditionalAtlases([mode]() -> engine::Node* {
             Profile* player = Profile::GetInstance();
             const int caravan = player ? player->ActiveCaravan : -1;
             Config* config = Config::GetInstance();
@@ -697,38 +713,23 @@ MainMenuScene::SceneBuilder MainMenuScene::CreateFirstSceneBuilder(int village, 
                             caravan);
                 return kingdomScene();
             }
-            engine::Node* scene = BoardScene::sceneWithRuleset(mode, kSceneTypeMainMenu, definition->mpGameRuleset, -1);
-            return scene ? scene : kingdomScene();
-        };
-    } else if (quest) {
-        build = [quest]() -> engine::Node* {
-            engine::Node* scene =
-                BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeMainMenu, quest->mpGameRuleset, -1);
-            return scene ? scene : kingdomScene();
-        };
-    } else if (village == -1 || (profile && profile->PlayerOnKingdom)) {
-        build = kingdomScene;
-    } else if (board == -1) {
-        return CreateVillageSceneBuilder(village);
-    } else {
-        build = [village, mode]() -> engine::Node* {
-            Config* config = Config::GetInstance();
-            VillageDefinition* definition = config ? config->GetVillageDefinition(village) : nullptr;
-            if (!definition) {
-                engine::log(kTag, engine::LogLevel::Error, "MainMenuScene::goToGame - no village %d, to the kingdom",
-                            village);
-                return kingdomScene();
-            }
-            definition->PreprocessEntities();
-            if (!definition->IsLoaded()) definition->Load();
-            engine::Node* scene = BoardScene::sceneWithVillage(mode, kSceneTypeMainMenu, definition, -1);
-            return scene ? scene : kingdomScene();
-        };
+            return orKingdom(BoardScene::sceneWithRuleset(mode, kSceneTypeMainMenu, definition->mpGameRuleset, -1));
+        });
     }
-    return [build]() -> engine::Node* {
-        if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
-        return build();
-    };
+    if (quest) {
+        return withAdditionalAtlases([quest]() -> engine::Node* {
+            return orKingdom(
+                BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeMainMenu, quest->mpGameRuleset, -1));
+        });
+    }
+    if (village == -1 || (profile && profile->PlayerOnKingdom)) return withAdditionalAtlases(kingdomScene);
+    if (board == -1) return CreateVillageSceneBuilder(village);
+    return withAdditionalAtlases([village, mode]() -> engine::Node* {
+        VillageDefinition* definition = villageToPlay(village);
+        if (!definition) return kingdomScene();
+        if (!definition->IsLoaded()) definition->Load();
+        return orKingdom(BoardScene::sceneWithVillage(mode, kSceneTypeMainMenu, definition, -1));
+    });
 }
 
 void MainMenuScene::goToGame() {
