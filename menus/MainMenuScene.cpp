@@ -160,6 +160,9 @@ MainMenuScene* MainMenuScene::create(bool launch) {
 
 MainMenuScene::~MainMenuScene() {
     liveScenes().erase(miSerial);
+    // The chain's listeners that never heard their event go with the scene they would act on.
+    delete mpPopupOpenedListener;
+    delete mpPopupClosedListener;
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kMenuAtlas);
 }
 
@@ -356,15 +359,18 @@ void MainMenuScene::startInitialization() {
         return;
     }
     // The first popup that opens starts the chain, whichever it is.
-    runOnEvent(kVRNEventPopupOpened,
-               [start = WhileAlive([](MainMenuScene* scene) {
-                    Loading::InitializeSave(scene->WhileAlive([](MainMenuScene* menu) {
-                        Loading::InitializeTerms(menu->WhileAlive([](MainMenuScene* last) { last->CloseLoading(); }));
-                    }));
-                })](const VRNEvent*) {
-                   start();
-                   return true;
-               });
+    const uint64_t serial = miSerial;
+    mpPopupOpenedListener = runOnEvent(
+        kVRNEventPopupOpened,
+        [serial, start = WhileAlive([](MainMenuScene* scene) {
+                     Loading::InitializeSave(scene->WhileAlive([](MainMenuScene* menu) {
+                         Loading::InitializeTerms(menu->WhileAlive([](MainMenuScene* last) { last->CloseLoading(); }));
+                     }));
+                 })](const VRNEvent*) {
+            if (MainMenuScene* scene = FindAlive(serial)) scene->mpPopupOpenedListener = nullptr;
+            start();
+            return true;
+        });
 }
 
 void MainMenuScene::RunRemainingLoadingSteps() {
@@ -379,10 +385,13 @@ void MainMenuScene::CloseLoading() {
     TryToDestroyPopup(kSRPopupTypeLoading);
     // Only the loading popup's close shows the menu; others closing in between are let by.
     const uint64_t serial = miSerial;
-    runOnEvent(kVRNEventPopupClosed, [serial](const VRNEvent* event) {
+    mpPopupClosedListener = runOnEvent(kVRNEventPopupClosed, [serial](const VRNEvent* event) {
         auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
         if (!data || !data->value || data->value->mePopupType != kSRPopupTypeLoading) return false;
-        if (MainMenuScene* shown = FindAlive(serial)) shown->startDisplayingMenu();
+        if (MainMenuScene* shown = FindAlive(serial)) {
+            shown->mpPopupClosedListener = nullptr;
+            shown->startDisplayingMenu();
+        }
         return true;
     });
 }

@@ -35,6 +35,7 @@ class ParticleSystem;
 class Sprite;
 }  // namespace engine
 class RibbonLabel;
+class VRNEventListenerFunctional;
 
 /// One timed sound of the intro: played (with its loop flag) or stopped at a frame of the intro.
 struct IntroSoundStruct {
@@ -205,6 +206,9 @@ private:
     bool mbBackPressedOnce = false;
 
     float mfSoundModifierBeforeIntro = 1.f;
+    /// The chain's one-shot listeners until they have heard their event.
+    VRNEventListenerFunctional* mpPopupOpenedListener = nullptr;
+    VRNEventListenerFunctional* mpPopupClosedListener = nullptr;
     bool mbGoingToGame = false;
     uint64_t miSerial = 0;
     // Where the animation last drew the plates' and the level plate's anchor points (its own space).

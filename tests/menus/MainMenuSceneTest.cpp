@@ -14,6 +14,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "menus/MenuTestSupport.h"
 #include "ui/RibbonLabel.h"
 #include "ui/popups/ConfirmationPopup.h"
@@ -246,6 +248,17 @@ TEST_F(MainMenuSceneTest, TheCrossPromotionOpensItsStorePage) {
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), "market://details?id=example.other");
     MainMenuScene::SetCrossPromotionStoreURL(before);
+}
+
+TEST_F(MainMenuSceneTest, TheMenusFramesLeaveWithIt) {
+    LoadPlayer(5, "Riverhold");
+    ShowMenu();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(frames->hasSpriteFrame("cloudsbg.png"));
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mHarness->runFor(0.1f);
+    EXPECT_FALSE(frames->hasSpriteFrame("cloudsbg.png"));
+    EXPECT_FALSE(frames->hasSpriteFrame("main_menu_01_94x73.png"));
 }
 
 }  // namespace
