@@ -15,6 +15,8 @@
 
 #include "platform/IFuseboxx.h"
 
+class FuseboxxEvent;
+
 class Fuseboxx {
 public:
     static Fuseboxx* Create();
@@ -50,6 +52,8 @@ public:
     /// Queues an ad-zone query. No SDK answers here: the zones asked for are kept, in order.
     void QueryForAds(const std::string& zone, bool preload);
     const std::vector<std::pair<std::string, bool>>& GetQueriedZones() const { return mvQueriedZones; }
+    /// Takes the event, hands it to the implementation (when there is one) and deletes it.
+    void SendFuseboxxEvent(FuseboxxEvent* event);
 
 private:
     Fuseboxx() = default;

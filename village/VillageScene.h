@@ -13,6 +13,7 @@
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
 
+class EntityDefinition;
 class GameRuleset;
 
 class VillageScene : public SRScene {
@@ -33,6 +34,12 @@ public:
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
 
     int32_t GetVillageID() const { return miVillageID; }
+    /// An entity whose building would open a slot for the given one, or null. The map's slots are
+    /// not built yet, so no slot stands in the way.
+    EntityDefinition* GetSomeEntityNeededToUnlockSpotForEntity(const EntityDefinition* entity) const {
+        (void)entity;
+        return nullptr;
+    }
     /// Entity ids of the buildings whose bonus is waiting.
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
     SceneType GetComingFrom() const { return meComingFrom; }
