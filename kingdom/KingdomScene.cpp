@@ -1,0 +1,20 @@
+#include "kingdom/KingdomScene.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "menus/DebugMenu.h"
+
+KingdomScene* KingdomScene::create() {
+    auto* scene = new KingdomScene();
+    return engine::autoreleasedOrNull(scene, scene->init());
+}
+
+bool KingdomScene::init() {
+    if (!SRScene::init()) return false;
+    RegisterEvents();
+    DebugMenu::getInstance()->attach(this);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    addChild(engine::LayerColor::create(engine::Color4B(72, 118, 150, 255), win.width, win.height), -1);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The kingdom scene, as far as the start of play needs it: a scene of the base kind showing land 1's
+// ground. The land layer, its spots, caravans and bars come with the full scene.
+
+#include "core/scene/SRScene.h"
+
+class KingdomScene : public SRScene {
+public:
+    static KingdomScene* create();
+    bool init() override;
+
+    VillageDefinition* GetCurrentVillageDefinition() const override { return nullptr; }
+    void SetInputEnabled(bool) override {}
+    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
+
+protected:
+    KingdomScene() : SRScene(kSceneTypeKingdom) {}
+};
