@@ -3,8 +3,10 @@
 #include "core/audio/AudioManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ControlSlider.h"
+#include "platform/SocialManager.h"
 #include "profile/Settings.h"
 #include "ui/SRButton.h"
 #include "ui/VRNToggle.h"
@@ -100,6 +102,49 @@ void ShowLevel(bool music, engine::ControlSlider* slider, SRButton* button) {
     const float level = music ? audio->GetGlobalMusicVolumeModifier() : audio->GetGlobalSoundVolumeModifier();
     if (slider) slider->setValue(level * kSliderMaximum);
     SetColor(button, ColorForLevel(level));
+}
+
+SoundControls CreateSoundControls(engine::Node* page, engine::Menu* menu, const engine::Vec2& sound,
+                                  const engine::Vec2& music, const engine::MenuItem::Callback& toggleMusic,
+                                  const engine::MenuItem::Callback& toggleSound) {
+    SoundControls controls;
+    controls.mpSoundSlider = CreateSlider(sound);
+    controls.mpMusicSlider = CreateSlider(music);
+    controls.mpMusicButton = CreateSoundButton("options_music_icon.png", controls.mpMusicSlider, toggleMusic);
+    controls.mpSoundButton = CreateSoundButton("options_sound_icon.png", controls.mpSoundSlider, toggleSound);
+    if (!page || !menu || !controls.mpSoundSlider || !controls.mpMusicSlider || !controls.mpMusicButton ||
+        !controls.mpSoundButton)
+        return SoundControls();
+    page->addChild(controls.mpSoundSlider);
+    page->addChild(controls.mpMusicSlider);
+    menu->addChild(controls.mpMusicButton);
+    menu->addChild(controls.mpSoundButton);
+    ShowLevel(true, controls.mpMusicSlider, controls.mpMusicButton);
+    ShowLevel(false, controls.mpSoundSlider, controls.mpSoundButton);
+    return controls;
+}
+
+bool AddNotificationToggles(engine::Node* page, engine::Menu* menu, float x, float firstY, float step, int font,
+                            const std::function<void(int)>& clicked, VRNToggle* (&toggles)[kNotificationCount]) {
+    const bool third = SocialManager::IsAnySocialSupported();
+    float y = firstY;
+    for (int index = 1; index <= kNotificationCount; ++index) {
+        toggles[index - 1] = nullptr;
+        if (index == 3 && !third) continue;
+        const int32_t* answer = NotificationAnswer(index);
+        VRNToggle* toggle = CreateCheckToggle(answer && *answer == 1, [clicked, index](engine::Ref*) {
+            if (clicked) clicked(index);
+        });
+        if (!toggle) return false;
+        toggle->setPosition(x, y);
+        menu->addChild(toggle);
+        toggles[index - 1] = toggle;
+        if (engine::Label* label =
+                CreateToggleLabel(popupframe::Text("mm_notif" + std::to_string(index)), font, toggle))
+            page->addChild(label);
+        y -= step;
+    }
+    return true;
 }
 
 void SliderChanged(bool music, engine::ControlSlider* slider, SRButton* button) {

@@ -6,17 +6,19 @@
 // changes them in memory (the screen writes them when it is destroyed).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/ui/ControlSlider.h"
 
 class SRButton;
 class VRNToggle;
 
 namespace engine {
-class ControlSlider;
 class Label;
+class Menu;
 class Node;
 }  // namespace engine
 
@@ -46,6 +48,40 @@ SRButton* CreateSoundButton(const char* icon, const engine::ControlSlider* slide
                             const engine::MenuItem::Callback& callback);
 /// The slider at the audio manager's level and the button muted (colour 5) at 0, else 2.
 void ShowLevel(bool music, engine::ControlSlider* slider, SRButton* button);
+
+/// The two sliders of a screen and their mute buttons; all null when they could not be built.
+struct SoundControls {
+    engine::ControlSlider* mpSoundSlider = nullptr;
+    engine::ControlSlider* mpMusicSlider = nullptr;
+    SRButton* mpSoundButton = nullptr;
+    SRButton* mpMusicButton = nullptr;
+};
+/// Both sliders on `page` and both mute buttons in `menu`, showing the audio manager's levels.
+SoundControls CreateSoundControls(engine::Node* page, engine::Menu* menu, const engine::Vec2& sound,
+                                  const engine::Vec2& music, const engine::MenuItem::Callback& toggleMusic,
+                                  const engine::MenuItem::Callback& toggleSound);
+/// CreateSoundControls with the owner's handlers; the slider handlers are attached last, so that the
+/// initial values do not count as the player's moves.
+template <typename Owner>
+SoundControls AddSoundControls(Owner* owner, engine::Node* page, engine::Menu* menu, const engine::Vec2& sound,
+                               const engine::Vec2& music) {
+    SoundControls controls = CreateSoundControls(
+        page, menu, sound, music, [owner](engine::Ref* sender) { owner->ToggleMusicCallback(sender); },
+        [owner](engine::Ref* sender) { owner->ToggleSfxCallback(sender); });
+    if (!controls.mpMusicSlider) return controls;
+    controls.mpMusicSlider->addTargetWithActionForControlEvents(owner, &Owner::SliderMusicChanged,
+                                                                engine::Control::EventType::VALUE_CHANGED);
+    controls.mpSoundSlider->addTargetWithActionForControlEvents(owner, &Owner::SliderSoundChanged,
+                                                                engine::Control::EventType::VALUE_CHANGED);
+    return controls;
+}
+
+constexpr int kNotificationCount = 5;
+/// The notification toggles in `menu`, each on when its answer is 1, from (x, firstY) down by `step`
+/// (the third only with a social service, its row then left out), each with its label in `font` on
+/// `page`; a tap calls `clicked` with the toggle's number. False when one could not be built.
+bool AddNotificationToggles(engine::Node* page, engine::Menu* menu, float x, float firstY, float step, int font,
+                            const std::function<void(int)>& clicked, VRNToggle* (&toggles)[kNotificationCount]);
 
 /// A slider moved: the level goes to the audio manager and the settings (not written); the button
 /// turns colour 5 at 0, else 2.

@@ -138,7 +138,20 @@ void OptionsPopup::SetInputEnabled(bool enabled) {
     mbInputEnabled = enabled;
 }
 
-bool OptionsPopup::HandleEvent(const VRNEvent*) { return false; }
+bool OptionsPopup::HandleEvent(const VRNEvent* event) {
+    // Listened to only while the storage question is out.
+    if (!event || event->GetType() != kVRNEventPopupDestroyed || !mpStorageAnswered) return false;
+    auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+    if (!data || !data->value || data->value->mePopupType != kSRPopupTypeConfirmation) return false;
+    if (!*mpStorageAnswered) {
+        *mpStorageAnswered = true;
+        RestoreAfterCancelledSwitch(mbStorageWasCloud);
+        engine::log(kTag, engine::LogLevel::Info, "cloud toggling cancelled!");
+    }
+    mpStorageAnswered.reset();
+    unregisterListener(this, kVRNEventPopupDestroyed);
+    return false;
+}
 
 void OptionsPopup::RegisterEvents() {}
 
@@ -236,26 +249,13 @@ engine::Node* OptionsPopup::FillWithStartContent() {
                   &OptionsPopup::FacebookCallback);
     }
 
-    mpSoundSlider = optionscontrols::CreateSlider(engine::Vec2(325.f, 118.f));
-    mpMusicSlider = optionscontrols::CreateSlider(engine::Vec2(325.f, 48.f));
-    if (!mpSoundSlider || !mpMusicSlider) return nullptr;
-    page->addChild(mpSoundSlider);
-    page->addChild(mpMusicSlider);
-    mpMusicButton = optionscontrols::CreateSoundButton("options_music_icon.png", mpMusicSlider,
-                                                       [this](engine::Ref* sender) { ToggleMusicCallback(sender); });
-    mpSoundButton = optionscontrols::CreateSoundButton("options_sound_icon.png", mpSoundSlider,
-                                                       [this](engine::Ref* sender) { ToggleSfxCallback(sender); });
-    if (!mpMusicButton || !mpSoundButton) return nullptr;
-    mpPageMenu->addChild(mpMusicButton);
-    mpPageMenu->addChild(mpSoundButton);
-
-    optionscontrols::ShowLevel(true, mpMusicSlider, mpMusicButton);
-    optionscontrols::ShowLevel(false, mpSoundSlider, mpSoundButton);
-    // Only now: the initial values above must not count as the player's moves.
-    mpMusicSlider->addTargetWithActionForControlEvents(this, &OptionsPopup::SliderMusicChanged,
-                                                       engine::Control::EventType::VALUE_CHANGED);
-    mpSoundSlider->addTargetWithActionForControlEvents(this, &OptionsPopup::SliderSoundChanged,
-                                                       engine::Control::EventType::VALUE_CHANGED);
+    const optionscontrols::SoundControls sound = optionscontrols::AddSoundControls(
+        this, page, mpPageMenu, engine::Vec2(325.f, 118.f), engine::Vec2(325.f, 48.f));
+    if (!sound.mpMusicSlider) return nullptr;
+    mpSoundSlider = sound.mpSoundSlider;
+    mpMusicSlider = sound.mpMusicSlider;
+    mpSoundButton = sound.mpSoundButton;
+    mpMusicButton = sound.mpMusicButton;
     if (mpBackButton) mpBackButton->setVisible(false);
     return page;
 }
@@ -308,27 +308,16 @@ engine::Node* OptionsPopup::FillWithOptionsContent() {
     AddButton(kButtonBGColor2, nameKey.empty() ? std::string() : popupframe::Text(nameKey), kButtonWidth,
               engine::Vec2(kCentreX, 470.f), &OptionsPopup::LangCallback);
 
-    const bool third = SocialManager::IsAnySocialSupported();
     using Handler = void (OptionsPopup::*)();
-    static const Handler kHandlers[5] = {&OptionsPopup::onNotification1Clicked, &OptionsPopup::onNotification2Clicked,
-                                         &OptionsPopup::onNotification3Clicked, &OptionsPopup::onNotification4Clicked,
-                                         &OptionsPopup::onNotification5Clicked};
-    float y = kFirstNotificationY;
-    for (int index = 1; index <= 5; ++index) {
-        if (index == 3 && !third) continue;
-        const int32_t* answer = optionscontrols::NotificationAnswer(index);
-        const Handler handler = kHandlers[index - 1];
-        VRNToggle* toggle = optionscontrols::CreateCheckToggle(answer && *answer == 1,
-                                                               [this, handler](engine::Ref*) { (this->*handler)(); });
-        if (!toggle) return nullptr;
-        toggle->setPosition(kToggleX, y);
-        mpPageMenu->addChild(toggle);
-        const std::string key = "mm_notif" + std::to_string(index);
-        if (engine::Label* label =
-                optionscontrols::CreateToggleLabel(popupframe::Text(key), kFontConfigRegular20, toggle))
-            page->addChild(label);
-        y -= kNotificationStep;
-    }
+    static const Handler kHandlers[optionscontrols::kNotificationCount] = {
+        &OptionsPopup::onNotification1Clicked, &OptionsPopup::onNotification2Clicked,
+        &OptionsPopup::onNotification3Clicked, &OptionsPopup::onNotification4Clicked,
+        &OptionsPopup::onNotification5Clicked};
+    VRNToggle* toggles[optionscontrols::kNotificationCount];
+    if (!optionscontrols::AddNotificationToggles(
+            page, mpPageMenu, kToggleX, kFirstNotificationY, kNotificationStep, kFontConfigRegular20,
+            [this](int index) { (this->*kHandlers[index - 1])(); }, toggles))
+        return nullptr;
     if (mpBackButton) mpBackButton->setVisible(true);
     return page;
 }
@@ -418,6 +407,24 @@ void OptionsPopup::LangCallback() {
     SwitchTo(&OptionsPopup::FillWithOptionsContent);
 }
 
+std::pair<std::function<void(bool)>, std::function<void()>> OptionsPopup::SignInAnswers(
+    const char* service, engine::Node* (OptionsPopup::*fill)()) const {
+    const uint64_t serial = miSerial;
+    const std::string name = service;
+    auto result = [serial, name, fill](bool success) {
+        engine::log(kTag, engine::LogLevel::Info, "OptionsPopup - %s login finished. success=%d", name.c_str(),
+                    success ? 1 : 0);
+        if (OptionsPopup* popup = FindAlive(serial)) {
+            popup->SwitchTo(fill);
+            popup->SetInputEnabled(true);
+        }
+    };
+    auto cancel = [name] {
+        engine::log(kTag, engine::LogLevel::Info, "OptionsPopup - %s login canceled.", name.c_str());
+    };
+    return {result, cancel};
+}
+
 void OptionsPopup::FacebookCallback() {
     SocialManager* social = SocialManager::GetInstance();
     if (SocialManager::isFacebookAuthenticated()) {
@@ -425,16 +432,7 @@ void OptionsPopup::FacebookCallback() {
         SwitchTo(&OptionsPopup::FillWithStartContent);
         return;
     }
-    const uint64_t serial = miSerial;
-    auto result = [serial](bool success) {
-        engine::log(kTag, engine::LogLevel::Info, "OptionsPopup - Facebook login finished. success=%d",
-                    success ? 1 : 0);
-        if (OptionsPopup* popup = FindAlive(serial)) {
-            popup->SwitchTo(&OptionsPopup::FillWithStartContent);
-            popup->SetInputEnabled(true);
-        }
-    };
-    auto cancel = [] { engine::log(kTag, engine::LogLevel::Info, "OptionsPopup - Facebook login canceled."); };
+    auto [result, cancel] = SignInAnswers("Facebook", &OptionsPopup::FillWithStartContent);
     if (mpScene)
         mpScene->TryToAddPopup(kSRPopupTypeLoginToFacebook, new LoginToFacebookPopupData(result, cancel), true);
 }
@@ -445,16 +443,7 @@ void OptionsPopup::PlayGamesCallback() {
         SwitchTo(&OptionsPopup::FillWithOptionsContent);
         return;
     }
-    const uint64_t serial = miSerial;
-    auto result = [serial](bool success) {
-        engine::log(kTag, engine::LogLevel::Info, "OptionsPopup - PlayGames login finished. success=%d",
-                    success ? 1 : 0);
-        if (OptionsPopup* popup = FindAlive(serial)) {
-            popup->SwitchTo(&OptionsPopup::FillWithOptionsContent);
-            popup->SetInputEnabled(true);
-        }
-    };
-    auto cancel = [] { engine::log(kTag, engine::LogLevel::Info, "OptionsPopup - PlayGames login canceled."); };
+    auto [result, cancel] = SignInAnswers("PlayGames", &OptionsPopup::FillWithOptionsContent);
     if (mpScene)
         mpScene->TryToAddPopup(kSRPopupTypeLoginToPlayGames, new LoginToPlayGamesPopupData(result, cancel), true);
 }
@@ -533,16 +522,9 @@ void OptionsPopup::CloudToggleCallback() {
         engine::log(kTag, engine::LogLevel::Info, "cloud toggling cancelled!");
     };
     // The back key closes the confirmation without an answer; the toggle must not stay flipped then.
-    runOnEvent(kVRNEventPopupDestroyed, [answered, serial, wasCloud](const VRNEvent* event) {
-        auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
-        if (!data || !data->value || data->value->mePopupType != kSRPopupTypeConfirmation) return false;
-        if (!*answered) {
-            *answered = true;
-            if (OptionsPopup* popup = FindAlive(serial)) popup->RestoreAfterCancelledSwitch(wasCloud);
-            engine::log(kTag, engine::LogLevel::Info, "cloud toggling cancelled!");
-        }
-        return true;
-    });
+    mpStorageAnswered = answered;
+    mbStorageWasCloud = wasCloud;
+    registerListener(this, kVRNEventPopupDestroyed);
     if (mpScene)
         mpScene->TryToAddPopup(kSRPopupTypeConfirmation,
                                new ConfirmationPopupData(title, message, confirm, cancel, "", false, ""), true);

@@ -14,8 +14,10 @@
 // the storage confirmation act only while this popup is still on its scene's stack.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/events/VRNEventListener.h"
 #include "engine/ui/ControlSlider.h"
@@ -112,6 +114,9 @@ private:
     SRButton* AddButton(int color, const std::string& text, float width, const engine::Vec2& position,
                         void (OptionsPopup::*handler)());
     void AddCloudToggle(engine::Node* page, const std::string& labelKey);
+    /// The answers of a sign-in popup: a line, then, while this popup is open, the page built anew.
+    std::pair<std::function<void(bool)>, std::function<void()>> SignInAnswers(
+        const char* service, engine::Node* (OptionsPopup::*fill)()) const;
     void OpenLink(const std::string& url);
     /// The storage confirmation was left without an answer (the back key): as the cancel answer.
     void RestoreAfterCancelledSwitch(bool wasCloud);
@@ -126,4 +131,7 @@ private:
     engine::ControlSlider* mpMusicSlider = nullptr;
     VRNToggle* mpCloudToggle = nullptr;
     uint64_t miSerial = 0;
+    /// Set while the storage question is out: whether it was answered, shared with its answers.
+    std::shared_ptr<bool> mpStorageAnswered;
+    bool mbStorageWasCloud = false;
 };

@@ -6,7 +6,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "menus/OptionsControls.h"
-#include "platform/SocialManager.h"
 #include "ui/SRButton.h"
 #include "ui/VRNToggle.h"
 #include "ui/popups/PopupFrame.h"
@@ -18,6 +17,8 @@ constexpr int kTabDots = 54;
 constexpr float kToggleX = 90.f;
 constexpr float kFirstToggleY = 270.f;
 constexpr float kToggleStep = 55.f;
+
+static_assert(OptionsTab::kNotificationCount == optionscontrols::kNotificationCount);
 
 }  // namespace
 
@@ -63,48 +64,18 @@ bool OptionsTab::init(float width, float height) {
     static const Handler kHandlers[kNotificationCount] = {
         &OptionsTab::onNotification1Clicked, &OptionsTab::onNotification2Clicked, &OptionsTab::onNotification3Clicked,
         &OptionsTab::onNotification4Clicked, &OptionsTab::onNotification5Clicked};
-    const bool third = SocialManager::IsAnySocialSupported();
-    float y = kFirstToggleY;
-    for (int index = 1; index <= kNotificationCount; ++index) {
-        if (index == 3 && !third) continue;
-        const int32_t* answer = optionscontrols::NotificationAnswer(index);
-        const Handler handler = kHandlers[index - 1];
-        VRNToggle* toggle = optionscontrols::CreateCheckToggle(answer && *answer == 1,
-                                                               [this, handler](engine::Ref*) { (this->*handler)(); });
-        if (!toggle) return false;
-        toggle->setPosition(kToggleX, y);
-        mpMenu->addChild(toggle);
-        mpNotificationToggles[index - 1] = toggle;
-        y -= kToggleStep;
-    }
-    for (int index = 1; index <= kNotificationCount; ++index) {
-        VRNToggle* toggle = mpNotificationToggles[index - 1];
-        if (!toggle) continue;
-        const std::string key = "mm_notif" + std::to_string(index);
-        if (engine::Label* label =
-                optionscontrols::CreateToggleLabel(popupframe::Text(key), kFontConfigRegular18, toggle))
-            addChild(label);
-    }
+    if (!optionscontrols::AddNotificationToggles(
+            this, mpMenu, kToggleX, kFirstToggleY, kToggleStep, kFontConfigRegular18,
+            [this](int index) { (this->*kHandlers[index - 1])(); }, mpNotificationToggles))
+        return false;
 
-    mpSoundSlider = optionscontrols::CreateSlider(engine::Vec2(150.f, 450.f));
-    mpMusicSlider = optionscontrols::CreateSlider(engine::Vec2(150.f, 380.f));
-    if (!mpSoundSlider || !mpMusicSlider) return false;
-    addChild(mpSoundSlider);
-    addChild(mpMusicSlider);
-    mpMusicButton = optionscontrols::CreateSoundButton("options_music_icon.png", mpMusicSlider,
-                                                       [this](engine::Ref* sender) { ToggleMusicCallback(sender); });
-    mpSoundButton = optionscontrols::CreateSoundButton("options_sound_icon.png", mpSoundSlider,
-                                                       [this](engine::Ref* sender) { ToggleSfxCallback(sender); });
-    if (!mpMusicButton || !mpSoundButton) return false;
-    mpMenu->addChild(mpMusicButton);
-    mpMenu->addChild(mpSoundButton);
-
-    optionscontrols::ShowLevel(true, mpMusicSlider, mpMusicButton);
-    optionscontrols::ShowLevel(false, mpSoundSlider, mpSoundButton);
-    mpMusicSlider->addTargetWithActionForControlEvents(this, &OptionsTab::SliderMusicChanged,
-                                                       engine::Control::EventType::VALUE_CHANGED);
-    mpSoundSlider->addTargetWithActionForControlEvents(this, &OptionsTab::SliderSoundChanged,
-                                                       engine::Control::EventType::VALUE_CHANGED);
+    const optionscontrols::SoundControls sound =
+        optionscontrols::AddSoundControls(this, this, mpMenu, engine::Vec2(150.f, 450.f), engine::Vec2(150.f, 380.f));
+    if (!sound.mpMusicSlider) return false;
+    mpSoundSlider = sound.mpSoundSlider;
+    mpMusicSlider = sound.mpMusicSlider;
+    mpSoundButton = sound.mpSoundButton;
+    mpMusicButton = sound.mpMusicButton;
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/LoginToFacebookPopup.h"
 #include "platform/LoginToPlayGamesPopup.h"
 #include "platform/TermsManager.h"
+#include "ui/WidgetTestSupport.h"
 
 namespace {
 
@@ -390,27 +391,13 @@ TEST_F(OptionsPopupTest, TheGamesServiceSectionFollowsTheSignIn) {
 }
 
 // A scene that keeps the answers of the sign-in requests instead of building their popups.
-class SignInScene : public SRScene {
+class SignInScene : public widgettest::GameScene {
 public:
-    static SignInScene* create() {
-        auto* scene = new SignInScene();
-        if (!scene->init()) {
-            delete scene;
-            return nullptr;
-        }
-        scene->autorelease();
-        return scene;
-    }
-    VillageDefinition* GetCurrentVillageDefinition() const override { return nullptr; }
-    void SetInputEnabled(bool) override {}
-    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
-
     std::function<void(bool)> mResult;
     std::function<void()> mCancel;
     int miRequests = 0;
 
 protected:
-    SignInScene() : SRScene(kSceneTypeMainMenu) {}
     SRPopup* BuildPopup(SRPopupType type, PopupData* payload, std::optional<bool>& answer) override {
         if (auto* games = dynamic_cast<LoginToPlayGamesPopupData*>(payload)) {
             mResult = games->mResultCallback;
@@ -431,7 +418,7 @@ protected:
 TEST_F(OptionsPopupTest, SignInAnswersRebuildThePageWhileThePopupIsOpen) {
     SocialManager::sPlayGames.mbSupported = true;
     SocialManager::sFacebook.mbSupported = true;
-    SignInScene* scene = SignInScene::create();
+    SignInScene* scene = SignInScene::create<SignInScene>();
     ASSERT_NE(scene, nullptr);
     mHarness->runScene(scene);
     ASSERT_TRUE(scene->TryToAddPopup(kSRPopupTypeOptions, nullptr, false));
