@@ -549,6 +549,22 @@ TEST_F(OptionsPopupTest, ThePrivacyPageOpensTheLegalDocuments) {
     EXPECT_NE(buttonWithText(popup, text("mm_options")), nullptr);
 }
 
+TEST_F(OptionsPopupTest, ThePopupsDestructionDropsItsAuthenticationCallbacksOnly) {
+    OptionsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    SocialManager* social = SocialManager::GetInstance();
+    int other = 0;
+    social->addAuthenticationCallback(popup, [](int) {});
+    social->addAuthenticationCallback(&other, [](int) {});
+    social->addAuthenticationCallback(&other, nullptr);  // ignored
+    ASSERT_TRUE(social->hasAuthenticationCallbacks(popup));
+    closeAll();
+    EXPECT_FALSE(social->hasAuthenticationCallbacks(popup));
+    EXPECT_TRUE(social->hasAuthenticationCallbacks(&other));
+    social->removeAuthenticationCallback(&other);
+    EXPECT_FALSE(social->hasAuthenticationCallbacks(&other));
+}
+
 TEST(OptionsPopupRules, TheLegalButtonsTakeTheWidestLabelPlusAMarginAboveTheStandardWidth) {
     EXPECT_FLOAT_EQ(OptionsPopup::GetPrivacyButtonWidth(300.f), 365.f);
     EXPECT_FLOAT_EQ(OptionsPopup::GetPrivacyButtonWidth(400.f), 420.f);
