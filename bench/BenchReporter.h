@@ -13,7 +13,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
+            // "BM_Name", or "BM_Name/arg" for a benchmark run with arguments.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             Record* record = nullptr;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 record = &medians[name];

@@ -26,7 +26,10 @@ public:
     virtual bool checkAvailable() const = 0;
 
     /// A disabled listener stays registered but receives nothing.
-    void setEnabled(bool enabled) { mEnabled = enabled; }
+    void setEnabled(bool enabled) {
+        if (mEnabled != enabled) ++sStateRevision;
+        mEnabled = enabled;
+    }
     bool isEnabled() const { return mEnabled; }
     /// Paused with its node (the node's pause, or leaving the running tree).
     bool isPaused() const { return mPaused; }
@@ -50,6 +53,8 @@ private:
     Node* mNode = nullptr;
     int mFixedPriority = 0;
     uint64_t mOrder = 0;  ///< registration order, breaks ties
+    /// Changes whenever any listener is enabled, disabled, paused, resumed, added or removed.
+    static inline uint64_t sStateRevision = 0;
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -63,7 +68,12 @@ public:
     void setSwallowTouches(bool swallow) { mSwallowTouches = swallow; }
     bool isSwallowTouches() const { return mSwallowTouches; }
     /// Whether this listener claimed `touch` and still follows it.
-    bool hasClaimedTouch(const Touch* touch) const;
+    bool hasClaimedTouch(const Touch* touch) const {
+        if (mFirstClaim == touch && touch) return true;
+        for (const Touch* claimed : mMoreClaims)
+            if (claimed == touch) return true;
+        return false;
+    }
 
     /// Returns true to claim the touch: only a claimed touch's moved, ended and cancelled reach
     /// this listener.
@@ -80,7 +90,10 @@ private:
     void unclaimAll();
 
     bool mSwallowTouches = false;
-    std::vector<Touch*> mClaimedTouches;  ///< retained
+    // Retained. The first claim lives in the listener itself: a touch move asks every listener,
+    // and most follow one finger at most.
+    Touch* mFirstClaim = nullptr;
+    std::vector<Touch*> mMoreClaims;
 };
 
 class EventListenerKeyboard : public EventListener {
@@ -102,6 +115,7 @@ public:
 
     bool checkAvailable() const override { return static_cast<bool>(mCallback); }
     const std::string& getEventName() const { return mEventName; }
+    const std::function<void(EventCustom*)>& getCallback() const { return mCallback; }
 
 private:
     friend class EventDispatcher;
