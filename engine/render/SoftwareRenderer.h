@@ -6,8 +6,12 @@
 // covers only the box of its stencil (within its parent's), so a small clip costs its own area.
 // Buffer rows run bottom-up (row 0 is the bottom of the picture), as GL coordinates do.
 //
-// Sampling is nearest-texel; a pixel is drawn when its centre lies inside the shape, with ties on
-// shared edges going to exactly one side, so shapes that share an edge never overlap or leave gaps.
+// Textures are sampled at the nearest texel, and a pixel is drawn when its centre lies inside the
+// shape, with ties on shared edges going to exactly one side, so shapes that share an edge never
+// overlap or leave gaps. Anti-aliased textures are sampled bilinearly and the outline of a shape
+// drawn in one piece gets coverage-based soft edges; edges a quad marks as inner (shared with a
+// neighbouring piece) stay hard, and a quad may clamp its samples to its own texture rectangle.
+// Drawn unscaled at whole pixels, both samplings give exactly the texels.
 
 #include <cstdint>
 #include <vector>
