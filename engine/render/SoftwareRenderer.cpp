@@ -149,6 +149,8 @@ struct Paint {
     const uint8_t* texels = nullptr;
     size_t stride = 0;  ///< bytes per texture row
     float maxU = 0.f, maxV = 0.f;
+    /// Smooth sampling: the texel columns and rows a sample may reach (whole numbers).
+    float sampleMinU = 0.f, sampleMinV = 0.f, sampleMaxU = 0.f, sampleMaxV = 0.f;
     Gradient u, v;  ///< texel units
     /// The texel walk's steps and limits in 16.16 fixed point, the same for every span.
     int64_t stepU = 0, stepV = 0, lastU = 0, lastV = 0;
@@ -907,13 +909,23 @@ PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
 // Textures marked anti-aliased are sampled bilinearly, and the outline of a shape drawn in one
 // piece gets coverage-based edges. Drawn unscaled at whole pixels, both give exactly the texels.
 
-/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp.
+/// `value` kept in [lo, hi]; NaN gives lo (as the vector maximum does).
+inline float clampSample(float value, float lo, float hi) {
+    value = value > lo ? value : lo;
+    return value < hi ? value : hi;
+}
+
+/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
+/// The weights are 8-bit fractions, so the sum of the four weighted texels is a whole number below
+/// 2^24: the vector spans compute it in float, exactly.
 inline uint32_t bilinear(const Paint& p, float u, float v) {
-    const float su = std::clamp(u - 0.5f, 0.f, p.maxU), sv = std::clamp(v - 0.5f, 0.f, p.maxV);
+    const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
+    const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
     const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
     const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x0)) * 256.f + 0.5f);
     const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y0)) * 256.f + 0.5f);
-    const int x1 = std::min(x0 + 1, static_cast<int>(p.maxU)), y1 = std::min(y0 + 1, static_cast<int>(p.maxV));
+    const int x1 = std::min(x0 + 1, static_cast<int>(p.sampleMaxU));
+    const int y1 = std::min(y0 + 1, static_cast<int>(p.sampleMaxV));
     const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
     const uint8_t* row1 = p.texels + static_cast<size_t>(y1) * p.stride;
     const uint32_t t00 = load32(row0 + x0 * 4), t10 = load32(row0 + x1 * 4);
@@ -927,6 +939,100 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
         out |= std::min<uint32_t>(255u, sum >> 16) << (8 * c);
     }
     return out;
+}
+
+#if defined(SR2_AVX2_SPANS)
+/// One channel of eight texels as floats.
+[[SR2_AVX2]] inline __m256 channelOf(__m256i texels, int shift, __m256i byte) {
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(texels, shift), byte));
+}
+
+/// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps.
+[[SR2_AVX2]] inline __m256i bilinear8(const Paint& p, __m256 xf, float yf) {
+    const __m256 half = _mm256_set1_ps(0.5f), k256 = _mm256_set1_ps(256.f);
+    // Gradient::at: (base + dx * x) + dy * y.
+    const __m256 u = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(p.u.base), _mm256_mul_ps(_mm256_set1_ps(p.u.dx), xf)),
+                                   _mm256_set1_ps(p.u.dy * yf));
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(p.v.base), _mm256_mul_ps(_mm256_set1_ps(p.v.dx), xf)),
+                                   _mm256_set1_ps(p.v.dy * yf));
+    // max(value, lo) then min(value, hi): clampSample's choices, NaN included.
+    const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), _mm256_set1_ps(p.sampleMinU)),
+                                    _mm256_set1_ps(p.sampleMaxU));
+    const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), _mm256_set1_ps(p.sampleMinV)),
+                                    _mm256_set1_ps(p.sampleMaxV));
+    const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
+    const __m256i fx =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k256), half));
+    const __m256i fy =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k256), half));
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i x1 = _mm256_min_epi32(_mm256_add_epi32(x0, one), _mm256_set1_epi32(static_cast<int>(p.sampleMaxU)));
+    const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, one), _mm256_set1_epi32(static_cast<int>(p.sampleMaxV)));
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(p.stride / 4));
+    const __m256i row0 = _mm256_mullo_epi32(y0, width), row1 = _mm256_mullo_epi32(y1, width);
+    // The four neighbours of each of the eight pixels.
+    const auto* base = reinterpret_cast<const int*>(p.texels);
+    const __m256i t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, x0), 4);
+    const __m256i t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, x1), 4);
+    const __m256i t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, x0), 4);
+    const __m256i t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, x1), 4);
+    // Weights of at most 65536 and channels of at most 255: every product and sum below is a whole
+    // number under 2^24, so float holds it exactly.
+    const __m256i k256i = _mm256_set1_epi32(256);
+    const __m256 gx = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256i, fx)), fxf = _mm256_cvtepi32_ps(fx);
+    const __m256 gy = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256i, fy)), fyf = _mm256_cvtepi32_ps(fy);
+    const __m256 w00 = _mm256_mul_ps(gx, gy), w10 = _mm256_mul_ps(fxf, gy);
+    const __m256 w01 = _mm256_mul_ps(gx, fyf), w11 = _mm256_mul_ps(fxf, fyf);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256 rounding = _mm256_set1_ps(32768.f), scaleDown = _mm256_set1_ps(1.f / 65536.f);
+    __m256i out = _mm256_setzero_si256();
+    for (int c = 0; c < 4; ++c) {
+        const int shift = 8 * c;
+        __m256 sum = _mm256_add_ps(_mm256_mul_ps(channelOf(t00, shift, byte), w00),
+                                   _mm256_mul_ps(channelOf(t10, shift, byte), w10));
+        sum = _mm256_add_ps(sum, _mm256_add_ps(_mm256_mul_ps(channelOf(t01, shift, byte), w01),
+                                               _mm256_mul_ps(channelOf(t11, shift, byte), w11)));
+        const __m256i level = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(sum, rounding), scaleDown));
+        out = _mm256_or_si256(out, _mm256_slli_epi32(level, shift));
+    }
+    return out;
+}
+
+/// A row of smoothly sampled pixels that every edge covers fully: eight at a time, the same
+/// pixels as the scalar path.
+template <BlendKind K, ColorMode C>
+[[gnu::target("avx2")]] void smoothSpanAvx2(uint8_t* dst, int n, int x, int y, const Paint& p) {
+    const Blend8<K, C> blend(p);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const float yf = static_cast<float>(y);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        blend(dst + i * 4, bilinear8(p, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + i), lanes)), yf));
+    if (i < n) {
+        // Lanes past the span sample clamped places inside the texture and are not stored.
+        const __m256i rest = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        blend.part(dst + i * 4, rest,
+                   bilinear8(p, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + i), lanes)), yf));
+    }
+}
+#endif
+
+bool gVectorSmoothSpans = true;
+
+/// The vector painter of fully covered smooth spans for this paint, or null (the scalar path).
+SpanFn pickSmoothSpan(BlendKind kind, ColorMode mode, PaintMode paint) {
+#if defined(SR2_AVX2_SPANS)
+    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying) return nullptr;
+    if (kind == BlendKind::PREMULTIPLIED)
+        return mode == kWhite ? &smoothSpanAvx2<BlendKind::PREMULTIPLIED, kWhite>
+                              : &smoothSpanAvx2<BlendKind::PREMULTIPLIED, kUniform>;
+    if (kind == BlendKind::STRAIGHT)
+        return mode == kWhite ? &smoothSpanAvx2<BlendKind::STRAIGHT, kWhite>
+                              : &smoothSpanAvx2<BlendKind::STRAIGHT, kUniform>;
+#else
+    (void)kind, (void)mode, (void)paint;
+#endif
+    return nullptr;
 }
 
 uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
@@ -1017,6 +1123,8 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     command.first = static_cast<uint32_t>(mVertices.size());
     command.count = 4;
     command.isQuad = true;
+    command.hardEdges = quad.hardEdges;
+    std::copy(std::begin(quad.sampleRect), std::end(quad.sampleRect), std::begin(command.sampleRect));
     for (const Vertex& corner : quad.corners) {
         Vertex v = corner;
         v.position = toPixels.apply(corner.position);
@@ -1341,57 +1449,135 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                texelCentre(paint.u.base) && texelCentre(paint.v.base);
     };
     if (textured && !coverage && texture->isAntialiased() && !alignedOnPixels()) {
-        // Only a shape drawn in one piece has all its outline on the outside: the halves of a
-        // split quad keep hard edges, or their shared diagonal would show.
-        const bool smoothEdges = cornerCount == 4;
         const BlendKind kind = classify(blendFunc);
-        EdgeDistance distances[4];
-        for (int i = 0; i < cornerCount; ++i) distances[i] = distanceOf(edges[i]);
-        const int grow = smoothEdges ? 1 : 0;
+        // Only a shape drawn in one piece has all its outline on the outside: the halves of a split
+        // quad keep hard edges, or their shared diagonal would show; so do the edges a quad shares
+        // with its neighbouring pieces. Hard edges split pixels by their centres, as unsmoothed
+        // shapes do, so pieces meet exactly.
+        const bool smoothEdges = cornerCount == 4;
+        EdgeDistance soft[4];
+        Edge hard[4];
+        int softCount = 0, hardCount = 0;
+        for (int i = 0; i < cornerCount; ++i) {
+            if (smoothEdges && !((command.hardEdges >> i) & 1u))
+                soft[softCount++] = distanceOf(edges[i]);
+            else
+                hard[hardCount++] = edges[i];
+        }
+        const RowBounds hardBounds(hard, hardCount);
+        // Samples stay inside the texture, or inside the command's part of it.
+        paint.sampleMinU = 0.f, paint.sampleMinV = 0.f, paint.sampleMaxU = paint.maxU, paint.sampleMaxV = paint.maxV;
+        const float* rect = command.sampleRect;
+        if (command.isQuad && rect[2] > rect[0] && rect[3] > rect[1]) {
+            const float fw = paint.maxU + 1.f, fh = paint.maxV + 1.f;
+            auto first = [](float edge, float last) { return std::clamp(std::floor(edge + 1e-3f), 0.f, last); };
+            auto final = [](float edge, float from, float last) {
+                return std::clamp(std::ceil(edge - 1e-3f) - 1.f, from, last);
+            };
+            paint.sampleMinU = first(rect[0] * fw, paint.maxU);
+            paint.sampleMaxU = final(rect[2] * fw, paint.sampleMinU, paint.maxU);
+            paint.sampleMinV = first(rect[1] * fh, paint.maxV);
+            paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
+        }
+        const SpanFn vectorSpan = pickSmoothSpan(kind, mode, paintMode);
+
+        const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
         const int xs = std::max(clip.x0, xMin - grow), xe = std::min(clip.x1, xMax + grow);
         for (int y = ys; y < ye; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
             int lo = xs, hi = xe;
-            if (!smoothEdges) {
-                bounds.limit(static_cast<float>(y) + 0.5f, lo, hi);
-            } else {
-                // Pixels a half pixel or more outside an edge get nothing: narrow the row by each edge.
-                for (int i = 0; i < cornerCount; ++i) {
-                    const EdgeDistance& d = distances[i];
-                    const float base =
-                        d.b * (static_cast<float>(y) + 0.5f) + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
-                    if (d.a == 0.f) {
-                        if (base <= 0.f) hi = lo;
-                        continue;
-                    }
-                    const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
-                    if (d.a > 0.f)
-                        lo = std::max(lo, floorInt(std::max(cross, -kFar)));
-                    else
-                        hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
+            hardBounds.limit(yc, lo, hi);
+            // Pixels a half pixel or more outside a soft edge get nothing: narrow the row by each.
+            for (int i = 0; i < softCount; ++i) {
+                const EdgeDistance& d = soft[i];
+                const float base = d.b * yc + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
+                if (d.a == 0.f) {
+                    if (base <= 0.f) hi = lo;
+                    continue;
                 }
+                const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
+                if (d.a > 0.f)
+                    lo = std::max(lo, floorInt(std::max(cross, -kFar)));
+                else
+                    hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
             }
             if (lo >= hi) continue;
             uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
             const uint8_t* maskRow =
                 mask ? mask->bits + static_cast<size_t>(y - mask->y0) * static_cast<size_t>(mask->stride) : nullptr;
-            for (int x = lo; x < hi; ++x) {
-                if (maskRow && !maskRow[x - mask->x0]) continue;
-                uint32_t cover = 256;
-                if (smoothEdges) {
-                    float k = 1.f;
-                    for (int i = 0; i < cornerCount; ++i) k *= std::clamp(distances[i].at(x, y) + 0.5f, 0.f, 1.f);
-                    cover = static_cast<uint32_t>(k * 256.f + 0.5f);
-                    if (cover == 0) continue;
+
+            // Each pixel on its own: coverage from the soft edges, then the sample and the blend.
+            auto scalarPixels = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    if (maskRow && !maskRow[x - mask->x0]) continue;
+                    uint32_t cover = 256;
+                    if (softCount > 0) {
+                        float k = 1.f;
+                        for (int i = 0; i < softCount; ++i) k *= std::clamp(soft[i].at(x, y) + 0.5f, 0.f, 1.f);
+                        cover = static_cast<uint32_t>(k * 256.f + 0.5f);
+                        if (cover == 0) continue;
+                    }
+                    uint32_t src = smoothSource(paint, mode, paintMode, x, y);
+                    if (cover < 256) {
+                        const uint32_t f = (cover * 255u + 128u) >> 8;
+                        src = paint.premultiplied ? scale(src, f)
+                                                  : (src & 0x00FFFFFFu) | (((src >> 24) * f + 127u) / 255u) << 24;
+                    }
+                    uint8_t* d = row + static_cast<size_t>(x) * 4;
+                    store32(d, blendAny(kind, src, load32(d), blendFunc));
+                    ++mPixelsWritten;
                 }
-                uint32_t s = smoothSource(paint, mode, paintMode, x, y);
-                if (cover < 256) {
-                    const uint32_t f = (cover * 255u + 128u) >> 8;
-                    s = paint.premultiplied ? scale(s, f) : (s & 0x00FFFFFFu) | (((s >> 24) * f + 127u) / 255u) << 24;
+            };
+            if (!vectorSpan) {
+                scalarPixels(lo, hi);
+                continue;
+            }
+            // The run that every soft edge covers fully (coverage exactly 1) goes through the vector
+            // spans; each edge's full part of the row is found exactly, since its distance only grows
+            // (or only shrinks) along the row.
+            int inLo = lo, inHi = hi;
+            for (int i = 0; i < softCount && inLo < inHi; ++i) {
+                const EdgeDistance& d = soft[i];
+                auto full = [&](int x) { return d.at(x, y) + 0.5f >= 1.f; };
+                if (d.a == 0.f) {
+                    if (!full(lo)) inHi = inLo;
+                    continue;
                 }
-                uint8_t* d = row + static_cast<size_t>(x) * 4;
-                store32(d, blendAny(kind, s, load32(d), blendFunc));
-                ++mPixelsWritten;
+                const float cross = (0.5f - d.b * yc - d.c) / d.a - 0.5f;
+                int e = std::clamp(floorInt(std::clamp(cross, -kFar, kFar)), lo, hi);
+                if (d.a > 0.f) {
+                    // Full from the first full pixel on.
+                    while (e > lo && full(e - 1)) --e;
+                    while (e < hi && !full(e)) ++e;
+                    inLo = std::max(inLo, e);
+                } else {
+                    // Full up to the first pixel that is not.
+                    while (e > lo && !full(e - 1)) --e;
+                    while (e < hi && full(e)) ++e;
+                    inHi = std::min(inHi, e);
+                }
+            }
+            if (inLo >= inHi) {
+                scalarPixels(lo, hi);
+                continue;
+            }
+            scalarPixels(lo, inLo);
+            scalarPixels(inHi, hi);
+            if (!maskRow) {
+                vectorSpan(row + static_cast<size_t>(inLo) * 4, inHi - inLo, inLo, y, paint);
+                mPixelsWritten += static_cast<uint64_t>(inHi - inLo);
+                continue;
+            }
+            int x = inLo;
+            while (x < inHi) {
+                while (x < inHi && !maskRow[x - mask->x0]) ++x;
+                const int start = x;
+                while (x < inHi && maskRow[x - mask->x0]) ++x;
+                if (x > start) {
+                    vectorSpan(row + static_cast<size_t>(start) * 4, x - start, start, y, paint);
+                    mPixelsWritten += static_cast<uint64_t>(x - start);
+                }
             }
         }
         return;
@@ -1437,6 +1623,12 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
         }
     }
+}
+
+void SoftwareRenderer::setVectorSmoothSpans(bool enabled) { gVectorSmoothSpans = enabled; }
+
+bool SoftwareRenderer::hasVectorSmoothSpans() {
+    return pickSmoothSpan(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED) != nullptr;
 }
 
 }  // namespace engine

@@ -58,6 +58,10 @@ public:
     /// fill rate a frame needed; clears and mask building are not counted).
     uint64_t getPixelsWritten() const { return mPixelsWritten; }
     void resetPixelsWritten() { mPixelsWritten = 0; }
+    /// Anti-aliased textures are drawn with vector spans where the processor has them; off, every
+    /// pixel takes the scalar path they must match (for tests that compare the two).
+    static void setVectorSmoothSpans(bool enabled);
+    static bool hasVectorSmoothSpans();
 
 private:
     struct Command {
@@ -68,8 +72,10 @@ private:
         uint32_t first = 0;  ///< first vertex in mVertices (already in buffer pixels)
         uint32_t count = 0;  ///< 4 for a quad, a multiple of 3 for triangles
         bool isQuad = false;
-        PaintMode paint = PaintMode::TEXTURED;  ///< from the command's program state
-        uint32_t overlay = 0;                   ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
+        PaintMode paint = PaintMode::TEXTURED;       ///< from the command's program state
+        uint32_t overlay = 0;                        ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
+        uint8_t hardEdges = 0;                       ///< quads: QuadCommand::hardEdges
+        float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};  ///< quads: QuadCommand::sampleRect
     };
     struct Mask {
         int parent = -1;
