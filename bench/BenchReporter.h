@@ -24,6 +24,8 @@ public:
             if (!record) continue;
             record->inUnit = run.GetAdjustedRealTime();
             record->seconds = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.;
+            record->cpuSeconds =
+                run.iterations > 0 ? run.cpu_accumulated_time / static_cast<double>(run.iterations) : 0.;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -31,11 +33,15 @@ public:
     double time(const std::string& name) const { return find(name).inUnit; }
     /// The same figure in seconds, whatever the benchmark's unit.
     double seconds(const std::string& name) const { return find(name).seconds; }
+    /// The benchmark thread's CPU time per iteration in seconds (time blocked in the kernel, as in
+    /// a disk sync, does not count).
+    double cpuSeconds(const std::string& name) const { return find(name).cpuSeconds; }
 
 private:
     struct Record {
         double inUnit = 0.;
         double seconds = 0.;
+        double cpuSeconds = 0.;
     };
     Record find(const std::string& name) const {
         if (auto it = medians.find(name); it != medians.end()) return it->second;
