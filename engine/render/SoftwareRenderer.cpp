@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Texture2D.h"
@@ -942,9 +943,30 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
 }
 
 #if defined(SR2_AVX2_SPANS)
-/// One channel of eight texels as floats.
-[[SR2_AVX2]] inline __m256 channelOf(__m256i texels, int shift, __m256i byte) {
-    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(texels, shift), byte));
+/// Channel C of eight texels as floats.
+template <int C>
+[[SR2_AVX2]] inline __m256 channelOf(__m256i texels) {
+    constexpr char z = static_cast<char>(0x80);  // a shuffle index that gives 0
+    const __m256i pick = _mm256_setr_epi8(C, z, z, z, 4 + C, z, z, z, 8 + C, z, z, z, 12 + C, z, z, z,  //
+                                          C, z, z, z, 4 + C, z, z, z, 8 + C, z, z, z, 12 + C, z, z, z);
+    return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(texels, pick));
+}
+
+/// Four neighbouring texels of eight samples and their weights.
+struct Neighbours {
+    __m256i t00, t10, t01, t11;
+    __m256 w00, w10, w01, w11;
+};
+
+/// Channel C of eight samples: the weighted sum of the four texels, rounded and shifted down as
+/// bilinear() does, back in its byte.
+template <int C>
+[[SR2_AVX2]] inline __m256i weightedChannel(const Neighbours& n) {
+    __m256 sum = _mm256_add_ps(_mm256_mul_ps(channelOf<C>(n.t00), n.w00), _mm256_mul_ps(channelOf<C>(n.t10), n.w10));
+    sum = _mm256_add_ps(
+        sum, _mm256_add_ps(_mm256_mul_ps(channelOf<C>(n.t01), n.w01), _mm256_mul_ps(channelOf<C>(n.t11), n.w11)));
+    const __m256 scaled = _mm256_mul_ps(_mm256_add_ps(sum, _mm256_set1_ps(32768.f)), _mm256_set1_ps(1.f / 65536.f));
+    return _mm256_slli_epi32(_mm256_cvttps_epi32(scaled), 8 * C);
 }
 
 /// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps.
@@ -961,21 +983,40 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), _mm256_set1_ps(p.sampleMinV)),
                                     _mm256_set1_ps(p.sampleMaxV));
     const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
-    const __m256i fx =
+    __m256i fx =
         _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k256), half));
     const __m256i fy =
         _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k256), half));
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i x1 = _mm256_min_epi32(_mm256_add_epi32(x0, one), _mm256_set1_epi32(static_cast<int>(p.sampleMaxU)));
-    const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, one), _mm256_set1_epi32(static_cast<int>(p.sampleMaxV)));
+    // Each row's two neighbours are read as one pair of texels from x0. A sample clamped to the
+    // last column has all its weight on x0 (fx is 0): the pair then starts a column earlier, with
+    // all the weight on its second texel, so no read passes the row's end (the texture is at
+    // least two texels wide on this path).
+    const __m256i last = _mm256_set1_epi32(static_cast<int>(p.sampleMaxU));
+    const __m256i atEnd = _mm256_cmpeq_epi32(x0, last);
+    const __m256i start = _mm256_add_epi32(x0, atEnd);
+    fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), atEnd);
+    const __m256i y1 =
+        _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(static_cast<int>(p.sampleMaxV)));
     const __m256i width = _mm256_set1_epi32(static_cast<int>(p.stride / 4));
-    const __m256i row0 = _mm256_mullo_epi32(y0, width), row1 = _mm256_mullo_epi32(y1, width);
-    // The four neighbours of each of the eight pixels.
-    const auto* base = reinterpret_cast<const int*>(p.texels);
-    const __m256i t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, x0), 4);
-    const __m256i t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, x1), 4);
-    const __m256i t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, x0), 4);
-    const __m256i t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, x1), 4);
+    alignas(32) uint32_t at0[8], at1[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at0), _mm256_add_epi32(_mm256_mullo_epi32(y0, width), start));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at1), _mm256_add_epi32(_mm256_mullo_epi32(y1, width), start));
+    const auto* texels = reinterpret_cast<const uint32_t*>(p.texels);
+    auto pair = [texels](uint32_t at) {
+        uint64_t both;
+        std::memcpy(&both, texels + at, 8);
+        return static_cast<long long>(both);
+    };
+    // Pixels 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so that taking every first
+    // and every second texel gives them in order.
+    const __m256 row0a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[5]), pair(at0[4]), pair(at0[1]), pair(at0[0])));
+    const __m256 row0b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[7]), pair(at0[6]), pair(at0[3]), pair(at0[2])));
+    const __m256 row1a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[5]), pair(at1[4]), pair(at1[1]), pair(at1[0])));
+    const __m256 row1b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[7]), pair(at1[6]), pair(at1[3]), pair(at1[2])));
+    const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0x88));
+    const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0xDD));
+    const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0x88));
+    const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0xDD));
     // Weights of at most 65536 and channels of at most 255: every product and sum below is a whole
     // number under 2^24, so float holds it exactly.
     const __m256i k256i = _mm256_set1_epi32(256);
@@ -983,19 +1024,9 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     const __m256 gy = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256i, fy)), fyf = _mm256_cvtepi32_ps(fy);
     const __m256 w00 = _mm256_mul_ps(gx, gy), w10 = _mm256_mul_ps(fxf, gy);
     const __m256 w01 = _mm256_mul_ps(gx, fyf), w11 = _mm256_mul_ps(fxf, fyf);
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    const __m256 rounding = _mm256_set1_ps(32768.f), scaleDown = _mm256_set1_ps(1.f / 65536.f);
-    __m256i out = _mm256_setzero_si256();
-    for (int c = 0; c < 4; ++c) {
-        const int shift = 8 * c;
-        __m256 sum = _mm256_add_ps(_mm256_mul_ps(channelOf(t00, shift, byte), w00),
-                                   _mm256_mul_ps(channelOf(t10, shift, byte), w10));
-        sum = _mm256_add_ps(sum, _mm256_add_ps(_mm256_mul_ps(channelOf(t01, shift, byte), w01),
-                                               _mm256_mul_ps(channelOf(t11, shift, byte), w11)));
-        const __m256i level = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(sum, rounding), scaleDown));
-        out = _mm256_or_si256(out, _mm256_slli_epi32(level, shift));
-    }
-    return out;
+    const Neighbours n{t00, t10, t01, t11, w00, w10, w01, w11};
+    return _mm256_or_si256(_mm256_or_si256(weightedChannel<0>(n), weightedChannel<1>(n)),
+                           _mm256_or_si256(weightedChannel<2>(n), weightedChannel<3>(n)));
 }
 
 /// A row of smoothly sampled pixels that every edge covers fully: eight at a time, the same
@@ -1020,9 +1051,10 @@ template <BlendKind K, ColorMode C>
 bool gVectorSmoothSpans = true;
 
 /// The vector painter of fully covered smooth spans for this paint, or null (the scalar path).
-SpanFn pickSmoothSpan(BlendKind kind, ColorMode mode, PaintMode paint) {
+SpanFn pickSmoothSpan(BlendKind kind, ColorMode mode, PaintMode paint, float maxU) {
 #if defined(SR2_AVX2_SPANS)
-    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying) return nullptr;
+    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f)
+        return nullptr;
     if (kind == BlendKind::PREMULTIPLIED)
         return mode == kWhite ? &smoothSpanAvx2<BlendKind::PREMULTIPLIED, kWhite>
                               : &smoothSpanAvx2<BlendKind::PREMULTIPLIED, kUniform>;
@@ -1030,7 +1062,7 @@ SpanFn pickSmoothSpan(BlendKind kind, ColorMode mode, PaintMode paint) {
         return mode == kWhite ? &smoothSpanAvx2<BlendKind::STRAIGHT, kWhite>
                               : &smoothSpanAvx2<BlendKind::STRAIGHT, kUniform>;
 #else
-    (void)kind, (void)mode, (void)paint;
+    (void)kind, (void)mode, (void)paint, (void)maxU;
 #endif
     return nullptr;
 }
@@ -1070,6 +1102,99 @@ struct EdgeDistance {
     float a = 0.f, b = 0.f, c = 0.f;
     float at(int x, int y) const { return a * (static_cast<float>(x) + 0.5f) + b * (static_cast<float>(y) + 0.5f) + c; }
 };
+
+#if defined(SR2_AVX2_SPANS)
+/// The colour modulation of Blend8<K, kUniform> on its own: (c * colour + 255) >> 8 per channel.
+[[SR2_AVX2]] inline __m256i modulate8(__m256i s, __m256i color16) {
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+    const __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), color16), c255), 8);
+    const __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), color16), c255), 8);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+/// Pixels of a row on the soft edges of a smooth shape, eight at a time: the coverage of the
+/// soft edges, the sample scaled by it and the blend, as the scalar path does each. Returns the
+/// pixels painted (those with any coverage).
+template <BlendKind K, ColorMode C>
+[[gnu::target("avx2")]] uint64_t smoothEdgeAvx2(uint8_t* dst, int n, int x, int y, const Paint& p,
+                                                const EdgeDistance* soft, int softCount) {
+    const Blend8<K, kWhite> blend(p);  // the colour is applied before the coverage, as in smoothSource
+    const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
+               ca = static_cast<short>(p.ca);
+    const __m256i color16 = _mm256_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 half = _mm256_set1_ps(0.5f), zeroF = _mm256_setzero_ps(), oneF = _mm256_set1_ps(1.f);
+    const float yf = static_cast<float>(y), yc = yf + 0.5f;
+    uint64_t painted = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
+        const __m256 xf = _mm256_cvtepi32_ps(xs);
+        const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        // EdgeDistance::at(x, y) + 0.5, clamped to [0, 1], multiplied up from 1.
+        __m256 k = oneF;
+        const __m256 xc = _mm256_add_ps(xf, half);
+        for (int e = 0; e < softCount; ++e) {
+            const EdgeDistance& d = soft[e];
+            const __m256 at = _mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(d.a), xc), _mm256_set1_ps(d.b * yc)), _mm256_set1_ps(d.c));
+            k = _mm256_mul_ps(k, _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(at, half), zeroF), oneF));
+        }
+        const __m256i cover = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(k, _mm256_set1_ps(256.f)), half));
+        const __m256i live = _mm256_andnot_si256(_mm256_cmpeq_epi32(cover, _mm256_setzero_si256()), inSpan);
+        const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
+        if (liveBits == 0) continue;
+        painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
+        __m256i src = bilinear8(p, xf, yf);
+        if constexpr (C == kUniform) src = modulate8(src, color16);
+        // f = (cover * 255 + 128) >> 8; 255 (no change) where the cover is whole.
+        const __m256i f = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(cover, _mm256_set1_epi32(255)), _mm256_set1_epi32(128)), 8);
+        if constexpr (K == BlendKind::PREMULTIPLIED) {
+            // scale(): every channel times f / 255, rounded.
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+            const __m256i flo = _mm256_unpacklo_epi32(f2, f2), fhi = _mm256_unpackhi_epi32(f2, f2);
+            __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), flo);
+            __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), fhi);
+            lo = _mm256_add_epi16(lo, _mm256_set1_epi16(128));
+            hi = _mm256_add_epi16(hi, _mm256_set1_epi16(128));
+            lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+            src = _mm256_packus_epi16(lo, hi);
+        } else {
+            // The alpha alone: (a * f + 127) / 255, exactly.
+            const __m256i q =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(src, 24), f), _mm256_set1_epi32(127));
+            const __m256i a = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), _mm256_srli_epi32(q, 8)), 8);
+            src = _mm256_or_si256(_mm256_and_si256(src, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
+        }
+        // Pixels without coverage blend nothing in: a clear source leaves them as they are.
+        blend.part(dst + i * 4, inSpan, _mm256_and_si256(src, live));
+    }
+    return painted;
+}
+#endif
+
+using EdgeSpanFn = uint64_t (*)(uint8_t* dst, int n, int x, int y, const Paint& p, const EdgeDistance* soft,
+                                int softCount);
+
+/// The vector painter of soft-edge pixels, under the same conditions as pickSmoothSpan.
+EdgeSpanFn pickSmoothEdge(BlendKind kind, ColorMode mode) {
+#if defined(SR2_AVX2_SPANS)
+    if (kind == BlendKind::PREMULTIPLIED)
+        return mode == kWhite ? &smoothEdgeAvx2<BlendKind::PREMULTIPLIED, kWhite>
+                              : &smoothEdgeAvx2<BlendKind::PREMULTIPLIED, kUniform>;
+    if (kind == BlendKind::STRAIGHT)
+        return mode == kWhite ? &smoothEdgeAvx2<BlendKind::STRAIGHT, kWhite>
+                              : &smoothEdgeAvx2<BlendKind::STRAIGHT, kUniform>;
+#else
+    (void)kind, (void)mode;
+#endif
+    return nullptr;
+}
 
 EdgeDistance distanceOf(const Edge& e) {
     const float length = std::sqrt(e.a * e.a + e.b * e.b);
@@ -1479,7 +1604,8 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.sampleMinV = first(rect[1] * fh, paint.maxV);
             paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
         }
-        const SpanFn vectorSpan = pickSmoothSpan(kind, mode, paintMode);
+        const SpanFn vectorSpan = pickSmoothSpan(kind, mode, paintMode, paint.maxU);
+        const EdgeSpanFn vectorEdge = vectorSpan ? pickSmoothEdge(kind, mode) : nullptr;
 
         const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
@@ -1558,12 +1684,21 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                     inHi = std::min(inHi, e);
                 }
             }
+            // Edge pixels: eight at a time too, unless a mask picks among them.
+            auto edgePixels = [&](int from, int to) {
+                if (from >= to) return;
+                if (maskRow || !vectorEdge)
+                    scalarPixels(from, to);
+                else
+                    mPixelsWritten +=
+                        vectorEdge(row + static_cast<size_t>(from) * 4, to - from, from, y, paint, soft, softCount);
+            };
             if (inLo >= inHi) {
-                scalarPixels(lo, hi);
+                edgePixels(lo, hi);
                 continue;
             }
-            scalarPixels(lo, inLo);
-            scalarPixels(inHi, hi);
+            edgePixels(lo, inLo);
+            edgePixels(inHi, hi);
             if (!maskRow) {
                 vectorSpan(row + static_cast<size_t>(inLo) * 4, inHi - inLo, inLo, y, paint);
                 mPixelsWritten += static_cast<uint64_t>(inHi - inLo);
@@ -1628,7 +1763,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
 void SoftwareRenderer::setVectorSmoothSpans(bool enabled) { gVectorSmoothSpans = enabled; }
 
 bool SoftwareRenderer::hasVectorSmoothSpans() {
-    return pickSmoothSpan(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED) != nullptr;
+    return pickSmoothSpan(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED, 1.f) != nullptr;
 }
 
 }  // namespace engine
