@@ -943,30 +943,22 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
 }
 
 #if defined(SR2_AVX2_SPANS)
-/// Channel C of eight texels as floats.
-template <int C>
-[[SR2_AVX2]] inline __m256 channelOf(__m256i texels) {
-    constexpr char z = static_cast<char>(0x80);  // a shuffle index that gives 0
-    const __m256i pick = _mm256_setr_epi8(C, z, z, z, 4 + C, z, z, z, 8 + C, z, z, z, 12 + C, z, z, z,  //
-                                          C, z, z, z, 4 + C, z, z, z, 8 + C, z, z, z, 12 + C, z, z, z);
-    return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(texels, pick));
-}
+/// A 32-bit lane's value (at most 16 bits) in both of its 16-bit halves.
+[[SR2_AVX2]] inline __m256i widen16(__m256i v) { return _mm256_or_si256(v, _mm256_slli_epi32(v, 16)); }
 
-/// Four neighbouring texels of eight samples and their weights.
-struct Neighbours {
-    __m256i t00, t10, t01, t11;
-    __m256 w00, w10, w01, w11;
-};
-
-/// Channel C of eight samples: the weighted sum of the four texels, rounded and shifted down as
-/// bilinear() does, back in its byte.
-template <int C>
-[[SR2_AVX2]] inline __m256i weightedChannel(const Neighbours& n) {
-    __m256 sum = _mm256_add_ps(_mm256_mul_ps(channelOf<C>(n.t00), n.w00), _mm256_mul_ps(channelOf<C>(n.t10), n.w10));
-    sum = _mm256_add_ps(
-        sum, _mm256_add_ps(_mm256_mul_ps(channelOf<C>(n.t01), n.w01), _mm256_mul_ps(channelOf<C>(n.t11), n.w11)));
-    const __m256 scaled = _mm256_mul_ps(_mm256_add_ps(sum, _mm256_set1_ps(32768.f)), _mm256_set1_ps(1.f / 65536.f));
-    return _mm256_slli_epi32(_mm256_cvttps_epi32(scaled), 8 * C);
+/// bilinear()'s weighted sum for the channels of four pixels in 16-bit lanes: texels c00, c10
+/// (upper row), c01, c11 (lower row) and the weights of each pixel repeated for its channels.
+[[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i gx, __m256i fx,
+                                         __m256i gy, __m256i fy) {
+    const __m256i upper = _mm256_add_epi16(_mm256_mullo_epi16(c00, gx), _mm256_mullo_epi16(c10, fx));
+    const __m256i lower = _mm256_add_epi16(_mm256_mullo_epi16(c01, gx), _mm256_mullo_epi16(c11, fx));
+    const __m256i lowSum = _mm256_add_epi16(_mm256_mullo_epi16(upper, gy), _mm256_mullo_epi16(lower, fy));
+    const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epu16(upper, gy), _mm256_mulhi_epu16(lower, fy));
+    // Carry out of the low halves' sum (it wrapped below its first term), then the rounding's.
+    const __m256i low = _mm256_mullo_epi16(upper, gy);
+    const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_max_epu16(lowSum, low), lowSum);  // -1: no carry
+    const __m256i carry = _mm256_add_epi16(_mm256_set1_epi16(1), noCarry);
+    return _mm256_add_epi16(_mm256_add_epi16(highSum, carry), _mm256_srli_epi16(lowSum, 15));
 }
 
 /// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps.
@@ -1017,55 +1009,27 @@ template <int C>
     const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0xDD));
     const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0x88));
     const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0xDD));
-    // Weights of at most 65536 and channels of at most 255: every product and sum below is a whole
-    // number under 2^24, so float holds it exactly.
-    const __m256i k256i = _mm256_set1_epi32(256);
-    const __m256 gx = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256i, fx)), fxf = _mm256_cvtepi32_ps(fx);
-    const __m256 gy = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256i, fy)), fyf = _mm256_cvtepi32_ps(fy);
-    const __m256 w00 = _mm256_mul_ps(gx, gy), w10 = _mm256_mul_ps(fxf, gy);
-    const __m256 w01 = _mm256_mul_ps(gx, fyf), w11 = _mm256_mul_ps(fxf, fyf);
-    const Neighbours n{t00, t10, t01, t11, w00, w10, w01, w11};
-    return _mm256_or_si256(_mm256_or_si256(weightedChannel<0>(n), weightedChannel<1>(n)),
-                           _mm256_or_si256(weightedChannel<2>(n), weightedChannel<3>(n)));
+    // The sum of bilinear() regrouped by rows: gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11)
+    // + 32768, shifted down by 16. Each row's part is at most 256 * 255 and fits 16 bits; the
+    // products with the row weights are split into 16-bit halves, and the low halves' carries
+    // (and the rounding's) added to the high ones, so the result is the same to the bit.
+    const __m256i whole = _mm256_set1_epi32(256);
+    const __m256i gx = widen16(_mm256_sub_epi32(whole, fx)), fx16 = widen16(fx);
+    const __m256i gy = widen16(_mm256_sub_epi32(whole, fy)), fy16 = widen16(fy);
+    const __m256i lo = weightedHalf(
+        _mm256_unpacklo_epi8(t00, _mm256_setzero_si256()), _mm256_unpacklo_epi8(t10, _mm256_setzero_si256()),
+        _mm256_unpacklo_epi8(t01, _mm256_setzero_si256()), _mm256_unpacklo_epi8(t11, _mm256_setzero_si256()),
+        _mm256_unpacklo_epi32(gx, gx), _mm256_unpacklo_epi32(fx16, fx16), _mm256_unpacklo_epi32(gy, gy),
+        _mm256_unpacklo_epi32(fy16, fy16));
+    const __m256i hi = weightedHalf(
+        _mm256_unpackhi_epi8(t00, _mm256_setzero_si256()), _mm256_unpackhi_epi8(t10, _mm256_setzero_si256()),
+        _mm256_unpackhi_epi8(t01, _mm256_setzero_si256()), _mm256_unpackhi_epi8(t11, _mm256_setzero_si256()),
+        _mm256_unpackhi_epi32(gx, gx), _mm256_unpackhi_epi32(fx16, fx16), _mm256_unpackhi_epi32(gy, gy),
+        _mm256_unpackhi_epi32(fy16, fy16));
+    return _mm256_packus_epi16(lo, hi);
 }
 
-/// A row of smoothly sampled pixels that every edge covers fully: eight at a time, the same
-/// pixels as the scalar path.
-template <BlendKind K, ColorMode C>
-[[gnu::target("avx2")]] void smoothSpanAvx2(uint8_t* dst, int n, int x, int y, const Paint& p) {
-    const Blend8<K, C> blend(p);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const float yf = static_cast<float>(y);
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-        blend(dst + i * 4, bilinear8(p, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + i), lanes)), yf));
-    if (i < n) {
-        // Lanes past the span sample clamped places inside the texture and are not stored.
-        const __m256i rest = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
-        blend.part(dst + i * 4, rest,
-                   bilinear8(p, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + i), lanes)), yf));
-    }
-}
 #endif
-
-bool gVectorSmoothSpans = true;
-
-/// The vector painter of fully covered smooth spans for this paint, or null (the scalar path).
-SpanFn pickSmoothSpan(BlendKind kind, ColorMode mode, PaintMode paint, float maxU) {
-#if defined(SR2_AVX2_SPANS)
-    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f)
-        return nullptr;
-    if (kind == BlendKind::PREMULTIPLIED)
-        return mode == kWhite ? &smoothSpanAvx2<BlendKind::PREMULTIPLIED, kWhite>
-                              : &smoothSpanAvx2<BlendKind::PREMULTIPLIED, kUniform>;
-    if (kind == BlendKind::STRAIGHT)
-        return mode == kWhite ? &smoothSpanAvx2<BlendKind::STRAIGHT, kWhite>
-                              : &smoothSpanAvx2<BlendKind::STRAIGHT, kUniform>;
-#else
-    (void)kind, (void)mode, (void)paint, (void)maxU;
-#endif
-    return nullptr;
-}
 
 uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
     switch (kind) {
@@ -1114,12 +1078,12 @@ struct EdgeDistance {
     return _mm256_packus_epi16(lo, hi);
 }
 
-/// Pixels of a row on the soft edges of a smooth shape, eight at a time: the coverage of the
-/// soft edges, the sample scaled by it and the blend, as the scalar path does each. Returns the
-/// pixels painted (those with any coverage).
+/// Pixels of a row of a smooth shape, eight at a time: the coverage of the soft edges, the sample
+/// scaled by it and the blend, as the scalar path does each. Returns the pixels painted (those with
+/// any coverage).
 template <BlendKind K, ColorMode C>
-[[gnu::target("avx2")]] uint64_t smoothEdgeAvx2(uint8_t* dst, int n, int x, int y, const Paint& p,
-                                                const EdgeDistance* soft, int softCount) {
+[[gnu::target("avx2")]] uint64_t smoothRowAvx2(uint8_t* dst, int n, int x, int y, const Paint& p,
+                                               const EdgeDistance* soft, int softCount) {
     const Blend8<K, kWhite> blend(p);  // the colour is applied before the coverage, as in smoothSource
     const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
                ca = static_cast<short>(p.ca);
@@ -1148,6 +1112,15 @@ template <BlendKind K, ColorMode C>
         painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
         __m256i src = bilinear8(p, xf, yf);
         if constexpr (C == kUniform) src = modulate8(src, color16);
+        const __m256i whole = _mm256_cmpeq_epi32(cover, _mm256_set1_epi32(256));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) == 0xFF) {
+            // Inside every edge: the sample as it is.
+            if (liveBits == 0xFF)
+                blend(dst + i * 4, src);
+            else
+                blend.part(dst + i * 4, inSpan, src);
+            continue;
+        }
         // f = (cover * 255 + 128) >> 8; 255 (no change) where the cover is whole.
         const __m256i f = _mm256_srli_epi32(
             _mm256_add_epi32(_mm256_mullo_epi32(cover, _mm256_set1_epi32(255)), _mm256_set1_epi32(128)), 8);
@@ -1178,20 +1151,25 @@ template <BlendKind K, ColorMode C>
 }
 #endif
 
-using EdgeSpanFn = uint64_t (*)(uint8_t* dst, int n, int x, int y, const Paint& p, const EdgeDistance* soft,
-                                int softCount);
+using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int x, int y, const Paint& p, const EdgeDistance* soft,
+                                 int softCount);
 
-/// The vector painter of soft-edge pixels, under the same conditions as pickSmoothSpan.
-EdgeSpanFn pickSmoothEdge(BlendKind kind, ColorMode mode) {
+bool gVectorSmoothSpans = true;
+
+/// The vector painter of smooth rows for this paint, or null (the scalar path). The texture must
+/// be two texels wide at least (each row's neighbours are read as a pair).
+SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float maxU) {
 #if defined(SR2_AVX2_SPANS)
+    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f)
+        return nullptr;
     if (kind == BlendKind::PREMULTIPLIED)
-        return mode == kWhite ? &smoothEdgeAvx2<BlendKind::PREMULTIPLIED, kWhite>
-                              : &smoothEdgeAvx2<BlendKind::PREMULTIPLIED, kUniform>;
+        return mode == kWhite ? &smoothRowAvx2<BlendKind::PREMULTIPLIED, kWhite>
+                              : &smoothRowAvx2<BlendKind::PREMULTIPLIED, kUniform>;
     if (kind == BlendKind::STRAIGHT)
-        return mode == kWhite ? &smoothEdgeAvx2<BlendKind::STRAIGHT, kWhite>
-                              : &smoothEdgeAvx2<BlendKind::STRAIGHT, kUniform>;
+        return mode == kWhite ? &smoothRowAvx2<BlendKind::STRAIGHT, kWhite>
+                              : &smoothRowAvx2<BlendKind::STRAIGHT, kUniform>;
 #else
-    (void)kind, (void)mode;
+    (void)kind, (void)mode, (void)paint, (void)maxU;
 #endif
     return nullptr;
 }
@@ -1604,8 +1582,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.sampleMinV = first(rect[1] * fh, paint.maxV);
             paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
         }
-        const SpanFn vectorSpan = pickSmoothSpan(kind, mode, paintMode, paint.maxU);
-        const EdgeSpanFn vectorEdge = vectorSpan ? pickSmoothEdge(kind, mode) : nullptr;
+        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.maxU);
 
         const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
@@ -1655,64 +1632,23 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                     ++mPixelsWritten;
                 }
             };
-            if (!vectorSpan) {
+            if (!vectorRow) {
                 scalarPixels(lo, hi);
                 continue;
             }
-            // The run that every soft edge covers fully (coverage exactly 1) goes through the vector
-            // spans; each edge's full part of the row is found exactly, since its distance only grows
-            // (or only shrinks) along the row.
-            int inLo = lo, inHi = hi;
-            for (int i = 0; i < softCount && inLo < inHi; ++i) {
-                const EdgeDistance& d = soft[i];
-                auto full = [&](int x) { return d.at(x, y) + 0.5f >= 1.f; };
-                if (d.a == 0.f) {
-                    if (!full(lo)) inHi = inLo;
-                    continue;
-                }
-                const float cross = (0.5f - d.b * yc - d.c) / d.a - 0.5f;
-                int e = std::clamp(floorInt(std::clamp(cross, -kFar, kFar)), lo, hi);
-                if (d.a > 0.f) {
-                    // Full from the first full pixel on.
-                    while (e > lo && full(e - 1)) --e;
-                    while (e < hi && !full(e)) ++e;
-                    inLo = std::max(inLo, e);
-                } else {
-                    // Full up to the first pixel that is not.
-                    while (e > lo && !full(e - 1)) --e;
-                    while (e < hi && full(e)) ++e;
-                    inHi = std::min(inHi, e);
-                }
-            }
-            // Edge pixels: eight at a time too, unless a mask picks among them.
-            auto edgePixels = [&](int from, int to) {
-                if (from >= to) return;
-                if (maskRow || !vectorEdge)
-                    scalarPixels(from, to);
-                else
-                    mPixelsWritten +=
-                        vectorEdge(row + static_cast<size_t>(from) * 4, to - from, from, y, paint, soft, softCount);
-            };
-            if (inLo >= inHi) {
-                edgePixels(lo, hi);
-                continue;
-            }
-            edgePixels(lo, inLo);
-            edgePixels(inHi, hi);
+            // Eight pixels at a time, each as the scalar path paints it; under a mask, run by run.
             if (!maskRow) {
-                vectorSpan(row + static_cast<size_t>(inLo) * 4, inHi - inLo, inLo, y, paint);
-                mPixelsWritten += static_cast<uint64_t>(inHi - inLo);
+                mPixelsWritten += vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, lo, y, paint, soft, softCount);
                 continue;
             }
-            int x = inLo;
-            while (x < inHi) {
-                while (x < inHi && !maskRow[x - mask->x0]) ++x;
+            int x = lo;
+            while (x < hi) {
+                while (x < hi && !maskRow[x - mask->x0]) ++x;
                 const int start = x;
-                while (x < inHi && maskRow[x - mask->x0]) ++x;
-                if (x > start) {
-                    vectorSpan(row + static_cast<size_t>(start) * 4, x - start, start, y, paint);
-                    mPixelsWritten += static_cast<uint64_t>(x - start);
-                }
+                while (x < hi && maskRow[x - mask->x0]) ++x;
+                if (x > start)
+                    mPixelsWritten +=
+                        vectorRow(row + static_cast<size_t>(start) * 4, x - start, start, y, paint, soft, softCount);
             }
         }
         return;
@@ -1763,7 +1699,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
 void SoftwareRenderer::setVectorSmoothSpans(bool enabled) { gVectorSmoothSpans = enabled; }
 
 bool SoftwareRenderer::hasVectorSmoothSpans() {
-    return pickSmoothSpan(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED, 1.f) != nullptr;
+    return pickSmoothRow(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED, 1.f) != nullptr;
 }
 
 }  // namespace engine
