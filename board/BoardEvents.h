@@ -136,6 +136,14 @@ public:
         : VRNEvent("resource found", kVRNEventResourceFound, data) {}
 };
 
+/// The field's year has a new length (the sum of its season lengths, in moves).
+class VRNEventYearLengthChanged : public VRNEvent {
+public:
+    explicit VRNEventYearLengthChanged(int yearLength)
+        : VRNEvent("VRNEventType::kVRNEventBuildingBoughtResources", kVRNEventYearLengthChanged,
+                   new VRNEventData<int>(yearLength)) {}
+};
+
 /// Which top-bar parts to refresh (1 coins, 32 runes) and whether to animate.
 class UpdateTopBarData : public IVRNEventData {
 public:

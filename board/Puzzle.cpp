@@ -10,15 +10,21 @@
 #include "board/GameRuleset.h"
 #include "core/audio/AudioManager.h"
 #include "core/effects/CustomShaderManager.h"
+#include "core/effects/VRNParticle.h"
+#include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
+#include "data/ResourceDefinition.h"
 #include "engine/actions/Actions.h"
+#include "engine/anim/AnimationNode.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "menus/TopBar.h"
 #include "modes/BoardScene.h"
 #include "profile/Profile.h"
 
@@ -154,10 +160,10 @@ bool Puzzle::CanCollectAOE() const {
 
 void Puzzle::SetShaderOnImage(bool dimmed) {
     if (!mpImage || !engine::GLProgramCache::hasInstance()) return;
-    const char* name = dimmed ? CustomShaderManager::OVERLAY_PUZZLE_SHADER
-                              : engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
-    if (engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(name))
-        mpImage->setGLProgramState(state);
+    engine::GLProgramState* state = dimmed ? CustomShaderManager::CreateDimmedState()
+                                           : engine::GLProgramState::getOrCreateWithGLProgramName(
+                                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    if (state) mpImage->setGLProgramState(state);
 }
 
 void Puzzle::PlaceInBand(int base) {
@@ -245,12 +251,76 @@ void Puzzle::ChangeTypeWithAnimation(PUZZLE_ID id, float delay, std::function<vo
 }
 
 void Puzzle::ChangeTypeWithExplosionAnimation(PUZZLE_ID id, float delay) {
+    engine::AnimationNode* explosion = engine::AnimationNode::create("Animations/explosion.sam");
+    explosion->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    explosion->setPosition(
+        engine::Vec2(mpImageHolder->getContentSize().width * 0.5f, mpImageHolder->getContentSize().height * 0.5f));
+    mpImageHolder->addChild(explosion, kTopZOrder);
     if (id == 37) engine::log("Puzzle", engine::LogLevel::Info, "Changing type to RUBBLE with animation");
     mpImageHolder->runAction(
-        engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([this, id]() {
+        engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([this, id, explosion]() {
+                                      explosion->playSectionAndRemove("01");
                                       ChangeType(id);
                                       if (mpImage) mpImage->setScale(1.f);
                                   })}));
+}
+
+float Puzzle::ChangeMorpherIntoPuzzle(bool explode, PUZZLE_ID id) {
+    const std::string section = explode ? "explode" : "off";
+    AudioManager* audio = AudioManager::GetInstance();
+    if (audio) audio->StopSoundFile(static_cast<SoundName>(108));
+    auto sounds = [explode]() {
+        if (AudioManager* player = AudioManager::GetInstance()) {
+            player->PlaySoundFile(static_cast<SoundName>(107), false, 0.f, 1.f);
+            if (explode) player->PlaySoundFile(static_cast<SoundName>(99), false, 0.f, 1.f);
+        }
+    };
+    float seconds = 0.16f;
+    auto* animated = dynamic_cast<engine::AnimationNode*>(mpImage);
+    if (animated) {
+        seconds = 0.62f;
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.15f), engine::CallFunc::create([this, sounds, section]() {
+                 sounds();
+                 if (auto* image = dynamic_cast<engine::AnimationNode*>(mpImage)) image->playSection(section);
+             }),
+             engine::DelayTime::create(0.466f), engine::CallFunc::create([this, id]() { ChangeType(id); })}));
+    } else {
+        runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.16f), engine::CallFunc::create([this, sounds, id]() {
+                                          sounds();
+                                          ChangeType(id);
+                                      })}));
+    }
+    if (mpImage) mpImage->removeChildByTag(SPECIAL_PARTICLES_TAG, true);
+    if (explode)
+        if (VRNParticleGenerator* particles = VRNParticleGenerator::GetInstance())
+            if (VRNParticle* sparks = particles->GetParticleWithFile("Particles/mine_rune_02_particle.plist")) {
+                sparks->setAutoRemoveOnFinish(true);
+                addChild(sparks, kTopZOrder);
+                // It follows the middle of the image, which the morph scales and replaces.
+                auto follow = [this, sparks](float) {
+                    if (!mpImage) return;
+                    engine::Vec2 middle(mpImage->getContentSize().width * 0.5f,
+                                        mpImage->getContentSize().height * 0.5f);
+                    sparks->setPosition(convertToNodeSpace(mpImage->convertToWorldSpace(middle)));
+                };
+                follow(0.f);
+                sparks->schedule(follow, "follow image");
+            }
+    return seconds;
+}
+
+engine::SpriteFrame* Puzzle::GetSubstituteFlyResource() const {
+    Config* config = Config::GetInstance();
+    const ResourceDefinition* resource =
+        config && mpDefinition ? config->GetResourceDefinition(mpDefinition->GetResource()) : nullptr;
+    if (!resource) return nullptr;
+    std::string name = resource->msGraphicName + ".png";
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return nullptr;
+    name.insert(dot, "_sub");
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
 void Puzzle::Reset() {
@@ -475,23 +545,31 @@ void Puzzle::RemoveFromBoard(float delay, float duration, RemoveAnimation animat
                 {engine::DelayTime::create(delay), engine::ScaleTo::create(duration, 0.f), ready}));
             break;
         case kRemoveFly: {
-            // The coin and rune counters and the resource icons live in the top bar and the
-            // inventory; without them the target is (0, 0) and the tile does not fly.
-            engine::Vec2 target(0.f, 0.f);
+            // Coins and runes fly to their top-bar counters; the resource icons come with the
+            // board's inventory panel, until which a resource tile does not fly.
             int parts = mpDefinition && mpDefinition->IsCoin() ? 1 : (mpDefinition && mpDefinition->IsRune() ? 32 : 0);
+            engine::Vec2 target(0.f, 0.f);
+            if (TopBar::spInstance && parts != 0)
+                target = scene->convertToNodeSpace(parts == 1 ? TopBar::spInstance->GetMoneyWorldPosition()
+                                                              : TopBar::spInstance->GetRunesWorldPosition());
             std::vector<engine::FiniteTimeAction*> steps = {engine::DelayTime::create(delay)};
             if (target.x != 0.f || target.y != 0.f) {
                 float r = BoardRandom::Uniform();
                 float d = 0.5f + 0.3f * r;
                 float o =
                     engine::Director::getInstance()->getWinSize().width * 0.1f * (2.f * BoardRandom::Uniform() - 1.f);
+                std::vector<engine::FiniteTimeAction*> flight;
+                if (engine::SpriteFrame* substitute = GetSubstituteFlyResource())
+                    if (auto* sprite = dynamic_cast<engine::Sprite*>(mpImage))
+                        flight.push_back(
+                            engine::CallFunc::create([sprite, substitute]() { sprite->setSpriteFrame(substitute); }));
                 engine::BezierConfig config;
                 config.endPosition = engine::Vec2(target.x - 5.f, target.y - 15.f);
                 config.controlPoint_1 = engine::Vec2(inScene.x + o, (inScene.y + target.y - 15.f) * 0.5f);
                 config.controlPoint_2 = config.controlPoint_1;
-                steps.push_back(
-                    engine::Spawn::create({engine::ScaleTo::create(d, 0.3f),
-                                           engine::EaseSineInOut::create(engine::BezierTo::create(d, config))}));
+                flight.push_back(engine::ScaleTo::create(d, 0.3f));
+                flight.push_back(engine::EaseSineInOut::create(engine::BezierTo::create(d, config)));
+                steps.push_back(engine::Spawn::create(flight));
                 mfCreditDelay = delay + d;
             }
             if (parts != 0)

@@ -38,6 +38,8 @@ public:
     static float sfPuzzlesScale;
     static constexpr int BLIK_TAG = 126;
     static constexpr int SPECIAL_PARTICLES_TAG = 128;
+    // Above everything else the tile or its holder draws.
+    static constexpr int kTopZOrder = 2147483647;
     static constexpr int SCALE_OVERRIDE_ACTION_TAG = 129;
     static constexpr int kTouchScaleActionTag = 785492;
     static constexpr int kSelectBlinkActionTag = 654;
@@ -74,6 +76,10 @@ public:
     void ChangeType(PUZZLE_ID id);
     void ChangeTypeWithAnimation(PUZZLE_ID id, float delay, std::function<void()> done);
     void ChangeTypeWithExplosionAnimation(PUZZLE_ID id, float delay);
+    /// A morpher turns into `id`, exploding or switching off; the seconds until the change.
+    float ChangeMorpherIntoPuzzle(bool explode, PUZZLE_ID id);
+    /// The resource's "_sub" frame a flying tile shows, or null.
+    engine::SpriteFrame* GetSubstituteFlyResource() const;
 
     void Reset();
     void SetCounter(int counter);

@@ -46,6 +46,18 @@ void AchievementManager::RecalculateAchievementsOfType(int type, int value, int 
     }
 }
 
+void AchievementManager::ResetUnfinishedAchievementsOfType(int type, int parameter, bool resetBest) {
+    for (auto& entry : mmAchievements) {
+        AchievementDefinition* achievement = entry.second;
+        if (achievement->meType != type) continue;
+        if (achievement->mbIsDone && !(achievement->mbIsBadge && achievement->mbIncreaseProgressAfterFinished))
+            continue;
+        if (parameter != kAnyParameter && achievement->miTypeParameter != parameter) continue;
+        achievement->miCurrentScore = 0;
+        if (resetBest) achievement->miBestScore = 0;
+    }
+}
+
 // Badge groups and notices come with the challenges subsystem.
 void AchievementManager::RefreshAchievementsProgress() {}
 

@@ -35,6 +35,10 @@ public:
     /// the parameter is kAnyParameter) to the value.
     void RecalculateAchievementsOfType(int type, int value, int parameter);
     void RefreshAchievementsProgress();
+    /// Starts a period again: every record of the type that is not done (or a badge that keeps
+    /// counting after it is done) and whose parameter matches gets score 0, and best score 0 too
+    /// when asked. No event, no done flag changes.
+    void ResetUnfinishedAchievementsOfType(int type, int parameter, bool resetBest);
     /// Reports every achievement (not badge) to the games service.
     void ReportAllAchievementsToServices();
     bool HasUncollectedReward() const;

@@ -5,8 +5,10 @@
 // that run them join it with the challenges subsystem; until then every load finds nothing to read.
 
 #include <map>
+#include <vector>
 
 class ChallengeDefinition;
+class VillageDefinition;
 
 class ChallengeManager {
 public:
@@ -33,6 +35,20 @@ public:
     /// unlocked by other means. (Revalidating the running village and endless challenges joins the
     /// managers.)
     void MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(int puzzleId);
+
+    // The per-mode managers join with the challenges subsystem: until then no challenge is active
+    // or completed anywhere, and following a village changes nothing.
+    std::vector<ChallengeDefinition*> GetActiveChallenges(int mode, int village) const {
+        (void)mode;
+        (void)village;
+        return {};
+    }
+    int GetCompletedChallengesCount(int mode, int village) const {
+        (void)mode;
+        (void)village;
+        return 0;
+    }
+    void ChangeVillage(VillageDefinition* village) { (void)village; }
 
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }

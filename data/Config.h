@@ -394,6 +394,8 @@ public:
     AdRewardDefinition* GetAdRewardDefinition(int id) const;
     const std::map<int, AdRewardDefinition*>& GetAdRewardDefinitions() const { return mmAdRewards; }
     TradeOfferDefinition* GetTradeOfferDefinitionByID(int id) const;
+    /// Every offer, in ascending id.
+    const std::map<int, TradeOfferDefinition*>& GetTradeOfferDefinitions() const { return mmTradeOffers; }
     /// In id order.
     std::vector<TradeOfferDefinition*> GetTradeOfferDefinitionsForTiers(const std::vector<int>& tiers) const;
     DailyRewardDefinition* GetDailyRewardDefinition(int id) const;

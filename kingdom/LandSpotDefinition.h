@@ -19,6 +19,8 @@ public:
     void AddPathToID(int mapSpotId);
     /// The caravan id at that place of the obstacle list; -1 outside it.
     int getObstacleAt(int index) const;
+    /// The player has unlocked at least the needed number of animal and plant tiles together.
+    bool isEnoughPuzzlesUnlocked() const;
 
     int miDefinitionID;
     int miVillageID;

@@ -7,6 +7,7 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "modes/NextCollectibleBubble.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
@@ -43,9 +44,15 @@ bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveI
 
 void BoardScene::AddCollectible(PUZZLE_ID id, int count, const engine::Vec2&, float) {
     mmCollectibles[id] += count;
+    miPuzzlesCollected += count;
     Config* config = Config::GetInstance();
     PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
     if (kind && kind->GetResource() > 0) mmResources[kind->GetResource()] += count;
+}
+
+void BoardScene::PresentBoardFinishedPopup() {
+    ++miBoardFinishedRequests;
+    engine::log("BoardScene", engine::LogLevel::Info, "the board has finished");
 }
 
 void BoardScene::PuzzleReadyForRemovalCallback(Puzzle* puzzle) {

@@ -49,11 +49,33 @@ public:
     void RemoveCurrentNextCollectibleBubble();
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
+    /// The board has ended. Until the board-finished popup and the scene's exit exist, the request
+    /// is logged and counted.
+    void PresentBoardFinishedPopup();
+    int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
+    /// Rebuilds the inventory's tool list; the inventory panel comes with the full scene.
+    void RefreshInventory() {}
+
     int GetCollectibleQuantity(PUZZLE_ID id) const;
     int GetResourceQuantity(int resource) const;
     const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
     void SetCollectiblesQuantities(const std::map<PUZZLE_ID, int>& quantities) { mmCollectibles = quantities; }
+    const std::map<int, int>& GetResourceCounters() const { return mmResources; }
+    void SetResourcesQuantities(const std::map<int, int>& quantities) { mmResources = quantities; }
     int GetExpGained() const { return miExpGained; }
+    void SetExpGained(int experience) { miExpGained = experience; }
+    /// Tiles credited on this board.
+    int GetPuzzlesCollected() const { return miPuzzlesCollected; }
+    void SetPuzzlesCollected(int count) { miPuzzlesCollected = count; }
+    int GetMovesExtensions() const { return miMovesExtensions; }
+    void SetMovesExtensions(int count) { miMovesExtensions = count; }
+    /// Coins and runes spent on tools bought on this board.
+    int GetGoldSpentOnTools() const { return miGoldSpentOnTools; }
+    int GetRunesSpentOnTools() const { return miRunesSpentOnTools; }
+    void SetSpentOnTools(int gold, int runes) {
+        miGoldSpentOnTools = gold;
+        miRunesSpentOnTools = runes;
+    }
     int GetExperienceDropsSpawned() const { return miExperienceDrops; }
 
 protected:
@@ -70,5 +92,10 @@ protected:
     std::map<int, int> mmResources;
     int miExpGained = 0;
     int miExperienceDrops = 0;
+    int miBoardFinishedRequests = 0;
+    int miPuzzlesCollected = 0;
+    int miMovesExtensions = 0;
+    int miGoldSpentOnTools = 0;
+    int miRunesSpentOnTools = 0;
     NextCollectibleBubble* mpBubble = nullptr;
 };

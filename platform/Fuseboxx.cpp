@@ -2,6 +2,7 @@
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "platform/FuseboxxEvent.h"
 
 Fuseboxx* Fuseboxx::spInstance = nullptr;
 
@@ -44,4 +45,10 @@ void Fuseboxx::AdClosed() {
     if (!mbAdShowing) return;
     mbAdShowing = false;
     sendEvent(new VRNEvent("VRNEventAdClosed", kVRNEventAdClosed, new VRNEventData<std::string>(msShowingZone)));
+}
+
+void Fuseboxx::SendFuseboxxEvent(FuseboxxEvent* event) {
+    if (!event) return;
+    if (mpImplementation) mpImplementation->SendEvent(*event);
+    delete event;
 }

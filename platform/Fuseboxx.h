@@ -13,6 +13,8 @@
 
 #include "platform/IFuseboxx.h"
 
+class FuseboxxEvent;
+
 class Fuseboxx {
 public:
     static Fuseboxx* Create();
@@ -45,6 +47,8 @@ public:
 
     /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
     void RegisterCustomFuseboxxEvent(int event, int value);
+    /// Takes the event, hands it to the implementation (when there is one) and deletes it.
+    void SendFuseboxxEvent(FuseboxxEvent* event);
 
 private:
     Fuseboxx() = default;

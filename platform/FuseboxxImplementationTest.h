@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FuseboxxEvent.h"
 #include "platform/IFuseboxx.h"
 
 class FuseboxxImplementationTest final : public IFuseboxx {
@@ -14,6 +15,10 @@ public:
     bool IsSupported() const override { return mbSupported; }
     std::string GetConfigValue(const std::string& key) const override;
     void RegisterCustomEvent(int event, int value) override { mvCustomEvents.emplace_back(event, value); }
+    /// Keeps the type and the parameter value of each analytics report.
+    void SendEvent(const FuseboxxEvent& event) override {
+        mvSentEvents.emplace_back(event.GetType(), event.GetParameterValue());
+    }
 
     void SetSupported(bool supported) { mbSupported = supported; }
     void SetConfigValue(const std::string& key, const std::string& value) { mmConfig[key] = value; }
@@ -23,10 +28,12 @@ public:
     /// Every key asked for, in order.
     const std::vector<std::string>& GetRequestedKeys() const { return mvRequestedKeys; }
     const std::vector<std::pair<int, int>>& GetCustomEvents() const { return mvCustomEvents; }
+    const std::vector<std::pair<int, std::string>>& GetSentEvents() const { return mvSentEvents; }
 
 private:
     bool mbSupported = true;
     std::map<std::string, std::string> mmConfig;
     mutable std::vector<std::string> mvRequestedKeys;
     std::vector<std::pair<int, int>> mvCustomEvents;
+    std::vector<std::pair<int, std::string>> mvSentEvents;
 };

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class FuseboxxEvent;
+
 class IFuseboxx {
 public:
     virtual ~IFuseboxx() = default;
@@ -13,4 +15,6 @@ public:
     /// The remote configuration value of the key as text; empty when the SDK holds none.
     virtual std::string GetConfigValue(const std::string& key) const = 0;
     virtual void RegisterCustomEvent(int event, int value) = 0;
+    /// One analytics report; the wrapper deletes the event once this returns.
+    virtual void SendEvent(const FuseboxxEvent& event) { (void)event; }
 };

@@ -10,6 +10,8 @@
 #include "core/time/TimeManager.h"
 #include "engine/scene/Scene.h"
 
+class EntityDefinition;
+
 class VillageScene : public engine::Scene {
 public:
     static VillageScene* create(int32_t villageId);
@@ -23,6 +25,12 @@ public:
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
 
     int32_t GetVillageID() const { return miVillageID; }
+    /// An entity whose building would open a slot for the given one, or null. The map's slots are
+    /// not built yet, so no slot stands in the way.
+    EntityDefinition* GetSomeEntityNeededToUnlockSpotForEntity(const EntityDefinition* entity) const {
+        (void)entity;
+        return nullptr;
+    }
     /// Entity ids of the buildings whose bonus is waiting.
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
 

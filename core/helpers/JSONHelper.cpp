@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,9 @@ float number(const rapidjson::Value& object, const char* key) {
     if (!object.IsObject()) return 0.f;
     auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsNumber()) return 0.f;
-    return static_cast<float>(member->value.GetDouble());
+    // A number beyond the float range (outside input) would be undefined when narrowed.
+    return static_cast<float>(
+        std::clamp(member->value.GetDouble(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 int integer(const rapidjson::Value& object, const char* key) {

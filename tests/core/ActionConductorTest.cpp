@@ -20,7 +20,10 @@ namespace {
 class CountingVillage : public VillageDefinition {
 public:
     CountingVillage() : VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0) {}
-    void OnRunAction(int type, float first, float second) override { mvRuns.push_back({type, first, second}); }
+    bool OnRunAction(int type, float first, float second) override {
+        mvRuns.push_back({type, first, second});
+        return true;
+    }
     struct Run {
         int type;
         float first, second;

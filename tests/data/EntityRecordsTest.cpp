@@ -191,11 +191,21 @@ protected:
         mpConfig = Config::Create();
         DataFile lands("Config/land.csv", "id,name\n1,land_01\n", CellRule::kCollapseRuns);
         mpConfig->LoadLandDefinitions(lands);
+        // Entities 2 and 3 are decorations, 4 a part of the castle.
+        DataFile castles("Config/castle.csv",
+                         "header\n"
+                         "2,1,n,g,1,2,1,200,-1,-1,-1,1,60,0,2,0,0,-1\n"
+                         "3,1,n,g,1,3,1,200,-1,-1,-1,1,60,0,2,0,0,-1\n"
+                         "4,1,n,g,1,4,1,200,-1,-1,-1,1,60,0,1,0,1,-1\n",
+                         CellRule::kCollapseRuns);
+        mpConfig->LoadCastleEntities(castles);
         mpConfig->miLandDecoPriceRise = 50;
         LandSave* save = mpConfig->GetLandDefinition(1)->GetLandSave();
         save->addDecorToSpotHistory(1, 2);
         save->addDecorToSpotHistory(1, 3);
+        save->addDecorToSpotHistory(3, 2);
         save->addDecorToSpotHistory(2, 4);
+        save->addDecorToSpotHistory(4, 9);  // no such castle entity
         mDecoration.miLandID = 1;
         mDecoration.miBuyNowPrice = 100;
     }
@@ -205,6 +215,8 @@ protected:
 };
 
 TEST_F(CastlePrice, DecorationsGetDearerWithEveryDecorationBuilt) {
+    // Three decorations built (entity 2 twice); the castle part and the unknown entity do not count.
+    EXPECT_EQ(mpConfig->GetLandDefinition(1)->GetLandSave()->getBuiltDecorationsCount(), 3);
     EXPECT_EQ(mDecoration.GetBuyNowPrice(), 250);
     mDecoration.mbCastle = true;
     EXPECT_EQ(mDecoration.GetBuyNowPrice(), 100);

@@ -118,6 +118,26 @@ TEST_F(LandData, SpotCellsKeepTheirPlaceAndPathsLeadOn) {
     EXPECT_EQ(mpConfig->GetLandSpotDefinitions().size(), 5u);
 }
 
+TEST_F(LandData, ListCellsDropTheirMinusOnesAndPathsKeepFileOrder) {
+    LoadSpots(
+        "1,1,1,0,-1,a,0,-1,-1,-1,0,1\n"
+        "2,2,2,0,3;-1;5,b,0,4;-1;6,9,-1,0,1\n"
+        "3,3,30,0,,c,0,,9,-1,0,1\n"
+        "9,-1,90,0,,d,0,,-1,-1,0,1\n");
+    const LandSpotDefinition* first = mpConfig->GetLandSpotDefinition(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->msNextSpots.empty());
+    EXPECT_TRUE(first->mvCaravanObstacles.empty());
+    EXPECT_EQ(first->getObstacleAt(0), -1);
+    const LandSpotDefinition* second = mpConfig->GetLandSpotDefinition(2);
+    EXPECT_EQ(second->msNextSpots, (std::set<int>{3, 5}));
+    EXPECT_EQ(second->mvCaravanObstacles, (std::vector<int>{4, 6}));
+    EXPECT_EQ(second->getObstacleAt(0), 4);
+    // Two rows with previous spot 9: two paths, spot ids in file order.
+    EXPECT_EQ(mpConfig->GetLandSpotDefinition(9)->mvPaths, (std::vector<int>{2, 30}));
+    EXPECT_FALSE(second->mbVisited);
+}
+
 TEST_F(LandData, ALoadedTwiceSpotGetsItsPathOnce) {
     const std::string rows = "3,2,13,0,,,0,,-1,-1,0,1\n7,-1,17,0,,,0,,3,-1,0,1\n";
     LoadSpots(rows);
@@ -150,7 +170,8 @@ TEST_F(LandData, KingdomLevelsByThreshold) {
         int level;
         int threshold;
     };
-    for (const Case& c : {Case{7, 5}, Case{0, 1}, Case{-5, 1}, Case{12, 10}, Case{5, 5}, Case{1, 1}, Case{10, 10}}) {
+    for (const Case& c :
+         {Case{7, 5}, Case{0, 1}, Case{-5, 1}, Case{12, 10}, Case{50, 10}, Case{5, 5}, Case{1, 1}, Case{10, 10}}) {
         const KingdomLevelDefinition* definition = mpConfig->GetKingdomLevelDefinitionForKingdomLevel(c.level);
         ASSERT_NE(definition, nullptr);
         EXPECT_EQ(definition->miKingdomLevel, c.threshold) << "level " << c.level;

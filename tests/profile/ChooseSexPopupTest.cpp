@@ -30,13 +30,8 @@ protected:
         mHarness->runScene(mpMenu);
     }
     ~ChooseSexPopupTest() override {
+        testsupport::TearDownLaunch();
         mHarness.reset();
-        CloudSaveManager* store = CloudSaveManager::GetInstance();
-        if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
-        Loading::CleanupAllDynamics();
-        Loading::CleanupAllStatics();
-        Settings::Cleanup();
-        Loading::ResetFlags();
     }
     ChooseSexPopup* open() {
         EXPECT_TRUE(mpMenu->TryToAddPopup(kSRPopupTypeChooseSex, nullptr, false));

@@ -77,10 +77,12 @@ protected:
     }
     void TearDown() override {
         mpEvents.reset();
-        mHarness.reset();
         TimeManager::SetWallClock(nullptr);
         Config::Cleanup();
+        // The profile and the store are let go while the harness's writable directory is in use:
+        // without the harness's file utilities they would write into the current directory.
         ProfileTest::TearDown();
+        mHarness.reset();
     }
     InAppDefinition* inApp(int id) { return Config::GetInstance()->GetAllInAppDefinitions().at(id); }
     void runPlainScene() { mHarness->runScene(engine::Scene::create()); }

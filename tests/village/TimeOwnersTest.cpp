@@ -1,11 +1,10 @@
-// The village's owners of time events: the trade port and the village scene.
+// The village scene as an owner of time events (the trade port's are in TradePortTest).
 
 #include <gtest/gtest.h>
 
 #include "core/TimeTestSupport.h"
 #include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
-#include "village/TradePort.h"
 #include "village/VillageScene.h"
 
 namespace {
@@ -15,37 +14,6 @@ protected:
     testsupport::EngineHarness harness;
     timetest::ManagedTime time;
 };
-
-TEST_F(VillageTimeOwners, TradePortTakesOutTheEndedOffersOfItsVillage) {
-    const unsigned long long mine = TradePort::GetOfferTag(7, 2);
-    const unsigned long long other = TradePort::GetOfferTag(7, 3);
-    EXPECT_EQ(mine, makeTimeEventTag(kTimeEventTradeOffer, (7u << 16) | 2u));
-    // One offer ran out before the port existed.
-    time.manager->scheduleTimeEvent(900, TradePort::GetOfferTag(1, 2));
-    time.manager->update(0.f);
-
-    TradePort port(2);
-    EXPECT_FALSE(time.manager->wasEventScheduled(TradePort::GetOfferTag(1, 2)));
-    EXPECT_EQ(time.store.writeDefers, (std::vector<bool>{false}));
-    EXPECT_TRUE(time.manager->hasCallback(&port));
-
-    time.manager->scheduleDeltaTimeEvent(60, mine, false);
-    time.manager->scheduleDeltaTimeEvent(60, other, false);
-    time.advance(60);
-    EXPECT_FALSE(time.manager->wasEventScheduled(mine));
-    EXPECT_TRUE(time.manager->isEventFinished(other));  // another village's port takes it
-    EXPECT_EQ(time.store.writeDefers.size(), 2u);
-}
-
-TEST_F(VillageTimeOwners, TradePortLeavesTheManagerWithItsDestructor) {
-    void* owner = nullptr;
-    {
-        TradePort port(2);
-        owner = &port;
-        EXPECT_TRUE(time.manager->hasCallback(owner));
-    }
-    EXPECT_FALSE(time.manager->hasCallback(owner));
-}
 
 TEST_F(VillageTimeOwners, VillageSceneMarksBonusesAndLeavesThemUntilCollected) {
     const unsigned long long mill = VillageScene::GetBuildingBonusTag(118, 2);

@@ -1,0 +1,125 @@
+// LandSave::Save of a late-game land (40 spot states, 20 decoration spots of five entries, 20 built
+// counts, 30 bonus drops) against its floor: the same document written with the JSON library's
+// pretty writer into the same archive entry. Container writes are held back by an open
+// transaction, so both sides measure the document and the in-memory archive only.
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchReporter.h"
+#include "core/startup/Loading.h"
+#include "data/Config.h"
+#include "data/DataFile.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "kingdom/LandDefinition.h"
+#include "kingdom/LandSave.h"
+#include "profile/CloudSaveManager.h"
+#include "village/BonusDrop.h"
+
+namespace {
+
+struct World {
+    std::string dir;
+    std::string text;  // the late-game document as LandSave::Save writes it
+    rapidjson::Document parsed;
+    LandSave* save = nullptr;
+    std::vector<BonusDropData*> drops;
+
+    World() {
+        char base[] = "/tmp/sr2-bench-land-XXXXXX";
+        dir = std::string(::mkdtemp(base)) + "/";
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+        files->setWritablePath(dir);
+        engine::setLogLevel(engine::LogLevel::Warning);
+        Loading::sbSaveInitialized = true;
+        Config* config = Config::Create();
+        DataFile lands("Config/land.csv", "id,name\n1,land_01\n", CellRule::kCollapseRuns);
+        config->LoadLandDefinitions(lands);
+        save = config->GetLandDefinition(1)->GetLandSave();
+        for (int spot = 1; spot <= 40; ++spot) save->setSpotState(spot, 6 + spot % 3);
+        for (int decorSpot = 1; decorSpot <= 20; ++decorSpot)
+            for (int i = 0; i < 5; ++i) save->addDecorToSpotHistory(decorSpot, decorSpot * 10 + i % 4);
+        for (int d = 0; d < 30; ++d) {
+            drops.push_back(new BonusDropData(static_cast<BonusDropType>(2 + d % 2), 40 + d,
+                                              {120.5f + 31.f * d, 480.25f - 7.5f * d}, "bonus drop - kingdom", -1,
+                                              false));
+            save->addBonusDrop(drops.back());
+        }
+        save->SetCurrentObstacleIndex(1);
+        save->SetTravellingToSpot(41);
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        // Held open for the whole run: every write stays in the archive in memory.
+        store->startTransaction();
+        save->Save();
+        text = store->readSave(save->GetDocumentName());
+        while (!text.empty() && text.back() == '\0') text.pop_back();
+        parsed.Parse(text.c_str());
+    }
+    ~World() {
+        save->Clear();
+        for (BonusDropData* drop : drops) delete drop;
+        CloudSaveManager::GetInstance()->finishTransaction();
+        Config::Cleanup();
+        Loading::sbSaveInitialized = false;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+World* gWorld = nullptr;
+World& world() {
+    if (!gWorld) gWorld = new World();
+    return *gWorld;
+}
+
+void BM_LandSave(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) w.save->Save();
+    state.counters["document_bytes"] = static_cast<double>(w.text.size());
+}
+
+void BM_FloorSave(benchmark::State& state) {
+    World& w = world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    const std::string name = w.save->GetDocumentName();
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 4);
+        w.parsed.Accept(writer);
+        store->writeSave(name, buffer.GetString(), -1, false);
+    }
+}
+
+BENCHMARK(BM_LandSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!InitializeInterleaved(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto m = [&reporter](const char* name) { return reporter.time(name); };
+    if (m("BM_LandSave") > 0 && m("BM_FloorSave") > 0) {
+        std::printf("\nland document of %zu bytes\n", world().text.size());
+        std::printf(
+            "save: LandSave::Save %.1f us, floor (pretty-write the same values, store the entry) %.1f us: "
+            "ratio %.2f\n",
+            m("BM_LandSave"), m("BM_FloorSave"), m("BM_LandSave") / m("BM_FloorSave"));
+        std::printf("goal: ratio within 1.5\n");
+    }
+    delete gWorld;
+    benchmark::Shutdown();
+    return 0;
+}

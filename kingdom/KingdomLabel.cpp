@@ -1,0 +1,111 @@
+#include "kingdom/KingdomLabel.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+#include "core/scene/SRScene.h"
+#include "engine/anim/AnimationNode.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "profile/Profile.h"
+#include "ui/RibbonLabel.h"
+
+namespace {
+
+std::string KingdomName() {
+    const Profile* profile = Profile::GetInstance();
+    return profile ? profile->GetKingdomName() : std::string();
+}
+
+engine::Vec2 Raised(engine::Vec2 point, float by) { return {point.x, point.y + by}; }
+
+engine::Vec2 Middle(engine::Vec2 a, engine::Vec2 b) { return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}; }
+
+}  // namespace
+
+KingdomLabel* KingdomLabel::create() {
+    auto* label = new KingdomLabel();
+    return engine::autoreleasedOrNull(label, label->init());
+}
+
+KingdomLabel::~KingdomLabel() {
+    if (mpBanner) mpBanner->removePartDrawListener(kBannerImage);
+}
+
+bool KingdomLabel::init() {
+    if (!Layer::init()) return false;
+    mpBanner = engine::AnimationNode::create(kBannerFile);
+    mpBanner->setAnchorPoint(0.5f, 0.5f);
+    const engine::Size size = mpBanner->getContentSize();
+    mpBanner->setPosition(size.width * 0.5f, size.height * 0.5f);
+    mpBanner->playSection("01", true);
+    addChild(mpBanner, 0);
+    setContentSize(size);
+    setAnchorPoint(0.5f, 0.5f);
+
+    mpRibbonLabel = RibbonLabel::create(619.f, 103.f);
+    if (!mpRibbonLabel) return false;
+    mpRibbonLabel->setAnchorPoint(0.f, 0.f);
+    mpRibbonLabel->setPosition(0.f, 0.f);
+    mpRibbonLabel->setColor(engine::Color3B::WHITE);
+    mpRibbonLabel->enableShadow(engine::Color4B(218, 103, 16, 255));
+    mpRibbonLabel->setText(KingdomName(), kFontConfigBold65);
+    addChild(mpRibbonLabel, 1);
+
+    mpBanner->setPartDrawListener(
+        kBannerImage, [this](const std::string&, const std::vector<engine::AnimationPartPlacement>& placements) {
+            OnBannerDrawn(placements);
+        });
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    mEventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+
+    RegisterEvents();
+    return true;
+}
+
+void KingdomLabel::update(float dt) {
+    if (mpBanner) mpBanner->update(dt);
+}
+
+void KingdomLabel::OnBannerDrawn(const std::vector<engine::AnimationPartPlacement>& placements) {
+    // Both halves are needed to place the name; with fewer it would be drawn off the banner.
+    if (placements.size() < 2) {
+        mpRibbonLabel->setVisible(false);
+        return;
+    }
+    const engine::Vec2* left = placements[0].corners;
+    const engine::Vec2* right = placements[1].corners;
+    const engine::Vec2 middleBottom = Middle(left[3], right[3]);
+    const engine::Vec2 middleTop = Middle(left[2], right[2]);
+    mpRibbonLabel->setQuadLeft(Raised(left[0], kEndsRaise), Raised(left[1], kEndsRaise), middleBottom, middleTop);
+    mpRibbonLabel->setQuadRight(middleBottom, middleTop, Raised(right[0], kEndsRaise), Raised(right[1], kEndsRaise));
+    mpRibbonLabel->setVisible(true);
+}
+
+bool KingdomLabel::ContainsTouch(engine::Touch* touch) const {
+    const engine::Node* parent = getParent();
+    if (!parent) return false;
+    return getBoundingBox().containsPoint(parent->convertTouchToNodeSpace(touch));
+}
+
+bool KingdomLabel::onTouchBegan(engine::Touch* touch, engine::Event*) { return ContainsTouch(touch); }
+
+void KingdomLabel::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!ContainsTouch(touch)) return;
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(kSoundFirst, false, 0.f, 1.f);
+    if (auto* scene = dynamic_cast<SRScene*>(getScene()))
+        scene->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false);
+}
+
+bool KingdomLabel::HandleEvent(const VRNEvent* event) {
+    if (event && event->GetType() == kVRNEventKingdomNameChanged)
+        mpRibbonLabel->setText(KingdomName(), kFontConfigBold65);
+    return false;
+}
+
+void KingdomLabel::RegisterEvents() { registerListener(this, kVRNEventKingdomNameChanged); }

@@ -1,0 +1,68 @@
+#include "platform/FuseboxxEvent.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+std::string NumberText(float value) {
+    char text[64];
+    if (value == std::floor(value))
+        std::snprintf(text, sizeof text, "%i", static_cast<int>(value));
+    else
+        std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+FuseboxxEvent::FuseboxxEvent(std::string group, std::string parameterName, std::string parameterValue,
+                             FuseboxxEventType type, IFuseboxxVariableData* data)
+    : msGroupName(std::move(group)),
+      msParameterName(std::move(parameterName)),
+      msParameterValue(std::move(parameterValue)),
+      meType(type),
+      mpVariableData(data) {}
+
+FuseboxxEvent::FuseboxxEvent(std::string group, std::string parameterName, float parameterValue, FuseboxxEventType type,
+                             IFuseboxxVariableData* data)
+    : FuseboxxEvent(std::move(group), std::move(parameterName), NumberText(parameterValue), type, data) {}
+
+FuseboxxEvent::~FuseboxxEvent() { delete mpVariableData; }
+
+namespace {
+
+FuseboxxVillageFinishedData* VillageFinishedData(int level, int localLevel, int freeWorkers, int hiredWorkers,
+                                                 int toolsCount, int runesBalance, int coinsBalance, bool allChallenges,
+                                                 bool allBuildings, bool renamed, bool anyIAPBought, int farmVisits,
+                                                 int mineVisits, int seaVisits) {
+    auto* data = new FuseboxxVillageFinishedData();
+    data->miLevel = level;
+    data->miLocalLevel = localLevel;
+    data->miFreeWorkers = freeWorkers;
+    data->miHiredWorkers = hiredWorkers;
+    data->miRunesBalance = runesBalance;
+    data->miCoinsBalance = coinsBalance;
+    data->mbAllChallenges = allChallenges;
+    data->mbAllBuildings = allBuildings;
+    data->mbRenamed = renamed;
+    data->mbAnyIAPBought = anyIAPBought;
+    data->miFarmVisits = farmVisits;
+    data->miMineVisits = mineVisits;
+    data->miSeaVisits = seaVisits;
+    data->miToolsCount = toolsCount;
+    return data;
+}
+
+}  // namespace
+
+FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int level, int localLevel, int freeWorkers,
+                                                           int hiredWorkers, int toolsCount, int runesBalance,
+                                                           int coinsBalance, bool allChallenges, bool allBuildings,
+                                                           bool renamed, bool anyIAPBought, int farmVisits,
+                                                           int mineVisits, int seaVisits)
+    : FuseboxxEvent(
+          "Village finished", "Village ID", static_cast<float>(village), kFuseboxxEventVillageFinished,
+          VillageFinishedData(level, localLevel, freeWorkers, hiredWorkers, toolsCount, runesBalance, coinsBalance,
+                              allChallenges, allBuildings, renamed, anyIAPBought, farmVisits, mineVisits, seaVisits)) {}

@@ -1,0 +1,70 @@
+#pragma once
+// One analytics report: the SDK's group name, the one parameter's name and value (numbers already
+// written as text), the catalogue type and the payload from which the named variables come. The
+// wrapper takes each event, hands it to the bridge and deletes it. This build holds the classes the
+// village sends; the rest of the catalogue joins with the analytics bridge.
+
+#include <string>
+
+/// The catalogue numbers, 0 to 62.
+enum FuseboxxEventType : int {
+    kFuseboxxEventVillageFinished = 21,
+};
+
+class IFuseboxxVariableData {
+public:
+    virtual ~IFuseboxxVariableData() = default;
+};
+
+class FuseboxxEvent {
+public:
+    /// Takes the payload (null allowed).
+    FuseboxxEvent(std::string group, std::string parameterName, std::string parameterValue, FuseboxxEventType type,
+                  IFuseboxxVariableData* data);
+    /// A numeric parameter: an integral value is written with "%i", any other with "%f".
+    FuseboxxEvent(std::string group, std::string parameterName, float parameterValue, FuseboxxEventType type,
+                  IFuseboxxVariableData* data);
+    ~FuseboxxEvent();
+    FuseboxxEvent(const FuseboxxEvent&) = delete;
+    FuseboxxEvent& operator=(const FuseboxxEvent&) = delete;
+
+    FuseboxxEventType GetType() const { return meType; }
+    std::string GetName() const { return msGroupName; }
+    const std::string& GetParameterName() const { return msParameterName; }
+    const std::string& GetParameterValue() const { return msParameterValue; }
+    IFuseboxxVariableData* GetVariableData() const { return mpVariableData; }
+
+private:
+    std::string msGroupName;
+    std::string msParameterName;
+    std::string msParameterValue;
+    FuseboxxEventType meType;
+    IFuseboxxVariableData* mpVariableData;
+};
+
+class FuseboxxVillageFinishedData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miFreeWorkers = 0;
+    int miHiredWorkers = 0;
+    int miRunesBalance = 0;
+    int miCoinsBalance = 0;
+    bool mbAllChallenges = false;
+    bool mbAllBuildings = false;
+    bool mbRenamed = false;
+    bool mbAnyIAPBought = false;
+    int miFarmVisits = 0;
+    int miMineVisits = 0;
+    int miSeaVisits = 0;
+    int miToolsCount = 0;
+};
+
+/// Group "Village finished", keyed by "Village ID".
+class FuseboxxEventVillageFinished : public FuseboxxEvent {
+public:
+    FuseboxxEventVillageFinished(int village, int level, int localLevel, int freeWorkers, int hiredWorkers,
+                                 int toolsCount, int runesBalance, int coinsBalance, bool allChallenges,
+                                 bool allBuildings, bool renamed, bool anyIAPBought, int farmVisits, int mineVisits,
+                                 int seaVisits);
+};

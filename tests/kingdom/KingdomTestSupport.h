@@ -1,0 +1,70 @@
+#pragma once
+// The kingdom suites' set-up: the harness (director, assets, a temporary writable directory), the
+// save step done with the game's save store emptied before and after, an event bus, the texts, the
+// sample world's static and dynamic data, a fresh profile, and the atlases the kingdom map draws.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "challenges/AchievementManager.h"
+#include "core/effects/VRNParticleGenerator.h"
+#include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
+#include "data/Config.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/EngineHarness.h"
+#include "kingdom/LandDefinition.h"
+#include "kingdom/LandSave.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+#include "profile/Settings.h"
+
+namespace kingdomtest {
+
+class KingdomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        VRNEventManager::Create();
+        LocalisationManager::Create();
+        mpConfig = Config::Create();
+        mpConfig->LoadStaticConfigs();
+        mpConfig->LoadDynamicConfigs();
+        Profile::Create();
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        for (const char* atlas : {"Atlases/gui.plist", "Atlases/Animations_Village.plist", "Atlases/land_01.plist"})
+            frames->addSpriteFramesWithFile(atlas);
+    }
+    void TearDown() override {
+        Profile::Cleanup();
+        AchievementManager::Cleanup();
+        Config::Cleanup();
+        LocalisationManager::Cleanup();
+        VRNParticleGenerator::Cleanup();
+        VRNEventManager::Cleanup();
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        Settings::Cleanup();
+        Loading::sbSaveInitialized = false;
+    }
+
+    LandDefinition* land() const { return mpConfig->GetLandDefinition(1); }
+    LandSave* save() const { return land()->GetLandSave(); }
+    static Profile* profile() { return Profile::GetInstance(); }
+    /// The land document as the store holds it, without its NUL.
+    std::string storedDocument() const {
+        std::string text = CloudSaveManager::GetInstance()->readSave(save()->GetDocumentName());
+        while (!text.empty() && text.back() == '\0') text.pop_back();
+        return text;
+    }
+    void storeDocument(const std::string& text) const {
+        CloudSaveManager::GetInstance()->writeSave(save()->GetDocumentName(), text.c_str(), -1, true);
+    }
+
+    testsupport::EngineHarness harness;
+    Config* mpConfig = nullptr;
+};
+
+}  // namespace kingdomtest
