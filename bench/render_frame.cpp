@@ -216,29 +216,30 @@ inline uint32_t scalePixel(uint32_t p, uint32_t f) {
     return rb | ag;
 }
 
-/// One texel read and one premultiplied source-over blend per painted pixel, row by row over the
-/// frame (wrapping round it), with the shortcuts any blender takes: opaque texels are copied,
-/// transparent ones skipped.
-void BM_FillRateFloor(benchmark::State& state) {
-    if (gPixelsPerFrame == 0) {
-        Frame frame;
-        gPixelsPerFrame = measurePixelsPerFrame(frame);
+/// What the floors paint with: the first sprite texture's texels and a frame of their own.
+struct FloorCanvas {
+    std::vector<uint32_t> texels = std::vector<uint32_t>(static_cast<size_t>(kSpriteSide) * kSpriteSide);
+    std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x20202020u);
+
+    FloorCanvas() {
+        engine::Texture2D* texture = makeSpriteTexture(0);
+        std::memcpy(texels.data(), texture->getPixelData().data(), texels.size() * 4);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
-    engine::Texture2D* texture = makeSpriteTexture(0);
-    texture->retain();
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    std::vector<uint32_t> texels(static_cast<size_t>(kSpriteSide) * kSpriteSide);
-    std::memcpy(texels.data(), texture->getPixelData().data(), texels.size() * 4);
-    std::vector<uint32_t> frameBuffer(static_cast<size_t>(kWidth) * kHeight, 0x20202020u);
-    for (auto _ : state) {
-        uint64_t left = gPixelsPerFrame;
+
+    /// `pixels` premultiplied source-over blends, row by row over the frame (wrapping round it),
+    /// with the shortcuts any blender takes: opaque texels are copied, transparent ones skipped.
+    /// `rowSource(y)` gives the texel source of a row, asked for each x in turn.
+    template <typename RowSource>
+    void blend(uint64_t pixels, RowSource rowSource) {
+        uint64_t left = pixels;
         int y = 0;
         while (left > 0) {
             const int n = static_cast<int>(std::min<uint64_t>(left, kWidth));
-            uint32_t* d = frameBuffer.data() + static_cast<size_t>(y) * kWidth;
-            const uint32_t* row = texels.data() + static_cast<size_t>(y % kSpriteSide) * kSpriteSide;
+            uint32_t* d = frame.data() + static_cast<size_t>(y) * kWidth;
+            auto texel = rowSource(y);
             for (int x = 0; x < n; ++x) {
-                const uint32_t t = row[x & (kSpriteSide - 1)];
+                const uint32_t t = texel(x);
                 const uint32_t a = t >> 24;
                 if (a == 255)
                     d[x] = t;
@@ -248,41 +249,48 @@ void BM_FillRateFloor(benchmark::State& state) {
             left -= static_cast<uint64_t>(n);
             y = (y + 1) % kHeight;
         }
-        benchmark::DoNotOptimize(frameBuffer.data());
+        benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
+};
+
+/// One texel read (nearest, untransformed) and one blend per painted pixel.
+void BM_FillRateFloor(benchmark::State& state) {
+    if (gPixelsPerFrame == 0) {
+        Frame frame;
+        gPixelsPerFrame = measurePixelsPerFrame(frame);
+    }
+    FloorCanvas canvas;
+    for (auto _ : state) {
+        canvas.blend(gPixelsPerFrame, [&](int y) {
+            const uint32_t* row = canvas.texels.data() + static_cast<size_t>(y % kSpriteSide) * kSpriteSide;
+            return [row](int x) { return row[x & (kSpriteSide - 1)]; };
+        });
+    }
     state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
-    texture->release();
 }
 BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
-/// One bilinear read and one premultiplied source-over blend per pixel the smooth frame painted:
-/// the four texels around a sample point that moves by a fraction of a texel each pixel, 8-bit
-/// weights, the weighted sum per channel, then the blend with the same shortcuts as above.
+/// One bilinear read and one blend per pixel the smooth frame painted: the four texels around a
+/// sample point that moves by a fraction of a texel each pixel, 8-bit weights, the weighted sum per
+/// channel.
 void BM_BilinearFloor(benchmark::State& state) {
     if (gSmoothPixelsPerFrame == 0) {
         Frame frame(Options{false, true});
         gSmoothPixelsPerFrame = measurePixelsPerFrame(frame);
     }
-    engine::Texture2D* texture = makeSpriteTexture(0);
-    texture->retain();
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    std::vector<uint32_t> texels(static_cast<size_t>(kSpriteSide) * kSpriteSide);
-    std::memcpy(texels.data(), texture->getPixelData().data(), texels.size() * 4);
-    std::vector<uint32_t> frameBuffer(static_cast<size_t>(kWidth) * kHeight, 0x20202020u);
-    constexpr uint32_t kLast = kSpriteSide - 1;
+    FloorCanvas canvas;
+    const uint32_t* texels = canvas.texels.data();
     for (auto _ : state) {
-        uint64_t left = gSmoothPixelsPerFrame;
-        int y = 0;
-        while (left > 0) {
-            const int n = static_cast<int>(std::min<uint64_t>(left, kWidth));
-            uint32_t* d = frameBuffer.data() + static_cast<size_t>(y) * kWidth;
+        canvas.blend(gSmoothPixelsPerFrame, [texels](int y) {
             // A turned walk through the texture in 8.8 fixed point.
             uint32_t u = static_cast<uint32_t>(y * 37) & 0x3FFFu, v = static_cast<uint32_t>(y * 91) & 0x3FFFu;
-            for (int x = 0; x < n; ++x, u += 181, v += 67) {
+            return [texels, u, v](int) mutable {
+                constexpr uint32_t kLast = kSpriteSide - 1;
                 const uint32_t x0 = (u >> 8) & kLast, y0 = (v >> 8) & kLast;
                 const uint32_t x1 = std::min(x0 + 1, kLast), y1 = std::min(y0 + 1, kLast);
                 const uint32_t fx = u & 0xFFu, fy = v & 0xFFu;
+                u += 181, v += 67;
                 const uint32_t t00 = texels[y0 * kSpriteSide + x0], t10 = texels[y0 * kSpriteSide + x1];
                 const uint32_t t01 = texels[y1 * kSpriteSide + x0], t11 = texels[y1 * kSpriteSide + x1];
                 const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
@@ -293,20 +301,11 @@ void BM_BilinearFloor(benchmark::State& state) {
                                          ((t01 >> c) & 0xFFu) * w01 + ((t11 >> c) & 0xFFu) * w11 + 32768u;
                     t |= (sum >> 16) << c;
                 }
-                const uint32_t a = t >> 24;
-                if (a == 255)
-                    d[x] = t;
-                else if (t != 0)
-                    d[x] = t + scalePixel(d[x], 255 - a);
-            }
-            left -= static_cast<uint64_t>(n);
-            y = (y + 1) % kHeight;
-        }
-        benchmark::DoNotOptimize(frameBuffer.data());
-        benchmark::ClobberMemory();
+                return t;
+            };
+        });
     }
     state.counters["pixels"] = static_cast<double>(gSmoothPixelsPerFrame);
-    texture->release();
 }
 BENCHMARK(BM_BilinearFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
