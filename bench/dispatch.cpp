@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ const char* const kEventName = "tick";
 struct Siblings {
     engine::Scene* scene = nullptr;
     engine::EventDispatcher* dispatcher = nullptr;
+    /// In delivery order: the topmost drawn first (higher z, then later arrival).
     std::vector<engine::EventListenerTouchOneByOne*> touchListeners;
     std::vector<engine::EventListenerCustom*> customListeners;
     long calls = 0;
@@ -55,6 +57,18 @@ struct Siblings {
             dispatcher->addEventListenerWithSceneGraphPriority(custom, node);
             customListeners.push_back(custom);
         }
+        // Siblings draw by z, then by arrival; the last drawn is asked first.
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+        std::sort(order.begin(), order.end(), [](int a, int b) { return a % 5 != b % 5 ? a % 5 > b % 5 : a > b; });
+        std::vector<engine::EventListenerTouchOneByOne*> touches;
+        std::vector<engine::EventListenerCustom*> customs;
+        for (int i : order) {
+            touches.push_back(touchListeners[static_cast<size_t>(i)]);
+            customs.push_back(customListeners[static_cast<size_t>(i)]);
+        }
+        touchListeners.swap(touches);
+        customListeners.swap(customs);
         director->runWithScene(scene);
         director->mainLoop(0.f);
     }
@@ -85,12 +99,11 @@ void BM_TouchMoveFloor(benchmark::State& state) {
     engine::EventTouch event;
     event.setEventCode(engine::EventTouch::EventCode::MOVED);
     event.setTouches({touch});
-    // Topmost drawn first: the siblings were added by rising z, then by arrival.
-    std::vector<engine::EventListenerTouchOneByOne*> sorted = siblings.touchListeners;
+    const std::vector<engine::EventListenerTouchOneByOne*> sorted = siblings.touchListeners;
     for (auto _ : state) {
         x = x == 10.f ? 11.f : 10.f;
         touch->setTouchInfo(0, x, 10.f);
-        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) (*it)->onTouchMoved(touch, &event);
+        for (engine::EventListenerTouchOneByOne* listener : sorted) listener->onTouchMoved(touch, &event);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(siblings.calls);
@@ -105,10 +118,10 @@ void BM_CustomEvent(benchmark::State& state) {
 
 void BM_CustomEventFloor(benchmark::State& state) {
     Siblings siblings(static_cast<int>(state.range(0)));
-    std::vector<engine::EventListenerCustom*> sorted = siblings.customListeners;
+    const std::vector<engine::EventListenerCustom*> sorted = siblings.customListeners;
     for (auto _ : state) {
         engine::EventCustom event(kEventName);
-        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) (*it)->getCallback()(&event);
+        for (engine::EventListenerCustom* listener : sorted) listener->getCallback()(&event);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(siblings.calls);
