@@ -191,6 +191,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
             // A dispatch may be iterating a copy that holds this listener: keep it alive until
             // the dispatch ends.
             *it = nullptr;
+            mHasEmptySlots = true;
             mToRelease.push_back(listener);
         } else {
             list->erase(it);
@@ -260,7 +261,10 @@ size_t EventDispatcher::getListenerCount() const {
 // --- dispatch --------------------------------------------------------------------------------
 
 void EventDispatcher::finishDispatch() {
-    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), nullptr), mListeners.end());
+    if (mHasEmptySlots) {
+        mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), nullptr), mListeners.end());
+        mHasEmptySlots = false;
+    }
     std::vector<EventListener*> added;
     added.swap(mToAdd);
     if (!added.empty()) listenersChanged();
@@ -278,6 +282,10 @@ void EventDispatcher::finishDispatch() {
 /// Asks whether each listener of a dispatch may receive: from the kept answers while nothing that
 /// decides them has changed, afresh once a callback has changed something (hidden a node, removed
 /// a listener).
+inline EventDispatcher::Stamp EventDispatcher::stampNow() {
+    return Stamp{Node::getTreeRevision(), Node::getShownRevision(), EventListener::sStateRevision};
+}
+
 struct EventDispatcher::Gate {
     const Receivers& receivers;
     ShownParents parents;
@@ -298,10 +306,6 @@ bool EventDispatcher::canReceive(const EventListener* listener, ShownParents& pa
 void EventDispatcher::listenersChanged() {
     ++EventListener::sStateRevision;
     mOrders.clear();
-}
-
-EventDispatcher::Stamp EventDispatcher::stampNow() {
-    return Stamp{Node::getTreeRevision(), Node::getShownRevision(), EventListener::sStateRevision};
 }
 
 EventDispatcher::Order EventDispatcher::sortedListeners(EventListener::Type type, const std::string* customName,

@@ -115,6 +115,7 @@ private:
     std::map<int, Touch*> mTouches;          ///< retained; fingers that are down
     std::map<std::pair<EventListener::Type, std::string>, CachedOrder> mOrders;  ///< by kind and custom name
     int mDispatchDepth = 0;
+    bool mHasEmptySlots = false;  ///< mListeners holds null slots left by removals during dispatch
     uint64_t mNextOrder = 1;
     bool mEnabled = true;
 };

@@ -58,6 +58,13 @@ private:
 };
 
 class EventListenerTouchOneByOne : public EventListener {
+    // Declared first, so that what every touch move asks of each listener lies next to the base's
+    // flags and node rather than behind the four functions.
+    bool mSwallowTouches = false;
+    // Retained. The first claim lives in the listener itself: a touch move asks every listener,
+    // and most follow one finger at most.
+    Touch* mFirstClaim = nullptr;
+
 public:
     static EventListenerTouchOneByOne* create();
     ~EventListenerTouchOneByOne() override;
@@ -89,10 +96,6 @@ private:
     void unclaim(Touch* touch);
     void unclaimAll();
 
-    bool mSwallowTouches = false;
-    // Retained. The first claim lives in the listener itself: a touch move asks every listener,
-    // and most follow one finger at most.
-    Touch* mFirstClaim = nullptr;
     std::vector<Touch*> mMoreClaims;
 };
 
