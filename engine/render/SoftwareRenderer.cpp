@@ -989,10 +989,14 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), atEnd);
     const __m256i y1 =
         _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(static_cast<int>(p.sampleMaxV)));
-    const __m256i width = _mm256_set1_epi32(static_cast<int>(p.stride / 4));
+    // Texel indices start + row * width from 16-bit pairs (the texture is under 32768 texels each way
+    // on this path).
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
     alignas(32) uint32_t at0[8], at1[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at0), _mm256_add_epi32(_mm256_mullo_epi32(y0, width), start));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at1), _mm256_add_epi32(_mm256_mullo_epi32(y1, width), start));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at0),
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), width));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at1),
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), width));
     const auto* texels = reinterpret_cast<const uint32_t*>(p.texels);
     auto pair = [texels](uint32_t at) {
         uint64_t both;
@@ -1009,6 +1013,9 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0xDD));
     const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0x88));
     const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0xDD));
+    // Clear texels all round (a picture's transparent margin) sample as clear.
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11));
+    if (_mm256_testz_si256(any, any)) return any;
     // The sum of bilinear() regrouped by rows: gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11)
     // + 32768, shifted down by 16. Each row's part is at most 256 * 255 and fits 16 bits; the
     // products with the row weights are split into 16-bit halves, and the low halves' carries
@@ -1091,6 +1098,11 @@ template <BlendKind K, ColorMode C>
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 half = _mm256_set1_ps(0.5f), zeroF = _mm256_setzero_ps(), oneF = _mm256_set1_ps(1.f);
     const float yf = static_cast<float>(y), yc = yf + 0.5f;
+    // The soft edges' terms of EdgeDistance::at for this row.
+    __m256 edgeA[4], edgeB[4], edgeC[4];
+    for (int e = 0; e < softCount; ++e)
+        edgeA[e] = _mm256_set1_ps(soft[e].a), edgeB[e] = _mm256_set1_ps(soft[e].b * yc),
+        edgeC[e] = _mm256_set1_ps(soft[e].c);
     uint64_t painted = 0;
     for (int i = 0; i < n; i += 8) {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
@@ -1100,9 +1112,7 @@ template <BlendKind K, ColorMode C>
         __m256 k = oneF;
         const __m256 xc = _mm256_add_ps(xf, half);
         for (int e = 0; e < softCount; ++e) {
-            const EdgeDistance& d = soft[e];
-            const __m256 at = _mm256_add_ps(
-                _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(d.a), xc), _mm256_set1_ps(d.b * yc)), _mm256_set1_ps(d.c));
+            const __m256 at = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(edgeA[e], xc), edgeB[e]), edgeC[e]);
             k = _mm256_mul_ps(k, _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(at, half), zeroF), oneF));
         }
         const __m256i cover = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(k, _mm256_set1_ps(256.f)), half));
@@ -1157,10 +1167,11 @@ using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int x, int y, const Paint&
 bool gVectorSmoothSpans = true;
 
 /// The vector painter of smooth rows for this paint, or null (the scalar path). The texture must
-/// be two texels wide at least (each row's neighbours are read as a pair).
-SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float maxU) {
+/// be two texels wide at least (each row's neighbours are read as a pair) and under 32768 each way.
+SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float maxU, float maxV) {
 #if defined(SR2_AVX2_SPANS)
-    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f)
+    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f ||
+        maxU >= 32767.f || maxV >= 32767.f)
         return nullptr;
     if (kind == BlendKind::PREMULTIPLIED)
         return mode == kWhite ? &smoothRowAvx2<BlendKind::PREMULTIPLIED, kWhite>
@@ -1169,7 +1180,7 @@ SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float
         return mode == kWhite ? &smoothRowAvx2<BlendKind::STRAIGHT, kWhite>
                               : &smoothRowAvx2<BlendKind::STRAIGHT, kUniform>;
 #else
-    (void)kind, (void)mode, (void)paint, (void)maxU;
+    (void)kind, (void)mode, (void)paint, (void)maxU, (void)maxV;
 #endif
     return nullptr;
 }
@@ -1582,7 +1593,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.sampleMinV = first(rect[1] * fh, paint.maxV);
             paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
         }
-        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.maxU);
+        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.maxU, paint.maxV);
 
         const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
@@ -1699,7 +1710,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
 void SoftwareRenderer::setVectorSmoothSpans(bool enabled) { gVectorSmoothSpans = enabled; }
 
 bool SoftwareRenderer::hasVectorSmoothSpans() {
-    return pickSmoothRow(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED, 1.f) != nullptr;
+    return pickSmoothRow(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED, 1.f, 1.f) != nullptr;
 }
 
 }  // namespace engine
