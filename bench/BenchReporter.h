@@ -64,3 +64,12 @@ inline bool InitializeInterleaved(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     return !benchmark::ReportUnrecognizedArguments(count, args.data());
 }
+
+/// Runs every benchmark asked for, repetitions in turns (see InitializeInterleaved), into
+/// `reporter`; false when an argument is not understood.
+inline bool RunInterleaved(int argc, char** argv, RecordingReporter& reporter) {
+    if (!InitializeInterleaved(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}

@@ -141,10 +141,8 @@ BENCHMARK(BM_CustomEventFloor)->Apply(sizes);
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     for (const char* kind : {"TouchMove", "CustomEvent"}) {
         for (int n : kSizes) {
             const std::string arg = "/" + std::to_string(n);

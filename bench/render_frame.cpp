@@ -346,10 +346,8 @@ BENCHMARK(BM_DynamicSceneStillUnclipped)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     const double frame = reporter.time("BM_RenderFrame"), floor = reporter.time("BM_FillRateFloor");
     if (frame > 0. && floor > 0.)
         std::printf(
