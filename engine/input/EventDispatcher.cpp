@@ -475,9 +475,10 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
     for (size_t i = 0; i < listeners->size(); ++i) {
         auto* listener = static_cast<EventListenerCustom*>((*listeners)[i]);
         if (!mayReceive(i, listener)) continue;
-        auto callback = listener->mCallback;
+        // No copy: a custom listener's function is set once, and the listener outlives the dispatch
+        // even when its callback removes it.
         event->mCurrentTarget = listener->mNode;
-        callback(event);
+        listener->mCallback(event);
         mayReceive.afterCallback();
         if (event->isStopped()) return;
     }
