@@ -1,10 +1,8 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Layer.h"
-#include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
 
 TopBar* TopBar::spInstance = nullptr;
-BottomMenuBar* BottomMenuBar::spInstance = nullptr;
 
 TopBar* TopBar::create(SRScene* scene, VillageDefinition* village, TopBarMode mode) {
     auto* bar = new TopBar();
@@ -35,27 +33,4 @@ bool TopBar::init(SRScene*, VillageDefinition*, TopBarMode mode) {
 engine::Vec2 TopBar::StripPointWorldPosition(float fraction) const {
     const engine::Size& size = getContentSize();
     return convertToWorldSpace(engine::Vec2(size.width * fraction, size.height - kHeight / 2.f));
-}
-
-BottomMenuBar* BottomMenuBar::create(SRScene*, VillageDefinition*, LandDefinition*, BottomMenuBarMode mode) {
-    auto* bar = new BottomMenuBar();
-    if (!bar->init(mode)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
-}
-
-BottomMenuBar::~BottomMenuBar() {
-    if (spInstance == this) spInstance = nullptr;
-}
-
-bool BottomMenuBar::init(BottomMenuBarMode mode) {
-    if (!engine::Node::init()) return false;
-    meMode = mode;
-    setContentSize(engine::Size(kWidth, kHeight));
-    addChild(engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), kWidth, kHeight));
-    spInstance = this;
-    return true;
 }
