@@ -168,9 +168,10 @@ protected:
         return shop ? shop->GetMode() : 0;
     }
     /// A test popup pushed and shown at once as the factory does, past the admission rules.
-    SRPopup* Push(SRPopupType type, bool disablesBeneath = true) {
+    SRPopup* Push(SRPopupType type, bool disablesBeneath = true, bool shadow = false) {
         scenetest::TestPopup* popup = scenetest::TestPopup::create(mpScene, type);
         popup->mbDisablesPopupBeneath = disablesBeneath;
+        popup->mbUsesShadow = shadow;
         mpScene->GetPopupsParent()->addChild(
             popup, SRScene::kPopupBaseZOrder + SRScene::kPopupZOrderStep * mpScene->GetNumberOfActivePopups(),
             SRScene::kPopupTag);
