@@ -81,6 +81,10 @@ BottomMenuBar* BottomMenuBar::create(SRScene* scene, VillageDefinition* village,
 BottomMenuBar::~BottomMenuBar() {
     mpVillage = nullptr;
     UnregisterEvents();
+    // A bar taken out without its override leaves its side menus behind (its parent may be going
+    // too, so they are not removed here): their buttons must no longer call into this bar.
+    for (BottomBarButtonSprite* button : {mpStoreButton, mpAlmanacButton})
+        if (button) button->setCallback(nullptr);
     if (mpStoreMenu) mpStoreMenu->release();
     if (mpAlmanacMenu) mpAlmanacMenu->release();
     if (mpForcingListener) {
@@ -549,60 +553,43 @@ void BottomMenuBar::RefreshButtonsVisibility() {
 
 // ---- events -------------------------------------------------------------------------------------
 
+namespace {
+// Purchases, unlocks, bonuses, level-ups and refresh requests: the run both lists share.
+constexpr VRNEventType kRefreshKinds[] = {kVRNEventNewEntityUnlocked,
+                                          kVRNEventNewMarkerRemoved,
+                                          kVRNEventRequestedBuyingBuildingForResources,
+                                          kVRNEventWorkerBoughtResources,
+                                          kVRNEventToolBought,
+                                          kVRNEventBuildingBoughtGold,
+                                          kVRNEventWorkerBoughtGold,
+                                          kVRNEventToolBoughtGold,
+                                          kVRNEventBonusesSpawnedAfterBuilding,
+                                          kVRNEventMoneyCollectedFromBonus,
+                                          kVRNEventToolCollectedFromBonus,
+                                          kVRNEventResourceCollectedFromBonus,
+                                          kVRNEventPlayerLeveledUp,
+                                          kVRNEventBuildModeEnded,
+                                          kVRNEventAlmanacButtonStateChanged,
+                                          kVRNEventRefreshBottomMenuBar,
+                                          kVRNEventRefreshInAppButton,
+                                          kVRNEventLockInAppButton,
+                                          kVRNEventShopPopupClosed};
+}  // namespace
+
 void BottomMenuBar::RegisterEvents() {
-    for (VRNEventType type : {kVRNEventPopupWillHide,
-                              kVRNEventPopupWillOpen,
-                              kVRNEventPopupClosed,
-                              kVRNEventPopupDestroyed,
-                              kVRNEventNoMoreNotifications,
-                              kVRNEventNewEntityUnlocked,
-                              kVRNEventNewMarkerRemoved,
-                              kVRNEventRequestedBuyingBuildingForResources,
-                              kVRNEventWorkerBoughtResources,
-                              kVRNEventToolBought,
-                              kVRNEventBuildingBoughtGold,
-                              kVRNEventWorkerBoughtGold,
-                              kVRNEventToolBoughtGold,
-                              kVRNEventBonusesSpawnedAfterBuilding,
-                              kVRNEventMoneyCollectedFromBonus,
-                              kVRNEventToolCollectedFromBonus,
-                              kVRNEventResourceCollectedFromBonus,
-                              kVRNEventPlayerLeveledUp,
-                              kVRNEventBuildModeEnded,
-                              kVRNEventAlmanacButtonStateChanged,
-                              kVRNEventRefreshBottomMenuBar,
-                              kVRNEventRefreshInAppButton,
-                              kVRNEventLockInAppButton,
-                              kVRNEventShopPopupClosed,
-                              kVRNEventResourceCountChanged})
+    for (VRNEventType type : {kVRNEventPopupWillHide, kVRNEventPopupWillOpen, kVRNEventPopupClosed,
+                              kVRNEventPopupDestroyed, kVRNEventNoMoreNotifications})
         registerListener(this, type);
+    for (VRNEventType type : kRefreshKinds) registerListener(this, type);
+    registerListener(this, kVRNEventResourceCountChanged);
 }
 
 void BottomMenuBar::UnregisterEvents() {
-    // The listener base removes the popup events it leaves behind.
-    for (VRNEventType type : {kVRNEventPopupDestroyed,
-                              kVRNEventNewEntityUnlocked,
-                              kVRNEventNewMarkerRemoved,
-                              kVRNEventRequestedBuyingBuildingForResources,
-                              kVRNEventWorkerBoughtResources,
-                              kVRNEventToolBought,
-                              kVRNEventBuildingBoughtGold,
-                              kVRNEventWorkerBoughtGold,
-                              kVRNEventToolBoughtGold,
-                              kVRNEventBonusesSpawnedAfterBuilding,
-                              kVRNEventMoneyCollectedFromBonus,
-                              kVRNEventToolCollectedFromBonus,
-                              kVRNEventResourceCollectedFromBonus,
-                              kVRNEventPlayerLeveledUp,
-                              kVRNEventBuildModeEnded,
-                              kVRNEventAlmanacButtonStateChanged,
-                              kVRNEventRefreshBottomMenuBar,
-                              kVRNEventRefreshInAppButton,
-                              kVRNEventLockInAppButton,
-                              kVRNEventShopPopupClosed,
-                              kVRNEventPopupOpened,
-                              kVRNEventResourceCountChanged})
-        unregisterListener(this, type);
+    // The listener base removes the popup events left behind.
+    unregisterListener(this, kVRNEventPopupDestroyed);
+    for (VRNEventType type : kRefreshKinds) unregisterListener(this, type);
+    unregisterListener(this, kVRNEventPopupOpened);
+    unregisterListener(this, kVRNEventResourceCountChanged);
 }
 
 SRScene* BottomMenuBar::RunningScene() const { return mpScene ? mpScene : SRScene::GetRunningSRScene(); }

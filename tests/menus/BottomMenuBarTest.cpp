@@ -745,3 +745,24 @@ TEST_F(BottomBarTest, ShareSpinnerStandsInForTheShareButton) {
     EXPECT_EQ(bar->GetShareAnimationNode(), nullptr);
     EXPECT_TRUE(bar->GetShareButton()->isVisible());
 }
+
+TEST_F(BottomBarTest, TheSideMenusLeaveWithTheBarOrGoQuietWhenLeftBehind) {
+    engine::Node* parent = scene()->GetPopupsParent();
+    for (bool override : {true, false}) {
+        BottomMenuBar* bar = BottomMenuBar::create(scene(), mpVillage, nullptr, kBottomMenuBarModeVillage);
+        parent->addChild(bar, SRScene::kBarZOrder);
+        engine::RefPtr<engine::Menu> almanac(bar->GetAlmanacMenu());
+        engine::RefPtr<BottomBarButtonSprite> button(bar->GetAlmanacButton());
+        ASSERT_EQ(almanac->getParent(), parent);
+        if (override)
+            bar->removeFromParentAndCleanup(true);
+        else
+            parent->removeChild(bar, true);
+        harness().step();
+        EXPECT_EQ(almanac->getParent() == nullptr, override);
+        // Left behind, the almanac button calls into no bar.
+        EXPECT_FALSE(button->getCallback()) << override;
+        button->activate();
+        if (!override) almanac->removeFromParentAndCleanup(true);
+    }
+}
