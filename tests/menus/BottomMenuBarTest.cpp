@@ -11,6 +11,7 @@
 #include "core/effects/VRNParticle.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "data/InAppDefinition.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
@@ -765,4 +766,56 @@ TEST_F(BottomBarTest, TheSideMenusLeaveWithTheBarOrGoQuietWhenLeftBehind) {
         button->activate();
         if (!override) almanac->removeFromParentAndCleanup(true);
     }
+}
+
+TEST_F(BottomBarTest, StoreBadgeSitsByTheAlmanacsSizeAndIsNotAddedOverTheHiddenMarker) {
+    mpConfig->UnlockInAppsForVillageID(1);
+    // One offer on sale: offer 1, the sample world's others taken off sale.
+    for (int id : {32, 40, 201})
+        if (InAppDefinition* other = mpConfig->GetInAppsDefinition(id)) other->miSale = 0;
+    InAppDefinition* offer = mpConfig->GetInAppsDefinition(1);
+    ASSERT_NE(offer, nullptr);
+    offer->miSale = 20;
+    ASSERT_TRUE(profile()->HasSpecialOfferNotifications());
+    BottomMenuBar* bar = AddBar(kBottomMenuBarModeVillage);
+    BottomBarButtonSprite* store = bar->GetStoreButton();
+    auto markers = [store] {
+        int n = 0;
+        for (engine::Node* child : store->getChildren()) n += child->getTag() == BottomMenuBar::kMarkerTag ? 1 : 0;
+        return n;
+    };
+    engine::Node* badge = store->getChildByTag(BottomMenuBar::kMarkerTag);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    const engine::Size almanac = bar->GetAlmanacButtonSize();
+    EXPECT_EQ(badge->getPosition(), Vec2(almanac.width * 0.3f, almanac.height * 0.68f));
+    EXPECT_NE(store->getContentSize(), almanac);
+    EXPECT_EQ(markers(), 2);
+    Send(kVRNEventRefreshInAppButton);
+    EXPECT_EQ(markers(), 2) << "a badge is there: none added";
+    store->removeChild(badge, true);
+    Send(kVRNEventRefreshInAppButton);
+    EXPECT_EQ(markers(), 1) << "the hidden marker counts as a badge";
+    EXPECT_FALSE(store->getChildByTag(BottomMenuBar::kMarkerTag)->isVisible());
+
+    // The special offer hiding applies the rule: no offer left, the first child under the tag goes.
+    offer->miSale = 0;
+    ASSERT_FALSE(profile()->HasSpecialOfferNotifications());
+    SRPopup* popup = Push(kSRPopupTypeSpecialOffer);
+    scene()->TryToDestroyPopup(popup);
+    Settle();
+    EXPECT_EQ(markers(), 0);
+}
+
+TEST_F(BottomBarTest, AShopCallbackWithoutAButtonClosesTheShop) {
+    MakeBuildingAffordable(mpVillage);
+    BottomMenuBar* bar = AddBar(kBottomMenuBarModeVillage);
+    bar->OpenBuildingsCallback(bar->GetBuildingsButton());
+    ASSERT_EQ(ShownShopTab(), kShopModeBuildings);
+    bar->OpenShopCallback(nullptr, kShopModeTools);
+    EXPECT_EQ(bar->GetCurrentSwitchedButton(), nullptr);
+    Settle();
+    EXPECT_EQ(scene()->GetPopupFromStack(kSRPopupTypeVillageShop), nullptr);
+    // The shop hiding switched every shop button off.
+    EXPECT_FALSE(bar->GetButtonState(bar->GetBuildingsButton()));
 }
