@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/Almanac.h"
 #include "core/effects/VRNParticle.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
@@ -17,6 +18,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "harness/InputHelper.h"
+#include "platform/SharePopupData.h"
+#include "shop/InAppsPopup.h"
 #include "tests/menus/BottomBarTestSupport.h"
 #include "ui/FingerPointer.h"
 #include "village/ResourceCountChangedData.h"
@@ -818,4 +821,64 @@ TEST_F(BottomBarTest, AShopCallbackWithoutAButtonClosesTheShop) {
     EXPECT_EQ(scene()->GetPopupFromStack(kSRPopupTypeVillageShop), nullptr);
     // The shop hiding switched every shop button off.
     EXPECT_FALSE(bar->GetButtonState(bar->GetBuildingsButton()));
+}
+
+TEST_F(BottomBarTest, EachButtonAsksForItsPopupWithItsPayload) {
+    int shareKind = 0;
+    VillageDefinition* almanacVillage = nullptr;
+    bool ownAlmanac = false;
+    int storeTab = -1;
+    std::string storeSource;
+    scene()->mmBuilders[kSRPopupTypeShare] = [&](scenetest::TestScene* s, PopupData* data) -> SRPopup* {
+        if (auto* share = dynamic_cast<SharePopupData*>(data)) shareKind = share->meKind;
+        return scenetest::TestPopup::create(s, kSRPopupTypeShare);
+    };
+    scene()->mmBuilders[kSRPopupTypeAlmanac] = [&](scenetest::TestScene* s, PopupData* data) -> SRPopup* {
+        if (auto* almanac = dynamic_cast<AlmanacPopupData*>(data)) {
+            almanacVillage = almanac->mpVillageDefinition;
+            ownAlmanac = almanac->mpFriendKingdomData == nullptr;
+        }
+        return scenetest::TestPopup::create(s, kSRPopupTypeAlmanac);
+    };
+    scene()->mmBuilders[kSRPopupTypeInApps] = [&](scenetest::TestScene* s, PopupData* data) -> SRPopup* {
+        if (auto* store = dynamic_cast<InAppPopupData*>(data)) {
+            storeTab = store->meTab;
+            storeSource = store->msSource;
+        }
+        return scenetest::TestPopup::create(s, kSRPopupTypeInApps);
+    };
+    BottomMenuBar* bar = AddBar(kBottomMenuBarModeVillage);
+    bar->OpenSharePopupCallback(bar->GetShareButton());
+    EXPECT_EQ(shareKind, 2);
+    scene()->TryToDestroyPopup(kSRPopupTypeShare);
+    Settle();
+    bar->AlmanacCallback(bar->GetAlmanacButton());
+    EXPECT_EQ(almanacVillage, mpVillage);
+    EXPECT_TRUE(ownAlmanac);
+    bar->AlmanacCallback(bar->GetAlmanacButton());
+    Settle();
+    bar->OpenInappsCallback(bar->GetStoreButton());
+    EXPECT_EQ(storeTab, kInAppTabExtras);
+    EXPECT_EQ(storeSource, "iap store");
+    scene()->TryToDestroyPopup(kSRPopupTypeInApps);
+    Settle();
+
+    engine::RefPtr<BottomMenuBar> kingdom(BottomMenuBar::create(scene(), nullptr, land(), kBottomMenuBarModeKingdom));
+    kingdom->OpenSharePopupCallback(kingdom->GetShareButton());
+    EXPECT_EQ(shareKind, 1);
+}
+
+TEST_F(BottomBarTest, WithNothingToResearchTheAlmanacBouncesOnlyByItsFallback) {
+    BottomMenuBar* bar = AddBar(kBottomMenuBarModeVillage);
+    Profile* p = profile();
+    p->UnlockedAlmanacTabs[kAlmanacModeEncyclopedia] = {true, false, false, true};
+    p->UnlockedAlmanacTabs[kAlmanacModeBadges] = {true, true, false, false};
+    ASSERT_EQ(mpVillage->GetNumberOfPuzzlesThatCanBeResearched(nullptr), 0);
+    EXPECT_FALSE(bar->ShouldAlmanacBoing(false));
+    EXPECT_FALSE(p->IsAlmanacTabSetAs(kAlmanacModeEncyclopedia, kAlmanacFlagBounce))
+        << "the tiles tab's bounce cleared";
+    EXPECT_TRUE(bar->ShouldAlmanacBoing(true)) << "falls back to the pulse rule";
+    p->PlayerOnKingdom = true;
+    EXPECT_FALSE(bar->ShouldAlmanacBoing(false));
+    EXPECT_TRUE(bar->ShouldAlmanacBoing(true));
 }
