@@ -20,7 +20,6 @@
 #include "kingdom/LandSave.h"
 #include "menus/BottomBarButtonSprite.h"
 #include "menus/BottomMenuBar.h"
-#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 #include "shop/ShopPopup.h"
@@ -93,11 +92,9 @@ public:
 class BottomBarTest : public ::testing::Test {
 protected:
     explicit BottomBarTest(SceneType type = kSceneTypeVillage) {
-        VRNEventManager::Create();
-        Settings::Create();
-        PNManager::Create();
+        // The fixture's bus, settings and queue, with this scene in place of its own.
         mpScene = BarScene::create(type);
-        mpHarness->runScene(mpScene);
+        harness().runScene(mpScene);
         Loading::sbSaveInitialized = true;
         LocalisationManager::Create();
         mpConfig = Config::Create();
@@ -136,16 +133,10 @@ protected:
         LocalisationManager::Cleanup();
         VRNParticleGenerator::Cleanup();
         Loading::sbSaveInitialized = false;
-        mpHarness.reset();
-        CloudSaveManager* store = CloudSaveManager::GetInstance();
-        if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
-        PNManager::Cleanup();
-        Settings::Cleanup();
-        VRNEventManager::Cleanup();
     }
 
     BarScene* scene() const { return mpScene; }
-    testsupport::EngineHarness& harness() { return *mpHarness; }
+    testsupport::EngineHarness& harness() { return mFixture.harness(); }
     static Profile* profile() { return Profile::GetInstance(); }
     LandDefinition* land() const { return mpConfig->GetLandDefinition(1); }
 
@@ -181,7 +172,7 @@ protected:
     }
     void Settle(float seconds = 0.5f) { harness().runFor(seconds); }
 
-    std::unique_ptr<testsupport::EngineHarness> mpHarness = std::make_unique<testsupport::EngineHarness>();
+    scenetest::SceneFixture mFixture;
     BarScene* mpScene = nullptr;
     Config* mpConfig = nullptr;
     VillageDefinition* mpVillage = nullptr;
