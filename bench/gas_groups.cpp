@@ -47,34 +47,9 @@ void BM_FloodFillLabelling(benchmark::State& state) {
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r) kinds[c][r] = IsGasCell(c, r) ? 1 : 0;
     for (auto _ : state) {
-        bool grouped[6][6] = {};
+        // A label is the cell's group flag and names its group.
         int label[6][6] = {};
-        int groups = 0;
-        int stack[36][2];
-        for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 6; ++r) {
-                if (!kinds[c][r] || grouped[c][r]) continue;
-                ++groups;
-                int top = 0;
-                grouped[c][r] = true;
-                stack[top][0] = c;
-                stack[top++][1] = r;
-                while (top > 0) {
-                    --top;
-                    int x = stack[top][0];
-                    int y = stack[top][1];
-                    label[x][y] = groups;
-                    for (int dx = -1; dx <= 1; ++dx)
-                        for (int dy = -1; dy <= 1; ++dy) {
-                            int nx = x + dx;
-                            int ny = y + dy;
-                            if (nx < 0 || ny < 0 || nx > 5 || ny > 5 || grouped[nx][ny] || !kinds[nx][ny]) continue;
-                            grouped[nx][ny] = true;
-                            stack[top][0] = nx;
-                            stack[top++][1] = ny;
-                        }
-                }
-            }
+        int groups = boardbench::LabelComponents(kinds, label, 0);
         benchmark::DoNotOptimize(label);
         benchmark::DoNotOptimize(groups);
     }
