@@ -11,6 +11,7 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandLayer.h"
 #include "menus/BottomMenuBar.h"
+#include "menus/DebugMenu.h"
 #include "menus/MainMenuScene.h"
 #include "menus/TopBar.h"
 #include "notifications/PNManager.h"
@@ -36,6 +37,7 @@ KingdomScene* KingdomScene::create() {
 
 bool KingdomScene::init() {
     if (!SRScene::init()) return false;
+    DebugMenu::getInstance()->attach(this);
     Config* config = Config::GetInstance();
     LandDefinition* land = config ? config->GetLandDefinition(kLandID) : nullptr;
     Profile* profile = Profile::GetInstance();
