@@ -427,6 +427,9 @@ TEST_F(Wanderer, OntoAMapItTakesTheChestAndReportsTheMapDestroyed) {
     Puzzle* mole = Arm(Put(81, 3, 2));
     Puzzle* map = Put(85, 2, 2);
     Puzzle* chest = Put(103, 5, 5);
+    // Kept alive here, so that no new tile can take their addresses.
+    map->retain();
+    chest->retain();
     ASSERT_EQ(mpBoard->GetNumberOfMapsOnBoard(), 1);
     mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS);
     EXPECT_EQ(mpBoard->GetNumberOfMapsOnBoard(), 0);
@@ -435,6 +438,10 @@ TEST_F(Wanderer, OntoAMapItTakesTheChestAndReportsTheMapDestroyed) {
     EXPECT_FALSE(InGrid(map));
     EXPECT_FALSE(InGrid(chest));
     EXPECT_EQ(mpBoard->GetPuzzle(2, 2), mole);
+    EXPECT_EQ(map->getParent(), nullptr);
+    EXPECT_EQ(map->getReferenceCount(), 1u);
+    map->release();
+    chest->release();
 }
 
 // ---- cleanup -----------------------------------------------------------------------------------------
