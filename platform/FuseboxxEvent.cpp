@@ -74,3 +74,6 @@ FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzz
 FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool collected)
     : FuseboxxEvent("Mine rune", "Village ID", static_cast<float>(village), kFuseboxxEventMineRune,
                     new FuseboxxMineRuneData(collected)) {}
+
+FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
+    : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}

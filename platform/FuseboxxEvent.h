@@ -10,6 +10,7 @@
 enum FuseboxxEventType : int {
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventMineRune = 37,
+    kFuseboxxEventICloudButtonClicked = 59,
 };
 
 class IFuseboxxVariableData {
@@ -87,4 +88,11 @@ public:
 class FuseboxxEventMineRuneVillage : public FuseboxxEvent {
 public:
     FuseboxxEventMineRuneVillage(int village, bool collected);
+};
+
+/// Group "iCloud button clicked": the save storage switched, "Mode" being "on" towards the cloud and "off" away from
+/// it.
+class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventICloudButtonClicked(std::string mode);
 };
