@@ -64,7 +64,7 @@ TEST_F(MainMenuPicturesTest, FreshMenuHasItsButtonsOnThePlatesAndNoLevel) {
     EXPECT_FALSE(menu->GetLevelLabel()->isVisible());
     EXPECT_FALSE(HasWhiteText(*picture, Plate(menu, {512, 90}, {113, 80}))) << "no level when fresh";
     // The welcome is printed between the ribbon's pieces.
-    const Rect ribbon = Plate(menu, {512, 200}, {309, 103});
+    const Rect ribbon = Plate(menu, {512, 300}, {309, 103});
     EXPECT_TRUE(HasWhiteText(*picture, Rect(ribbon.origin.x, ribbon.origin.y + 5, ribbon.size.width, 93)));
     // No cross-promotion below level 5: its corner shows the backdrop.
     const Rect banner = WorldBox(menu->GetQMPButton());
