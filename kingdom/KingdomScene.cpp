@@ -11,10 +11,11 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandLayer.h"
 #include "menus/BottomMenuBar.h"
-#include "menus/MainMenuScene.h"
+#include "menus/DebugMenu.h"
 #include "menus/TopBar.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/SpecialOfferPopup.h"
 
@@ -47,17 +48,12 @@ bool KingdomScene::init() {
         profile->InAppsUnlocked = true;
         profile->SharingUnlocked = true;
     }
-    mpLandLayer = LandLayer::create(this, land);
-    if (!mpLandLayer) return false;
-    mpLandLayer->setAnchorPoint(0.f, 0.f);
-    mpLandLayer->setPosition(0.f, 0.f);
-    addChild(mpLandLayer, 0);
-    AddTopBar(kTopBarModeKingdom, nullptr);
-    AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, land);
-    const int manager = profile && profile->ActiveCaravan != -1 ? 1 : -1;
-    sendEvent(new VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
-                           new VRNEventData<int>(manager)));
-    if (profile) profile->SaveProfile();
+    // The land saves itself while it is set up and the profile follows: one container write for both.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    store->startTransaction();
+    const bool built = initLandAndBars(land);
+    store->finishTransaction();
+    if (!built) return false;
     if (config && config->mbWinterHolidaysMode) {
         if (VRNParticle* snow =
                 VRNParticleGenerator::GetInstance()->GetParticleWithFile("Particles/village_snow_01.plist")) {
@@ -66,6 +62,24 @@ bool KingdomScene::init() {
             addChild(snow, 29);
         }
     }
+    DebugMenu::getInstance()->attach(this);
+    return true;
+}
+
+bool KingdomScene::initLandAndBars(LandDefinition* land) {
+    mpLandLayer = LandLayer::create(this, land);
+    if (!mpLandLayer) return false;
+    mpLandLayer->setAnchorPoint(0.f, 0.f);
+    mpLandLayer->setPosition(0.f, 0.f);
+    addChild(mpLandLayer, 0);
+    AddTopBar(kTopBarModeKingdom, nullptr);
+    if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
+    if (BottomMenuBar* bar = AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, land)) bar->RefreshButtonEnablity();
+    Profile* profile = Profile::GetInstance();
+    const int manager = profile && profile->ActiveCaravan != -1 ? 1 : -1;
+    sendEvent(new VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
+                           new VRNEventData<int>(manager)));
+    if (profile) profile->SaveProfile();
     return true;
 }
 
@@ -85,10 +99,7 @@ void KingdomScene::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Eve
 }
 
 bool KingdomScene::onBackButtonPressed(engine::Event*) {
-    // The top bar's back action in the kingdom: to the main menu behind the clouds.
-    LeaveKingdomAndGoToAnotherScene([] {
-        return static_cast<engine::Scene*>(TransitionClouds::create([] { return MainMenuScene::create(false); }));
-    });
+    if (TopBar* bar = GetTopBar()) bar->BackCallback(nullptr);
     return true;
 }
 
