@@ -285,6 +285,9 @@ void AnimationNode::unscheduleTicker() {
 void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const auto& parts = mDefinition->getParts();
     const bool listening = !mDrawListeners.empty();
+    // Headless with nobody listening: the parts' colours and quads would serve no one; a drawing
+    // frame sets them afresh.
+    if (!renderer && !listening) return;
     if (listening) {
         mPlacementScratch.resize(parts.size());
         for (auto& list : mPlacementScratch) list.clear();
