@@ -170,6 +170,16 @@ TEST_F(KingdomSceneTest, TheCastleButtonFollowsTheCastleShop) {
     }
 }
 
+TEST_F(KingdomSceneTest, TheLeavingKingdomHidesOnlyItsOwnBottomBar) {
+    enter();
+    KingdomScene* second = KingdomScene::create();
+    ASSERT_NE(second, nullptr);
+    harness.runScene(second);  // the first one's exit starts while the second one's bar is the global one
+    harness.runFor(1.f);
+    EXPECT_TRUE(second->GetBottomMenuBar()->isVisible());
+    EXPECT_EQ(BottomMenuBar::spInstance, second->GetBottomMenuBar());
+}
+
 TEST_F(KingdomSceneTest, TheTaxesNotificationsAreToldOnTheMap) {
     KingdomScene* scene = enter();
     for (int type = 1000; type <= 1011; ++type)
