@@ -10,6 +10,7 @@
 #include <vector>
 
 class ChallengeDefinition;
+class RoyalQuestDefinition;
 class VillageDefinition;
 
 class ChallengeManager {
@@ -66,6 +67,9 @@ public:
     int LoadEndlessChallenges() { return 1; }
     int LoadCaravanChallenges() { return 1; }
     int LoadRoyalQuests() { return 1; }
+    /// The royal quest whose board is being played. No royal quest is ever in play until the
+    /// royal-quests manager joins the hub: none.
+    RoyalQuestDefinition* GetCurrentlyPlayedRoyalQuest() const { return nullptr; }
 
 private:
     ChallengeManager() = default;

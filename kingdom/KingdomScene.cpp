@@ -4,7 +4,6 @@
 #include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
-#include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
 #include "data/InAppDefinition.h"
 #include "engine/base/Director.h"
