@@ -26,6 +26,8 @@
 #include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
 #include "shop/SpecialOfferPopup.h"
+#include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
 
 namespace {
 
@@ -178,6 +180,29 @@ TEST_F(KingdomSceneTest, TheLeavingKingdomHidesOnlyItsOwnBottomBar) {
     harness.runFor(1.f);
     EXPECT_TRUE(second->GetBottomMenuBar()->isVisible());
     EXPECT_EQ(BottomMenuBar::spInstance, second->GetBottomMenuBar());
+}
+
+TEST_F(KingdomSceneTest, AVillageLeavesOnceForTheKingdomBehindTheClouds) {
+    VillageDefinition* village = mpConfig->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    VillageScene* scene = VillageScene::create(village, false, kSceneTypeMainMenu, nullptr);
+    ASSERT_NE(scene, nullptr);
+    harness.runScene(scene);
+    harness.runFor(0.5f);
+    int built = 0;
+    auto factory = [&built]() -> engine::Node* {
+        ++built;
+        return VillageScene::PrepareKingdomSceneForTransition();
+    };
+    scene->LeaveVillageAndGoToAnotherScene({});
+    EXPECT_EQ(built, 0);
+    scene->LeaveVillageAndGoToAnotherScene(factory);
+    scene->LeaveVillageAndGoToAnotherScene(factory);
+    EXPECT_EQ(built, 1) << "the village is left once";
+    harness.runFor(5.f);
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(kingdom, nullptr);
+    EXPECT_TRUE(profile()->PlayerOnKingdom);
 }
 
 TEST_F(KingdomSceneTest, TheTaxesNotificationsAreToldOnTheMap) {
