@@ -1,6 +1,12 @@
+#include "core/audio/AudioManager.h"
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Layer.h"
+#include "kingdom/KingdomScene.h"
+#include "kingdom/LandDefinition.h"
+#include "kingdom/LandSave.h"
 #include "menus/BottomMenuBar.h"
+#include "menus/MainMenuScene.h"
 #include "menus/TopBar.h"
 
 TopBar* TopBar::spInstance = nullptr;
@@ -32,14 +38,23 @@ bool TopBar::init(SRScene*, VillageDefinition*, TopBarMode mode) {
     return true;
 }
 
+void TopBar::BackCallback(engine::Ref*) {
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(kSoundFirst, false, 0.f, 1.f);
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!kingdom) return;
+    kingdom->LeaveKingdomAndGoToAnotherScene([] {
+        return static_cast<engine::Scene*>(TransitionClouds::create([] { return MainMenuScene::create(false); }));
+    });
+}
+
 engine::Vec2 TopBar::StripPointWorldPosition(float fraction) const {
     const engine::Size& size = getContentSize();
     return convertToWorldSpace(engine::Vec2(size.width * fraction, size.height - kHeight / 2.f));
 }
 
-BottomMenuBar* BottomMenuBar::create(SRScene*, VillageDefinition*, LandDefinition*, BottomMenuBarMode mode) {
+BottomMenuBar* BottomMenuBar::create(SRScene*, VillageDefinition*, LandDefinition* land, BottomMenuBarMode mode) {
     auto* bar = new BottomMenuBar();
-    if (!bar->init(mode)) {
+    if (!bar->init(land, mode)) {
         delete bar;
         return nullptr;
     }
@@ -51,11 +66,36 @@ BottomMenuBar::~BottomMenuBar() {
     if (spInstance == this) spInstance = nullptr;
 }
 
-bool BottomMenuBar::init(BottomMenuBarMode mode) {
+bool BottomMenuBar::init(LandDefinition* land, BottomMenuBarMode mode) {
     if (!engine::Node::init()) return false;
     meMode = mode;
-    setContentSize(engine::Size(kWidth, kHeight));
-    addChild(engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), kWidth, kHeight));
+    mpLand = land;
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    setContentSize(engine::Size(width, kHeight));
+    AddButtonBlock(kButtonSize / 2.f);
+    if (mode == kBottomMenuBarModeKingdom) mpCastleButton = AddButtonBlock(kButtonSize + 100.f);
+    if (mode == kBottomMenuBarModeVillage)
+        for (int shop = 0; shop < 4; ++shop) AddButtonBlock(ShopButtonX(shop));
+    if (mode != kBottomMenuBarModeBoard) AddButtonBlock(width - kButtonSize / 2.f);
+    RefreshButtonEnablity();
     spInstance = this;
     return true;
+}
+
+engine::Node* BottomMenuBar::AddButtonBlock(float x) {
+    auto* block = engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), kButtonSize, kButtonSize);
+    block->setPosition(x - kButtonSize / 2.f, kButtonCentreY - kButtonSize / 2.f);
+    addChild(block);
+    return block;
+}
+
+void BottomMenuBar::RefreshButtonEnablity() {
+    bool castle = false;
+    if (LandSave* save = mpLand ? mpLand->GetLandSave() : nullptr) {
+        save->Refresh();
+        castle = !save->getCastleShopList().empty() && save->IsCastleShopEnabled();
+    }
+    mbCastleEnabled = castle;
+    // A dimmed button is drawn at 100 of 255.
+    if (mpCastleButton) mpCastleButton->setOpacity(castle ? 255 : 100);
 }

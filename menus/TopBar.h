@@ -9,6 +9,9 @@
 
 class SRScene;
 class VillageDefinition;
+namespace engine {
+class Ref;
+}
 
 enum TopBarMode : int32_t {
     kTopBarModeKingdom = 0,
@@ -26,6 +29,11 @@ public:
 
     /// Registers the bar's tooltip sources; nothing to register yet.
     void PrepareTooltips() {}
+    /// Refreshes every part of the bar; the strip has no parts yet.
+    void UpdateAllParts(bool /*animate*/) {}
+    /// The back action: from the kingdom, the main menu behind the clouds. The other scenes' ways
+    /// back come with the bar's buttons. The sender is not used.
+    void BackCallback(engine::Ref* sender);
 
     /// Where the bar's experience bar and counters will sit on the strip, in world space, so that
     /// flights to them have a target until the HUD builds them.

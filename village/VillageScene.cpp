@@ -1,9 +1,12 @@
 #include "village/VillageScene.h"
 
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
+#include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
 VillageScene* VillageScene::create(VillageDefinition* village, bool, SceneType from, const GameRuleset*) {
@@ -55,4 +58,21 @@ bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
             // the village makes of them.
             return false;
     }
+}
+
+void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory) {
+    if (mNextSceneFactory || !factory) return;
+    SetCanShowNotifications(false);
+    RemoveAllPopups();
+    stopAllActions();
+    SetInputEnabled(false);
+    mNextSceneFactory = factory;
+    if (auto* next = dynamic_cast<engine::Scene*>(factory())) engine::Director::getInstance()->replaceScene(next);
+    if (mpVillageDefinition) mpVillageDefinition->Save();
+}
+
+engine::Node* VillageScene::PrepareKingdomSceneForTransition() {
+    const Profile* profile = Profile::GetInstance();
+    const engine::Vec2 point = profile ? profile->CurrentVillagePosition : Profile::kDefaultVillagePosition;
+    return TransitionCloudsZoomOut::create([]() -> engine::Node* { return KingdomScene::create(); }, point, 5.f);
 }
