@@ -18,3 +18,11 @@ bool KingdomScene::init() {
     addChild(engine::LayerColor::create(engine::Color4B(72, 118, 150, 255), win.width, win.height), -1);
     return true;
 }
+
+void KingdomScene::LeaveKingdomAndGoToAnotherScene(const std::function<engine::Node*()>& builder) {
+    if (mbLeaving || !builder) return;
+    auto* next = dynamic_cast<engine::Scene*>(builder());
+    if (!next) return;
+    mbLeaving = true;
+    engine::Director::getInstance()->replaceScene(next);
+}

@@ -35,6 +35,13 @@ public:
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
 
+    /// Leaves the board: a 0.6 s black fade to the board's village, or to the kingdom for a board
+    /// without one. The save and the end-of-stay bookkeeping come with the board's end.
+    void Finish(bool keepBoard, int price, bool withFade);
+    /// The end-of-board popup of the board's kind; it comes with the board's end.
+    void PresentBoardFinishedPopup() {}
+    bool IsFinishing() const { return mbFinishing; }
+
     Board* GetBoard() const { return mpBoard; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
     BoardMode GetBoardMode() const { return meMode; }
@@ -76,4 +83,5 @@ protected:
     int miExpGained = 0;
     int miExperienceDrops = 0;
     NextCollectibleBubble* mpBubble = nullptr;
+    bool mbFinishing = false;
 };

@@ -11,3 +11,7 @@ void TutorialManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
 }
+
+bool TutorialManager::wasTutorialAlreadyPlayed(TutorialType) const { return false; }
+
+void TutorialManager::tryToPlayTutorial(SRScene*, TutorialType type) { mvRequests.push_back(type); }

@@ -1,7 +1,16 @@
 #pragma once
-// The player of scripted tutorials, as far as the loading steps need it: its life cycle. Its
-// creation would load "tutorialManager.vrn"; the tutorials come with their own screens, and until
-// then the manager holds no state.
+// The player of scripted tutorials, as far as the loading steps and the HUD need it: its life cycle
+// and the requests to play. Its creation would load "tutorialManager.vrn"; the tutorials come with
+// their own screens, and until then a request is only recorded and nothing counts as played.
+
+#include <cstdint>
+#include <vector>
+
+class SRScene;
+
+enum TutorialType : int32_t {
+    kTutorialFirstInfluence = 46,
+};
 
 class TutorialManager {
 public:
@@ -13,7 +22,14 @@ public:
     static TutorialManager* GetInstance() { return spInstance; }
     static void Cleanup();
 
+    /// True once the tutorial has been played.
+    bool wasTutorialAlreadyPlayed(TutorialType type) const;
+    /// Plays the tutorial when none plays, else queues it; here the request is recorded.
+    void tryToPlayTutorial(SRScene* scene, TutorialType type);
+    const std::vector<TutorialType>& GetRequests() const { return mvRequests; }
+
 private:
     TutorialManager() = default;
     static TutorialManager* spInstance;
+    std::vector<TutorialType> mvRequests;
 };

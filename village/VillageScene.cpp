@@ -1,8 +1,10 @@
 #include "village/VillageScene.h"
 
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
 #include "village/VillageDefinition.h"
 
@@ -55,4 +57,16 @@ bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
             // the village makes of them.
             return false;
     }
+}
+
+void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& builder) {
+    if (mbLeaving || !builder) return;
+    auto* next = dynamic_cast<engine::Scene*>(builder());
+    if (!next) return;
+    mbLeaving = true;
+    engine::Director::getInstance()->replaceScene(next);
+}
+
+engine::Node* VillageScene::PrepareKingdomSceneForTransition() {
+    return TransitionClouds::create([]() -> engine::Node* { return KingdomScene::create(); });
 }

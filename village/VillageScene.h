@@ -8,6 +8,7 @@
 // full scene; until then the scene is a plain ground.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 
 #include "core/scene/SRScene.h"
@@ -44,6 +45,12 @@ public:
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
     SceneType GetComingFrom() const { return meComingFrom; }
 
+    /// Leaves the village once: the scene becomes what the builder returns (a transition or a
+    /// scene). Collecting the drops and saving come with the full scene.
+    void LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& builder);
+    /// The clouds that build a new kingdom scene.
+    engine::Node* PrepareKingdomSceneForTransition();
+
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
@@ -55,4 +62,5 @@ protected:
     VillageDefinition* mpVillageDefinition = nullptr;
     SceneType meComingFrom = kSceneTypeNone;
     std::set<int32_t> msBonusMarks;
+    bool mbLeaving = false;
 };
