@@ -4,6 +4,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "menus/DebugMenu.h"
+#include "menus/TopBar.h"
+#include "profile/Profile.h"
 
 KingdomScene* KingdomScene::create() {
     auto* scene = new KingdomScene();
@@ -16,6 +18,9 @@ bool KingdomScene::init() {
     DebugMenu::getInstance()->attach(this);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     addChild(engine::LayerColor::create(engine::Color4B(72, 118, 150, 255), win.width, win.height), -1);
+    if (Profile* profile = Profile::GetInstance()) profile->PlayerOnKingdom = true;
+    AddTopBar(kTopBarModeKingdom, nullptr);
+    if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
     return true;
 }
 
