@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "board/BoardEvents.h"
 #include "board/GameRuleset.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
@@ -12,6 +13,7 @@
 #include "core/startup/Loading.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -22,6 +24,7 @@
 #include "profile/Profile.h"
 #include "shop/InAppsPopup.h"
 #include "tests/core/SceneTestSupport.h"
+#include "ui/FingerPointer.h"
 #include "ui/SRScaleBar.h"
 #include "village/VillageDefinition.h"
 
@@ -217,20 +220,128 @@ TEST_F(TopBarTest, TooltipSourcesComeAndGoWithPopups) {
     EXPECT_FALSE(tooltips->IsTooltipAdded(kTooltipSourceExperience));
 }
 
-TEST_F(TopBarTest, VillageBarPicture) {
-    player().GoldUnlocked = player().RunesUnlocked = player().InfluenceUnlocked = player().InAppsUnlocked = true;
-    player().ExpCurrent = 150;
-    player().LevelStartExpLimit = 100;
-    player().NextLevelExpLimit = 200;
+TEST_F(TopBarTest, EventsTheFingerAndTheLatestBar) {
+    player().InfluenceUnlocked = true;
+    TopBar* bar = AddBar(kTopBarModeVillage, mpVillage.get());
+    player().Gold = 77;
+    player().Runes = 5;
+    sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(1, false)));
+    EXPECT_EQ(bar->GetCoinsCounter()->getString(), "77");
+    EXPECT_EQ(bar->GetRunesCounter()->getString(), "0") << "only the bits asked for";
+    player().InAppsUnlocked = false;
+    sendEvent(new VRNEvent("lock", kVRNEventLockInAppButton));
+    EXPECT_EQ(bar->GetRunesCounter()->getString(), "5");
+    EXPECT_FALSE(bar->GetRunesPlusButton()->isVisible());
+
+    bar->TutorialSuggestClickingOnInfluence();
+    ASSERT_TRUE(bar->IsSuggestingClickingOnInfluence());
+    auto* finger = dynamic_cast<FingerPointer*>(scene()->getChildByTag(TopBar::kInfluenceFingerTag));
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getPosition(), bar->GetInfluenceWorldPosition() - Vec2(5.f, 0.f));
+    bar->StopSuggesting();
+    EXPECT_FALSE(bar->IsSuggestingClickingOnInfluence());
+
+    // A newer bar is the one reached; the older one going leaves it so, and the newer one going
+    // leaves none.
+    engine::RefPtr<TopBar> older = TopBar::create(scene(), nullptr, kTopBarModeKingdom);
+    engine::RefPtr<TopBar> newer = TopBar::create(scene(), nullptr, kTopBarModeKingdom);
+    EXPECT_EQ(TopBar::spInstance, newer.get());
+    mFixture->harness().step(0.f);  // only the pointers hold them now
+    older = nullptr;
+    EXPECT_EQ(TopBar::spInstance, newer.get());
+    newer = nullptr;
+    EXPECT_EQ(TopBar::spInstance, nullptr);
+    EXPECT_EQ(bar->GetVisiblePartsOnly().front(), bar->GetBackButton());
+}
+
+// Pictures of the three bars and of a bar over a popup's shadow, on a plain ground.
+class TopBarPictureTest : public TopBarTest {
+protected:
+    TopBarPictureTest() {
+        player().GoldUnlocked = player().RunesUnlocked = player().InfluenceUnlocked = player().InAppsUnlocked = true;
+        player().ExpCurrent = 150;
+        player().LevelStartExpLimit = 100;
+        player().NextLevelExpLimit = 200;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        scene()->addChild(engine::LayerColor::create(kGround, win.width, win.height), -1);
+    }
+    std::unique_ptr<engine::SoftwareRenderer> Shot(const char* name) {
+        auto picture = testsupport::screenshotRunningScene(name);
+        EXPECT_NE(picture, nullptr);
+        return picture;
+    }
+    static engine::Vec2 World(engine::Node* node, const engine::Vec2& point) {
+        return node->convertToWorldSpace(point);
+    }
+    static bool IsGround(const engine::Color4B& p) { return p.r == kGround.r && p.g == kGround.g && p.b == kGround.b; }
+    static engine::Color4B At(const engine::SoftwareRenderer& picture, const engine::Vec2& point) {
+        return picture.readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    }
+    static constexpr engine::Color4B kGround{40, 90, 40, 255};
+    float W() const { return engine::Director::getInstance()->getWinSize().width; }
+    float H() const { return engine::Director::getInstance()->getWinSize().height; }
+};
+
+TEST_F(TopBarPictureTest, Village) {
     TopBar* bar = AddBar(kTopBarModeVillage, mpVillage.get());
     bar->UpdateAllParts(false);
-    auto picture = testsupport::screenshotRunningScene("top_bar_village");
-    ASSERT_NE(picture, nullptr);
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const engine::Color4B ground =
-        picture->readPixel(static_cast<int>(win.width / 2), static_cast<int>(win.height / 2));
-    const engine::Color4B back = picture->readPixel(33, static_cast<int>(win.height) - 33);
-    EXPECT_NE(back, ground) << "the back button at (33, H - 33)";
+    auto picture = Shot("top_bar_village");
+    EXPECT_FALSE(IsGround(At(*picture, {33.f, H() - 33.f}))) << "the back button at (33, H - 33)";
+    // The bar's end frames at both ends of each bar.
+    for (SRScaleBar* piece : {bar->GetCoinsBar(), bar->GetRunesBar(), bar->GetLevelBar(), bar->GetWorkersBar()}) {
+        const engine::Size size = piece->getContentSize();
+        EXPECT_FALSE(IsGround(At(*picture, World(piece, {3.f, size.height / 2.f}))));
+        EXPECT_FALSE(IsGround(At(*picture, World(piece, {size.width - 3.f, size.height / 2.f}))));
+    }
+    // The crest at 0.95 of the level bar; the fill left of the bar's middle at 50 %, not right of it.
+    const engine::Vec2 crest =
+        World(bar->GetLevelBar(), {240.f * 0.95f, bar->GetLevelBar()->getContentSize().height / 2.f - 5.f});
+    EXPECT_EQ(bar->GetCrest()->getParent()->convertToWorldSpace(bar->GetCrest()->getPosition()), crest);
+    engine::ProgressTimer* fill = bar->GetExperienceBar();
+    const engine::Vec2 middle = fill->getParent()->convertToWorldSpace(fill->getPosition());
+    const float quarter = fill->getContentSize().width / 4.f;
+    EXPECT_NE(At(*picture, {middle.x - quarter, middle.y + 6.f}), At(*picture, {middle.x + quarter, middle.y + 6.f}));
+}
+
+TEST_F(TopBarPictureTest, KingdomHasNoLevelBarOnlyTheCrest) {
+    TopBar* bar = AddBar(kTopBarModeKingdom, nullptr);
+    bar->UpdateAllParts(false);
+    auto picture = Shot("top_bar_kingdom");
+    SRScaleBar* level = bar->GetLevelBar();
+    EXPECT_TRUE(IsGround(At(*picture, World(level, {40.f, level->getContentSize().height / 2.f}))));
+    const engine::Vec2 crest = bar->GetCrest()->getParent()->convertToWorldSpace(bar->GetCrest()->getPosition());
+    EXPECT_FALSE(IsGround(At(*picture, crest)));
+    EXPECT_FALSE(IsGround(At(*picture, bar->GetInfluenceWorldPosition())));
+}
+
+TEST_F(TopBarPictureTest, BoardHasNothingRightOfTheRunes) {
+    TopBar* bar = AddBar(kTopBarModeBoard, mpVillage.get());
+    bar->UpdateAllParts(false);
+    auto picture = Shot("top_bar_board");
+    const engine::Vec2 rune = bar->GetRunesWorldPosition();
+    const float right = rune.x + bar->GetRuneIcon()->getContentSize().width / 2.f + 2.f;
+    for (float x = right; x < W(); x += 7.f)
+        for (float y : {H() - 15.f, H() - 33.f, H() - 50.f})
+            ASSERT_TRUE(IsGround(At(*picture, {x, y}))) << x << "," << y;
+}
+
+TEST_F(TopBarPictureTest, OverAnAlmanacItsCountersStayBrightAndTheBackButtonDarkens) {
+    TopBar* bar = AddBar(kTopBarModeVillage, mpVillage.get());
+    bar->UpdateAllParts(false);
+    auto alone = Shot("top_bar_alone");
+    scene()->mmBuilders[kSRPopupTypeAlmanac] = [](scenetest::TestScene* s, PopupData*) -> SRPopup* {
+        SRPopup* popup = scenetest::TestPopup::create(s, kSRPopupTypeAlmanac, {600.f, 400.f});
+        popup->mbUsesShadow = true;
+        return popup;
+    };
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeAlmanac, nullptr, false));
+    mFixture->harness().runFor(0.5f);
+    auto over = Shot("top_bar_over_popup");
+    for (const engine::Vec2& icon : {bar->GetMoneyWorldPosition(), bar->GetInfluenceWorldPosition()})
+        EXPECT_EQ(At(*over, icon), At(*alone, icon)) << "lifted above the shadow";
+    const engine::Color4B before = At(*alone, {33.f, H() - 33.f});
+    const engine::Color4B after = At(*over, {33.f, H() - 33.f});
+    EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b) << "the back button stays under it";
 }
 
 }  // namespace
