@@ -10,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
+#include "menus/TopBar.h"
 #include "modes/NextCollectibleBubble.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -69,6 +70,7 @@ bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveI
         addChild(mpBoard, 1);
     }
     mpBoardNode = mpBoard;
+    AddTopBar(kTopBarModeBoard, mpVillageDefinition);
     return true;
 }
 

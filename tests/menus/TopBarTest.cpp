@@ -9,6 +9,7 @@
 #include "board/GameRuleset.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
 #include "core/popups/PopupData.h"
 #include "core/startup/Loading.h"
 #include "engine/audio/AudioEngine.h"
@@ -218,6 +219,19 @@ TEST_F(TopBarTest, TooltipSourcesComeAndGoWithPopups) {
     tooltips->RemoveAll();
     bar->PrepareTooltips();
     EXPECT_FALSE(tooltips->IsTooltipAdded(kTooltipSourceExperience));
+}
+
+TEST_F(TopBarTest, TheCrestWritesLevelsFrom100Smaller) {
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    for (int level : {99, 100}) {
+        player().Level = level;
+        engine::Sprite* crest = TopBar::CreateLevelCrestNode();
+        auto* label = dynamic_cast<engine::Label*>(crest->getChildByTag(TopBar::kCrestLabelTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), std::to_string(level));
+        const FontConfigType font = level < 100 ? kFontConfigBold30 : kFontConfigBold24;
+        EXPECT_FLOAT_EQ(label->getSystemFontSize(), static_cast<float>(texts->GetFontConfig(font).miSize)) << level;
+    }
 }
 
 TEST_F(TopBarTest, EventsTheFingerAndTheLatestBar) {
