@@ -1,6 +1,7 @@
 // The move search on a full 6 x 6 field board: with no valid chain (the minimum group above every
-// component's size) and with its only move in the far corner, beside labelling all 8-connected
-// components of equal kind on the same grid once.
+// component's size), with its only move in the far corner, with one kind on every cell and a
+// minimum of 11, and with a minimum-3 kind that may chain into an 18-tile region of a minimum-37
+// kind, beside labelling all 8-connected components of equal kind on the same grid once.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
+#include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
 #include "core/events/VRNEventManager.h"
@@ -29,6 +31,9 @@ Board* gBoard = nullptr;
 // Rows top first; 'a'..'e' are the field's five kinds.
 const char* const kNoMove[6] = {"aabbcc", "ddeeaa", "bbccdd", "eeaabb", "ccddee", "aabbcc"};
 const char* const kCorner[6] = {"abcdee", "cdeabe", "eabcde", "bcdeab", "deabcd", "abcdea"};
+const char* const kOneKind[6] = {"aaaaaa", "aaaaaa", "aaaaaa", "aaaaaa", "aaaaaa", "aaaaaa"};
+// 'b' (minimum 37) fills the left half; the lone 'a' tiles (minimum 3) may chain into it.
+const char* const kDeepRegion[6] = {"bbbacd", "bbbcde", "bbbaec", "bbbdcd", "bbbaed", "bbbced"};
 
 void Layout(const char* const rows[6]) {
     for (int r = 0; r < 6; ++r)
@@ -61,6 +66,27 @@ void BM_OnlyMoveInTheFarCorner(benchmark::State& state) {
     if (!gBoard->IsAnyMovePossible()) state.SkipWithError("the corner chain was not found");
 }
 BENCHMARK(BM_OnlyMoveInTheFarCorner)->Unit(benchmark::kMicrosecond);
+
+void BM_OneKindMinimumEleven(benchmark::State& state) {
+    Layout(kOneKind);
+    SetMinGroup(11);
+    for (auto _ : state) benchmark::DoNotOptimize(gBoard->IsAnyMovePossible());
+    if (!gBoard->IsAnyMovePossible()) state.SkipWithError("a chain of eleven was not found");
+}
+BENCHMARK(BM_OneKindMinimumEleven)->Unit(benchmark::kMicrosecond);
+
+void BM_ChainIntoADeepRegion(benchmark::State& state) {
+    Layout(kDeepRegion);
+    SetMinGroup(37);
+    Config* config = Config::GetInstance();
+    config->GetGlobalPuzzleDefinition(1)->SetMinGroup(3);
+    config->GetGlobalPuzzleDefinition(1)->GetConnectionInfo()->AddPuzzleConnection(2);
+    for (auto _ : state) benchmark::DoNotOptimize(gBoard->IsAnyMovePossible());
+    bool found = gBoard->IsAnyMovePossible();
+    config->GetGlobalPuzzleDefinition(1)->GetConnectionInfo()->RemovePuzzleConnection(2);
+    if (found) state.SkipWithError("the board was meant to have no move");
+}
+BENCHMARK(BM_ChainIntoADeepRegion)->Unit(benchmark::kMicrosecond);
 
 // The floor: one labelling of the 8-connected components of equal kind on the same grid.
 void BM_ComponentLabelling(benchmark::State& state) {
@@ -116,6 +142,11 @@ int main(int argc, char** argv) {
         if (s("BM_OnlyMoveInTheFarCorner") > 0)
             std::printf("only move in the far corner: ratio %.1f (goal: within 20x)\n",
                         s("BM_OnlyMoveInTheFarCorner") / floor);
+        if (s("BM_OneKindMinimumEleven") > 0)
+            std::printf("one kind, minimum 11: ratio %.1f (goal: within 50x)\n", s("BM_OneKindMinimumEleven") / floor);
+        if (s("BM_ChainIntoADeepRegion") > 0)
+            std::printf("chain into a deep region: ratio %.1f (goal: within 50x)\n",
+                        s("BM_ChainIntoADeepRegion") / floor);
     }
     gField.TearDown();
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
 #include "data/PuzzleDefinition.h"
+#include "data/TreasureDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -220,10 +221,14 @@ bool Board::HandleEvent(const VRNEvent* event) {
         case kVRNEventPopupDestroyed: {
             auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
             int popupType = data && data->value ? static_cast<int>(data->value->mePopupType) : -1;
-            if ((meState == BOARD_STATE_STARTED || meState == BOARD_STATE_DISCOVERING_NEW_PUZZLES) && popupType == 16) {
+            if (popupType == kSRPopupTypeChestOpened) RefreshAfterChestReward();
+            if ((meState == BOARD_STATE_STARTED || meState == BOARD_STATE_DISCOVERING_NEW_PUZZLES) &&
+                popupType == kSRPopupTypePuzzleDiscovery) {
+                if (mpPresentedDiscovery) ChangeBushesToPuzzles(mpPresentedDiscovery->GetPuzzleID());
+                mpPresentedDiscovery = nullptr;
                 ChangeState(meState);
             } else if (meState == BOARD_STATE_OPENING_CHEST ||
-                       (meState == BOARD_STATE_OPENING_PRESENT && popupType == 16)) {
+                       (meState == BOARD_STATE_OPENING_PRESENT && popupType == kSRPopupTypePuzzleDiscovery)) {
                 ChangeState(BOARD_STATE_UPDATING_MORPHERS);
             }
             break;
@@ -248,6 +253,30 @@ bool Board::HandleEvent(const VRNEvent* event) {
             break;
     }
     return false;
+}
+
+void Board::RefreshAfterChestReward() {
+    if (!mpTreasure) return;
+    constexpr int kCoins = 1, kExperience = 2 | 4, kRunes = 32;
+    int parts = 0;
+    switch (mpTreasure->meRewardType) {
+        case 1:
+            parts = mpTreasure->miRewardID == 1 ? kCoins : mpTreasure->miRewardID == 2 ? kRunes : 0;
+            break;
+        case 2:
+            if (!(mpRuleset && mpRuleset->mbVillageResources)) parts = kCoins;
+            break;
+        case 3:
+            if (mpRuleset) mpRuleset->PreprocessToolsEntities();
+            if (mpScene) mpScene->RefreshInventory();
+            break;
+        case 4:
+            parts = mpRuleset && mpRuleset->mbGrantsExperience ? kExperience : kCoins;
+            break;
+        default:
+            break;
+    }
+    if (parts) sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(parts, true)));
 }
 
 void Board::HandleNewPuzzleSpawn(Puzzle* puzzle) {

@@ -18,6 +18,7 @@
 #include "board/BoardState.h"
 #include "board/Puzzle.h"
 #include "core/events/VRNEventListener.h"
+#include "core/popups/SRPopupType.h"
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 #include "engine/scene/Layer.h"
@@ -223,8 +224,10 @@ public:
     void AddRecentlyDiscoveredPuzzle(PuzzleDefinition* definition) { msRecentlyDiscovered.insert(definition); }
     void CheckForTutorials();
     void RemoveFinishedPuzzles();
+    /// A popup of the type is on the scene's stack or waits in its queue.
+    bool IsPopupShownOrQueued(SRPopupType type) const;
 
-    // Steps whose own Parts are built elsewhere; each enters the next state of the chain.
+    // The obstacle, morpher, gas and shuffle steps; each ends by entering the next state of the chain.
     void UpdateObstacles_Immovables();
     void UpdateMorphers();
     void UpdateObstacles_Destroyers();
@@ -247,6 +250,9 @@ public:
     /// Undoes the last move once; false when there is nothing to undo.
     bool StepBack();
     void ClearStatesSaves();
+    /// At the start of a move: what the profile gained or spent while the board waited (purchases,
+    /// grants) joins both saves' balances, so that a step back never takes it back.
+    void KeepBalancesChangedWhileWaiting();
     bool CanRestoreForNextYear() const;
     /// False when the kept board reads as cleared; the caller then fills a new board.
     bool RestoreForNextYear();
@@ -286,6 +292,8 @@ public:
     bool mbToolInUse = false;
     bool mbPopupOrResearchPending = false;
     bool mbFinishRequested = false;
+    // Set by the inventory when the step-back tool was bought; its price stays paid because a step
+    // back moves the balances by the move's own change only.
     bool mbStepBackBought = false;
     bool mbAutoplay = false;
     std::function<void()> mOnWaitingCallback;
@@ -313,12 +321,21 @@ protected:
     // Empties the background tiles and creates the saved ones for the mode's rules to take; a
     // restore ticks them, the kept board of the next visit does not.
     void PlaceSavedBackgroundPuzzles(const BoardSave& save, bool tick);
-    void RestoreCommonState(BoardSave* save);
+    // What every restore and the step back put back alike; the kept board of the next visit
+    // starts with the factory's own spawning mode.
+    void RestoreCommonState(BoardSave* save, bool withSpawningMode);
+    // Asks for the first waiting kind's discovery popup; when none comes, shows the kind and
+    // re-enters `state` as the popup's closing would.
+    void PresentNextDiscovery(BoardState state);
+    // Whether a popup will still close and move an opening chest or present on.
+    bool IsContentPopupPending(BoardState state) const;
+    // The chest popup has closed: the top bar part and the tool list of the reward's kind refresh.
+    void RefreshAfterChestReward();
     bool IsRoyalQuestBoard() const { return false; }
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
     void DropTilesWaitingForRemoval();
-    // The collection the mine and sea boards share until their own Parts: remove and credit the
+    // The collection the mine and sea boards share until they have their own: remove and credit the
     // tiles, send 83, count the move, lower the cooldowns, request replacements and refill.
     void CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection);
     // Drops a tile placed above the grid into the lowest empty cell of its column.
@@ -352,6 +369,7 @@ protected:
     std::vector<PUZZLE_ID> mvChainKinds;
     PUZZLE_ID miHighlighted[2] = {0, 0};
     std::set<PuzzleDefinition*> msRecentlyDiscovered;
+    PuzzleDefinition* mpPresentedDiscovery = nullptr;  // the kind whose discovery popup is up
     bool mbShuffling = false;
     std::vector<Puzzle*> mvActiveObstacles;
     std::vector<Puzzle*> mvSavedObstacles;

@@ -321,9 +321,9 @@ void Board::SwitchBackgroundPuzzles(const Puzzle* puzzle) {
 void Board::SetBackgroundShading(bool on) {
     mbBackgroundShaded = on;
     if (!mpBackground || !engine::GLProgramCache::hasInstance()) return;
-    const char* name =
-        on ? CustomShaderManager::OVERLAY_PUZZLE_SHADER : engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
-    engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(name);
+    engine::GLProgramState* state = on ? CustomShaderManager::CreateDimmedState()
+                                       : engine::GLProgramState::getOrCreateWithGLProgramName(
+                                             engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
     if (!state) return;
     mpBackground->setGLProgramState(state);
     if (meMode == kBoardModeSea && mpBorder)

@@ -39,6 +39,7 @@ bool Board::CollectChain() {
         return false;
     }
 
+    KeepBalancesChangedWhileWaiting();
     if (meMode != kBoardModeSea && CanChestBeOpened()) {
         ChangeState(BOARD_STATE_OPENING_CHEST);
         ChestOpened();

@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "core/audio/AudioManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/MorpherDefinition.h"
 #include "data/PuzzleDefinition.h"
@@ -154,8 +155,8 @@ void Board::ManageNextPuzzleBubble(const engine::Vec2& point) {
             if (*chest == mvChain.back() || wasOpen) PlayOnce(121);
             return;
         }
-        // The chest's required count comes with the chest records; without them only the chest itself is needed.
-        current->SetNextCollectibleCounter(std::max(0, -length + 1));
+        const int required = mpChest ? mpChest->miChainExtra : 0;
+        current->SetNextCollectibleCounter(std::max(0, required - length + 1));
         return;
     }
 

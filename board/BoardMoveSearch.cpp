@@ -110,10 +110,135 @@ namespace {
 struct MoveSearchCache {
     std::map<PUZZLE_ID, std::vector<bool>> mmLegal;
     std::map<PUZZLE_ID, std::vector<bool>> mmHopeless;
-    // Scratch buffers of the reachability walk, kept across start tiles.
+    // Cells known to lie in a component large enough for the start kind's bound.
+    std::map<PUZZLE_ID, std::vector<bool>> mmLargeEnough;
+    // Scratch buffers of the reachability walks, kept across start tiles.
     std::vector<bool> mvReached;
     std::vector<int> mvOpen;
+    std::vector<bool> mvInPath;
 };
+
+using KindFlags = std::vector<bool>;
+
+KindFlags ToFlags(const std::set<PUZZLE_ID>& kinds) {
+    KindFlags flags(static_cast<size_t>(kinds.empty() || *kinds.rbegin() < 0 ? 1 : *kinds.rbegin() + 1), false);
+    for (PUZZLE_ID id : kinds)
+        if (id >= 0) flags[static_cast<size_t>(id)] = true;
+    return flags;
+}
+
+bool Has(const KindFlags& flags, PUZZLE_ID id) {
+    return id >= 0 && static_cast<size_t>(id) < flags.size() && flags[static_cast<size_t>(id)];
+}
+
+// The tiles reachable from a cell through cells of legal kinds that `blocked` does not hold,
+// counted up to `enough` (the walk stops there).
+int CountReachable(const Board& board, int fromCell, const KindFlags& legal, const std::vector<bool>& blocked,
+                   int enough, MoveSearchCache& scratch) {
+    const int rows = board.GetRowsCount();
+    const int columns = board.GetColumnsCount();
+    std::vector<bool>& reached = scratch.mvReached;
+    reached.assign(static_cast<size_t>(columns * rows), false);
+    std::vector<int>& open = scratch.mvOpen;
+    open.clear();
+    open.push_back(fromCell);
+    reached[static_cast<size_t>(fromCell)] = true;
+    int count = 0;
+    while (!open.empty() && count < enough) {
+        int cell = open.back();
+        open.pop_back();
+        int column = cell / rows;
+        int row = cell % rows;
+        for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+                int next = c * rows + r;
+                if (reached[static_cast<size_t>(next)] || blocked[static_cast<size_t>(next)]) continue;
+                Puzzle* neighbour = board.GetPuzzle(c, r);
+                if (!neighbour || !Has(legal, neighbour->GetPuzzleID())) continue;
+                reached[static_cast<size_t>(next)] = true;
+                open.push_back(next);
+                ++count;
+            }
+    }
+    return count;
+}
+
+// Depth first over the simple paths from a start tile; `valid(path)` ends the search with true.
+// `legalFor(path)` gives the kinds that may extend a path (asked again only when a kind new to the
+// path joins it), and `needed(path)` a length below which neither the path nor any extension of it
+// is valid. A
+// branch whose path plus the tiles still reachable from its end falls short of that length is not
+// walked, so a region that can never reach its minimum is not enumerated path by path. Only the
+// current path and its untried neighbours are held.
+template <class Legal, class Valid, class Needed>
+bool SearchPaths(const Board& board, Puzzle* start, KindFlags startLegal, Legal legalFor, Valid valid, Needed needed,
+                 MoveSearchCache& scratch) {
+    const int rows = board.GetRowsCount();
+    const int columns = board.GetColumnsCount();
+    if (start->GetColumn() < 0 || start->GetColumn() >= columns || start->GetRow() < 0 || start->GetRow() >= rows)
+        return false;
+    struct Step {
+        std::vector<Puzzle*> mvNext;
+        size_t miTried = 0;
+        size_t miLegal = 0;        // index into the legal sets
+        bool mbOwnsLegal = false;  // the set was made when this step's tile joined
+    };
+    std::vector<Puzzle*> path = {start};
+    std::vector<bool>& inPath = scratch.mvInPath;
+    inPath.assign(static_cast<size_t>(columns * rows), false);
+    auto cellOf = [rows](const Puzzle* tile) { return tile->GetColumn() * rows + tile->GetRow(); };
+    inPath[static_cast<size_t>(cellOf(start))] = true;
+    std::vector<KindFlags> legalSets;
+    legalSets.push_back(std::move(startLegal));
+    std::vector<Step> steps;
+    // Enters the path's end: false when the branch cannot succeed, else its step is pushed.
+    auto enter = [&](size_t legalIndex, bool ownsLegal, int wanted) {
+        const KindFlags& legal = legalSets[legalIndex];
+        int missing = wanted - static_cast<int>(path.size());
+        if (missing > 0 && CountReachable(board, cellOf(path.back()), legal, inPath, missing, scratch) < missing)
+            return false;
+        Step step;
+        step.miLegal = legalIndex;
+        step.mbOwnsLegal = ownsLegal;
+        for (Puzzle* neighbour : board.GetNeighbours(path.back()))
+            if (!inPath[static_cast<size_t>(cellOf(neighbour))] && Has(legal, neighbour->GetPuzzleID()))
+                step.mvNext.push_back(neighbour);
+        steps.push_back(std::move(step));
+        return true;
+    };
+    // No chain shorter than its bound is valid, so the validity test waits for the bound.
+    int wanted = needed(path);
+    if (static_cast<int>(path.size()) >= wanted && valid(path)) return true;
+    if (!enter(0, false, wanted)) return false;
+    while (!steps.empty()) {
+        Step& step = steps.back();
+        if (step.miTried == step.mvNext.size()) {
+            if (step.mbOwnsLegal) legalSets.pop_back();
+            steps.pop_back();
+            inPath[static_cast<size_t>(cellOf(path.back()))] = false;
+            path.pop_back();
+            continue;
+        }
+        Puzzle* next = step.mvNext[step.miTried++];
+        size_t legalIndex = step.miLegal;
+        bool newKind = std::none_of(path.begin(), path.end(),
+                                    [next](const Puzzle* p) { return p->GetPuzzleID() == next->GetPuzzleID(); });
+        path.push_back(next);
+        inPath[static_cast<size_t>(cellOf(next))] = true;
+        wanted = needed(path);
+        if (static_cast<int>(path.size()) >= wanted && valid(path)) return true;
+        if (newKind) {
+            legalSets.push_back(ToFlags(legalFor(path)));
+            legalIndex = legalSets.size() - 1;
+        }
+        if (!enter(legalIndex, newKind, wanted)) {
+            inPath[static_cast<size_t>(cellOf(next))] = false;
+            path.pop_back();
+            if (newKind) legalSets.pop_back();
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -129,10 +254,20 @@ bool Board::SearchFromStartingPuzzle(Puzzle* start, void* opaqueCache) const {
         if (mapStart) return AreMapChainRequirementsMetForChain(chain);
         return static_cast<int>(chain.size()) >= GetMinGroupForChain(chain);
     };
+    // A length no extension of a chain can be valid below: a map chain's required tiles, else the
+    // largest minimum group among the chain's tiles (a morpher chain's own requirement may lie
+    // below it, so such a chain is bounded by nothing).
+    auto needed = [&](const std::vector<Puzzle*>& chain) {
+        if (mapStart) return (mpChest ? mpChest->miChainExtra : 0) + 2;
+        if (mbMorpherChain) return 0;
+        int minimum = 0;
+        for (const Puzzle* tile : chain) minimum = std::max(minimum, tile->GetMinGroup());
+        return minimum;
+    };
+    auto legalFor = [this](const std::vector<Puzzle*>& chain) { return GetAllLegalPuzzlesForChain(chain); };
     // Every chain from the start stays inside the tiles reachable through legal steps of its first
-    // kind (later kinds only narrow the legal set, and the minimum only grows), so a component
-    // smaller than the start's minimum has no valid chain. This keeps the search from walking every
-    // simple path of a region that can never reach its minimum.
+    // kind (later kinds only narrow the legal set, and the bound only grows), so a component smaller
+    // than the start's bound has no valid chain; its other tiles of the start's kind share the answer.
     if (!mapStart) {
         const int rows = GetRowsCount();
         const int cells = GetColumnsCount() * rows;
@@ -140,64 +275,34 @@ bool Board::SearchFromStartingPuzzle(Puzzle* start, void* opaqueCache) const {
         std::vector<bool>& hopeless = cache->mmHopeless[kind];
         if (hopeless.empty()) hopeless.assign(static_cast<size_t>(cells), false);
         const int startCell = start->GetColumn() * rows + start->GetRow();
-        if (startCell >= 0 && startCell < cells && hopeless[static_cast<size_t>(startCell)]) return false;
+        if (startCell < 0 || startCell >= cells) return false;
+        if (hopeless[static_cast<size_t>(startCell)]) return false;
         std::vector<bool>& legal = cache->mmLegal[kind];
-        if (legal.empty()) {
-            std::set<PUZZLE_ID> kinds = GetAllLegalPuzzlesForPuzzle(kind);
-            legal.assign(static_cast<size_t>(kinds.empty() ? 1 : *kinds.rbegin() + 1), false);
-            for (PUZZLE_ID id : kinds)
-                if (id >= 0) legal[static_cast<size_t>(id)] = true;
-        }
-        auto isLegal = [&legal](PUZZLE_ID id) {
-            return id >= 0 && static_cast<size_t>(id) < legal.size() && legal[static_cast<size_t>(id)];
-        };
-        std::vector<bool>& reached = cache->mvReached;
-        reached.assign(static_cast<size_t>(cells), false);
-        std::vector<int>& open = cache->mvOpen;
-        open.clear();
-        open.push_back(startCell);
-        reached[static_cast<size_t>(startCell)] = true;
-        int count = 1;
-        while (!open.empty()) {
-            int cell = open.back();
-            open.pop_back();
-            int column = cell / rows;
-            int row = cell % rows;
-            for (int c = std::max(column - 1, 0); c <= std::min(column + 1, GetColumnsCount() - 1); ++c)
-                for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
-                    int next = c * rows + r;
-                    if (reached[static_cast<size_t>(next)]) continue;
-                    Puzzle* neighbour = GetPuzzle(c, r);
-                    if (!neighbour || !isLegal(neighbour->GetPuzzleID())) continue;
-                    reached[static_cast<size_t>(next)] = true;
-                    open.push_back(next);
-                    ++count;
-                }
-        }
-        const int minimum = GetMinGroupForChain({start});
-        if (count < minimum) {
-            // The other tiles of the start's kind in this component share the answer.
+        if (legal.empty()) legal = ToFlags(GetAllLegalPuzzlesForPuzzle(kind));
+        std::vector<bool>& largeEnough = cache->mmLargeEnough[kind];
+        if (largeEnough.empty()) largeEnough.assign(static_cast<size_t>(cells), false);
+        const int minimum = needed({start});
+        if (!largeEnough[static_cast<size_t>(startCell)]) {
+            std::vector<bool>& none = cache->mvInPath;
+            none.assign(static_cast<size_t>(cells), false);
+            const bool small = 1 + CountReachable(*this, startCell, legal, none, cells, *cache) < minimum;
+            // The other tiles of the start's kind in this component share the answer: those with a
+            // bound at least as high when it is too small, at most as high when it is large enough.
             for (int cell = 0; cell < cells; ++cell) {
-                if (!reached[static_cast<size_t>(cell)]) continue;
+                if (!cache->mvReached[static_cast<size_t>(cell)]) continue;
                 Puzzle* other = GetPuzzle(cell / rows, cell % rows);
-                if (other && other->GetPuzzleID() == kind && GetMinGroupForChain({other}) >= minimum)
-                    hopeless[static_cast<size_t>(cell)] = true;
+                if (!other || other->GetPuzzleID() != kind) continue;
+                int bound = needed({other});
+                if (small && bound >= minimum) hopeless[static_cast<size_t>(cell)] = true;
+                if (!small && bound <= minimum) largeEnough[static_cast<size_t>(cell)] = true;
             }
-            return false;
+            if (small) return false;
         }
     }
-    std::deque<std::vector<Puzzle*>> queue = {{start}};
-    while (!queue.empty()) {
-        std::vector<Puzzle*> chain = std::move(queue.front());
-        queue.pop_front();
-        if (valid(chain)) return true;
-        for (const auto& move : GetAllLegalMovesForChain(chain)) {
-            std::vector<Puzzle*> longer = chain;
-            longer.push_back(move.front());
-            queue.push_back(std::move(longer));
-        }
-    }
-    return false;
+    // The legal set of the one-tile chain is its kind's, plus the kind itself; a map's adds its chest.
+    KindFlags startLegal =
+        mapStart ? ToFlags(GetAllLegalPuzzlesForChain({start})) : cache->mmLegal[start->GetPuzzleID()];
+    return SearchPaths(*this, start, std::move(startLegal), legalFor, valid, needed, *cache);
 }
 
 bool Board::IsAnyMovePossible() {
@@ -224,20 +329,14 @@ bool Board::IsAnyMovePossible() {
 }
 
 bool Board::IsLongChainForPuzzleTypePossible(PUZZLE_ID id) const {
+    MoveSearchCache cache;
+    std::set<PUZZLE_ID> same = {id};
     for (Puzzle* start : GetAllPuzzlesByID(id)) {
         int wanted = start->GetDefinition() ? start->GetDefinition()->GetNextPuzzleCount() : 0;
-        std::deque<std::vector<Puzzle*>> queue = {{start}};
-        while (!queue.empty()) {
-            std::vector<Puzzle*> chain = std::move(queue.front());
-            queue.pop_front();
-            if (static_cast<int>(chain.size()) >= wanted) return true;
-            for (Puzzle* next : GetNeighboursOfSameType(chain.back())) {
-                if (Contains(chain, next)) continue;
-                std::vector<Puzzle*> longer = chain;
-                longer.push_back(next);
-                queue.push_back(std::move(longer));
-            }
-        }
+        auto legalFor = [&same](const std::vector<Puzzle*>&) { return same; };
+        auto valid = [wanted](const std::vector<Puzzle*>& chain) { return static_cast<int>(chain.size()) >= wanted; };
+        auto needed = [wanted](const std::vector<Puzzle*>&) { return wanted; };
+        if (SearchPaths(*this, start, ToFlags(same), legalFor, valid, needed, cache)) return true;
     }
     return false;
 }

@@ -3,13 +3,22 @@
 // shuffles take the shared Mersenne Twister, which starts from its fixed default seed and which
 // tests may reseed.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
 namespace BoardRandom {
 
-/// A uniform value in [0, 1): the 48-bit generator's 31-bit result divided by 2^31.
-inline float Uniform() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+/// A 31-bit draw divided by 2^31, as a float below 1: the largest draws would round up to 1.0,
+/// which no caller's interval [0, 1) allows.
+inline float UnitFromDraw(long draw) {
+    float unit = static_cast<float>(static_cast<double>(draw) / 2147483648.0);
+    return std::min(unit, std::nextafter(1.f, 0.f));
+}
+
+/// A uniform value in [0, 1) from the 48-bit generator's 31-bit result.
+inline float Uniform() { return UnitFromDraw(lrand48()); }
 
 /// One of n candidates (0 when n is 0 or less).
 inline int Pick(int n) {

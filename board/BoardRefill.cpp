@@ -163,7 +163,13 @@ void Board::TryToRemoveObstacle(Puzzle* puzzle) {
 }
 
 void Board::TryToRemoveMorpher(Puzzle* puzzle) {
-    mvMorphers.erase(std::remove(mvMorphers.begin(), mvMorphers.end(), puzzle), mvMorphers.end());
+    auto found = std::find(mvMorphers.begin(), mvMorphers.end(), puzzle);
+    if (found == mvMorphers.end()) return;
+    puzzle->SetCounter(0);
+    mvMorphers.erase(found);
+    SoundName looped = PuzzleDefinition::GetPuzzleLoopedSoundName(puzzle->GetPuzzleID());
+    if (mvMorphers.empty() && looped != kSoundNone)
+        if (AudioManager* audio = AudioManager::GetInstance()) audio->StopSoundFile(looped);
 }
 
 void Board::SetMapChestTreasureDefinitions(int chestLevel) {

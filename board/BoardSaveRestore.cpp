@@ -3,18 +3,19 @@
 //
 // The player's balances: the capture writes the profile's coins, runes and tools with the board (the
 // document keeps its members), but a restore never sets them to those absolute values, and a step
-// back changes them only by the difference between its two captures. A purchase made since the
-// capture therefore stays, and no product is ever granted again from a save: the profile's record
-// of granted transactions is the one that holds.
+// back changes them only by the difference between its two captures. What the profile gained or
+// spent while the board waited joins both captures when the next move starts, so a purchase or
+// grant between moves stays, and no product is ever granted again from a save: the profile's
+// record of granted transactions is the one that holds.
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
 #include "board/BoardSave.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/events/VRNEventManager.h"
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
@@ -32,6 +33,8 @@
 namespace {
 
 constexpr int kStepBackTool = 1039;
+// The top bar's coins, runes and influence.
+constexpr int kTopBarBalances = 1 | 32 | 64;
 
 void ApplyRecord(Puzzle* tile, const BoardSave::PuzzleSave& record) {
     tile->SetIsActive(record.isObstacleActive);
@@ -44,6 +47,16 @@ void ApplyRecord(Puzzle* tile, const BoardSave::PuzzleSave& record) {
     tile->mbLastPuzzle = record.isLastPuzzle;
     tile->SetCounter(record.obstacleCounter);
     tile->SetPower(record.power);
+}
+
+// A forced next tile is announced in the moves bar; any other spawning mode shows no hint.
+void ShowNextSpawnHint(const BoardSave& save) {
+    TimeFlowBar* bar = TimeFlowBar::mpInstance;
+    if (!bar) return;
+    if (save.meSpawningMode == SPAWNING_MODE_FORCED_ONCE)
+        bar->ShowNextSpawnNode(save.meSpawningType);
+    else
+        bar->HideNextPuzzleInfo();
 }
 
 }  // namespace
@@ -94,11 +107,23 @@ void Board::SaveCurrentState() {
     TimeFlowBar* bar = TimeFlowBar::mpInstance;
     save->miMoves = bar ? bar->GetTime() : 0;
     save->miMaxMoves = bar ? bar->GetMaxTime() : 0;
+    save->miIslandMoves = bar ? bar->GetIslandMoves() : 0;
+    save->miMaxIslandMoves = bar ? bar->GetMaxIslandMoves() : 0;
+    save->miMovesMultiplier = bar ? bar->GetMovesMultiplier() : 0;
+    save->mvSeasonsLengths = bar ? bar->GetSeasonsLengths() : std::vector<int>();
+    save->mvSeasonsIndices = bar ? bar->GetSeasonsIndices() : std::vector<int>();
     save->miCurrentSeason = bar ? bar->GetCurrentSeason() : 0;
     save->miMaxMineMoves = mpRuleset && mpRuleset->mpMineData ? mpRuleset->mpMineData->miMoves : 0;
-    if (mpScene) save->mmCollectiblesQuantities = mpScene->GetCollectibles();
-    save->mTreasure = {mpChest ? mpChest->miID : -1, mpTreasure ? mpTreasure->miID : -1, -1, mbMapPresent,
-                       mbChestPresent};
+    if (mpScene) {
+        save->mmCollectiblesQuantities = mpScene->GetCollectibles();
+        save->mmResourcesQuantities = mpScene->GetResourceCounters();
+        save->miGoldSpentOnTools = mpScene->GetGoldSpentOnTools();
+        save->miRunesSpentOnTools = mpScene->GetRunesSpentOnTools();
+        save->miMineMovesExtensions = mpScene->GetMovesExtensions();
+        save->miPuzzlesCollected = mpScene->GetPuzzlesCollected();
+    }
+    save->mTreasure = {mpChest ? mpChest->miID : -1, mpTreasure ? mpTreasure->miID : -1,
+                       mpCollection ? mpCollection->miID : -1, mbMapPresent, mbChestPresent};
     save->mmMorphers.clear();
     for (const auto& entry : mmMorpherRegistry)
         if (entry.second) save->mmMorphers[entry.first] = entry.second->miId;
@@ -181,13 +206,14 @@ Puzzle* Board::PlaceSavedPuzzle(const void* opaque, int column, int row, PUZZLE_
     return tile;
 }
 
-void Board::RestoreCommonState(BoardSave* save) {
+void Board::RestoreCommonState(BoardSave* save, bool withSpawningMode) {
     Config* config = Config::GetInstance();
     mmPresents.clear();
     for (const auto& present : save->mvPresents)
         if (Puzzle* tile = GetPuzzle(present.column, present.row)) mmPresents.emplace(present.puzzleId, tile);
     mpChest = config ? config->GetChestDefinition(save->mTreasure.chestDefinitionId) : nullptr;
     mpTreasure = config ? config->GetTreasureDefinition(save->mTreasure.treasureDefinitionId) : nullptr;
+    mpCollection = config ? config->GetCollectionDefinition(save->mTreasure.collectionDefinitionId) : nullptr;
     mbMapPresent = save->mTreasure.isMapPresent;
     mbChestPresent = save->mTreasure.isChestPresent;
     mmMorpherRegistry.clear();
@@ -198,6 +224,8 @@ void Board::RestoreCommonState(BoardSave* save) {
     mbBonusIslandSpawned = save->mbBonusIslandSpawned && !save->mbBonusIslandJustSpawned;
     if (mpFactory) {
         mpFactory->ClearPool();
+        if (withSpawningMode)
+            mpFactory->SetSpawningMode(static_cast<SpawningMode>(save->meSpawningMode), save->meSpawningType);
         if (save->meQueuedChest != 0) mpFactory->ForceCreatePuzzle(save->meQueuedChest, false);
         mpFactory->SetMapEnabled(!mbMapPresent && !mbChestPresent, false);
         mpFactory->NormalizeProbabilities();
@@ -208,6 +236,9 @@ void Board::RestoreFromStateSave(BoardSave* save) {
     if (!save) save = mpCurrentSave;
     if (!CanRestoreFromStateSave(save)) return;
     ResetGrid();
+    if (TimeFlowBar* bar = TimeFlowBar::mpInstance)
+        bar->Reset(save->miMoves, save->miMaxMoves, save->miMaxMineMoves, save->miIslandMoves, save->miMaxIslandMoves,
+                   save->miMovesMultiplier, save->mvSeasonsLengths, save->mvSeasonsIndices, save->miCurrentSeason);
     RestoreStateModeSpecific(save);
     mpMapPuzzle = mpChestPuzzle = nullptr;
     mvActiveObstacles.clear();
@@ -218,17 +249,43 @@ void Board::RestoreFromStateSave(BoardSave* save) {
         PlaceSavedPuzzle(&record, static_cast<int>(i) / rows, static_cast<int>(i) % rows, record.puzzleId);
     }
     PlaceSavedBackgroundPuzzles(*save, true);
-    if (mpScene) mpScene->SetCollectiblesQuantities(save->mmCollectiblesQuantities);
+    if (mpScene) {
+        mpScene->SetCollectiblesQuantities(save->mmCollectiblesQuantities);
+        mpScene->SetResourcesQuantities(save->mmResourcesQuantities);
+        mpScene->SetSpentOnTools(save->miGoldSpentOnTools, save->miRunesSpentOnTools);
+        mpScene->SetMovesExtensions(save->miMineMovesExtensions);
+        mpScene->SetExpGained(save->miExperienceGained);
+        mpScene->SetPuzzlesCollected(save->miPuzzlesCollected);
+    }
     mmGestureFreeMoves = save->mmFreeMovesDone;
     mmFreeMoves = save->mmPuzzlesFreeMoves;
-    RestoreCommonState(save);
-    if (mpFactory) mpFactory->SetSpawningMode(static_cast<SpawningMode>(save->meSpawningMode), save->meSpawningType);
+    RestoreCommonState(save, true);
+    sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarBalances, false)));
+    ShowNextSpawnHint(*save);
     mmSpawnCooldowns.clear();
     for (const auto& entry : save->mmPuzzleCooldownMap)
         mmSpawnCooldowns[entry.first] = static_cast<unsigned>(std::max(0, entry.second));
     mbRestored = true;
     mbSavingEnabled = false;
     mOnWaitingCallback = [this]() { mbSavingEnabled = true; };
+}
+
+void Board::KeepBalancesChangedWhileWaiting() {
+    Profile* profile = Profile::GetInstance();
+    if (!profile || !mpCurrentSave || !mpPreviousSave || mpCurrentSave->mbCleared) return;
+    // Both saves move by the same amounts, so the difference a step back applies to the move just
+    // captured stays as it was, and the next capture's difference holds only the coming move.
+    const int gold = profile->GetCurrencyValue(1) - mpCurrentSave->miGold;
+    const int runes = profile->GetCurrencyValue(2) - mpCurrentSave->miRunes;
+    std::map<int, int> tools;
+    for (const auto& entry : profile->ToolMap) tools[entry.first] += entry.second;
+    for (const auto& entry : mpCurrentSave->mmToolsQuantities) tools[entry.first] -= entry.second;
+    for (BoardSave* save : {mpCurrentSave, mpPreviousSave}) {
+        save->miGold += gold;
+        save->miRunes += runes;
+        for (const auto& entry : tools)
+            if (entry.second != 0) save->mmToolsQuantities[entry.first] += entry.second;
+    }
 }
 
 bool Board::CanStepBack() const {
@@ -241,18 +298,6 @@ bool Board::StepBack() {
     if (!CanStepBack() || !IsGridAllocated()) return false;
     BoardSave* previous = mpPreviousSave;
     BoardSave* current = mpCurrentSave;
-    Config* config = Config::GetInstance();
-    int coinPrice = 0;
-    int runePrice = 0;
-    EntityDefinition* tool = config ? config->GetToolDefinition(kStepBackTool) : nullptr;
-    if (mbStepBackBought && tool) {
-        int price = static_cast<int>(std::ceil(static_cast<double>(tool->GetBuyNowPrice()) *
-                                               static_cast<double>(config->mfBoardToolPriceMultiplier)));
-        if (tool->meCurrency == kCurrencyCoins) coinPrice = price;
-        if (tool->meCurrency == kCurrencyRunes) runePrice = price;
-    }
-    // The purchase counts for this step back only.
-    mbStepBackBought = false;
     StepBackModeSpecific(previous);
     mvActiveObstacles.clear();
     mvMorphers.clear();
@@ -279,9 +324,10 @@ bool Board::StepBack() {
     }
     PlaceSavedBackgroundPuzzles(*previous, true);
     if (Profile* profile = Profile::GetInstance()) {
-        // Only the board's own change between the two captures is undone.
-        profile->SetGold(profile->GetCurrencyValue(1) + (previous->miGold - current->miGold) - coinPrice);
-        profile->SetRunes(profile->GetCurrencyValue(2) + (previous->miRunes - current->miRunes) - runePrice);
+        // Only the move's own change is undone; what was bought since (the step-back tool too)
+        // stays paid and stays granted.
+        profile->SetGold(profile->GetCurrencyValue(1) + (previous->miGold - current->miGold));
+        profile->SetRunes(profile->GetCurrencyValue(2) + (previous->miRunes - current->miRunes));
         std::set<int> tools;
         for (const auto& entry : previous->mmToolsQuantities) tools.insert(entry.first);
         for (const auto& entry : current->mmToolsQuantities) tools.insert(entry.first);
@@ -296,7 +342,10 @@ bool Board::StepBack() {
         for (const auto& entry : previous->mmResearchProgress)
             profile->SetPuzzleResearchProgress(entry.first, entry.second);
     }
-    if (mpScene) mpScene->SetCollectiblesQuantities(previous->mmCollectiblesQuantities);
+    if (mpScene) {
+        mpScene->SetCollectiblesQuantities(previous->mmCollectiblesQuantities);
+        mpScene->SetResourcesQuantities(previous->mmResourcesQuantities);
+    }
     std::map<PUZZLE_ID, int> remembered = mmFreeMoves;
     mmGestureFreeMoves = previous->mmFreeMovesDone;
     mmFreeMoves = previous->mmPuzzlesFreeMoves;
@@ -305,9 +354,11 @@ bool Board::StepBack() {
         auto old = remembered.find(entry.first);
         if (old != remembered.end() && old->second != entry.second) mmChangedFreeMoves[entry.first] = entry.second;
     }
-    RestoreCommonState(previous);
+    RestoreCommonState(previous, true);
     previous->mvInAppDefinitions.clear();
     current->mvInAppDefinitions.clear();
+    sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarBalances, true)));
+    ShowNextSpawnHint(*previous);
     sendEvent(new VRNEventPuzzlesMovesRestored(
         new PuzzleMovesRestoredData(mmChangedFreeMoves, meMode, previous->miMoves, previous->miIslandMoves)));
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
@@ -371,7 +422,7 @@ bool Board::RestoreForNextYear() {
         PlaceSavedPuzzle(&record, static_cast<int>(i) / rows, static_cast<int>(i) % rows, kind);
     }
     PlaceSavedBackgroundPuzzles(*mpCurrentSave, false);
-    RestoreCommonState(mpCurrentSave);
+    RestoreCommonState(mpCurrentSave, false);
     SaveCurrentState();
     mpPreviousSave->mbCleared = true;
     mbRestored = true;

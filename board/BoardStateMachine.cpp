@@ -14,6 +14,7 @@
 #include "menus/DebugMenu.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
+#include "profile/Profile.h"
 #include "profile/Settings.h"
 
 namespace {
@@ -43,9 +44,7 @@ void Board::ChangeState(BoardState state) {
         case BOARD_STATE_STARTED:
             SetInputEnabled(false);
             if (!msRecentlyDiscovered.empty()) {
-                PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
-                msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
-                sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+                PresentNextDiscovery(BOARD_STATE_STARTED);
             } else if (!IsAnyMovePossible()) {
                 ChangeState(BOARD_STATE_NO_MORE_MOVES);
             } else if (mbRestored) {
@@ -70,6 +69,10 @@ void Board::ChangeState(BoardState state) {
             mmPerKindCounts.clear();
             break;
         case BOARD_STATE_USING_TOOL:
+            // A tool used from the wait starts a move; its stock is taken once its actions have run.
+            if (mePreviousState == BOARD_STATE_WAITING_FOR_INPUT) KeepBalancesChangedWhileWaiting();
+            SetInputEnabled(false);
+            break;
         case BOARD_STATE_OPENING_CHEST:
         case BOARD_STATE_OPENING_PRESENT:
             SetInputEnabled(false);
@@ -96,6 +99,20 @@ void Board::ChangeState(BoardState state) {
             SetInputEnabled(false);
             if (mePreviousState == BOARD_STATE_OPENING_CHEST || mePreviousState == BOARD_STATE_OPENING_PRESENT) {
                 meState = mePreviousState;
+                if (!IsContentPopupPending(meState)) {
+                    // Nothing will close: the board goes on as the popup's closing would have.
+                    engine::log("Board", engine::LogLevel::Warning,
+                                "no popup shows the opened %s; the board goes on without it",
+                                meState == BOARD_STATE_OPENING_CHEST ? "chest" : "present");
+                    BoardState waiting = meState;
+                    stopActionByTag(kStateChangeActionTag);
+                    engine::Action* goOn = engine::Sequence::create(
+                        {engine::DelayTime::create(seconds + 0.1f), engine::CallFunc::create([this, waiting]() {
+                             if (meState == waiting) ChangeState(BOARD_STATE_UPDATING_MORPHERS);
+                         })});
+                    goOn->setTag(kStateChangeActionTag);
+                    runAction(goOn);
+                }
                 break;
             }
             ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.1f);
@@ -108,9 +125,7 @@ void Board::ChangeState(BoardState state) {
                 ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
             } else {
                 mbPopupOrResearchPending = true;
-                PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
-                msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
-                sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+                PresentNextDiscovery(BOARD_STATE_DISCOVERING_NEW_PUZZLES);
             }
             break;
         case BOARD_STATE_UPDATING_MORPHERS:
@@ -155,7 +170,9 @@ void Board::ChangeState(BoardState state) {
             mvGasGroups.clear();
             for (Puzzle* obstacle : mvActiveObstacles)
                 if (obstacle->GetDefinition() && obstacle->GetDefinition()->IsGas()) obstacle->mbGrouped = false;
-            mvSavedObstacles = mvActiveObstacles;
+            // The mode is entered again after every chain collected in it; the obstacles saved the
+            // first time stay saved.
+            mvSavedObstacles.insert(mvSavedObstacles.end(), mvActiveObstacles.begin(), mvActiveObstacles.end());
             while (!mvActiveObstacles.empty()) TryToRemoveObstacle(mvActiveObstacles.front());
             mbCollectingFreePuzzles = true;
             SetInputEnabled(true);
@@ -164,6 +181,33 @@ void Board::ChangeState(BoardState state) {
         default:
             break;
     }
+}
+
+void Board::PresentNextDiscovery(BoardState state) {
+    PuzzleDefinition* kind = *msRecentlyDiscovered.begin();
+    msRecentlyDiscovered.erase(msRecentlyDiscovered.begin());
+    mpPresentedDiscovery = kind;
+    sendEvent(new VRNEventShowPuzzleDiscoveryPopup(kind));
+    if (meState != state || IsPopupShownOrQueued(kSRPopupTypePuzzleDiscovery)) return;
+    // No popup came: the kind is shown and unlocked as its discovery would, and the state goes on.
+    engine::log("Board", engine::LogLevel::Warning, "no discovery popup for tile kind %d; the board goes on",
+                kind ? kind->GetPuzzleID() : 0);
+    if (kind) {
+        ChangeBushesToPuzzles(kind->GetPuzzleID());
+        if (Profile* profile = Profile::GetInstance()) profile->AddUnlockedPuzzle(kind->GetPuzzleID(), true);
+    }
+    mpPresentedDiscovery = nullptr;
+    ChangeState(state);
+}
+
+bool Board::IsPopupShownOrQueued(SRPopupType type) const {
+    return mpScene && (mpScene->GetPopupFromStack(type) || mpScene->HasPopupInQueue(type));
+}
+
+bool Board::IsContentPopupPending(BoardState state) const {
+    if (state == BOARD_STATE_OPENING_PRESENT) return IsPopupShownOrQueued(kSRPopupTypePuzzleDiscovery);
+    // Any popup closing moves an opening chest on.
+    return IsPopupShownOrQueued(kSRPopupTypeChestOpened) || (mpScene && mpScene->HasAnyActivePopups());
 }
 
 void Board::ChangeStateWithDelay(BoardState state, float seconds) {
@@ -201,7 +245,15 @@ void Board::EndOfBoardCheck() {
 }
 
 void Board::FreePuzzlesCheck() {
-    if (CanEnterCollectFreePuzzlesMode()) ChangeState(BOARD_STATE_COLLECTING_FREE_PUZZLES);
+    if (CanEnterCollectFreePuzzlesMode()) {
+        ChangeState(BOARD_STATE_COLLECTING_FREE_PUZZLES);
+        return;
+    }
+    if (!mvSavedObstacles.empty() && mvActiveObstacles.empty()) {
+        mvActiveObstacles = std::move(mvSavedObstacles);
+        mvSavedObstacles.clear();
+    }
+    if (mpScene) mpScene->PresentBoardFinishedPopup();
 }
 
 bool Board::CanEnterCollectFreePuzzlesMode() {
@@ -213,6 +265,7 @@ bool Board::CanEnterCollectFreePuzzlesMode() {
 }
 
 void Board::EnterCollectFreePuzzlesMode() {
+    SetBackgroundShading(true);
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row)
             if (Puzzle* puzzle = GetPuzzle(column, row)) {
@@ -222,18 +275,32 @@ void Board::EnterCollectFreePuzzlesMode() {
 }
 
 void Board::CleanupAfterMove() {
+    for (Puzzle* obstacle : mvActiveObstacles) {
+        obstacle->mbTicked = false;
+        obstacle->mbFired = false;
+        obstacle->mbGrouped = false;
+        obstacle->mbActivatedThisTurn = false;
+    }
+    mvGasGroups.clear();
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row)
             if (Puzzle* puzzle = GetPuzzle(column, row)) {
                 puzzle->mbBusy = false;
                 puzzle->mbJustRevealed = false;
+                if (mbCollectingFreePuzzles) {
+                    bool collectible = puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish();
+                    puzzle->SetTouchState(collectible ? kTouchStateNormal : kTouchStateNotSelectable);
+                } else if (!(meMode == kBoardModeSea && puzzle->IsShip())) {
+                    // The sea's ship keeps its state; its disabled look comes with the sea board.
+                    puzzle->SetTouchState(kTouchStateNormal);
+                }
             }
 }
 
 void Board::CheckForTutorials() {}
 
-// The obstacle, morpher, gas and shuffle steps: until their own Parts, each has nothing to do and
-// enters the next state of the chain at once.
+// The obstacle, morpher, gas and shuffle steps: until obstacles and morphers act, each has
+// nothing to do and enters the next state of the chain at once.
 void Board::UpdateObstacles_Immovables() { ChangeState(BOARD_STATE_UPDATING_MORPHERS); }
 void Board::UpdateMorphers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS); }
 void Board::UpdateObstacles_Destroyers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS); }
@@ -241,4 +308,15 @@ void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACL
 void Board::CleanupObstacles() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING); }
 void Board::UpdateObstacles_Gas_Exploding() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING); }
 void Board::ColorizeGas(bool) { ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED); }
-void Board::FireAwaitingAction() { DestroyAwaitingActionAndToolGraphics(); }
+void Board::FireAwaitingAction() {
+    if (!mpAwaitingAction) return;
+    SetInputEnabled(false);
+    float seconds = mpAwaitingAction->Fire(this, mvToolSelection);
+    DestroyAwaitingActionAndToolGraphics();
+    SetBackgroundShading(false);
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row)) puzzle->SetTouchState(kTouchStateNormal);
+    // The board refills and moves on as after a move once the action's work is done.
+    ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.01f);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/BoardEvents.h"
 #include "board/BoardRandom.h"
 #include "board/ConnectionInfo.h"
 #include "board/PuzzleInfo.h"
@@ -16,6 +17,7 @@
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
+#include "data/TreasureDefinition.h"
 #include "platform/Fuseboxx.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
@@ -58,6 +60,7 @@ void GameRuleset::PreparePuzzleDefinitionsForPreset() {
     Config* config = Config::GetInstance();
     if (!config) return;
     config->ResetAllPuzzleProbabilitiesAndConnections();
+    config->ResetTreasuresProbabilities();
     for (std::set<PuzzleInfo*>* preset : {&msFarmPreset, &msMinePreset, &msSeaPreset}) {
         for (const PuzzleInfo* entry : *preset) {
             PuzzleDefinition* kind = config->GetGlobalPuzzleDefinition(entry->miPuzzleID);
@@ -72,6 +75,9 @@ void GameRuleset::PreparePuzzleDefinitionsForPreset() {
             kind->AddConnectionToGroup(entry->msGroupConnections);
         }
     }
+    for (const TreasureDynamicInfo* entry : msTreasurePreset)
+        if (TreasureDefinition* treasure = config->GetTreasureDefinition(entry->miTreasureID))
+            treasure->mfCurrentChance = entry->mfChance;
 }
 
 void GameRuleset::SetActivePuzzlesFromPreset() {
@@ -160,8 +166,7 @@ bool GameRuleset::OnAction(int type, float value, float amount) {
         case 8:
             if (int* length = seasonLength(whole)) {
                 *length = static_cast<int>(static_cast<float>(*length) + amount);
-                sendEvent(new VRNEvent("VRNEventType::kVRNEventBuildingBoughtResources", kVRNEventYearLengthChanged,
-                                       new VRNEventData<int>(mpFarmData->GetYearTime())));
+                sendEvent(new VRNEventYearLengthChanged(mpFarmData->GetYearTime()));
             }
             return true;
         case 9:

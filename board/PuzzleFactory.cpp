@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "modes/FarmBoard.h"
 #include "modes/TimeFlowBar.h"
+#include "profile/Profile.h"
 
 namespace {
 const char* const kTag = "PuzzleFactory";
@@ -131,8 +132,9 @@ bool PuzzleFactory::GetCap(const PuzzleDefinition* kind, int& count, int& cap) c
     }
     if (kind->IsPirate()) {
         count = mpBoard ? mpBoard->GetNumberOfPiratesOnBoard() : 0;
-        // The defeated pirate boss is the profile's to record; until it is, the boss keeps cap 1.
-        cap = 1;
+        // A boss once defeated never comes back.
+        Profile* profile = Profile::GetInstance();
+        cap = id == 253 && profile && profile->DefeatedPirateBoss ? 0 : 1;
         return true;
     }
     if (kind->IsMap()) {

@@ -49,8 +49,9 @@ const char* HostUsage() {
            "\n"
            "Exit status: 0 when every step ran; 1 when the run could not start or any step failed (a\n"
            "screenshot not written, a script line skipped), with a summary at the end; 2 for bad options;\n"
-           "128 + the signal number after SIGTERM or SIGINT, which end the run cleanly (the game goes to\n"
-           "the background and saves, then shuts down).\n";
+           "128 + the signal number after SIGTERM, SIGINT or SIGHUP, which end the run cleanly (the game\n"
+           "goes to the background, which writes its save once play has gone past the main menu, then\n"
+           "shuts down).\n";
 }
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
@@ -64,19 +65,28 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             out = args[++i];
             return true;
         };
+        // A path given as '' would fall back to a default, or to the current folder, unseen.
+        auto path = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                error = "empty value for " + arg;
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
         } else if (arg == "--assets") {
-            if (!value(options.assetsDir)) return false;
+            if (!path(options.assetsDir)) return false;
         } else if (arg == "--writable") {
-            if (!value(options.writableDir)) return false;
+            if (!path(options.writableDir)) return false;
         } else if (arg == "--out") {
-            if (!value(options.outDir)) return false;
+            if (!path(options.outDir)) return false;
         } else if (arg == "--script") {
-            if (!value(options.scriptPath)) return false;
+            if (!path(options.scriptPath)) return false;
         } else if (arg == "--language") {
             if (!value(options.language)) return false;
         } else if (arg == "--version-name") {

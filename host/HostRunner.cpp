@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "core/helpers/DebugHelper.h"
@@ -28,6 +29,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/EditBox.h"
 #include "host/NodeFinder.h"
+#include "profile/CloudSaveManager.h"
 #include "ui/popups/SRPopup.h"
 
 namespace host {
@@ -50,6 +52,42 @@ std::string absolutePath(const std::string& path) {
     std::string text = absolute.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
+}
+
+// The temporary writable folder the host made, removed at exit too: the game ends the process itself
+// on a fault it cannot go on from (a missing save seed), and that must not leave the folder behind.
+std::string& ownedWritableDir() {
+    static auto* dir = new std::string();  // never destroyed: the exit handler reads it last
+    return *dir;
+}
+
+void removeOwnedWritableDir() {
+    std::string& dir = ownedWritableDir();
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    dir.clear();
+}
+
+void ownWritableDir(const std::string& dir) {
+    static const bool registered = std::atexit(removeOwnedWritableDir) == 0;
+    (void)registered;
+    ownedWritableDir() = dir;
+}
+
+// Why `dir` cannot serve as the game's content, or empty when it can: checked before the launch,
+// so the log names the folder and the reason rather than the errors that follow from it.
+std::string assetsProblem(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "not found";
+    std::filesystem::directory_iterator entries(dir, ec);
+    if (ec) return "cannot be read: " + ec.message();
+    if (entries == std::filesystem::directory_iterator()) return "is empty";
+    const std::string seed = dir + "/" + CloudSaveManager::kPassphraseAssetFile;
+    if (::access(seed.c_str(), R_OK) != 0)
+        return std::string("has no readable ") + CloudSaveManager::kPassphraseAssetFile + " (" + std::strerror(errno) +
+               "), which the saves need";
+    return "";
 }
 
 // Whether a file can be made in `dir`: tried, since permissions alone do not tell (a read-only file
@@ -77,8 +115,9 @@ bool HostRunner::Prepare() {
     mOptions.assetsDir = absolutePath(mOptions.assetsDir);
     mOptions.outDir = absolutePath(mOptions.outDir);
     if (!mOptions.scriptPath.empty()) mOptions.scriptPath = absolutePath(mOptions.scriptPath);
-    if (!std::filesystem::is_directory(mOptions.assetsDir, ec)) {
-        engine::log(kTag, engine::LogLevel::Error, "assets directory %s not found", mOptions.assetsDir.c_str());
+    if (const std::string problem = assetsProblem(mOptions.assetsDir); !problem.empty()) {
+        engine::log(kTag, engine::LogLevel::Error, "assets directory %s %s", mOptions.assetsDir.c_str(),
+                    problem.c_str());
         return false;
     }
     if (mOptions.writableDir.empty()) {
@@ -90,6 +129,7 @@ bool HostRunner::Prepare() {
         }
         mWritableDir = absolutePath(made);
         mOwnsWritableDir = true;
+        ownWritableDir(mWritableDir);
     } else {
         mWritableDir = absolutePath(mOptions.writableDir);
         if (std::filesystem::exists(mWritableDir, ec) && !std::filesystem::is_directory(mWritableDir, ec)) {
@@ -141,20 +181,19 @@ int HostRunner::Run() {
         return 1;
     }
 
-    // SIGTERM and SIGINT end the run between two frames, as a device going away would.
+    // SIGTERM, SIGINT and SIGHUP (the terminal closed) end the run between two frames, as a device
+    // going away would.
     gStopSignal = 0;
     struct sigaction stop {};
     stop.sa_handler = onStopSignal;
     sigemptyset(&stop.sa_mask);
-    struct sigaction previousTerm;
-    struct sigaction previousInt;
-    sigaction(SIGTERM, &stop, &previousTerm);
-    sigaction(SIGINT, &stop, &previousInt);
+    constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction previous[std::size(kStopSignals)];
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &stop, &previous[i]);
 
     int status = RunFrames();
 
-    sigaction(SIGTERM, &previousTerm, nullptr);
-    sigaction(SIGINT, &previousInt, nullptr);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
     return status;
 }
 
@@ -198,7 +237,9 @@ int HostRunner::RunFrames() {
         // What the device does before it takes the process away: the game goes to the background,
         // which writes its save, and then ends as at the end of a run.
         engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s: to the background, then shutdown", mGameTime,
-                    signal == SIGINT ? "SIGINT" : "SIGTERM");
+                    signal == SIGINT   ? "SIGINT"
+                    : signal == SIGHUP ? "SIGHUP"
+                                       : "SIGTERM");
         mApp->applicationDidEnterBackground();
     }
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f end of run", mGameTime);
@@ -262,7 +303,7 @@ void HostRunner::Deliver(const InputEvent& event) {
             mQuit = true;
             break;
         case Kind::Type:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f type \"%s\"", mGameTime, event.name.c_str());
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f type \"%s\"", mGameTime, LogExcerpt(event.name).c_str());
             if (!engine::EditBox::typeIntoEditingBox(event.name))
                 engine::log(kTag, engine::LogLevel::Warning, "t=%.2f no edit box took the typed text", mGameTime);
             break;
@@ -411,8 +452,7 @@ void HostRunner::Shutdown() {
     if (engine::Director::hasInstance()) engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     if (mOwnsWritableDir) {
-        std::error_code ec;
-        std::filesystem::remove_all(mWritableDir, ec);
+        removeOwnedWritableDir();
         mOwnsWritableDir = false;
     }
 }

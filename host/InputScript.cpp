@@ -100,6 +100,14 @@ bool parseLine(const std::string& line, InputEvent& event) {
 }
 }  // namespace
 
+std::string LogExcerpt(const std::string& text) {
+    if (text.size() <= kLogExcerptBytes) return text;
+    size_t cut = kLogExcerptBytes;
+    // Back to the start of a UTF-8 character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::vector<InputEvent> ParseInputScript(const std::string& text, const std::string& sourceName, int* skipped) {
     std::vector<InputEvent> events;
     std::istringstream in(text);
@@ -114,7 +122,7 @@ std::vector<InputEvent> ParseInputScript(const std::string& text, const std::str
         event.line = lineNumber;
         if (!parseLine(line, event)) {
             engine::log("Host", engine::LogLevel::Warning, "%s:%d: cannot read input event \"%s\", skipped",
-                        sourceName.c_str(), lineNumber, line.c_str());
+                        sourceName.c_str(), lineNumber, LogExcerpt(line).c_str());
             if (skipped) ++*skipped;
             continue;
         }

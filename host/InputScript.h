@@ -20,6 +20,7 @@
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct InputEvent {
     int value = 0;     ///< the popup or scene type expected
     int line = 0;
 };
+
+/// `text` as the log shows it: whole up to kLogExcerptBytes bytes, else cut there (at a character's
+/// start) and followed by "... (N bytes)", so a huge line cannot flood the log.
+constexpr size_t kLogExcerptBytes = 120;
+std::string LogExcerpt(const std::string& text);
 
 /// Parses `text`; malformed lines are logged with `sourceName` and their line number and skipped
 /// (`skipped`, when given, is increased by their number). Events come back sorted by time (stable

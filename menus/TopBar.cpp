@@ -675,7 +675,11 @@ void TopBar::BackCallback(engine::Ref*) {
             village->LeaveVillageAndGoToAnotherScene([village] { return village->PrepareKingdomSceneForTransition(); });
         return;
     }
-    if (auto* kingdom = dynamic_cast<KingdomScene*>(running)) kingdom->LeaveKingdomAndGoToAnotherScene(toMainMenu);
+    if (auto* kingdom = dynamic_cast<KingdomScene*>(running))
+        kingdom->LeaveKingdomAndGoToAnotherScene([] {
+            return static_cast<engine::Scene*>(
+                TransitionClouds::create([]() -> engine::Node* { return MainMenuScene::create(false); }));
+        });
 }
 
 void TopBar::AddMoneyCallback(engine::Ref*) {

@@ -8,9 +8,9 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
-#include "menus/TopBar.h"
 #include "modes/NextCollectibleBubble.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -70,15 +70,20 @@ bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveI
         addChild(mpBoard, 1);
     }
     mpBoardNode = mpBoard;
-    AddTopBar(kTopBarModeBoard, mpVillageDefinition);
     return true;
 }
 
 void BoardScene::AddCollectible(PUZZLE_ID id, int count, const engine::Vec2&, float) {
     mmCollectibles[id] += count;
+    miPuzzlesCollected += count;
     Config* config = Config::GetInstance();
     PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
     if (kind && kind->GetResource() > 0) mmResources[kind->GetResource()] += count;
+}
+
+void BoardScene::PresentBoardFinishedPopup() {
+    ++miBoardFinishedRequests;
+    engine::log("BoardScene", engine::LogLevel::Info, "the board has finished");
 }
 
 void BoardScene::PuzzleReadyForRemovalCallback(Puzzle* puzzle) {

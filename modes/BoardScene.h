@@ -38,8 +38,6 @@ public:
     /// Leaves the board: a 0.6 s black fade to the board's village, or to the kingdom for a board
     /// without one. The save and the end-of-stay bookkeeping come with the board's end.
     void Finish(bool keepBoard, int price, bool withFade);
-    /// The end-of-board popup of the board's kind; it comes with the board's end.
-    void PresentBoardFinishedPopup() {}
     bool IsFinishing() const { return mbFinishing; }
 
     Board* GetBoard() const { return mpBoard; }
@@ -61,11 +59,33 @@ public:
     void RemoveCurrentNextCollectibleBubble();
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
+    /// The board has ended. Until the board-finished popup and the scene's exit exist, the request
+    /// is logged and counted.
+    void PresentBoardFinishedPopup();
+    int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
+    /// Rebuilds the inventory's tool list; the inventory panel comes with the full scene.
+    void RefreshInventory() {}
+
     int GetCollectibleQuantity(PUZZLE_ID id) const;
     int GetResourceQuantity(int resource) const;
     const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
     void SetCollectiblesQuantities(const std::map<PUZZLE_ID, int>& quantities) { mmCollectibles = quantities; }
+    const std::map<int, int>& GetResourceCounters() const { return mmResources; }
+    void SetResourcesQuantities(const std::map<int, int>& quantities) { mmResources = quantities; }
     int GetExpGained() const { return miExpGained; }
+    void SetExpGained(int experience) { miExpGained = experience; }
+    /// Tiles credited on this board.
+    int GetPuzzlesCollected() const { return miPuzzlesCollected; }
+    void SetPuzzlesCollected(int count) { miPuzzlesCollected = count; }
+    int GetMovesExtensions() const { return miMovesExtensions; }
+    void SetMovesExtensions(int count) { miMovesExtensions = count; }
+    /// Coins and runes spent on tools bought on this board.
+    int GetGoldSpentOnTools() const { return miGoldSpentOnTools; }
+    int GetRunesSpentOnTools() const { return miRunesSpentOnTools; }
+    void SetSpentOnTools(int gold, int runes) {
+        miGoldSpentOnTools = gold;
+        miRunesSpentOnTools = runes;
+    }
     int GetExperienceDropsSpawned() const { return miExperienceDrops; }
 
 protected:
@@ -82,6 +102,11 @@ protected:
     std::map<int, int> mmResources;
     int miExpGained = 0;
     int miExperienceDrops = 0;
+    int miBoardFinishedRequests = 0;
+    int miPuzzlesCollected = 0;
+    int miMovesExtensions = 0;
+    int miGoldSpentOnTools = 0;
+    int miRunesSpentOnTools = 0;
     NextCollectibleBubble* mpBubble = nullptr;
     bool mbFinishing = false;
 };

@@ -107,9 +107,16 @@ std::vector<Puzzle*> FarmBoard::GetPuzzlesInBackground(PUZZLE_ID id) {
 bool FarmBoard::HasPuzzlesInBackground(PUZZLE_ID id) { return !GetPuzzlesInBackground(id).empty(); }
 
 void FarmBoard::HandleNewPuzzleSpawn(Puzzle* puzzle) {
-    // Kinds hidden until discovered come with the tile graphics' unlock bush; every kind is
-    // therefore marked unlocked at once.
-    if (puzzle) Board::HandleNewPuzzleSpawn(puzzle);
+    if (!puzzle) return;
+    PuzzleDefinition* kind = puzzle->GetDefinition();
+    // A kind drawn as bushes while locked waits behind its bush for the discovery popup, which
+    // unlocks it; any other kind is unlocked as it appears.
+    if (kind && kind->IsInAlmanac()) {
+        AddRecentlyDiscoveredPuzzle(kind);
+        puzzle->mbBushHidden = true;
+        return;
+    }
+    Board::HandleNewPuzzleSpawn(puzzle);
 }
 
 void FarmBoard::SpawnNewPuzzle(Puzzle* puzzle, float seconds) {
@@ -223,7 +230,7 @@ float FarmBoard::ProcessBackgroundPuzzle(Puzzle* background, Puzzle* front, floa
     if (!front) front = GetPuzzle(background->GetColumn(), background->GetRow());
     if (!front) return 0.f;
     if (front->mpPairedPuzzle) {
-        // A developer's message box in the original flow; players never see it, so it is logged.
+        // A tile holds one background tile; a second is a fault of the caller, logged and skipped.
         engine::log("FarmBoard", engine::LogLevel::Error,
                     "Puzzle already has a background puzzle! Puzzle info: %ix%i, %s!", front->GetColumn(),
                     front->GetRow(), front->GetNameKey().c_str());
@@ -233,34 +240,39 @@ float FarmBoard::ProcessBackgroundPuzzle(Puzzle* background, Puzzle* front, floa
     front->mpPairedPuzzle = background;
     background->retain();
     front->retain();
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay), engine::CallFunc::create([this, background, front]() {
-             // The front may have left the board during the delay.
-             if (front->mpPairedPuzzle == background && front->getParent() == this) {
-                 background->setLocalZOrder(front->getLocalZOrder());
-                 front->setLocalZOrder(front->getLocalZOrder() + 1);
-                 background->SetScaleOverride(0.5f, 0.f);
-                 background->SetScaleOverride(1.f, 0.23f);
-                 front->SetScaleOverride(0.8f, 0.13f);
-                 background->SetCell(front->GetColumn(), front->GetRow());
-                 if (background->getParent()) {
-                     background->setPosition(GetPositionForPuzzle(front->GetColumn(), front->GetRow()));
-                 } else {
-                     AddNewPuzzle(background, front->GetColumn(), front->GetRow());
-                     background->setLocalZOrder(front->getLocalZOrder() - 1);
-                 }
-                 if (!(front->GetDefinition() && front->GetDefinition()->HasSpecialProperty(kSpecialProperty32))) {
-                     engine::Action* shake = GUINodes::CreatePaparazzoShakingAction();
-                     shake->setTag(kTrembleActionTag);
-                     front->GetImageHolder()->runAction(shake);
-                     engine::Action* scale = GUINodes::CreatePaparazzoScalingAction(0.74f);
-                     scale->setTag(kTrembleActionTag);
-                     front->GetImageHolder()->runAction(scale);
-                 }
-             }
-             background->release();
-             front->release();
-         })}));
+    auto settle = [this, background, front]() {
+        // The front may have left the board during the delay.
+        if (front->mpPairedPuzzle == background && front->getParent() == this) {
+            background->setLocalZOrder(front->getLocalZOrder());
+            front->setLocalZOrder(front->getLocalZOrder() + 1);
+            background->SetScaleOverride(0.5f, 0.f);
+            background->SetScaleOverride(1.f, 0.23f);
+            front->SetScaleOverride(0.8f, 0.13f);
+            background->SetCell(front->GetColumn(), front->GetRow());
+            if (background->getParent()) {
+                background->setPosition(GetPositionForPuzzle(front->GetColumn(), front->GetRow()));
+            } else {
+                AddNewPuzzle(background, front->GetColumn(), front->GetRow());
+                background->setLocalZOrder(front->getLocalZOrder() - 1);
+            }
+            if (!(front->GetDefinition() && front->GetDefinition()->HasSpecialProperty(kSpecialProperty32))) {
+                engine::Action* shake = GUINodes::CreatePaparazzoShakingAction();
+                shake->setTag(kTrembleActionTag);
+                front->GetImageHolder()->runAction(shake);
+                engine::Action* scale = GUINodes::CreatePaparazzoScalingAction(0.74f);
+                scale->setTag(kTrembleActionTag);
+                front->GetImageHolder()->runAction(scale);
+            }
+        }
+        background->release();
+        front->release();
+    };
+    // A restore or a step back places its swamps at once, so that the capture that follows at
+    // once holds them.
+    if (delay <= 0.f)
+        settle();
+    else
+        runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create(settle)}));
     return 0.23f;
 }
 

@@ -12,6 +12,6 @@ void TutorialManager::Cleanup() {
     spInstance = nullptr;
 }
 
-bool TutorialManager::wasTutorialAlreadyPlayed(TutorialType) const { return false; }
+bool TutorialManager::wasTutorialAlreadyPlayed(int) const { return false; }
 
-void TutorialManager::tryToPlayTutorial(SRScene*, TutorialType type) { mvRequests.push_back(type); }
+void TutorialManager::tryToPlayTutorial(SRScene*, int type) { mvRequests.push_back(type); }

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-class SRScene;
-
 enum TutorialType : int32_t {
     kTutorialFirstInfluence = 46,
 };
+
+class SRScene;
 
 class TutorialManager {
 public:
@@ -22,14 +22,16 @@ public:
     static TutorialManager* GetInstance() { return spInstance; }
     static void Cleanup();
 
-    /// True once the tutorial has been played.
-    bool wasTutorialAlreadyPlayed(TutorialType type) const;
+    /// True once the tutorial has been played; nothing is played yet.
+    bool wasTutorialAlreadyPlayed(int type) const;
     /// Plays the tutorial when none plays, else queues it; here the request is recorded.
-    void tryToPlayTutorial(SRScene* scene, TutorialType type);
-    const std::vector<TutorialType>& GetRequests() const { return mvRequests; }
+    void tryToPlayTutorial(SRScene* scene, int type);
+    const std::vector<int>& GetRequests() const { return mvRequests; }
+    /// Resumes an interrupted tutorial; none can be interrupted yet.
+    void resumeTutorial(SRScene* scene) { (void)scene; }
 
 private:
     TutorialManager() = default;
     static TutorialManager* spInstance;
-    std::vector<TutorialType> mvRequests;
+    std::vector<int> mvRequests;
 };

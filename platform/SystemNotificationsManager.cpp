@@ -15,15 +15,27 @@ void SystemNotificationsManager::Cleanup() {
 }
 
 void SystemNotificationsManager::registerForLocalNotifications(const std::function<void(bool)>& callback) {
-    if (callback) callback(false);
+    if (mpImplementation)
+        mpImplementation->registerForLocalNotifications(callback);
+    else if (callback)
+        callback(false);
 }
 
 void SystemNotificationsManager::registerForRemoteNotifications(const std::function<void(bool)>& callback) {
-    if (callback) callback(false);
+    if (mpImplementation)
+        mpImplementation->registerForRemoteNotifications(callback);
+    else if (callback)
+        callback(false);
 }
 
-void SystemNotificationsManager::tryToSchedulePlayReminderNotifications() {}
+void SystemNotificationsManager::tryToSchedulePlayReminderNotifications() {
+    if (mpImplementation) mpImplementation->tryToSchedulePlayReminderNotifications();
+}
 
-void SystemNotificationsManager::cancelNotificationsByTag(int) {}
+void SystemNotificationsManager::cancelNotificationsByTag(int tag) {
+    if (mpImplementation) mpImplementation->cancelNotificationsByTag(tag);
+}
 
-void SystemNotificationsManager::cancelAllLocalNotifications() {}
+void SystemNotificationsManager::cancelAllLocalNotifications() {
+    if (mpImplementation) mpImplementation->cancelAllLocalNotifications();
+}

@@ -1,8 +1,12 @@
 #pragma once
-// Local and push notifications. Until the platform bridges exist this desktop build has no such service: it reports
-// itself unsupported.
+// Local and push notifications. The manager holds the platform's implementation behind
+// `ISystemNotifications`; without one (this desktop build, until the platform bridges exist) every
+// request is answered no and nothing is scheduled.
 
 #include <functional>
+#include <memory>
+
+#include "platform/ISystemNotifications.h"
 
 class SystemNotificationsManager {
 public:
@@ -11,10 +15,21 @@ public:
     static SystemNotificationsManager* GetInstance();
     static void Cleanup();
 
-    /// The platform's answer to the permission request; none here, so the answer is no.
+    /// Takes ownership; null removes the implementation.
+    void SetImplementation(ISystemNotifications* implementation) { mpImplementation.reset(implementation); }
+
+    /// The platform's answer to the permission request; without a platform the answer is no.
     void registerForLocalNotifications(const std::function<void(bool)>& callback);
     void registerForRemoteNotifications(const std::function<void(bool)>& callback);
     void tryToSchedulePlayReminderNotifications();
+    /// The bonus-drop notifications of a village or the castle at an absolute time, tagged with
+    /// the time event's kind and parameter; nothing while the service is unsupported.
+    void tryToScheduleVillageBonusDropNotification(long time, int kind, int parameter, bool askUser) {
+        (void)time, (void)kind, (void)parameter, (void)askUser;
+    }
+    void tryToScheduleCastleBonusDropNotification(long time, int kind, int parameter, bool askUser) {
+        (void)time, (void)kind, (void)parameter, (void)askUser;
+    }
     void cancelNotificationsByTag(int tag);
     /// Every scheduled local notification of the game.
     void cancelAllLocalNotifications();
@@ -22,4 +37,5 @@ public:
 private:
     SystemNotificationsManager() = default;
     static SystemNotificationsManager* spInstance;
+    std::unique_ptr<ISystemNotifications> mpImplementation;
 };

@@ -14,6 +14,22 @@ void TermsManager::Cleanup() {
     spInstance = nullptr;
 }
 
+bool TermsManager::IsSupported() {
+    return spInstance && spInstance->mpImplementation && spInstance->mpImplementation->IsSupported();
+}
+
+void TermsManager::initialize() {
+    if (mpImplementation) mpImplementation->initialize();
+}
+
 void TermsManager::showTerms(const std::function<void(bool)>& callback) {
+    if (mpImplementation) {
+        mpImplementation->showTerms(callback);
+        return;
+    }
     if (callback) callback(true);
+}
+
+std::string TermsManager::getURLForTOS() const {
+    return mpImplementation ? mpImplementation->getURLForTOS() : std::string();
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The terms-of-service service. Until the platform bridges exist this desktop build has no such service: it reports
-// itself unsupported.
+// The terms-of-service service. It holds the platform's implementation behind `ITerms`; without one
+// (this desktop build, until the platform bridges exist) it reports itself unsupported.
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/ITerms.h"
 
 class TermsManager {
 public:
@@ -12,11 +15,15 @@ public:
     static TermsManager* GetInstance();
     static void Cleanup();
 
-    static bool IsSupported() { return false; }
-    void initialize() {}
-    /// Answers normal mode (true) at once: with no terms service there is nothing to accept.
+    /// True when the manager exists and its implementation reports itself usable.
+    static bool IsSupported();
+    /// Takes ownership; null removes the implementation.
+    void SetImplementation(ITerms* implementation) { mpImplementation.reset(implementation); }
+
+    void initialize();
+    /// Without an implementation it answers normal mode (true) at once: there is nothing to accept.
     void showTerms(const std::function<void(bool)>& callback);
-    std::string getURLForTOS() const { return std::string(); }
+    std::string getURLForTOS() const;
     /// The pop-up offer over the main menu; nothing while the service is unsupported.
     void showPopOffer() {}
     void hidePopOffer() {}
@@ -24,4 +31,5 @@ public:
 private:
     TermsManager() = default;
     static TermsManager* spInstance;
+    std::unique_ptr<ITerms> mpImplementation;
 };

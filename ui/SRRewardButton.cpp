@@ -9,6 +9,7 @@
 #include "core/effects/ExperienceDrop.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "engine/base/Log.h"
@@ -111,6 +112,26 @@ SRRewardButton* SRRewardButton::create(ButtonBGColor color, AchievementDefinitio
         reward->meType = GetRewardDataTypeForCurrency(static_cast<CurrencyType>(achievement->meRewardCurrency));
         reward->miAmount = achievement->miRewardAmount;
         rewards.push_back(reward);
+    }
+    return create(color, rewards, callback, std::move(targetArea), width, multiplier, darkText, false);
+}
+
+SRRewardButton* SRRewardButton::create(ButtonBGColor color, ChallengeDefinition* challenge, const Callback& callback,
+                                       std::string targetArea, float width, float multiplier, bool darkText) {
+    std::vector<RewardData*> rewards;
+    if (challenge) {
+        Profile* profile = Profile::GetInstance();
+        const double bonus = profile ? profile->GetExpBonus() : 0.0;
+        for (const auto& [kind, amount] : challenge->mvRewards) {
+            auto* reward = new RewardData();
+            reward->meType = kind;
+            reward->miAmount = amount;
+            if (kind == kRewardDataExperience) {
+                const double a = amount;
+                reward->miAmount = static_cast<int>(a + std::ceil(a * bonus));
+            }
+            rewards.push_back(reward);
+        }
     }
     return create(color, rewards, callback, std::move(targetArea), width, multiplier, darkText, false);
 }

@@ -22,6 +22,7 @@
 
 class AchievementDefinition;
 class BonusDrop;
+class ChallengeDefinition;
 class EntityDefinition;
 
 class SRRewardButton : public SRButton {
@@ -34,6 +35,10 @@ public:
                                   bool darkText, bool showZero);
     /// One reward of the achievement's currency and amount.
     static SRRewardButton* create(ButtonBGColor color, AchievementDefinition* achievement, const Callback& callback,
+                                  std::string targetArea, float width, float multiplier, bool darkText);
+    /// One reward per entry of the challenge's rewards; an experience amount a becomes
+    /// a + ceil(a x the profile's experience bonus).
+    static SRRewardButton* create(ButtonBGColor color, ChallengeDefinition* challenge, const Callback& callback,
                                   std::string targetArea, float width, float multiplier, bool darkText);
     /// One entity granted as a tool, amount 1.
     static SRRewardButton* create(ButtonBGColor color, EntityDefinition* entity, const Callback& callback,

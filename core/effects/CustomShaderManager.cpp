@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ void CustomShaderManager::Create() {
 }
 
 CustomShaderManager* CustomShaderManager::GetInstance() { return spInstance; }
+
+engine::GLProgramState* CustomShaderManager::CreateDimmedState() {
+    if (!engine::GLProgramCache::hasInstance()) return nullptr;
+    engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(OVERLAY_PUZZLE_SHADER);
+    // The program without its colour draws the node unchanged.
+    if (state) state->setUniformVec4(OVERLAY_COLOR_UNIFORM, engine::Vec4{0.05f, 0.06f, 0.07f, 0.82f});
+    return state;
+}
 
 void CustomShaderManager::Cleanup() {
     delete spInstance;

@@ -7,7 +7,8 @@
 
 namespace engine {
 class GLProgram;
-}
+class GLProgramState;
+}  // namespace engine
 
 class CustomShaderManager {
 public:
@@ -17,6 +18,10 @@ public:
     static constexpr const char* OVERLAY_PUZZLE_SHADER = "OverlayPuzzleShader";
     /// The overlay programs' colour: red, green, blue and, in the fourth component, strength.
     static constexpr const char* OVERLAY_COLOR_UNIFORM = "u_overlayColor";
+
+    /// A new program state that draws a node dimmed: "OverlayPuzzleShader" with the overlay colour of
+    /// a tile that cannot be selected. Null while the program cache does not exist.
+    static engine::GLProgramState* CreateDimmedState();
 
     /// Creates the manager and loads the programs; does nothing when a manager exists.
     static void Create();

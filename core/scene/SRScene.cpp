@@ -84,8 +84,10 @@ void SRScene::onEnterTransitionDidFinish() {
 
 void SRScene::onExitTransitionDidStart() {
     engine::Scene::onExitTransitionDidStart();
-    sendEvent(new VRNEventSceneChanging());
     StopBackgroundSound();
+    // At shutdown the scene is taken down, not changed: the bus and the save step are gone by then.
+    if (engine::Director::getInstance()->isPurging()) return;
+    sendEvent(new VRNEventSceneChanging());
     CloudSaveManager::GetInstance()->startSceneTransitionTransaction();
 }
 

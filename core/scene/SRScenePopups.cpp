@@ -204,6 +204,11 @@ bool SRScene::TryToAddPopup(SRPopupType type, PopupData* payload, bool queueIfRe
 bool SRScene::AddAdmittedPopup(SRPopupType type, PopupData* payload) {
     std::optional<bool> answer;
     SRPopup* popup = BuildPopup(type, payload, answer);
+    // Type 2 builds nothing by design; every other empty result is a popup that failed to build or
+    // is not built yet, which would otherwise fail in silence.
+    if (!popup && !answer && type != kSRPopupTypeNonBlocking)
+        engine::log(kTag, engine::LogLevel::Warning, "SRScene::TryToAddPopup - popup type %d was not built",
+                    static_cast<int>(type));
     if (popup) {
         mpPopupsParent->addChild(popup, kPopupBaseZOrder + kPopupZOrderStep * static_cast<int>(mvPopupStack.size()),
                                  kPopupTag);
@@ -565,10 +570,15 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             popup = RateGamePopup::create(this);
             shadow = true;
             break;
-        case kSRPopupTypeShare:
+        case kSRPopupTypeShare: {
             popup = BuildShare(payload);
+            // Sharing at once is the request's whole work: no popup is wanted then.
+            Settings* settings = Settings::GetInstance();
+            if (!popup && dynamic_cast<SharePopupData*>(payload) && settings && settings->mbPictureShareEnabled)
+                answer = false;
             shadow = true;
             break;
+        }
         case kSRPopupTypeWhatsNew: {
             auto* data = dynamic_cast<WhatsNewPopupData*>(payload);
             if (!data || !data->mpDefinition) break;

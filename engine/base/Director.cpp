@@ -83,6 +83,7 @@ Director::~Director() {
 }
 
 void Director::purge() {
+    mPurging = true;
     if (mRunningScene) {
         mRunningScene->onExitTransitionDidStart();
         mRunningScene->onExit();
@@ -101,6 +102,7 @@ void Director::purge() {
     // Textures go last: the caches dropped above hold frames on them.
     safeRelease(mTextureCache);
     mPurgePending = false;
+    mPurging = false;
     mEnded = true;
 }
 

@@ -62,6 +62,9 @@ public:
     /// Ends the director at the next main-loop pass.
     void end();
     bool isEnded() const { return mEnded; }
+    /// True while the director takes its scenes down (at its end or its destruction): the running
+    /// scene is leaving with no scene after it.
+    bool isPurging() const { return mPurging; }
 
     /// One frame of `getAnimationInterval()` seconds.
     void mainLoop();
@@ -113,6 +116,7 @@ private:
     bool mPaused = false;
     bool mPurgePending = false;
     bool mEnded = false;
+    bool mPurging = false;
     float mDeltaTime = 0.f;
     unsigned int mTotalFrames = 0;
 

@@ -83,7 +83,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     return true;
 }
 
-bool Texture2D::initAsPlaceholder(const std::string& name, float width, float height) {
+bool Texture2D::initAsPlaceholder(const std::string& name, float width, float height, PlaceholderStyle style) {
     if (!(width > 0.f) || !(height > 0.f) || width > Image::kMaxSide || height > Image::kMaxSide) {
         ENGINE_ERROR(kTag, "cannot make a placeholder of %gx%g for %s", width, height, name.c_str());
         return false;
@@ -93,15 +93,16 @@ bool Texture2D::initAsPlaceholder(const std::string& name, float width, float he
     mPixels.clear();
     mPixelsPending = true;
     mPlaceholder = true;
+    mPlaceholderStyle = style;
     mPremultiplied = true;
     mPixelFormat = gDefaultFormat;
     mName = name;
     return true;
 }
 
-Texture2D* Texture2D::createPlaceholder(const std::string& name, float width, float height) {
+Texture2D* Texture2D::createPlaceholder(const std::string& name, float width, float height, PlaceholderStyle style) {
     auto* texture = new Texture2D();
-    if (texture->initAsPlaceholder(name, width, height)) {
+    if (texture->initAsPlaceholder(name, width, height, style)) {
         texture->autorelease();
         return texture;
     }
@@ -121,9 +122,18 @@ Color4B Texture2D::placeholderBorderColor(const std::string& name) {
     return {static_cast<uint8_t>(fill.r / 3), static_cast<uint8_t>(fill.g / 3), static_cast<uint8_t>(fill.b / 3), 255};
 }
 
+Color4B Texture2D::placeholderLightColor(const std::string& name) {
+    // Three quarters of the way to white: dark text reads on it, the hue still tells pieces apart.
+    Color4B fill = placeholderFillColor(name);
+    auto pale = [](uint8_t c) { return static_cast<uint8_t>(c + (255 - c) * 3 / 4); };
+    return {pale(fill.r), pale(fill.g), pale(fill.b), 255};
+}
+
 void Texture2D::generatePlaceholderPixels() const {
-    Color4B fill = placeholderFillColor(mName);
-    Color4B border = placeholderBorderColor(mName);
+    const bool light = mPlaceholderStyle == PlaceholderStyle::Light;
+    // A stretched piece would turn a border into a wide band across the text.
+    Color4B fill = light ? placeholderLightColor(mName) : placeholderFillColor(mName);
+    Color4B border = light ? fill : placeholderBorderColor(mName);
     mPixels.resize(static_cast<size_t>(mWidth) * mHeight * 4);
     for (int y = 0; y < mHeight; ++y) {
         bool edgeRow = y < kPlaceholderBorder || y >= mHeight - kPlaceholderBorder;

@@ -30,11 +30,16 @@ public:
     bool initWithImage(const Image* image, PixelFormat format);
     /// `width` x `height` RGBA8 pixels, top row first.
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha = true);
-    /// A box of `width` x `height` pixels (rounded up) filled with a colour derived from `name`,
-    /// with a darker border, so that every missing picture is visible and tells frames apart.
-    bool initAsPlaceholder(const std::string& name, float width, float height);
+    /// How a placeholder is drawn. Framed: a colour derived from the name with a darker border,
+    /// so that every missing picture is visible and tells frames apart. Light: a pale tint of that
+    /// colour without a border, for the inner pieces of panels that text is drawn on.
+    enum class PlaceholderStyle { Framed, Light };
+    /// A box of `width` x `height` pixels (rounded up) in the style.
+    bool initAsPlaceholder(const std::string& name, float width, float height,
+                           PlaceholderStyle style = PlaceholderStyle::Framed);
     /// Autoreleased placeholder texture; null for a size that cannot be drawn.
-    static Texture2D* createPlaceholder(const std::string& name, float width, float height);
+    static Texture2D* createPlaceholder(const std::string& name, float width, float height,
+                                        PlaceholderStyle style = PlaceholderStyle::Framed);
 
     int getPixelsWide() const { return mWidth; }
     int getPixelsHigh() const { return mHeight; }
@@ -72,6 +77,8 @@ public:
     /// The colours a placeholder for `name` is drawn with (fill, border).
     static Color4B placeholderFillColor(const std::string& name);
     static Color4B placeholderBorderColor(const std::string& name);
+    /// The colour of a light placeholder for `name`.
+    static Color4B placeholderLightColor(const std::string& name);
 
 private:
     void generatePlaceholderPixels() const;
@@ -83,6 +90,7 @@ private:
     PixelFormat mPixelFormat = PixelFormat::RGBA8888;
     bool mPremultiplied = true;
     bool mPlaceholder = false;
+    PlaceholderStyle mPlaceholderStyle = PlaceholderStyle::Framed;
     bool mAntialiased = false;
     bool mBottomUp = false;
     std::string mName;

@@ -32,8 +32,8 @@ SpriteFrame* SpriteFrame::createPlaceholder(const std::string& name, const Size&
 }
 
 SpriteFrame* SpriteFrame::createPlaceholder(const std::string& name, const Size& originalSize, const Size& drawnSize,
-                                            const Vec2& offset) {
-    Texture2D* texture = Texture2D::createPlaceholder(name, drawnSize.width, drawnSize.height);
+                                            const Vec2& offset, Texture2D::PlaceholderStyle style) {
+    Texture2D* texture = Texture2D::createPlaceholder(name, drawnSize.width, drawnSize.height, style);
     if (!texture) return nullptr;
     return createWithTexture(texture, Rect(Vec2::ZERO, drawnSize), false, offset, originalSize);
 }

@@ -7,10 +7,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
-
-class Texture2D;
 
 class SpriteFrame : public Ref {
 public:
@@ -22,7 +21,8 @@ public:
     /// A frame drawn by a placeholder texture of the drawn size (see Texture2D::initAsPlaceholder).
     static SpriteFrame* createPlaceholder(const std::string& name, const Size& originalSize);
     static SpriteFrame* createPlaceholder(const std::string& name, const Size& originalSize, const Size& drawnSize,
-                                          const Vec2& offset);
+                                          const Vec2& offset,
+                                          Texture2D::PlaceholderStyle style = Texture2D::PlaceholderStyle::Framed);
     ~SpriteFrame() override;
 
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,

@@ -285,11 +285,16 @@ bool SpriteFrameCache::parseAtlas(const std::string& content, const std::string&
         bool rectUsable = true;
         Vec2 offset;
         bool rotated = false;
+        bool light = false;
         std::string ownImage;
         for (size_t i = 4; i < tokens.size(); ++i) {
             const std::string& option = tokens[i];
             if (option == "rotated") {
                 rotated = true;
+                continue;
+            }
+            if (option == "light") {
+                light = true;
                 continue;
             }
             size_t eq = option.find('=');
@@ -345,7 +350,10 @@ bool SpriteFrameCache::parseAtlas(const std::string& content, const std::string&
                 }
             }
         }
-        if (!frame) frame = SpriteFrame::createPlaceholder(name, Size(width, height), rect.size, offset);
+        if (!frame)
+            frame = SpriteFrame::createPlaceholder(
+                name, Size(width, height), rect.size, offset,
+                light ? Texture2D::PlaceholderStyle::Light : Texture2D::PlaceholderStyle::Framed);
         insertFrame(name, frame, key);
         ++frames;
     }

@@ -9,7 +9,7 @@
 //       The picture (PNG or JPEG) the following frames are cut from, looked up next to the atlas
 //       first, then along the search paths; absolute paths and ".." are refused. A later `image`
 //       line starts a new page; `image -` ends it, so the frames after it have no picture.
-//   frame <name> <width> <height> [rect=<x>,<y>,<w>,<h>] [offset=<x>,<y>] [rotated] [image=<file>]
+//   frame <name> <width> <height> [rect=<x>,<y>,<w>,<h>] [offset=<x>,<y>] [rotated] [image=<file>] [light]
 //       <width> <height>  the untrimmed size, which is the content size of a sprite on the
 //                         frame (1 to 8192 each, fractions allowed).
 //       rect              the drawn pixels in the picture, origin at its top-left corner, at most
@@ -19,6 +19,8 @@
 //       rotated           the drawn part is stored turned 90 degrees clockwise, covering <h> x <w>
 //                         pixels of the picture from the rect's origin.
 //       image             this frame's own picture instead of the page's.
+//       light             without a picture, the placeholder is a pale box without a border (the
+//                         inside of a panel that text is drawn on).
 //
 // Example:
 //   image gui_page0.png

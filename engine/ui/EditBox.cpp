@@ -1,5 +1,6 @@
 #include "engine/ui/EditBox.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -363,7 +364,8 @@ bool EditBox::beginEditing() {
 
 bool EditBox::insertText(const std::string& utf8) {
     if (!mEditing || !mEnabled) return false;
-    int room = mMaxLength > 0 ? mMaxLength - getTextLength() : -1;
+    // A text set longer than the limit leaves no room, not an unlimited one.
+    int room = mMaxLength > 0 ? std::max(0, mMaxLength - getTextLength()) : -1;
     std::string accepted;
     for (char32_t c : decodeUtf8(utf8)) {
         if (room == 0) break;

@@ -9,8 +9,11 @@
 #include "core/helpers/JSONHelper.h"
 #include "core/startup/Loading.h"
 #include "data/EntityDefinition.h"
+#include "data/InAppDefinition.h"
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
+#include "modes/FarmBoard.h"
+#include "modes/TimeFlowBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
@@ -233,27 +236,84 @@ TEST_F(SavedField, StepBackOncePerMoveKeepingThePrice) {
     std::vector<PUZZLE_ID> beforeMove = Kinds();
     PlayOneChain();
     EXPECT_TRUE(mpBoard->CanStepBack());
-    // The step-back tool bought for 30 coins with a price factor of 1.25: 38 stay paid.
-    Config::GetInstance()->mfBoardToolPriceMultiplier = 1.25f;
+    // The step-back tool bought for 30 coins through the profile, as the inventory buys it.
     EntityDefinition* tool = Config::GetInstance()->GetToolDefinition(1039);
     ASSERT_NE(tool, nullptr);
     tool->miBuyNowPrice = 30;
     tool->meCurrency = kCurrencyCoins;
+    ASSERT_TRUE(profile->ChargeCurrencyForEntityPurchase(tool, 30, "board inventory"));
     mpBoard->mbStepBackBought = true;
+    mpBoard->ChangeState(BOARD_STATE_USING_TOOL);
     int restored = 0;
     VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
         ++restored;
         return false;
     });
     registerListener(&listener, kVRNEventPuzzlesMovesRestored);
+    int balancesShown = 0;
+    VRNEventListenerFunctional topBar([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        auto* data = event->GetDataAs<UpdateTopBarData>();
+        balancesShown += data && data->miParts == 97 && data->mbAnimated;
+        return false;
+    });
+    registerListener(&topBar, kVRNEventUpdateTopBar);
     ASSERT_TRUE(mpBoard->StepBack());
     EXPECT_EQ(restored, 1);
+    EXPECT_EQ(balancesShown, 1);  // coins, runes and influence shown anew
     EXPECT_EQ(Kinds(), beforeMove);
-    EXPECT_EQ(profile->GetCurrencyValue(1), 200 - 38);
-    EXPECT_FALSE(mpBoard->mbStepBackBought);  // charged once, not at every later step back
+    EXPECT_EQ(profile->GetCurrencyValue(1), 170);  // charged once, by the purchase
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_FALSE(mpBoard->CanStepBack());  // one step back per move
     EXPECT_FALSE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetCurrencyValue(1), 170);
+}
+
+// Coins and tools the player gets while the board waits are not the move's: a step back keeps them
+// and takes back only what the move itself gained or spent.
+TEST_F(SavedField, StepBackNeverTakesBackWhatWasBoughtBetweenMoves) {
+    Profile* profile = Profile::GetInstance();
+    InAppDefinition pack(901, kInAppModeCurrencyPack, 0, {}, 0, {BonusDesc{1, 500, 1}}, "0.99", 0, "", true, false,
+                         false, false, "", {}, {}, "", "pack.500", "");
+    profile->SetGold(100);
+    profile->SetToolQuantity(1002, 1);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    profile->HandleInAppTransaction(true, false, false, &pack, "tx-500");
+    profile->SetToolQuantity(1002, 4);  // three more granted
+    ASSERT_EQ(profile->GetCurrencyValue(1), 600);
+    PlayOneChain();
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetCurrencyValue(1), 600);
+    EXPECT_EQ(profile->GetToolQuantity(1002), 4);
+    // A tool used from the wait is the move's own spending: the step back gives it back.
+    mpBoard->ChangeState(BOARD_STATE_USING_TOOL);
+    profile->ChangeToolQuantity(1002, -1);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetToolQuantity(1002), 4);
+    // Bought after the move and before the step back: kept too.
+    PlayOneChain();
+    profile->HandleInAppTransaction(true, false, false, &pack, "tx-501");
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(profile->GetCurrencyValue(1), 1100);
+    EXPECT_EQ(profile->GetToolQuantity(1002), 4);
+}
+
+TEST_F(SavedField, AStepBackWritesItsSwampsWithTheBoard) {
+    auto* field = static_cast<FarmBoard*>(mpBoard);
+    for (auto [column, row] : {std::pair{1, 1}, std::pair{4, 3}})
+        field->ProcessBackgroundPuzzle(mWorld.Tile(263), mpBoard->GetPuzzle(column, row), 0.f);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    ASSERT_EQ(mpBoard->GetCurrentSave()->mvBackgroundPuzzles.size(), 2u);
+    PlayOneChain();
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(field->GetPuzzlesInBackground(263).size(), 2u);
+    BoardSave written(false, false);
+    ASSERT_EQ(written.FromText(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn"), "Board/currBoard.vrn"),
+              0);
+    ASSERT_EQ(written.mvBackgroundPuzzles.size(), 2u);
+    std::set<std::pair<int, int>> cells;
+    for (const auto& swamp : written.mvBackgroundPuzzles) cells.insert({swamp.column, swamp.row});
+    EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{1, 1}, {4, 3}}));
 }
 
 TEST_F(SavedField, AStaleSaveOfAnotherBoardIsNeverStepBackInto) {
@@ -298,6 +358,129 @@ TEST_F(SavedField, ARestartRestoresTheSameGridAndKeepsItsSavesAtTheFirstWait) {
     EXPECT_NE(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn"), current);
     EXPECT_TRUE(mpBoard->StepBack());
     EXPECT_EQ(Kinds(), grid);
+}
+
+// A bar that reports what it was given and takes what a restore puts back.
+class RecordingBar : public TimeFlowBar {
+public:
+    int GetTime() const override { return miTime; }
+    int GetMaxTime() const override { return miMax; }
+    int GetCurrentSeason() const override { return miSeason; }
+    int GetIslandMoves() const override { return miIsland; }
+    int GetMaxIslandMoves() const override { return miMaxIsland; }
+    int GetMovesMultiplier() const override { return miMultiplier; }
+    std::vector<int> GetSeasonsLengths() const override { return mvLengths; }
+    std::vector<int> GetSeasonsIndices() const override { return mvIndices; }
+    void ShowNextSpawnNode(PUZZLE_ID kind) override { miHint = kind; }
+    void HideNextPuzzleInfo() override { miHint = 0; }
+    void Reset(int moves, int maxMoves, int maxMineMoves, int islandMoves, int maxIslandMoves, int multiplier,
+               const std::vector<int>& lengths, const std::vector<int>& indices, int season) override {
+        miTime = moves;
+        miMax = maxMoves;
+        miMaxMine = maxMineMoves;
+        miIsland = islandMoves;
+        miMaxIsland = maxIslandMoves;
+        miMultiplier = multiplier;
+        mvLengths = lengths;
+        mvIndices = indices;
+        miSeason = season;
+        ++miResets;
+    }
+    int miTime = 0, miMax = 0, miMaxMine = 0, miIsland = 0, miMaxIsland = 0, miMultiplier = 0, miSeason = 0;
+    int miResets = 0;
+    PUZZLE_ID miHint = -1;
+    std::vector<int> mvLengths, mvIndices;
+};
+
+// The written document with the two members that belong to the save object rather than to the
+// board (which of the two documents it is, and the products bought while it was current).
+rapidjson::Document BoardMembers(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    document.RemoveMember("mbPreviousMove");
+    document.RemoveMember("mvInAppDefinitions");
+    return document;
+}
+
+TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
+    auto* bar = new RecordingBar();
+    bar->autorelease();
+    bar->retain();
+    TimeFlowBar::mpInstance = bar;
+    bar->Reset(4, 20, 0, 2, 5, 3, {5, 5, 5, 5}, {0, 5, 10, 15}, 2);
+    mpScene->SetResourcesQuantities({{3, 7}, {5, 1}});
+    mpScene->SetSpentOnTools(40, 6);
+    mpScene->SetMovesExtensions(2);
+    mpScene->IncreaseExpGained(17);
+    mpScene->SetPuzzlesCollected(33);
+    mpScene->SetCollectiblesQuantities({{1, 2}, {4, 9}});
+    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_FORCED_ALWAYS, 3);
+    mpBoard->CooldownPuzzle(2, 4);
+    static_cast<FarmBoard*>(mpBoard)->ProcessBackgroundPuzzle(mWorld.Tile(263), mpBoard->GetPuzzle(2, 3), 0.f);
+    mpBoard->SetMapChestTreasureDefinitions(1);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    // A collection in play, as a chest of a collection item would hold it.
+    BoardSave* current = mpBoard->GetCurrentSave();
+    current->mTreasure.collectionDefinitionId = 1;
+    current->Save();
+    const std::string written = CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn");
+    EXPECT_EQ(current->mmResourcesQuantities, (std::map<int, int>{{3, 7}, {5, 1}}));
+    EXPECT_EQ(current->miExperienceGained, 17);
+    EXPECT_EQ(current->miIslandMoves, 2);
+    EXPECT_EQ(current->mvSeasonsIndices, (std::vector<int>{0, 5, 10, 15}));
+    EXPECT_EQ(current->meSpawningMode, SPAWNING_MODE_FORCED_ALWAYS);
+    EXPECT_EQ(current->miGoldSpentOnTools, 40);  // kept in memory only
+    std::vector<PUZZLE_ID> grid = Kinds();
+
+    // The restart: a new scene, board and bar read the documents back.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mWorld.Harness().step();
+    mWorld.Harness().step();
+    bar->release();
+    mWorld.Harness().step();
+    auto* fresh = new RecordingBar();
+    fresh->autorelease();
+    fresh->retain();
+    TimeFlowBar::mpInstance = fresh;
+    Build();
+    ASSERT_TRUE(mpBoard->CanRestoreFromStateSave());
+    mpBoard->RestoreFromStateSave(nullptr);
+    EXPECT_EQ(Kinds(), grid);
+    EXPECT_EQ(fresh->miResets, 1);
+    EXPECT_EQ(fresh->miIsland, 2);
+    EXPECT_EQ(fresh->miMaxIsland, 5);
+    EXPECT_EQ(fresh->miMultiplier, 3);
+    EXPECT_EQ(fresh->mvLengths, (std::vector<int>{5, 5, 5, 5}));
+    EXPECT_EQ(mpScene->GetExpGained(), 17);
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), 33);
+    EXPECT_EQ(mpScene->GetMovesExtensions(), 2);
+    EXPECT_EQ(mpScene->GetResourceCounters(), (std::map<int, int>{{3, 7}, {5, 1}}));
+    EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
+    EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 3);
+    EXPECT_EQ(fresh->miHint, 0);  // a kind forced for every request shows no next-tile hint
+    // Captured again, the restored board writes the same document.
+    mpBoard->SaveCurrentState();
+    EXPECT_EQ(BoardMembers(CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn")), BoardMembers(written));
+    fresh->release();
+    mWorld.Harness().step();
+}
+
+TEST_F(SavedField, AStepBackPutsBackTheFactorysSpawningMode) {
+    auto* bar = new RecordingBar();
+    bar->autorelease();
+    bar->retain();
+    TimeFlowBar::mpInstance = bar;
+    bar->Reset(0, 20, 0, 0, 0, 0, {}, {}, 1);
+    mpBoard->GetFactory()->SetSpawningMode(SPAWNING_MODE_FORCED_ONCE, 4);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    PlayOneChain();
+    ASSERT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_RANDOM);  // the refill took the forced tile
+    ASSERT_TRUE(mpBoard->StepBack());
+    EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ONCE);
+    EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 4);
+    EXPECT_EQ(bar->miHint, 4);  // the bar announces the forced tile again
+    bar->release();
+    mWorld.Harness().step();
 }
 
 TEST_F(SavedField, AKeptBoardComesBackWithTheActiveMembersOfItsLines) {

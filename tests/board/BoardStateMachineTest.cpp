@@ -118,24 +118,68 @@ TEST_F(Machine, PauseKeepsTheLastRequest) {
 }
 
 TEST_F(Machine, AChestKeepsTheBoardOpeningUntilItsPopupGoes) {
+    struct Popup : SRPopup {
+        using SRPopup::SRPopup;
+        void SetInputEnabled(bool) override {}
+    } popup(mpScene, kSRPopupTypeChestOpened);
+    mpScene->AddPopupToStack(&popup);
     mpBoard->ChangeState(BOARD_STATE_OPENING_CHEST);
     std::vector<Puzzle*> chain = {mpBoard->GetPuzzle(1, 0), mpBoard->GetPuzzle(1, 1), mpBoard->GetPuzzle(1, 2)};
     mpBoard->ActualCollection(&chain, 1, true);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_OPENING_CHEST);
     mWorld.Harness().runFor(1.f);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_OPENING_CHEST);
+    mpScene->RemovePopupFromStack(&popup);
     std::vector<BoardState> states = Trace(
-        [&] {
-            struct Popup : SRPopup {
-                using SRPopup::SRPopup;
-                void SetInputEnabled(bool) override {}
-            } popup(mpScene, kSRPopupTypeChestOpened);
-            sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&popup)));
-        },
-        0.f);
+        [&] { sendEvent(new VRNEvent("popup", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&popup))); }, 0.f);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.front(), BOARD_STATE_UPDATING_MORPHERS);  // the move skips discovery and immovables
     EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+// A chest or present whose popup cannot be shown (no treasure, a reward without a popup, a popup
+// that cannot be built) does not hold the board: it goes on after the refill as the popup's closing
+// would, with a log line, and only once.
+TEST_F(Machine, AnOpeningWithoutItsPopupGoesOnAfterTheRefill) {
+    for (BoardState opening : {BOARD_STATE_OPENING_CHEST, BOARD_STATE_OPENING_PRESENT}) {
+        mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        testsupport::LogCapture log;
+        mpBoard->ChangeState(opening);
+        std::vector<Puzzle*> chain = {mpBoard->GetPuzzle(2, 0), mpBoard->GetPuzzle(2, 1), mpBoard->GetPuzzle(2, 2)};
+        mpBoard->ActualCollection(&chain, 1, true);
+        EXPECT_EQ(mpBoard->GetState(), opening);
+        EXPECT_TRUE(log.contains("the board goes on without it")) << opening;
+        std::vector<BoardState> states = Trace([] {}, 1.f);
+        ASSERT_FALSE(states.empty()) << opening;
+        EXPECT_EQ(states.front(), BOARD_STATE_UPDATING_MORPHERS);
+        EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_EQ(std::count(states.begin(), states.end(), BOARD_STATE_UPDATING_MORPHERS), 1);
+        EXPECT_TRUE(mpBoard->IsInputEnabled());
+    }
+}
+
+// Discoveries whose popup never comes: each kind is shown and the board goes on to the obstacles.
+TEST_F(Machine, DiscoveriesWithoutAPopupGoOnKindByKind) {
+    Config* config = Config::GetInstance();
+    int asked = 0;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++asked;
+        return false;
+    });
+    registerListener(&listener, kVRNEventShowPuzzleDiscoveryPopup);
+    mpBoard->GetPuzzle(0, 0)->mbBushHidden = true;
+    PUZZLE_ID hidden = mpBoard->GetPuzzle(0, 0)->GetPuzzleID();
+    for (BoardState state : {BOARD_STATE_STARTED, BOARD_STATE_DISCOVERING_NEW_PUZZLES}) {
+        mpBoard->AddRecentlyDiscoveredPuzzle(config->GetGlobalPuzzleDefinition(hidden));
+        mpBoard->AddRecentlyDiscoveredPuzzle(config->GetGlobalPuzzleDefinition(hidden == 1 ? 2 : 1));
+        std::vector<BoardState> states = Trace([&] { mpBoard->ChangeState(state); }, 0.f);
+        EXPECT_FALSE(mpBoard->HasAnyRecentlyDiscoveredPuzzles());
+        EXPECT_EQ(std::count(states.begin(), states.end(), state), 3) << state;
+        EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+        EXPECT_FALSE(mpBoard->GetPuzzle(0, 0)->mbBushHidden);
+    }
+    EXPECT_EQ(asked, 4);
+    unregisterListener(&listener, kVRNEventShowPuzzleDiscoveryPopup);
 }
 
 TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
@@ -147,6 +191,7 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     // Without collectible tiles the board only finishes.
     std::vector<BoardState> states = Trace([&] { mpBoard->EndOfBoardCheck(); }, 0.f);
     EXPECT_EQ(states, (std::vector<BoardState>{BOARD_STATE_FINISHED}));
+    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 1);
     // A coin kind collectible at the finish and an obstacle: collect mode saves the obstacles.
     Puzzle* coin = mpBoard->GetPuzzle(2, 2);
     coin->ChangeType(20);
@@ -160,6 +205,7 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     EXPECT_EQ(coin->GetTouchState(), kTouchStateNormal);
     EXPECT_EQ(rat->GetTouchState(), kTouchStateNotSelectable);
     EXPECT_TRUE(mpBoard->IsInputEnabled());
+    EXPECT_TRUE(mpBoard->IsBackgroundShaded());
     // With time left the board waits for input; a requested finish ends it anyway.
     bar->miTime = 3;
     mpBoard->EndOfBoardCheck();
@@ -167,6 +213,11 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     mpBoard->mbFinishRequested = true;
     mpBoard->EndOfBoardCheck();
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_COLLECTING_FREE_PUZZLES);
+    // The last free tile gone: the saved obstacles come back and the scene is asked to end.
+    coin->ChangeType(1);
+    mpBoard->ChangeState(BOARD_STATE_FINISHED);
+    EXPECT_EQ(mpBoard->GetActiveObstacles(), std::vector<Puzzle*>{rat});
+    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 2);
     bar->release();
     mWorld.Harness().step();  // the autorelease pool lets the bar go
     EXPECT_EQ(TimeFlowBar::mpInstance, nullptr);
@@ -180,6 +231,63 @@ TEST_F(Machine, WaitingForInputRunsItsCallbackOnceAndEmptiesTheCounts) {
     mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(mpBoard->GetPerKindTileCounts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Machine, TheCleanupAfterAMoveClearsItsMarks) {
+    Puzzle* rat = mpBoard->GetPuzzle(3, 3);
+    rat->ChangeType(34);
+    mpBoard->TryToAddObstacle(rat);
+    rat->mbTicked = rat->mbFired = rat->mbGrouped = rat->mbActivatedThisTurn = true;
+    Puzzle* greyed = mpBoard->GetPuzzle(1, 1);
+    greyed->SetTouchState(kTouchStateNotSelectable);
+    greyed->mbBusy = true;
+    mpBoard->CleanupAfterMove();
+    EXPECT_FALSE(rat->mbTicked || rat->mbFired || rat->mbGrouped || rat->mbActivatedThisTurn);
+    EXPECT_EQ(greyed->GetTouchState(), kTouchStateNormal);
+    EXPECT_FALSE(greyed->mbBusy);
+    // A morpher leaving the board has its counter zeroed.
+    Puzzle* morpher = mpBoard->GetPuzzle(4, 4);
+    morpher->ChangeType(254);
+    mpBoard->TryToAddMorpher(morpher);
+    morpher->SetCounter(3);
+    mpBoard->TryToRemoveMorpher(morpher);
+    EXPECT_EQ(morpher->GetCounter(), 0);
+    EXPECT_TRUE(mpBoard->GetMorphers().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A fired tool action moves the board on after its own time, as after a move.
+TEST_F(Machine, AFiredToolActionGoesOnToTheDiscoveryStep) {
+    struct Timed : AwaitingAction {
+        float Fire(Board*, const std::vector<Puzzle*>&) override {
+            ++mFired;
+            return 0.3f;
+        }
+        float GetDelayTimeBeforeFire() const override { return 0.2f; }
+        int& mFired;
+        explicit Timed(int& fired) : mFired(fired) {}
+    };
+    int fired = 0;
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    mpBoard->SetAwaitingAction(new Timed(fired));
+    mpBoard->ChangeState(BOARD_STATE_TOOL_FIRING);
+    EXPECT_FALSE(mpBoard->IsInputEnabled());
+    mWorld.Harness().runFor(0.15f);
+    EXPECT_EQ(fired, 0);
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(mpBoard->GetAwaitingAction(), nullptr);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_TOOL_FIRING);
+    mWorld.Harness().runFor(0.35f);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_TRUE(mpBoard->IsInputEnabled());
 }
 
 }  // namespace

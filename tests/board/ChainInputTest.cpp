@@ -294,6 +294,58 @@ TEST_F(Chains, MoveSearchFindsMapsSecondAndNeverStartsAtAChest) {
     EXPECT_TRUE(mpBoard->IsLongChainForPuzzleTypePossible(5) == false);
 }
 
+// Boards on which a search that walks every simple path takes seconds: each is answered at once
+// and right.
+TEST_F(Chains, MoveSearchOnBoardsOfLongPaths) {
+    Config* config = Config::GetInstance();
+    auto minimum = [config](PUZZLE_ID id, int value) { config->GetGlobalPuzzleDefinition(id)->SetMinGroup(value); };
+    const char* oneKind[6] = {"aaaaaa", "aaaaaa", "aaaaaa", "aaaaaa", "aaaaaa", "aaaaaa"};
+    // 'b' fills the left half; the lone 'a' tiles may chain into it.
+    const char* deepRegion[6] = {"bbbacd", "bbbcde", "bbbaec", "bbbdcd", "bbbaed", "bbbced"};
+    struct Case {
+        const char* const* rows;
+        int minimumA;
+        int minimumOthers;
+        bool connectAToB;
+        bool expected;
+    };
+    const Case cases[] = {
+        {oneKind, 11, 3, false, true},      // found along the first path
+        {oneKind, 37, 3, false, false},     // more than the board holds
+        {deepRegion, 3, 37, true, false},   // two tiles of 'a' at most, the region never reaches 37
+        {deepRegion, 3, 19, true, true},    // one 'a' and the whole region
+        {deepRegion, 3, 20, true, false},   // the 'a' tiles lie apart: one of them and the region at most
+        {deepRegion, 3, 37, false, false},  // without the connection every component is small
+    };
+    for (const Case& c : cases) {
+        Layout({c.rows[0], c.rows[1], c.rows[2], c.rows[3], c.rows[4], c.rows[5]});
+        for (PUZZLE_ID id : {2, 3, 4, 5}) minimum(id, c.minimumOthers);
+        minimum(1, c.minimumA);
+        ConnectionInfo* connections = config->GetGlobalPuzzleDefinition(1)->GetConnectionInfo();
+        if (c.connectAToB)
+            connections->AddPuzzleConnection(2);
+        else
+            connections->RemovePuzzleConnection(2);
+        EXPECT_EQ(mpBoard->IsAnyMovePossible(), c.expected)
+            << c.rows[0] << " a:" << c.minimumA << " others:" << c.minimumOthers << " connected:" << c.connectAToB;
+    }
+    // A third 'a' between two others makes the short chain.
+    minimum(2, 37);
+    At(4, 4)->ChangeType(1);
+    EXPECT_TRUE(mpBoard->IsAnyMovePossible());
+    config->GetGlobalPuzzleDefinition(1)->GetConnectionInfo()->RemovePuzzleConnection(2);
+
+    // The long chain of one kind: reached on the full board, not past a component's size.
+    Layout({oneKind[0], oneKind[1], oneKind[2], oneKind[3], oneKind[4], oneKind[5]});
+    config->GetGlobalPuzzleDefinition(1)->SetNextPuzzleCount(30);
+    EXPECT_TRUE(mpBoard->IsLongChainForPuzzleTypePossible(1));
+    Layout({"aaabcd", "aabcde", "bcdeab", "cdeabc", "deabcd", "eabcde"});
+    config->GetGlobalPuzzleDefinition(1)->SetNextPuzzleCount(6);
+    EXPECT_FALSE(mpBoard->IsLongChainForPuzzleTypePossible(1));
+    config->GetGlobalPuzzleDefinition(1)->SetNextPuzzleCount(5);
+    EXPECT_TRUE(mpBoard->IsLongChainForPuzzleTypePossible(1));
+}
+
 TEST_F(Chains, ShuffleKeepsTheFixedCellAndFillsEveryOther) {
     Puzzle* fixed = At(2, 3);
     std::set<Puzzle*> before;

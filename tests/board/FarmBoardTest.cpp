@@ -8,6 +8,7 @@
 #include "board/PuzzleFactory.h"
 #include "harness/LogCapture.h"
 #include "modes/FarmBoard.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -177,6 +178,37 @@ TEST_F(Field, FreeingASwampStopsTheTremble) {
     EXPECT_EQ(front->GetImageHolder()->getActionByTag(FarmBoard::kTrembleActionTag), nullptr);
     EXPECT_FLOAT_EQ(front->GetScaleOverride(), 1.f);
     EXPECT_EQ(swamp->GetColumn(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A kind drawn as bushes while locked waits behind its bush for its discovery; another kind is
+// unlocked as it appears.
+TEST_F(Field, HiddenKindsWaitForTheirDiscovery) {
+    Profile::Create();
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    ASSERT_TRUE(config->GetGlobalPuzzleDefinition(1)->IsInAlmanac());
+    ASSERT_FALSE(config->GetGlobalPuzzleDefinition(85)->IsInAlmanac());
+    Puzzle* wheat = mpBoard->GetPuzzle(0, 0);
+    wheat->ChangeType(1);
+    Puzzle* map = mpBoard->GetPuzzle(1, 0);
+    map->ChangeType(85);
+    for (Puzzle* tile : {wheat, map})
+        sendEvent(new VRNEvent("Puzzle Selected", kVRNEventNewPuzzleAppearedOnBoard, new VRNEventData<Puzzle*>(tile)));
+    EXPECT_TRUE(mpBoard->HasAnyRecentlyDiscoveredPuzzles());
+    EXPECT_TRUE(wheat->mbBushHidden);
+    EXPECT_FALSE(profile->IsPuzzleUnlocked(1));
+    EXPECT_TRUE(profile->IsPuzzleUnlocked(85));
+    // Without a discovery popup the board shows and unlocks the kind and goes on.
+    mpBoard->ChangeState(BOARD_STATE_DISCOVERING_NEW_PUZZLES);
+    EXPECT_FALSE(mpBoard->HasAnyRecentlyDiscoveredPuzzles());
+    EXPECT_FALSE(wheat->mbBushHidden);
+    EXPECT_TRUE(profile->IsPuzzleUnlocked(1));
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    Profile::Cleanup();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "board/Board.h"
@@ -118,10 +119,39 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
     EXPECT_EQ(mpBoard->GetChalkLine()->GetSegments().size(), 2u);
     EXPECT_FALSE(mpBoard->GetChalkLine()->IsGrey());
     EXPECT_TRUE(mpBoard->IsBackgroundShaded());
-    EXPECT_EQ(mpBoard->GetBackground()->getGLProgramState()->getGLProgram()->getName(),
-              CustomShaderManager::OVERLAY_PUZZLE_SHADER);
     auto during = testsupport::screenshotRunningScene("field_board_during_chain");
     engine::Color4B betweenDuring = during->readPixel(static_cast<int>(between.x), static_cast<int>(between.y));
+    auto brightness = [](const engine::Color4B& c) { return c.r + c.g + c.b; };
+    // Greyed tiles and the background are drawn dimmed; tiles that may still join keep their look.
+    int greyed = 0;
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) {
+            Puzzle* puzzle = mpBoard->GetPuzzle(column, row);
+            if (std::find(chain.begin(), chain.end(), puzzle) != chain.end()) continue;
+            engine::Vec2 at = ScreenPoint(puzzle);
+            int was = brightness(before->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)));
+            int now = brightness(during->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)));
+            if (puzzle->GetTouchState() == kTouchStateNotSelectable) {
+                ++greyed;
+                EXPECT_LT(now * 2, was) << "a greyed tile is dimmed at " << column << "," << row;
+            } else {
+                EXPECT_EQ(now, was) << "a selectable tile keeps its look at " << column << "," << row;
+            }
+        }
+    EXPECT_GT(greyed, 0);
+    // The gap between two cells away from the chain shows the background.
+    engine::Vec2 gap;
+    for (int column = 0; column < 5 && gap.x == 0.f; ++column)
+        for (int row = 0; row < 6 && gap.x == 0.f; ++row) {
+            Puzzle* left = mpBoard->GetPuzzle(column, row);
+            Puzzle* right = mpBoard->GetPuzzle(column + 1, row);
+            if (std::find(chain.begin(), chain.end(), left) == chain.end() &&
+                std::find(chain.begin(), chain.end(), right) == chain.end())
+                gap = (ScreenPoint(left) + ScreenPoint(right)) * 0.5f;
+        }
+    int gapBefore = brightness(before->readPixel(static_cast<int>(gap.x), static_cast<int>(gap.y)));
+    EXPECT_LT(brightness(during->readPixel(static_cast<int>(gap.x), static_cast<int>(gap.y))) * 2, gapBefore)
+        << "the background is shaded";
     EXPECT_NE(betweenDuring.r + betweenDuring.g + betweenDuring.b, betweenBefore.r + betweenBefore.g + betweenBefore.b)
         << "the chain line is drawn between the chained tiles";
 
@@ -149,6 +179,8 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
             EXPECT_EQ(puzzle->GetTouchState(), kTouchStateNormal);
         }
     auto after = testsupport::screenshotRunningScene("field_board_after_chain");
+    EXPECT_EQ(brightness(after->readPixel(static_cast<int>(gap.x), static_cast<int>(gap.y))), gapBefore)
+        << "the shading is gone";
     engine::Color4B betweenAfter = after->readPixel(static_cast<int>(between.x), static_cast<int>(between.y));
     EXPECT_NE(betweenAfter.r + betweenAfter.g + betweenAfter.b, betweenDuring.r + betweenDuring.g + betweenDuring.b)
         << "the line is gone";

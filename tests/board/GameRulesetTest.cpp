@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/BoardEvents.h"
 #include "board/BoardTestSupport.h"
 #include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
@@ -11,6 +12,7 @@
 #include "data/FarmData.h"
 #include "data/MineData.h"
 #include "data/SeaData.h"
+#include "data/TreasureDefinition.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "village/VillageDefinition.h"
@@ -155,6 +157,37 @@ TEST_F(Ruleset, PreparingThePresetWritesItsEntriesIntoTheKinds) {
     EXPECT_TRUE(kind->GetConnectionInfo()->IsPuzzleLegal(263));  // temporary entries stay
     EXPECT_FLOAT_EQ(Config::GetInstance()->GetGlobalPuzzleDefinition(3)->GetSeasonProbability(1), 0.f);
     kind->GetConnectionInfo()->ClearTemporaryConnections();
+}
+
+TEST_F(Ruleset, ASeasonLengthChangeAnnouncesTheNewYearLength) {
+    int announced = -1;
+    bool ownClass = false;
+    VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        ownClass = dynamic_cast<const VRNEventYearLengthChanged*>(event) != nullptr;
+        announced = event->GetDataAs<VRNEventData<int>>()->value;
+        return false;
+    });
+    registerListener(&listener, kVRNEventYearLengthChanged);
+    ASSERT_TRUE(mRuleset.OnAction(8, 2, 3));
+    EXPECT_EQ(mFarm.miSeasonLength[1], 8);
+    EXPECT_EQ(announced, 23);
+    EXPECT_TRUE(ownClass);
+    unregisterListener(&listener, kVRNEventYearLengthChanged);
+}
+
+TEST_F(Ruleset, PreparingThePresetResetsAndWritesTheTreasureChances) {
+    std::set<TreasureDefinition*> treasures = Config::GetInstance()->GetTreasureDefinitions(1, kBoardModeField);
+    ASSERT_GE(treasures.size(), 2u);
+    TreasureDefinition* named = *treasures.begin();
+    TreasureDefinition* other = *std::next(treasures.begin());
+    other->mfCurrentChance = 0.77f;  // left over from an earlier board
+    auto* entry = new TreasureDynamicInfo();
+    entry->miTreasureID = named->miID;
+    entry->mfChance = 0.31f;
+    mRuleset.GetTreasurePreset().insert(entry);
+    mRuleset.PreparePuzzleDefinitionsForPreset();
+    EXPECT_FLOAT_EQ(named->mfCurrentChance, 0.31f);
+    EXPECT_FLOAT_EQ(other->mfCurrentChance, other->mfBaseChance);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "board/Board.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "data/ChestDefinition.h"
+#include "data/Config.h"
 #include "harness/InputHelper.h"
 #include "modes/NextCollectibleBubble.h"
 
@@ -74,6 +76,38 @@ TEST_F(Bubbles, ATwoTileChainThatCannotGrowShowsTheMinimum) {
     EXPECT_EQ(Current()->GetType(), kBubbleMinimumGroup);
     EXPECT_TRUE(Current()->IsRequirementsBubble());
     testsupport::touchUp(Screen(4, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// A map chain's bubble counts the tiles the chest still needs: its required count plus the chest.
+TEST_F(Bubbles, TheChestBubbleCountsTheChestsRequiredTiles) {
+    PuzzleDefinition* map = Config::GetInstance()->GetGlobalPuzzleDefinition(85);
+    std::set<ChestDefinition*> chests =
+        Config::GetInstance()->GetChestDefinitions(map->GetChestLevel(), kBoardModeField);
+    ASSERT_FALSE(chests.empty());
+    for (ChestDefinition* chest : chests) chest->miChainExtra = 4;
+    PuzzleGroup* accepted = nullptr;
+    for (ChestDefinition* chest : chests) accepted = Config::GetInstance()->GetPuzzleGroupByID(chest->miPuzzleGroup);
+    ASSERT_NE(accepted, nullptr);
+    ASSERT_FALSE(accepted->GetPuzzles().empty());
+    PUZZLE_ID kind = *accepted->GetPuzzles().begin();
+    for (ChestDefinition* chest : chests) chest->miPuzzleGroup = accepted->GetGroupID();
+    mpBoard->GetPuzzle(0, 0)->ChangeType(85);
+    mpBoard->AddNewPuzzle(mpBoard->GetPuzzle(0, 0), 0, 0);
+    for (int row = 1; row < 4; ++row) mpBoard->GetPuzzle(0, row)->ChangeType(kind);
+    mpBoard->SetSelectableStateWithPuzzle(nullptr);
+    testsupport::touchDown(Screen(0, 0));
+    testsupport::touchMove(Screen(0, 1));
+    ASSERT_EQ(mpBoard->GetChain().size(), 2u);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetType(), kBubbleChest);
+    EXPECT_EQ(Current()->GetNextCollectibleCounter(), 3);  // four more and the chest, less the one chained
+    testsupport::touchMove(Screen(0, 2));
+    EXPECT_EQ(Current()->GetNextCollectibleCounter(), 2);
+    testsupport::touchCancel(Screen(0, 2));
 }
 
 }  // namespace

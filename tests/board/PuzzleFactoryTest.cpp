@@ -5,8 +5,10 @@
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
+#include "board/BoardRandom.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -155,6 +157,32 @@ TEST_F(Factory, AnEmptyTableLogsAndMakesNothing) {
     Board* board = FieldWith({});
     PuzzleFactory* factory = board->GetFactory();
     EXPECT_TRUE(factory->CreatePuzzles(3, 0, false).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Factory, ADefeatedPirateBossIsNeverDrawnAgain) {
+    Profile::Create();
+    Board* board = FieldWith({{1, 0.5f}, {253, 0.5f}});
+    auto bosses = [&]() {
+        board->GetFactory()->ClearPool();
+        board->CreatePuzzles(30, 0, false);
+        std::vector<PUZZLE_ID> kinds = PoolKinds(board->GetFactory());
+        return std::count(kinds.begin(), kinds.end(), 253);
+    };
+    EXPECT_GT(bosses(), 0);
+    Profile::GetInstance()->DefeatedPirateBoss = true;
+    EXPECT_EQ(bosses(), 0);
+    Profile::Cleanup();
+}
+
+TEST(BoardRandomDraw, EveryDrawLiesBelowOne) {
+    EXPECT_EQ(BoardRandom::UnitFromDraw(0), 0.f);
+    EXPECT_FLOAT_EQ(BoardRandom::UnitFromDraw(1073741824), 0.5f);
+    // The largest 31-bit draws round to 1.0 as floats; a draw against a probability of 1 must win.
+    for (long draw : {2147483647L, 2147483600L, 2147483584L}) EXPECT_LT(BoardRandom::UnitFromDraw(draw), 1.f) << draw;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "board/BoardTestSupport.h"
 #include "board/ConnectionInfo.h"
 #include "board/Puzzle.h"
+#include "engine/anim/AnimationNode.h"
+#include "menus/TopBar.h"
 
 namespace {
 
@@ -232,6 +234,56 @@ TEST_F(Removal, BoardRemovalTakesTheTileOutOfEveryList) {
     ASSERT_TRUE(tile->IsReadyForRemoval());
     mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_TRUE(mpBoard->GetPuzzlesWaitingForRemoval().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Removal, ACoinFliesToTheTopBarsCounter) {
+    TopBar* bar = TopBar::create(mpScene, nullptr, kTopBarModeBoard);
+    ASSERT_NE(bar, nullptr);
+    mpScene->addChild(bar, 50);
+    ASSERT_EQ(TopBar::spInstance, bar);
+    Puzzle* coin = mpBoard->GetPuzzle(1, 1);
+    coin->ChangeType(20);
+    coin->RemoveFromBoard(0.25f, 0.4f, Puzzle::kRemoveFly, false, false, false, 0);
+    EXPECT_GE(coin->GetCreditDelay(), 0.75f);  // the delay and a flight of 0.5 to 0.8 s
+    EXPECT_LT(coin->GetCreditDelay(), 1.05f);
+    mWorld.Harness().runFor(1.1f);
+    EXPECT_TRUE(coin->IsReadyForRemoval());
+    engine::Vec2 target = mpScene->convertToNodeSpace(bar->GetMoneyWorldPosition());
+    EXPECT_NEAR(coin->getPositionX(), target.x - 5.f, 1.f);
+    EXPECT_NEAR(coin->getPositionY(), target.y - 15.f, 1.f);
+    EXPECT_NEAR(coin->getScale(), 0.3f, 0.01f);
+    EXPECT_EQ(coin->GetSubstituteFlyResource(), nullptr);  // a coin carries no resource
+}
+
+TEST_F(Removal, AMorpherChangesAfterItsTimeAndAnExplosionPlaysOverAChange) {
+    Puzzle* morpher = mpBoard->GetPuzzle(2, 2);
+    morpher->ChangeType(254);
+    float seconds = morpher->ChangeMorpherIntoPuzzle(true, 3);
+    EXPECT_TRUE(seconds == 0.16f || seconds == 0.62f) << seconds;
+    mWorld.Harness().runFor(seconds - 0.05f);
+    EXPECT_EQ(morpher->GetPuzzleID(), 254);
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_EQ(morpher->GetPuzzleID(), 3);
+
+    Puzzle* tile = mpBoard->GetPuzzle(3, 3);
+    size_t before = tile->GetImageHolder()->getChildren().size();
+    tile->ChangeTypeWithExplosionAnimation(37, 0.2f);
+    EXPECT_EQ(tile->GetImageHolder()->getChildren().size(), before + 1);
+    auto* explosion = dynamic_cast<engine::AnimationNode*>(tile->GetImageHolder()->getChildren().back());
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_EQ(explosion->getFilePath().find("explosion.sam") != std::string::npos, true);
+    mWorld.Harness().runFor(0.25f);
+    EXPECT_EQ(tile->GetPuzzleID(), 37);
+    EXPECT_EQ(explosion->getCurrentSectionName(), "01");
+    mWorld.Harness().runFor(3.f);
+    for (engine::Node* child : tile->GetImageHolder()->getChildren())
+        if (auto* animation = dynamic_cast<engine::AnimationNode*>(child))
+            EXPECT_EQ(animation->getFilePath().find("explosion.sam"), std::string::npos)
+                << "the explosion removes itself";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
@@ -28,6 +30,7 @@
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "profile/Settings.h"
 #include "quests/GiftMessengerManager.h"
 #include "shop/InApp.h"
 #include "tests/core/SceneTestSupport.h"
@@ -77,6 +80,40 @@ public:
     void deleteCloud() override {}
     void printDebugInfo() const override {}
     std::string getDebugInfoString() const override { return std::string(); }
+};
+
+// A terms service that keeps the callback until the test answers for the player.
+class FakeTerms : public ITerms {
+public:
+    bool IsSupported() const override { return true; }
+    void initialize() override {}
+    void showTerms(const std::function<void(bool)>& callback) override {
+        ++shown;
+        pending = callback;
+    }
+    std::string getURLForTOS() const override { return std::string(); }
+    int shown = 0;
+    std::function<void(bool)> pending;
+};
+
+// A notification service that answers the permission request as told and records every call.
+class FakeNotifications : public ISystemNotifications {
+public:
+    void registerForLocalNotifications(const std::function<void(bool)>& callback) override {
+        ++localRequests;
+        callback(allow);
+    }
+    void registerForRemoteNotifications(const std::function<void(bool)>& callback) override {
+        ++remoteRequests;
+        callback(false);
+    }
+    void tryToSchedulePlayReminderNotifications() override { ++reminders; }
+    void cancelNotificationsByTag(int) override {}
+    void cancelAllLocalNotifications() override {}
+    bool allow = true;
+    int localRequests = 0;
+    int remoteRequests = 0;
+    int reminders = 0;
 };
 
 class LoadingStepsTest : public ::testing::Test {
@@ -271,6 +308,74 @@ TEST_F(LoadingStepsTest, TermsAndNotificationsRunOncePerProcess) {
     EXPECT_EQ(Settings::GetInstance()->meNotificationPlayReminder, 0);
 }
 
+TEST_F(LoadingStepsTest, TheTermsAnswerSetsTheChildProtectionModeAndSavesIt) {
+    for (const bool normal : {true, false}) {
+        Loading::ResetFlags();
+        Settings::GetInstance()->meCoppaMode = 0;
+        auto* terms = new FakeTerms();
+        TermsManager::Create()->SetImplementation(terms);
+        ASSERT_TRUE(TermsManager::IsSupported());
+        int continued = 0;
+        Loading::InitializeTerms([&continued] { ++continued; });
+        EXPECT_EQ(terms->shown, 1);
+        EXPECT_EQ(continued, 0) << "the chain waits for the player's answer";
+        EXPECT_FALSE(Loading::sbTermsInitialized);
+        ASSERT_TRUE(terms->pending);
+        terms->pending(normal);
+        EXPECT_EQ(continued, 1);
+        EXPECT_TRUE(Loading::sbTermsInitialized);
+        const int mode = normal ? 1 : 2;
+        EXPECT_EQ(Settings::GetInstance()->meCoppaMode, mode);
+        // Saved at once: the settings read back from the disk hold the answer.
+        Settings::Cleanup();
+        EXPECT_EQ(Settings::Create()->meCoppaMode, mode) << "answer " << normal;
+        Loading::InitializeTerms([&continued] { ++continued; });
+        EXPECT_EQ(terms->shown, 1) << "asked once per process";
+        EXPECT_EQ(continued, 2);
+        TermsManager::Cleanup();
+    }
+}
+
+TEST_F(LoadingStepsTest, ChildProtectionRegistersNoPushNotifications) {
+    struct Case {
+        int coppa;
+        bool allow;
+        int remoteRequests;
+        int reminders;
+    };
+    for (const Case& c : {Case{1, true, 1, 1}, Case{2, true, 0, 1}, Case{0, false, 1, 0}, Case{2, false, 0, 0}}) {
+        Loading::ResetFlags();
+        Settings::GetInstance()->meCoppaMode = c.coppa;
+        Settings::GetInstance()->meNotificationPlayReminder = 0;
+        auto* notifications = new FakeNotifications();
+        notifications->allow = c.allow;
+        SystemNotificationsManager::Create()->SetImplementation(notifications);
+        Loading::InitializeNotifications();
+        const std::string what = "coppa " + std::to_string(c.coppa) + (c.allow ? ", allowed" : ", refused");
+        EXPECT_EQ(notifications->localRequests, 1) << what;
+        EXPECT_EQ(notifications->remoteRequests, c.remoteRequests) << what;
+        EXPECT_EQ(notifications->reminders, c.reminders) << what;
+        EXPECT_EQ(Settings::GetInstance()->meNotificationPlayReminder, c.allow ? 1 : 0) << what;
+        SystemNotificationsManager::Cleanup();
+    }
+}
+
+TEST_F(LoadingStepsTest, TheFirstCloudSignInSavesTheStorageChoice) {
+    FakeCloud* cloud = InstallCloud();
+    Settings::GetInstance()->meSelectedSaveStorage = 0;
+    Settings::GetInstance()->Save();
+    WriteSaveOfVersion(4);
+    int continued = 0;
+    Loading::InitializeSave([&continued] {
+        // Saved before the step goes on: the settings read back from the disk already name the cloud.
+        Settings::Cleanup();
+        EXPECT_EQ(Settings::Create()->meSelectedSaveStorage, 2);
+        ++continued;
+    });
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(cloud->moves, 1) << "the local save moved to the cloud";
+}
+
 TEST_F(LoadingStepsTest, AdditionalAtlasesLeaveTheFormatAtRgbaAndTheUnloadKeepsTheBackground) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     Loading::LoadAdditionalAtlases();
@@ -308,6 +413,5 @@ TEST(LoadingLaunchTable, EveryStaticStepBringsItsServiceAndFormat) {
     EXPECT_FALSE(Loading::sbStaticConfigInitialized);
     EXPECT_EQ(VRNEventManager::Manager(), nullptr);
     EXPECT_EQ(Config::GetInstance(), nullptr);
-    Settings::Cleanup();
-    Loading::ResetFlags();
+    testsupport::TearDownLaunch();
 }

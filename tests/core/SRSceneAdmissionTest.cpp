@@ -5,10 +5,15 @@
 
 #include <set>
 
+#include "challenges/ChallengeSummaryPopup.h"
 #include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
+#include "data/ChallengeDefinition.h"
+#include "harness/LogCapture.h"
 #include "modes/BoardFinishedPopup.h"
 #include "modes/EnterSeaResourceLoadPopup.h"
+#include "platform/SharePopupData.h"
+#include "profile/Settings.h"
 #include "shop/ShopPopup.h"
 #include "tests/core/SceneTestSupport.h"
 
@@ -392,4 +397,32 @@ TEST(SRSceneAdmission, AFailedBuildThatFreesItsPopupDoesNotPumpTheQueue) {
     EXPECT_EQ(events.count(kVRNEventPopupDestroyed), 0u) << "a popup that was never pushed sends no 102";
     EXPECT_EQ(scene->GetPopupQueueSize(), 1u);
     EXPECT_EQ(deletions, 0);
+}
+
+TEST(SRSceneAdmission, APopupThatIsNotBuiltLogsItsTypeOnce) {
+    SceneFixture fixture;
+    TestScene* scene = fixture.scene();
+    testsupport::LogCapture log;
+    // The challenge summary's popup is not built in this build: its create answers null.
+    ChallengeDefinition challenge;
+    EXPECT_FALSE(
+        scene->TryToAddPopup(kSRPopupTypeChallengeSummary, new ChallengeSummaryPopupData(&challenge, false), false));
+    EXPECT_EQ(log.count("SRScene::TryToAddPopup - popup type 36 was not built"), 1u) << log.all();
+    EXPECT_TRUE(scene->mvInputChanges.empty()) << "input untouched when nothing opened";
+
+    // The same line for a request retried from the queue; the entry leaves the queue as before.
+    fixture.Push(kSRPopupTypeConfirmation);
+    scene->TryToAddPopup(kSRPopupTypeChallengeSummary, new ChallengeSummaryPopupData(&challenge, false), true);
+    EXPECT_EQ(scene->GetPopupQueueSize(), 1u);
+    scene->RemoveAllPopups();
+    fixture.harness().runFor(0.3f);
+    EXPECT_EQ(scene->GetPopupQueueSize(), 0u);
+    EXPECT_EQ(log.count("popup type 36 was not built"), 2u) << log.all();
+
+    // What builds nothing by design says nothing: type 2, and a share done at once.
+    log.clear();
+    Settings::GetInstance()->mbPictureShareEnabled = true;
+    EXPECT_FALSE(scene->TryToAddPopup(kSRPopupTypeNonBlocking, new VillagePopupData(0, kVillage, false), false));
+    EXPECT_FALSE(scene->TryToAddPopup(kSRPopupTypeShare, new SharePopupData(kSharePopupTypeScene), false));
+    EXPECT_EQ(log.count("was not built"), 0u) << log.all();
 }

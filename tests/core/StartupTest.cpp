@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
 #include "core/audio/AudioManager.h"
+#include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
 #include "core/startup/SplashScreenScene.h"
 #include "core/startup/StartHook.h"
+#include "core/time/TimeManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -21,6 +27,11 @@
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "menus/MainMenuScene.h"
+#include "notifications/PNManager.h"
+#include "notifications/TutorialManager.h"
+#include "platform/SocialManager.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
 #include "profile/Settings.h"
 
 namespace {
@@ -222,6 +233,37 @@ TEST(Lifecycle, ShutdownReleasesEverythingAndASecondLaunchWorks) {
         EXPECT_FALSE(engine::Director::hasInstance());
         EXPECT_FALSE(Loading::sbStaticConfigInitialized);
     }
+}
+
+TEST(Lifecycle, ShutdownAfterTheStartUpChainTearsDownItsManagersWithoutErrors) {
+    GameProcess game;
+    ASSERT_TRUE(game.Launch());
+    game.RunFor(4.0);  // the splash, then the menu's start-up chain behind its loading popup
+    ASSERT_TRUE(Loading::sbDynamicConfigInitialized) << "the chain has created the player-state managers";
+    const std::pair<const char*, std::function<const void*()>> managers[] = {
+        {"profile", [] { return Profile::GetInstance(); }},
+        {"time", [] { return TimeManager::getInstance(); }},
+        {"achievements", [] { return AchievementManager::GetInstance(); }},
+        {"challenges", [] { return ChallengeManager::GetInstance(); }},
+        {"tutorials", [] { return TutorialManager::GetInstance(); }},
+        {"notifications", [] { return PNManager::GetInstance(); }},
+        {"social", [] { return SocialManager::GetInstance(); }},
+    };
+    for (const auto& [name, instance] : managers) ASSERT_NE(instance(), nullptr) << name;
+
+    testsupport::LogCapture log(testsupport::LogTag::Prefix, engine::LogLevel::Warning);
+    game.Shutdown();
+    for (const auto& [name, instance] : managers) EXPECT_EQ(instance(), nullptr) << name;
+    EXPECT_FALSE(Loading::sbDynamicConfigInitialized);
+    EXPECT_FALSE(Loading::sbSaveInitialized);
+    EXPECT_FALSE(Loading::sbSocialInitialized);
+    EXPECT_FALSE(Loading::sbStaticConfigInitialized);
+    EXPECT_TRUE(Loading::sbNotificationsInitialized) << "the notifications flag stays";
+    EXPECT_EQ(VRNEventManager::Manager(), nullptr);
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->isSceneTransitionTransactionInProgress())
+        << "taking the last scene down is no scene change";
+    EXPECT_TRUE(log.lines().empty()) << "a clean shutdown warns of nothing:\n" << log.all();
+    Loading::ResetFlags();
 }
 
 TEST(Launch, StaticStepsTakeTheSettings) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/events/VRNEventManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
@@ -268,4 +269,72 @@ TEST_F(TransitionTest, PicturesOfEachCoverAtItsStartMiddleAndEnd) {
         EXPECT_TRUE(covered) << cover.name;
         (void)start;
     }
+}
+
+namespace {
+struct ZoomFrame {
+    float scale;
+    float distance;  // of the focus point on screen from where it ends
+};
+float Distance(const engine::Vec2& a, const engine::Vec2& b) { return (a - b).length(); }
+}  // namespace
+
+// Zoom in magnifies the old scene towards the focus point, which ends at the window's centre; zoom out
+// starts the new scene magnified around the focus point at the centre and brings it back to its own
+// size and place.
+TEST_F(TransitionTest, TheZoomsRunInwardsAndOutwards) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Vec2 centre(win.width / 2.f, win.height / 2.f);
+    const engine::Vec2 focus(200.f, 300.f);
+    const float factor = 5.f;
+
+    // Zoom in: the old scene, followed for as long as the transition holds it.
+    TestScene* old = ColouredScene(kSceneTypeKingdom, engine::Color4B(200, 90, 60, 255));
+    old->retain();
+    mFixture.harness().runScene(old);
+    bool built = false;
+    engine::Director::getInstance()->replaceScene(TransitionCloudsZoomIn::create(
+        [&built]() -> engine::Node* {
+            built = true;
+            return ColouredScene(kSceneTypeVillage, engine::Color4B(60, 90, 200, 255));
+        },
+        focus, factor));
+    std::vector<ZoomFrame> in;
+    for (int i = 0; i < 60 && !built; ++i) {
+        mFixture.harness().step(kDt);
+        in.push_back({old->getScale(), Distance(old->convertToWorldSpace(focus), centre)});
+    }
+    ASSERT_GE(in.size(), 10u);
+    EXPECT_GT(in.back().scale, 1.2f) << "magnified";
+    EXPECT_LT(in.back().distance, Distance(focus, centre) * 0.8f) << "the focus point nears the centre";
+    for (size_t i = 1; i < in.size(); ++i) {
+        EXPECT_GE(in[i].scale, in[i - 1].scale - 1e-4f) << "frame " << i;
+        EXPECT_LE(in[i].distance, in[i - 1].distance + 1e-3f) << "frame " << i;
+    }
+    old->release();
+    mFixture.harness().runFor(4.f, kDt);
+
+    // Zoom out: the new scene from its magnified start back to its own size and place.
+    TestScene* map = nullptr;
+    engine::Director::getInstance()->replaceScene(TransitionCloudsZoomOut::create(
+        [&map]() -> engine::Node* {
+            map = ColouredScene(kSceneTypeKingdom, engine::Color4B(60, 160, 90, 255));
+            return map;
+        },
+        focus, factor));
+    std::vector<ZoomFrame> out;
+    for (int i = 0; i < 240; ++i) {
+        mFixture.harness().step(kDt);
+        if (map) out.push_back({map->getScale(), Distance(map->convertToWorldSpace(focus), focus)});
+    }
+    ASSERT_GE(out.size(), 60u);
+    EXPECT_NEAR(out.front().scale, factor, 0.05f) << "starts magnified";
+    EXPECT_NEAR(out.front().distance, Distance(centre, focus), 0.5f) << "with the focus point at the centre";
+    EXPECT_NEAR(out.back().scale, 1.f, 1e-3f);
+    EXPECT_NEAR(out.back().distance, 0.f, 0.5f) << "and ends at its own place";
+    for (size_t i = 1; i < out.size(); ++i) {
+        EXPECT_LE(out[i].scale, out[i - 1].scale + 1e-4f) << "frame " << i;
+        EXPECT_LE(out[i].distance, out[i - 1].distance + 1e-3f) << "frame " << i;
+    }
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), map);
 }

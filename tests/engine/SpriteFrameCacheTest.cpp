@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "SpriteTestSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -231,4 +234,28 @@ TEST(SpriteFrameCacheLifetime, TeardownAndRecreationInOneProcess) {
         EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
         SpriteFrameCache::destroyInstance();
     }
+}
+
+TEST_F(SpriteFrameCacheTest, ALightFrameIsAPaleBoxWithoutABorder) {
+    const std::string dir = mHarness.writablePath();
+    engine::FileUtils::getInstance()->addSearchPath(dir);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
+        "image -\nframe body.png 20 10 light\nframe framed.png 20 10\n", dir + "light_atlas.plist"));
+    LogCapture log;
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("light_atlas.plist"));
+    EXPECT_TRUE(log.lines().empty()) << log.all();
+
+    const engine::Texture2D* body = cache()->findSpriteFrame("body.png")->getTexture();
+    const engine::Color4B pale = engine::Texture2D::placeholderLightColor("body.png");
+    const engine::Color4B fill = engine::Texture2D::placeholderFillColor("body.png");
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{19, 9}, std::pair{10, 5}}) EXPECT_EQ(body->getPixel(x, y), pale);
+    // Three quarters of the way to white from the framed fill, channel by channel.
+    EXPECT_EQ(pale.r, fill.r + (255 - fill.r) * 3 / 4);
+    EXPECT_EQ(pale.g, fill.g + (255 - fill.g) * 3 / 4);
+    EXPECT_EQ(pale.b, fill.b + (255 - fill.b) * 3 / 4);
+    EXPECT_GE(std::min({pale.r, pale.g, pale.b}), 208);
+
+    const engine::Texture2D* framed = cache()->findSpriteFrame("framed.png")->getTexture();
+    EXPECT_EQ(framed->getPixel(0, 0), engine::Texture2D::placeholderBorderColor("framed.png"));
+    EXPECT_EQ(framed->getPixel(10, 5), engine::Texture2D::placeholderFillColor("framed.png"));
 }

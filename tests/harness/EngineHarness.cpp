@@ -1,27 +1,88 @@
 #include "harness/EngineHarness.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <utility>
 
+#include "core/effects/CustomShaderManager.h"
+#include "core/gameactions/ActionConductor.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/GLView.h"
 #include "engine/scene/Scene.h"
+#include "platform/SystemNotificationsManager.h"
+#include "platform/TermsManager.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Settings.h"
 
 namespace testsupport {
 
 std::string assetsDir() { return std::string(SR2_SOURCE_DIR) + "/assets/"; }
 std::string fixturesDir() { return std::string(SR2_FIXTURES_DIR) + "/"; }
 
+namespace {
+
+// The directories alive now, each with the process that made it: a forked death-test child inherits
+// the list and must not remove its parent's directories when it exits.
+struct LiveDirs {
+    std::mutex lock;
+    std::set<std::pair<pid_t, std::string>> dirs;
+};
+
+LiveDirs& liveDirs() {
+    static LiveDirs* dirs = [] {
+        auto* made = new LiveDirs();
+        std::atexit([] {
+            LiveDirs& live = liveDirs();
+            std::lock_guard<std::mutex> guard(live.lock);
+            for (const auto& [pid, path] : live.dirs) {
+                std::error_code ec;
+                if (pid == ::getpid()) std::filesystem::remove_all(path, ec);
+            }
+        });
+        return made;
+    }();
+    return *dirs;
+}
+
+}  // namespace
+
 TempDir::TempDir() {
     std::string base = std::filesystem::temp_directory_path().string() + "/sr2-test-XXXXXX";
     char* made = ::mkdtemp(base.data());
     mPath = std::string(made ? made : base.c_str()) + "/";
+    LiveDirs& live = liveDirs();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.dirs.emplace(::getpid(), mPath);
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(mPath, ec);
+    LiveDirs& live = liveDirs();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.dirs.erase({::getpid(), mPath});
+}
+
+void TearDownLaunch() {
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
+    ActionConductor::Cleanup();
+    CustomShaderManager::Cleanup();
+    Loading::CleanupAllDynamics();
+    Loading::CleanupAllStatics();
+    LocalisationManager::Cleanup();
+    LocalisationManager::SetPlayerState({});
+    SystemNotificationsManager::Cleanup();
+    TermsManager::Cleanup();
+    Settings::Cleanup();
+    Loading::ResetFlags();
 }
 
 EngineHarness::EngineHarness(engine::Size frameSize, engine::Size designSize) {

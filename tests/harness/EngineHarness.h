@@ -17,7 +17,8 @@ std::string assetsDir();
 /// Directory of the test fixtures.
 std::string fixturesDir();
 
-/// A fresh temporary directory, removed with the object.
+/// A fresh temporary directory, removed with the object, or at exit when the process ends without
+/// running destructors (the child of a death test that re-runs the binary makes one in its fixture).
 class TempDir {
 public:
     TempDir();
@@ -30,6 +31,11 @@ public:
 private:
     std::string mPath;
 };
+
+/// Undoes what the launch and the start-up chain made (the loading steps' managers, the texts and
+/// their player state, the settings, the flags), as the shutdown does, so the next test of the same
+/// process starts without them. Call it while the harness still holds the writable directory.
+void TearDownLaunch();
 
 class EngineHarness {
 public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,6 +90,8 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
         {{"--screenshot-every", "1x"}, nullptr, 2, {"bad --screenshot-every '1x'"}},
         {{"--seconds"}, nullptr, 2, {"missing value for --seconds"}},
         {{"--bogus"}, nullptr, 2, {"unknown option '--bogus'"}},
+        {{"--out", ""}, nullptr, 2, {"empty value for --out"}},
+        {{"--writable", ""}, nullptr, 2, {"empty value for --writable"}},
         {{"--writable", file}, nullptr, 1, {"--writable " + file + " is not a folder"}},
         {{"--writable", "/proc"}, nullptr, 1, {"--writable /proc cannot be written"}},
         {{"--writable", "/proc/stonerill2"}, nullptr, 1, {"--writable /proc/stonerill2 cannot be created"}},
@@ -137,7 +140,10 @@ TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHave
     std::stringstream header(line);
     for (std::string cell; std::getline(header, cell, '|');) columns.push_back(cell);
     std::vector<int> filled(columns.size(), 0);
+    int rows = 0;
     while (std::getline(texts, line)) {
+        if (line.empty()) continue;
+        ++rows;
         std::stringstream row(line);
         size_t index = 0;
         for (std::string cell; std::getline(row, cell, '|'); ++index)
@@ -153,6 +159,8 @@ TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHave
                            list.find(" " + code + "\n") != std::string::npos ||
                            list.substr(list.size() - code.size() - 1) == " " + code;
         EXPECT_EQ(named, filled[i] > 0) << code << " in \"" << list << "\"";
+        // A language --help offers has every text: a missing one would show as "!!NO_TEXT!!".
+        if (named) EXPECT_EQ(filled[i], rows) << code << ": texts missing";
     }
 }
 
@@ -168,11 +176,95 @@ TEST_F(HostCommandLine, ARelativeAssetsFolderIsFoundOnceAndTheContentLoads) {
     EXPECT_FALSE(outcome.said("could not be created")) << outcome.all();
 }
 
+// The temporary folders the host makes, in a temporary directory of the test's own.
+class HostTemporaryFolders : public HostCommandLine {
+protected:
+    HostTemporaryFolders() {
+        if (const char* previous = std::getenv("TMPDIR")) msPrevious = previous;
+        mbHadPrevious = std::getenv("TMPDIR") != nullptr;
+        std::filesystem::create_directories(mTemp.path() + "tmp");
+        ::setenv("TMPDIR", (mTemp.path() + "tmp").c_str(), 1);
+    }
+    ~HostTemporaryFolders() override {
+        if (mbHadPrevious)
+            ::setenv("TMPDIR", msPrevious.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    std::vector<std::string> leftFolders() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(mTemp.path() + "tmp"))
+            found.push_back(entry.path().filename().string());
+        return found;
+    }
+    /// A copy of `from` with `seed` as the save seed.
+    std::string assetsWithSeed(const std::string& from, const std::string& name, const std::string& seed) const {
+        const std::string dir = mTemp.path() + name;
+        std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive);
+        std::ofstream(dir + "/Save/vrnseed.bin", std::ios::binary | std::ios::trunc) << seed;
+        return dir;
+    }
+
+    std::string msPrevious;
+    bool mbHadPrevious = false;
+};
+
+TEST_F(HostTemporaryFolders, AnAssetsFolderTheGameCannotUseIsNamedWithTheReasonFirst) {
+    std::filesystem::create_directories(mTemp.path() + "empty");
+    std::filesystem::create_directories(mTemp.path() + "other/Config");
+    const std::string noSeed = assetsWithSeed(testsupport::fixturesDir(), "noseed", "");
+    std::filesystem::remove(noSeed + "/Save/vrnseed.bin");
+    const struct {
+        std::string dir;
+        std::string reason;
+    } cases[] = {
+        {mTemp.path() + "empty", "is empty"},
+        {mTemp.path() + "absent", "not found"},
+        {mTemp.path() + "other", "has no readable Save/vrnseed.bin"},
+        {noSeed, "has no readable Save/vrnseed.bin"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = run({});
+        args[1] = c.dir;  // --assets
+        const Outcome outcome = runHost(args);
+        EXPECT_EQ(outcome.status, 1) << c.dir << "\n" << outcome.all();
+        ASSERT_FALSE(outcome.log.empty()) << c.dir;
+        const std::string expected =
+            "assets directory " + std::filesystem::path(c.dir).lexically_normal().string() + " " + c.reason;
+        EXPECT_EQ(outcome.log.front().rfind(expected, 0), 0u) << "the first line: " << outcome.log.front();
+        EXPECT_FALSE(outcome.said("launch")) << c.dir << ": nothing starts";
+        EXPECT_TRUE(leftFolders().empty()) << c.dir;
+    }
+}
+
+TEST_F(HostTemporaryFolders, TheWritableFolderGoesAlsoWhenTheGameEndsTheProcess) {
+    // A seed of the wrong size passes the host's look at the folder; the save store ends the
+    // process when it first needs the passphrase. The child is a fresh run of this binary (the
+    // passphrase is fixed once built), told this test's temporary directory through the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kShared = "SR2_HOST_TEST_TMPDIR";
+    const bool child = std::getenv(kShared) != nullptr;
+    if (!child) ::setenv(kShared, (mTemp.path() + "tmp").c_str(), 1);
+    const std::string assets = assetsWithSeed(testsupport::assetsDir(), "shortseed", std::string(19, 'x'));
+    std::vector<std::string> args = run({"--seconds", "5"});
+    args[1] = assets;
+    EXPECT_EXIT(
+        {
+            ::setenv("TMPDIR", std::getenv(kShared), 1);
+            engine::setLogSink([](const char*, engine::LogLevel, const std::string&) {});
+            host::HostMain(args);
+            std::exit(7);  // not reached while the seed is refused
+        },
+        ::testing::ExitedWithCode(1), "");
+    if (!child) ::unsetenv(kShared);
+    EXPECT_TRUE(leftFolders().empty()) << leftFolders().front();
+}
+
 TEST_F(HostCommandLine, SigtermAndSigintRunTheBackgroundHandlerThenShutDownCleanly) {
     const struct {
         int signal;
         bool ownWritable;
-    } cases[] = {{SIGTERM, false}, {SIGINT, true}};
+    } cases[] = {{SIGTERM, false}, {SIGINT, true}, {SIGHUP, false}};
     for (const auto& c : cases) {
         host::HostOptions options;
         std::string error;
@@ -202,7 +294,8 @@ TEST_F(HostCommandLine, SigtermAndSigintRunTheBackgroundHandlerThenShutDownClean
                 if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
             return -1;
         };
-        const int stopped = index(c.signal == SIGTERM ? "SIGTERM: to the background" : "SIGINT: to the background");
+        const char* name = c.signal == SIGTERM ? "SIGTERM" : c.signal == SIGINT ? "SIGINT" : "SIGHUP";
+        const int stopped = index(std::string(name) + ": to the background");
         ASSERT_GE(stopped, 0);
         EXPECT_GT(index("CloudSaveManager::appDidEnterBackground"), stopped) << "the game's background handler ran";
         EXPECT_GT(index("end of run"), stopped);

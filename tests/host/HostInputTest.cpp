@@ -56,6 +56,25 @@ TEST(InputScript, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
     EXPECT_NE(capture.lines()[2].find("in.txt:3"), std::string::npos) << capture.lines()[2];
 }
 
+TEST(InputScript, AHugeLineIsCutInTheLog) {
+    testsupport::LogCapture capture;
+    const std::string huge = "1 tap 1 2 " + std::string(1 << 20, 'x');
+    // A multi-byte character across the cut point is never split.
+    const std::string accented = "1 fly " + std::string(host::kLogExcerptBytes - 7, 'a') + "\xc3\xa9\xc3\xa9tail";
+    auto events = host::ParseInputScript(huge + "\n" + accented + "\n1 back\n", "big.script");
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(capture.lines().size(), 2u);
+    for (const std::string& line : capture.lines()) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    EXPECT_NE(capture.lines()[0].find("big.script:1: cannot read input event \"1 tap 1 2 xxx"), std::string::npos);
+    EXPECT_NE(capture.lines()[0].find("... (" + std::to_string(huge.size()) + " bytes)"), std::string::npos)
+        << capture.lines()[0];
+    const std::string cut = host::LogExcerpt(accented);
+    EXPECT_EQ(cut.substr(0, host::kLogExcerptBytes - 1), accented.substr(0, host::kLogExcerptBytes - 1));
+    EXPECT_EQ(cut.substr(host::kLogExcerptBytes - 1, 4), "... ") << "the character is left out whole";
+    EXPECT_EQ(host::LogExcerpt("short line"), "short line");
+    EXPECT_EQ(host::LogExcerpt(std::string(host::kLogExcerptBytes, 'b')), std::string(host::kLogExcerptBytes, 'b'));
+}
+
 TEST(HostOptions, ParsesAndRejects) {
     host::HostOptions options;
     std::string error;
@@ -67,8 +86,9 @@ TEST(HostOptions, ParsesAndRejects) {
     EXPECT_DOUBLE_EQ(options.seconds, 3.5);
     EXPECT_TRUE(options.realtime);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frame", "1136"}, {"--frame", "0x5"}, {"--seconds", "-1"}, {"--seconds"}, {"--bogus"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frame", "1136"}, {"--frame", "0x5"}, {"--seconds", "-1"},
+                                                       {"--seconds"},       {"--bogus"},        {"--out", ""},
+                                                       {"--assets", ""},    {"--writable", ""}, {"--script", ""}};
     for (const auto& args : bad) {
         host::HostOptions o;
         EXPECT_FALSE(host::ParseHostOptions(args, o, error)) << args[0];

@@ -30,13 +30,8 @@ protected:
         mHarness->runScene(mpMenu);
     }
     ~ChooseSexPopupTest() override {
+        testsupport::TearDownLaunch();
         mHarness.reset();
-        CloudSaveManager* store = CloudSaveManager::GetInstance();
-        if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
-        Loading::CleanupAllDynamics();
-        Loading::CleanupAllStatics();
-        Settings::Cleanup();
-        Loading::ResetFlags();
     }
     ChooseSexPopup* open() {
         EXPECT_TRUE(mpMenu->TryToAddPopup(kSRPopupTypeChooseSex, nullptr, false));
@@ -141,6 +136,8 @@ TEST_F(ChooseSexPopupTest, ALongTextWrapsAtTheCardsWidthAndMakesThePopupTaller) 
     ASSERT_NE(german, nullptr);
     EXPECT_GT(german->getContentSize().height, shortHeight);
     testsupport::screenshotRunningScene("profile_choose_sex_popup_de");
+    // The chosen language outlives the test otherwise, and later ones in this process read German.
+    LocalisationManager::GetInstance()->ChangeLanguage(kLanguageEnglish);
 }
 
 }  // namespace

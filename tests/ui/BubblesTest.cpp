@@ -373,15 +373,15 @@ TEST_F(BubblesTest, PictureOfEveryVariant) {
     SpeechBubble* cloud = SpeechBubble::createWithContentSize(Size(220, 80), kSpeechBubbleTypeTutorial);
     place(cloud, 700, 120);
     auto renderer = testsupport::screenshotNode(root, 1024, 768, "ui_bubbles", engine::Color4B(30, 40, 60, 255));
-    // The first bubble's box shows its centre fill in its middle.
+    // The first bubble's box shows its light centre fill in its middle.
     const Vec2 boxCentre = root->convertToNodeSpace(boxOf(above)->convertToWorldSpace(
         Vec2(boxOf(above)->getContentSize().width / 2.f, boxOf(above)->getContentSize().height / 2.f)));
     EXPECT_EQ(renderer->readPixel(int(boxCentre.x), int(boxCentre.y)),
-              engine::Texture2D::placeholderFillColor("bonustime_tooltip_04.png"));
+              engine::Texture2D::placeholderLightColor("bonustime_tooltip_04.png"));
     // The cloud's middle fill at its content centre.
     const Vec2 middle = cloud->getContentCenter() + cloud->getPosition();
     EXPECT_EQ(renderer->readPixel(int(middle.x), int(middle.y)),
-              engine::Texture2D::placeholderFillColor("tutorial_cloud_03.png"));
+              engine::Texture2D::placeholderLightColor("tutorial_cloud_03.png"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/effects/ExperienceDrop.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
+#include "data/ChallengeDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
@@ -199,6 +200,41 @@ TEST_F(RewardButtonTest, CurrencyKinds) {
     EXPECT_EQ(button->GetRewards()[0]->meType, kRewardDataRunes);
     EXPECT_EQ(button->GetRewards()[0]->miAmount, 30);
     EXPECT_EQ(button->GetRewards()[0]->miId, -1);
+}
+
+TEST_F(RewardButtonTest, AChallengesRewardsWithTheExperienceBonusRoundedUp) {
+    struct Case {
+        int experience;
+        double bonus;
+        int shown;
+    };
+    const Case cases[] = {{3, 0.5, 5}, {3, 0.0, 3}, {10, 0.25, 13}, {7, 0.1, 8}, {120, 1.0, 240}, {1, 0.01, 2}};
+    for (const Case& c : cases) {
+        Profile::GetInstance()->ExpBonus = c.bonus;
+        ChallengeDefinition challenge;
+        challenge.mvRewards = {{kRewardDataCoins, 50}, {kRewardDataExperience, c.experience}, {kRewardDataPuzzle, 17}};
+        SRRewardButton* button = SRRewardButton::create(kButtonBGColor1, &challenge, nullptr, "test", 0.f, 1.f, false);
+        ASSERT_NE(button, nullptr);
+        const auto& rewards = button->GetRewards();
+        ASSERT_EQ(rewards.size(), 3u);
+        EXPECT_EQ(rewards[0]->meType, kRewardDataCoins);
+        EXPECT_EQ(rewards[0]->miAmount, 50) << "the bonus is for experience only";
+        EXPECT_EQ(rewards[1]->meType, kRewardDataExperience);
+        EXPECT_EQ(rewards[1]->miAmount, c.shown) << c.experience << " with " << c.bonus;
+        EXPECT_EQ(rewards[2]->miAmount, 17) << "a tile keeps its id";
+        for (const RewardData* r : rewards) {
+            EXPECT_EQ(r->miId, -1);
+            EXPECT_FALSE(r->mbForced);
+        }
+        std::vector<engine::Label*> labels = labelsOf(rowOf(button));
+        ASSERT_EQ(labels.size(), 3u);
+        EXPECT_EQ(labels[1]->getString(), "+" + std::to_string(c.shown));
+    }
+    Profile::GetInstance()->ExpBonus = 0.0;
+    EXPECT_TRUE(SRRewardButton::create(kButtonBGColor1, static_cast<ChallengeDefinition*>(nullptr), nullptr, "test",
+                                       0.f, 1.f, false)
+                    ->GetRewards()
+                    .empty());
 }
 
 // --- paying out ------------------------------------------------------------------------------------

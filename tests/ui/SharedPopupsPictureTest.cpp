@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
 #include "engine/scene/Label.h"
@@ -37,6 +41,59 @@ void ExpectLabelsInside(engine::Node* node, engine::Node* root, const engine::Re
     }
 }
 
+double Luminance(const engine::Color4B& c) {
+    auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(const engine::Color4B& a, const engine::Color4B& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Dark text (the body texts) stands on a ground it can be read on: the commonest colour in the
+// label's box, its ground, has a contrast of at least 4.5 with the text's colour. `origin` is the
+// root's bottom-left corner on the canvas.
+void ExpectDarkTextLegible(engine::Node* node, engine::Node* root, const engine::SoftwareRenderer& canvas,
+                           const engine::Vec2& origin, const std::string& what) {
+    for (engine::Node* child : node->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (label && !label->getString().empty()) {
+            // The text's colour tinted by the node's colour, as it is drawn.
+            const engine::Color4B t = label->getTextColor();
+            const engine::Color3B n = label->getColor();
+            const engine::Color4B text(static_cast<uint8_t>(t.r * n.r / 255), static_cast<uint8_t>(t.g * n.g / 255),
+                                       static_cast<uint8_t>(t.b * n.b / 255), 255);
+            if (Luminance(text) < 0.2) {
+                const engine::Size size = label->getContentSize();
+                const engine::Vec2 low =
+                    origin + root->convertToNodeSpace(label->convertToWorldSpace(engine::Vec2(0.f, 0.f)));
+                const engine::Vec2 high =
+                    origin +
+                    root->convertToNodeSpace(label->convertToWorldSpace(engine::Vec2(size.width, size.height)));
+                std::map<uint32_t, int> counts;
+                for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y)
+                    for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+                        const engine::Color4B p = canvas.readPixel(x, y);
+                        ++counts[(uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b];
+                    }
+                ASSERT_FALSE(counts.empty()) << what << ": " << label->getString();
+                const auto ground = std::max_element(counts.begin(), counts.end(),
+                                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+                const engine::Color4B g(static_cast<uint8_t>(ground->first >> 16),
+                                        static_cast<uint8_t>(ground->first >> 8), static_cast<uint8_t>(ground->first),
+                                        255);
+                EXPECT_GE(Contrast(text, g), 4.5) << what << ": \"" << label->getString() << "\" on " << int(g.r) << ","
+                                                  << int(g.g) << "," << int(g.b);
+            }
+        }
+        ExpectDarkTextLegible(child, root, canvas, origin, what);
+    }
+}
+
 void Picture(SRPopup* popup, const std::string& name) {
     ASSERT_NE(popup, nullptr) << name;
     popup->setAnchorPoint(0.f, 0.f);
@@ -46,6 +103,7 @@ void Picture(SRPopup* popup, const std::string& name) {
     auto renderer =
         testsupport::screenshotNode(popup, static_cast<int>(size.width) + 40, static_cast<int>(size.height) + 40, name,
                                     engine::Color4B(40, 60, 40, 255));
+    ExpectDarkTextLegible(popup, popup, *renderer, engine::Vec2(20.f, 20.f), name);
     // The frame is drawn: its middle is not the canvas.
     EXPECT_NE(renderer->readPixel(20 + static_cast<int>(size.width / 2.f), 20 + static_cast<int>(size.height / 2.f)),
               engine::Color4B(40, 60, 40, 255))

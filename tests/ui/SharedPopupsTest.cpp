@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/events/ActionIntBoolData.h"
 #include "core/popups/InAppConfirmationPopupData.h"
 #include "core/scene/SceneEvents.h"
+#include "core/startup/Loading.h"
 #include "data/Config.h"
 #include "data/InAppDefinition.h"
 #include "engine/base/Application.h"
@@ -14,8 +20,13 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
+#include "platform/SharePopupData.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "profile/Settings.h"
+#include "quests/LeaderboardPopup.h"
 #include "shop/InAppTableCell.h"
+#include "shop/InAppsPopup.h"
 #include "tests/core/SceneTestSupport.h"
 #include "ui/GenericDescriptionTextField.h"
 #include "ui/SRButton.h"
@@ -64,6 +75,107 @@ protected:
 };
 
 }  // namespace
+
+// ---- the factory's rows ---------------------------------------------------------------------------
+
+// Each type the real factory builds, through the scene's own factory: the type it carries, the centre
+// anchor, its place, its shadow and the scene's input going off (and back once the stack is empty).
+// Types whose popups are not built yet answer null and leave the input alone; they are checked the
+// same way once they are.
+TEST_F(PopupsTest, TheFactoryPlacesShadesAndTakesTheInputByItsTable) {
+    auto* director = engine::Director::getInstance();
+    const engine::Size win = director->getWinSize();
+    const engine::Vec2 centre(win.width / 2.f, win.height / 2.f);
+    const engine::Vec2 visible = director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width / 2.f,
+                                                                             director->getVisibleSize().height / 2.f);
+    auto tabbed = [&](float o) { return engine::Vec2(win.width / 2.f + o / 2.f, win.height / 2.f - o / 2.f); };
+    using Payload = std::function<PopupData*()>;
+    auto none = []() -> PopupData* { return nullptr; };
+    auto message = [] { return new MessagePopupData([] {}); };
+    auto confirmation = [](bool shadow) {
+        return [shadow] {
+            return new ConfirmationPopupData(
+                "Title", "Text", [] {}, [] {}, "", shadow, "");
+        };
+    };
+    struct Row {
+        SRPopupType type;
+        Payload payload;
+        SRPopupType builds;
+        engine::Vec2 position;
+        bool shadow;
+        bool inputOff;
+    };
+    const Row rows[] = {
+        {kSRPopupTypeInApps, none, kSRPopupTypeInApps, tabbed(InAppsPopup::GetTabOffset()), true, true},
+        {kSRPopupTypeEnterKingdomName, none, kSRPopupTypeEnterKingdomName, centre, true, true},
+        {kSRPopupTypeEnterVillageName, [] { return new EnterVillageNameData(2, {}); }, kSRPopupTypeEnterVillageName,
+         centre, true, true},
+        {kSRPopupTypeConfirmation, confirmation(true), kSRPopupTypeConfirmation, centre, true, true},
+        {kSRPopupTypeConfirmation, confirmation(false), kSRPopupTypeConfirmation, centre, false, true},
+        {kSRPopupTypeInAppConfirmation,
+         [] {
+             return new InAppConfirmationPopupData(
+                 "Thanks", "Text", false, nullptr, [] {}, "", true);
+         },
+         kSRPopupTypeInAppConfirmation, centre, true, true},
+        {kSRPopupTypePassBarrierConfirmation,
+         [] {
+             return new PassBarrierConfirmationPopupData(
+                 "Barrier", "Pass?", 25, [] {}, [] {});
+         },
+         kSRPopupTypePassBarrierConfirmation, centre, false, true},
+        {kSRPopupTypeCoatOfArms, none, kSRPopupTypeCoatOfArms, visible, true, true},
+        {kSRPopupTypeOptions, none, kSRPopupTypeOptions, centre, false, true},
+        {kSRPopupTypeFieldTutorial, message, kSRPopupTypeFieldTutorial, centre, false, true},
+        {kSRPopupTypeBarrier, message, kSRPopupTypeBarrier, centre, false, true},
+        {kSRPopupTypeLongChainsTutorial, message, kSRPopupTypeLongChainsTutorial, centre, false, true},
+        {kSRPopupTypeLoading, [] { return new LoadingPopupData("Wait", nullptr, false, true); }, kSRPopupTypeLoading,
+         centre, true, true},
+        {kSRPopupTypeLoading, [] { return new LoadingPopupData("Wait", nullptr, true, false); }, kSRPopupTypeLoading,
+         centre, false, true},
+        {kSRPopupTypeLeaderboard, none, kSRPopupTypeLeaderboard, tabbed(LeaderboardPopup::GetTabOffset()), true, true},
+        {kSRPopupTypeChooseSex, none, kSRPopupTypeChooseSex, centre, false, true},
+        {kSRPopupTypeChooseNewRoyalQuest, none, kSRPopupTypeChooseNewRoyalQuest, centre, true, true},
+        {kSRPopupTypeRateGame, none, kSRPopupTypeRateGame, centre, true, true},
+        {kSRPopupTypeSeaIslandMovesTutorial, message, kSRPopupTypeSeaIslandMovesTutorial, centre, false, true},
+        {kSRPopupTypeSeaShipMovesTutorial, message, kSRPopupTypeSeaShipMovesTutorial, centre, false, true},
+        {kSRPopupTypeShare, [] { return new SharePopupData(kSharePopupTypeScene); },
+         kSRPopupTypePictureShareConfirmation, centre, true, true},
+        {kSRPopupTypeUpdateGame, message, kSRPopupTypeUpdateGame, centre, false, true},
+        {kSRPopupTypeCloudTurnedOff, message, kSRPopupTypeCloudTurnedOff, centre, false, true},
+        {kSRPopupTypeDailyReward, none, kSRPopupTypeDailyReward, engine::Vec2(win.width / 2.f, win.height / 2.f - 25.f),
+         true, true},
+        {kSRPopupTypeInvitationConfirmation, [] { return new IntBoolData(0, true); },
+         kSRPopupTypeInvitationConfirmation, centre, true, true},
+    };
+    Settings::GetInstance()->mbPictureShareEnabled = false;
+    std::set<int> built;
+    for (const Row& row : rows) {
+        const std::string what = "type " + std::to_string(row.type);
+        scene()->mvInputChanges.clear();
+        const bool shown = scene()->TryToAddPopup(row.type, row.payload(), false);
+        SRPopup* popup = scene()->GetTopmostPopup();
+        if (!popup) {
+            EXPECT_FALSE(shown) << what;
+            EXPECT_TRUE(scene()->mvInputChanges.empty()) << what << ": nothing built, input untouched";
+            continue;
+        }
+        built.insert(row.type);
+        EXPECT_TRUE(shown) << what;
+        EXPECT_EQ(popup->mePopupType, row.builds) << what;
+        EXPECT_EQ(popup->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << what;
+        EXPECT_EQ(popup->getPosition(), row.position) << what;
+        EXPECT_EQ(popup->mbUsesShadow, row.shadow) << what;
+        EXPECT_EQ(scene()->mvInputChanges, std::vector<bool>{false}) << what << ": the scene's input goes off";
+        scene()->RemoveAllPopups();
+        Open();
+        EXPECT_TRUE(scene()->mbInputEnabled) << what << ": input back once the stack is empty";
+    }
+    // The popups of this build's widget kit are all there; the others join as they are built.
+    for (int type : {13, 14, 20, 21, 22, 26, 27, 28, 30, 32, 40, 41, 42, 43, 45, 49})
+        EXPECT_TRUE(built.count(type)) << "type " << type << " was not built";
+}
 
 // ---- loading ------------------------------------------------------------------------------------
 
@@ -418,6 +530,40 @@ TEST_F(PopupsTest, BannedWordsInOtherLanguages) {
         Open();
     }
     engine::Application::setCurrentLanguage(engine::LanguageType::ENGLISH);
+}
+
+TEST_F(PopupsTest, TheUneditedDefaultKingdomNameIsKeptAndSavedWhole) {
+    Loading::sbSaveInitialized = true;
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    Profile* profile = Profile::GetInstance();
+    profile->KingdomName.clear();
+    const std::string name = Text("DEFAULT_KINGDOM_NAME");
+    ASSERT_GT(name.size(), 15u) << "the case needs a default longer than the typing limit";
+
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false));
+    auto* popup = Top<EnterKingdomNamePopup>();
+    ASSERT_NE(popup, nullptr);
+    engine::EditBox* box = popup->GetEditBox();
+    EXPECT_EQ(box->getText(), name);
+    EXPECT_EQ(box->getMaxLength(), 15);
+    EXPECT_TRUE(popup->GetPlaceholderText().empty());
+    Open();
+    TapButton(popup->GetContinueButton());
+    Open();
+    EXPECT_EQ(profile->KingdomName, name);
+    EXPECT_NE(store->readSave(Profile::kDocumentName).find("\"" + name + "\""), std::string::npos) << "saved whole";
+
+    // The limit still holds for typing: a whole long name takes no more, and shortens as usual.
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false));
+    box = Top<EnterKingdomNamePopup>()->GetEditBox();
+    box->beginEditing();
+    EXPECT_FALSE(box->insertText("x"));
+    EXPECT_EQ(box->getText(), name);
+    EXPECT_TRUE(box->deleteBackward());
+    EXPECT_EQ(box->getText(), name.substr(0, name.size() - 1));
+
+    store->deleteWholeSave();
+    Loading::sbSaveInitialized = false;
 }
 
 TEST_F(PopupsTest, ContinueIsDisabledWhileTheFieldIsBlankAfterEditingBegan) {

@@ -6,10 +6,10 @@
 #include "core/helpers/StringHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
-#include "kingdom/LandSpotDefinition.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "kingdom/LandSpotDefinition.h"
 #include "platform/Fuseboxx.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
@@ -38,6 +38,15 @@ void SendRefusedDialog(int dialogId) {
     Config* config = Config::GetInstance();
     sendEvent(new VRNEventDisplayDialog(config ? config->GetDialogDefinition(dialogId) : nullptr, -1,
                                         std::function<void()>(), std::function<void()>()));
+}
+
+// The length limit is for what the player types: a name the popup offers (the stored one, the
+// suggested one) goes into the field whole, else Continue would store it cut.
+void SetWholeText(engine::EditBox* editBox, const std::string& text) {
+    const int maxLength = editBox->getMaxLength();
+    editBox->setMaxLength(0);
+    editBox->setText(text);
+    editBox->setMaxLength(maxLength);
 }
 
 bool IsBanned(const std::string& name) {
@@ -98,7 +107,7 @@ bool EnterNamePopup::init() {
         mpEditBox->setMaxLength(GetMaxLengthName());
         mpEditBox->setReturnType(engine::EditBox::KeyboardReturnType::DONE);
         mpEditBox->setDelegate(this);
-        if (!realName.empty()) mpEditBox->setText(realName);
+        if (!realName.empty()) SetWholeText(mpEditBox, realName);
         mpPanelBackground->addChild(mpEditBox, 2);
     }
 
@@ -136,7 +145,7 @@ void EnterNamePopup::editBoxTextChanged(engine::EditBox*, const std::string&) { 
 
 void EnterNamePopup::editBoxEditingDidBegin(engine::EditBox* editBox) {
     mbEditingBegan = true;
-    if (GetRealName().empty() && editBox) editBox->setText(msPlaceholderText);
+    if (GetRealName().empty() && editBox) SetWholeText(editBox, msPlaceholderText);
 }
 
 void EnterNamePopup::editBoxReturn(engine::EditBox* editBox) {
@@ -180,7 +189,7 @@ void EnterKingdomNamePopup::UpdateName(const std::string& name) {
     if (trimmed.empty()) return;
     if (IsBanned(trimmed)) {
         SendRefusedDialog(kKingdomNameRefusedDialog);
-        if (mpEditBox) mpEditBox->setText(GetRealName());
+        if (mpEditBox) SetWholeText(mpEditBox, GetRealName());
         return;
     }
     Profile* profile = Profile::GetInstance();
@@ -231,7 +240,7 @@ void EnterVillageNamePopup::UpdateName(const std::string& name) {
     const std::string stored = profile->GetVillageName(miVillageID);
     if (IsBanned(name)) {
         SendRefusedDialog(kVillageNameRefusedDialog);
-        if (mpEditBox) mpEditBox->setText(stored);
+        if (mpEditBox) SetWholeText(mpEditBox, stored);
         return;
     }
     bool changed = false;

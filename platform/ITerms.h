@@ -1,0 +1,15 @@
+#pragma once
+// What the terms-of-service manager asks of its platform implementation.
+
+#include <functional>
+#include <string>
+
+class ITerms {
+public:
+    virtual ~ITerms() = default;
+    virtual bool IsSupported() const = 0;
+    virtual void initialize() = 0;
+    /// Runs the terms flow; the callback receives true for normal mode, false for child protection.
+    virtual void showTerms(const std::function<void(bool)>& callback) = 0;
+    virtual std::string getURLForTOS() const = 0;
+};
