@@ -11,6 +11,7 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandLayer.h"
 #include "menus/BottomMenuBar.h"
+#include "menus/DebugMenu.h"
 #include "menus/MainMenuScene.h"
 #include "menus/TopBar.h"
 #include "notifications/PNManager.h"
@@ -37,6 +38,7 @@ KingdomScene* KingdomScene::create() {
 bool KingdomScene::init() {
     if (!SRScene::init()) return false;
     Config* config = Config::GetInstance();
+    DebugMenu::getInstance()->attach(this);
     LandDefinition* land = config ? config->GetLandDefinition(kLandID) : nullptr;
     Profile* profile = Profile::GetInstance();
     if (profile) {
@@ -53,6 +55,7 @@ bool KingdomScene::init() {
     mpLandLayer->setPosition(0.f, 0.f);
     addChild(mpLandLayer, 0);
     AddTopBar(kTopBarModeKingdom, nullptr);
+    if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
     AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, land);
     const int manager = profile && profile->ActiveCaravan != -1 ? 1 : -1;
     sendEvent(new VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
