@@ -66,3 +66,6 @@ FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int leve
           "Village finished", "Village ID", static_cast<float>(village), kFuseboxxEventVillageFinished,
           VillageFinishedData(level, localLevel, freeWorkers, hiredWorkers, toolsCount, runesBalance, coinsBalance,
                               allChallenges, allBuildings, renamed, anyIAPBought, farmVisits, mineVisits, seaVisits)) {}
+
+FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
+    : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}

@@ -9,6 +9,7 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventICloudButtonClicked = 59,
 };
 
 class IFuseboxxVariableData {
@@ -67,4 +68,11 @@ public:
                                  int toolsCount, int runesBalance, int coinsBalance, bool allChallenges,
                                  bool allBuildings, bool renamed, bool anyIAPBought, int farmVisits, int mineVisits,
                                  int seaVisits);
+};
+
+/// Group "iCloud button clicked": the save storage switched, "Mode" being "on" towards the cloud and "off" away from
+/// it.
+class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventICloudButtonClicked(std::string mode);
 };
