@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
+#include "menus/TopBar.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -14,7 +15,17 @@ VillageScene* VillageScene::create(VillageDefinition* village, bool, SceneType f
     auto* scene = new VillageScene();
     scene->mpVillageDefinition = village;
     scene->meComingFrom = from;
-    return engine::autoreleasedOrNull(scene, scene->initWithVillage(village->GetVillageID()));
+    if (!scene->initWithVillage(village->GetVillageID())) return engine::autoreleasedOrNull(scene, false);
+    // The player is in this village now, and a village not started yet becomes active.
+    if (Profile* profile = Profile::GetInstance()) {
+        profile->SetCurrentVillage(village->GetVillageID());
+        profile->PlayerOnKingdom = false;
+        if (profile->GetVillageState(village->GetVillageID()) == 0)
+            profile->SetVillageState(village->GetVillageID(), 1);
+    }
+    scene->AddTopBar(kTopBarModeVillage, village);
+    if (TopBar* bar = scene->GetTopBar()) bar->UpdateAllParts(false);
+    return engine::autoreleasedOrNull(scene, true);
 }
 
 VillageScene* VillageScene::create(int32_t villageId) {

@@ -26,6 +26,8 @@ protected:
     MenuTest() {
         Loading::ResetFlags();
         Loading::StartupInitialization();
+        // The store's archives live as long as the process: start each test from no save.
+        CloudSaveManager::GetInstance()->deleteWholeSave();
         AndroidWrapper::ClearToasts();
         engine::HostLayer::clearCalls();
     }
@@ -33,6 +35,7 @@ protected:
         mHarness.reset();
         CloudSaveManager* store = CloudSaveManager::GetInstance();
         if (store && store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
+        if (store) store->deleteWholeSave();
         Loading::CleanupAllDynamics();
         Loading::CleanupAllStatics();
         Settings::Cleanup();

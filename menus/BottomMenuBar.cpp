@@ -1,56 +1,11 @@
-#include "core/audio/AudioManager.h"
-#include "core/transitions/TransitionDeferredLoad.h"
+#include "menus/BottomMenuBar.h"
+
 #include "engine/base/Director.h"
 #include "engine/scene/Layer.h"
-#include "kingdom/KingdomScene.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
-#include "menus/BottomMenuBar.h"
-#include "menus/MainMenuScene.h"
-#include "menus/TopBar.h"
 
-TopBar* TopBar::spInstance = nullptr;
 BottomMenuBar* BottomMenuBar::spInstance = nullptr;
-
-TopBar* TopBar::create(SRScene* scene, VillageDefinition* village, TopBarMode mode) {
-    auto* bar = new TopBar();
-    if (!bar->init(scene, village, mode)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
-}
-
-TopBar::~TopBar() {
-    if (spInstance == this) spInstance = nullptr;
-}
-
-bool TopBar::init(SRScene*, VillageDefinition*, TopBarMode mode) {
-    if (!engine::Node::init()) return false;
-    meMode = mode;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    setContentSize(engine::Size(win.width, win.height));
-    auto* strip = engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), win.width, kHeight);
-    strip->setPosition(0.f, win.height - kHeight);
-    addChild(strip);
-    spInstance = this;
-    return true;
-}
-
-void TopBar::BackCallback(engine::Ref*) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(kSoundFirst, false, 0.f, 1.f);
-    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
-    if (!kingdom) return;
-    kingdom->LeaveKingdomAndGoToAnotherScene([] {
-        return static_cast<engine::Scene*>(TransitionClouds::create([] { return MainMenuScene::create(false); }));
-    });
-}
-
-engine::Vec2 TopBar::StripPointWorldPosition(float fraction) const {
-    const engine::Size& size = getContentSize();
-    return convertToWorldSpace(engine::Vec2(size.width * fraction, size.height - kHeight / 2.f));
-}
 
 BottomMenuBar* BottomMenuBar::create(SRScene*, VillageDefinition*, LandDefinition* land, BottomMenuBarMode mode) {
     auto* bar = new BottomMenuBar();
