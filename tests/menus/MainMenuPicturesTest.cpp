@@ -82,6 +82,11 @@ TEST_F(MainMenuPicturesTest, ReturningPlayerSeesKingdomLevelAndCrossPromotion) {
     const Rect level = Plate(menu, {512, 90}, {113, 80});
     EXPECT_TRUE(Inside(WorldBox(menu->GetLevelLabel()), level));
     EXPECT_TRUE(HasWhiteText(*picture, level));
+    // The invisible kingdom-name button over the ribbon leaves the plates' items to their taps.
+    const Rect name = WorldBox(menu->GetKingdomNameButton());
+    for (engine::Node* item :
+         {static_cast<engine::Node*>(menu->GetStartItem()), static_cast<engine::Node*>(menu->GetOptionsItem())})
+        EXPECT_FALSE(name.intersectsRect(WorldBox(item)));
     const Rect banner = WorldBox(menu->GetQMPButton());
     // 35 points from the corner, at its unpulsed size.
     const engine::Size size = menu->GetQMPButton()->getContentSize();
