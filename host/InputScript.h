@@ -15,6 +15,8 @@
 //                                    animation part, of the sprite frame NAME drawn last
 //   9.0 expect popup TYPE            the running scene has a popup of that type on its stack
 //   9.5 expect scene TYPE            the running scene is of that scene type
+//  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
+//                                    not play the village to its end); elsewhere a failed step
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -40,7 +42,8 @@ struct InputEvent {
         TapText,
         TapFrame,
         ExpectPopup,
-        ExpectScene
+        ExpectScene,
+        Kingdom
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
