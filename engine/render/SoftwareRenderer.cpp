@@ -1146,6 +1146,17 @@ template <BlendKind K, ColorMode C>
     for (int i = 0; i < n; i += 8) {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
         const __m256 xf = _mm256_cvtepi32_ps(xs);
+        if (i >= inFrom && i + 16 <= inTo) {
+            // Two steps at once: their samples' long chains of dependent work overlap.
+            __m256i src = bilinear8(sampler, xf);
+            __m256i next = bilinear8(sampler, _mm256_add_ps(xf, _mm256_set1_ps(8.f)));
+            if constexpr (C == kUniform) src = modulate8(src, color16), next = modulate8(next, color16);
+            blend(dst + i * 4, src);
+            blend(dst + i * 4 + 32, next);
+            painted += 16;
+            i += 8;
+            continue;
+        }
         if (i >= inFrom && i + 8 <= inTo) {
             __m256i src = bilinear8(sampler, xf);
             if constexpr (C == kUniform) src = modulate8(src, color16);
