@@ -8,6 +8,7 @@
 #include <vector>
 
 class ChallengeDefinition;
+class RoyalQuestDefinition;
 class VillageDefinition;
 
 class ChallengeManager {
@@ -49,6 +50,10 @@ public:
         return 0;
     }
     void ChangeVillage(VillageDefinition* village) { (void)village; }
+    /// The royal quest being played; none without a royal-quest manager.
+    RoyalQuestDefinition* GetCurrentlyPlayedRoyalQuest() const { return nullptr; }
+    /// Writes the royal-quest document; nothing to write without the manager.
+    void SaveRoyalQuests() {}
 
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }

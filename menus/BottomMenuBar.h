@@ -26,6 +26,11 @@ public:
     ~BottomMenuBar() override;
     bool init(BottomMenuBarMode mode);
 
+    /// Enables or dims the shop buttons; the buttons come with the HUD.
+    void RefreshButtonEnablity() {}
+    /// Where the almanac button will sit: near the bar's left end.
+    engine::Vec2 GetAlmanacButtonWorldPosition() const { return convertToWorldSpace(engine::Vec2(48.f, 8.f)); }
+
     /// The bottom menu bar of the running map or board scene, or null.
     static BottomMenuBar* spInstance;
 

@@ -25,7 +25,9 @@ bool TopBar::init(SRScene*, VillageDefinition*, TopBarMode mode) {
     meMode = mode;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     setContentSize(engine::Size(win.width, win.height));
-    auto* strip = engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), win.width, kHeight);
+    // On a board the bar has only its left side, above the panel, so the board and its bar stay clear.
+    const float width = mode == kTopBarModeBoard ? GetLeftSideWidth() : win.width;
+    auto* strip = engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), width, kHeight);
     strip->setPosition(0.f, win.height - kHeight);
     addChild(strip);
     spInstance = this;
@@ -55,7 +57,9 @@ bool BottomMenuBar::init(BottomMenuBarMode mode) {
     if (!engine::Node::init()) return false;
     meMode = mode;
     setContentSize(engine::Size(kWidth, kHeight));
-    addChild(engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), kWidth, kHeight));
+    // On a board the buttons stand alone under the board; the strip would cover its bottom row.
+    if (mode != kBottomMenuBarModeBoard)
+        addChild(engine::LayerColor::create(engine::Color4B(74, 52, 30, 255), kWidth, kHeight));
     spInstance = this;
     return true;
 }

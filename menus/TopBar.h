@@ -34,6 +34,13 @@ public:
     engine::Vec2 GetRunesWorldPosition() const { return StripPointWorldPosition(0.55f); }
     engine::Vec2 GetInfluenceWorldPosition() const { return StripPointWorldPosition(0.7f); }
 
+    /// The board's panel column: the real board bar has only this left side.
+    static float GetLeftSideWidth() { return 351.f; }
+    /// Refreshes the parts given as bits; the counters come with the HUD.
+    void UpdateParts(int /*parts*/, bool /*animated*/) {}
+    /// On a board asks to leave; the confirmation comes with the way back off a board.
+    void BackCallback(engine::Ref* /*sender*/) {}
+
     /// The top bar of the running map or board scene, or null.
     static TopBar* spInstance;
 

@@ -1,7 +1,12 @@
 #pragma once
-// The player of scripted tutorials, as far as the loading steps need it: its life cycle. Its
-// creation would load "tutorialManager.vrn"; the tutorials come with their own screens, and until
-// then the manager holds no state.
+// The player of scripted tutorials, as far as the loading steps and the boards need it: its life
+// cycle and the queries and requests of the scenes. Its creation would load "tutorialManager.vrn";
+// the tutorials come with their own screens, and until then none plays: a request is recorded, and
+// nothing counts as played.
+
+#include <vector>
+
+class SRScene;
 
 class TutorialManager {
 public:
@@ -13,7 +18,16 @@ public:
     static TutorialManager* GetInstance() { return spInstance; }
     static void Cleanup();
 
+    /// The tutorial playing, -1 when none.
+    int GetCurrentTutorial() const { return -1; }
+    bool wasTutorialAlreadyPlayed(int /*type*/) const { return false; }
+    void tryToPlayTutorial(SRScene* /*scene*/, int type) { mvRequested.push_back(type); }
+    void resumeTutorial(SRScene* /*scene*/) {}
+    /// The requests so far, in order.
+    const std::vector<int>& GetRequestedTutorials() const { return mvRequested; }
+
 private:
     TutorialManager() = default;
     static TutorialManager* spInstance;
+    std::vector<int> mvRequested;
 };

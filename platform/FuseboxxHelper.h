@@ -10,6 +10,10 @@
 
 class FuseboxxHelper {
 public:
+    /// The analytics name of a currency: 1 "Gold", 2 "Runes"; empty for others.
+    static std::string ConvertCurrencyTypeToString(int currency) {
+        return currency == 1 ? "Gold" : currency == 2 ? "Runes" : std::string();
+    }
     /// Queues the scene's ad zones for preloading; no ads reach this build.
     void CheckAdsForScene(SceneType) const {}
     /// The ad zone of a change between two kinds of scene (-1 for a scene that is not an SRScene);
