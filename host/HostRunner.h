@@ -40,6 +40,11 @@ private:
     int ReportSummary() const;
     void Deliver(const InputEvent& event);
     void StepDrag(float dt);
+    /// Traces the next of the pending chains once the board waits, and moves the one being traced.
+    void StepChain(float dt);
+    void OpenFieldBoard(const InputEvent& event);
+    void Expect(const InputEvent& event);
+    void FailStep(const InputEvent& event, const std::string& why);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
@@ -57,6 +62,14 @@ private:
     int mScreenshotsWritten = 0;
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
+
+    int mFailedSteps = 0;
+    int mPendingChains = 0;
+    struct ChainTrace {
+        bool active = false;
+        std::vector<engine::Vec2> points;
+        double elapsed = 0.0;
+    } mChain;
 
     struct Drag {
         bool active = false;

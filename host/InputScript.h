@@ -9,6 +9,12 @@
 //   6.0 type TEXT                    types TEXT (the rest of the line, UTF-8) into the edit box
 //                                    being edited, as the keyboard does
 //   7.0 return                       the keyboard's return key
+//   8.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
+//                                    current village, else 1); fails before the profile exists
+//   9.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
+//                                    the shortest valid one, 0.1 s a tile, held 0.3 s
+//  10.0 expect scene N               the running scene's type is N, else the step fails
+//  11.0 expect popup N               the topmost popup's type is N, else the step fails
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
 
@@ -19,13 +25,28 @@
 namespace host {
 
 struct InputEvent {
-    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit, Type, Return };
+    enum class Kind {
+        Tap,
+        Drag,
+        Back,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit,
+        Type,
+        Return,
+        BoardField,
+        Chain,
+        ExpectScene,
+        ExpectPopup
+    };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, or the text typed
     int line = 0;
+    int value = -1;  ///< the village, the chain count or the expected type
 };
 
 /// `text` as the log shows it: whole up to kLogExcerptBytes bytes, else cut there (at a character's

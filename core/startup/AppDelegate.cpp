@@ -51,7 +51,7 @@ Size AppDelegate::ComputeDesignResolution(const Size& frameSize) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    srand48(static_cast<long>(time(nullptr)));
+    srand48(soRandomSeed ? *soRandomSeed : static_cast<long>(time(nullptr)));
 
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("Stonerill 2"));
