@@ -14,6 +14,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "menus/DebugMenu.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
 #include "notifications/TutorialManager.h"
@@ -39,6 +40,7 @@ void Board::ChangeState(BoardState state) {
     }
     mePreviousState = meState;
     meState = state;
+    DebugMenu::getInstance()->refreshBoardDebugInfo();
     if (state != BOARD_STATE_TOOL_FIRING && state != BOARD_STATE_COLLECTING_FREE_PUZZLES)
         if (const char* name = GetBoardStateName(state))
             engine::log("Board", engine::LogLevel::Info, "Changing board state to BOARD_STATE_%s", name);

@@ -4,6 +4,8 @@
 // caravan and royal-quest challenge states. The village, caravan, endless and royal-quest managers
 // that run them join it with the challenges subsystem; until then every load finds nothing to read.
 
+#include <rapidjson/document.h>
+
 #include <map>
 #include <vector>
 
@@ -50,15 +52,27 @@ public:
         return 0;
     }
     void ChangeVillage(VillageDefinition* village) { (void)village; }
-    /// The royal quest being played; none without a royal-quest manager.
-    RoyalQuestDefinition* GetCurrentlyPlayedRoyalQuest() const { return nullptr; }
     /// Writes the royal-quest document; nothing to write without the manager.
     void SaveRoyalQuests() {}
+
+    /// The village challenge lists inside the object of a village definition document: nothing
+    /// to read or write until the village manager joins.
+    void LoadVillageChallenges(const rapidjson::Value& object) { (void)object; }
+    void SaveVillageChallenges(rapidjson::Value& object, rapidjson::Document& document) {
+        (void)object;
+        (void)document;
+    }
+
+    /// Every active caravan challenge finished; false without a caravan challenge manager.
+    bool GetAllCaravanChallengesComplete() const { return false; }
 
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }
     int LoadCaravanChallenges() { return 1; }
     int LoadRoyalQuests() { return 1; }
+    /// The royal quest whose board is being played. No royal quest is ever in play until the
+    /// royal-quests manager joins the hub: none.
+    RoyalQuestDefinition* GetCurrentlyPlayedRoyalQuest() const { return nullptr; }
 
 private:
     ChallengeManager() = default;

@@ -16,6 +16,7 @@
 #include "board/Board.h"
 #include "board/Puzzle.h"
 #include "core/helpers/DebugHelper.h"
+#include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
@@ -27,12 +28,14 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/GLView.h"
+#include "engine/base/HostLayer.h"
 #include "engine/base/Log.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/EditBox.h"
+#include "host/NodeFinder.h"
 #include "modes/BoardScene.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -205,6 +208,12 @@ int HostRunner::Run() {
 }
 
 int HostRunner::RunFrames() {
+    // The host layer's request to close the application ends the run, as a device closes the app.
+    engine::HostLayer::setHandler([this](const std::string& method) {
+        if (method != "finishApplication") return;
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f the game asked to finish", mGameTime);
+        mQuit = true;
+    });
     if (mOptions.seeded) AppDelegate::soRandomSeed = mOptions.seed;
     mApp = CreateApplicationDelegate();
     if (!mApp || !mApp->applicationDidFinishLaunching()) {
@@ -255,15 +264,15 @@ int HostRunner::ReportSummary() const {
     if (mScreenshotsWritten > 0)
         engine::log(kTag, engine::LogLevel::Info, "%d screenshots written to %s", mScreenshotsWritten,
                     mOptions.outDir.c_str());
-    if (mFailedSteps > 0)
-        engine::log(kTag, engine::LogLevel::Error, "the run had failures: %d script steps failed", mFailedSteps);
-    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0) return mFailedSteps > 0 ? 1 : 0;
+    for (const std::string& step : mFailedSteps)
+        engine::log(kTag, engine::LogLevel::Error, "failed step: %s", step.c_str());
+    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty()) return 0;
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
     engine::log(kTag, engine::LogLevel::Error,
-                "the run had failures: %zu screenshots not written%s%s%s, %d script lines skipped",
+                "the run had failures: %zu screenshots not written%s%s%s, %d script lines skipped, %zu steps failed",
                 mFailedScreenshots.size(), failed.empty() ? "" : " (", failed.c_str(), failed.empty() ? "" : ")",
-                mSkippedScriptLines);
+                mSkippedScriptLines, mFailedSteps.size());
     return 1;
 }
 
@@ -310,6 +319,27 @@ void HostRunner::Deliver(const InputEvent& event) {
             if (!engine::EditBox::typeIntoEditingBox(event.name))
                 engine::log(kTag, engine::LogLevel::Warning, "t=%.2f no edit box took the typed text", mGameTime);
             break;
+        case Kind::TapText: {
+            LocalisationManager* texts = LocalisationManager::GetInstance();
+            const std::string shown = texts ? texts->GetValue(event.name) : event.name;
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            const auto point = FindLabelShowing(scene, shown);
+            if (!point) {
+                FailStep(event, "tap text " + event.name + ": no visible label shows \"" + shown + "\"");
+                break;
+            }
+            TapFound("text", event.name, point);
+            break;
+        }
+        case Kind::TapFrame: {
+            const auto point = FindFrame(engine::Director::getInstance()->getRunningScene(), event.name);
+            if (!point) {
+                FailStep(event, "tap frame " + event.name + ": nothing visible shows it");
+                break;
+            }
+            TapFound("frame", event.name, point);
+            break;
+        }
         case Kind::BoardField:
             OpenFieldBoard(event);
             break;
@@ -317,8 +347,8 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
             break;
-        case Kind::ExpectScene:
         case Kind::ExpectPopup:
+        case Kind::ExpectScene:
             Expect(event);
             break;
         case Kind::Return:
@@ -331,22 +361,48 @@ void HostRunner::Deliver(const InputEvent& event) {
     }
 }
 
+void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %s %s at %.0f %.0f", mGameTime, what, name.c_str(), point->x,
+                point->y);
+    Touch(kBegan, *point);
+    Touch(kEnded, *point);
+}
+
+void HostRunner::Expect(const InputEvent& event) {
+    const bool popup = event.kind == InputEvent::Kind::ExpectPopup;
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const char* what = popup ? "popup" : "scene";
+    if (popup ? scene && scene->GetPopupFromStack(static_cast<SRPopupType>(event.value))
+              : scene && scene->GetSceneType() == static_cast<SceneType>(event.value)) {
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect %s %d: holds", mGameTime, what, event.value);
+        return;
+    }
+    std::string found = "no game scene runs";
+    if (scene && popup) {
+        SRPopup* top = scene->GetTopmostPopup();
+        found = top ? "the top popup is " + std::to_string(static_cast<int>(top->mePopupType)) : "no popup is open";
+    } else if (scene) {
+        found = "the scene is " + std::to_string(static_cast<int>(scene->GetSceneType()));
+    }
+    FailStep(event, std::string("expect ") + what + " " + std::to_string(event.value) + ": " + found);
+}
+
 void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
-    ++mFailedSteps;
-    engine::log(kTag, engine::LogLevel::Error, "t=%.2f script line %d failed: %s", mGameTime, event.line, why.c_str());
+    engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, event.line, why.c_str());
+    mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
 }
 
 void HostRunner::OpenFieldBoard(const InputEvent& event) {
     Profile* profile = Profile::GetInstance();
     Config* config = Config::GetInstance();
     if (!profile || !config) {
-        FailStep(event, "no profile yet to open a board for");
+        FailStep(event, "board field: no profile yet to open a board for");
         return;
     }
     const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
     VillageDefinition* village = config->GetVillageDefinition(id);
     if (!village) {
-        FailStep(event, "no village " + std::to_string(id));
+        FailStep(event, "board field: no village " + std::to_string(id));
         return;
     }
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f board field of village %d", mGameTime, id);
@@ -360,31 +416,13 @@ void HostRunner::OpenFieldBoard(const InputEvent& event) {
     engine::Director::getInstance()->replaceScene(transition);
 }
 
-void HostRunner::Expect(const InputEvent& event) {
-    SRScene* scene = SRScene::GetRunningSRScene();
-    if (event.kind == InputEvent::Kind::ExpectScene) {
-        const int type = scene ? static_cast<int>(scene->GetSceneType()) : -1;
-        engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect scene %d: %d", mGameTime, event.value, type);
-        if (type != event.value) FailStep(event, "scene " + std::to_string(type) + " is running");
-        return;
-    }
-    SRPopup* popup = scene ? scene->GetTopmostPopup() : nullptr;
-    const int type = popup ? static_cast<int>(popup->mePopupType) : 0;
-    engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect popup %d: %d", mGameTime, event.value, type);
-    if (type != event.value)
-        FailStep(event, popup ? "popup " + std::to_string(type) + " is on top" : "no popup is shown");
-}
-
 namespace {
 
 // The shortest valid chain of selectable tiles: chains grow through the board's legal moves, and a
-// chain counts once it is as long as the largest minimum group among its tiles.
+// chain counts once it is as long as the board's minimum for it.
 std::vector<Puzzle*> ShortestChain(const Board& board) {
-    auto valid = [](const std::vector<Puzzle*>& chain) {
-        int needed = 2;
-        for (const Puzzle* tile : chain)
-            if (tile->GetDefinition()) needed = std::max(needed, tile->GetDefinition()->GetMinGroup());
-        return static_cast<int>(chain.size()) >= needed;
+    auto valid = [&board](const std::vector<Puzzle*>& chain) {
+        return static_cast<int>(chain.size()) >= std::max(2, board.GetMinGroupForChain(chain));
     };
     std::vector<Puzzle*> chain;
     std::function<bool(size_t)> grow = [&](size_t length) {
@@ -434,7 +472,7 @@ void HostRunner::StepChain(float dt) {
     std::vector<Puzzle*> chain = ShortestChain(*board);
     --mPendingChains;
     if (chain.empty()) {
-        ++mFailedSteps;
+        mFailedSteps.push_back("chain: no valid chain on the board");
         engine::log(kTag, engine::LogLevel::Error, "t=%.2f no valid chain on the board", mGameTime);
         return;
     }
@@ -517,6 +555,7 @@ void HostRunner::TakeScreenshot(const std::string& name) {
 }
 
 void HostRunner::Shutdown() {
+    engine::HostLayer::setHandler(nullptr);
     if (mApp) {
         delete mApp;
         mApp = nullptr;

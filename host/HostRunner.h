@@ -4,6 +4,7 @@
 // the delegate at the end so that the game's shutdown path runs.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,12 @@ private:
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
     void OpenFieldBoard(const InputEvent& event);
+    void Touch(int phase, const engine::Vec2& designPoint);
+    /// A tap at a found point, or a failed step naming what was looked for.
+    void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
+    /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
-    void Touch(int phase, const engine::Vec2& designPoint);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
     void Shutdown();
@@ -62,8 +66,8 @@ private:
     int mScreenshotsWritten = 0;
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
+    std::vector<std::string> mFailedSteps;
 
-    int mFailedSteps = 0;
     int mPendingChains = 0;
     struct ChainTrace {
         bool active = false;

@@ -31,8 +31,26 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     std::string command;
     if (!(in >> event.time >> command) || event.time < 0.0) return false;
     if (command == "tap") {
+        std::string word;
+        if (!(in >> word)) return false;
+        if (word == "text" || word == "frame") {
+            event.kind = word == "text" ? InputEvent::Kind::TapText : InputEvent::Kind::TapFrame;
+            return static_cast<bool>(in >> event.name);
+        }
         event.kind = InputEvent::Kind::Tap;
-        return static_cast<bool>(in >> event.x1 >> event.y1);
+        std::istringstream x(word);
+        return (x >> event.x1) && x.eof() && (in >> event.y1);
+    }
+    if (command == "expect") {
+        std::string what;
+        if (!(in >> what >> event.value)) return false;
+        if (what == "popup")
+            event.kind = InputEvent::Kind::ExpectPopup;
+        else if (what == "scene")
+            event.kind = InputEvent::Kind::ExpectScene;
+        else
+            return false;
+        return true;
     }
     if (command == "drag") {
         event.kind = InputEvent::Kind::Drag;
@@ -90,12 +108,6 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);
-    }
-    if (command == "expect") {
-        std::string what;
-        if (!(in >> what) || (what != "scene" && what != "popup")) return false;
-        event.kind = what == "scene" ? InputEvent::Kind::ExpectScene : InputEvent::Kind::ExpectPopup;
-        return static_cast<bool>(in >> event.value);
     }
     return false;
 }

@@ -9,12 +9,18 @@
 //   6.0 type TEXT                    types TEXT (the rest of the line, UTF-8) into the edit box
 //                                    being edited, as the keyboard does
 //   7.0 return                       the keyboard's return key
-//   8.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
+//   8.0 tap text KEY                 a tap at the middle of the visible label drawn last that
+//                                    shows KEY's text in the current language
+//   8.5 tap frame NAME               a tap at the middle of the visible sprite, or the drawn
+//                                    animation part, of the sprite frame NAME drawn last
+//   9.0 expect popup TYPE            the running scene has a popup of that type on its stack
+//   9.5 expect scene TYPE            the running scene is of that scene type
+//  10.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
 //                                    current village, else 1); fails before the profile exists
-//   9.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
+//  11.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s
-//  10.0 expect scene N               the running scene's type is N, else the step fails
-//  11.0 expect popup N               the topmost popup's type is N, else the step fails
+// A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
+// counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
 
@@ -35,18 +41,20 @@ struct InputEvent {
         Quit,
         Type,
         Return,
-        BoardField,
-        Chain,
+        TapText,
+        TapFrame,
+        ExpectPopup,
         ExpectScene,
-        ExpectPopup
+        BoardField,
+        Chain
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;  ///< the screenshot's file name, or the text typed
+    std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
+    int value = 0;     ///< the popup or scene type expected, the village or the chain count
     int line = 0;
-    int value = -1;  ///< the village, the chain count or the expected type
 };
 
 /// `text` as the log shows it: whole up to kLogExcerptBytes bytes, else cut there (at a character's

@@ -33,6 +33,9 @@ public:
     engine::Vec2 GetMoneyWorldPosition() const { return StripPointWorldPosition(0.4f); }
     engine::Vec2 GetRunesWorldPosition() const { return StripPointWorldPosition(0.55f); }
     engine::Vec2 GetInfluenceWorldPosition() const { return StripPointWorldPosition(0.7f); }
+    engine::Vec2 GetWorkerWorldPosition() const { return StripPointWorldPosition(0.85f); }
+    /// The experience crest's bounce; the strip has no crest yet.
+    void BoingExperienceCrest() {}
 
     /// The board's panel column: the real board bar has only this left side.
     static float GetLeftSideWidth() { return 351.f; }

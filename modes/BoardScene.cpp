@@ -36,6 +36,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/BottomMenuBar.h"
+#include "menus/DebugMenu.h"
 #include "menus/TopBar.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardSceneEvents.h"
@@ -128,6 +129,7 @@ BoardScene::~BoardScene() {
 
 bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* village, int trailing) {
     if (!SRScene::init()) return false;
+    DebugMenu::getInstance()->attach(this);
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     meMode = mode;
     miTrailing = trailing;

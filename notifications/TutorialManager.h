@@ -1,10 +1,7 @@
 #pragma once
 // The player of scripted tutorials, as far as the loading steps and the boards need it: its life
 // cycle and the queries and requests of the scenes. Its creation would load "tutorialManager.vrn";
-// the tutorials come with their own screens, and until then none plays: a request is recorded, and
-// nothing counts as played.
-
-#include <vector>
+// the tutorials come with their own screens, and until then none plays and none counts as played.
 
 class SRScene;
 
@@ -20,14 +17,20 @@ public:
 
     /// The tutorial playing, -1 when none.
     int GetCurrentTutorial() const { return -1; }
-    bool wasTutorialAlreadyPlayed(int /*type*/) const { return false; }
-    void tryToPlayTutorial(SRScene* /*scene*/, int type) { mvRequested.push_back(type); }
-    void resumeTutorial(SRScene* /*scene*/) {}
-    /// The requests so far, in order.
-    const std::vector<int>& GetRequestedTutorials() const { return mvRequested; }
+    /// Nothing is played yet, so no tutorial was.
+    bool wasTutorialAlreadyPlayed(int type) const {
+        (void)type;
+        return false;
+    }
+    /// Plays the tutorial when none plays, else queues it; the tutorials come with their screens.
+    void tryToPlayTutorial(SRScene* scene, int type) {
+        (void)scene;
+        (void)type;
+    }
+    /// Resumes an interrupted tutorial; none can be interrupted yet.
+    void resumeTutorial(SRScene* scene) { (void)scene; }
 
 private:
     TutorialManager() = default;
     static TutorialManager* spInstance;
-    std::vector<int> mvRequested;
 };

@@ -92,3 +92,6 @@ FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int local
           data->mbClosedVillage = closedVillage;
           return data;
       }()) {}
+
+FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
+    : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}

@@ -11,6 +11,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventICloudButtonClicked = 59,
 };
 
 class IFuseboxxVariableData {
@@ -105,4 +106,11 @@ class FuseboxxEventMineExtra : public FuseboxxEvent {
 public:
     FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel, bool coinOnMap, bool runeOnMap,
                            bool mapOnMap, int costRunes, int moves, int runeBalance, bool closedVillage);
+};
+
+/// Group "iCloud button clicked": the save storage switched, "Mode" being "on" towards the cloud and "off" away from
+/// it.
+class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventICloudButtonClicked(std::string mode);
 };

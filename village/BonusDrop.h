@@ -1,8 +1,11 @@
 #pragma once
-// A collectible bonus on the village or kingdom map, as far as the reward buttons need it until the
-// village builds the real one: it shows its type's icon, flies straight to its top-bar counter when
-// its collection starts, credits its content to the profile on arrival and leaves its parent.
-// Resource and entity drops need the village, which is not built yet, so they cannot be made.
+// A collectible bonus on the village or kingdom map (or over a reward button): it hops out of its
+// building and lands, flies along a curve through the screen centre to the counter it feeds (coins,
+// runes, influence, experience, workers, the market, the tools shop or the almanac), credits the
+// player on arrival and leaves its parent. The node owns its BonusDropData; the village lists the
+// same record only to save it and unlists it when the drop ends.
+
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +37,9 @@ enum BonusDropState : int32_t {
     kBonusDropStateKilled = 4,
 };
 
+/// One drop as it survives restarts: its kind, amount (a package's tile id), the resource or entity
+/// id it names (-1 none), the flag of a tool reward, the origin text for analytics and its place on
+/// the map.
 class BonusDropData {
 public:
     BonusDropData() = default;
@@ -46,6 +52,12 @@ public:
           msOrigin(std::move(origin)),
           mMapPosition(mapPosition) {}
 
+    /// Adds "DropType", "Count", "PosX", "PosY", "AdditionalParameter" and "DropOrigin", in order.
+    void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const;
+    /// Reads the same keys, each only when it has its type (integers, the two positions as
+    /// doubles, the origin as a string); the others keep their values.
+    void Deserialize(const rapidjson::Value& object);
+
     BonusDropType meType = kBonusDropTypeResource;
     int miCount = 0;
     int miAdditionalParameter = -1;
@@ -57,18 +69,30 @@ public:
 class BonusDrop : public engine::Node {
 public:
     static constexpr float kFlightSeconds = 0.8f;
+    static constexpr const char* kGlowFrame = "map_bonus_glow.png";
 
-    /// Takes the data (freed with the drop, or at once when no drop can be made).
+    /// Takes the data (freed with the drop, or at once when no drop can be made). Null for a type
+    /// outside 0..6, a resource the village does not hold, an entity it does not offer, a resource
+    /// or entity drop without a village, or a picture that is not in an atlas.
     static BonusDrop* create(VillageDefinition* village, BonusDropData* data, bool showAmountLabel);
     ~BonusDrop() override;
 
-    /// 2 starts the flight, 3 credits at once, 4 removes the drop without credit; the current state
-    /// again does nothing.
+    /// The current state again does nothing; 1 hops out and lands (then collects itself), 2 starts
+    /// the flight to the counter (credit on arrival), 3 credits at once, 4 removes the drop
+    /// without credit.
     void SetState(BonusDropState state);
     BonusDropState GetState() const { return meState; }
     BonusDropType GetType() const { return mpData->meType; }
     int GetCount() const { return mpData->miCount; }
     int GetAdditionalParameter() const { return mpData->miAdditionalParameter; }
+    BonusDropData* GetData() const { return mpData; }
+    float GetCollectTimeLeft() const { return mfCollectTimeLeft; }
+
+    /// A tutorial hand over the drop, faded in; RemoveFingerPointer fades it out and drops it.
+    void SpawnFingerPointer();
+    void RemoveFingerPointer();
+
+    void update(float dt) override;
 
     /// Called with the drop when it ends, after its content was credited, before it leaves its parent.
     std::function<void(BonusDrop*)> mOnKilled;
@@ -78,13 +102,22 @@ protected:
     bool init(VillageDefinition* village, BonusDropData* data, bool showAmountLabel);
 
 private:
+    void Bounce();
     void Collect();
     void End();
     void Kill();
+    /// Where the flight ends, in world space.
+    engine::Vec2 TargetWorldPosition() const;
+    void PlaceTrail();
 
     engine::Sprite* mpIcon = nullptr;
+    engine::Sprite* mpGlow = nullptr;
+    engine::Node* mpDropFingerPointer = nullptr;
     BonusDropData* mpData = nullptr;
+    int miResourceID = -1;
+    float mfCollectTimeLeft = 0.f;
     bool mbShowAmountLabel = false;
     BonusDropState meState = kBonusDropStateInitial;
+    engine::Node* mpTrailParticle = nullptr;
     VillageDefinition* mpVillage = nullptr;
 };

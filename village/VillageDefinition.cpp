@@ -902,15 +902,3 @@ ToolsBoosterDefinition* VillageDefinition::GetRolledToolsBooster() const {
     const Config* config = Config::GetInstance();
     return config ? config->GetToolsBoosterDefinition(miRolledToolsBoosterID) : nullptr;
 }
-
-// --- The document ---
-
-int VillageDefinition::Save() {
-    mbLoaded = true;
-    return 0;
-}
-
-int VillageDefinition::Load() {
-    mbLoaded = true;
-    return 1;
-}

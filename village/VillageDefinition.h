@@ -11,6 +11,8 @@
 // available. Building quantities stay within 0 and the village's availability of the building;
 // resource amounts are never clamped, callers check before they take.
 
+#include <rapidjson/document.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -195,11 +197,17 @@ public:
     void OverrideNextToolsBooster(int boosterId);
     ToolsBoosterDefinition* GetRolledToolsBooster() const;
 
-    // The village document is written and read by the village's save; until it joins, Save
-    // writes nothing and Load finds no document. Both mark the state as loaded.
+    // The state half's document, "VillageDefs/villageDefSave<id>.vrn" in the save archive. Save
+    // writes it (not deferred) and marks the state loaded. Load answers 0 when it applied one, 1
+    // when there is none (the start actions run, the state stays unloaded so that a later caller
+    // loads again) and 3 when it does not read (it is set aside so that the next save cannot write
+    // over the progress in it). Loading replays the start, building and tile actions in a fixed
+    // order so that the rules they change stand before the saved quantities are applied; the
+    // start actions change the definition only once, however often it is loaded.
     int Save() override;
     int Load() override;
     bool IsLoaded() const { return mbLoaded; }
+    static std::string GetDocumentName(int villageId);
 
     int GetVillageID() const { return miVillageID; }
     const std::string& GetIDString() const { return msIDString; }
@@ -266,6 +274,11 @@ public:
     TradePort* mpTradePort;
 
 private:
+    /// Resets the boosters' weights and runs the start actions, the first time only.
+    void ApplyStartActionsOnce();
+    void ReadDocument(const rapidjson::Value& object);
+    bool mbStartActionsApplied = false;
+
     /// The override of the entity, made from its own values when there is none yet.
     EntityOverride* FindOrCreateOverride(const EntityDefinition* entity);
     /// Workers pay a resource once more for each one employed; free workers never multiply.

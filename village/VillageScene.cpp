@@ -1,18 +1,31 @@
 #include "village/VillageScene.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "menus/DebugMenu.h"
+#include "village/VillageDefinition.h"
+
+VillageScene* VillageScene::create(VillageDefinition* village, bool, SceneType from, const GameRuleset*) {
+    if (!village) return nullptr;
+    auto* scene = new VillageScene();
+    scene->mpVillageDefinition = village;
+    scene->meComingFrom = from;
+    return engine::autoreleasedOrNull(scene, scene->initWithVillage(village->GetVillageID()));
+}
+
 VillageScene* VillageScene::create(int32_t villageId) {
     auto* scene = new VillageScene();
-    if (!scene->initWithVillage(villageId)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::autoreleasedOrNull(scene, scene->initWithVillage(villageId));
 }
 
 bool VillageScene::initWithVillage(int32_t villageId) {
-    if (!engine::Scene::init()) return false;
+    if (!SRScene::init()) return false;
     miVillageID = villageId;
+    RegisterEvents();
+    DebugMenu::getInstance()->attach(this);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    addChild(engine::LayerColor::create(engine::Color4B(108, 150, 74, 255), win.width, win.height), -1);
     // Registered with replay: the marks of bonuses that ran out while the village was away come back.
     if (TimeManager* time = TimeManager::getInstance()) {
         time->addCallback(

@@ -1,19 +1,28 @@
 #pragma once
-// The village scene, as far as the game frame needs it: an owner of time events. A finished building
-// bonus of its village becomes a mark on the building; the event stays finished until the bonus is
-// collected, so the mark comes back whenever the scene registers. The other kinds the village owns
-// (ad rewards, bonus-time changes, village and castle taxes) wait, finished, for its announcements.
+// The village scene, as far as the game frame and the start of play need it: a scene of the base
+// kind (so that entering it closes the scene-transition transaction) that names its village and
+// owns time events. A finished building bonus of its village becomes a mark on the building; the
+// event stays finished until the bonus is collected, so the mark comes back whenever the scene
+// registers. The other kinds the village owns (ad rewards, bonus-time changes, village and castle
+// taxes) wait, finished, for its announcements. The map, its buildings and its bars come with the
+// full scene; until then the scene is a plain ground.
 
 #include <cstdint>
 #include <set>
 
+#include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
-#include "engine/scene/Scene.h"
 
 class EntityDefinition;
+class GameRuleset;
 
-class VillageScene : public engine::Scene {
+class VillageScene : public SRScene {
 public:
+    /// The scene of `village` (null gives none). `fromKingdom` and `ruleset` are kept for the full
+    /// scene; `from` is the kind of scene the player comes from.
+    static VillageScene* create(VillageDefinition* village, bool fromKingdom, SceneType from,
+                                const GameRuleset* ruleset);
+    /// The scene of a village known by id only (no definition).
     static VillageScene* create(int32_t villageId);
     bool initWithVillage(int32_t villageId);
     ~VillageScene() override;
@@ -33,10 +42,17 @@ public:
     }
     /// Entity ids of the buildings whose bonus is waiting.
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
+    SceneType GetComingFrom() const { return meComingFrom; }
+
+    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
+    void SetInputEnabled(bool) override {}
+    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
 
 protected:
-    VillageScene() = default;
+    VillageScene() : SRScene(kSceneTypeVillage) {}
 
     int32_t miVillageID = -1;
+    VillageDefinition* mpVillageDefinition = nullptr;
+    SceneType meComingFrom = kSceneTypeNone;
     std::set<int32_t> msBonusMarks;
 };

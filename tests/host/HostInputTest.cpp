@@ -92,8 +92,8 @@ TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     }
 }
 
-// Steps that cannot be taken fail the run: a board of a village the content lacks, a scene or popup
-// that is not the one expected.
+// Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
+// popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "board.script";
@@ -118,10 +118,10 @@ TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
-    EXPECT_TRUE(has("script line 1 failed: no village 1"));
-    EXPECT_TRUE(has("script line 2 failed: scene"));
-    EXPECT_TRUE(has("script line 3 failed: no popup is shown"));
-    EXPECT_TRUE(has("3 script steps failed"));
+    EXPECT_TRUE(has("line 1: board field: no profile yet"));
+    EXPECT_TRUE(has("line 2: expect scene 3: the scene is 0"));
+    EXPECT_TRUE(has("line 3: expect popup 7: no popup is open"));
+    EXPECT_TRUE(has("3 steps failed"));
 }
 
 TEST(HostOptions, ParsesAndRejects) {
@@ -176,4 +176,68 @@ TEST(HostRunnerInput, TypingWithNoEditBoxIsLoggedAndTheRunGoesOn) {
     EXPECT_TRUE(has("type \"Anna\""));
     EXPECT_TRUE(has("no edit box took the typed text"));
     EXPECT_TRUE(has("return key"));
+}
+
+TEST(InputScript, TapsByTextOrFrameAndExpectations) {
+    const std::string script =
+        "1 tap text mm_start\n"
+        "2 tap frame topbar_back_btn.png\n"
+        "3 expect popup 32\n"
+        "4 expect scene 2\n";
+    auto events = host::ParseInputScript(script, "script.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
+    EXPECT_EQ(events[0].name, "mm_start");
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
+    EXPECT_EQ(events[1].name, "topbar_back_btn.png");
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::ExpectPopup);
+    EXPECT_EQ(events[2].value, 32);
+    EXPECT_EQ(events[3].kind, InputEvent::Kind::ExpectScene);
+    EXPECT_EQ(events[3].value, 2);
+
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
+                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect"};
+    std::string wrong;
+    for (const char* line : bad) wrong += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+// The bundled game from launch: taps by text and expectations against the title menu; what fails
+// is named in the log and gives status 1; the back key twice asks the host to finish.
+TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
+    testsupport::TempDir temp;
+    const std::string script = temp.path() + "menu.script";
+    std::ofstream(script) << "5.0 expect scene 0\n"
+                             "5.1 expect popup 32\n"
+                             "5.2 tap text no_such_key\n"
+                             "5.3 tap frame qmp_banner.png\n"
+                             "5.4 back\n"
+                             "5.6 back\n"
+                             "8.0 screenshot never.png\n";
+    host::HostOptions options;
+    options.writableDir = temp.path() + "writable";
+    options.outDir = temp.path() + "out";
+    options.scriptPath = script;
+    options.seconds = 9.0;
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    host::HostRunner runner(options);
+    const int status = runner.Run();
+    engine::setLogSink(nullptr);
+    auto has = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(has("expect scene 0: holds"));
+    EXPECT_TRUE(has("expect popup 32: no popup is open"));
+    EXPECT_TRUE(has("tap text no_such_key: no visible label shows"));
+    EXPECT_TRUE(has("tap frame qmp_banner.png: nothing visible shows it")) << "hidden below level 5";
+    EXPECT_TRUE(has("3 steps failed"));
+    EXPECT_TRUE(has("AndroidWrapper::MessageBoxToast"));
+    EXPECT_TRUE(has("the game asked to finish"));
+    EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";
 }
