@@ -67,7 +67,8 @@ void StartField(boardbench::SampleField& field) {
     director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0.f, 0.f, 1024.f, 768.f)));
 }
 
-void BM_BoardSceneFrame(benchmark::State& state) {
+// A waiting field scene running on the director; `floor` swaps in its mirror before timing.
+void RunWaitingScene(benchmark::State& state, bool floor) {
     boardbench::SampleField field;
     StartField(field);
     for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist", "Atlases/gui.plist"})
@@ -78,13 +79,23 @@ void BM_BoardSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 180; ++i) director->mainLoop(kFrame);  // the calendar lands, the board waits
     if (!scene->GetBoard() || scene->GetBoard()->GetState() != BOARD_STATE_WAITING_FOR_INPUT)
         state.SkipWithError("the board does not wait");
-    gScene = {};
-    std::function<void(engine::Node*)> count = [&](engine::Node* node) {
-        ++gScene.nodes;
-        gScene.actions += static_cast<int>(node->getNumberOfRunningActions());
-        for (engine::Node* child : node->getChildren()) count(child);
-    };
-    count(scene);
+    if (floor) {
+        gFloor = {};
+        engine::Scene* mirror = engine::Scene::create();
+        for (engine::Node* child : scene->getChildren())
+            mirror->addChild(Mirror(child, gFloor), child->getLocalZOrder());
+        director->replaceScene(mirror);
+        director->mainLoop(kFrame);
+        director->mainLoop(kFrame);  // the board scene goes; the floor runs alone
+    } else {
+        gScene = {};
+        std::function<void(engine::Node*)> count = [&](engine::Node* node) {
+            ++gScene.nodes;
+            gScene.actions += static_cast<int>(node->getNumberOfRunningActions());
+            for (engine::Node* child : node->getChildren()) count(child);
+        };
+        count(scene);
+    }
     for (auto _ : state) director->mainLoop(kFrame);
     director->replaceScene(engine::Scene::create());
     director->mainLoop(kFrame);
@@ -93,31 +104,11 @@ void BM_BoardSceneFrame(benchmark::State& state) {
     CustomShaderManager::Cleanup();
     field.TearDown();
 }
+
+void BM_BoardSceneFrame(benchmark::State& state) { RunWaitingScene(state, false); }
 BENCHMARK(BM_BoardSceneFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_FloorFrame(benchmark::State& state) {
-    boardbench::SampleField field;
-    StartField(field);
-    for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist", "Atlases/gui.plist"})
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
-    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, field.Ruleset(), -1);
-    engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(scene);
-    for (int i = 0; i < 180; ++i) director->mainLoop(kFrame);
-    gFloor = {};
-    engine::Scene* floor = engine::Scene::create();
-    for (engine::Node* child : scene->getChildren()) floor->addChild(Mirror(child, gFloor), child->getLocalZOrder());
-    director->replaceScene(floor);
-    director->mainLoop(kFrame);
-    director->mainLoop(kFrame);  // the board scene goes; the floor runs alone
-    for (auto _ : state) director->mainLoop(kFrame);
-    director->replaceScene(engine::Scene::create());
-    director->mainLoop(kFrame);
-    director->mainLoop(kFrame);
-    engine::Director::destroyInstance();
-    CustomShaderManager::Cleanup();
-    field.TearDown();
-}
+void BM_FloorFrame(benchmark::State& state) { RunWaitingScene(state, true); }
 BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/NextCollectibleBubble.h"
 #include "profile/Profile.h"
+#include "ui/WidgetTestSupport.h"
 #include "village/VillageDefinition.h"
 
 namespace {
@@ -35,31 +36,7 @@ namespace {
 using boardtest::Entry;
 using boardtest::SampleWorld;
 
-class RecordingAudio : public AudioManagerImpl {
-public:
-    explicit RecordingAudio(std::vector<std::string>* record) : mpRecord(record) {}
-    int PlaySoundFile(AudioData* data, bool, bool, float, float) override {
-        mpRecord->push_back(data->GetFileName());
-        return static_cast<int>(mpRecord->size());
-    }
-    void PlayMusicFile(AudioData*, bool, bool, bool) override {}
-    void StopSoundFile(AudioData*) override {}
-    void StopSoundFile(int) override {}
-    void StopAllSounds() override {}
-    void StopMusicFile(AudioData*) override {}
-    void StopAllMusic() override {}
-    int GetMusicDuration(AudioData*) override { return 0; }
-    void UpdateMusicVolume() override {}
-    void UpdateSoundVolume() override {}
-    bool IsSoundPlaying(AudioData*) override { return false; }
-    void ResumeCurrentMusic() override {}
-    void PauseCurrentMusic() override {}
-    void PauseLoopedSounds() override {}
-    void ResumeLoopedSounds() override {}
-
-private:
-    std::vector<std::string>* mpRecord;
-};
+using widgettest::RecordingAudio;
 
 /// Counts the events of some types and keeps their int pairs.
 class Recorder {
@@ -456,7 +433,7 @@ TEST_F(Scene, TheLastThreeMovesEachShowTheirNumberWithASound) {
         ASSERT_EQ(bar->GetTimeLeft(), left);
         for (int n = 1; n <= 3; ++n) EXPECT_EQ(SpritesOf("end_farm" + std::to_string(n) + ".png"), n == left ? 1 : 0);
         const bool shown = left >= 1 && left <= 3;
-        EXPECT_EQ(std::count(mvSounds.begin(), mvSounds.end(), "moves_warning.aac"), shown ? 1 : 0);
+        EXPECT_EQ(std::count(mvSounds.begin(), mvSounds.end(), "sound moves_warning.aac"), shown ? 1 : 0);
         mvSounds.clear();
         mWorld.Harness().runFor(0.8f);
         EXPECT_EQ(SpritesOf("end_farm" + std::to_string(std::max(left, 1)) + ".png"), 0) << "the warning goes";
