@@ -164,6 +164,24 @@ TEST(BoardLife, FirstFillPlacesOneTileOfTheFactorysKindsPerCell) {
     EXPECT_TRUE(board->GetFactory()->GetPool().empty());
 }
 
+TEST(BoardLife, AFillOverAFilledBoardTakesTheOldTilesAway) {
+    SampleWorld world;
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
+    boardtest::RunBoardScene(world, scene);
+    Board* board = scene->GetBoard();
+    engine::RefPtr<Puzzle> old(board->GetPuzzle(2, 3));
+    const auto tiles = [board]() {
+        int count = 0;
+        for (engine::Node* child : board->getChildren()) count += dynamic_cast<Puzzle*>(child) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(tiles(), 36);
+    board->StartFillBoard();
+    EXPECT_EQ(tiles(), 36);
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(old->getReferenceCount(), 1u) << "only this case still holds the old tile";
+}
+
 TEST(BoardLife, DestroyedInTheMiddleOfARemovalReleasesEveryTile) {
     SampleWorld world;
     {
