@@ -488,6 +488,41 @@ TEST_F(Scene, TheScreenIsLaidOutAroundTheBoard) {
     mpScene->SetPositionForNextCollectibleBubble(engine::Vec2(2.f, 300.f));  // nothing to place
 }
 
+// ---- the bus ----------------------------------------------------------------------------------------
+
+TEST_F(Scene, AResourceFoundGoesToTheVillageAndARulesetBoardIgnoresIt) {
+    RunField();
+    const int before = mpVillage->GetResourceQuantity(2);
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 3)));
+    EXPECT_EQ(mpVillage->GetResourceQuantity(2), before + 3);
+
+    // A board without a village never listens for it.
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 3)));
+    EXPECT_EQ(mpVillage->GetResourceQuantity(2), before + 3);
+}
+
+TEST_F(Scene, AClaimedCaravanChallengeEndsOnlyACaravanBoard) {
+    for (RulesetType type : {kRulesetVillage, kRulesetCaravan}) {
+        SCOPED_TRACE(type);
+        GameRuleset ruleset(nullptr, type);
+        ruleset.mpFarmData = &mWorld.mFarm;
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+            ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &ruleset, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        mpScene->GetBoard()->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        sendEvent(new VRNEvent("caravan challenge claimed", kVRNEventCaravanChallengeClaimed, nullptr));
+        const bool caravan = type == kRulesetCaravan;
+        EXPECT_EQ(mpScene->GetBoard()->mbFinishRequested, caravan);
+        EXPECT_EQ(mpScene->GetBoardFinishedRequests(), caravan ? 1 : 0);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+}
+
 // ---- moves ----------------------------------------------------------------------------------------
 
 TEST_F(Scene, MovesGivenBackNeverGoBelowNoneAndAPricedAdditionCountsAsAnExtension) {
