@@ -41,6 +41,7 @@
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
 
 namespace host {
 
@@ -351,6 +352,16 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::ExpectScene:
             Expect(event);
             break;
+        case Kind::Kingdom: {
+            auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+            if (!village) {
+                FailStep(event, "kingdom: the running scene is no village");
+                break;
+            }
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f kingdom", mGameTime);
+            village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
+            break;
+        }
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(

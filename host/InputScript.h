@@ -15,9 +15,11 @@
 //                                    animation part, of the sprite frame NAME drawn last
 //   9.0 expect popup TYPE            the running scene has a popup of that type on its stack
 //   9.5 expect scene TYPE            the running scene is of that scene type
-//  10.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
+//  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
+//                                    not play the village to its end); elsewhere a failed step
+//  11.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
 //                                    current village, else 1); fails before the profile exists
-//  11.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
+//  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
@@ -45,6 +47,7 @@ struct InputEvent {
         TapFrame,
         ExpectPopup,
         ExpectScene,
+        Kingdom,
         BoardField,
         Chain
     };

@@ -19,6 +19,7 @@
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/MathHelper.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "data/BaseEntity.h"
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
@@ -35,6 +36,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "kingdom/KingdomScene.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/DebugMenu.h"
 #include "menus/TopBar.h"
@@ -52,6 +54,7 @@
 #include "profile/ProfileTypes.h"
 #include "ui/GUINodes.h"
 #include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
 
 namespace {
 
@@ -127,6 +130,20 @@ BoardScene::~BoardScene() {
     if (TimeFlowBar::mpInstance == mpTimeFlowBar) TimeFlowBar::mpInstance = nullptr;
 }
 
+void BoardScene::Finish(bool, int, bool) {
+    if (mbFinishing) return;
+    mbFinishing = true;
+    VillageDefinition* village = mpVillage;
+    engine::Director::getInstance()->replaceScene(
+        TransitionDefferedFade::create(0.6f, engine::Color3B::BLACK, [village]() -> engine::Node* {
+            engine::Node* scene =
+                village
+                    ? static_cast<engine::Node*>(VillageScene::create(village, false, kSceneTypeFieldBoard, nullptr))
+                    : nullptr;
+            return scene ? scene : static_cast<engine::Node*>(KingdomScene::create());
+        }));
+}
+
 bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* village, int trailing) {
     if (!SRScene::init()) return false;
     DebugMenu::getInstance()->attach(this);
@@ -169,7 +186,7 @@ bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* v
     }
 
     // 6-7: the inventory panel and the side bar behind it.
-    const engine::Size panelSize(TopBar::GetLeftSideWidth(), window.height - 66.f - 6.f);
+    const engine::Size panelSize(TopBar::kLeftSideWidth, window.height - 66.f - 6.f);
     mpInventory = village ? BoardInventoryNode::createWithVillage(this, panelSize, village)
                           : BoardInventoryNode::createWithRuleset(this, panelSize, ruleset);
     if (mpInventory) {
@@ -699,11 +716,6 @@ void BoardScene::PresentBoardFinishedPopup() {
     engine::log("BoardScene", engine::LogLevel::Info, "the board has finished");
 }
 
-void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
-    engine::log("BoardScene", engine::LogLevel::Info, "leaving the board (keep %d, price %d, early %d)", keepBoard,
-                price, leftEarly);
-}
-
 // ---- warnings ----------------------------------------------------------------------------------------
 
 engine::Vec2 BoardScene::GetBoardCentre() const {
@@ -736,7 +748,7 @@ void BoardScene::ShowBoardBlocked() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     auto* node = engine::Node::create();
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    const float panelWidth = mpInventory ? mpInventory->getContentSize().width : TopBar::GetLeftSideWidth();
+    const float panelWidth = mpInventory ? mpInventory->getContentSize().width : TopBar::kLeftSideWidth;
     if (LocalisationManager* texts = LocalisationManager::GetInstance())
         if (engine::Label* label = texts->CreateLabel(texts->GetValue("t_board_blocked"), kFontConfigBold65,
                                                       engine::TextHAlignment::CENTER,

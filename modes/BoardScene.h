@@ -53,6 +53,11 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     bool init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* village, int trailing);
 
+    /// Leaves the board: a 0.6 s black fade to the board's village, or to the kingdom for a board
+    /// without one. The save and the end-of-stay bookkeeping come with the board's end.
+    void Finish(bool keepBoard, int price, bool withFade);
+    bool IsFinishing() const { return mbFinishing; }
+
     // ---- crediting and experience --------------------------------------------------------------
     /// A tile removed with credit: experience, coins, runes and the village's resource progress.
     void AddCollectible(PUZZLE_ID id, int count, const engine::Vec2& worldPosition, float delay);
@@ -78,8 +83,6 @@ public:
     /// logged and counted.
     void PresentBoardFinishedPopup();
     int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
-    /// Leaves the board; until the way back exists it logs the request.
-    void Finish(bool keepBoard, int price, bool leftEarly);
 
     // ---- warnings ------------------------------------------------------------------------------------
     void Show321(int movesLeft);
@@ -169,4 +172,5 @@ protected:
     int miTrailing = -1;
     bool mbRestored = false;
     int miBoardFinishedRequests = 0;
+    bool mbFinishing = false;
 };

@@ -93,5 +93,13 @@ FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int local
           return data;
       }()) {}
 
+FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected)
+    : FuseboxxEvent("Mine rune", "Puzzle name", puzzleName, kFuseboxxEventMineRune,
+                    new FuseboxxMineRuneData(collected)) {}
+
+FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool collected)
+    : FuseboxxEvent("Mine rune", "Village ID", static_cast<float>(village), kFuseboxxEventMineRune,
+                    new FuseboxxMineRuneData(collected)) {}
+
 FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
     : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}

@@ -11,6 +11,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
 };
 
@@ -106,6 +107,25 @@ class FuseboxxEventMineExtra : public FuseboxxEvent {
 public:
     FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel, bool coinOnMap, bool runeOnMap,
                            bool mapOnMap, int costRunes, int moves, int runeBalance, bool closedVillage);
+};
+
+/// Whether the player chained the mine rune (1) or its time ran out (0).
+class FuseboxxMineRuneData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxMineRuneData(bool collected) : mbCollected(collected) {}
+    bool mbCollected;
+};
+
+/// Group "Mine rune", keyed by "Puzzle name": the name of the morpher's tile kind.
+class FuseboxxEventMineRunePuzzle : public FuseboxxEvent {
+public:
+    FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected);
+};
+
+/// Group "Mine rune", keyed by "Village ID".
+class FuseboxxEventMineRuneVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventMineRuneVillage(int village, bool collected);
 };
 
 /// Group "iCloud button clicked": the save storage switched, "Mode" being "on" towards the cloud and "off" away from

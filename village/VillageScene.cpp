@@ -1,9 +1,13 @@
 #include "village/VillageScene.h"
 
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
+#include "menus/TopBar.h"
+#include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
 VillageScene* VillageScene::create(VillageDefinition* village, bool, SceneType from, const GameRuleset*) {
@@ -11,7 +15,17 @@ VillageScene* VillageScene::create(VillageDefinition* village, bool, SceneType f
     auto* scene = new VillageScene();
     scene->mpVillageDefinition = village;
     scene->meComingFrom = from;
-    return engine::autoreleasedOrNull(scene, scene->initWithVillage(village->GetVillageID()));
+    if (!scene->initWithVillage(village->GetVillageID())) return engine::autoreleasedOrNull(scene, false);
+    // The player is in this village now, and a village not started yet becomes active.
+    if (Profile* profile = Profile::GetInstance()) {
+        profile->SetCurrentVillage(village->GetVillageID());
+        profile->PlayerOnKingdom = false;
+        if (profile->GetVillageState(village->GetVillageID()) == 0)
+            profile->SetVillageState(village->GetVillageID(), 1);
+    }
+    scene->AddTopBar(kTopBarModeVillage, village);
+    if (TopBar* bar = scene->GetTopBar()) bar->UpdateAllParts(false);
+    return engine::autoreleasedOrNull(scene, true);
 }
 
 VillageScene* VillageScene::create(int32_t villageId) {
@@ -55,4 +69,21 @@ bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
             // the village makes of them.
             return false;
     }
+}
+
+void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory) {
+    if (mNextSceneFactory || !factory) return;
+    SetCanShowNotifications(false);
+    RemoveAllPopups();
+    stopAllActions();
+    SetInputEnabled(false);
+    mNextSceneFactory = factory;
+    if (auto* next = dynamic_cast<engine::Scene*>(factory())) engine::Director::getInstance()->replaceScene(next);
+    if (mpVillageDefinition) mpVillageDefinition->Save();
+}
+
+engine::Node* VillageScene::PrepareKingdomSceneForTransition() {
+    const Profile* profile = Profile::GetInstance();
+    const engine::Vec2 point = profile ? profile->CurrentVillagePosition : Profile::kDefaultVillagePosition;
+    return TransitionCloudsZoomOut::create([]() -> engine::Node* { return KingdomScene::create(); }, point, 5.f);
 }

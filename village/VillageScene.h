@@ -8,6 +8,7 @@
 // full scene; until then the scene is a plain ground.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 
 #include "core/scene/SRScene.h"
@@ -44,6 +45,13 @@ public:
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
     SceneType GetComingFrom() const { return meComingFrom; }
 
+    /// The one way out to another scene: once only (a second call, or an empty factory, does
+    /// nothing); stops notifications, popups and input, then replaces the scene with what the
+    /// factory returns and saves the village. The map's bonus drops come with the full scene.
+    void LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory);
+    /// The clouds zooming out of the village's point on the kingdom map to a new kingdom scene.
+    static engine::Node* PrepareKingdomSceneForTransition();
+
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
@@ -55,4 +63,5 @@ protected:
     VillageDefinition* mpVillageDefinition = nullptr;
     SceneType meComingFrom = kSceneTypeNone;
     std::set<int32_t> msBonusMarks;
+    std::function<engine::Node*()> mNextSceneFactory;
 };
