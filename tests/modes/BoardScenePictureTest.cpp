@@ -17,6 +17,7 @@
 #include "harness/Screenshot.h"
 #include "modes/BoardScene.h"
 #include "modes/FarmTimeFlowBar.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -51,6 +52,8 @@ protected:
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         mWorld.Harness().step();
         mWorld.Harness().step();
+        if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
+            for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
         LocalisationManager::Cleanup();
         Profile::Cleanup();
         Loading::sbSaveInitialized = false;

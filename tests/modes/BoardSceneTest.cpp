@@ -27,6 +27,7 @@
 #include "modes/BoardSceneEvents.h"
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/NextCollectibleBubble.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
 #include "village/VillageDefinition.h"
@@ -72,6 +73,9 @@ protected:
         mWorld.Harness().step();
         mWorld.Harness().step();
         delete mpVillage;
+        // The board saves stay in the process's save store: the next case starts without them.
+        if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
+            for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
         AudioManager::Cleanup();
         LocalisationManager::Cleanup();
         Profile::Cleanup();
