@@ -24,7 +24,13 @@ class BoardFinishedPopup : public SRPopup {
 public:
     static BoardFinishedPopup* create(BoardScene*, GameRuleset*, int, bool) { return nullptr; }
     void SetInputEnabled(bool) override {}
+    bool HasBoughtMoves() const { return mbMovesBought; }
+    bool GetKeepBoard() const { return mbKeepBoard; }
+    int GetPrice() const { return miPrice; }
 
 private:
     explicit BoardFinishedPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeBoardFinished) {}
+    int miPrice = 0;
+    bool mbMovesBought = false;
+    bool mbKeepBoard = false;
 };

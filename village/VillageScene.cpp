@@ -1,5 +1,6 @@
 #include "village/VillageScene.h"
 
+#include "core/events/VRNEventManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
@@ -50,6 +51,17 @@ bool VillageScene::initWithVillage(int32_t villageId) {
 
 VillageScene::~VillageScene() {
     if (TimeManager* time = TimeManager::getInstance()) time->removeCallback(this);
+    for (VRNEvent* event : mvDelayedEvents) delete event;
+}
+
+void VillageScene::DelayEvent(VRNEvent* event) {
+    if (event) mvDelayedEvents.push_back(event);
+}
+
+void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck() {
+    std::vector<VRNEvent*> events;
+    events.swap(mvDelayedEvents);
+    for (VRNEvent* event : events) sendEvent(event);
 }
 
 unsigned long long VillageScene::GetBuildingBonusTag(int32_t entityId, int32_t villageId) {

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
 
 class EntityDefinition;
 class GameRuleset;
+class VRNEvent;
 
 class VillageScene : public SRScene {
 public:
@@ -52,6 +54,12 @@ public:
     /// The clouds zooming out of the village's point on the kingdom map to a new kingdom scene.
     static engine::Node* PrepareKingdomSceneForTransition();
 
+    /// Sends the event once the scene has entered (events sent before would reach a village that is
+    /// not on screen yet); the scene owns it until then.
+    void DelayEvent(VRNEvent* event);
+    const std::vector<VRNEvent*>& GetDelayedEvents() const { return mvDelayedEvents; }
+    void onEnterTransitionDidFinishAfterAchievementCheck() override;
+
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
@@ -63,5 +71,6 @@ protected:
     VillageDefinition* mpVillageDefinition = nullptr;
     SceneType meComingFrom = kSceneTypeNone;
     std::set<int32_t> msBonusMarks;
+    std::vector<VRNEvent*> mvDelayedEvents;
     std::function<engine::Node*()> mNextSceneFactory;
 };
