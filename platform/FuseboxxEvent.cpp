@@ -67,6 +67,20 @@ FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int leve
           VillageFinishedData(level, localLevel, freeWorkers, hiredWorkers, toolsCount, runesBalance, coinsBalance,
                               allChallenges, allBuildings, renamed, anyIAPBought, farmVisits, mineVisits, seaVisits)) {}
 
+namespace {
+FuseboxxLevelUpData* LevelUpData(int runesBalance, int coinsBalance, int startedVillages) {
+    auto* data = new FuseboxxLevelUpData();
+    data->miRunesBalance = runesBalance;
+    data->miCoinsBalance = coinsBalance;
+    data->miStartedVillages = startedVillages;
+    return data;
+}
+}  // namespace
+
+FuseboxxEventLevelUp::FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages)
+    : FuseboxxEvent("Level up", "Level", static_cast<float>(level), kFuseboxxEventLevelUp,
+                    LevelUpData(runesBalance, coinsBalance, startedVillages)) {}
+
 FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected)
     : FuseboxxEvent("Mine rune", "Puzzle name", puzzleName, kFuseboxxEventMineRune,
                     new FuseboxxMineRuneData(collected)) {}

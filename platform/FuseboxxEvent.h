@@ -8,6 +8,7 @@
 
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
+    kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -69,6 +70,20 @@ public:
                                  int toolsCount, int runesBalance, int coinsBalance, bool allChallenges,
                                  bool allBuildings, bool renamed, bool anyIAPBought, int farmVisits, int mineVisits,
                                  int seaVisits);
+};
+
+/// The balances and started villages at a level-up.
+class FuseboxxLevelUpData : public IFuseboxxVariableData {
+public:
+    int miRunesBalance = 0;
+    int miCoinsBalance = 0;
+    int miStartedVillages = 0;
+};
+
+/// Group "Level up", keyed by "Level": the level just reached.
+class FuseboxxEventLevelUp : public FuseboxxEvent {
+public:
+    FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages);
 };
 
 /// Whether the player chained the mine rune (1) or its time ran out (0).
