@@ -67,19 +67,40 @@ FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int leve
           VillageFinishedData(level, localLevel, freeWorkers, hiredWorkers, toolsCount, runesBalance, coinsBalance,
                               allChallenges, allBuildings, renamed, anyIAPBought, farmVisits, mineVisits, seaVisits)) {}
 
-namespace {
-FuseboxxLevelUpData* LevelUpData(int runesBalance, int coinsBalance, int startedVillages) {
-    auto* data = new FuseboxxLevelUpData();
-    data->miRunesBalance = runesBalance;
-    data->miCoinsBalance = coinsBalance;
-    data->miStartedVillages = startedVillages;
-    return data;
-}
-}  // namespace
+FuseboxxEventCurrencyGained::FuseboxxEventCurrencyGained(const std::string& currency,
+                                                         const int (&amounts)[FuseboxxCurrencyGainedData::kSourceCount])
+    : FuseboxxEvent("Currency gained", "Currency", currency, kFuseboxxEventCurrencyGained, [&amounts]() {
+          auto* data = new FuseboxxCurrencyGainedData();
+          for (int i = 0; i < FuseboxxCurrencyGainedData::kSourceCount; ++i) data->maiAmounts[i] = amounts[i];
+          return data;
+      }()) {}
+
+FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel,
+                                               bool coinOnMap, bool runeOnMap, bool mapOnMap, int costRunes, int moves,
+                                               int runeBalance, bool closedVillage)
+    : FuseboxxEvent("Mine extra moves", "Village ID", static_cast<float>(village), kFuseboxxEventMineExtra, [&]() {
+          auto* data = new FuseboxxMineExtraData();
+          data->miLevel = level;
+          data->miLocalLevel = localLevel;
+          data->miMaxResourceLevel = maxResourceLevel;
+          data->mbCoinOnMap = coinOnMap;
+          data->mbRuneOnMap = runeOnMap;
+          data->mbMapOnMap = mapOnMap;
+          data->miCostRunes = costRunes;
+          data->miMoves = moves;
+          data->miRuneBalance = runeBalance;
+          data->mbClosedVillage = closedVillage;
+          return data;
+      }()) {}
 
 FuseboxxEventLevelUp::FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages)
-    : FuseboxxEvent("Level up", "Level", static_cast<float>(level), kFuseboxxEventLevelUp,
-                    LevelUpData(runesBalance, coinsBalance, startedVillages)) {}
+    : FuseboxxEvent("Level up", "Level", static_cast<float>(level), kFuseboxxEventLevelUp, [&]() {
+          auto* data = new FuseboxxLevelUpData();
+          data->miRunesBalance = runesBalance;
+          data->miCoinsBalance = coinsBalance;
+          data->miStartedVillages = startedVillages;
+          return data;
+      }()) {}
 
 FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected)
     : FuseboxxEvent("Mine rune", "Puzzle name", puzzleName, kFuseboxxEventMineRune,
