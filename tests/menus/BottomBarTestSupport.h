@@ -47,16 +47,7 @@ private:
 /// changes the open shop's tab.
 class BarScene : public scenetest::TestScene {
 public:
-    static BarScene* create(SceneType type) {
-        auto* scene = new BarScene(type);
-        if (!scene->init()) {
-            delete scene;
-            return nullptr;
-        }
-        scene->RegisterEvents();
-        scene->autorelease();
-        return scene;
-    }
+    static BarScene* create(SceneType type) { return Started(new BarScene(type)); }
 
 protected:
     explicit BarScene(SceneType type) : TestScene(type) {}
@@ -163,11 +154,7 @@ protected:
         scenetest::TestPopup* popup = scenetest::TestPopup::create(mpScene, type);
         popup->mbDisablesPopupBeneath = disablesBeneath;
         popup->mbUsesShadow = shadow;
-        mpScene->GetPopupsParent()->addChild(
-            popup, SRScene::kPopupBaseZOrder + SRScene::kPopupZOrderStep * mpScene->GetNumberOfActivePopups(),
-            SRScene::kPopupTag);
-        mpScene->AddPopupToStack(popup);
-        popup->ShowPopup(0.f);
+        scenetest::PushShown(mpScene, popup);
         return popup;
     }
     void Settle(float seconds = 0.5f) { harness().runFor(seconds); }
