@@ -234,9 +234,8 @@ BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     auto m = [&reporter](const char* name) { return reporter.time(name); };
     if (m("BM_KingdomFrame") > 0 && m("BM_FlatFrame") > 0) {
         std::printf(
@@ -246,6 +245,5 @@ int main(int argc, char** argv) {
         std::printf("goal: ratio within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

@@ -237,9 +237,8 @@ int main(int argc, char** argv) {
     // measured under one fixed policy that keeps freed memory.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     auto m = [&reporter](const char* name) { return reporter.time(name); };
     if (m("BM_ProfileSave") > 0 && m("BM_FloorSave") > 0 && m("BM_ProfileLoad") > 0 && m("BM_FloorLoad") > 0) {
         const double write = m("BM_StoreWrite"), read = m("BM_StoreRead");
@@ -258,6 +257,5 @@ int main(int argc, char** argv) {
         std::printf("goal: each ratio within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

@@ -196,9 +196,8 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     // The repetitions of the save and of its floor take turns, so that the load on a shared disk
     // weighs on both medians alike.
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     double save = reporter.time("BM_WriteSave");
     double floor = reporter.time("BM_Floor");
     if (save > 0 && floor > 0) {
@@ -214,6 +213,5 @@ int main(int argc, char** argv) {
                     100.0 * save / (1000.0 / 60.0));
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

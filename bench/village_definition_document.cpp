@@ -100,9 +100,8 @@ BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     const double save = reporter.time("BM_VillageSave");
     const double floor = reporter.time("BM_FloorSave");
     if (save > 0 && floor > 0) {
@@ -114,6 +113,5 @@ int main(int argc, char** argv) {
         std::printf("goal: within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }
