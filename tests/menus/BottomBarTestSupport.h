@@ -10,12 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "challenges/AchievementManager.h"
-#include "core/effects/VRNParticleGenerator.h"
-#include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "harness/SampleGameData.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "menus/BottomBarButtonSprite.h"
@@ -87,14 +84,7 @@ protected:
         mpScene = BarScene::create(type);
         harness().runScene(mpScene);
         Loading::sbSaveInitialized = true;
-        LocalisationManager::Create();
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* atlas : {"Atlases/gui.plist", "Atlases/Animations_Village.plist"})
-            frames->addSpriteFramesWithFile(atlas);
+        mpConfig = testsupport::LoadSampleGameData({"Atlases/gui.plist", "Atlases/Animations_Village.plist"});
         mpVillage = mpConfig->GetVillageDefinition(1);
         mpVillage->PrepareResourceMap();
         profile()->CurrentVillage = 1;
@@ -118,11 +108,7 @@ protected:
         BottomMenuBar::svPrevPossibleTools.clear();
         BottomMenuBar::svPrevPossibleWorkers.clear();
         BottomMenuBar::svPrevPuzzlesThatCanBeResearched.clear();
-        Profile::Cleanup();
-        AchievementManager::Cleanup();
-        Config::Cleanup();
-        LocalisationManager::Cleanup();
-        VRNParticleGenerator::Cleanup();
+        testsupport::UnloadSampleGameData();
         Loading::sbSaveInitialized = false;
     }
 
