@@ -9,6 +9,7 @@
 #include "core/TimeTestSupport.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
+#include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
 #include "engine/base/Ref.h"
@@ -32,10 +33,12 @@ public:
         mpConfig->LoadStaticConfigs();
         mpConfig->LoadDynamicConfigs();
         Profile::Create();
+        LocalisationManager::Create();
         Loading::LoadAdditionalAtlases();
     }
     ~VillageWorld() {
         Loading::UnloadAdditionalAtlases();
+        LocalisationManager::Cleanup();
         ActionConductor::Cleanup();
         Profile::Cleanup();
         Config::Cleanup();
