@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/helpers/DebugHelper.h"
+#include "core/scene/SRScene.h"
 #include "core/startup/StartHook.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -26,6 +27,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/EditBox.h"
 #include "profile/CloudSaveManager.h"
+#include "village/VillageEntry.h"
 
 namespace host {
 
@@ -241,13 +243,17 @@ int HostRunner::ReportSummary() const {
     if (mScreenshotsWritten > 0)
         engine::log(kTag, engine::LogLevel::Info, "%d screenshots written to %s", mScreenshotsWritten,
                     mOptions.outDir.c_str());
-    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0) return 0;
+    for (const std::string& step : mFailedSteps)
+        engine::log(kTag, engine::LogLevel::Error, "the step \"%s\" failed", step.c_str());
+    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty()) return 0;
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
     engine::log(kTag, engine::LogLevel::Error,
                 "the run had failures: %zu screenshots not written%s%s%s, %d script lines skipped",
                 mFailedScreenshots.size(), failed.empty() ? "" : " (", failed.c_str(), failed.empty() ? "" : ")",
                 mSkippedScriptLines);
+    if (!mFailedSteps.empty())
+        engine::log(kTag, engine::LogLevel::Error, "%zu script steps failed", mFailedSteps.size());
     return 1;
 }
 
@@ -294,6 +300,21 @@ void HostRunner::Deliver(const InputEvent& event) {
             if (!engine::EditBox::typeIntoEditingBox(event.name))
                 engine::log(kTag, engine::LogLevel::Warning, "t=%.2f no edit box took the typed text", mGameTime);
             break;
+        case Kind::Village:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.number);
+            if (!VillageEntry::EnterVillage(event.number))
+                mFailedSteps.push_back("line " + std::to_string(event.line) + ": village");
+            break;
+        case Kind::ExpectScene: {
+            auto* scene = dynamic_cast<SRScene*>(engine::Director::getInstance()->getRunningScene());
+            const int running = scene ? static_cast<int>(scene->GetSceneType()) : -1;
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect scene %d: %d is running", mGameTime, event.number,
+                        running);
+            if (running != event.number)
+                mFailedSteps.push_back("line " + std::to_string(event.line) + ": expect scene " +
+                                       std::to_string(event.number) + " (" + std::to_string(running) + " runs)");
+            break;
+        }
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(

@@ -57,6 +57,8 @@ private:
     int mScreenshotsWritten = 0;
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
+    /// Script steps that could not do what they say (a village not entered, another scene running).
+    std::vector<std::string> mFailedSteps;
 
     struct Drag {
         bool active = false;

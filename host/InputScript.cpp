@@ -70,6 +70,18 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::Return;
         return true;
     }
+    if (command == "village") {
+        event.kind = InputEvent::Kind::Village;
+        std::string word;
+        if (!(in >> word)) return true;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.number) && number.eof() && event.number >= 0;
+    }
+    if (command == "expect") {
+        event.kind = InputEvent::Kind::ExpectScene;
+        std::string what;
+        return static_cast<bool>(in >> what >> event.number) && what == "scene";
+    }
     return false;
 }
 

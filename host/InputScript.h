@@ -9,6 +9,9 @@
 //   6.0 type TEXT                    types TEXT (the rest of the line, UTF-8) into the edit box
 //                                    being edited, as the keyboard does
 //   7.0 return                       the keyboard's return key
+//   8.0 village [VILLAGE]            enters the village (else the current one, else village 1) as
+//                                    the start of play does
+//   9.0 expect scene TYPE            the running scene is of that SceneType (2 the village)
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
 
@@ -19,12 +22,13 @@
 namespace host {
 
 struct InputEvent {
-    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit, Type, Return };
+    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit, Type, Return, Village, ExpectScene };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, or the text typed
+    int number = -1;   ///< the village to enter (-1: the current one), or the scene type expected
     int line = 0;
 };
 

@@ -124,3 +124,48 @@ TEST(HostRunnerInput, TypingWithNoEditBoxIsLoggedAndTheRunGoesOn) {
     EXPECT_TRUE(has("no edit box took the typed text"));
     EXPECT_TRUE(has("return key"));
 }
+
+TEST(InputScript, VillageAndExpectSceneLines) {
+    auto events = host::ParseInputScript("7 village\n7.5 village 3\n8 expect scene 2\n", "script.txt");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Village);
+    EXPECT_EQ(events[0].number, -1);  // the current village
+    EXPECT_EQ(events[1].number, 3);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::ExpectScene);
+    EXPECT_EQ(events[2].number, 2);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 village x", "1 village -2",   "1 village 2 3",
+                         "1 expect 2",  "1 expect scene", "1 expect board 2"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+// A village that the data does not have, and the scene that then still runs, fail the run at its end.
+TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
+    testsupport::TempDir temp;
+    const std::string script = temp.path() + "village.script";
+    std::ofstream(script) << "3.2 village 99\n3.4 expect scene 2\n";
+    host::HostOptions options;
+    options.assetsDir = testsupport::assetsDir();
+    options.writableDir = temp.path() + "writable";
+    options.outDir = temp.path() + "out";
+    options.scriptPath = script;
+    options.frameWidth = 320.f;
+    options.frameHeight = 240.f;
+    options.seconds = 3.6;
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    const int status = host::HostRunner(options).Run();
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(status, 1);
+    auto has = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("there is no village 99 to enter"));
+    EXPECT_TRUE(has("expect scene 2: 0 is running"));
+    EXPECT_TRUE(has("2 script steps failed"));
+}

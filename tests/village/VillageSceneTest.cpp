@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
@@ -19,6 +20,7 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapPath.h"
 #include "village/MapSlotDefinition.h"
+#include "village/VillageEntry.h"
 
 namespace {
 
@@ -426,6 +428,36 @@ TEST_F(VillageSceneTest, WithoutADocumentTheLoadSaysFirstVisit) {
     for (const auto& [id, slot] : scene->GetSlotsByID()) slot->mvBuildingHistory.clear();
     EXPECT_EQ(scene->Load(), 1);
     EXPECT_TRUE(Standing(*scene).empty());
+}
+
+TEST_F(VillageSceneTest, EnteringTakesTheGivenElseTheCurrentElseTheFirstVillage) {
+    Profile* profile = Profile::GetInstance();
+    EXPECT_EQ(VillageEntry::ChooseVillage(3), 3);
+    profile->CurrentVillage = 2;
+    EXPECT_EQ(VillageEntry::ChooseVillage(-1), 2);
+    profile->CurrentVillage = -1;
+    EXPECT_EQ(VillageEntry::ChooseVillage(-1), 1);
+    testsupport::LogCapture log;
+    EXPECT_FALSE(VillageEntry::EnterVillage(42));
+    EXPECT_TRUE(log.contains("there is no village 42 to enter"));
+
+    harness.runScene(engine::Scene::create());
+    ASSERT_TRUE(VillageEntry::EnterVillage(-1));
+    harness.runFor(3.f);
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->GetVillageID(), 1);
+    EXPECT_TRUE(Loading::sbAdditionalAtlasesLoaded);
+    EXPECT_EQ(profile->CurrentVillage, 1);
+}
+
+TEST_F(VillageSceneTest, NoVillageIsEnteredBeforeTheProfileExists) {
+    Profile::Cleanup();
+    testsupport::LogCapture log;
+    EXPECT_EQ(VillageEntry::ChooseVillage(1), -1);
+    EXPECT_FALSE(VillageEntry::EnterVillage(1));
+    EXPECT_TRUE(log.contains("before the profile exists"));
+    Profile::Create();
 }
 
 // ---- pictures --------------------------------------------------------------------------------
