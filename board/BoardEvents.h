@@ -9,6 +9,7 @@
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 
+class LightSource;
 class Puzzle;
 class PuzzleDefinition;
 
@@ -47,6 +48,8 @@ SR2_BOARD_VALUE_EVENT(VRNEventShowPuzzleDiscoveryPopup, kVRNEventShowPuzzleDisco
                       "show puzzle discovery popup", PuzzleDefinition*)
 SR2_BOARD_VALUE_EVENT(VRNEventNewPuzzleAppearedOnBoard, kVRNEventNewPuzzleAppearedOnBoard, "Puzzle Selected", Puzzle*)
 SR2_BOARD_VALUE_EVENT(VRNEventUpdateLights, kVRNEventUpdateLights, "update lights", float)
+// Sent before a tile's own light is deleted, so that the tiles it falls on drop their pointer.
+SR2_BOARD_VALUE_EVENT(VRNEventLightDestroyed, kVRNEventLightDestroyed, "light destroyed", LightSource*)
 #undef SR2_BOARD_VALUE_EVENT
 
 /// The collected tiles, the collection flag given to ActualCollection and the sea's own flag.

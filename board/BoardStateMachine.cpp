@@ -11,6 +11,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "menus/DebugMenu.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
 #include "profile/Profile.h"
@@ -34,6 +35,7 @@ void Board::ChangeState(BoardState state) {
     }
     mePreviousState = meState;
     meState = state;
+    DebugMenu::getInstance()->refreshBoardDebugInfo();
     if (state != BOARD_STATE_TOOL_FIRING && state != BOARD_STATE_COLLECTING_FREE_PUZZLES)
         if (const char* name = GetBoardStateName(state))
             engine::log("Board", engine::LogLevel::Info, "Changing board state to BOARD_STATE_%s", name);

@@ -8,6 +8,8 @@
 #include "board/BoardRandom.h"
 #include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
+#include "board/LightSource.h"
+#include "board/NavigablePuzzleComponent.h"
 #include "core/audio/AudioManager.h"
 #include "core/effects/CustomShaderManager.h"
 #include "core/effects/VRNParticle.h"
@@ -33,8 +35,8 @@ float Puzzle::sfPuzzlesScale = 1.f;
 namespace {
 
 std::string ImageNameFor(const PuzzleDefinition* definition) {
-    // Seasonal kinds show their default-season graphic until the tile graphics pick the season.
-    return definition->HasSeasonalGraphics() ? definition->GetPngNameForDefaultGraphic() : definition->GetPngName();
+    if (!definition->HasSeasonalGraphics()) return definition->GetPngName();
+    return Puzzle::GetPngNameForCurrentSeason(definition->GetPngName(), definition->GetAnimation() != 0);
 }
 
 }  // namespace
@@ -50,17 +52,26 @@ Puzzle* Puzzle::PuzzleWithDefinition(PuzzleDefinition* definition) {
     return tile;
 }
 
-Puzzle::Puzzle(PuzzleDefinition* definition) : mpDefinition(definition) {}
+Puzzle::Puzzle(PuzzleDefinition* definition) : mpDefinition(definition) { mvLights.reserve(kMaxLights); }
 
-Puzzle::~Puzzle() = default;
+Puzzle::~Puzzle() {
+    // Announced also here: tiles the light falls on must not keep a pointer past the tile.
+    DestroyOwnLight();
+    delete mpDirectionComponent;
+}
 
 float* Puzzle::CalculatePuzzlesScale(int largestSide) {
     sfPuzzlesScale = largestSide < 7 ? 1.f : 0.857f;
     return &sfPuzzlesScale;
 }
 
-bool Puzzle::initWithPng(const std::string& imageName, PuzzleDefinition* definition) {
+bool Puzzle::initWithPng(const std::string& name, PuzzleDefinition* definition) {
     if (!engine::Sprite::init()) return false;
+    std::string imageName = name;
+    if (definition->IsNavigable()) {
+        mpDirectionComponent = new NavigablePuzzleComponent(this, imageName);
+        imageName = mpDirectionComponent->GetCurrentFilename();
+    }
     mpDefinition = definition;
     miLevel = definition->GetLevel();
     miPuzzleId = definition->GetPuzzleID();
@@ -75,43 +86,45 @@ bool Puzzle::initWithPng(const std::string& imageName, PuzzleDefinition* definit
     mpImageHolder->setScale(sfPuzzlesScale * mfScaleOverride);
     addChild(mpImageHolder);
 
-    mpCounterBadge = engine::Node::create();
-    mpCounterBadge->setVisible(false);
-    mpImageHolder->addChild(mpCounterBadge, 10);
-
+    CreateCounterBadge();
     BuildImage(imageName);
     Reset();
+    if (meBoardMode == kBoardModeMine) {
+        AddBackground();
+        if (!IsLowPerformanceDevice()) AddSpecialParticles();
+    }
+    if (miPuzzleId == 36) StartGasPulse();
     if (definition->IsPirate()) InitializePower();
+    RefreshOwnLight();
     return true;
 }
 
 void Puzzle::BuildImage(const std::string& imageName) {
-    if (mpImage) mpImage->removeFromParentAndCleanup(true);
-    engine::Sprite* image = engine::Sprite::createWithSpriteFrameName(imageName);
-    // A kind whose frame is missing still gets a tile: an empty node of the cell's size, so the
-    // board keeps its geometry (the missing frame has been logged).
-    mpImage = image ? static_cast<engine::Node*>(image) : engine::Node::create();
-    if (!image) mpImage->setContentSize(GetPuzzlePixelSize());
+    if (mpDefinition && mpDefinition->GetAnimation() != 0)
+        ChangeGraphicalRepresentationToAnimation(imageName);
+    else
+        ChangeGraphicalRepresentationToSprite(imageName);
+    UpdateSpritesColor();
+    // Standing on the bottom of the cell.
     mpImage->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     mpImage->setPosition(
         engine::Vec2(mpImageHolder->getContentSize().width * 0.5f, mpImage->getContentSize().height * 0.5f));
-    mpImageHolder->addChild(mpImage, 0);
 }
 
 void Puzzle::Remove() {
     retain();
     removeFromParentAndCleanup(true);
     removeAllChildrenWithCleanup(true);
-    mpImage = nullptr;
+    SetImage(nullptr, nullptr);
     mpImageHolder = nullptr;
     mpCounterBadge = nullptr;
     mpOverlay = nullptr;
+    mpEarthBackground = nullptr;
+    mpSpecialBackgroundHolder = nullptr;
+    mpBush = nullptr;
+    mpPowerBadge = nullptr;
     release();  // the reference taken above
     release();  // the holder's reference
-}
-
-void Puzzle::setFlippedX(bool flipped) {
-    if (auto* image = dynamic_cast<engine::Sprite*>(mpImage)) image->setFlippedX(flipped);
 }
 
 void Puzzle::SetTouchState(PuzzleTouchState state) {
@@ -124,32 +137,41 @@ void Puzzle::SetTouchState(PuzzleTouchState state) {
     float base = sfPuzzlesScale * mfScaleOverride;
     switch (state) {
         case kTouchStateNormal:
+            if (meBoardMode == kBoardModeMine) AddBackground();
             if (previous == kTouchStateChainHead) {
-                mpImageHolder->stopActionByTag(kTouchScaleActionTag);
-                engine::Action* scale = engine::ScaleTo::create(0.1f, base);
-                scale->setTag(kTouchScaleActionTag);
-                mpImageHolder->runAction(scale);
+                ScaleImageHolderTo(base);
             } else {
                 if (!IsInSelectableZOrder()) PlaceInSelectableZOrder();
                 mpImageHolder->setScale(base);
+                if (engine::Node* shine = getChildByTag(BLIK_TAG)) shine->setScale(mpImageHolder->getScaleX());
             }
             break;
         case kTouchStateToolTarget:
+            RemoveBackground(false);
+            RemoveSpecialBackground();
             if (!IsInSelectableZOrder()) PlaceInSelectableZOrder();
             break;
-        case kTouchStateChainHead: {
+        case kTouchStateChainHead:
             if (!IsInSelectableZOrder()) PlaceInSelectableZOrder();
-            mpImageHolder->stopActionByTag(kTouchScaleActionTag);
-            engine::Action* scale = engine::ScaleTo::create(0.1f, base * 0.8f);
-            scale->setTag(kTouchScaleActionTag);
-            mpImageHolder->runAction(scale);
+            ScaleImageHolderTo(base * 0.8f);
+            RemoveBackground(true);
             break;
-        }
         case kTouchStateNotSelectable:
             if (!IsInNonSelectableZOrder()) PlaceInNonSelectableZOrder();
             break;
         default:
             break;
+    }
+}
+
+void Puzzle::ScaleImageHolderTo(float scale) {
+    // The shine follows the image it shines on.
+    for (engine::Node* node : {mpImageHolder, getChildByTag(BLIK_TAG)}) {
+        if (!node) continue;
+        node->stopActionByTag(kTouchScaleActionTag);
+        engine::Action* action = engine::ScaleTo::create(0.1f, scale);
+        action->setTag(kTouchScaleActionTag);
+        node->runAction(action);
     }
 }
 
@@ -163,7 +185,13 @@ void Puzzle::SetShaderOnImage(bool dimmed) {
     engine::GLProgramState* state = dimmed ? CustomShaderManager::CreateDimmedState()
                                            : engine::GLProgramState::getOrCreateWithGLProgramName(
                                                  engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-    if (state) mpImage->setGLProgramState(state);
+    if (!state) return;
+    // A dark-outline kind's silhouette keeps its shape program: the coloured sprite on it is dimmed.
+    engine::Node* image = mpImage;
+    if (mpDefinition && mpDefinition->DoesRequireDarkOutline() && dynamic_cast<engine::Sprite*>(mpImage))
+        image = mpImage->getChildByTag(kOutlinedImageTag);
+    for (engine::Node* node : {image, mpEarthBackground, mpCounterBadge, getChildByTag(BLIK_TAG)})
+        if (node) node->setGLProgramState(state);
 }
 
 void Puzzle::PlaceInBand(int base) {
@@ -198,18 +226,19 @@ void Puzzle::ChangeType(PUZZLE_ID id) {
         mbDissolve = false;
     }
     removeChildByTag(BLIK_TAG, true);
+    RemoveSpecialBackground();
     if (mpImage) mpImage->removeChildByTag(SPECIAL_PARTICLES_TAG, true);
     Config* config = Config::GetInstance();
     PuzzleDefinition* definition = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
     if (!definition) return;
     mpDefinition = definition;
     Reinit(ImageNameFor(definition), definition);
-    mbActive = false;
+    SetIsActive(false);
     mbActivatedThisTurn = false;
     mbFired = false;
     mbTicked = false;
     mbGrouped = false;
-    miPower = 0;
+    SetPower(0);
     Reset();
     auto* board = dynamic_cast<Board*>(getParent());
     Profile* profile = Profile::GetInstance();
@@ -218,13 +247,37 @@ void Puzzle::ChangeType(PUZZLE_ID id) {
         sendEvent(new VRNEventNewPuzzleAppearedOnBoard(this));
 }
 
-void Puzzle::Reinit(const std::string& imageName, PuzzleDefinition* definition) {
+void Puzzle::Reinit(const std::string& name, PuzzleDefinition* definition) {
+    std::string imageName = name;
+    delete mpDirectionComponent;
+    mpDirectionComponent = nullptr;
+    if (definition->IsNavigable()) {
+        mpDirectionComponent = new NavigablePuzzleComponent(this, imageName);
+        imageName = mpDirectionComponent->GetCurrentFilename();
+    }
+    unscheduleUpdate();
     mbResultOfLongChain = false;
+    if (mpImage) {
+        // Before the new image takes over the old one's scale: a pulse stopped half-way would
+        // leave the new kind shrunk.
+        if (mpImage->getActionByTag(kGasPulseActionTag)) mpImage->setScale(1.f);
+        mpImage->stopActionByTag(kGasShakeActionTag);
+        mpImage->stopActionByTag(kGasPulseActionTag);
+    }
     BuildImage(imageName);
+    if (definition->GetPuzzleID() == 36) StartGasPulse();
     miLevel = definition->GetLevel();
     miPuzzleId = definition->GetPuzzleID();
     msNameKey = definition->GetName();
+    if (definition->GetBoardMode() == kBoardModeMine) {
+        RemoveBackground(false);
+        RemoveSpecialBackground();
+        AddBackground();
+        if (!IsLowPerformanceDevice()) AddSpecialParticles();
+    }
     if (definition->IsPirate()) InitializePower();
+    UpdatePowerNode();
+    RefreshOwnLight();
     SetCounter(0);
 }
 
@@ -236,7 +289,9 @@ void Puzzle::ChangeTypeWithAnimation(PUZZLE_ID id, float delay, std::function<vo
         {engine::DelayTime::create(delay), engine::EaseSineOut::create(engine::ScaleTo::create(0.13f, scaleX, 0.f)),
          engine::CallFunc::create([this, id, scaleX, scaleY, done]() {
              retain();
+             RemoveBackground(true);
              ChangeType(id);
+             AddBackground();
              if (mpImage) {
                  mpImage->setScale(scaleX, 0.f);
                  engine::FiniteTimeAction* back =
@@ -260,7 +315,9 @@ void Puzzle::ChangeTypeWithExplosionAnimation(PUZZLE_ID id, float delay) {
     mpImageHolder->runAction(
         engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([this, id, explosion]() {
                                       explosion->playSectionAndRemove("01");
+                                      RemoveBackground(false);
                                       ChangeType(id);
+                                      AddBackground();
                                       if (mpImage) mpImage->setScale(1.f);
                                   })}));
 }
@@ -351,7 +408,7 @@ void Puzzle::SetCounter(int counter) {
     }
     if (mbActive) {
         mpCounterBadge->setVisible(true);
-        if (miObstacleCounter <= 3) msBadgeSection = std::to_string(miObstacleCounter);
+        if (miObstacleCounter <= 3) PlayCounterBadgeSection(std::to_string(miObstacleCounter));
     }
 }
 
@@ -364,7 +421,7 @@ void Puzzle::DecreaseCounter() {
     }
     miObstacleCounter = old - 1;
     if (mbActive && mpCounterBadge) mpCounterBadge->setVisible(true);
-    if (old == 2 || old == 3) msBadgeSection = std::to_string(old) + "_down";
+    if (old == 2 || old == 3) PlayCounterBadgeSection(std::to_string(old) + "_down");
 }
 
 bool Puzzle::Tick() {
@@ -389,12 +446,17 @@ bool Puzzle::Tick() {
 void Puzzle::SetIsActive(bool active) {
     if (mbActive == active) return;
     mbActive = active;
+    if (miPuzzleId == 36) SetGasLook(active);
 }
 
-void Puzzle::SetPower(int power) { miPower = power < 1 ? 0 : power; }
+void Puzzle::SetPower(int power) {
+    miPower = power < 1 ? 0 : power;
+    UpdatePowerNode();
+}
 
 void Puzzle::InitializePower() {
     if (mpDefinition && mpDefinition->IsPirate()) miPower = static_cast<int>(mpDefinition->GetJumpProbability());
+    UpdatePowerNode();
 }
 
 int Puzzle::GetMinGroup() const { return mpDefinition ? mpDefinition->GetMinGroup() : 0; }
@@ -530,6 +592,7 @@ void Puzzle::RemoveFromBoard(float delay, float duration, RemoveAnimation animat
     if (!scene) return;
     engine::Vec2 world = board->convertToWorldSpace(getPosition());
     engine::Vec2 inScene = scene->convertToNodeSpace(world);
+    RemoveBackground(false);
     retain();
     removeFromParentAndCleanup(false);
     scene->addChild(this, 110);

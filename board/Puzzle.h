@@ -18,7 +18,14 @@
 #include "data/PuzzleID.h"
 #include "engine/scene/Sprite.h"
 
+class LightSource;
+class NavigablePuzzleComponent;
 class PuzzleDefinition;
+
+namespace engine {
+class AnimationNode;
+class ParticleSystem;
+}  // namespace engine
 
 /// 0 normal, 1 target of a tool, 2 in the chain behind its head, 3 chain head, 4 not selectable,
 /// 5 in the chain further back.
@@ -45,6 +52,13 @@ public:
     static constexpr int kSelectBlinkActionTag = 654;
     static constexpr float PERIODIC_ANIMATION_COOLDOWN_BASE = 10.f;
     static constexpr float SPECIAL_LAVA_PARTICLES_START_SIZE = 23.f;
+    static constexpr int kGasShakeActionTag = 123;
+    static constexpr int kGasPulseActionTag = 124;
+    static constexpr int kPeriodicAnimationActionTag = 125;
+    /// The coloured sprite on a dark-outline kind's silhouette.
+    static constexpr int kOutlinedImageTag = 131;
+    static constexpr int kPowerLabelTag = 222;
+    static constexpr size_t kMaxLights = 10;
 
     /// Engine-owned (autoreleased); null when the kind has no definition or the sprite fails.
     static Puzzle* PuzzleWithDefinition(PuzzleDefinition* definition);
@@ -68,6 +82,8 @@ public:
 
     /// The tile has no texture of its own: only its children draw.
     void draw(engine::Renderer*, const engine::AffineTransform&) override {}
+    /// Per frame while the tile emits a light: moves and dims the light.
+    void update(float dt) override;
 
     /// Detaches from the parent with cleanup, drops the children and releases the tile.
     void Remove();
@@ -122,6 +138,48 @@ public:
     bool IsReadyForRemoval() const { return mbReadyForRemoval; }
     void SpawnParticleEffect(const engine::Vec2& position, int zOrder, engine::Node* parent, PUZZLE_ID kind);
 
+    // ---- presentation (PuzzleGraphics.cpp) -----------------------------------------------------
+    /// "x_<season>.png" for "x.png" while a board bar gives the season and the frame exists (or
+    /// the kind is animated); otherwise `name` unchanged.
+    static std::string GetPngNameForCurrentSeason(const std::string& name, bool animated);
+    /// The node of "Animations/<name before its first dot>.sam"; null when it cannot be loaded.
+    static engine::AnimationNode* CreateAnimationFromSpriteFrameName(const std::string& name);
+    /// Both take over the old image's anchor, scale, position, z-order and tag.
+    void ChangeGraphicalRepresentationToAnimation(const std::string& name);
+    void ChangeGraphicalRepresentationToSprite(const std::string& name);
+    void UpdateSpritesColor();
+
+    void PlayAppropriateAnimations();
+    void SchedulePeriodicAnimation();
+    void PlayMoveAnimation();
+    void PlayMoveFinishedAnimation();
+    /// The ore's shine after `delay` seconds (mine ores 14 to 19 only).
+    void Glitter(float delay);
+
+    void AddBackground();
+    /// 0: the tile's own kind.
+    void AddSpecialBackground(PUZZLE_ID id);
+    void RemoveSpecialBackground();
+    void RemoveBackground(bool withParticles);
+    void ForceBackgroundShading(bool shaded);
+    void AddSpecialParticles();
+    engine::ParticleSystem* GetSpecialParticles() const;
+
+    void UpdatePowerNode();
+    void HidePuzzleBehindUnlockBush();
+    void ChangeFromBushToPuzzle();
+
+    /// Rebuilds the light this tile emits; the old one is announced (event 296) and deleted.
+    void UpdateLightInfo();
+    /// Ignored when ten lights fall on the tile already or this one does.
+    void AddLightSource(LightSource* light);
+    void RemoveLightSource(LightSource* light);
+    void ClearLightSources();
+    LightSource* GetOwnLight() const { return mpOwnLight; }
+    const std::vector<LightSource*>& GetLightSources() const { return mvLights; }
+    float GetLightTime() const { return mfLightTime; }
+    NavigablePuzzleComponent* GetDirectionComponent() const { return mpDirectionComponent; }
+
     // ---- fields the board and its steps read and write -----------------------------------------
     PuzzleDefinition* GetDefinition() const { return mpDefinition; }
     PUZZLE_ID GetPuzzleID() const { return miPuzzleId; }
@@ -140,6 +198,10 @@ public:
     engine::Node* GetImageHolder() const { return mpImageHolder; }
     engine::Node* GetImage() const { return mpImage; }
     engine::Node* GetCounterBadge() const { return mpCounterBadge; }
+    engine::Node* GetEarthBackground() const { return mpEarthBackground; }
+    engine::Node* GetSpecialBackgroundHolder() const { return mpSpecialBackgroundHolder; }
+    engine::Node* GetPowerBadge() const { return mpPowerBadge; }
+    engine::Sprite* GetBush() const { return mpBush; }
     /// The badge section last played ("3", "2_down", ...), empty when none.
     const std::string& GetCounterBadgeSection() const { return msBadgeSection; }
     float GetCreditDelay() const { return mfCreditDelay; }
@@ -170,8 +232,22 @@ protected:
     // Replaces the image for the kind now stored and copies the kind's values.
     void Reinit(const std::string& imageName, PuzzleDefinition* definition);
     void BuildImage(const std::string& imageName);
+    /// The image as an animation node, or null when it is a sprite.
+    engine::AnimationNode* GetImageAnimation() const { return mpImageAnimation; }
+    /// `animation` is `image` when the image is an animation node, else null.
+    void SetImage(engine::Node* image, engine::AnimationNode* animation);
+    void CreateCounterBadge();
+    void PlayCounterBadgeSection(const std::string& section);
+    void StartGasPulse();
+    void SetGasLook(bool active);
+    /// The own light unless the device is a low-performance one.
+    void RefreshOwnLight();
+    void DestroyOwnLight();
+    bool IsLowPerformanceDevice() const;
     void SetShaderOnImage(bool dimmed);
     void PlaceInBand(int base);
+    /// The touch-state scaling of the image holder and the shine (tag 785492).
+    void ScaleImageHolderTo(float scale);
 
     PuzzleDefinition* mpDefinition = nullptr;
     std::string msNameKey;
@@ -183,6 +259,7 @@ protected:
     int miLevel = -1;
     engine::Node* mpImageHolder = nullptr;
     engine::Node* mpImage = nullptr;
+    engine::AnimationNode* mpImageAnimation = nullptr;  // mpImage when it is an animation (read per frame)
     engine::Sprite* mpOverlay = nullptr;
     engine::Node* mpCounterBadge = nullptr;
     std::string msBadgeSection;
@@ -193,4 +270,12 @@ protected:
     int miPower = 0;
     float mfScaleOverride = 1.f;
     float mfCreditDelay = 0.f;
+    engine::Node* mpEarthBackground = nullptr;
+    engine::Node* mpSpecialBackgroundHolder = nullptr;
+    engine::Sprite* mpBush = nullptr;
+    engine::Node* mpPowerBadge = nullptr;
+    LightSource* mpOwnLight = nullptr;
+    std::vector<LightSource*> mvLights;
+    float mfLightTime = 0.f;
+    NavigablePuzzleComponent* mpDirectionComponent = nullptr;
 };

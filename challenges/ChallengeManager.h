@@ -10,6 +10,7 @@
 #include <vector>
 
 class ChallengeDefinition;
+class RoyalQuestDefinition;
 class VillageDefinition;
 
 class ChallengeManager {
@@ -59,10 +60,16 @@ public:
         (void)document;
     }
 
+    /// Every active caravan challenge finished; false without a caravan challenge manager.
+    bool GetAllCaravanChallengesComplete() const { return false; }
+
     /// Each answers 1 (no document), as nothing is stored yet; the loading step does not read it.
     int LoadEndlessChallenges() { return 1; }
     int LoadCaravanChallenges() { return 1; }
     int LoadRoyalQuests() { return 1; }
+    /// The royal quest whose board is being played. No royal quest is ever in play until the
+    /// royal-quests manager joins the hub: none.
+    RoyalQuestDefinition* GetCurrentlyPlayedRoyalQuest() const { return nullptr; }
 
 private:
     ChallengeManager() = default;

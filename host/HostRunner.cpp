@@ -14,19 +14,23 @@
 #include <thread>
 
 #include "core/helpers/DebugHelper.h"
+#include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/StartHook.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/GLView.h"
+#include "engine/base/HostLayer.h"
 #include "engine/base/Log.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/EditBox.h"
+#include "host/NodeFinder.h"
 #include "profile/CloudSaveManager.h"
+#include "ui/popups/SRPopup.h"
 #include "village/VillageEntry.h"
 
 namespace host {
@@ -195,6 +199,12 @@ int HostRunner::Run() {
 }
 
 int HostRunner::RunFrames() {
+    // The host layer's request to close the application ends the run, as a device closes the app.
+    engine::HostLayer::setHandler([this](const std::string& method) {
+        if (method != "finishApplication") return;
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f the game asked to finish", mGameTime);
+        mQuit = true;
+    });
     mApp = CreateApplicationDelegate();
     if (!mApp || !mApp->applicationDidFinishLaunching()) {
         engine::log(kTag, engine::LogLevel::Error, "launch failed");
@@ -244,16 +254,14 @@ int HostRunner::ReportSummary() const {
         engine::log(kTag, engine::LogLevel::Info, "%d screenshots written to %s", mScreenshotsWritten,
                     mOptions.outDir.c_str());
     for (const std::string& step : mFailedSteps)
-        engine::log(kTag, engine::LogLevel::Error, "the step \"%s\" failed", step.c_str());
+        engine::log(kTag, engine::LogLevel::Error, "failed step: %s", step.c_str());
     if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty()) return 0;
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
     engine::log(kTag, engine::LogLevel::Error,
-                "the run had failures: %zu screenshots not written%s%s%s, %d script lines skipped",
+                "the run had failures: %zu screenshots not written%s%s%s, %d script lines skipped, %zu steps failed",
                 mFailedScreenshots.size(), failed.empty() ? "" : " (", failed.c_str(), failed.empty() ? "" : ")",
-                mSkippedScriptLines);
-    if (!mFailedSteps.empty())
-        engine::log(kTag, engine::LogLevel::Error, "%zu script steps failed", mFailedSteps.size());
+                mSkippedScriptLines, mFailedSteps.size());
     return 1;
 }
 
@@ -300,21 +308,35 @@ void HostRunner::Deliver(const InputEvent& event) {
             if (!engine::EditBox::typeIntoEditingBox(event.name))
                 engine::log(kTag, engine::LogLevel::Warning, "t=%.2f no edit box took the typed text", mGameTime);
             break;
-        case Kind::Village:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.number);
-            if (!VillageEntry::EnterVillage(event.number))
-                mFailedSteps.push_back("line " + std::to_string(event.line) + ": village");
-            break;
-        case Kind::ExpectScene: {
-            auto* scene = dynamic_cast<SRScene*>(engine::Director::getInstance()->getRunningScene());
-            const int running = scene ? static_cast<int>(scene->GetSceneType()) : -1;
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect scene %d: %d is running", mGameTime, event.number,
-                        running);
-            if (running != event.number)
-                mFailedSteps.push_back("line " + std::to_string(event.line) + ": expect scene " +
-                                       std::to_string(event.number) + " (" + std::to_string(running) + " runs)");
+        case Kind::TapText: {
+            LocalisationManager* texts = LocalisationManager::GetInstance();
+            const std::string shown = texts ? texts->GetValue(event.name) : event.name;
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            const auto point = FindLabelShowing(scene, shown);
+            if (!point) {
+                FailStep(event, "tap text " + event.name + ": no visible label shows \"" + shown + "\"");
+                break;
+            }
+            TapFound("text", event.name, point);
             break;
         }
+        case Kind::TapFrame: {
+            const auto point = FindFrame(engine::Director::getInstance()->getRunningScene(), event.name);
+            if (!point) {
+                FailStep(event, "tap frame " + event.name + ": nothing visible shows it");
+                break;
+            }
+            TapFound("frame", event.name, point);
+            break;
+        }
+        case Kind::ExpectPopup:
+        case Kind::ExpectScene:
+            Expect(event);
+            break;
+        case Kind::Village:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
+            if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+            break;
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -323,6 +345,37 @@ void HostRunner::Deliver(const InputEvent& event) {
                 engine::EventKeyboard::KeyCode::KEY_ENTER, false);
             break;
     }
+}
+
+void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %s %s at %.0f %.0f", mGameTime, what, name.c_str(), point->x,
+                point->y);
+    Touch(kBegan, *point);
+    Touch(kEnded, *point);
+}
+
+void HostRunner::Expect(const InputEvent& event) {
+    const bool popup = event.kind == InputEvent::Kind::ExpectPopup;
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const char* what = popup ? "popup" : "scene";
+    if (popup ? scene && scene->GetPopupFromStack(static_cast<SRPopupType>(event.value))
+              : scene && scene->GetSceneType() == static_cast<SceneType>(event.value)) {
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect %s %d: holds", mGameTime, what, event.value);
+        return;
+    }
+    std::string found = "no game scene runs";
+    if (scene && popup) {
+        SRPopup* top = scene->GetTopmostPopup();
+        found = top ? "the top popup is " + std::to_string(static_cast<int>(top->mePopupType)) : "no popup is open";
+    } else if (scene) {
+        found = "the scene is " + std::to_string(static_cast<int>(scene->GetSceneType()));
+    }
+    FailStep(event, std::string("expect ") + what + " " + std::to_string(event.value) + ": " + found);
+}
+
+void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
+    engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, event.line, why.c_str());
+    mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
 }
 
 void HostRunner::StepDrag(float dt) {
@@ -396,6 +449,7 @@ void HostRunner::TakeScreenshot(const std::string& name) {
 }
 
 void HostRunner::Shutdown() {
+    engine::HostLayer::setHandler(nullptr);
     if (mApp) {
         delete mApp;
         mApp = nullptr;

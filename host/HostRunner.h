@@ -4,6 +4,7 @@
 // the delegate at the end so that the game's shutdown path runs.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ private:
     void Deliver(const InputEvent& event);
     void StepDrag(float dt);
     void Touch(int phase, const engine::Vec2& designPoint);
+    /// A tap at a found point, or a failed step naming what was looked for.
+    void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
+    /// An expectation of the script: logged and, when it does not hold, a failed step.
+    void Expect(const InputEvent& event);
+    void FailStep(const InputEvent& event, const std::string& why);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
     void Shutdown();
@@ -57,7 +63,6 @@ private:
     int mScreenshotsWritten = 0;
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
-    /// Script steps that could not do what they say (a village not entered, another scene running).
     std::vector<std::string> mFailedSteps;
 
     struct Drag {

@@ -20,8 +20,26 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     std::string command;
     if (!(in >> event.time >> command) || event.time < 0.0) return false;
     if (command == "tap") {
+        std::string word;
+        if (!(in >> word)) return false;
+        if (word == "text" || word == "frame") {
+            event.kind = word == "text" ? InputEvent::Kind::TapText : InputEvent::Kind::TapFrame;
+            return static_cast<bool>(in >> event.name);
+        }
         event.kind = InputEvent::Kind::Tap;
-        return static_cast<bool>(in >> event.x1 >> event.y1);
+        std::istringstream x(word);
+        return (x >> event.x1) && x.eof() && (in >> event.y1);
+    }
+    if (command == "expect") {
+        std::string what;
+        if (!(in >> what >> event.value)) return false;
+        if (what == "popup")
+            event.kind = InputEvent::Kind::ExpectPopup;
+        else if (what == "scene")
+            event.kind = InputEvent::Kind::ExpectScene;
+        else
+            return false;
+        return true;
     }
     if (command == "drag") {
         event.kind = InputEvent::Kind::Drag;
@@ -72,15 +90,11 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "village") {
         event.kind = InputEvent::Kind::Village;
+        event.value = -1;
         std::string word;
         if (!(in >> word)) return true;
         std::istringstream number(word);
-        return static_cast<bool>(number >> event.number) && number.eof() && event.number >= 0;
-    }
-    if (command == "expect") {
-        event.kind = InputEvent::Kind::ExpectScene;
-        std::string what;
-        return static_cast<bool>(in >> what >> event.number) && what == "scene";
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value >= 0;
     }
     return false;
 }

@@ -9,9 +9,16 @@
 //   6.0 type TEXT                    types TEXT (the rest of the line, UTF-8) into the edit box
 //                                    being edited, as the keyboard does
 //   7.0 return                       the keyboard's return key
-//   8.0 village [VILLAGE]            enters the village (else the current one, else village 1) as
-//                                    the start of play does
-//   9.0 expect scene TYPE            the running scene is of that SceneType (2 the village)
+//   8.0 tap text KEY                 a tap at the middle of the visible label drawn last that
+//                                    shows KEY's text in the current language
+//   8.5 tap frame NAME               a tap at the middle of the visible sprite, or the drawn
+//                                    animation part, of the sprite frame NAME drawn last
+//   9.0 expect popup TYPE            the running scene has a popup of that type on its stack
+//   9.5 expect scene TYPE            the running scene is of that scene type
+//  10.0 village [VILLAGE]            enters the village (else the current one, else village 1)
+//                                    behind the clouds, as the start of play does
+// A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
+// counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
 
@@ -22,13 +29,28 @@
 namespace host {
 
 struct InputEvent {
-    enum class Kind { Tap, Drag, Back, Background, Foreground, Screenshot, Quit, Type, Return, Village, ExpectScene };
+    enum class Kind {
+        Tap,
+        Drag,
+        Back,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit,
+        Type,
+        Return,
+        TapText,
+        TapFrame,
+        ExpectPopup,
+        ExpectScene,
+        Village
+    };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;  ///< the screenshot's file name, or the text typed
-    int number = -1;   ///< the village to enter (-1: the current one), or the scene type expected
+    std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
+    int value = 0;     ///< the popup or scene type expected, or the village to enter (-1: the current one)
     int line = 0;
 };
 

@@ -1,77 +1,216 @@
 #pragma once
-// The land layer of the kingdom map, as far as it is built: it reads the land's layout into its map
-// objects, schedules the bonus drops and taxes of its villages and castle, and owns the bonus-drop
-// time events. A finished bonus drop becomes a mark on its village or castle; the event stays
-// finished until the drop is collected.
+// The kingdom map: one layer that reads a land's layout, holds every map object, restores and shows
+// the saved state of the land, and answers the time events of its villages' and castle's bonuses.
+// Its state lives in the land's LandSave, which outlives the layer; marks, drops and the caravan
+// live only as long as the layer and are rebuilt from the save each time.
 //
-// The layout "Land/<land name>.json" (loadFromJson) places every map object in the map node, whose
-// left edge is the screen's left and which is centred vertically; the map node's sub-layers hold
-// labels (z 2), spotlights (4), padlocks (5), marks (6), banners (7), bonus drops (8), decoration
-// markers (9) and the icons menu (10); the map objects take their layout depth. Spots, villages,
-// barriers, roads and labels start fully transparent. A layout that is missing, empty or not valid
-// JSON reads as an empty land (0 x 0) with one log line. The layer owns its paths and decoration
-// spots; every other object belongs to the node tree.
+// Rules a caller must know:
+// - The layout "Land/<land name>.json" (loadFromJson) places every map object in the map node,
+//   whose left edge is the screen's left and which is centred vertically; the map node's
+//   sub-layers hold labels (z 2), spotlights (4), padlocks (5), marks (6), banners (7), bonus drops
+//   (8), decoration markers (9) and the icons menu (10); the map objects take their layout depth.
+//   A layout that is missing, empty or not valid JSON reads as an empty land with one log line.
+// - Spot states change only through the save; refreshLandVisuals makes every object follow them.
+//   finishSpot does not save: its callers do.
+// - Time events: kinds 4 (village bonus) and 7 (village taxes) carry land id << 16 | spot id, kinds
+//   9 and 11 (castle) the land id. The layer answers 4 and 9 of its own land only.
+// - The layer owns its paths and decoration spots and frees its atlas's frames when it goes; every
+//   other object belongs to the node tree.
 
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "core/events/VRNEventListener.h"
+#include "core/persistence/ISerializable.h"
 #include "core/time/TimeManager.h"
 #include "engine/scene/Layer.h"
+#include "kingdom/LandSave.h"
 
+class CastleEntityDefinition;
+class EntityBubble;
+class EntityGraphicalRepresentation;
+class KingdomLabel;
 class LandBarrier;
 class LandDecorSpot;
+class LandDefinition;
 class LandRoad;
 class LandSpot;
 class LandSpotLabel;
 class LandVillage;
 class MapPath;
+class NotificationBar;
+class PathCaravan;
+class SRScene;
 namespace engine {
+class Action;
 class Menu;
-}
+class Sprite;
+class Touch;
+class Event;
+}  // namespace engine
 
-class LandLayer : public engine::Layer {
+class LandLayer : public engine::Layer, public ISerializable, public VRNEventListener {
 public:
     static constexpr int CASTLE_DECOR_SPOT_GROUP_ID = 1;
+    static constexpr int EXCLAMATION_MARK_TAG = 160;
+    static constexpr float kFadeSeconds = 0.2f;
 
-    static LandLayer* create(int32_t landId);
-    bool initWithLand(int32_t landId);
+    static LandLayer* create(SRScene* scene, LandDefinition* land);
     ~LandLayer() override;
+    bool init(SRScene* scene, LandDefinition* land);
 
+    // --- set-up -------------------------------------------------------------------------------
     /// Reads "Land/" + name + ".json" into the map node and the object maps (once per layer).
     void loadFromJson(const std::string& name);
-
-    /// Village events (kinds 4 and 7): land id in the high 16 bits of the parameter, spot in the low.
+    void initNotifications();
+    void initKingdomLabel();
+    void initSpots();
+    void initDecorsAndDecorsBonusDrops();
+    void initCaravans();
+    void initVillagesBonusDrops();
+    /// Every spot, village, label, barrier and road as its saved state says.
+    void refreshLandVisuals(bool animated);
+    void refreshBuildingsIcons() {}
+    /// Kinds 4 and 9 of this land.
+    bool onTimeEvent(TimeManager::TimeEvent event);
+    /// Village events: land id in the high 16 bits of the parameter, spot in the low.
     static uint32_t GetVillageParameter(int32_t landId, int32_t spot);
 
-    /// Schedules a village's bonus drop and its taxes with one length, each unless already
-    /// scheduled; saves. True when the bonus drop was scheduled.
-    bool ScheduleVillageBonusDrop(int32_t spot, long seconds);
-    /// Schedules the castle's bonus drop and its taxes to end together, each unless already
-    /// scheduled; saves. True when the bonus drop was scheduled.
-    bool ScheduleCastleBonusDrop(long seconds);
+    // --- ISerializable and the bus ------------------------------------------------------------
+    /// The land save's Save.
+    int Save() override;
+    /// 0 at once when the land save is loaded already, else its Load.
+    int Load() override;
+    bool HandleEvent(const VRNEvent* event) override;
+    void RegisterEvents() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
 
-    /// True for a bonus drop of this land (kinds 4 and 9), which it marks.
-    bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
+    // --- touches and leaving (answered with the touch handling of the map) --------------------
+    void setInputEnabled(bool enabled);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /// Saves, then replaces the scene with what the factory builds.
+    void changeScene(const std::function<engine::Scene*()>& factory);
 
-    int32_t GetLandID() const { return miLandID; }
-    /// Spots whose village shows a bonus mark.
-    const std::set<int32_t>& GetVillageBonusMarks() const { return msVillageBonusMarks; }
-    bool HasCastleBonusMark() const { return mbCastleBonusMark; }
+    // --- spot states ----------------------------------------------------------------------------
+    /// The spot becomes 7 and opens the spots behind it.
+    void finishSpot(int spot);
+    bool canStartAnotherVillage() const;
+    bool isSpotABarrier(int spot) const;
+    bool hasAllRequiredPuzzlesUnlocked(int spot) const;
+    /// May be negative.
+    int getRequiredPuzzlesToUnlock(int spot) const;
+    int getSpotStateCount(int state) const;
+    LandVillage* getLandVillage(int spot) const;
+    LandBarrier* getLandBarrier(int spot) const;
+    bool IsCastleBuilt() const;
+    engine::Rect getCastleRect() const;
 
+    // --- marks ----------------------------------------------------------------------------------
+    void spawnBanner(int spot, bool animated);
+    void removeBanner(int spot, bool animated);
+    void removeBanners(bool animated);
+    bool spawnSpotlight(int spot, bool animated);
+    void removeSpotlights(bool animated);
+    void spawnPadlock(int spot, bool animated);
+    void removePadlocks(bool animated);
+    void hideHideableUnderObstacle(int obstacle, bool animated);
+    void showHideableUnderObstacle(int obstacle, bool animated);
+    void hideHideableUnderDecor(int decorSpot, bool animated);
+    void showHideableUnderDecor(int decorSpot, bool animated);
+    bool spawnDecorationSpotsMarkers(CastleEntityDefinition* entity, bool upgrade, bool animated);
+    void removeDecorationSpotsMarkers(bool animated);
+    void hideDecorationMarker(LandDecorSpot* spot);
+    void showDecorationMarker(LandDecorSpot* spot);
+    void spawnCastleExclamationMark();
+    void removeCastleExclamationMark();
+    void showCastleExclamationMark();
+    void hideCastleExclamationMark();
+    bool IsCastleExclamationMarkVisible() const;
+    void spawnExclamationMark(int spot);
+    void spawnQuestionMark(int spot);
+    void removeMarks(int spot);
+    bool hasExclamationMark(int spot) const;
+    bool hasQuestionMark(int spot) const;
+    void hideAllMarks();
+    void showAllMarks();
+    std::vector<LandVillage*> GetAllLandVillagesWithActiveMarks() const;
+    void refreshVillagesNamesLabels();
+    void hideBuildingsIcons();
+    void showKingdomName();
+    void hideKingdomName();
+    void showNotification(engine::Node* content);
+    void hideNotification();
+
+    // --- bonus drops, caravan and build mode (answered with their own parts of the map) --------
+    void scheduleBonusDrop(int spot, bool animated);
+    void ArrowCheck() {}
+    void onCaravanTravelFinished() {}
+    void spawnWaitingCaravanOnCurrentObstacle(bool checkArrow) { (void)checkArrow; }
+    void startTravellingToNextObstacle(int index, bool resume) {
+        (void)index;
+        (void)resume;
+    }
+    void spawnWaitingCaravanOnCurrentTravellingSpot() {}
+    void spawnArrivedCaravanOnSpot(int spot) { (void)spot; }
+    void onCaravanArrivedToSpot(int spot) { (void)spot; }
+    void spawnWaitingCaravanOnBarrier(int spot) { (void)spot; }
+    void spawnWaitingCaravanOnVillage(int spot) { (void)spot; }
+    void endBuildMode(bool animated) { (void)animated; }
+
+    // --- members, in the order the map's parts rely on ------------------------------------------
+    SRScene* mpScene = nullptr;
+    LandSave* mpLandSave = nullptr;
+    LandDefinition* mpLandDefinition = nullptr;
+    std::string mAtlasPath;
+    int meMode = 0;
+    bool mbLeaving = false;
+    int miPendingArrivalSpot = -1;
+    int miDropsBeingCollected = 0;
+    int miSkipPrice = 0;
+    bool mbSkipRequested = false;
+    bool mbRateAfterNextDrop = false;
+    bool mbQuestionMarksAllowed = false;
+    CastleEntityDefinition* mpBuildEntity = nullptr;
+    EntityGraphicalRepresentation* mpGhost = nullptr;
+    engine::Vec2 mGhostOffset;
+    int miGhostDepthOffset = 0;
+    LandDecorSpot* mpSelectedDecorSpot = nullptr;
+    LandDecorSpot* mpGhostDecorSpot = nullptr;
+    int miBonusRunesFromDecorations = 0;
+    int miBonusTimeFromDecorations = 0;
+    std::map<int, engine::Sprite*> mDecorMarkers;
+    std::map<int, EntityGraphicalRepresentation*> mDecorsBuilt;
+    std::vector<EntityGraphicalRepresentation*> mCastleParts;
+    bool mbInputEnabled = true;
+    bool mbArrivalInProgress = false;
+    engine::Vec2 mTouchStart;
+    engine::Node* mpTouchedObject = nullptr;
+    engine::Action* mpLongPressAction = nullptr;
+    NotificationBar* mpNotificationBar = nullptr;
+    engine::Node* mpChooseDecorContent = nullptr;
+    engine::Node* mpUpgradeDecorContent = nullptr;
+    engine::Node* mpConfirmDecorContent = nullptr;
+    EntityBubble* mpBubble = nullptr;
     engine::Node* mpMapNode = nullptr;
     engine::Node* mpLabelsLayer = nullptr;
     engine::Node* mpSpotlightsLayer = nullptr;
     engine::Node* mpPadlocksLayer = nullptr;
     engine::Node* mpBannersLayer = nullptr;
+    engine::Node* mpUnlockedTilesDialog = nullptr;
     engine::Node* mpBonusDropsLayer = nullptr;
     engine::Node* mpDecorMarkersLayer = nullptr;
     engine::Node* mpMarksLayer = nullptr;
     engine::Menu* mpIconsMenu = nullptr;
-
+    PathCaravan* mpCaravan = nullptr;
+    KingdomLabel* mpKingdomLabel = nullptr;
+    engine::Node* mpCaravanArrow = nullptr;
     std::map<int, LandSpot*> mSpots;
     std::map<int, LandVillage*> mVillages;
     std::map<int, LandBarrier*> mBarriers;
@@ -88,11 +227,12 @@ public:
 protected:
     LandLayer() = default;
 
-    int32_t miLandID = -1;
-    std::set<int32_t> msVillageBonusMarks;
-    bool mbCastleBonusMark = false;
-
 private:
     /// The map node and its sub-layers, all of the land's size.
     void CreateMapNodes(const engine::Size& size);
+    /// The spot's state on opening: 3 behind a barrier, else 2.
+    int OpenStateFor(int spot) const;
+    int LandID() const;
+    EntityGraphicalRepresentation* MainCastle() const;
+    void SetHideables(std::multimap<int, engine::Node*>& items, int key, bool shown, bool animated);
 };

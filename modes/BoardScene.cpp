@@ -8,7 +8,9 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "menus/DebugMenu.h"
 #include "modes/NextCollectibleBubble.h"
+#include "village/VillageDefinition.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     SceneType type = mode == kBoardModeMine  ? kSceneTypeMineBoard
@@ -23,10 +25,22 @@ BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, i
     return scene;
 }
 
+BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, SceneType, GameRuleset* ruleset, int) {
+    return sceneWithRuleset(mode, ruleset);
+}
+
+BoardScene* BoardScene::sceneWithVillage(BoardMode mode, SceneType, VillageDefinition* village, int) {
+    if (!village) return nullptr;
+    BoardScene* scene = sceneWithRuleset(mode, village->GetGameRuleset(), village->GetVillageID());
+    if (scene) scene->mpVillageDefinition = village;
+    return scene;
+}
+
 BoardScene::~BoardScene() = default;
 
 bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     if (!SRScene::init()) return false;
+    DebugMenu::getInstance()->attach(this);
     meMode = mode;
     mpRuleset = ruleset;
     miSaveId = saveId;

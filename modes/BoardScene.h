@@ -22,6 +22,11 @@ class BoardScene : public SRScene {
 public:
     /// Builds the scene and its board (null board for a mode other than 1, 2 or 3).
     static BoardScene* sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId = 999999999);
+    /// A caravan, endless or royal-quest board entered from a scene of kind `from`.
+    static BoardScene* sceneWithRuleset(BoardMode mode, SceneType from, GameRuleset* ruleset, int);
+    /// The board of `village` (its ruleset) in `mode`, entered from a scene of kind `from`; null
+    /// without a village.
+    static BoardScene* sceneWithVillage(BoardMode mode, SceneType from, VillageDefinition* village, int);
     ~BoardScene() override;
 
     /// Null until the board is built.

@@ -3,6 +3,8 @@
 // creation would load "tutorialManager.vrn"; the tutorials come with their own screens, and until
 // then the manager holds no state.
 
+class SRScene;
+
 class TutorialManager {
 public:
     static constexpr const char* kDocumentName = "tutorialManager.vrn";
@@ -12,6 +14,19 @@ public:
     /// Null before Create and after Cleanup.
     static TutorialManager* GetInstance() { return spInstance; }
     static void Cleanup();
+
+    /// Nothing is played yet, so no tutorial was.
+    bool wasTutorialAlreadyPlayed(int type) const {
+        (void)type;
+        return false;
+    }
+    /// Plays the tutorial when none plays, else queues it; the tutorials come with their screens.
+    void tryToPlayTutorial(SRScene* scene, int type) {
+        (void)scene;
+        (void)type;
+    }
+    /// Resumes an interrupted tutorial; none can be interrupted yet.
+    void resumeTutorial(SRScene* scene) { (void)scene; }
 
 private:
     TutorialManager() = default;

@@ -35,6 +35,8 @@ void Fuseboxx::RegisterCustomFuseboxxEvent(int event, int value) {
     if (mpImplementation) mpImplementation->RegisterCustomEvent(event, value);
 }
 
+void Fuseboxx::QueryForAds(const std::string& zone, bool preload) { mvQueriedZones.emplace_back(zone, preload); }
+
 void Fuseboxx::ShowAdForZone(const std::string& zone) {
     if (mbAdShowing) return;
     mbAdShowing = true;

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/IFuseboxx.h"
 
@@ -47,6 +49,9 @@ public:
 
     /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
     void RegisterCustomFuseboxxEvent(int event, int value);
+    /// Queues an ad-zone query. No SDK answers here: the zones asked for are kept, in order.
+    void QueryForAds(const std::string& zone, bool preload);
+    const std::vector<std::pair<std::string, bool>>& GetQueriedZones() const { return mvQueriedZones; }
     /// Takes the event, hands it to the implementation (when there is one) and deletes it.
     void SendFuseboxxEvent(FuseboxxEvent* event);
 
@@ -59,4 +64,5 @@ private:
     bool mbHasReceivedNewConfig = false;
     bool mbAdShowing = false;
     std::string msShowingZone;
+    std::vector<std::pair<std::string, bool>> mvQueriedZones;
 };

@@ -10,6 +10,9 @@
 
 class FuseboxxHelper {
 public:
+    /// The zone of the sorceress's ads, queried when play starts.
+    static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";
+
     /// Queues the scene's ad zones for preloading; no ads reach this build.
     void CheckAdsForScene(SceneType) const {}
     /// The ad zone of a change between two kinds of scene (-1 for a scene that is not an SRScene);

@@ -22,6 +22,14 @@ public:
     void registerForLocalNotifications(const std::function<void(bool)>& callback);
     void registerForRemoteNotifications(const std::function<void(bool)>& callback);
     void tryToSchedulePlayReminderNotifications();
+    /// The bonus-drop notifications of a village or the castle at an absolute time, tagged with
+    /// the time event's kind and parameter; nothing while the service is unsupported.
+    void tryToScheduleVillageBonusDropNotification(long time, int kind, int parameter, bool askUser) {
+        (void)time, (void)kind, (void)parameter, (void)askUser;
+    }
+    void tryToScheduleCastleBonusDropNotification(long time, int kind, int parameter, bool askUser) {
+        (void)time, (void)kind, (void)parameter, (void)askUser;
+    }
     void cancelNotificationsByTag(int tag);
     /// Every scheduled local notification of the game.
     void cancelAllLocalNotifications();

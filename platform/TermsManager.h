@@ -24,6 +24,9 @@ public:
     /// Without an implementation it answers normal mode (true) at once: there is nothing to accept.
     void showTerms(const std::function<void(bool)>& callback);
     std::string getURLForTOS() const;
+    /// The pop-up offer over the main menu; nothing while the service is unsupported.
+    void showPopOffer() {}
+    void hidePopOffer() {}
 
 private:
     TermsManager() = default;

@@ -160,6 +160,7 @@ void ChooseSexPopup::Choose(bool male) {
     // A card's button and the card itself both answer one touch; the popup chooses once.
     if (mbChosen) return;
     mbChosen = true;
+    mbChoiceMade = true;
     if (Profile* profile = Profile::GetInstance()) profile->PlayerSex = male;
     if (LocalisationManager* texts = LocalisationManager::GetInstance()) texts->SetPlayerSex(male);
     SelfDestroy();

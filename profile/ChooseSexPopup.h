@@ -30,6 +30,8 @@ public:
     SRScale9Node* GetFemaleCard() const { return mpFemaleCard; }
     engine::Label* GetTextLabel() const { return mpTextLabel; }
     engine::Label* GetHeaderLabel() const { return mpHeaderLabel; }
+    /// True once the player chose a sex; false when the popup was closed without a choice.
+    bool WasChoiceMade() const { return mbChoiceMade; }
 
 private:
     explicit ChooseSexPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeChooseSex) {}
@@ -47,5 +49,7 @@ private:
     engine::Label* mpHeaderLabel = nullptr;
     SRScale9Node* mpBackground = nullptr;
     SRGUIBackground* mpInnerPanel = nullptr;
+    /// Set by the first choice or close: the popup answers one of them only.
     bool mbChosen = false;
+    bool mbChoiceMade = false;
 };

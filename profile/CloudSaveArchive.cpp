@@ -23,9 +23,6 @@
 namespace {
 
 constexpr const char* kTag = "CloudSaveManager";
-// A document this large cannot come from the game; the bound stops a crafted entry from
-// inflating without end when a foreign container is inspected.
-constexpr size_t kMaxEntryData = 64u * 1024u * 1024u;
 // Which 20 of the 31 text characters enter the passphrase.
 constexpr size_t kPassphraseTextOffset = 7;
 
@@ -288,7 +285,7 @@ bool walkFindsEntry(archive* reader, const std::string& wanted) {
 
 // Reads until libarchive reports the end; a stored size is not trusted. libarchive hands out its
 // own blocks, which spares a copy and the many small inflate calls of a fixed little buffer.
-bool readEntryData(archive* reader, std::string* data) {
+bool readEntryData(archive* reader, std::string* data, size_t* decoded) {
     if (data) data->clear();
     size_t total = 0;
     for (;;) {
@@ -296,7 +293,10 @@ bool readEntryData(archive* reader, std::string* data) {
         size_t size = 0;
         la_int64_t offset = 0;
         int status = archive_read_data_block(reader, &block, &size, &offset);
-        if (status == ARCHIVE_EOF) return true;
+        if (status == ARCHIVE_EOF) {
+            if (decoded) *decoded = total;
+            return true;
+        }
         // A warning here is damage: libarchive reports a wrong checksum this way.
         if (status != ARCHIVE_OK) return false;
         // Blocks come in order; a gap (a sparse tar entry) reads as zeros.
@@ -309,6 +309,13 @@ bool readEntryData(archive* reader, std::string* data) {
         }
         total = end;
     }
+}
+
+bool isFolderEntry(archive_entry* entry) {
+    const char* path = archive_entry_pathname(entry);
+    const size_t length = path ? std::strlen(path) : 0;
+    return archive_entry_filetype(entry) == AE_IFDIR && length > 0 && path[length - 1] == '/' &&
+           (!archive_entry_size_is_set(entry) || archive_entry_size(entry) == 0);
 }
 
 size_t dataLength(const char* text, int64_t length) {
@@ -336,7 +343,10 @@ bool copyEntries(archive* reader, archive* writer, const Rebuild& rebuild, int& 
             readError |= ARCHIVE_FATAL;
             break;
         }
-        if (!isDocumentEntry(entry)) {
+        if (isFolderEntry(entry)) {
+            // Folders carry nothing; the store's archives name documents by their paths alone.
+            if (!discardEntryData(reader)) readError |= ARCHIVE_FATAL;
+        } else if (!isDocumentEntry(entry)) {
             // Nothing the store writes, and nothing a document read can use: it is left out rather
             // than failing the rebuild of every other document. (Loading never gets here: the
             // validity test counts such an entry as damage and a backup stands in.)
@@ -511,31 +521,67 @@ EntryRead readEntryFromMemory(const uint8_t* buffer, int32_t length, const std::
 // ---- The ZIP structure ---------------------------------------------------------------------------
 // libarchive reads a ZIP by its central directory and takes each entry's name from the local header,
 // without comparing the two; a flipped bit in either name then passes every check and the document
-// reads as absent. The store writes every archive itself, so the two must agree exactly.
+// reads as absent. So the two must agree exactly, and the entries' data must fill the space between
+// the headers: a size damaged to 0 would otherwise read as an empty document. Archives of outside
+// tools pass as well: their folder entries, and their zip64 records, are read like the rest.
 
 uint32_t le16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
 uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
+uint64_t le64(const uint8_t* p) { return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32); }
 
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint32_t kCentralSignature = 0x02014b50;
 constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kCentralHeaderSize = 46;
 constexpr size_t kEndRecordSize = 22;
+constexpr size_t kZip64LocatorSize = 20;
+constexpr size_t kZip64EndSize = 56;
 constexpr uint32_t kDataDescriptorFlag = 0x0008;
+constexpr uint32_t kZip64Extra = 0x0001;
+constexpr uint32_t kMarked32 = 0xffffffff;
 
 // A local header value agrees with the central one when equal, or when the sizes follow the data
 // (flag 3) and the local header leaves them 0.
-bool agrees(uint32_t local, uint32_t central, bool deferred) { return local == central || (deferred && local == 0); }
+bool agrees(uint64_t local, uint64_t central, bool deferred) { return local == central || (deferred && local == 0); }
 
-// True when the bytes are no ZIP (the tar and gzip forms are left to libarchive), or a ZIP whose
-// central directory and local headers agree on every entry's name, method, checksum and sizes.
-bool zipStructureAgrees(const uint8_t* bytes, size_t size) {
-    if (size < 4 || le32(bytes) != kLocalSignature) {
-        // An archive without entries is its end record alone.
-        return size < 4 || le32(bytes) != kEndSignature || size == kEndRecordSize;
+// Replaces each value marked 0xffffffff by its 64-bit form from the zip64 block of the extra field,
+// where the marked ones follow each other in the values' order. False when one is missing.
+bool resolveZip64(const uint8_t* extra, size_t length, uint64_t* values[], size_t count) {
+    bool marked = false;
+    for (size_t i = 0; i < count; ++i) marked = marked || *values[i] == kMarked32;
+    if (!marked) return true;
+    for (size_t at = 0; at + 4 <= length;) {
+        const uint32_t id = le16(extra + at);
+        const size_t blockSize = le16(extra + at + 2);
+        if (at + 4 + blockSize > length) return false;
+        if (id == kZip64Extra) {
+            size_t pos = at + 4;
+            for (size_t i = 0; i < count; ++i) {
+                if (*values[i] != kMarked32) continue;
+                if (pos + 8 > at + 4 + blockSize) return false;
+                *values[i] = le64(extra + pos);
+                pos += 8;
+            }
+            return true;
+        }
+        at += 4 + blockSize;
     }
-    // The end record, with the comment it announces ending the file exactly.
+    return false;
+}
+
+struct ZipDirectory {
+    uint64_t entries = 0;
+    uint64_t size = 0;
+    uint64_t offset = 0;
+    uint64_t end = 0;  ///< where the central directory must end
+};
+
+// The end record, with the comment it announces ending the file exactly, and the zip64 end record
+// when a locator stands before it.
+bool findDirectory(const uint8_t* bytes, size_t size, ZipDirectory& directory) {
     size_t end = std::string::npos;
     for (size_t at = size >= kEndRecordSize ? size - kEndRecordSize + 1 : 0; at-- > 0;) {
         if (le32(bytes + at) == kEndSignature && at + kEndRecordSize + le16(bytes + at + 20) == size) {
@@ -546,44 +592,105 @@ bool zipStructureAgrees(const uint8_t* bytes, size_t size) {
     }
     if (end == std::string::npos) return false;
     const uint8_t* record = bytes + end;
-    const uint32_t entries = le16(record + 10);
-    const uint32_t directorySize = le32(record + 12);
-    const uint32_t directoryOffset = le32(record + 16);
-    // ZIP64 (never written for archives of our size) keeps its true values elsewhere; libarchive's
-    // own tests stand for it.
-    if (entries == 0xffff || directorySize == 0xffffffff || directoryOffset == 0xffffffff) return true;
-    if (le16(record + 4) != 0 || le16(record + 6) != 0 || le16(record + 8) != entries) return false;
-    if (static_cast<uint64_t>(directoryOffset) + directorySize != end) return false;
-    size_t at = directoryOffset;
-    for (uint32_t i = 0; i < entries; ++i) {
-        if (at + kCentralHeaderSize > end || le32(bytes + at) != kCentralSignature) return false;
+    if (le16(record + 4) != 0 || le16(record + 6) != 0 || le16(record + 8) != le16(record + 10)) return false;
+    directory = {le16(record + 10), le32(record + 12), le32(record + 16), end};
+    if (end < kZip64LocatorSize || le32(bytes + end - kZip64LocatorSize) != kZip64LocatorSignature) {
+        return directory.entries != 0xffff && directory.size != kMarked32 && directory.offset != kMarked32;
+    }
+    const uint8_t* locator = bytes + end - kZip64LocatorSize;
+    const uint64_t recordAt = le64(locator + 8);
+    if (le32(locator + 4) != 0 || le32(locator + 16) > 1) return false;
+    if (recordAt > end - kZip64LocatorSize || end - kZip64LocatorSize - recordAt < kZip64EndSize) return false;
+    const uint8_t* zip64 = bytes + recordAt;
+    if (le32(zip64) != kZip64EndSignature || le64(zip64 + 4) > size ||
+        recordAt + 12 + le64(zip64 + 4) != end - kZip64LocatorSize)
+        return false;
+    if (le32(zip64 + 16) != 0 || le32(zip64 + 20) != 0 || le64(zip64 + 24) != le64(zip64 + 32)) return false;
+    // The classic record either agrees or marks its field as kept in the zip64 one.
+    const ZipDirectory wide{le64(zip64 + 32), le64(zip64 + 40), le64(zip64 + 48), recordAt};
+    if ((directory.entries != 0xffff && directory.entries != wide.entries) ||
+        (directory.size != kMarked32 && directory.size != wide.size) ||
+        (directory.offset != kMarked32 && directory.offset != wide.offset))
+        return false;
+    directory = wide;
+    return true;
+}
+
+// True when the bytes are no ZIP (the tar and gzip forms are left to libarchive), or a ZIP whose
+// central directory and local headers agree on every entry's name, method, checksum and sizes, whose
+// entries' data fill the archive up to the central directory, and whose declared sizes stay inside
+// the readers' bounds.
+bool zipStructureAgrees(const uint8_t* bytes, size_t size) {
+    if (size < 4 || le32(bytes) != kLocalSignature) {
+        // An archive without entries is its end record alone.
+        return size < 4 || le32(bytes) != kEndSignature || size == kEndRecordSize;
+    }
+    ZipDirectory directory;
+    if (!findDirectory(bytes, size, directory)) return false;
+    if (directory.entries > kMaxEntries || directory.offset > directory.end ||
+        directory.end - directory.offset != directory.size)
+        return false;
+    struct Span {
+        uint64_t start;
+        uint64_t dataEnd;
+        bool deferred;
+    };
+    std::vector<Span> spans;
+    spans.reserve(static_cast<size_t>(directory.entries));
+    uint64_t declared = 0;
+    uint64_t at = directory.offset;
+    for (uint64_t i = 0; i < directory.entries; ++i) {
+        if (at + kCentralHeaderSize > directory.end || le32(bytes + at) != kCentralSignature) return false;
         const uint8_t* central = bytes + at;
         const uint32_t flags = le16(central + 8);
         const uint32_t nameLength = le16(central + 28);
-        const size_t centralLength = kCentralHeaderSize + nameLength + le16(central + 30) + le16(central + 32);
-        if (at + centralLength > end) return false;
-        const uint32_t compressed = le32(central + 20);
-        const uint32_t localOffset = le32(central + 42);
-        if (localOffset == 0xffffffff || compressed == 0xffffffff || le32(central + 24) == 0xffffffff) {
-            at += centralLength;
-            continue;
-        }
-        if (static_cast<uint64_t>(localOffset) + kLocalHeaderSize > directoryOffset) return false;
+        const uint32_t extraLength = le16(central + 30);
+        const uint64_t centralLength = kCentralHeaderSize + nameLength + extraLength + le16(central + 32);
+        if (at + centralLength > directory.end) return false;
+        uint64_t uncompressed = le32(central + 24);
+        uint64_t compressed = le32(central + 20);
+        uint64_t localOffset = le32(central + 42);
+        uint64_t* centralValues[] = {&uncompressed, &compressed, &localOffset};
+        if (!resolveZip64(central + kCentralHeaderSize + nameLength, extraLength, centralValues, 3)) return false;
+        if (uncompressed > kMaxEntryData) return false;
+        declared += uncompressed;
+        if (declared > kMaxTotalData) return false;
+
+        if (localOffset > directory.offset || directory.offset - localOffset < kLocalHeaderSize) return false;
         const uint8_t* local = bytes + localOffset;
         if (le32(local) != kLocalSignature) return false;
-        const size_t localLength = kLocalHeaderSize + le16(local + 26) + le16(local + 28);
-        if (static_cast<uint64_t>(localOffset) + localLength + compressed > directoryOffset) return false;
+        const uint32_t localExtraLength = le16(local + 28);
+        const uint64_t localLength = kLocalHeaderSize + le16(local + 26) + localExtraLength;
+        if (localOffset + localLength > directory.offset) return false;
+        uint64_t localUncompressed = le32(local + 22);
+        uint64_t localCompressed = le32(local + 18);
+        uint64_t* localValues[] = {&localUncompressed, &localCompressed};
+        if (!resolveZip64(local + kLocalHeaderSize + le16(local + 26), localExtraLength, localValues, 2)) return false;
+        if (compressed > directory.offset - localOffset - localLength) return false;
         const bool deferred = (le16(local + 6) & kDataDescriptorFlag) != 0;
         if ((le16(local + 6) & 0x0001) != (flags & 0x0001) || le16(local + 8) != le16(central + 10)) return false;
-        if (!agrees(le32(local + 14), le32(central + 16), deferred) ||
-            !agrees(le32(local + 18), compressed, deferred) || !agrees(le32(local + 22), le32(central + 24), deferred))
+        if (!agrees(le32(local + 14), le32(central + 16), deferred) || !agrees(localCompressed, compressed, deferred) ||
+            !agrees(localUncompressed, uncompressed, deferred))
             return false;
         if (le16(local + 26) != nameLength ||
             std::memcmp(local + kLocalHeaderSize, central + kCentralHeaderSize, nameLength) != 0)
             return false;
+        spans.push_back({localOffset, localOffset + localLength + compressed, deferred});
         at += centralLength;
     }
-    return at == end;
+    if (at != directory.end) return false;
+    // Each entry's data ends where the next entry begins, or the central directory, but for the data
+    // descriptor that follows it when the sizes come after the data (with or without its signature,
+    // with 32- or 64-bit sizes).
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    if (spans.empty() || spans.front().start != 0) return spans.empty() && directory.offset == 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const uint64_t next = i + 1 < spans.size() ? spans[i + 1].start : directory.offset;
+        if (next < spans[i].dataEnd) return false;
+        const uint64_t gap = next - spans[i].dataEnd;
+        if (spans[i].deferred ? (gap != 12 && gap != 16 && gap != 20 && gap != 24) : gap != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -668,15 +775,24 @@ bool CloudSaveManager::isValidArchive(const uint8_t* buffer, int32_t length) {
     // entries, and the loader must see that while a backup can still stand in. Every walk of the
     // store reads the entries it passes, so each one retraces this walk and cannot fail after it.
     // A warning on a header is damage too (sizes that differ between the two directories), and so
-    // is any entry that is no document: the store writes nothing else, and a rebuild would drop it.
+    // is any entry that is neither a document nor a folder, or whose data decodes to another size
+    // than its header declares. The entries' number and their data together are bounded as well.
     int error = 0;
     archive* reader = openArchiveReaderInMemory(buffer, length, error);
     if (error == 0) {
         archive_entry* entry = nullptr;
+        size_t entries = 0;
+        size_t total = 0;
         for (;;) {
             int status = archive_read_next_header(reader, &entry);
             if (status == ARCHIVE_EOF) break;
-            if (status != ARCHIVE_OK || !isDocumentEntry(entry) || !discardEntryData(reader)) {
+            size_t decoded = 0;
+            bool ok = status == ARCHIVE_OK && ++entries <= kMaxEntries &&
+                      (isDocumentEntry(entry) || isFolderEntry(entry)) && readEntryData(reader, nullptr, &decoded);
+            ok = ok && (!archive_entry_size_is_set(entry) ||
+                        static_cast<uint64_t>(archive_entry_size(entry)) == static_cast<uint64_t>(decoded));
+            total += decoded;
+            if (!ok || total > kMaxTotalData) {
                 error |= ARCHIVE_FATAL;
                 break;
             }

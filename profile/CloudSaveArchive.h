@@ -41,6 +41,12 @@ namespace cloudsave {
 
 constexpr size_t kCopyBlock = 1024;
 constexpr size_t kFileReadBlock = 512;
+// What a reader accepts of one archive. No document of the game comes near these; they stop a
+// crafted or damaged container from inflating without end. The writers hold to the same bounds, so
+// that nothing is written that a reader would then refuse.
+constexpr size_t kMaxEntryData = 64u * 1024u * 1024u;  ///< one entry's decoded data
+constexpr size_t kMaxTotalData = 64u * 1024u * 1024u;  ///< all entries' decoded data together
+constexpr size_t kMaxEntries = 10000;                  ///< entries of one archive, folders included
 
 /// Logs "[file line N] message" through the tracking log and ends the program with status 1.
 [[noreturn]] void fatalExit(const char* file, int line, const char* message);
@@ -86,10 +92,14 @@ Step nextEntry(archive* reader, archive_entry** entry);
 std::string entryName(archive_entry* entry);
 /// Walks the headers until one has the (normalised) name `wanted`.
 bool walkFindsEntry(archive* reader, const std::string& wanted);
-/// Reads the current entry's data to its end (null `data`: only reads past it).
-bool readEntryData(archive* reader, std::string* data);
+/// Reads the current entry's data to its end (null `data`: only reads past it); `decoded` (if given)
+/// receives the number of bytes the data decoded to.
+bool readEntryData(archive* reader, std::string* data, size_t* decoded = nullptr);
 inline bool readEntryData(archive* reader, std::string& data) { return readEntryData(reader, &data); }
 inline bool discardEntryData(archive* reader) { return readEntryData(reader, nullptr); }
+/// A folder entry as outside ZIP tools write them: a directory whose name ends in "/", without data.
+/// It holds no document; readers pass over it and a rebuild leaves it out.
+bool isFolderEntry(archive_entry* entry);
 
 /// The stored length of a text: -1 means the zero-terminated text with its NUL.
 size_t dataLength(const char* text, int64_t length);

@@ -86,11 +86,31 @@ bool flushAndClose(FILE* file) {
     return ok;
 }
 
+enum class FileKind { Missing, Regular, Other };
+
+FileKind fileKind(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileKind::Missing : FileKind::Other;
+    return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+// The temporary file, opened for writing. Something other than a file at its name (a folder with
+// files in it, say) would fail every write from now on: it is set aside like a damaged container.
+FILE* openTempFile() {
+    const std::string temp = CloudSaveManager::getTempPath();
+    FILE* file = CloudSaveManager::openFile(temp, "wb");
+    if (file) return file;
+    struct stat info {};
+    if (::lstat(temp.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+    if (SetAside::SetAsideFile(temp, "no regular file at the temporary name").empty()) return nullptr;
+    return CloudSaveManager::openFile(temp, "wb");
+}
+
 // The whole file at the temporary path, synced; the caller renames it over its target. A failed
 // write leaves no temporary file behind, so a full disk gets its space back at once.
 bool writeTempFile(const uint8_t* header, size_t headerSize, const uint8_t* data, int32_t length) {
     const std::string temp = CloudSaveManager::getTempPath();
-    FILE* file = CloudSaveManager::openFile(temp, "wb");
+    FILE* file = openTempFile();
     if (!file) return false;
     bool ok = true;
     if (headerSize > 0 && std::fwrite(header, 1, headerSize, file) != headerSize) ok = false;
@@ -110,15 +130,9 @@ bool commitTempFile(const std::string& path) {
     return CloudSaveManager::syncDirectoryOf(path);
 }
 
-enum class FileKind { Missing, Regular, Other };
-
-FileKind fileKind(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileKind::Missing : FileKind::Other;
-    return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
-}
-
-enum class ContainerRead { Missing, Read, Damaged };
+// Damaged: the file is there but holds no usable container. Unopenable: it could not be opened
+// (permissions, too many open files, an I/O error), which says nothing about what it holds.
+enum class ContainerRead { Missing, Read, Damaged, Unopenable };
 
 // Where an archive of the given size is read to, or null when it is too large for it.
 using Room = std::function<uint8_t*(size_t size)>;
@@ -152,8 +166,9 @@ ContainerRead readContainer(const std::string& path, bool headed, const Room& ro
     }
     FILE* file = CloudSaveManager::openFile(path, "rb");
     if (!file) {
+        if (errno == ENOENT) return ContainerRead::Missing;
         why = std::string("cannot be opened: ") + std::strerror(errno);
-        return ContainerRead::Damaged;
+        return ContainerRead::Unopenable;
     }
     long size = -1;
     if (fseeko(file, 0, SEEK_END) == 0) size = static_cast<long>(ftello(file));
@@ -245,8 +260,16 @@ void CloudSaveManager::setAsideDamaged(const std::string& path, const std::strin
     if (stillThere) *stillThere = !moved;
 }
 
-bool CloudSaveManager::clearWayForContainer(const std::string& path, bool& knownDamaged, bool& fitForBackup) {
+bool CloudSaveManager::clearWayForContainer(const std::string& path, bool& knownDamaged, bool unopenable,
+                                            bool& fitForBackup) {
     fitForBackup = false;
+    // A container that could not be opened when it was loaded may hold a newer save than the one in
+    // memory: it stays as it is, however it answers now.
+    if (unopenable) {
+        ENGINE_ERROR(kTag, "CloudSaveManager: %s could not be opened when it was loaded; not written over",
+                     path.c_str());
+        return false;
+    }
     FileKind kind = fileKind(path);
     if (kind == FileKind::Missing) {
         knownDamaged = false;
@@ -258,9 +281,17 @@ bool CloudSaveManager::clearWayForContainer(const std::string& path, bool& known
             fitForBackup = true;
             return true;
         }
+        if (errno == ENOENT) return true;
+        ENGINE_ERROR(kTag, "CloudSaveManager: %s cannot be opened (%s); left in place and not written over",
+                     path.c_str(), std::strerror(errno));
+        return false;
     }
-    setAsideDamaged(path, knownDamaged ? "found damaged when loaded" : "no regular readable file", &knownDamaged);
+    setAsideDamaged(path, knownDamaged ? "found damaged when loaded" : "no regular file", &knownDamaged);
     return !knownDamaged;
+}
+
+void CloudSaveManager::leaveUnopenable(const std::string& path, const std::string& why) {
+    ENGINE_ERROR(kTag, "CloudSaveManager: %s %s; left in place and not written over", path.c_str(), why.c_str());
 }
 
 // ---- Loading ------------------------------------------------------------------------------------------
@@ -275,6 +306,7 @@ void CloudSaveManager::loadSaveContainer() {
         bool valid = false;
         bool damaged = false;
         mbSaveContainerDamaged = false;
+        bool unopenable = false;
         for (int index = 0; index < 3 && !valid; ++index) {
             if (index == 1)
                 ENGINE_LOG(kTag,
@@ -287,6 +319,13 @@ void CloudSaveManager::loadSaveContainer() {
                 readContainer(candidates[index], true, growingRoom(mvSaveMemoryArchive), length, version, why);
             miSaveMemoryArchiveUsed = read == ContainerRead::Damaged ? -1 : length;
             if (read == ContainerRead::Missing) continue;
+            if (read == ContainerRead::Unopenable) {
+                // No sign of damage: the copy stays, and the container is not replaced this session.
+                leaveUnopenable(candidates[index], why);
+                mbSaveContainerUnopenable = mbSaveContainerUnopenable || index == 0;
+                unopenable = damaged = true;
+                continue;
+            }
             if (read == ContainerRead::Read) {
                 if (version < 0)
                     why = "negative version";
@@ -304,8 +343,12 @@ void CloudSaveManager::loadSaveContainer() {
         }
         ENGINE_LOG(kTag, "CloudSaveManager::readSave isValid=%d vrnversion=%d", valid ? 1 : 0, version);
         // What was found unreadable stays said until a load finds a save again; the loads in between
-        // find nothing, since the damaged copies are aside.
+        // find nothing, since the damaged copies are aside (a copy that could not be opened counts
+        // as unreadable too, so that the game does not take the missing save for a first start).
         if (valid || damaged) mbSaveUnreadable = !valid;
+        // With nothing read, a copy that could not be opened may be the only save there is: no
+        // write replaces or rotates any of them.
+        if (!valid && unopenable) mbSaveContainerUnopenable = true;
         if (!valid) {
             // Nothing readable: the game goes on without documents, and what could not be read is
             // kept aside. The next read looks again, and finds what a write has stored by then.
@@ -335,6 +378,10 @@ void CloudSaveManager::loadCacheContainer() {
         // The cache holds nothing the server cannot send again; a damaged one is kept aside and the
         // game goes on with an empty cache.
         if (read == ContainerRead::Damaged) setAsideDamaged(path, why, &mbCacheContainerDamaged);
+        if (read == ContainerRead::Unopenable) {
+            leaveUnopenable(path, why);
+            mbCacheContainerUnopenable = true;
+        }
         std::fill(mvCacheMemoryArchive.begin(), mvCacheMemoryArchive.end(), 0);
         miCacheMemoryArchiveUsed = 0;
     });
@@ -357,9 +404,9 @@ bool CloudSaveManager::writeSaveContainer() {
             return;
         }
         bool fitForBackup = false;
-        if (!clearWayForContainer(path, mbSaveContainerDamaged, fitForBackup)) {
+        if (!clearWayForContainer(path, mbSaveContainerDamaged, mbSaveContainerUnopenable, fitForBackup)) {
             removeFile(getTempPath());
-            ENGINE_ERROR(kTag, "CloudSaveManager::dumpSaveContentsToFile - damaged container in the way; not written");
+            ENGINE_ERROR(kTag, "CloudSaveManager::dumpSaveContentsToFile - container in the way; not written");
             return;
         }
         if (fitForBackup && !backupFile(path, getLocalSavePath())) {
@@ -384,7 +431,7 @@ bool CloudSaveManager::writeCacheContainer() {
     coordinatedCacheWrite([this, &result](const std::string& path, bool usable) {
         if (!usable) return;
         bool fitForBackup = false;
-        if (!clearWayForContainer(path, mbCacheContainerDamaged, fitForBackup)) return;
+        if (!clearWayForContainer(path, mbCacheContainerDamaged, mbCacheContainerUnopenable, fitForBackup)) return;
         result = writeMemoryToFile(path, mvCacheMemoryArchive.data(), miCacheMemoryArchiveUsed);
     });
     return result;
@@ -396,9 +443,9 @@ namespace {
 
 // The public readers' results: the archive's length, 0 for a file that cannot be opened, -1 for one
 // that is too large, reads short or is no regular file.
-int32_t readResult(ContainerRead read, int32_t length, const std::string& why) {
+int32_t readResult(ContainerRead read, int32_t length) {
     if (read == ContainerRead::Read) return length;
-    if (read == ContainerRead::Missing || why.rfind("cannot be opened", 0) == 0) return 0;
+    if (read == ContainerRead::Missing || read == ContainerRead::Unopenable) return 0;
     return -1;
 }
 
@@ -409,7 +456,7 @@ int32_t CloudSaveManager::readVRNFileToMemory(const std::string& path, uint8_t* 
     std::string why;
     int32_t length = 0;
     ContainerRead read = readContainer(path, true, fixedRoom(buffer, capacity), length, version, why);
-    return readResult(read, length, why);
+    return readResult(read, length);
 }
 
 int32_t CloudSaveManager::readVRNFileToBuffer(const std::string& path, std::vector<uint8_t>& buffer, int32_t& version) {
@@ -443,7 +490,7 @@ int32_t CloudSaveManager::readFileToMemory(const std::string& path, uint8_t* buf
     int32_t length = 0;
     int32_t version = 0;
     ContainerRead read = readContainer(path, false, fixedRoom(buffer, capacity), length, version, why);
-    return readResult(read, length, why);
+    return readResult(read, length);
 }
 
 bool CloudSaveManager::writeMemoryToFile(const std::string& path, const uint8_t* data, int32_t length) {
@@ -522,8 +569,9 @@ bool CloudSaveManager::doesFileExist(const std::string& path) {
 }
 
 void CloudSaveManager::createEmptyArchiveIfPossible(const std::string& path) {
-    if (doesFileExist(path)) return;
-    FILE* file = openFile(getTempPath(), "wb");
+    // A file that is there but cannot be opened is not replaced either.
+    if (doesFileExist(path) || fileKind(path) != FileKind::Missing) return;
+    FILE* file = openTempFile();
     if (!file) return;
     int error = 0;
     archive* writer = openEncryptedArchiveWriterOnFile(file, error);
@@ -555,20 +603,51 @@ int32_t CloudSaveManager::getSaveVRNFileVersion() {
 
 // ---- The settings container ---------------------------------------------------------------------------
 
+namespace {
+
+// Whether the file at `path` is a container the readers take: within the size bound, and an archive
+// that passes the validity test.
+bool readersAccept(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    int32_t version = 0;
+    const int32_t length = CloudSaveManager::readVRNFileToBuffer(path, bytes, version);
+    return length > 0 && CloudSaveManager::isValidArchive(bytes.data(), length);
+}
+
+}  // namespace
+
 bool CloudSaveManager::writeArchive(const std::string& path, const std::string& name, const char* text,
                                     int64_t length) {
     std::string entry = normalizeEntryName(name);
     if (entry.empty()) return false;
     Rebuild rebuild{&entry, text ? text : "", dataLength(text, length), true};
-    FILE* temp = openFile(getTempPath(), "wb");
-    if (!temp) return false;
+    // The readers refuse a document past their bound, and then the whole container with it.
+    if (rebuild.size > kMaxEntryData) {
+        ENGINE_ERROR(kTag,
+                     "CloudSaveManager::writeArchive %s in %s: %zu bytes is more than a container may hold; "
+                     "the container is kept as it was",
+                     entry.c_str(), path.c_str(), rebuild.size);
+        return false;
+    }
+    FILE* container = openFile(path, "rb");
+    if (!container && errno != ENOENT) {
+        ENGINE_ERROR(kTag,
+                     "CloudSaveManager::writeArchive %s cannot be opened (%s); left in place and not written over",
+                     path.c_str(), std::strerror(errno));
+        return false;
+    }
+    FILE* temp = openTempFile();
+    if (!temp) {
+        if (container) std::fclose(container);
+        return false;
+    }
     int writeError = 0;
     archive* writer = openEncryptedArchiveWriterOnFile(temp, writeError);
     CHECK_ARCHIVE_ERROR(writer, writeError);
     int readError = 0;
     bool replaced = false;
-    if (writeError == 0) {
-        if (FILE* container = openFile(path, "rb")) {
+    if (container) {
+        if (writeError == 0) {
             FileSource source;
             archive* reader = openArchiveReaderOnFile(container, source, readError);
             CHECK_ARCHIVE_ERROR(reader, readError);
@@ -576,8 +655,8 @@ bool CloudSaveManager::writeArchive(const std::string& path, const std::string& 
             int freed = archive_read_free(reader);
             CHECK_CLOSED_ARCHIVE_ERROR(freed);
             readError |= freed;
-            std::fclose(container);
         }
+        std::fclose(container);
     }
     if (writeError == 0 && !replaced) writeNewEntry(writer, entry, rebuild.data, rebuild.size, writeError);
     int closed = closeWriter(writer);
@@ -586,6 +665,15 @@ bool CloudSaveManager::writeArchive(const std::string& path, const std::string& 
     bool written = flushAndClose(temp);
     // A failed or short write of the new container never replaces the old one.
     if (writeError != 0 || !written) {
+        removeFile(getTempPath());
+        return false;
+    }
+    // Nor does one that the readers would refuse (past the bounds on the entries together).
+    if (!readersAccept(getTempPath())) {
+        ENGINE_ERROR(kTag,
+                     "CloudSaveManager::writeArchive %s with %s would not read back; the container is kept as "
+                     "it was",
+                     path.c_str(), entry.c_str());
         removeFile(getTempPath());
         return false;
     }
@@ -604,7 +692,12 @@ bool CloudSaveManager::writeArchive(const std::string& path, const std::string& 
 
 std::string CloudSaveManager::readArchive(const std::string& path, const std::string& name) {
     FILE* container = openFile(path, "rb");
-    if (!container) return "";
+    if (!container) {
+        if (errno != ENOENT)
+            ENGINE_ERROR(kTag, "CloudSaveManager::readArchive %s cannot be opened (%s)", path.c_str(),
+                         std::strerror(errno));
+        return "";
+    }
     std::string wanted = normalizeEntryName(name);
     FileSource source;
     int error = 0;
@@ -641,7 +734,7 @@ std::string CloudSaveManager::readArchive(const std::string& path, const std::st
 bool CloudSaveManager::removeArchive(const std::string& path, const std::string& name) {
     FILE* container = openFile(path, "rb");
     if (!container) return false;
-    FILE* temp = openFile(getTempPath(), "wb");
+    FILE* temp = openTempFile();
     if (!temp) {
         std::fclose(container);
         return false;

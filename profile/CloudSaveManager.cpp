@@ -92,12 +92,12 @@ bool CloudSaveManager::removeCache(const std::string& name, bool defer) {
 
 std::string CloudSaveManager::readSave(const std::string& name) {
     if (!IsSaveInitialized()) return "";
-    if (isArchiveEmpty(mvSaveMemoryArchive)) loadSaveContainer();
+    if (isArchiveEmpty(mvSaveMemoryArchive) && !mbSaveContainerUnopenable) loadSaveContainer();
     return readMemoryArchive(mvSaveMemoryArchive.data(), miSaveMemoryArchiveUsed, name);
 }
 
 std::string CloudSaveManager::readCache(const std::string& name) {
-    if (isArchiveEmpty(mvCacheMemoryArchive)) loadCacheContainer();
+    if (isArchiveEmpty(mvCacheMemoryArchive) && !mbCacheContainerUnopenable) loadCacheContainer();
     return readMemoryArchive(mvCacheMemoryArchive.data(), miCacheMemoryArchiveUsed, name);
 }
 
@@ -147,7 +147,10 @@ int32_t CloudSaveManager::rebuild(Family family, const std::string& name, const 
                                   bool remove) {
     const bool save = family == Family::Save;
     // A change before the first read would otherwise build on nothing and replace every stored document.
-    if (isArchiveEmpty(save ? mvSaveMemoryArchive : mvCacheMemoryArchive)) {
+    // After a load that could not open the container, what is on the disk stays unread until the next
+    // start (or storage switch): a late read would meet a game that already began without it.
+    if (isArchiveEmpty(save ? mvSaveMemoryArchive : mvCacheMemoryArchive) &&
+        !(save ? mbSaveContainerUnopenable : mbCacheContainerUnopenable)) {
         if (save)
             loadSaveContainer();
         else
@@ -172,6 +175,18 @@ int32_t CloudSaveManager::rebuild(Family family, const std::string& name, const 
                                                                capacity, change, &written);
         if (result.written >= 0) {
             if (!list.valid) list.takeFrom(written);
+            // The readers refuse an archive past these bounds, and would fall back to an older copy:
+            // such a change is not stored. The list already follows it, so it is read back next time.
+            size_t total = 0;
+            for (const auto& stored : list.entries) total += stored.data.size();
+            if (total > kMaxTotalData || list.entries.size() > kMaxEntries) {
+                ENGINE_ERROR(kTag,
+                             "CloudSaveManager: %s would make the %s archive hold %zu bytes in %zu entries, more "
+                             "than it may; not stored",
+                             entry.c_str(), save ? "save" : "cache", total, list.entries.size());
+                list.clear();
+                return -1;
+            }
             return result.written;
         }
         if (!result.outgrew || mvTempMemoryArchive.size() >= kBound) return -1;
@@ -204,6 +219,7 @@ bool CloudSaveManager::finishChange(Family family, int32_t rebuiltUsed, bool def
 void CloudSaveManager::deleteWholeSave() {
     std::fill(mvSaveMemoryArchive.begin(), mvSaveMemoryArchive.end(), 0);
     miSaveMemoryArchiveUsed = 0;
+    mbSaveContainerUnopenable = false;
     mpSaveEntries->clear();
     // What was pending belonged to the save just deleted.
     mbSaveArchiveChanged = false;
@@ -226,7 +242,9 @@ void CloudSaveManager::clearArchivesInMemory(bool keepChangedCache) {
     mpSaveEntries->clear();
     mbSaveArchiveChanged = false;
     mbSaveUnreadable = false;
+    mbSaveContainerUnopenable = false;
     if (keepChangedCache && mbCacheArchiveChanged) return;
+    mbCacheContainerUnopenable = false;
     std::fill(mvCacheMemoryArchive.begin(), mvCacheMemoryArchive.end(), 0);
     miCacheMemoryArchiveUsed = 0;
     mpCacheEntries->clear();
@@ -242,6 +260,7 @@ void CloudSaveManager::replaceSaveArchive(const uint8_t* data, int32_t length) {
     mpSaveEntries->clear();
     mbSaveArchiveChanged = false;
     mbSaveUnreadable = false;
+    mbSaveContainerUnopenable = false;
 }
 
 // ---- Settings document ------------------------------------------------------------------------------
@@ -260,7 +279,7 @@ bool CloudSaveManager::doesSettingExist(const std::string& name) { return doesAr
 
 void CloudSaveManager::startTransaction() { ++miTransactionCount; }
 
-void CloudSaveManager::finishTransaction() {
+bool CloudSaveManager::finishTransaction() {
     if (miTransactionCount <= 0) {
         // An unmatched finish would leave the count below zero and let the next transaction write early.
         ENGINE_ERROR(kTag, "CloudSaveManger::finishSaveTransaction without an open transaction");
@@ -268,11 +287,11 @@ void CloudSaveManager::finishTransaction() {
     } else {
         --miTransactionCount;
     }
-    if (mbSceneTransitionTransaction || miTransactionCount > 0) return;
+    if (mbSceneTransitionTransaction || miTransactionCount > 0) return true;
     ENGINE_LOG(kTag, "CloudSaveManger::finishSaveTransaction received %d save calls inside transaction",
                miSaveCallsInTransaction);
     miSaveCallsInTransaction = 0;
-    dumpSaveContentsToFile();
+    return dumpSaveContentsToFile() || !mbSaveDumpingEnabled;
 }
 
 void CloudSaveManager::startSceneTransitionTransaction() {

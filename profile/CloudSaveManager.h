@@ -76,7 +76,10 @@ public:
 
     // Transactions and container writes.
     void startTransaction();
-    void finishTransaction();
+    /// Closes one; the last one runs the write step. True when the write step succeeded or the write
+    /// is still put off (a transaction is open, or container writes are not enabled yet, so the change
+    /// waits in memory), false when it failed.
+    bool finishTransaction();
     void startSceneTransitionTransaction();
     void finishSceneTransitionTransaction();
     bool isSceneTransitionTransactionInProgress() const { return mbSceneTransitionTransaction; }
@@ -195,7 +198,8 @@ public:
     int32_t getSaveMemoryArchiveUsed() const { return miSaveMemoryArchiveUsed; }
     bool isSaveArchiveChanged() const { return mbSaveArchiveChanged; }
     /// A load of the save container found copies of the save but none that reads (they were set
-    /// aside, and the archive started without documents), and no load has found a save since.
+    /// aside, or left in place when they could not be opened, and the archive started without
+    /// documents), and no load has found a save since.
     bool isSaveUnreadable() const { return mbSaveUnreadable; }
     bool isCacheArchiveChanged() const { return mbCacheArchiveChanged; }
 
@@ -217,9 +221,12 @@ private:
     /// Moves a damaged container out of the way under a name that says so. When it cannot be moved,
     /// `stillThere` (if given) is set, so that no write replaces it or copies it over a backup.
     static void setAsideDamaged(const std::string& path, const std::string& why, bool* stillThere);
-    /// Before a container is replaced: a file there that is no regular readable file, or that the load
-    /// found damaged, is set aside first. False when it could not be.
-    static bool clearWayForContainer(const std::string& path, bool& knownDamaged, bool& fitForBackup);
+    /// Before a container is replaced: a file there that is no regular file, or that the load found
+    /// damaged, is set aside first. False when it could not be, and when the container cannot be opened
+    /// now or could not be when it was loaded (`unopenable`): such a file is never written over.
+    static bool clearWayForContainer(const std::string& path, bool& knownDamaged, bool unopenable, bool& fitForBackup);
+    /// The log line of a copy that could not be opened and is left where it is.
+    static void leaveUnopenable(const std::string& path, const std::string& why);
 
     // Storage switch and foreground synchronisation (CloudSaveManagerStorage.cpp).
     void resetForStorageSwitch();
@@ -254,6 +261,11 @@ private:
     // A container the load found damaged but could not set aside: no write may replace it.
     bool mbSaveContainerDamaged = false;
     bool mbCacheContainerDamaged = false;
+    // A load could not open the container (or, with nothing read, one of its backups): what is on the
+    // disk may hold more than memory does, so neither a reload nor a write touches it until the
+    // archives are cleared (a storage switch, a deleted save) or the game starts again.
+    bool mbSaveContainerUnopenable = false;
+    bool mbCacheContainerUnopenable = false;
     bool mbSaveUnreadable = false;
     // The entries of each archive as its last rebuild wrote them, so that the next rebuild need not
     // read the archive back; emptied whenever the archive changes any other way.

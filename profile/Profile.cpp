@@ -78,13 +78,14 @@ void Profile::init() {
 
 int Profile::SaveProfile() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
-    if (!store) return 0;
+    if (!store) return kSaveLoadFailure;
     store->startTransaction();
-    if (Save() == kSaveLoadSuccess) {
+    const int saved = Save();
+    if (saved == kSaveLoadSuccess) {
         if (AchievementManager* achievements = AchievementManager::GetInstance()) achievements->SaveAchievements();
     }
-    store->finishTransaction();
-    return 0;
+    const bool written = store->finishTransaction();
+    return saved == kSaveLoadSuccess && written ? kSaveLoadSuccess : kSaveLoadFailure;
 }
 
 void Profile::InitializeAlmanacMaps() {

@@ -49,6 +49,13 @@ public:
     static constexpr const char* kDocumentName = "profile.vrn";
     /// The rate-game popup counts its showings in periods of two days.
     static constexpr int32_t kRateGamePeriod = 172800;
+    /// Far beyond any level the game reaches; a loaded level, and a village's level offset, stay
+    /// within it, so that level arithmetic never overflows.
+    static constexpr int32_t kMaxLevel = 10000;
+    /// Far beyond the workers of one kind a player can employ; loaded and added counts stay within it.
+    static constexpr int32_t kMaxWorkersOfAKind = 10000;
+    /// Where the kingdom map stands before the player first moves it.
+    static constexpr engine::Vec2 kDefaultVillagePosition{158.f, 497.f};
 
     // ---- life cycle ----------------------------------------------------------------------------
     /// Null before Create and after Cleanup.
@@ -65,9 +72,12 @@ public:
 
     /// Loads the document and settles the result: loaded, fresh start, or left unloaded.
     void init();
-    /// Writes the profile and then the achievements inside one save transaction.
+    /// Writes the profile and then the achievements inside one save transaction: 0 when the store took
+    /// the profile and wrote it (or put the write off, inside a larger transaction or before container
+    /// writes are enabled), 3 when the document or the container write failed.
     int SaveProfile();
-    /// Writes "profile.vrn"; always 0.
+    /// Hands "profile.vrn" to the store: 0 when it was stored, 3 when the writer or the store failed
+    /// (the last good document then stays stored).
     int Save() override;
     /// Reads "profile.vrn": 0 loaded, 1 no document, 3 unreadable (the document is set aside).
     int Load() override;
@@ -272,8 +282,13 @@ public:
     static bool CompareIntVectors(const std::vector<int32_t>* a, const std::vector<int32_t>* b);
     /// The level-up's offer steps: overrides cleared, the new level's promotion compared with the last.
     void ApplyLevelUpPromotion();
+    /// A purchase report without the store's transaction id: paid for this call only (logged).
     void HandleInAppTransaction(bool succeeded, bool restored, bool reapplied, InAppDefinition* definition,
                                 const std::string& text);
+    /// With the store's transaction id: a consumable is paid once per id, across restarts (the ids paid
+    /// are saved with the profile); `text` is the platform's free text, which nothing relies on.
+    void HandleInAppTransaction(bool succeeded, bool restored, bool reapplied, InAppDefinition* definition,
+                                const std::string& text, const std::string& transactionId);
     /// The caller sends and owns the returned events.
     std::vector<VRNEvent*> ProcessNonConsumableIAP(InAppDefinition* definition);
     void RegisterNonConsumableIAPPurchase(int id);
@@ -287,6 +302,13 @@ public:
     /// Records a paid-out consumable transaction; the oldest ids go beyond the bound.
     void RecordInAppTransaction(const std::string& transactionId);
     static constexpr size_t kMaxGrantedInAppTransactions = 200;
+    /// The flags of `InAppOneTimeOffers`.
+    enum OneTimeOffer : size_t {
+        kOneTimeOfferLike = 0,
+        kOneTimeOfferFollow = 1,
+        kOneTimeOfferRate = 2,
+        kOneTimeOfferCrossPromotion = 3,
+    };
 
     // ==== members ===============================================================================
     // Life cycle and player.
@@ -330,7 +352,7 @@ public:
     int32_t CurrentLand = -1;
     LandDefinition* CurrentLandDefinition = nullptr;  // runtime
     int32_t CurrentBoard = -1;                        // BoardMode
-    engine::Vec2 CurrentVillagePosition{158.f, 497.f};
+    engine::Vec2 CurrentVillagePosition = kDefaultVillagePosition;
     int32_t LastActiveVillageID = -1;
     bool IsLastActiveVillageLocked = false;
     bool PlayerOnKingdom = false;
@@ -408,7 +430,7 @@ public:
     double InappsValueSum = 0.0;
     std::vector<int32_t> PurchasedNonConsumableIAPs;
     std::vector<std::string> GrantedInAppTransactions;  // oldest first, bounded
-    std::array<bool, 4> InAppOneTimeOffers{};           // like, follow, rate, cross-promotion
+    std::array<bool, 4> InAppOneTimeOffers{};           // like, follow, rate, cross-promotion; set once paid or opened
     std::vector<int32_t> AlreadySeenSpecialOffers;
     int32_t DailyIAPIndex = -1;
     int32_t DailyIAPDay = -1;

@@ -58,6 +58,7 @@ void Profile::IncreaseRunesBy(int amount, const std::string&) {
     SetRunes(clampToInt(static_cast<int64_t>(Runes) + amount));
 }
 
+// The balances reach the analytics SDK (SetFuseboxxCurrency) with the analytics bridge.
 void Profile::SetGold(int gold) {
     Gold = gold;
     GoldUnlocked = GoldUnlocked || gold != 0;
@@ -110,6 +111,7 @@ int Profile::GetCurrencyValueForEntity(BaseEntity* entity) const {
 
 bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& source) {
     if (GetCurrencyValue(currencyType) < amount) return false;
+    // The top bar's refresh of the charged currency's part joins here with the top bar's UpdateParts.
     switch (currencyType) {
         case 3:
             ChangeInfluencePoints(-amount, false, source);
@@ -159,7 +161,7 @@ ExpUpdateResult Profile::UpdateExp(float seconds) {
 
     ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + (ExpCurrent - NextLevelExpLimit));
     ExpCurrent = NextLevelExpLimit;
-    ++Level;
+    if (Level < INT32_MAX) ++Level;
     CalculateXP();
     if (const Config* config = Config::GetInstance()) {
         const auto row = static_cast<unsigned>(std::max(Level, 0));
@@ -173,7 +175,10 @@ ExpUpdateResult Profile::UpdateExp(float seconds) {
 void Profile::CalculateXP() {
     const Config* config = Config::GetInstance();
     if (!config) return;
-    int32_t level = ActiveVillageLevelIncrease > 1 ? Level - (ActiveVillageLevelIncrease - 1) : Level;
+    int32_t level =
+        ActiveVillageLevelIncrease > 1
+            ? clampToInt(static_cast<int64_t>(Level) - (static_cast<int64_t>(ActiveVillageLevelIncrease) - 1))
+            : Level;
     if (level <= 1) level = 1;
     const auto row = static_cast<unsigned>(level);
     uint32_t next = config->GetExpLevelValue(row + 1);
@@ -192,7 +197,7 @@ void Profile::CalculateXP() {
     LevelStartExpLimit = start;
 }
 
-int Profile::GetLocalLevel() const { return Level - ActiveVillageLevelIncrease; }
+int Profile::GetLocalLevel() const { return clampToInt(static_cast<int64_t>(Level) - ActiveVillageLevelIncrease); }
 
 int Profile::GetActiveVillageStartingLevel() const { return GetVillageStartingLevel(LastActiveVillageID); }
 

@@ -25,6 +25,9 @@
 namespace {
 
 constexpr const char* kTag = "Profile";
+// Village states run from 0 (not started) to 4 (endless mode).
+constexpr int32_t kVillageStateNotStarted = 0;
+constexpr int32_t kVillageStateEndless = 4;
 
 using Value = rapidjson::Value;
 using Writer = jsonwrite::Writer;
@@ -56,26 +59,61 @@ private:
 
 const Value* member(const Members& members, const char* key) { return members.find(key); }
 
-/// Any JSON number as a 32-bit integer: integers keep their low 32 bits, fractions are cut toward
-/// zero and held inside the int range.
-int32_t numberAsInt(const Value& v) {
-    if (v.IsInt()) return v.GetInt();
-    if (v.IsUint()) return static_cast<int32_t>(v.GetUint());
-    if (v.IsInt64()) return static_cast<int32_t>(static_cast<uint32_t>(v.GetInt64()));
-    if (v.IsUint64()) return static_cast<int32_t>(static_cast<uint32_t>(v.GetUint64()));
-    const double d = v.GetDouble();
-    if (std::isnan(d)) return 0;
-    return static_cast<int32_t>(std::clamp(d, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+std::string numberText(const Value& v) {
+    char text[40];
+    if (v.IsInt64())
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v.GetInt64()));
+    else if (v.IsUint64())
+        std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(v.GetUint64()));
+    else
+        std::snprintf(text, sizeof text, "%g", v.GetDouble());
+    return text;
 }
 
-/// Any JSON number as an unsigned 32-bit integer, by the same rule.
-uint32_t numberAsUint(const Value& v) {
-    if (v.IsDouble()) {
+void logHeld(const char* key, const Value& v, long long taken) {
+    ENGINE_ERROR(kTag, "Profile::Load %s: \"%s\" %s is outside its range; %lld taken", Profile::kDocumentName, key,
+                 numberText(v).c_str(), taken);
+}
+
+/// Any JSON number held to [low, high]: fractions are cut toward zero, and a value outside the range
+/// (a saved value too large for its field, or negative where the field cannot be) becomes the nearer
+/// end, logged under `key`.
+int64_t heldNumber(const Value& v, int64_t low, int64_t high, const char* key) {
+    int64_t held = 0;
+    bool outside = false;
+    if (v.IsInt64()) {
+        const int64_t value = v.GetInt64();
+        held = std::clamp(value, low, high);
+        outside = held != value;
+    } else if (v.IsUint64()) {
+        held = high;
+        outside = true;
+    } else {
         const double d = v.GetDouble();
-        if (std::isnan(d)) return 0;
-        return static_cast<uint32_t>(std::clamp(d, 0.0, static_cast<double>(UINT32_MAX)));
+        outside = !(d >= static_cast<double>(low) && d <= static_cast<double>(high));
+        held = !(d >= static_cast<double>(low)) ? low : d > static_cast<double>(high) ? high : static_cast<int64_t>(d);
+        held = std::clamp(held, low, high);
     }
-    return static_cast<uint32_t>(numberAsInt(v));
+    if (outside) logHeld(key, v, static_cast<long long>(held));
+    return held;
+}
+
+int32_t numberAsInt(const Value& v, const char* key) {
+    return static_cast<int32_t>(heldNumber(v, INT32_MIN, INT32_MAX, key));
+}
+
+/// An int field that the game keeps inside [low, high]: a value outside it is held there, logged.
+int32_t heldInt(int32_t value, int32_t low, int32_t high, const char* key) {
+    const int32_t held = std::clamp(value, low, high);
+    if (held != value)
+        ENGINE_ERROR(kTag, "Profile::Load %s: \"%s\" %d is outside its range; %d taken", Profile::kDocumentName, key,
+                     value, held);
+    return held;
+}
+
+/// A real that the field can hold: finite, and for a float no larger than a float can be.
+bool fitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 template <typename Source>
@@ -87,12 +125,14 @@ void readInt(const Source& o, const char* key, int32_t& field) {
     if (const Value* v = member(o, key); v && v->IsInt()) field = v->GetInt();
 }
 template <typename Source>
-void readNumber(const Source& o, const char* key, int32_t& field) {
-    if (const Value* v = member(o, key); v && v->IsNumber()) field = numberAsInt(*v);
+void readNumber(const Source& o, const char* key, int32_t& field, int32_t low = INT32_MIN, int32_t high = INT32_MAX) {
+    if (const Value* v = member(o, key); v && v->IsNumber())
+        field = static_cast<int32_t>(heldNumber(*v, low, high, key));
 }
 template <typename Source>
 void readNumberAsUint(const Source& o, const char* key, uint32_t& field) {
-    if (const Value* v = member(o, key); v && v->IsNumber()) field = numberAsUint(*v);
+    if (const Value* v = member(o, key); v && v->IsNumber())
+        field = static_cast<uint32_t>(heldNumber(*v, 0, UINT32_MAX, key));
 }
 template <typename Source>
 void readText(const Source& o, const char* key, std::string& field) {
@@ -100,13 +140,24 @@ void readText(const Source& o, const char* key, std::string& field) {
 }
 template <typename Source>
 void readReal(const Source& o, const char* key, double& field) {
-    // Only a number written with a fraction or an exponent.
-    if (const Value* v = member(o, key); v && v->IsDouble()) field = v->GetDouble();
+    // Only a number written with a fraction or an exponent; a sum of prices is never negative.
+    const Value* v = member(o, key);
+    if (!v || !v->IsDouble()) return;
+    if (!std::isfinite(v->GetDouble()) || v->GetDouble() < 0.0) {
+        ENGINE_ERROR(kTag, "Profile::Load %s: \"%s\" %g is outside its range; %g kept", Profile::kDocumentName, key,
+                     v->GetDouble(), field);
+        return;
+    }
+    field = v->GetDouble();
 }
 template <typename Source>
 uint8_t colourComponent(const Source& o, const char* key, uint8_t current) {
     const Value* v = member(o, key);
-    return v && v->IsNumber() ? static_cast<uint8_t>(static_cast<uint32_t>(numberAsInt(*v)) & 0xFF) : current;
+    // The low 8 bits of the value, whatever its size.
+    if (!v || !v->IsNumber()) return current;
+    if (v->IsInt64()) return static_cast<uint8_t>(static_cast<uint64_t>(v->GetInt64()) & 0xFF);
+    if (v->IsUint64()) return static_cast<uint8_t>(v->GetUint64() & 0xFF);
+    return static_cast<uint8_t>(static_cast<uint32_t>(numberAsInt(*v, key)) & 0xFF);
 }
 
 /// Calls `f` for each element of the array under `key`.
@@ -124,7 +175,7 @@ void forEachInt(const Source& o, const char* key, bool anyNumber, F f) {
         if (e.IsInt())
             f(e.GetInt());
         else if (anyNumber && e.IsNumber())
-            f(numberAsInt(e));
+            f(numberAsInt(e, key));
     });
 }
 
@@ -148,6 +199,18 @@ using jsonwrite::writeBools;
 using jsonwrite::writeInt;
 using jsonwrite::writeInts;
 using jsonwrite::writeObjects;
+
+/// A real, or `fallback` in place of one the document cannot hold (JSON has no infinity): the writer
+/// would otherwise write nothing and leave a document that no reader takes. False when the writer failed.
+bool writeReal(Writer& w, const char* name, double v, double fallback) {
+    key(w, name);
+    if (!std::isfinite(v)) {
+        ENGINE_ERROR(kTag, "Profile::Save %s: \"%s\" %g cannot be written; %g written", Profile::kDocumentName, name, v,
+                     fallback);
+        v = fallback;
+    }
+    return w.Double(v);
+}
 
 void writeUint(Writer& w, const char* name, uint32_t v) {
     key(w, name);
@@ -214,19 +277,18 @@ int Profile::Save() {
     writeBool(w, "HasAppliedFixVersion1_3_0", HasAppliedFixVersion1_3_0);
     writeBool(w, "HasAppliedFixVersion1_4_0", HasAppliedFixVersion1_4_0);
 
+    // Seconds since the epoch, which are never negative.
     key(w, "DailyRewardWindowStartTime");
-    w.Uint64(static_cast<uint32_t>(DailyRewards->DailyRewardWindowStartTime));
+    w.Uint64(static_cast<uint64_t>(std::max<int32_t>(DailyRewards->DailyRewardWindowStartTime, 0)));
     key(w, "DailyRewardWindowEndTime");
-    w.Uint64(static_cast<uint32_t>(DailyRewards->DailyRewardWindowEndTime));
+    w.Uint64(static_cast<uint64_t>(std::max<int32_t>(DailyRewards->DailyRewardWindowEndTime, 0)));
     writeInt(w, "DailyRewardCurrentDay", DailyRewards->DailyRewardCurrentDay);
     writeInts(w, "DailyRewardTakenAlternativeRewards", DailyRewards->DailyRewardTakenAlternativeRewards);
 
     key(w, "CurrentVillagePosition");
     w.StartObject();
-    key(w, "x");
-    w.Double(CurrentVillagePosition.x);
-    key(w, "y");
-    w.Double(CurrentVillagePosition.y);
+    bool complete = writeReal(w, "x", CurrentVillagePosition.x, kDefaultVillagePosition.x);
+    complete = writeReal(w, "y", CurrentVillagePosition.y, kDefaultVillagePosition.y) && complete;
     w.EndObject();
 
     writeInt(w, "FreeWorkers", FreeWorkers);
@@ -321,8 +383,7 @@ int Profile::Save() {
     writeInt(w, "ConstructionsInAllVillagesCount", ConstructionsInAllVillagesCount);
     writeInt(w, "ConstructionsInAllLandsCount", ConstructionsInAllLandsCount);
     writeInt(w, "ResourcesCountInCurrentVillage", ResourcesCountInCurrentVillage);
-    key(w, "InappsValueSum");
-    w.Double(InappsValueSum);
+    complete = writeReal(w, "InappsValueSum", InappsValueSum, 0.0) && complete;
 
     writeObjects(w, "UnlockedAlmanacTabs", UnlockedAlmanacTabs, [&w](const auto& tab) {
         writeInt(w, "Tab", tab.first);
@@ -362,9 +423,19 @@ int Profile::Save() {
 
     w.EndObject();
     w.EndObject();
-    if (CloudSaveManager* store = CloudSaveManager::GetInstance())
-        store->writeSave(kDocumentName, buffer.GetString(), -1, false);
-    return kSaveLoadSuccess;
+    // A document the writer did not complete would not load again: the last good one stays stored.
+    if (!complete || !w.IsComplete()) {
+        ENGINE_ERROR(kTag, "Profile::Save %s could not be written; the stored profile is kept", kDocumentName);
+        return kSaveLoadFailure;
+    }
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (!store) return kSaveLoadFailure;
+    // Inside a transaction of its own, so that the answer tells a document the store did not take
+    // from a container write that failed; the container is written when it closes, as it would be at once.
+    store->startTransaction();
+    const bool stored = store->writeSave(kDocumentName, buffer.GetString(), -1, false);
+    const bool written = store->finishTransaction();
+    return stored && written ? kSaveLoadSuccess : kSaveLoadFailure;
 }
 
 int Profile::Load() {
@@ -403,6 +474,8 @@ int Profile::Load() {
     readNumberAsUint(o, "DelayedInfluence", DelayedInfluence);
     readInt(o, "LastActiveVillageID", LastActiveVillageID);
     readInt(o, "ActiveVillageLevelIncrease", ActiveVillageLevelIncrease);
+    ActiveVillageLevelIncrease =
+        heldInt(ActiveVillageLevelIncrease, -kMaxLevel, kMaxLevel, "ActiveVillageLevelIncrease");
     readInt(o, "CurrentVillage", CurrentVillage);
     readInt(o, "CurrentLand", CurrentLand);
     readInt(o, "CurrentBoard", CurrentBoard);
@@ -416,6 +489,7 @@ int Profile::Load() {
     readBool(o, "InAppsUnlocked", InAppsUnlocked);
     readBool(o, "SharingUnlocked", SharingUnlocked);
     readInt(o, "WorkersFromPortalCount", WorkersFromPortalCount);
+    WorkersFromPortalCount = heldInt(WorkersFromPortalCount, 0, INT32_MAX, "WorkersFromPortalCount");
     readBool(o, "SeenEndOfPlaytest", SeenEndOfPlaytest);
     readBool(o, "CanShowLeaderboardsIcon", CanShowLeaderboardsIcon);
     readInt(o, "WatchedRewardAds", WatchedRewardAds);
@@ -428,9 +502,12 @@ int Profile::Load() {
     uint64_t windowEnd = 0;
     int32_t rewardDay = 0;
     std::vector<int32_t> takenAlternatives;
-    if (const Value* v = member(o, "DailyRewardWindowStartTime"); v && v->IsUint64()) windowStart = v->GetUint64();
-    if (const Value* v = member(o, "DailyRewardWindowEndTime"); v && v->IsUint64()) windowEnd = v->GetUint64();
-    readNumber(o, "DailyRewardCurrentDay", rewardDay);
+    // The window's times are 32-bit seconds: a later time is held at the last one rather than cut.
+    if (const Value* v = member(o, "DailyRewardWindowStartTime"); v && v->IsUint64())
+        windowStart = static_cast<uint64_t>(heldNumber(*v, 0, INT32_MAX, "DailyRewardWindowStartTime"));
+    if (const Value* v = member(o, "DailyRewardWindowEndTime"); v && v->IsUint64())
+        windowEnd = static_cast<uint64_t>(heldNumber(*v, 0, INT32_MAX, "DailyRewardWindowEndTime"));
+    readNumber(o, "DailyRewardCurrentDay", rewardDay, 0);
     forEachInt(o, "DailyRewardTakenAlternativeRewards", true, [&](int32_t id) { takenAlternatives.push_back(id); });
     DailyRewards->LoadFromSave(static_cast<long>(windowStart), static_cast<long>(windowEnd), rewardDay,
                                takenAlternatives);
@@ -438,11 +515,17 @@ int Profile::Load() {
     if (const Value* v = member(o, "CurrentVillagePosition"); v && v->IsObject()) {
         const Value* x = member(*v, "x");
         const Value* y = member(*v, "y");
-        if (x && y && x->IsNumber() && y->IsNumber())
-            CurrentVillagePosition =
-                engine::Vec2(static_cast<float>(x->GetDouble()), static_cast<float>(y->GetDouble()));
+        if (x && y && x->IsNumber() && y->IsNumber()) {
+            if (fitsFloat(x->GetDouble()) && fitsFloat(y->GetDouble()))
+                CurrentVillagePosition =
+                    engine::Vec2(static_cast<float>(x->GetDouble()), static_cast<float>(y->GetDouble()));
+            else
+                ENGINE_ERROR(
+                    kTag, "Profile::Load %s: \"CurrentVillagePosition\" (%g, %g) is no position; (%g, %g) kept",
+                    kDocumentName, x->GetDouble(), y->GetDouble(), CurrentVillagePosition.x, CurrentVillagePosition.y);
+        }
     }
-    readNumber(o, "FreeWorkers", FreeWorkers);
+    readNumber(o, "FreeWorkers", FreeWorkers, 0);
     readText(o, "CoatIconName", CoatIconName);
     CoatLeftColor.r = colourComponent(o, "CoatLeftColorR", CoatLeftColor.r);
     CoatLeftColor.g = colourComponent(o, "CoatLeftColorG", CoatLeftColor.g);
@@ -452,14 +535,22 @@ int Profile::Load() {
     CoatRightColor.b = colourComponent(o, "CoatRightColorB", CoatRightColor.b);
     readBool(o, "MandatoryRuneCollected", MandatoryRuneCollected);
 
-    forEachIntPair(o, "Workers", "WorkerID", "Count",
-                   [&](int32_t id, int32_t n) { LoadedWorkers.emplace_hint(LoadedWorkers.end(), id, n); });
-    forEachIntPair(o, "ToolMap", "ToolID", "Count",
-                   [&](int32_t id, int32_t n) { ToolMap.emplace_hint(ToolMap.end(), id, n); });
+    forEachIntPair(o, "Workers", "WorkerID", "Count", [&](int32_t id, int32_t n) {
+        LoadedWorkers.emplace_hint(LoadedWorkers.end(), id, heldInt(n, 0, kMaxWorkersOfAKind, "Workers"));
+    });
+    forEachIntPair(o, "ToolMap", "ToolID", "Count", [&](int32_t id, int32_t n) {
+        ToolMap.emplace_hint(ToolMap.end(), id, heldInt(n, 0, INT32_MAX, "ToolMap"));
+    });
     forEachInt(o, "Tools", true, [&](int32_t id) { Tools.insert(Tools.end(), id); });
     forEachInt(o, "ChangedPuzzles", true, [&](int32_t id) { ChangedPuzzles.insert(ChangedPuzzles.end(), id); });
-    forEachIntPair(o, "Villages", "VillageID", "VillageStatus",
-                   [&](int32_t id, int32_t state) { SetVillageState(id, state); });
+    forEachIntPair(o, "Villages", "VillageID", "VillageStatus", [&](int32_t id, int32_t state) {
+        if (state < kVillageStateNotStarted || state > kVillageStateEndless) {
+            ENGINE_ERROR(kTag, "Profile::Load %s: \"Villages\" village %d has no state %d; left out", kDocumentName, id,
+                         state);
+            return;
+        }
+        SetVillageState(id, state);
+    });
     forEachInt(o, "VillagesHistory", false, [&](int32_t id) { AddVillageToHistory(id); });
 
     forEach(o, "VillagesNames", [&](const Value& e) {
@@ -476,7 +567,7 @@ int Profile::Load() {
         SetVillageName(id->GetInt(), text);
     });
 
-    readNumber(o, "Level", Level);
+    readNumber(o, "Level", Level, 1, kMaxLevel);
     readNumberAsUint(o, "ExpCurrent", ExpCurrent);
     readNumberAsUint(o, "ExpPool", ExpPool);
     if (const Value* v = member(o, "ExpTotal"); v && v->IsUint64()) ExpTotal = v->GetUint64();
@@ -586,7 +677,9 @@ int Profile::Load() {
                     config->GetPromoDefinitionForVillageAndLevel(village->GetInt(), level->GetInt()))
                 PreviousLevelPromo = promo;
     }
-    forEachInt(o, "PurchasedNonConsumableIAPs", false, [&](int32_t id) { PurchasedNonConsumableIAPs.push_back(id); });
+    forEachInt(o, "PurchasedNonConsumableIAPs", false, [&](int32_t id) {
+        if (!IsNonConsumableIAPPurchased(id)) PurchasedNonConsumableIAPs.push_back(id);
+    });
     readBool(o, "PlayerSex", PlayerSex);
     readBool(o, "ShouldSpawnTutorialMorpher", ShouldSpawnTutorialMorpher);
     forEach(o, "LongChainsCounters", [&](const Value& e) {
@@ -594,7 +687,8 @@ int Profile::Load() {
         const Value* id = member(e, "PuzzleID");
         const Value* count = member(e, "Count");
         if (id && count && id->IsNumber() && count->IsNumber())
-            AddLongChainToUnlockPuzzle(numberAsInt(*id), numberAsInt(*count));
+            AddLongChainToUnlockPuzzle(numberAsInt(*id, "LongChainsCounters"),
+                                       numberAsInt(*count, "LongChainsCounters"));
     });
     readNumber(o, "IsPortalBuiltInAnyVillage", IsPortalBuiltInAnyVillage);
     readNumber(o, "IsSettlementBuiltInSecondVillage", IsSettlementBuiltInSecondVillage);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/InApp.h"
 #include "shop/InAppsPopup.h"
@@ -369,6 +371,16 @@ void Profile::ApplyLevelUpPromotion() {
 
 void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reapplied, InAppDefinition* definition,
                                      const std::string& text) {
+    HandleInAppTransaction(succeeded, restored, reapplied, definition, text, std::string());
+}
+
+void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reapplied, InAppDefinition* definition,
+                                     const std::string& text, const std::string& transactionId) {
+    (void)text;  // the platform's own words about the purchase; nothing here depends on them
+    // The goods, the record of the transaction and the offers' flags reach the container together: a
+    // kill in between must not leave goods whose transaction would pay again.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     EventQueue queue;
     bool granted = succeeded;
     bool confirm = false;
@@ -422,18 +434,24 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
     } else if (!succeeded) {
         granted = false;
         confirm = true;
-    } else if (consumable(definition->GetMode()) && !reapplied && WasInAppTransactionGranted(text)) {
+    } else if (consumable(definition->GetMode()) && !reapplied && WasInAppTransactionGranted(transactionId)) {
         // A consumable is granted once per transaction: a restore or a repeated report of one that
-        // was already paid out gives nothing again.
-        ENGINE_WARN(kTag, "In-app transaction %s for in-app %d was already granted; refused", text.c_str(),
+        // was already paid out gives nothing again, also after a restart.
+        ENGINE_WARN(kTag, "In-app transaction %s for in-app %d was already granted; refused", transactionId.c_str(),
                     definition->GetID());
         granted = false;
     } else {
+        if (consumable(definition->GetMode()) && !reapplied && transactionId.empty())
+            ENGINE_WARN(kTag,
+                        "In-app purchase of in-app %d came without a transaction id; paid for this report only, "
+                        "a repeated report cannot be told apart",
+                        definition->GetID());
         const bool quiet = restored || reapplied;
         switch (definition->GetMode()) {
             case kInAppModeCurrencyPack:
                 creditFirst(definition, "in app purchase");
-                InappsValueSum += ParseInAppPrice(definition->msParam2);
+                if (const double sum = InappsValueSum + ParseInAppPrice(definition->msParam2); std::isfinite(sum))
+                    InappsValueSum = sum;
                 SaveProfile();
                 if (!quiet) {
                     queue.push_back(inAppBought(definition->GetID()));
@@ -495,6 +513,14 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                     if (app && like && !app->openURL(kFacebookApp)) app->openURL(kFacebookPage);
                     if (app && !like) app->openURL(kTwitterPage);
                 }
+                // A one-time offer pays once; the page opens again at every tap. A board that stepped
+                // back over the payment takes it again: that is no second tap.
+                bool& paid = InAppOneTimeOffers[like ? kOneTimeOfferLike : kOneTimeOfferFollow];
+                if (paid && !reapplied) {
+                    if (!quiet) queue.push_back(changeTab());
+                    break;
+                }
+                paid = true;
                 creditFirst(definition, like ? "facebook like" : "twitter follow");
                 if (!quiet) {
                     queue.push_back(changeTab());
@@ -507,8 +533,10 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
             case kInAppModeRateGame:
             case kInAppModeCrossPromotion:
                 if (!quiet) {
+                    const bool rate = definition->GetMode() == kInAppModeRateGame;
                     if (engine::Application* app = engine::Application::getInstance())
-                        app->openURL(definition->GetMode() == kInAppModeRateGame ? kStorePage : kPromotedGamePage);
+                        app->openURL(rate ? kStorePage : kPromotedGamePage);
+                    InAppOneTimeOffers[rate ? kOneTimeOfferRate : kOneTimeOfferCrossPromotion] = true;
                     queue.push_back(changeTab());
                 }
                 break;
@@ -521,10 +549,11 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
             default:
                 break;
         }
-        if (granted && consumable(definition->GetMode()) && !reapplied) RecordInAppTransaction(text);
+        if (granted && consumable(definition->GetMode()) && !reapplied) RecordInAppTransaction(transactionId);
     }
 
     SaveProfile();
+    if (store) store->finishTransaction();
     if (SRScene* scene = SRScene::GetRunningSRScene()) scene->TryToDestroyPopup(kSRPopupTypeLoading);
 
     if (confirm) {

@@ -10,6 +10,7 @@
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/Log.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -36,13 +37,25 @@ void Profile::AddWorkers(int kind, int count) {
     const Config* config = Config::GetInstance();
     const EntityDefinition* worker = config ? config->GetEntityDefinition(kind) : nullptr;
     if (!worker) return;
-    if (count >= 1) {
-        for (const ActionDesc& action : worker->mvActions)
-            for (int i = 0; i < count; ++i)
-                RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2);
-    }
     int32_t& employed = Workers[kind];
-    employed = clampedSum(employed, count);
+    // The kind's count stays within its bound, and only what it really grows by takes effect.
+    const int32_t before = std::clamp(employed, 0, kMaxWorkersOfAKind);
+    const int32_t after = std::clamp(clampedSum(before, count), 0, kMaxWorkersOfAKind);
+    if (after != clampedSum(employed, count))
+        ENGINE_ERROR("Profile", "Profile::AddWorkers %d workers of kind %d held to %d", clampedSum(employed, count),
+                     kind, after);
+    employed = after;
+    const int added = after - before;
+    if (added < 1) return;
+    // Each action once, for all the new workers at once: the actions' changes add up (the chain
+    // length and tile counts keep their floors), so a large count costs no more than one worker.
+    for (const ActionDesc& action : worker->mvActions) {
+        if (action.miType == 39)
+            RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2);
+        else
+            RunActionByIDWithParameters(action.miType, action.mfParam1,
+                                        static_cast<float>(static_cast<double>(action.mfParam2) * added));
+    }
 }
 
 int Profile::GetCurrentPriceForWorkerFromPortal() const {

@@ -3,6 +3,9 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,10 +31,42 @@ void readInt(const rapidjson::Value& object, const char* key, int32_t& field) {
     if (it != object.MemberEnd() && it->value.IsInt()) field = it->value.GetInt();
 }
 
-// Only a number written with a fraction or exponent: a plain integer is another type here.
-void readFloat(const rapidjson::Value& object, const char* key, float& field) {
+// A level is a fraction from 0 to 1.
+bool isLevel(double value) { return std::isfinite(value) && value >= 0.0 && value <= 1.0; }
+
+// Only a number written with a fraction or exponent: a plain integer is another type here. A level
+// outside 0 to 1 (one too large for a float among them) keeps the field's value.
+void readLevel(const rapidjson::Value& object, const char* key, float& field) {
     auto it = object.FindMember(key);
-    if (it != object.MemberEnd() && it->value.IsDouble()) field = static_cast<float>(it->value.GetDouble());
+    if (it == object.MemberEnd() || !it->value.IsDouble()) return;
+    const double value = it->value.GetDouble();
+    if (!isLevel(value)) {
+        ENGINE_ERROR(kTag, "Settings::Load %s: %s %g is no level from 0 to 1; %g kept", Settings::kDocumentName, key,
+                     value, static_cast<double>(field));
+        return;
+    }
+    field = static_cast<float>(value);
+}
+
+// What the document gets for a level: the level, or `fallback` for one that is none (so that the
+// writer never meets a number it cannot write).
+double levelToWrite(float level, float fallback, const char* key) {
+    if (isLevel(level)) return level;
+    ENGINE_ERROR(kTag, "Settings::Save %s %g is no level from 0 to 1; %g written", key, static_cast<double>(level),
+                 static_cast<double>(fallback));
+    return fallback;
+}
+
+// The container is there but could not be opened: it says nothing about what it holds.
+bool cannotBeOpened(const std::string& path, std::string& why) {
+    FILE* file = CloudSaveManager::openFile(path, "rb");
+    if (file) {
+        std::fclose(file);
+        return false;
+    }
+    if (errno == ENOENT) return false;
+    why = std::strerror(errno);
+    return true;
 }
 
 void readBool(const rapidjson::Value& object, const char* key, bool& field) {
@@ -43,8 +78,10 @@ void readBool(const rapidjson::Value& object, const char* key, bool& field) {
 // under another key); only the second is damage.
 bool isContainerUnreadable(const std::string& path) {
     if (!CloudSaveManager::doesFileExist(path)) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
-    const int32_t length = CloudSaveManager::readFileToMemory(path, bytes.data(), CloudSaveManager::kArchiveCapacity);
+    // Read as the store's own readers take a container: up to their bound, whatever it is.
+    std::vector<uint8_t> bytes;
+    int32_t version = 0;
+    const int32_t length = CloudSaveManager::readVRNFileToBuffer(path, bytes, version);
     return length <= 0 || !CloudSaveManager::isValidArchive(bytes.data(), length);
 }
 
@@ -77,10 +114,11 @@ int32_t Settings::DetectLowPerformance() {
 void Settings::Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const {
     object.SetObject();
     object.AddMember("miCurrentLanguage", miCurrentLanguage, allocator);
-    object.AddMember("mfSfxLevel", static_cast<double>(mfSfxLevel), allocator);
-    object.AddMember("mfOldSfxLevel", static_cast<double>(mfOldSfxLevel), allocator);
-    object.AddMember("mfMusicLevel", static_cast<double>(mfMusicLevel), allocator);
-    object.AddMember("mfOldMusicLevel", static_cast<double>(mfOldMusicLevel), allocator);
+    object.AddMember("mfSfxLevel", levelToWrite(mfSfxLevel, kDefaultSfxLevel, "mfSfxLevel"), allocator);
+    object.AddMember("mfOldSfxLevel", levelToWrite(mfOldSfxLevel, kDefaultSfxLevel, "mfOldSfxLevel"), allocator);
+    object.AddMember("mfMusicLevel", levelToWrite(mfMusicLevel, kDefaultMusicLevel, "mfMusicLevel"), allocator);
+    object.AddMember("mfOldMusicLevel", levelToWrite(mfOldMusicLevel, kDefaultMusicLevel, "mfOldMusicLevel"),
+                     allocator);
     object.AddMember("mbPictureShareEnabled", mbPictureShareEnabled, allocator);
     object.AddMember("meSelectedSaveStorage", meSelectedSaveStorage, allocator);
     object.AddMember("meBatteryMode", meBatteryMode, allocator);
@@ -96,10 +134,10 @@ void Settings::Serialize(rapidjson::Value& object, rapidjson::Document::Allocato
 void Settings::Deserialize(const rapidjson::Value& object) {
     if (!object.IsObject()) return;
     readInt(object, "miCurrentLanguage", miCurrentLanguage);
-    readFloat(object, "mfSfxLevel", mfSfxLevel);
-    readFloat(object, "mfOldSfxLevel", mfOldSfxLevel);
-    readFloat(object, "mfMusicLevel", mfMusicLevel);
-    readFloat(object, "mfOldMusicLevel", mfOldMusicLevel);
+    readLevel(object, "mfSfxLevel", mfSfxLevel);
+    readLevel(object, "mfOldSfxLevel", mfOldSfxLevel);
+    readLevel(object, "mfMusicLevel", mfMusicLevel);
+    readLevel(object, "mfOldMusicLevel", mfOldMusicLevel);
     readBool(object, "mbPictureShareEnabled", mbPictureShareEnabled);
     readInt(object, "meSelectedSaveStorage", meSelectedSaveStorage);
     readInt(object, "meBatteryMode", meBatteryMode);
@@ -113,14 +151,27 @@ void Settings::Deserialize(const rapidjson::Value& object) {
 }
 
 int Settings::Save() {
+    // A container that could not be opened when the settings were loaded may hold the player's real
+    // choices (the save storage among them): the defaults in memory must not replace it.
+    if (mbContainerUnopenable) {
+        ENGINE_ERROR(kTag, "Settings::Save %s is not written: its container could not be opened when it was loaded",
+                     kDocumentName);
+        return 3;
+    }
     rapidjson::Document document;
     Serialize(document, document.GetAllocator());
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 4);
-    document.Accept(writer);
+    if (!document.Accept(writer) || !writer.IsComplete()) {
+        ENGINE_ERROR(kTag, "Settings::Save %s could not be written; the stored settings are kept", kDocumentName);
+        return 3;
+    }
     // GetString is zero-terminated: -1 stores the text with its NUL.
-    CloudSaveManager::GetInstance()->writeSettings(kDocumentName, buffer.GetString(), -1);
+    if (!CloudSaveManager::GetInstance()->writeSettings(kDocumentName, buffer.GetString(), -1)) {
+        ENGINE_ERROR(kTag, "Settings::Save %s was not stored; the stored settings are kept", kDocumentName);
+        return 3;
+    }
     return 0;
 }
 
@@ -128,7 +179,17 @@ int Settings::Load() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     const std::string container = CloudSaveManager::getSettingsPath();
     std::string text = store->readSettings(kDocumentName);
+    mbContainerUnopenable = false;
     if (text.empty()) {
+        std::string why;
+        if (cannotBeOpened(container, why)) {
+            ENGINE_ERROR(kTag,
+                         "Settings::Load the settings container %s cannot be opened (%s); it is left as it is and "
+                         "defaults are used until it can be",
+                         container.c_str(), why.c_str());
+            mbContainerUnopenable = true;
+            return 3;
+        }
         if (!isContainerUnreadable(container)) return 1;
         ENGINE_ERROR(kTag,
                      "Settings::Load the settings container %s cannot be read, so %s is not loaded; defaults are used",

@@ -23,11 +23,16 @@ public:
     /// 4 high). Unset, every device counts as normal.
     static void SetDevicePerformanceQuery(std::function<int32_t()> query);
 
+    static constexpr float kDefaultSfxLevel = 0.8f;
+    static constexpr float kDefaultMusicLevel = 0.5f;
+
     virtual ~Settings() = default;
-    /// Writes the document; always 0.
+    /// Writes the document: 0 when the store took it, 3 when it was not written (the stored settings
+    /// are then kept as they were), with a log line.
     int Save() override;
-    /// 0 loaded, 1 no document, 3 document unreadable (set aside, with a line naming the container);
-    /// values that were not read keep their value.
+    /// 0 loaded, 1 no document, 3 document unreadable (set aside, with a line naming the container) or
+    /// its container could not be opened (left as it is, and not written over by Save); values that
+    /// were not read keep their value. Levels outside 0 to 1 are not taken.
     int Load() override;
 
     void Serialize(rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator) const;
@@ -39,11 +44,11 @@ public:
     // Not saved: 2 low, 3 normal, 4 high.
     int32_t miPerformanceLevel = 3;
     int32_t miCurrentLanguage = -1;
-    float mfSfxLevel = 0.8f;
+    float mfSfxLevel = kDefaultSfxLevel;
     // Until the first mute, unmuting restores the default levels.
-    float mfOldSfxLevel = 0.8f;
-    float mfMusicLevel = 0.5f;
-    float mfOldMusicLevel = 0.5f;
+    float mfOldSfxLevel = kDefaultSfxLevel;
+    float mfMusicLevel = kDefaultMusicLevel;
+    float mfOldMusicLevel = kDefaultMusicLevel;
     bool mbPictureShareEnabled = false;
     bool mbCloudBeingTurnedOffBefore = false;
     int32_t meSelectedSaveStorage = 0;
@@ -60,4 +65,5 @@ protected:
 
 private:
     static Settings* spInstance;
+    bool mbContainerUnopenable = false;
 };

@@ -36,6 +36,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "menus/BottomMenuBar.h"
+#include "menus/DebugMenu.h"
 #include "menus/TopBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -185,6 +186,7 @@ bool VillageScene::init() {
     Config* config = Config::GetInstance();
 
     SetDelayBonusDrops(true);
+    DebugMenu::getInstance()->attach(this);
 
     // Touches drag the map; taps on buildings come with the village's touch input.
     auto* touches = engine::EventListenerTouchOneByOne::create();

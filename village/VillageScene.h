@@ -174,6 +174,8 @@ public:
     const engine::Vec2& GetCaravanPosition() const { return mCaravanPosition; }
     bool IsVillageJustClosed() const { return mbVillageJustClosed; }
     bool IsEnteredFromKingdom() const { return mbEnteredFromKingdom; }
+    /// The kind of scene the player came from (-1 none).
+    SceneType GetComingFrom() const { return mePreviousSceneType; }
     int GetMode() const { return meMode; }
     void SetMode(VillageSceneMode mode) { meMode = mode; }
     void SetGhostEntity(EntityGraphicalRepresentation* ghost);

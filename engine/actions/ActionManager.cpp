@@ -113,8 +113,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!element) return;
     ActionList actions;
     element->actions.moveTo(actions);
+    // The actions go before the target: an action's destructor may still reach its target (an
+    // action that runs another on the same node stops it), and the element may hold the last
+    // reference to the target.
+    Node* keep = element->target;
+    if (keep) keep->retain();
     deleteElementIfEmpty(element);
     for (Action* action : actions) action->release();
+    if (keep) keep->release();
 }
 
 void ActionManager::removeAction(Action* action) {

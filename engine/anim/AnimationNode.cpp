@@ -239,7 +239,7 @@ std::string AnimationNode::getPartSpriteName(const std::string& partName) const 
 
 void AnimationNode::setPartDrawListener(const std::string& partName, PartDrawListener listener) {
     if (listener)
-        mDrawListeners[partName] = std::move(listener);
+        mDrawListeners[partName] = std::make_shared<PartDrawListener>(std::move(listener));
     else
         mDrawListeners.erase(partName);
 }
@@ -282,6 +282,48 @@ void AnimationNode::unscheduleTicker() {
 
 // --- drawing -----------------------------------------------------------------------------------
 
+void AnimationNode::placeQuad(const AnimationDefinition::Placement& p, QuadCommand* quad) const {
+    const AnimationDefinition::Part& part = mDefinition->getParts()[p.part];
+    const Sprite* sprite = mPartSprites[p.part];
+    // Picture space (origin at the frame's bottom-left) to the node's content space: turn and
+    // scale about the anchor, then move the anchor to the placement's position.
+    const Size& box = sprite->getContentSize();
+    const Vec2 anchor(part.anchor.x * box.width, part.anchor.y * box.height);
+    const float radians = -degreesToRadians(p.rotation);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    AffineTransform local{c * p.scaleX, s * p.scaleX, -s * p.scaleY, c * p.scaleY, p.position.x, p.position.y};
+    local.tx -= local.a * anchor.x + local.c * anchor.y;
+    local.ty -= local.b * anchor.x + local.d * anchor.y;
+    if (mFlippedX) local = AffineTransform{-1.f, 0.f, 0.f, 1.f, getContentSize().width, 0.f} * local;
+    sprite->fillQuad(local, quad);
+}
+
+AnimationPartPlacement AnimationNode::toPartPlacement(const QuadCommand& quad, uint8_t opacity) {
+    AnimationPartPlacement placed;
+    for (int k = 0; k < 4; ++k) placed.corners[k] = quad.corners[k].position;
+    placed.position = placed.corners[0];
+    placed.size = Size(placed.corners[2].x - placed.corners[0].x, placed.corners[2].y - placed.corners[0].y);
+    placed.opacity = opacity;
+    return placed;
+}
+
+std::vector<AnimationPartPlacement> AnimationNode::getPartPlacements(const std::string& partName) const {
+    std::vector<AnimationPartPlacement> placed;
+    const int index = mDefinition->findPart(partName);
+    if (index < 0 || mTimelineFrame < 0) return placed;
+    size_t count = 0;
+    const AnimationDefinition::Placement* placements = mDefinition->getPlacements(mTimelineFrame, &count);
+    const uint8_t nodeOpacity = getDisplayedOpacity();
+    for (size_t i = 0; i < count; ++i) {
+        if (placements[i].part != static_cast<size_t>(index)) continue;
+        QuadCommand quad;
+        placeQuad(placements[i], &quad);
+        placed.push_back(toPartPlacement(quad, mul(placements[i].opacity, nodeOpacity)));
+    }
+    return placed;
+}
+
 void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const auto& parts = mDefinition->getParts();
     const bool listening = !mDrawListeners.empty();
@@ -294,7 +336,6 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const AnimationDefinition::Placement* placements = mDefinition->getPlacements(mTimelineFrame, &count);
     const Color3B& nodeColor = getDisplayedColor();
     const uint8_t nodeOpacity = getDisplayedOpacity();
-    const float width = getContentSize().width;
     for (size_t i = 0; i < count; ++i) {
         const AnimationDefinition::Placement& p = placements[i];
         const AnimationDefinition::Part& part = parts[p.part];
@@ -307,28 +348,9 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
         sprite->setColor(Color3B(mul(base.r, nodeColor.r), mul(base.g, nodeColor.g), mul(base.b, nodeColor.b)));
         sprite->setOpacity(opacity);
 
-        // Picture space (origin at the frame's bottom-left) to the node's content space: turn and
-        // scale about the anchor, then move the anchor to the placement's position.
-        const Size& box = sprite->getContentSize();
-        const Vec2 anchor(part.anchor.x * box.width, part.anchor.y * box.height);
-        const float radians = -degreesToRadians(p.rotation);
-        const float c = std::cos(radians);
-        const float s = std::sin(radians);
-        AffineTransform local{c * p.scaleX, s * p.scaleX, -s * p.scaleY, c * p.scaleY, p.position.x, p.position.y};
-        local.tx -= local.a * anchor.x + local.c * anchor.y;
-        local.ty -= local.b * anchor.x + local.d * anchor.y;
-        if (mFlippedX) local = AffineTransform{-1.f, 0.f, 0.f, 1.f, width, 0.f} * local;
-
         QuadCommand quad;
-        sprite->fillQuad(local, &quad);
-        if (listening) {
-            AnimationPartPlacement placed;
-            for (int k = 0; k < 4; ++k) placed.corners[k] = quad.corners[k].position;
-            placed.position = placed.corners[0];
-            placed.size = Size(placed.corners[2].x - placed.corners[0].x, placed.corners[2].y - placed.corners[0].y);
-            placed.opacity = opacity;
-            mPlacementScratch[p.part].push_back(placed);
-        }
+        placeQuad(p, &quad);
+        if (listening) mPlacementScratch[p.part].push_back(toPartPlacement(quad, opacity));
         const Size& drawn = sprite->getTextureRect().size;
         if (!renderer || opacity == 0 || drawn.width <= 0.f || drawn.height <= 0.f) continue;
         for (auto& corner : quad.corners) corner.position = transform.apply(corner.position);
@@ -338,16 +360,18 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     }
 
     if (!listening) return;
-    // Listeners may add or remove listeners, change this node or remove and release it: call a
-    // copy, and keep the node alive to the end of the frame, since the visit goes on after draw.
+    // Listeners may add or remove listeners, change this node or remove and release it: each call
+    // holds its listener and its own copy of the name, the next listener is found after the call,
+    // and the node stays alive to the end of the frame, since the visit goes on after draw. Nothing
+    // is allocated once the scratch name has grown to the longest name.
     retain();
     autorelease();
-    std::vector<std::pair<std::string, PartDrawListener>> listeners(mDrawListeners.begin(), mDrawListeners.end());
-    for (auto& [name, listener] : listeners) {
-        int index = mDefinition->findPart(name);
-        std::vector<AnimationPartPlacement> placed;
-        if (index >= 0) placed = mPlacementScratch[static_cast<size_t>(index)];
-        listener(name, placed);
+    static const std::vector<AnimationPartPlacement> kNotDrawn;
+    for (auto it = mDrawListeners.begin(); it != mDrawListeners.end(); it = mDrawListeners.upper_bound(mListenerName)) {
+        std::shared_ptr<PartDrawListener> listener = it->second;
+        mListenerName.assign(it->first);
+        const int index = mDefinition->findPart(mListenerName);
+        (*listener)(mListenerName, index >= 0 ? mPlacementScratch[static_cast<size_t>(index)] : kNotDrawn);
     }
 }
 

@@ -71,6 +71,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationDefinition.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -181,6 +183,9 @@ public:
     /// Called every time the node is drawn (also headless), after its parts are placed.
     void setPartDrawListener(const std::string& partName, PartDrawListener listener);
     void removePartDrawListener(const std::string& partName);
+    /// Where the part's instances are drawn on the frame now shown, as a draw listener would be
+    /// told (empty when the part is not drawn or nothing was played).
+    std::vector<AnimationPartPlacement> getPartPlacements(const std::string& partName) const;
 
     void onEnter() override;
     void onExit() override;
@@ -198,6 +203,9 @@ private:
     void finishOnce();
     void showFrameAtTime();
     void applyBlend(size_t part);
+    /// The quad of one placement in the node's content space.
+    void placeQuad(const AnimationDefinition::Placement& placement, QuadCommand* quad) const;
+    static AnimationPartPlacement toPartPlacement(const QuadCommand& quad, uint8_t opacity);
     void scheduleTicker();
     void unscheduleTicker();
 
@@ -227,7 +235,8 @@ private:
     Color3B mRoofColor;
     Color3B mWallColor;
 
-    std::map<std::string, PartDrawListener> mDrawListeners;
+    std::map<std::string, std::shared_ptr<PartDrawListener>> mDrawListeners;
+    std::string mListenerName;  ///< the name of the listener being called
     std::vector<std::vector<AnimationPartPlacement>> mPlacementScratch;
 
     /// The scheduler entry of the per-frame advance is keyed by this member, not by the node,

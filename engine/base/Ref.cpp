@@ -26,6 +26,11 @@ void AutoreleasePool::clear() {
     mClearing = true;
     for (Ref* obj : releasing) obj->release();
     mClearing = false;
+    // The drained list's room serves the next frame, unless releases made a list of their own.
+    if (mObjects.empty()) {
+        releasing.clear();
+        mObjects.swap(releasing);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

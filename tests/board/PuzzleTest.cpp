@@ -281,7 +281,9 @@ TEST_F(Removal, AMorpherChangesAfterItsTimeAndAnExplosionPlaysOverAChange) {
     EXPECT_EQ(explosion->getCurrentSectionName(), "01");
     mWorld.Harness().runFor(3.f);
     for (engine::Node* child : tile->GetImageHolder()->getChildren())
-        EXPECT_EQ(dynamic_cast<engine::AnimationNode*>(child), nullptr) << "the explosion removes itself";
+        if (auto* animation = dynamic_cast<engine::AnimationNode*>(child))
+            EXPECT_EQ(animation->getFilePath().find("explosion.sam"), std::string::npos)
+                << "the explosion removes itself";
 }
 
 }  // namespace

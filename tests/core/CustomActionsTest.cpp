@@ -19,6 +19,7 @@
 #include "core/effects/CustomShaderManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/Node.h"
@@ -272,6 +273,21 @@ TEST_F(CustomActionsTest, PulsateScaleStartsAtOnceWithItsPeriod) {
     node->stopAllActions();
     frames(10);
     EXPECT_NEAR(node->getScale(), 0.8f, 1e-3f);
+}
+
+// A pulsing node that only its actions still hold, as when the director purges every action at the
+// end: the pulse goes before the node, whose last reference the action manager drops.
+TEST_F(CustomActionsTest, RemovingEveryActionOfANodeOnlyItsPulsesHoldIsSafe) {
+    auto* held = engine::Node::create();
+    scene->addChild(held);
+    held->runAction(PulsateScale::create(0.8f, 1.2f, 2.f));
+    held->runAction(PulsateOpacity::create(100, 200));
+    frames(3);  // both lead-ins have run their pulses on the node
+    held->retain();
+    held->removeFromParentAndCleanup(false);  // out of the scene, its actions kept
+    held->release();
+    engine::Director::getInstance()->getActionManager()->removeAllActions();
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(CustomActionsTest, PulsationCopiesAndReversesSwapTheEnds) {

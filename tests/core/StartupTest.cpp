@@ -174,7 +174,7 @@ TEST(Splash, ShowsBothLogosThenTheMainMenuAt2point4Seconds) {
     game.RunFor(0.15);  // 2.45 s: the replacement has taken effect
     auto* menu = dynamic_cast<MainMenuScene*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->GetRunsStartupChain());
+    EXPECT_TRUE(menu->GetLaunchFlag());
 }
 
 TEST(Splash, MissingMakerLogoStillReachesTheMenuOnTime) {

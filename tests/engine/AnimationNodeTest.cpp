@@ -432,6 +432,33 @@ TEST_F(AnimationNodeTest, ADrawListenerMayRemoveAndReleaseItsNode) {
     EXPECT_EQ(mScene->getChildrenCount(), 0u);
 }
 
+TEST_F(AnimationNodeTest, ADrawListenerMayReplaceListenersAndThePlacementsCanBeAskedToo) {
+    AnimationNode* node = addNode(kBasic);
+    node->playSection("01", true);
+    mHarness.step(kStep);
+    std::vector<std::string> calls;
+    std::vector<AnimationPartPlacement> reported;
+    node->setPartDrawListener("body", [&](const std::string& name, const std::vector<AnimationPartPlacement>& list) {
+        calls.push_back(name);
+        reported = list;
+        // Gone for the next frame, and a listener for a later name joins this frame's round.
+        node->removePartDrawListener("body");
+        node->setPartDrawListener("roof", [&](const std::string& roof, const std::vector<AnimationPartPlacement>&) {
+            calls.push_back(roof);
+        });
+    });
+    mHarness.step(kStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"body", "roof"}));
+    const std::vector<AnimationPartPlacement> asked = node->getPartPlacements("body");
+    ASSERT_EQ(asked.size(), reported.size());
+    ASSERT_FALSE(asked.empty());
+    for (size_t i = 0; i < asked.size(); ++i)
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(asked[i].corners[k], reported[i].corners[k]);
+    mHarness.step(kStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"body", "roof", "roof"}));
+    EXPECT_TRUE(node->getPartPlacements("no_such_part").empty());
+}
+
 TEST_F(AnimationNodeTest, KeyedPartsDrawInTheRoofAndWallColours) {
     AnimationNode* node = addNode(kBasic);
     EXPECT_TRUE(node->hasRoofParts());

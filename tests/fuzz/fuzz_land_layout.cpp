@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "kingdom/LandDefinition.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 
@@ -41,7 +42,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!keepLog || std::string(keepLog) != "1")
         engine::setLogSink([](const char*, engine::LogLevel, const std::string&) {});
     LocalisationManager::Create();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/land_01.plist");
+    // The fuzzed land draws the sample land's frames.
+    std::filesystem::create_directories(dir + "Atlases");
+    std::filesystem::copy_file(std::string(SR2_SOURCE_DIR) + "/assets/Atlases/land_01.plist",
+                               dir + "Atlases/fuzz.plist");
+    for (const char* atlas : {"Atlases/gui.plist", "Atlases/Animations_Village.plist"})
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     return 0;
 }
 
@@ -52,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
     {
-        engine::RefPtr<LandLayer> layer = LandLayer::create(1);
-        layer->loadFromJson("fuzz");
+        static LandDefinition land(9, "fuzz", {}, {});
+        engine::RefPtr<LandLayer> layer = LandLayer::create(nullptr, &land);
         for (const auto& [id, spot] : layer->mSpots)
             if (spot->getParent() != layer->mpMapNode) std::abort();
     }

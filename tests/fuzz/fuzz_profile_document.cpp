@@ -1,5 +1,5 @@
 // The profile document over arbitrary text: it loads or is refused (and set aside) without a
-// crash, and whatever loads saves to a document that reads back to itself.
+// crash, and whatever loads saves to a document that loads again and reads back to itself.
 
 #include <cstdlib>
 #include <string>
@@ -12,7 +12,7 @@
 namespace {
 
 std::string savedProfile() {
-    Profile::GetInstance()->Save();
+    if (Profile::GetInstance()->Save() != Profile::kSaveLoadSuccess) std::abort();
     return CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
 }
 
@@ -37,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->writeSave(Profile::kDocumentName, text.c_str(), static_cast<int64_t>(text.size()), true);
     reload();
     if (Profile::GetLoaded()) {
-        // Loading orders what the document listed in any order; from then on a save reads back to itself.
+        // Every document that loads saves to one that loads again (a value it held to its range, or
+        // left out, never makes the next start set the profile aside). Loading orders what the
+        // document listed in any order; from then on a save reads back to itself.
         savedProfile();
         reload();
+        if (!Profile::GetLoaded()) std::abort();
         const std::string once = savedProfile();
         reload();
         if (!Profile::GetLoaded() || savedProfile() != once) std::abort();

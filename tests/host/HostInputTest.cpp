@@ -125,28 +125,89 @@ TEST(HostRunnerInput, TypingWithNoEditBoxIsLoggedAndTheRunGoesOn) {
     EXPECT_TRUE(has("return key"));
 }
 
-TEST(InputScript, VillageAndExpectSceneLines) {
-    auto events = host::ParseInputScript("7 village\n7.5 village 3\n8 expect scene 2\n", "script.txt");
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].kind, InputEvent::Kind::Village);
-    EXPECT_EQ(events[0].number, -1);  // the current village
-    EXPECT_EQ(events[1].number, 3);
-    EXPECT_EQ(events[2].kind, InputEvent::Kind::ExpectScene);
-    EXPECT_EQ(events[2].number, 2);
+TEST(InputScript, TapsByTextOrFrameAndExpectations) {
+    const std::string script =
+        "1 tap text mm_start\n"
+        "2 tap frame topbar_back_btn.png\n"
+        "3 expect popup 32\n"
+        "4 expect scene 2\n";
+    auto events = host::ParseInputScript(script, "script.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
+    EXPECT_EQ(events[0].name, "mm_start");
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
+    EXPECT_EQ(events[1].name, "topbar_back_btn.png");
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::ExpectPopup);
+    EXPECT_EQ(events[2].value, 32);
+    EXPECT_EQ(events[3].kind, InputEvent::Kind::ExpectScene);
+    EXPECT_EQ(events[3].value, 2);
+
     testsupport::LogCapture capture;
-    const char* bad[] = {"1 village x", "1 village -2",   "1 village 2 3",
-                         "1 expect 2",  "1 expect scene", "1 expect board 2"};
+    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
+                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect"};
+    std::string wrong;
+    for (const char* line : bad) wrong += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+// The bundled game from launch: taps by text and expectations against the title menu; what fails
+// is named in the log and gives status 1; the back key twice asks the host to finish.
+TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
+    testsupport::TempDir temp;
+    const std::string script = temp.path() + "menu.script";
+    std::ofstream(script) << "5.0 expect scene 0\n"
+                             "5.1 expect popup 32\n"
+                             "5.2 tap text no_such_key\n"
+                             "5.3 tap frame qmp_banner.png\n"
+                             "5.4 back\n"
+                             "5.6 back\n"
+                             "8.0 screenshot never.png\n";
+    host::HostOptions options;
+    options.writableDir = temp.path() + "writable";
+    options.outDir = temp.path() + "out";
+    options.scriptPath = script;
+    options.seconds = 9.0;
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    host::HostRunner runner(options);
+    const int status = runner.Run();
+    engine::setLogSink(nullptr);
+    auto has = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(has("expect scene 0: holds"));
+    EXPECT_TRUE(has("expect popup 32: no popup is open"));
+    EXPECT_TRUE(has("tap text no_such_key: no visible label shows"));
+    EXPECT_TRUE(has("tap frame qmp_banner.png: nothing visible shows it")) << "hidden below level 5";
+    EXPECT_TRUE(has("3 steps failed"));
+    EXPECT_TRUE(has("AndroidWrapper::MessageBoxToast"));
+    EXPECT_TRUE(has("the game asked to finish"));
+    EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";
+}
+
+TEST(InputScript, VillageLines) {
+    auto events = host::ParseInputScript("7 village\n7.5 village 3\n", "script.txt");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Village);
+    EXPECT_EQ(events[0].value, -1);  // the current village
+    EXPECT_EQ(events[1].value, 3);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 village x", "1 village -2", "1 village 2 3"};
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
     EXPECT_EQ(capture.lines().size(), std::size(bad));
 }
 
-// A village that the data does not have, and the scene that then still runs, fail the run at its end.
+// A village that the data does not have fails the step; the run ends with status 1.
 TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "village.script";
-    std::ofstream(script) << "3.2 village 99\n3.4 expect scene 2\n";
+    std::ofstream(script) << "5.2 village 99\n5.4 expect scene 0\n";
     host::HostOptions options;
     options.assetsDir = testsupport::assetsDir();
     options.writableDir = temp.path() + "writable";
@@ -154,7 +215,7 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     options.scriptPath = script;
     options.frameWidth = 320.f;
     options.frameHeight = 240.f;
-    options.seconds = 3.6;
+    options.seconds = 5.6;
 
     std::vector<std::string> lines;
     engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
@@ -166,6 +227,6 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(has("there is no village 99 to enter"));
-    EXPECT_TRUE(has("expect scene 2: 0 is running"));
-    EXPECT_TRUE(has("2 script steps failed"));
+    EXPECT_TRUE(has("village: not entered"));
+    EXPECT_TRUE(has("expect scene 0: holds"));  // the menu still runs
 }

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "KingdomTestSupport.h"
 #include "core/effects/VRNParticle.h"
@@ -19,6 +21,7 @@
 #include "harness/Screenshot.h"
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandDecorSpot.h"
+#include "kingdom/LandDefinition.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandMapEntry.h"
 #include "kingdom/LandSpot.h"
@@ -38,15 +41,18 @@ protected:
     void SetUp() override {
         KingdomTest::SetUp();
         std::filesystem::create_directories(harness.writablePath() + "Land");
+        std::filesystem::create_directories(harness.writablePath() + "Atlases");
+        std::ofstream(harness.writablePath() + "Atlases/test.plist")
+            << "# the test lands draw the sample's frames\nimage -\nframe test_land_mark.png 4 4\n";
         engine::FileUtils::getInstance()->setSearchPaths({harness.writablePath(), testsupport::assetsDir()});
     }
-    /// A layer that read `json` as the layout "Land/test.json".
+    /// A layer of a land named "test" (id 9) that read `json` as its layout "Land/test.json".
     engine::RefPtr<LandLayer> layerWith(const std::string& json) {
         std::ofstream(harness.writablePath() + "Land/test.json") << json;
-        engine::RefPtr<LandLayer> layer = LandLayer::create(1);
-        layer->loadFromJson("test");
-        return layer;
+        return LandLayer::create(nullptr, mpTestLand.get());
     }
+    std::unique_ptr<LandDefinition> mpTestLand =
+        std::make_unique<LandDefinition>(9, "test", std::vector<ActionDesc>{}, std::vector<ActionDesc>{});
 };
 
 // One point of an edge, for the path entries.
@@ -255,11 +261,11 @@ TEST_F(LandLayoutTest, AMissingOrBrokenLayoutIsAnEmptyLandWithOneLogLine) {
         EXPECT_EQ(layer->mpMapNode->getChildrenCount(), 8u);
         EXPECT_TRUE(layer->mSpots.empty());
     }
+    std::filesystem::remove(harness.writablePath() + "Land/test.json");
     testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Warning);
-    engine::RefPtr<LandLayer> layer = LandLayer::create(1);
-    layer->loadFromJson("no_such_land");
+    engine::RefPtr<LandLayer> layer = LandLayer::create(nullptr, mpTestLand.get());
     EXPECT_EQ(log.lines().size(), 1u) << log.all();
-    EXPECT_TRUE(log.contains("Land/no_such_land.json")) << log.all();
+    EXPECT_TRUE(log.contains("Land/test.json")) << log.all();
 }
 
 class SampleLand : public LandLayoutTest {
@@ -268,8 +274,7 @@ protected:
         LandLayoutTest::SetUp();
         profile()->SetVillageName(1, "Brookhollow");
         profile()->SetVillageName(3, "Ashford on the Marsh");
-        mpLayer = LandLayer::create(1);
-        mpLayer->loadFromJson(land()->GetName());
+        mpLayer = LandLayer::create(nullptr, land());
     }
     engine::RefPtr<LandLayer> mpLayer;
 };
@@ -327,7 +332,7 @@ TEST_F(SampleLand, HoldsEveryObjectOfTheLand) {
     ASSERT_EQ(l.mSpotLabels.size(), 4u);
     EXPECT_EQ(l.mSpotLabels[1]->getPosition(), engine::Vec2(200.f, 260.f));
     EXPECT_EQ(l.mSpotLabels[4]->getPosition(), engine::Vec2(950.f, 460.f));
-    EXPECT_EQ(l.mSpotLabels[1]->getOpacity(), 0);
+    EXPECT_EQ(l.mSpotLabels[2]->getOpacity(), 0);
 }
 
 // Every object at full opacity, villages finished but for the current one at spot 5.

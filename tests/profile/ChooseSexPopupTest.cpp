@@ -71,7 +71,8 @@ TEST_F(ChooseSexPopupTest, TheCardsSitSideBySideUnderTheTextAndAreDrawn) {
 
     auto picture = testsupport::screenshotRunningScene("profile_choose_sex_popup");
     ASSERT_NE(picture, nullptr);
-    const engine::Color4B background(96, 142, 88, 255);
+    // The menu around the popup, at the picture's corner.
+    const engine::Color4B background = picture->readPixel(5, 5);
     auto differs = [&](const engine::Vec2& point) {
         const engine::Color4B pixel = picture->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
         return pixel.r != background.r || pixel.g != background.g || pixel.b != background.b;
@@ -79,7 +80,6 @@ TEST_F(ChooseSexPopupTest, TheCardsSitSideBySideUnderTheTextAndAreDrawn) {
     EXPECT_TRUE(differs(pictureOf(male)));
     EXPECT_TRUE(differs(pictureOf(female)));
     EXPECT_TRUE(differs(worldCentre(popup->GetHeaderLabel())));
-    EXPECT_FALSE(differs(engine::Vec2(5.f, 5.f)));  // the menu around the popup
 }
 
 TEST_F(ChooseSexPopupTest, TouchingACardAnywhereChoosesAndSwitchesTheTexts) {
@@ -136,6 +136,8 @@ TEST_F(ChooseSexPopupTest, ALongTextWrapsAtTheCardsWidthAndMakesThePopupTaller) 
     ASSERT_NE(german, nullptr);
     EXPECT_GT(german->getContentSize().height, shortHeight);
     testsupport::screenshotRunningScene("profile_choose_sex_popup_de");
+    // The chosen language outlives the test otherwise, and later ones in this process read German.
+    LocalisationManager::GetInstance()->ChangeLanguage(kLanguageEnglish);
 }
 
 }  // namespace

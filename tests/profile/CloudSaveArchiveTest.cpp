@@ -328,5 +328,5 @@ TEST_F(ArchiveTest, EntriesThatAreNoDocumentsAreLeftOutOfARebuild) {
     EXPECT_EQ(read(rebuilt, "achievements.vrn"), "a");
     EXPECT_FALSE(exists(rebuilt, "link.vrn"));
     EXPECT_FALSE(exists(rebuilt, "Board/"));
-    EXPECT_EQ(log.count("is no document; left out"), 2u);
+    EXPECT_EQ(log.count("is no document; left out"), 1u) << "the link; a folder is left out without a word";
 }

@@ -313,9 +313,9 @@ TEST_F(ContainerTest, ADamagedSettingsContainerReadsEmptyAndIsSetAsideByTheNextW
     const auto setAside = setAsideFiles(dir(), "stgs.vrnsave");
     ASSERT_EQ(setAside.size(), 1u);
     EXPECT_EQ(readFile(setAside[0]), damaged);
-    // A write that cannot complete never replaces a good container.
+    // A write that cannot complete (a full disk) never replaces a good container.
     const Bytes good = readFile(settingsPath());
-    std::filesystem::create_directory(CloudSaveManager::getTempPath());
+    std::filesystem::create_symlink("/dev/full", CloudSaveManager::getTempPath());
     EXPECT_FALSE(store->writeSettings("settings.vrn", "lost", -1));
     EXPECT_EQ(readFile(settingsPath()), good);
     std::filesystem::remove(CloudSaveManager::getTempPath());

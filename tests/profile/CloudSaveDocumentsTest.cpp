@@ -1,8 +1,6 @@
 // Save and cache documents in the store: the save step's gate, transactions and deferral (container
 // writes counted as renames seen by the file system), failed writes, and deleting the whole save.
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -214,8 +212,8 @@ TEST_F(DocumentsTest, AFailedContainerWriteKeepsEverythingOnDiskAndIsRetriedAtTh
     const Bytes backup0 = readFile(backupPath(0));
     saveWrites();
 
-    // The temporary file cannot be created while a directory stands in its place.
-    std::filesystem::create_directory(CloudSaveManager::getTempPath());
+    // A full disk: the temporary file's data goes nowhere.
+    std::filesystem::create_symlink("/dev/full", CloudSaveManager::getTempPath());
     LogCapture log(LogTag::Prefix);
     EXPECT_FALSE(put(*store, "profile.vrn", "three"));
     EXPECT_TRUE(log.contains("Error with writeMemoryArchiveToFile"));
@@ -393,27 +391,8 @@ TEST_F(DocumentsTest, AContainerPackedTighterThanOursGrowsItsBufferWhenRewritten
                    ", \"Count\": " + std::to_string(next() % 1000) + "},\n";
         docs.push_back({"Land/land" + std::to_string(d) + ".vrn", doc});
     }
-    Bytes packed(4 * CloudSaveManager::kArchiveCapacity, 0);
-    size_t used = 0;
-    archive* writer = archive_write_new();
-    archive_write_set_format_zip(writer);
-    archive_write_add_filter_none(writer);
-    archive_write_set_options(writer, "zip:compression-level=9");
-    archive_write_set_bytes_per_block(writer, 0);
-    archive_write_open_memory(writer, packed.data(), packed.size(), &used);
-    for (const auto& [name, doc] : docs) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0444);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(doc.size()));
-        archive_write_header(writer, entry);
-        archive_write_data(writer, doc.data(), doc.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(writer);
-    archive_write_free(writer);
-    packed.resize(used);
+    const Bytes packed = outsideZip(4 * CloudSaveManager::kArchiveCapacity, "zip:compression-level=9", docs.size(),
+                                    [&docs](size_t i) { return docs[i]; });
     ASSERT_LT(packed.size(), static_cast<size_t>(CloudSaveManager::kArchiveCapacity));
     writeFile(savePath(), withHeader(packed, 4));
 

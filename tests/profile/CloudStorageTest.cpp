@@ -138,7 +138,7 @@ TEST_F(CloudStorageTest, AChangedCloudCopyIsTakenOverAfterTheLocalOneIsSetAside)
     profile->Gold = 4242;  // never saved: only the old player state holds it
     auto* menu = dynamic_cast<MainMenuScene*>(stepUntilTheCloudsBuildTheNextScene());
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->GetRunsStartupChain());
+    EXPECT_TRUE(menu->GetLaunchFlag());
     expectTeardownThenChain(log);
     EXPECT_EQ(Profile::GetInstance()->Gold, 500);  // the restarted game plays the cloud copy
 }
@@ -265,7 +265,7 @@ TEST_F(CloudStorageTest, TheSwitchThroughTheCloudsWaitsForTheNextSceneAndRestart
     EXPECT_GT(store().getSaveMemoryArchiveUsed(), 0);
     auto* menu = dynamic_cast<MainMenuScene*>(stepUntilTheCloudsBuildTheNextScene());
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->GetRunsStartupChain());
+    EXPECT_TRUE(menu->GetLaunchFlag());
     EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 1);
     expectTeardownThenChain(log);
     // The save is now read at the local path, where nothing was written: the cloud copy stays.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "harness/LogCapture.h"
 #include "profile/DailyRewardsManager.h"
 #include "profile/SetAside.h"
 
@@ -492,3 +496,101 @@ TEST_F(ProfileDocumentTest, ASaveContainerWithoutAReadableArchiveIsNotTakenForAF
 }
 
 }  // namespace
+
+TEST_F(ProfileDocumentTest, OutOfRangeNonFiniteAndWrongTypedNumbersLoadAsTheirDefaultOrHeldValue) {
+    constexpr int32_t kMax = INT32_MAX;
+    struct Case {
+        const char* members;
+        std::function<bool(const Profile&)> holds;
+    } cases[] = {
+        // Integers too large for their field are held at its end, not cut to their low 32 bits.
+        {"\"Gold\": 3000000000", [](const Profile& p) { return p.Gold == kMax; }},
+        {"\"Gold\": -3000000000", [](const Profile& p) { return p.Gold == INT32_MIN; }},
+        {"\"Runes\": 1e300", [](const Profile& p) { return p.Runes == kMax; }},
+        {"\"Runes\": 18446744073709551615", [](const Profile& p) { return p.Runes == kMax; }},
+        {"\"WipeoutPlayCount\": -1e300", [](const Profile& p) { return p.WipeoutPlayCount == INT32_MIN; }},
+        // Negative where the field cannot be.
+        {"\"Influence\": -5", [](const Profile& p) { return p.Influence == 0u; }},
+        {"\"MaxInfluence\": 5000000000", [](const Profile& p) { return p.MaxInfluence == UINT32_MAX; }},
+        {"\"DelayedInfluence\": -1.5", [](const Profile& p) { return p.DelayedInfluence == 0u; }},
+        {"\"ExpPool\": -7, \"ExpCurrent\": 9999999999",
+         [](const Profile& p) { return p.ExpPool == 0u && p.ExpCurrent == UINT32_MAX; }},
+        {"\"FreeWorkers\": -3", [](const Profile& p) { return p.FreeWorkers == 0; }},
+        {"\"WorkersFromPortalCount\": -3", [](const Profile& p) { return p.WorkersFromPortalCount == 0; }},
+        {"\"DailyRewardCurrentDay\": -2", [](const Profile& p) { return p.DailyRewards->DailyRewardCurrentDay == 0; }},
+        {"\"ToolMap\": [{\"ToolID\": 1, \"Count\": -4}, {\"ToolID\": 2, \"Count\": 3}]",
+         [](const Profile& p) {
+             return p.ToolMap == std::map<int32_t, int32_t>{{1, 0}, {2, 3}};
+         }},
+        {"\"Workers\": [{\"WorkerID\": 1, \"Count\": -4}, {\"WorkerID\": 2, \"Count\": 2000000000}]",
+         [](const Profile& p) {
+             return p.LoadedWorkers == std::map<int32_t, int32_t>{{1, 0}, {2, Profile::kMaxWorkersOfAKind}};
+         }},
+        // Levels and the village's level offset stay where level arithmetic cannot overflow.
+        {"\"Level\": 2147483647", [](const Profile& p) { return p.Level == Profile::kMaxLevel; }},
+        {"\"Level\": -4", [](const Profile& p) { return p.Level == 1; }},
+        {"\"ActiveVillageLevelIncrease\": -2147483648",
+         [](const Profile& p) {
+             return p.ActiveVillageLevelIncrease == -Profile::kMaxLevel && p.GetLocalLevel() == 1 + Profile::kMaxLevel;
+         }},
+        // Village states outside 0 to 4 are left out; the others stand.
+        {"\"Villages\": [{\"VillageID\": 1, \"VillageStatus\": 7}, {\"VillageID\": 2, \"VillageStatus\": 4},"
+         " {\"VillageID\": 3, \"VillageStatus\": -1}]",
+         [](const Profile& p) {
+             return p.Villages == std::map<int32_t, int32_t>{{2, 4}};
+         }},
+        {"\"PurchasedNonConsumableIAPs\": [5, 6, 5, 5]",
+         [](const Profile& p) {
+             return p.PurchasedNonConsumableIAPs == std::vector<int32_t>{5, 6};
+         }},
+        // A window end past 2038 is held at the last 32-bit second, not cut.
+        {"\"DailyRewardWindowEndTime\": 4294967396",
+         [](const Profile& p) { return p.DailyRewards->DailyRewardWindowEndTime == kMax; }},
+        // Reals: finite, and for a float no larger than a float can be.
+        {"\"CurrentVillagePosition\": {\"x\": 1e300, \"y\": 4.0}",
+         [](const Profile& p) { return p.CurrentVillagePosition == Profile::kDefaultVillagePosition; }},
+        {"\"CurrentVillagePosition\": {\"x\": -2.5, \"y\": 1e39}",
+         [](const Profile& p) { return p.CurrentVillagePosition == Profile::kDefaultVillagePosition; }},
+        {"\"CurrentVillagePosition\": {\"x\": -2.5, \"y\": 4}",
+         [](const Profile& p) { return p.CurrentVillagePosition == engine::Vec2(-2.5f, 4.f); }},
+        {"\"InappsValueSum\": -4.5", [](const Profile& p) { return p.InappsValueSum == 0.0; }},
+        {"\"InappsValueSum\": 1e300", [](const Profile& p) { return p.InappsValueSum == 1e300; }},
+        // Wrong types keep the initial value.
+        {"\"Level\": \"9\", \"Influence\": true, \"InappsValueSum\": 3, \"CurrentVillagePosition\": {\"x\": \"1\"}",
+         [](const Profile& p) {
+             return p.Level == 1 && p.Influence == 0u && p.InappsValueSum == 0.0 &&
+                    p.CurrentVillagePosition == Profile::kDefaultVillagePosition;
+         }},
+    };
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        Profile* p = loadMembers(c.members);
+        ASSERT_TRUE(p->IsLoaded) << c.members;
+        EXPECT_TRUE(c.holds(*p)) << c.members;
+        // Whatever was held or left out, the next save and load give a valid document that holds it.
+        ASSERT_EQ(p->Save(), 0) << c.members;
+        const std::string saved = storedProfile();
+        Profile* again = createProfile();
+        ASSERT_TRUE(again->IsLoaded) << c.members << "\n" << saved;
+        EXPECT_TRUE(c.holds(*again)) << c.members << "\n" << saved;
+        ASSERT_EQ(again->Save(), 0);
+        EXPECT_EQ(storedProfile(), saved) << c.members;
+    }
+}
+
+TEST_F(ProfileDocumentTest, ANonFiniteMemberIsNeverWrittenAndTheDocumentStillLoads) {
+    Profile* p = createProfile();
+    p->Gold = 42;
+    p->InappsValueSum = std::numeric_limits<double>::infinity();
+    p->CurrentVillagePosition = engine::Vec2(std::numeric_limits<float>::quiet_NaN(), 3.f);
+    testsupport::LogCapture log;
+    ASSERT_EQ(p->Save(), 0);
+    EXPECT_TRUE(log.contains("cannot be written")) << log.all();
+    const std::string saved = storedProfile();
+    EXPECT_EQ(saved.find(": ,"), std::string::npos) << saved;
+    Profile* loaded = createProfile();
+    ASSERT_TRUE(loaded->IsLoaded) << saved;
+    EXPECT_EQ(loaded->Gold, 42);
+    EXPECT_EQ(loaded->InappsValueSum, 0.0);
+    EXPECT_EQ(loaded->CurrentVillagePosition, engine::Vec2(Profile::kDefaultVillagePosition.x, 3.f));
+}

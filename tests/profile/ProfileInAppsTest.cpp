@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -128,27 +129,52 @@ TEST_F(ProfileInAppsTest, APriceTextWithACurrencySignStillCounts) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Profile::ParseInAppPrice(c.text), c.value) << c.text;
 }
 
-TEST_F(ProfileInAppsTest, AConsumableTransactionIsGrantedOnceAndItsIdIsSaved) {
+TEST_F(ProfileInAppsTest, AConsumableIsPaidOncePerTransactionIdAlsoAcrossARestart) {
     runPlainScene();
     const int runes = mpProfile->GetCurrencyValue(2);
-    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "tx-9");
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "same words", "tx-9");
     mpEvents->take();
-    testsupport::LogCapture log;
-    mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "tx-9");
-    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500) << "a restored consumable is not paid again";
-    EXPECT_TRUE(log.contains("tx-9"));
-    EXPECT_TRUE(mpEvents->take().empty()) << "refused quietly";
-    mHarness->step();
-    EXPECT_EQ(mpEvents->take(), (Events{}));
+    {
+        testsupport::LogCapture log;
+        mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "other words", "tx-9");
+        EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500) << "a restored consumable is not paid again";
+        EXPECT_TRUE(log.contains("tx-9"));
+        EXPECT_TRUE(mpEvents->take().empty()) << "refused quietly";
+        mHarness->step();
+        EXPECT_EQ(mpEvents->take(), (Events{}));
+    }
+    // The free text is no id: another transaction with the same words pays.
+    mpProfile->HandleInAppTransaction(true, true, false, inApp(1), "same words", "tx-10");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 1000);
 
-    // The ids survive a restart, and the oldest go beyond the bound.
-    createProfile();
+    // After a restart the same transaction, reported once more, still pays nothing.
+    Profile* restarted = createProfile();
+    ASSERT_TRUE(restarted->IsLoaded);
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 1000);
+    EXPECT_TRUE(restarted->WasInAppTransactionGranted("tx-9"));
+    restarted->HandleInAppTransaction(true, true, false, inApp(1), "", "tx-9");
+    restarted->HandleInAppTransaction(true, false, false, inApp(1), "", "tx-10");
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 1000);
+    EXPECT_EQ(createProfile()->GetCurrencyValue(2), runes + 1000) << "and nothing paid was saved either";
+
+    // The oldest ids go beyond the bound.
     mpProfile = Profile::GetInstance();
-    EXPECT_TRUE(mpProfile->WasInAppTransactionGranted("tx-9"));
     for (size_t i = 0; i < Profile::kMaxGrantedInAppTransactions; ++i)
         mpProfile->RecordInAppTransaction("other-" + std::to_string(i));
     EXPECT_FALSE(mpProfile->WasInAppTransactionGranted("tx-9"));
     EXPECT_EQ(mpProfile->GrantedInAppTransactions.size(), Profile::kMaxGrantedInAppTransactions);
+}
+
+TEST_F(ProfileInAppsTest, APurchaseWithoutATransactionIdIsPaidForEachReportAndLogged) {
+    runPlainScene();
+    const int runes = mpProfile->GetCurrencyValue(2);
+    testsupport::LogCapture log;
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 500);
+    EXPECT_TRUE(log.contains("without a transaction id")) << log.all();
+    EXPECT_TRUE(mpProfile->GrantedInAppTransactions.empty()) << "an empty id guards nothing and is not recorded";
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 1000) << "each confirmation of the store pays once";
 }
 
 TEST_F(ProfileInAppsTest, ARestoredPackIsCreditedQuietlyOnTheNextFrame) {
@@ -302,6 +328,84 @@ TEST_F(ProfileInAppsTest, APromotionSwitchesOffersOnAndOffUntilTheNextLevelUp) {
     EXPECT_TRUE(inApp(1)->GetActive());
     EXPECT_FALSE(inApp(20)->GetActive());
     EXPECT_EQ(ids(mpProfile->GetInAppsForVillageAndLevel()), (std::vector<int>{1, 2, 3, 5, 6, 11, 12, 13, 20}));
+}
+
+TEST_F(ProfileInAppsTest, ALevelUpActsOnlyWhenItsPromotionDiffersFromTheLastOne) {
+    Config* config = Config::GetInstance();
+    DataFile more("Config/inapps.csv",
+                  "header\n30,d,1,10,1;2;5,0.99,-1,a.png,-1,1,1,0,0,0,0,-,i30,-,private,-,-,-,w30\n",
+                  CellRule::kCollapseRuns);
+    config->LoadInAppDefinitions(more);
+    DataFile promos("Config/promos.csv", "header\n0,7,11,-1\n0,8,30,-1\n0,9,30,-1\n0,10,20,-1\n0,12,20,-1\n",
+                    CellRule::kCollapseRuns);
+    config->LoadPromoDefinitions(promos);
+    config->UnlockInAppsForVillageID(0);
+    auto levelUpTo = [this](int level) {
+        mpProfile->Level = level;
+        mpProfile->SpecialOfferPending = false;
+        mpEvents->take();
+        mpProfile->ApplyLevelUpPromotion();
+        return mpEvents->take();
+    };
+    const auto refreshed = Events{{kVRNEventRefreshInAppButton, 0}};
+
+    // No promotion before: nothing to compare with, only the new one is kept.
+    EXPECT_EQ(levelUpTo(6), Events{});
+    EXPECT_FALSE(mpProfile->SpecialOfferPending);
+    ASSERT_NE(mpProfile->PreviousLevelPromo, nullptr);
+    // A daily bundle switched on: the bundles are drawn again and the store button refreshed.
+    mpProfile->UsedBundleIndeces = {11};
+    EXPECT_EQ(levelUpTo(7), refreshed);
+    EXPECT_TRUE(mpProfile->UsedBundleIndeces.empty()) << "reloaded with reset";
+    // A bundle purchase switched on shows as new again; the bundle the last promotion named counts as
+    // changed too.
+    mpProfile->MarkSpecialOfferAsSeen(30);
+    EXPECT_EQ(levelUpTo(8), refreshed);
+    EXPECT_FALSE(mpProfile->WasSpecialOfferSeen(30));
+    // The same lists again: nothing changes.
+    mpProfile->MarkSpecialOfferAsSeen(30);
+    EXPECT_EQ(levelUpTo(9), Events{});
+    EXPECT_TRUE(mpProfile->WasSpecialOfferSeen(30));
+    EXPECT_FALSE(mpProfile->SpecialOfferPending);
+    // An offer on sale switched on: the special offers may show.
+    EXPECT_EQ(levelUpTo(10), Events{}) << "no daily bundle in either promotion";
+    EXPECT_TRUE(mpProfile->SpecialOfferPending);
+    EXPECT_FALSE(mpProfile->WasSpecialOfferSeen(30)) << "the last promotion's bundle purchase is new again";
+    // A level without a promotion forgets the last one, so the next one compares with nothing.
+    levelUpTo(11);
+    EXPECT_EQ(mpProfile->PreviousLevelPromo, nullptr);
+    levelUpTo(12);
+    EXPECT_FALSE(mpProfile->SpecialOfferPending);
+    EXPECT_NE(mpProfile->PreviousLevelPromo, nullptr);
+}
+
+TEST_F(ProfileInAppsTest, ALikeOrAFollowPaysItsRunesOnceAndEachOneTimeOfferIsMarked) {
+    Config* config = Config::GetInstance();
+    DataFile more("Config/inapps.csv",
+                  "header\n"
+                  "40,d,1,5,1;2;10,0,-1,a.png,-1,0,1,0,0,0,0,-,i40,-,like,-,-,-,w40\n"
+                  "41,d,1,6,1;2;15,0,-1,a.png,-1,0,1,0,0,0,0,-,i41,-,follow,-,-,-,w41\n"
+                  "42,d,1,7,-1,0,-1,a.png,-1,0,1,0,0,0,0,-,i42,-,rate,-,-,-,w42\n",
+                  CellRule::kCollapseRuns);
+    config->LoadInAppDefinitions(more);
+    config->UnlockInAppsForVillageID(0);
+    runPlainScene();
+    const int runes = mpProfile->GetCurrencyValue(2);
+    for (int tap = 0; tap < 3; ++tap) {
+        mpProfile->HandleInAppTransaction(true, false, false, inApp(40), "");
+        mpProfile->HandleInAppTransaction(true, false, false, inApp(41), "");
+    }
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 25) << "once each, not at every tap";
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(42), "");
+    EXPECT_EQ(mpProfile->InAppOneTimeOffers, (std::array<bool, 4>{true, true, true, false}));
+
+    Profile* restarted = createProfile();
+    EXPECT_EQ(restarted->InAppOneTimeOffers, (std::array<bool, 4>{true, true, true, false}));
+    restarted->HandleInAppTransaction(true, false, false, inApp(40), "");
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 25) << "nor after a restart";
+    // A board that stepped back over the like re-applies it: the runes it took back are paid again.
+    restarted->HandleInAppTransaction(true, false, true, inApp(40), "");
+    EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 35);
 }
 
 }  // namespace

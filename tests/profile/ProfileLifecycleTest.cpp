@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ProfileSupport.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
+#include "core/startup/Loading.h"
+#include "harness/LogCapture.h"
 #include "profile/DailyRewardsManager.h"
 #include "profile/SetAside.h"
 
@@ -109,6 +113,74 @@ TEST_F(ProfileLifecycleTest, SaveProfileWritesTheAchievementsInTheSameTransactio
     auto fresh = newStore();
     EXPECT_FALSE(fresh->readSave(Profile::kDocumentName).empty());
     EXPECT_FALSE(fresh->readSave(AchievementManager::kDocumentName).empty());
+}
+
+TEST_F(ProfileLifecycleTest, SaveProfileAnswersWhatTheStoreDid) {
+    Profile* p = createProfile();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    // Before play starts (in a process where it has not yet) the change waits in memory: no failure.
+    EXPECT_EQ(p->SaveProfile(), Profile::kSaveLoadSuccess);
+    store->enableSaveDumping();
+    p->Gold = 5;
+    EXPECT_EQ(p->SaveProfile(), Profile::kSaveLoadSuccess);
+    EXPECT_FALSE(store->isSaveArchiveChanged()) << "written";
+
+    // A container write that fails (a full disk) is a failed save, and the container keeps its profile.
+    const savetest::Bytes container = savetest::readFile(savePath());
+    std::filesystem::create_symlink("/dev/full", CloudSaveManager::getTempPath());
+    p->Gold = 6;
+    EXPECT_EQ(p->SaveProfile(), Profile::kSaveLoadFailure);
+    EXPECT_EQ(savetest::readFile(savePath()), container);
+    std::filesystem::remove(CloudSaveManager::getTempPath());
+
+    // Inside an open transaction the write is put off, which is no failure.
+    store->startTransaction();
+    EXPECT_EQ(p->SaveProfile(), Profile::kSaveLoadSuccess);
+    EXPECT_EQ(savetest::readFile(savePath()), container);
+    EXPECT_TRUE(store->finishTransaction());
+    EXPECT_EQ(createProfile()->Gold, 6);
+
+    // Without the save step nothing can be stored.
+    Loading::sbSaveInitialized = false;
+    EXPECT_EQ(Profile::GetInstance()->SaveProfile(), Profile::kSaveLoadFailure);
+    Loading::sbSaveInitialized = true;
+}
+
+TEST_F(ProfileLifecycleTest, GoingToTheBackgroundWritesNothingWhileASaveTransactionIsOpen) {
+    Profile* p = createProfile();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    store->enableSaveDumping();
+    ASSERT_EQ(p->SaveProfile(), Profile::kSaveLoadSuccess);
+    const savetest::Bytes container = savetest::readFile(savePath());
+
+    store->startTransaction();
+    p->Gold = 99;
+    p->Save();
+    testsupport::LogCapture log(testsupport::LogTag::Prefix);
+    store->appDidEnterBackground();
+    EXPECT_TRUE(log.contains("not dumping. currently in transaction.")) << log.all();
+    EXPECT_EQ(savetest::readFile(savePath()), container) << "half a transaction never reaches the container";
+    EXPECT_TRUE(store->isSaveArchiveChanged());
+    store->finishTransaction();
+    EXPECT_NE(savetest::readFile(savePath()), container);
+
+    // Outside a transaction the background write goes through.
+    p->Gold = 100;
+    store->startTransaction();
+    p->Save();
+    store->finishTransaction();
+    store->startSceneTransitionTransaction();
+    p->Gold = 101;
+    p->Save();
+    store->appDidEnterBackground();
+    EXPECT_TRUE(store->isSaveArchiveChanged()) << "a scene change is a transaction too";
+    store->finishSceneTransitionTransaction();
+    EXPECT_FALSE(store->isSaveArchiveChanged());
+    p->Gold = 102;
+    store->startTransaction();
+    p->Save();
+    store->finishTransaction();
+    EXPECT_EQ(createProfile()->Gold, 102);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/PuzzleDefinition.h"
+#include "harness/LogCapture.h"
 #include "profile/PuzzleResearchedData.h"
 
 using profiletest::ProfileTest;
@@ -228,7 +229,7 @@ protected:
     }
 };
 
-TEST_F(ProfileWorkersTest, WorkersRunEachActionOncePerWorkerInListOrder) {
+TEST_F(ProfileWorkersTest, WorkersTakeEffectAsManyTimesAsTheyAreEmployedInListOrder) {
     PuzzleDefinition* wheat = mpConfig->GetGlobalPuzzleDefinition(1);
     mpProfile->AddWorkers(50, 3);
     EXPECT_EQ(wheat->GetNextPuzzleCount(), 9) << "action 17 three times";
@@ -242,6 +243,29 @@ TEST_F(ProfileWorkersTest, WorkersRunEachActionOncePerWorkerInListOrder) {
     mpProfile->AddWorkers(77, 2);
     EXPECT_FALSE(mpProfile->IsWorkerUnlocked(77)) << "a worker no row defines is not employed";
     EXPECT_EQ(mpProfile->GetTotalNumberOfWorkersEmployed(), 3);
+}
+
+TEST_F(ProfileWorkersTest, ALargeCountIsAddedInOneStepWithinTheBound) {
+    PuzzleDefinition* wheat = mpConfig->GetGlobalPuzzleDefinition(1);
+    const int before = wheat->GetNextPuzzleCount();
+    // Added one by one these would run for minutes; at once they take no longer than one worker.
+    testsupport::LogCapture log;
+    mpProfile->AddWorkers(50, 2000000000);
+    EXPECT_EQ(mpProfile->GetNumberOfWorkersEmployed(50), Profile::kMaxWorkersOfAKind);
+    EXPECT_TRUE(log.contains("held to")) << log.all();
+    EXPECT_EQ(wheat->GetNextPuzzleCount(), before + Profile::kMaxWorkersOfAKind) << "each worker counted once";
+    EXPECT_EQ(wheat->GetMinGroup(), 1);
+    mpProfile->AddWorkers(50, 5);
+    EXPECT_EQ(wheat->GetNextPuzzleCount(), before + Profile::kMaxWorkersOfAKind) << "no effect past the bound";
+    mpProfile->AddWorkers(50, -20000);
+    EXPECT_EQ(mpProfile->GetNumberOfWorkersEmployed(50), 0) << "never below none";
+    EXPECT_TRUE(mpProfile->IsWorkerUnlocked(50));
+
+    // The post-load step replays a damaged count the same way.
+    mpProfile->Workers.clear();
+    mpProfile->LoadedWorkers = {{50, Profile::kMaxWorkersOfAKind}};
+    mpProfile->PostloadProcess();
+    EXPECT_EQ(mpProfile->GetNumberOfWorkersEmployed(50), Profile::kMaxWorkersOfAKind);
 }
 
 TEST_F(ProfileWorkersTest, ThePortalPriceRisesByTheWorkersBoughtThere) {

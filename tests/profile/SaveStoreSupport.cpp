@@ -1,5 +1,7 @@
 #include "SaveStoreSupport.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -42,6 +44,33 @@ std::vector<std::string> setAsideFiles(const std::string& directory, const std::
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+Bytes outsideZip(size_t capacity, const char* options, size_t count,
+                 const std::function<std::pair<std::string, std::string>(size_t)>& entry) {
+    Bytes out(capacity, 0);
+    size_t used = 0;
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_add_filter_none(writer);
+    archive_write_set_options(writer, options);
+    archive_write_set_bytes_per_block(writer, 0);
+    archive_write_open_memory(writer, out.data(), out.size(), &used);
+    for (size_t i = 0; i < count; ++i) {
+        const auto [name, data] = entry(i);
+        archive_entry* header = archive_entry_new();
+        archive_entry_set_pathname(header, name.c_str());
+        archive_entry_set_filetype(header, AE_IFREG);
+        archive_entry_set_perm(header, 0444);
+        archive_entry_set_size(header, static_cast<la_int64_t>(data.size()));
+        archive_write_header(writer, header);
+        if (!data.empty()) archive_write_data(writer, data.data(), data.size());
+        archive_entry_free(header);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    out.resize(used);
+    return out;
 }
 
 Bytes buildArchive(const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ std::vector<std::string> setAsideFiles(const std::string& directory, const std::
 
 /// An archive written by the store's own rebuild, one entry after the other.
 Bytes buildArchive(const std::vector<std::pair<std::string, std::string>>& entries);
+/// An unencrypted ZIP as another program would write it, with the given libarchive options; `entry(i)`
+/// gives the name and data of entry i of `count` (so that large data need not be held all at once).
+Bytes outsideZip(size_t capacity, const char* options, size_t count,
+                 const std::function<std::pair<std::string, std::string>(size_t)>& entry);
 /// A container file: the 8-byte header with `version` (none when negative), then the archive.
 Bytes withHeader(const Bytes& archive, int32_t version);
 

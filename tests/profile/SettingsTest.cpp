@@ -1,6 +1,9 @@
 // Device settings: defaults, typed loading, the stored document and the performance level.
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "SaveStoreSupport.h"
 #include "profile/SetAside.h"
@@ -241,4 +244,54 @@ TEST_F(SettingsTest, ThePerformanceLevelComesFromThePlatform) {
         EXPECT_EQ(settings->DetectLowPerformance(), level) << answer;
         EXPECT_EQ(settings->miPerformanceLevel, level);
     }
+}
+
+TEST_F(SettingsTest, ALevelOutsideZeroToOneKeepsItsValueAndTheStorageChoiceStays) {
+    struct Case {
+        const char* level;
+        float expected;
+    } cases[] = {
+        {"1e300", 0.8f},  // too large for a float: it would load as infinity
+        {"-0.5", 0.8f},  {"1.5", 0.8f}, {"1e-300", 1e-300f}, {"0.25", 0.25f},
+    };
+    for (const auto& c : cases) {
+        std::remove(settingsPath().c_str());
+        Settings::Cleanup();
+        storeDocument(std::string("{\"mfSfxLevel\": ") + c.level + ", \"meSelectedSaveStorage\": 2}");
+        LogCapture log(LogTag::Prefix);
+        Settings* settings = Settings::Create();
+        EXPECT_FLOAT_EQ(settings->mfSfxLevel, c.expected) << c.level;
+        EXPECT_EQ(settings->meSelectedSaveStorage, 2) << c.level;
+        // What it saves loads again, the storage choice with it.
+        ASSERT_EQ(settings->Save(), 0) << c.level;
+        Settings::Cleanup();
+        EXPECT_EQ(Settings::Create()->meSelectedSaveStorage, 2) << c.level << "\n" << log.all();
+        EXPECT_FLOAT_EQ(Settings::GetInstance()->mfSfxLevel, c.expected) << c.level;
+    }
+}
+
+TEST_F(SettingsTest, ALevelThatIsNoLevelIsNeverWrittenAndAFailedWriteKeepsTheStoredSettings) {
+    Settings* settings = Settings::Create();
+    settings->meSelectedSaveStorage = 2;
+    ASSERT_EQ(settings->Save(), 0);
+    settings->mfMusicLevel = std::numeric_limits<float>::infinity();
+    settings->mfOldSfxLevel = std::numeric_limits<float>::quiet_NaN();
+    LogCapture log(LogTag::Prefix);
+    ASSERT_EQ(settings->Save(), 0);
+    EXPECT_TRUE(log.contains("is no level from 0 to 1")) << log.all();
+    const std::string text = CloudSaveManager::GetInstance()->readSettings(Settings::kDocumentName);
+    EXPECT_EQ(text.find(": ,"), std::string::npos) << text;
+    Settings::Cleanup();
+    settings = Settings::Create();
+    EXPECT_EQ(settings->meSelectedSaveStorage, 2);
+    EXPECT_FLOAT_EQ(settings->mfMusicLevel, Settings::kDefaultMusicLevel);
+    EXPECT_FLOAT_EQ(settings->mfOldSfxLevel, Settings::kDefaultSfxLevel);
+
+    // A store that cannot take the document: the result says so, and the stored one stays.
+    const Bytes stored = readFile(settingsPath());
+    settings->meSelectedSaveStorage = 1;
+    std::filesystem::create_symlink("/dev/full", CloudSaveManager::getTempPath());
+    EXPECT_EQ(settings->Save(), 3);
+    EXPECT_TRUE(log.contains("was not stored")) << log.all();
+    EXPECT_EQ(readFile(settingsPath()), stored);
 }

@@ -1,0 +1,255 @@
+// One frame of the entered sample kingdom (land 1 with its objects, a spotlight and a padlock over
+// the open spot, the finished village's mark, a banner, the castle and its mark, the name banner
+// with its part listener, both bars), timed per Director::mainLoop(1/60), beside a flat loop doing
+// that frame's work on plain structs: the same action steps, the same animation frame lookups and
+// part transforms, the same local and world transform math for every node, and the ribbon's quads.
+// Headless, as the game runs between screenshots.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchReporter.h"
+#include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
+#include "core/time/TimeManager.h"
+#include "data/Config.h"
+#include "engine/anim/AnimationDefinition.h"
+#include "engine/anim/AnimationDefinitionManager.h"
+#include "engine/anim/AnimationNode.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "kingdom/KingdomScene.h"
+#include "kingdom/LandDefinition.h"
+#include "kingdom/LandSave.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct World {
+    std::string dir;
+    World() {
+        char base[] = "/tmp/sr2-bench-kingdom-XXXXXX";
+        dir = std::string(::mkdtemp(base)) + "/";
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
+        files->setWritablePath(dir);
+        engine::setLogLevel(engine::LogLevel::Warning);
+        auto* director = engine::Director::getInstance();
+        auto* view = engine::GLView::createWithRect("bench", engine::Rect(0.f, 0.f, 1024.f, 768.f));
+        view->setDesignResolutionSize(1024.f, 768.f, engine::ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        Loading::sbSaveInitialized = true;
+        VRNEventManager::Create();
+        LocalisationManager::Create();
+        Config* config = Config::Create();
+        config->LoadStaticConfigs();
+        config->LoadDynamicConfigs();
+        Profile::Create();
+        TimeManager::Create();
+        for (const char* atlas : {"Atlases/gui.plist", "Atlases/Animations_Village.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+        // Village 1 finished, spot 2 open, the castle built; the caravan on its way to spot 4.
+        Profile* profile = Profile::GetInstance();
+        profile->SetVillageState(1, 3);
+        LandSave* save = config->GetLandDefinition(1)->GetLandSave();
+        save->setSpotState(1, 8);
+        save->setSpotState(2, 2);
+        save->setSpotState(4, 4);
+        save->SetTravellingToSpot(4);
+        save->SetCurrentObstacleIndex(0);
+        save->addDecorToSpotHistory(1, 1);
+        CloudSaveManager::GetInstance()->startTransaction();
+        director->runWithScene(KingdomScene::create());
+        // Entered, and past the name's rise and every fade.
+        for (int i = 0; i < 90; ++i) director->mainLoop(kFrame);
+    }
+    ~World() {
+        engine::Director::destroyInstance();
+        CloudSaveManager::GetInstance()->finishTransaction();
+        TimeManager::Cleanup();
+        Profile::Cleanup();
+        Config::Cleanup();
+        LocalisationManager::Cleanup();
+        VRNEventManager::Cleanup();
+        Loading::sbSaveInitialized = false;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+World* gWorld = nullptr;
+World& world() {
+    if (!gWorld) gWorld = new World();
+    return *gWorld;
+}
+
+// The frame's work on plain structs, sized from the entered scene.
+struct FlatNode {
+    int parent;
+    float x, y, scaleX, scaleY, rotation, anchorX, anchorY;
+    engine::AffineTransform world;
+    float cachedRotation = NAN, cosR = 1.f, sinR = 0.f;
+};
+
+struct FlatAnimation {
+    std::shared_ptr<const engine::AnimationDefinition> definition;
+    float time = 0.f;
+    std::vector<engine::AffineTransform> parts;
+};
+
+// One particle as the emitter advances it in gravity mode.
+struct FlatParticle {
+    engine::Vec2 pos, dir;
+    float color[4], startColor[4], endColor[4];
+    float size, startSize, endSize, timeToLive, life;
+};
+
+struct FlatFrame {
+    std::vector<FlatNode> nodes;
+    std::vector<FlatParticle> particles;
+    std::vector<FlatAnimation> animations;
+    size_t actions = 0;
+    std::vector<float> actionTimes;
+    engine::Vec2 quads[8];
+};
+
+void Collect(engine::Node* node, int parent, FlatFrame& frame) {
+    const int index = static_cast<int>(frame.nodes.size());
+    const engine::Vec2 anchor = node->getAnchorPointInPoints();
+    frame.nodes.push_back({parent,
+                           node->getPositionX(),
+                           node->getPositionY(),
+                           node->getScaleX(),
+                           node->getScaleY(),
+                           node->getRotation(),
+                           anchor.x,
+                           anchor.y,
+                           {}});
+    frame.actions += node->getNumberOfRunningActions();
+    if (auto* emitter = dynamic_cast<engine::ParticleSystem*>(node)) {
+        for (int i = 0; i < emitter->getParticleCount(); ++i)
+            frame.particles.push_back({{1.f, 2.f},
+                                       {0.f, 8.f},
+                                       {},
+                                       {0.7f, 0.6f, 1.f, 0.7f},
+                                       {0.5f, 0.4f, 1.f, 0.f},
+                                       0.f,
+                                       18.f,
+                                       28.f,
+                                       1.f + 0.01f * static_cast<float>(i),
+                                       2.f});
+    }
+    if (auto* animation = dynamic_cast<engine::AnimationNode*>(node))
+        frame.animations.push_back(
+            {engine::AnimationDefinitionManager::getInstance()->getDefinition(animation->getFilePath()), 0.f, {}});
+    for (engine::Node* child : node->getChildren()) Collect(child, index, frame);
+}
+
+void BM_KingdomFrame(benchmark::State& state) {
+    world();
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state) director->mainLoop(kFrame);
+}
+
+void BM_FlatFrame(benchmark::State& state) {
+    world();
+    FlatFrame frame;
+    Collect(engine::Director::getInstance()->getRunningScene(), -1, frame);
+    frame.actionTimes.assign(frame.actions, 0.f);
+    for (auto _ : state) {
+        // Actions: one eased step each.
+        for (float& t : frame.actionTimes) {
+            t = std::fmod(t + kFrame, 1.f);
+            benchmark::DoNotOptimize(0.5f - 0.5f * std::cos(t * 3.14159265f));
+        }
+        // Particles: life, colour, size and motion of each.
+        for (FlatParticle& p : frame.particles) {
+            p.timeToLive -= kFrame;
+            if (p.timeToLive <= 0.f) p.timeToLive += p.life;
+            const float t = (p.life - p.timeToLive) / p.life;
+            for (int i = 0; i < 4; ++i) p.color[i] = p.startColor[i] + (p.endColor[i] - p.startColor[i]) * t;
+            p.size = p.startSize + (p.endSize - p.startSize) * t;
+            const float length = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+            const engine::Vec2 radial =
+                length > 0.f ? engine::Vec2(p.pos.x / length, p.pos.y / length) : engine::Vec2();
+            p.dir = p.dir + (radial * 0.f + engine::Vec2(0.f, 10.f)) * kFrame;
+            p.pos = p.pos + p.dir * kFrame;
+        }
+        benchmark::DoNotOptimize(frame.particles.data());
+        // Animations: the frame at the time, each placement's transform.
+        for (FlatAnimation& a : frame.animations) {
+            if (!a.definition || a.definition->getFrameCount() == 0) continue;
+            a.time += kFrame;
+            const int index = static_cast<int>(a.time * 24.f) % a.definition->getFrameCount();
+            size_t count = 0;
+            const engine::AnimationDefinition::Placement* placements = a.definition->getPlacements(index, &count);
+            a.parts.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                const float radians = -placements[i].rotation * 3.14159265f / 180.f;
+                const float c = std::cos(radians), s = std::sin(radians);
+                a.parts[i] = {c * placements[i].scaleX, s * placements[i].scaleX, -s * placements[i].scaleY,
+                              c * placements[i].scaleY, placements[i].position.x, placements[i].position.y};
+            }
+        }
+        // Every node's local and world transform, the rotation's sine and cosine cached.
+        for (FlatNode& n : frame.nodes) {
+            if (n.rotation != n.cachedRotation) {
+                const float radians = -n.rotation * 3.14159265f / 180.f;
+                n.cosR = std::cos(radians);
+                n.sinR = std::sin(radians);
+                n.cachedRotation = n.rotation;
+            }
+            const float a = n.cosR * n.scaleX, b = n.sinR * n.scaleX, c = -n.sinR * n.scaleY, d = n.cosR * n.scaleY;
+            const engine::AffineTransform local{
+                a, b, c, d, n.x - (a * n.anchorX + c * n.anchorY), n.y - (b * n.anchorX + d * n.anchorY)};
+            n.world = n.parent < 0 ? local : frame.nodes[static_cast<size_t>(n.parent)].world * local;
+        }
+        // The name's ribbon over the banner's two halves.
+        for (int i = 0; i < 4; ++i) {
+            frame.quads[i] = {frame.nodes[0].world.tx + static_cast<float>(i), frame.nodes[0].world.ty + 4.f};
+            frame.quads[i + 4] = {(frame.quads[i].x + 309.f) * 0.5f, (frame.quads[i].y + 103.f) * 0.5f};
+        }
+        benchmark::DoNotOptimize(frame.quads);
+        benchmark::DoNotOptimize(frame.nodes.back().world);
+    }
+    state.counters["nodes"] = static_cast<double>(frame.nodes.size());
+    state.counters["actions"] = static_cast<double>(frame.actions);
+    state.counters["animations"] = static_cast<double>(frame.animations.size());
+    state.counters["particles"] = static_cast<double>(frame.particles.size());
+}
+
+BENCHMARK(BM_KingdomFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!InitializeInterleaved(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto m = [&reporter](const char* name) { return reporter.time(name); };
+    if (m("BM_KingdomFrame") > 0 && m("BM_FlatFrame") > 0) {
+        std::printf(
+            "\nkingdom frame: mainLoop(1/60) %.2f us, floor (the same steps and transforms on plain structs) "
+            "%.2f us: ratio %.2f\n",
+            m("BM_KingdomFrame"), m("BM_FlatFrame"), m("BM_KingdomFrame") / m("BM_FlatFrame"));
+        std::printf("goal: ratio within 1.5\n");
+    }
+    delete gWorld;
+    benchmark::Shutdown();
+    return 0;
+}
