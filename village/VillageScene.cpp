@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "board/GameRuleset.h"
+#include "challenges/ChallengeManager.h"
 #include "core/actions/PulsateOpacity.h"
 #include "core/effects/VRNParticle.h"
 #include "core/effects/VRNParticleGenerator.h"
@@ -44,6 +45,7 @@
 #include "ui/ScrollLayer.h"
 #include "village/ActionData.h"
 #include "village/BonusDrop.h"
+#include "village/EndlessDataCollection.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapPath.h"
 #include "village/MapSlotDefinition.h"
@@ -93,6 +95,11 @@ const Value* ObjectMember(const Value& object, const char* name) {
     static const Value kEmpty(rapidjson::kObjectType);
     auto found = object.FindMember(name);
     return found != object.MemberEnd() && found->value.IsObject() ? &found->value : &kEmpty;
+}
+
+void ActivateChallengeManager(int manager) {
+    sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
+                           new VRNEventData<int>(manager)));
 }
 
 engine::FiniteTimeAction* Fade(uint8_t to) {
@@ -223,20 +230,21 @@ bool VillageScene::init() {
     }
 
     GameRuleset* ruleset = village->GetGameRuleset();
-    if (ruleset && ruleset->GetRulesetType() == kRulesetVillage)
-        sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                               new VRNEventData<int>(0)));
-    else if (ruleset && ruleset->GetRulesetType() == kRulesetEndless)
-        sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                               new VRNEventData<int>(2)));
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    if (ruleset && ruleset->GetRulesetType() == kRulesetVillage) {
+        if (challenges) challenges->ValidateChallenges(0, -1);
+        ActivateChallengeManager(0);
+    } else if (ruleset && ruleset->GetRulesetType() == kRulesetEndless) {
+        if (challenges) challenges->ValidateChallenges(2, villageId);
+        ActivateChallengeManager(2);
+    }
 
     if (loaded == Profile::kSaveLoadFileNotFound) village->RunUnlockedPuzzlesActions();
     village->UnlockBuildingsBasedOnMaxInfluence(true);
 
     const VillageState state = village->GetVillageState();
     if (state == 3) {
-        sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                               new VRNEventData<int>(2)));
+        ActivateChallengeManager(2);
         village->SetVillageState(4);
         Save();
         mbVillageJustClosed = true;
@@ -254,6 +262,15 @@ bool VillageScene::init() {
     }
 
     if (village->GetVillageState() == 4) {
+        const int active = challenges ? challenges->GetActiveChallengesCount(2, villageId) : 0;
+        if (!mbEnteredFromKingdom || active > 0) {
+            const int tier = challenges ? challenges->GetCurrentTierIDForVillage(villageId) : -1;
+            const EndlessDataCollection* chosen = village->GetChosenEndlessData();
+            if (active > 0 && (!chosen || !chosen->mpHeader || chosen->mpHeader->miTier != tier))
+                village->ChooseRandomPresetDefinition(tier);
+        } else {
+            village->ChooseRandomPresetDefinition(-1);
+        }
         SetupEndlessPreset();
         if (villageId == 1) village->mbResourceBuyingEnabled = true;
         Save();
@@ -981,7 +998,11 @@ void VillageScene::TryToIncreaseBuildingCount(EntityDefinition* entity, bool pla
 
 // ---- bonus drops and time -------------------------------------------------------------------
 
-void VillageScene::SetDelayBonusDrops(bool delay) { mbDelayBonusDrops = delay; }
+void VillageScene::SetDelayBonusDrops(bool delay) {
+    mbDelayBonusDrops = delay;
+    // The marks of buildings wait with the drops.
+    mbExclamationMarksHidden = delay;
+}
 
 bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
     const uint32_t parameter = getEventParameter(event.tag);
@@ -1041,11 +1062,9 @@ int VillageScene::Load() {
     // its document; the scene announces it again for the scene's listeners.
     if (GameRuleset* ruleset = village->GetGameRuleset()) {
         if (ruleset->GetRulesetType() == kRulesetVillage)
-            sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                                   new VRNEventData<int>(0)));
+            ActivateChallengeManager(0);
         else if (ruleset->GetRulesetType() == kRulesetEndless)
-            sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                                   new VRNEventData<int>(2)));
+            ActivateChallengeManager(2);
     }
     const std::string name = GetDocumentName(GetVillageID());
     CloudSaveManager* store = CloudSaveManager::GetInstance();

@@ -96,20 +96,29 @@ TEST(HostOptions, ParsesAndRejects) {
     }
 }
 
+namespace {
+// A short run of `script` on `assets`, writing below `temp`.
+host::HostOptions OptionsFor(const testsupport::TempDir& temp, const std::string& script, const std::string& assets,
+                             double seconds) {
+    host::HostOptions options;
+    options.assetsDir = assets;
+    options.writableDir = temp.path() + "writable";
+    options.outDir = temp.path() + "out";
+    options.scriptPath = script;
+    options.frameWidth = 320.f;
+    options.frameHeight = 200.f;
+    options.seconds = seconds;
+    return options;
+}
+}  // namespace
+
 // Typed text and the return key reach the game through the keyboard path; with no edit box
 // editing, the run says the text went nowhere and goes on.
 TEST(HostRunnerInput, TypingWithNoEditBoxIsLoggedAndTheRunGoesOn) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "typing.script";
     std::ofstream(script) << "0.1 type Anna\n0.2 return\n";
-    host::HostOptions options;
-    options.assetsDir = testsupport::fixturesDir();
-    options.writableDir = temp.path() + "writable";
-    options.outDir = temp.path() + "out";
-    options.scriptPath = script;
-    options.frameWidth = 320.f;
-    options.frameHeight = 200.f;
-    options.seconds = 0.5;
+    const host::HostOptions options = OptionsFor(temp, script, testsupport::fixturesDir(), 0.5);
 
     std::vector<std::string> lines;
     engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
@@ -208,14 +217,8 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "village.script";
     std::ofstream(script) << "5.2 village 99\n5.4 expect scene 0\n";
-    host::HostOptions options;
-    options.assetsDir = testsupport::assetsDir();
-    options.writableDir = temp.path() + "writable";
-    options.outDir = temp.path() + "out";
-    options.scriptPath = script;
-    options.frameWidth = 320.f;
+    host::HostOptions options = OptionsFor(temp, script, testsupport::assetsDir(), 5.6);
     options.frameHeight = 240.f;
-    options.seconds = 5.6;
 
     std::vector<std::string> lines;
     engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
