@@ -144,7 +144,8 @@ VillageScene* VillageScene::create(VillageDefinition* village, bool enteredFromK
 }
 
 VillageScene::~VillageScene() {
-    if (mpVillageDefinition) mpVillageDefinition->ClearBonusDropsData();
+    // The saved drops stay with the definition, which owns them until the map takes them over:
+    // nothing puts them on the map yet, so forgetting them here would lose them.
     if (!msAtlasFile.empty()) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(msAtlasFile);
     if (TimeManager* time = TimeManager::getInstance()) time->removeCallback(this);
     if (mpWalkerLaborOffice) mpWalkerLaborOffice->release();

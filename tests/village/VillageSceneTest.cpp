@@ -27,6 +27,9 @@ namespace {
 class VillageSceneTest : public ::testing::Test {
 protected:
     ~VillageSceneTest() override {
+        // A village scene still running lets go of its village before the data goes.
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
         for (auto& [village, file] : mRestore) village->msDescriptionFile = file;
         engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
     }
