@@ -13,7 +13,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
+            // "BM_Name", or "BM_Name/arg" for a benchmark run with arguments.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             Record* record = nullptr;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 record = &medians[name];
@@ -22,6 +24,8 @@ public:
             if (!record) continue;
             record->inUnit = run.GetAdjustedRealTime();
             record->seconds = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.;
+            record->cpuSeconds =
+                run.iterations > 0 ? run.cpu_accumulated_time / static_cast<double>(run.iterations) : 0.;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -29,11 +33,15 @@ public:
     double time(const std::string& name) const { return find(name).inUnit; }
     /// The same figure in seconds, whatever the benchmark's unit.
     double seconds(const std::string& name) const { return find(name).seconds; }
+    /// The benchmark thread's CPU time per iteration in seconds (time blocked in the kernel, as in
+    /// a disk sync, does not count).
+    double cpuSeconds(const std::string& name) const { return find(name).cpuSeconds; }
 
 private:
     struct Record {
         double inUnit = 0.;
         double seconds = 0.;
+        double cpuSeconds = 0.;
     };
     Record find(const std::string& name) const {
         if (auto it = medians.find(name); it != medians.end()) return it->second;
@@ -55,4 +63,13 @@ inline bool InitializeInterleaved(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+/// Runs every benchmark asked for, repetitions in turns (see InitializeInterleaved), into
+/// `reporter`; false when an argument is not understood.
+inline bool RunInterleaved(int argc, char** argv, RecordingReporter& reporter) {
+    if (!InitializeInterleaved(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
 }

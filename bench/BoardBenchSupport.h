@@ -58,4 +58,35 @@ private:
     Board* mpBoard = nullptr;
 };
 
+/// The benchmarks' floor: labels the 8-connected components of equal kind on a 6 x 6 grid of ints
+/// (label 0 = not labelled), skipping cells of kind `skipped`; returns the number of components.
+inline int LabelComponents(const int kinds[6][6], int label[6][6], int skipped) {
+    int next = 0;
+    int stack[36][2];
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            if (label[c][r] || kinds[c][r] == skipped) continue;
+            int top = 0;
+            label[c][r] = ++next;
+            stack[top][0] = c;
+            stack[top++][1] = r;
+            while (top > 0) {
+                --top;
+                int x = stack[top][0];
+                int y = stack[top][1];
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        int nx = x + dx;
+                        int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx > 5 || ny > 5 || label[nx][ny] || kinds[nx][ny] != kinds[x][y])
+                            continue;
+                        label[nx][ny] = next;
+                        stack[top][0] = nx;
+                        stack[top++][1] = ny;
+                    }
+            }
+        }
+    return next;
+}
+
 }  // namespace boardbench

@@ -1,7 +1,9 @@
 // One capture of a full 6 x 6 field board at its return to waiting for input (the two board
 // documents and the profile into the save archive, and the container write), beside one save-store
-// transaction writing the same three documents as ready texts. Also prints the share of a 60 Hz
-// frame the capture takes on the main thread.
+// transaction writing the same three documents as ready texts. Both end in the same container
+// write and disk sync, whose time swings by more than the documents take, so the ratio compares the
+// main thread's CPU time (what the capture adds to a frame), with the wall times printed beside it.
+// Also prints the share of a 60 Hz frame the capture takes on the main thread.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -73,15 +75,18 @@ BENCHMARK(BM_TransactionOfTheSameDocuments)->Unit(benchmark::kMillisecond)->Repe
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUp();
-    benchmark::Initialize(&argc, argv);
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto m = [&reporter](const char* name) { return reporter.seconds(name); };
-    if (m("BM_Capture") > 0 && m("BM_TransactionOfTheSameDocuments") > 0) {
-        double capture = m("BM_Capture");
-        double floor = m("BM_TransactionOfTheSameDocuments");
-        std::printf("\ncapture: %.3f ms, the same transaction of ready texts: %.3f ms\n", capture * 1e3, floor * 1e3);
-        std::printf("ratio %.2f (goal: within 1.2x)\n", capture / floor);
+    auto cpu = [&reporter](const char* name) { return reporter.cpuSeconds(name); };
+    auto wall = [&reporter](const char* name) { return reporter.seconds(name); };
+    if (cpu("BM_Capture") > 0 && cpu("BM_TransactionOfTheSameDocuments") > 0) {
+        const double capture = cpu("BM_Capture"), floor = cpu("BM_TransactionOfTheSameDocuments");
+        std::printf(
+            "\ncapture: %.3f ms CPU (%.3f ms wall), the same transaction of ready texts: %.3f ms CPU (%.3f ms "
+            "wall)\n",
+            capture * 1e3, wall("BM_Capture") * 1e3, floor * 1e3, wall("BM_TransactionOfTheSameDocuments") * 1e3);
+        std::printf("ratio %.2f of main-thread CPU time (goal: within 1.2x)\n", capture / floor);
         std::printf("share of a 60 Hz frame on the main thread: %.0f%%\n", capture / (1.0 / 60.0) * 100.0);
     }
     Profile::Cleanup();

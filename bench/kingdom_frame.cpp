@@ -3,7 +3,9 @@
 // with its part listener, both bars), timed per Director::mainLoop(1/60), beside a flat loop doing
 // that frame's work on plain structs: the same action steps, the same animation frame lookups and
 // part transforms, the same local and world transform math for every node, and the ribbon's quads.
-// Headless, as the game runs between screenshots.
+// Every 300th frame (5 s of game time) the time manager stores its document; the floor stores the
+// same text through the same store call, since the save's encrypted archive has no plainer form and
+// the store has its own benchmark. Headless, as the game runs between screenshots.
 
 #include <benchmark/benchmark.h>
 
@@ -170,7 +172,16 @@ void BM_FlatFrame(benchmark::State& state) {
     FlatFrame frame;
     Collect(engine::Director::getInstance()->getRunningScene(), -1, frame);
     frame.actionTimes.assign(frame.actions, 0.f);
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    const std::string timeDocument = store->readSave(TimeManager::kDocumentName);
+    const int framesPerSave = static_cast<int>(std::lround(TimeManager::kSaveInterval / kFrame));
+    int framesToSave = framesPerSave;
     for (auto _ : state) {
+        if (--framesToSave == 0) {
+            framesToSave = framesPerSave;
+            store->writeSave(TimeManager::kDocumentName, timeDocument.data(), static_cast<int64_t>(timeDocument.size()),
+                             true);
+        }
         // Actions: one eased step each.
         for (float& t : frame.actionTimes) {
             t = std::fmod(t + kFrame, 1.f);

@@ -1,9 +1,11 @@
 // Measuring labels: create + getContentSize of 1,000 forty-character labels per iteration.
 // The per_label counter is the time of one label.
 //
-// Beside it FreeType's own measuring of the same strings at the same sizes: set the size, then load
-// each glyph and add up its advance. Goal: within 2x. And a drawing case: the same labels, every
-// third one outlined and every fifth shadowed, measured and rasterised into their ink textures.
+// Beside it the floor: the same strings measured straight with FreeType and the same cache the label
+// has, by plain means: each glyph's index and advance kept in a hash map keyed by size and code
+// point (loaded once), the kerning of each pair of neighbours asked of FreeType, advances and
+// kerning added up. Goal: within 2x. And a drawing case: the same labels, every third one outlined
+// and every fifth shadowed, measured and rasterised into their ink textures.
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BenchReporter.h"
@@ -90,7 +93,7 @@ std::u32string decode(const std::string& text) {
     return out;
 }
 
-void BM_FreeTypeMeasure(benchmark::State& state) {
+void BM_CachedMeasureFloor(benchmark::State& state) {
     const std::vector<std::string> texts = makeTexts();
     std::vector<std::u32string> codepoints;
     for (const std::string& text : texts) codepoints.push_back(decode(text));
@@ -102,14 +105,36 @@ void BM_FreeTypeMeasure(benchmark::State& state) {
         state.SkipWithError("the label fonts do not load");
         return;
     }
+    struct Glyph {
+        FT_UInt index;
+        float advance;
+    };
+    // Per face: (size in 26.6 << 32 | code point) -> glyph.
+    std::unordered_map<uint64_t, Glyph> cache[2];
     for (auto _ : state) {
         for (int i = 0; i < kLabels; ++i) {
-            FT_Face face = faces[(i % 3) == 0 ? 1 : 0];
-            FT_Set_Char_Size(face, 0, (18 + (i % 4) * 6) * 64, 72, 72);
-            FT_Fixed width = 0;
+            const int which = (i % 3) == 0 ? 1 : 0;
+            FT_Face face = faces[which];
+            const long size = (18 + (i % 4) * 6) * 64;
+            const float unitsToPixels = static_cast<float>(size) / 64.f / static_cast<float>(face->units_per_EM);
+            float width = 0.f;
+            FT_UInt previous = 0;
             for (char32_t cp : codepoints[static_cast<size_t>(i)]) {
-                if (FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
-                    width += face->glyph->linearHoriAdvance;
+                const uint64_t key = static_cast<uint64_t>(size) << 32 | cp;
+                auto found = cache[which].find(key);
+                if (found == cache[which].end()) {
+                    Glyph glyph{FT_Get_Char_Index(face, cp), 0.f};
+                    FT_Set_Char_Size(face, 0, size, 72, 72);
+                    if (FT_Load_Glyph(face, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+                        glyph.advance = static_cast<float>(face->glyph->linearHoriAdvance) / 65536.f;
+                    found = cache[which].emplace(key, glyph).first;
+                }
+                FT_Vector kerning{0, 0};
+                if (previous && found->second.index && FT_HAS_KERNING(face) &&
+                    FT_Get_Kerning(face, previous, found->second.index, FT_KERNING_UNSCALED, &kerning) == 0)
+                    width += static_cast<float>(kerning.x) * unitsToPixels;
+                width += found->second.advance;
+                previous = found->second.index;
             }
             benchmark::DoNotOptimize(width);
         }
@@ -163,25 +188,24 @@ void BM_LabelMeasureColdCache(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LabelMeasure)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreeTypeMeasure)->Unit(benchmark::kMillisecond);
+// Medians of repetitions taken in turns (see InitializeInterleaved).
+BENCHMARK(BM_LabelMeasure)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CachedMeasureFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_LabelMeasureWrapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelMeasureColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelDraw)->Unit(benchmark::kMillisecond);
 
-namespace {}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // Times are milliseconds per 1,000 labels, so microseconds per label.
-    const double labels = reporter.time("BM_LabelMeasure"), freetype = reporter.time("BM_FreeTypeMeasure");
-    if (labels > 0. && freetype > 0.)
-        std::printf("label measure %.2f us, FreeType measuring %.2f us per label, ratio %.2f (goal: within 2x)\n",
-                    labels, freetype, labels / freetype);
+    const double labels = reporter.time("BM_LabelMeasure"), floor = reporter.time("BM_CachedMeasureFloor");
+    if (labels > 0. && floor > 0.)
+        std::printf(
+            "label measure %.2f us, cached FreeType measuring %.2f us per label, ratio %.2f (goal: within 2x)\n",
+            labels, floor, labels / floor);
     if (const double draw = reporter.time("BM_LabelDraw"); draw > 0.)
         std::printf("label measured and drawn %.2f us per label\n", draw);
     return 0;

@@ -96,31 +96,8 @@ void BM_ComponentLabelling(benchmark::State& state) {
         for (int r = 0; r < 6; ++r) kinds[c][r] = gBoard->GetPuzzle(c, r)->GetPuzzleID();
     for (auto _ : state) {
         int label[6][6] = {};
-        int next = 0;
-        int stack[36][2];
-        for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 6; ++r) {
-                if (label[c][r]) continue;
-                int top = 0;
-                label[c][r] = ++next;
-                stack[top][0] = c;
-                stack[top++][1] = r;
-                while (top > 0) {
-                    --top;
-                    int x = stack[top][0];
-                    int y = stack[top][1];
-                    for (int dx = -1; dx <= 1; ++dx)
-                        for (int dy = -1; dy <= 1; ++dy) {
-                            int nx = x + dx;
-                            int ny = y + dy;
-                            if (nx < 0 || ny < 0 || nx > 5 || ny > 5 || label[nx][ny] || kinds[nx][ny] != kinds[x][y])
-                                continue;
-                            label[nx][ny] = next;
-                            stack[top][0] = nx;
-                            stack[top++][1] = ny;
-                        }
-                }
-            }
+        // No tile kind is negative: every cell is labelled.
+        int next = boardbench::LabelComponents(kinds, label, -1);
         benchmark::DoNotOptimize(next);
     }
 }

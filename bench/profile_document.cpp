@@ -1,7 +1,10 @@
 // Profile::Save and a reload of the profile (Cleanup, then Create, which reads the document back)
-// for a late-game player, against their floor: the same text parsed and written with the JSON
-// library into the same archive entry. Container writes are held back by an open transaction, so
-// both sides measure the document and the in-memory archive only.
+// for a late-game player, against their floors: for the save, the same tree written to text with the
+// JSON library; for the load, the text parsed and every value copied into plain structs of the
+// same shape (flags, numbers, texts, arrays, pairs as maps, arrays of objects). Container writes
+// are held back by an open transaction, and the archive entry's own write and read are measured on
+// their own and taken off both sides, so the ratios compare the document work alone. Repetitions
+// are taken in turns (see InitializeInterleaved).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -149,12 +152,80 @@ void BM_FloorSave(benchmark::State& state) {
     }
 }
 
+/// What both sides of the save hand to the archive: the entry written from ready text.
+void BM_StoreWrite(benchmark::State& state) {
+    World& w = world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    for (auto _ : state) store->writeSave(Profile::kDocumentName, w.text.c_str(), -1, false);
+}
+
+/// What both sides of the load take from the archive: the entry read back.
+void BM_StoreRead(benchmark::State& state) {
+    world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    for (auto _ : state) benchmark::DoNotOptimize(store->readSave(Profile::kDocumentName));
+}
+
 void BM_ProfileLoad(benchmark::State& state) {
     world();
     for (auto _ : state) {
         Profile::Cleanup();
         Profile::Create();
         if (!Profile::GetLoaded()) state.SkipWithError("the profile did not load");
+    }
+}
+
+/// The profile's members, by the kinds of value the document holds.
+struct PlainProfile {
+    std::map<std::string, bool, std::less<>> flags;
+    std::map<std::string, int64_t, std::less<>> numbers;
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, std::vector<int32_t>, std::less<>> arrays;
+    std::map<std::string, std::vector<bool>, std::less<>> flagArrays;
+    std::map<std::string, std::vector<std::string>, std::less<>> textArrays;
+    std::map<std::string, std::map<int32_t, int32_t>, std::less<>> pairs;
+    std::map<std::string, std::vector<std::map<std::string, int64_t, std::less<>>>, std::less<>> objects;
+};
+
+void copyMember(const std::string& name, const rapidjson::Value& v, PlainProfile& out) {
+    if (v.IsBool()) {
+        out.flags.emplace(name, v.GetBool());
+    } else if (v.IsNumber()) {
+        out.numbers.emplace(name, v.IsInt64() ? v.GetInt64() : static_cast<int64_t>(v.GetDouble()));
+    } else if (v.IsString()) {
+        out.texts.emplace(name, std::string(v.GetString(), v.GetStringLength()));
+    } else if (v.IsArray()) {
+        const auto array = v.GetArray();
+        if (array.Empty() || array[0].IsNumber()) {
+            auto& values = out.arrays[name];
+            values.reserve(array.Size());
+            for (const auto& item : array)
+                if (item.IsInt()) values.push_back(item.GetInt());
+        } else if (array[0].IsBool()) {
+            auto& values = out.flagArrays[name];
+            for (const auto& item : array) values.push_back(item.IsBool() && item.GetBool());
+        } else if (array[0].IsString()) {
+            auto& values = out.textArrays[name];
+            for (const auto& item : array)
+                if (item.IsString()) values.emplace_back(item.GetString(), item.GetStringLength());
+        } else if (array[0].IsObject() && array[0].MemberCount() == 2) {
+            // {"first": key, "second": value} pairs: a map.
+            auto& values = out.pairs[name];
+            for (const auto& item : array) {
+                if (!item.IsObject() || item.MemberCount() != 2) continue;
+                const auto& first = item.MemberBegin()->value;
+                const auto& second = (item.MemberBegin() + 1)->value;
+                if (first.IsInt() && second.IsInt()) values.emplace(first.GetInt(), second.GetInt());
+            }
+        } else {
+            auto& values = out.objects[name];
+            for (const auto& item : array) {
+                if (!item.IsObject()) continue;
+                auto& object = values.emplace_back();
+                for (const auto& m : item.GetObject())
+                    if (m.value.IsInt64()) object.emplace(m.name.GetString(), m.value.GetInt64());
+            }
+        }
     }
 }
 
@@ -165,14 +236,22 @@ void BM_FloorLoad(benchmark::State& state) {
         std::string text = store->readSave(Profile::kDocumentName);
         rapidjson::Document document;
         document.Parse(text.c_str());
-        benchmark::DoNotOptimize(document.IsObject());
+        PlainProfile profile;
+        if (document.IsObject()) {
+            if (auto info = document.FindMember("ProfileInfo"); info != document.MemberEnd() && info->value.IsObject())
+                for (const auto& m : info->value.GetObject())
+                    copyMember(std::string(m.name.GetString(), m.name.GetStringLength()), m.value, profile);
+        }
+        benchmark::DoNotOptimize(profile.numbers.size());
     }
 }
 
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_ProfileLoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_FloorLoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_StoreRead)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 
 }  // namespace
 
@@ -182,16 +261,24 @@ int main(int argc, char** argv) {
     // measured under one fixed policy that keeps freed memory.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto m = [&reporter](const char* name) { return reporter.time(name); };
     if (m("BM_ProfileSave") > 0 && m("BM_FloorSave") > 0 && m("BM_ProfileLoad") > 0 && m("BM_FloorLoad") > 0) {
-        std::printf("\nprofile document of %zu bytes\n", world().text.size());
-        std::printf("save: Profile::Save %.1f us, floor (write the parsed text, store the entry) %.1f us: ratio %.2f\n",
-                    m("BM_ProfileSave"), m("BM_FloorSave"), m("BM_ProfileSave") / m("BM_FloorSave"));
-        std::printf("load: reload of the profile %.1f us, floor (read the entry, parse it) %.1f us: ratio %.2f\n",
-                    m("BM_ProfileLoad"), m("BM_FloorLoad"), m("BM_ProfileLoad") / m("BM_FloorLoad"));
+        const double write = m("BM_StoreWrite"), read = m("BM_StoreRead");
+        std::printf("\nprofile document of %zu bytes; the archive entry's write %.1f us, read %.1f us\n",
+                    world().text.size(), write, read);
+        std::printf(
+            "save: Profile::Save %.1f us, floor (write the parsed tree, store the entry) %.1f us; without the "
+            "entry's write: %.1f us and %.1f us, ratio %.2f\n",
+            m("BM_ProfileSave"), m("BM_FloorSave"), m("BM_ProfileSave") - write, m("BM_FloorSave") - write,
+            (m("BM_ProfileSave") - write) / (m("BM_FloorSave") - write));
+        std::printf(
+            "load: reload of the profile %.1f us, floor (read the entry, parse it, copy every value) %.1f us; "
+            "without the entry's read: %.1f us and %.1f us, ratio %.2f\n",
+            m("BM_ProfileLoad"), m("BM_FloorLoad"), m("BM_ProfileLoad") - read, m("BM_FloorLoad") - read,
+            (m("BM_ProfileLoad") - read) / (m("BM_FloorLoad") - read));
         std::printf("goal: each ratio within 1.5\n");
     }
     delete gWorld;

@@ -5,9 +5,14 @@
 // frame (it counts them, overdraw included), read one texel (nearest, untransformed) and blend it
 // source-over into the frame. Goal: the static frame within 3x of the floor, under 8 ms on one core.
 //
+// The same frame with anti-aliased sprite textures (bilinear samples, soft edges), beside its own
+// floor: for as many pixels as that frame painted, one bilinear texel read (four texels and their
+// weights) and one blend. Goals: within 3x of that floor, and under 3x the nearest-texel frame.
+//
 // Then a dynamic scene: the same frame with 20 clipping nodes, 10 labels whose text changes every
 // frame and a popup scaling in and out, beside the same scene with nothing changing between
-// frames. Goal: within 1.5x.
+// frames. Goal: within 1.5x. The clipping nodes' own cost: the still scene beside the same scene
+// with plain nodes in their place (the same sprites, drawn unclipped).
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +47,7 @@ constexpr int kLabels = 50;
 constexpr int kSpriteSide = 64;
 
 /// A game-like picture: an opaque rounded body, a soft anti-aliased rim, transparent corners.
-engine::Texture2D* makeSpriteTexture(int variant) {
+engine::Texture2D* makeSpriteTexture(int variant, bool smooth = false) {
     std::vector<uint8_t> rgba(static_cast<size_t>(kSpriteSide) * kSpriteSide * 4);
     const float centre = kSpriteSide / 2.f, radius = kSpriteSide / 2.f - 1.f;
     for (int y = 0; y < kSpriteSide; ++y) {
@@ -60,6 +65,7 @@ engine::Texture2D* makeSpriteTexture(int variant) {
     }
     auto* texture = new engine::Texture2D();
     texture->initWithData(rgba.data(), kSpriteSide, kSpriteSide, true);
+    if (smooth) texture->setAntiAliasTexParameters();
     texture->autorelease();
     return texture;
 }
@@ -67,8 +73,15 @@ engine::Texture2D* makeSpriteTexture(int variant) {
 constexpr int kClips = 20;
 constexpr int kChangingLabels = 10;
 
-/// Pixels the renderer painted for one static frame; measured by BM_RenderFrame for the floor.
+/// Pixels the renderer painted for one static frame, nearest and smooth; measured for the floors.
 uint64_t gPixelsPerFrame = 0;
+uint64_t gSmoothPixelsPerFrame = 0;
+
+struct Options {
+    bool dynamicParts = false;
+    bool smooth = false;  ///< anti-aliased sprite textures
+    bool clips = true;    ///< the dynamic scene's windows clip (else plain nodes)
+};
 
 struct Frame {
     engine::Scene* scene = nullptr;
@@ -77,15 +90,15 @@ struct Frame {
     engine::Node* popup = nullptr;
     int tick = 0;
 
-    explicit Frame(bool dynamicParts = false) {
+    explicit Frame(Options options = {}) {
         auto* director = engine::Director::getInstance();
         auto* view = engine::GLView::createWithRect("bench", engine::Rect(0, 0, kWidth, kHeight));
         view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
         director->setOpenGLView(view);
         scene = engine::Scene::create();
         scene->retain();
-        engine::Texture2D* textures[4] = {makeSpriteTexture(0), makeSpriteTexture(1), makeSpriteTexture(2),
-                                          makeSpriteTexture(3)};
+        engine::Texture2D* textures[4] = {makeSpriteTexture(0, options.smooth), makeSpriteTexture(1, options.smooth),
+                                          makeSpriteTexture(2, options.smooth), makeSpriteTexture(3, options.smooth)};
         unsigned seed = 2024;
         auto next = [&](unsigned range) {
             seed = seed * 1103515245u + 12345u;
@@ -109,21 +122,21 @@ struct Frame {
             if (i % 5 == 0) label->enableShadow();
             scene->addChild(label, 1);
         }
-        if (dynamicParts) addDynamicParts(textures, next);
+        if (options.dynamicParts) addDynamicParts(textures, next, options.clips);
         director->runWithScene(scene);
         director->setRenderer(&renderer);
         director->mainLoop(0.f);  // enters the scene and lays the labels out
     }
 
     template <typename Next>
-    void addDynamicParts(engine::Texture2D* const* textures, Next& next) {
+    void addDynamicParts(engine::Texture2D* const* textures, Next& next, bool clips) {
         // Windows onto scrolling lists: a rectangle stencil over a few sprites each.
         for (int i = 0; i < kClips; ++i) {
             const float x = static_cast<float>(40 + (i % 5) * 210), y = static_cast<float>(40 + (i / 5) * 150);
             auto* stencil = engine::DrawNode::create();
             stencil->drawSolidRect(engine::Vec2(x, y), engine::Vec2(x + 180.f, y + 120.f),
                                    engine::Color4F(1.f, 1.f, 1.f, 1.f));
-            auto* clip = engine::ClippingNode::create(stencil);
+            engine::Node* clip = clips ? engine::ClippingNode::create(stencil) : engine::Node::create();
             for (int k = 0; k < 6; ++k) {
                 auto* sprite = engine::Sprite::createWithTexture(textures[(i + k) % 4]);
                 sprite->setPosition(x + static_cast<float>(next(200)), y + static_cast<float>(next(140)));
@@ -173,21 +186,26 @@ uint64_t measurePixelsPerFrame(Frame& frame) {
     return frame.renderer.getPixelsWritten();
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-    Frame frame;
+void renderStaticFrame(benchmark::State& state, bool smooth, uint64_t* pixels) {
+    Frame frame(Options{false, smooth});
     auto* director = engine::Director::getInstance();
-    gPixelsPerFrame = measurePixelsPerFrame(frame);
+    *pixels = measurePixelsPerFrame(frame);
     for (auto _ : state) {
         director->drawScene();
         benchmark::DoNotOptimize(frame.renderer.getPixels().data());
     }
     state.counters["sprites"] = kSprites;
     state.counters["labels"] = kLabels;
-    state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
+    state.counters["pixels"] = static_cast<double>(*pixels);
 }
+
+void BM_RenderFrame(benchmark::State& state) { renderStaticFrame(state, false, &gPixelsPerFrame); }
 // Medians of repetitions taken in turns (see InitializeInterleaved): single runs on the shared
 // machine swing by a third.
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
+void BM_RenderFrameSmooth(benchmark::State& state) { renderStaticFrame(state, true, &gSmoothPixelsPerFrame); }
+BENCHMARK(BM_RenderFrameSmooth)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 /// Every channel of a packed pixel times f / 255, two channels per multiplication.
 inline uint32_t scalePixel(uint32_t p, uint32_t f) {
@@ -198,29 +216,30 @@ inline uint32_t scalePixel(uint32_t p, uint32_t f) {
     return rb | ag;
 }
 
-/// One texel read and one premultiplied source-over blend per painted pixel, row by row over the
-/// frame (wrapping round it), with the shortcuts any blender takes: opaque texels are copied,
-/// transparent ones skipped.
-void BM_FillRateFloor(benchmark::State& state) {
-    if (gPixelsPerFrame == 0) {
-        Frame frame;
-        gPixelsPerFrame = measurePixelsPerFrame(frame);
+/// What the floors paint with: the first sprite texture's texels and a frame of their own.
+struct FloorCanvas {
+    std::vector<uint32_t> texels = std::vector<uint32_t>(static_cast<size_t>(kSpriteSide) * kSpriteSide);
+    std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x20202020u);
+
+    FloorCanvas() {
+        engine::Texture2D* texture = makeSpriteTexture(0);
+        std::memcpy(texels.data(), texture->getPixelData().data(), texels.size() * 4);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
-    engine::Texture2D* texture = makeSpriteTexture(0);
-    texture->retain();
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    std::vector<uint32_t> texels(static_cast<size_t>(kSpriteSide) * kSpriteSide);
-    std::memcpy(texels.data(), texture->getPixelData().data(), texels.size() * 4);
-    std::vector<uint32_t> frameBuffer(static_cast<size_t>(kWidth) * kHeight, 0x20202020u);
-    for (auto _ : state) {
-        uint64_t left = gPixelsPerFrame;
+
+    /// `pixels` premultiplied source-over blends, row by row over the frame (wrapping round it),
+    /// with the shortcuts any blender takes: opaque texels are copied, transparent ones skipped.
+    /// `rowSource(y)` gives the texel source of a row, asked for each x in turn.
+    template <typename RowSource>
+    void blend(uint64_t pixels, RowSource rowSource) {
+        uint64_t left = pixels;
         int y = 0;
         while (left > 0) {
             const int n = static_cast<int>(std::min<uint64_t>(left, kWidth));
-            uint32_t* d = frameBuffer.data() + static_cast<size_t>(y) * kWidth;
-            const uint32_t* row = texels.data() + static_cast<size_t>(y % kSpriteSide) * kSpriteSide;
+            uint32_t* d = frame.data() + static_cast<size_t>(y) * kWidth;
+            auto texel = rowSource(y);
             for (int x = 0; x < n; ++x) {
-                const uint32_t t = row[x & (kSpriteSide - 1)];
+                const uint32_t t = texel(x);
                 const uint32_t a = t >> 24;
                 if (a == 255)
                     d[x] = t;
@@ -230,16 +249,68 @@ void BM_FillRateFloor(benchmark::State& state) {
             left -= static_cast<uint64_t>(n);
             y = (y + 1) % kHeight;
         }
-        benchmark::DoNotOptimize(frameBuffer.data());
+        benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
+};
+
+/// One texel read (nearest, untransformed) and one blend per painted pixel.
+void BM_FillRateFloor(benchmark::State& state) {
+    if (gPixelsPerFrame == 0) {
+        Frame frame;
+        gPixelsPerFrame = measurePixelsPerFrame(frame);
+    }
+    FloorCanvas canvas;
+    for (auto _ : state) {
+        canvas.blend(gPixelsPerFrame, [&](int y) {
+            const uint32_t* row = canvas.texels.data() + static_cast<size_t>(y % kSpriteSide) * kSpriteSide;
+            return [row](int x) { return row[x & (kSpriteSide - 1)]; };
+        });
+    }
     state.counters["pixels"] = static_cast<double>(gPixelsPerFrame);
-    texture->release();
 }
 BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
+/// One bilinear read and one blend per pixel the smooth frame painted: the four texels around a
+/// sample point that moves by a fraction of a texel each pixel, 8-bit weights, the weighted sum per
+/// channel.
+void BM_BilinearFloor(benchmark::State& state) {
+    if (gSmoothPixelsPerFrame == 0) {
+        Frame frame(Options{false, true});
+        gSmoothPixelsPerFrame = measurePixelsPerFrame(frame);
+    }
+    FloorCanvas canvas;
+    const uint32_t* texels = canvas.texels.data();
+    for (auto _ : state) {
+        canvas.blend(gSmoothPixelsPerFrame, [texels](int y) {
+            // A turned walk through the texture in 8.8 fixed point.
+            uint32_t u = static_cast<uint32_t>(y * 37) & 0x3FFFu, v = static_cast<uint32_t>(y * 91) & 0x3FFFu;
+            return [texels, u, v](int) mutable {
+                constexpr uint32_t kLast = kSpriteSide - 1;
+                const uint32_t x0 = (u >> 8) & kLast, y0 = (v >> 8) & kLast;
+                const uint32_t x1 = std::min(x0 + 1, kLast), y1 = std::min(y0 + 1, kLast);
+                const uint32_t fx = u & 0xFFu, fy = v & 0xFFu;
+                u += 181, v += 67;
+                const uint32_t t00 = texels[y0 * kSpriteSide + x0], t10 = texels[y0 * kSpriteSide + x1];
+                const uint32_t t01 = texels[y1 * kSpriteSide + x0], t11 = texels[y1 * kSpriteSide + x1];
+                const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                               w11 = fx * fy;
+                uint32_t t = 0;
+                for (int c = 0; c < 32; c += 8) {
+                    const uint32_t sum = ((t00 >> c) & 0xFFu) * w00 + ((t10 >> c) & 0xFFu) * w10 +
+                                         ((t01 >> c) & 0xFFu) * w01 + ((t11 >> c) & 0xFFu) * w11 + 32768u;
+                    t |= (sum >> 16) << c;
+                }
+                return t;
+            };
+        });
+    }
+    state.counters["pixels"] = static_cast<double>(gSmoothPixelsPerFrame);
+}
+BENCHMARK(BM_BilinearFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
 void BM_DynamicScene(benchmark::State& state) {
-    Frame frame(true);
+    Frame frame(Options{true});
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
         frame.change();
@@ -251,7 +322,7 @@ void BM_DynamicScene(benchmark::State& state) {
 BENCHMARK(BM_DynamicScene)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 void BM_DynamicSceneStill(benchmark::State& state) {
-    Frame frame(true);
+    Frame frame(Options{true});
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
         director->drawScene();
@@ -261,22 +332,43 @@ void BM_DynamicSceneStill(benchmark::State& state) {
 }
 BENCHMARK(BM_DynamicSceneStill)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
+void BM_DynamicSceneStillUnclipped(benchmark::State& state) {
+    Frame frame(Options{true, false, false});
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        director->drawScene();
+        benchmark::DoNotOptimize(frame.renderer.getPixels().data());
+    }
+}
+BENCHMARK(BM_DynamicSceneStillUnclipped)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     const double frame = reporter.time("BM_RenderFrame"), floor = reporter.time("BM_FillRateFloor");
     if (frame > 0. && floor > 0.)
         std::printf(
             "static frame %.2f ms, fill-rate floor %.2f ms for %llu pixels, ratio %.2f (goal: under 8 ms and 3x)\n",
             frame, floor, static_cast<unsigned long long>(gPixelsPerFrame), frame / floor);
+    const double smooth = reporter.time("BM_RenderFrameSmooth"), bilinear = reporter.time("BM_BilinearFloor");
+    if (smooth > 0. && bilinear > 0.)
+        std::printf("anti-aliased frame %.2f ms, bilinear floor %.2f ms for %llu pixels, ratio %.2f (goal: 3x)\n",
+                    smooth, bilinear, static_cast<unsigned long long>(gSmoothPixelsPerFrame), smooth / bilinear);
+    if (smooth > 0. && frame > 0.)
+        std::printf("anti-aliased frame %.2f ms, nearest frame %.2f ms, ratio %.2f (goal: under 3x)\n", smooth, frame,
+                    smooth / frame);
     const double dynamic = reporter.time("BM_DynamicScene"), still = reporter.time("BM_DynamicSceneStill");
     if (dynamic > 0. && still > 0.)
         std::printf("dynamic scene %.2f ms, the same scene still %.2f ms, ratio %.2f (goal: 1.5x)\n", dynamic, still,
                     dynamic / still);
+    const double unclipped = reporter.time("BM_DynamicSceneStillUnclipped");
+    if (still > 0. && unclipped > 0.)
+        std::printf(
+            "20 clipping nodes cost %.2f ms a frame: still scene %.2f ms, with plain nodes instead %.2f ms, "
+            "ratio %.2f\n",
+            still - unclipped, still, unclipped, still / unclipped);
     return 0;
 }

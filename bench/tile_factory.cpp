@@ -1,19 +1,22 @@
 // 100,000 kind choices of the tile factory from a realistic ruleset (20 kinds, among them capped
 // kinds - a treasure map, a pirate, lava - and kinds on cooldown), the choice alone without tile
-// nodes, beside the same number of draws from a plain discrete distribution over the same weights.
+// nodes, beside the same number of draws from a plain discrete distribution over the same weights
+// with the factory's own random generator (one uniform value a draw, then a search of the running
+// sums).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
+#include "board/BoardRandom.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
 #include "board/PuzzleInfo.h"
@@ -57,28 +60,32 @@ void BM_FactoryChoice(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kChoices);
 }
-BENCHMARK(BM_FactoryChoice)->Unit(benchmark::kMillisecond);
+// Medians of repetitions taken in turns (see InitializeInterleaved).
+BENCHMARK(BM_FactoryChoice)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_DiscreteDistribution(benchmark::State& state) {
-    std::vector<double> weights;
-    for (const auto& entry : gBoard->GetFactory()->GetWeightTable()) weights.push_back(entry.second);
-    std::discrete_distribution<int> distribution(weights.begin(), weights.end());
-    std::mt19937 generator(7);
+    std::vector<float> running;
+    float total = 0.f;
+    for (const auto& entry : gBoard->GetFactory()->GetWeightTable()) running.push_back(total += entry.second);
+    srand48(7);
     for (auto _ : state) {
-        int sum = 0;
-        for (int i = 0; i < kChoices; ++i) sum += distribution(generator);
+        long sum = 0;
+        for (int i = 0; i < kChoices; ++i) {
+            const float u = BoardRandom::Uniform() * total;
+            sum += std::upper_bound(running.begin(), running.end(), u) - running.begin();
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kChoices);
 }
-BENCHMARK(BM_DiscreteDistribution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscreteDistribution)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setLogLevel(engine::LogLevel::Error);
     SetUpBoard();
-    benchmark::Initialize(&argc, argv);
+    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto s = [&reporter](const char* name) { return reporter.seconds(name); };

@@ -20,6 +20,7 @@
 #include "core/events/VRNEventListener.h"
 #include "core/popups/SRPopupType.h"
 #include "data/BoardMode.h"
+#include "data/PuzzleDefinition.h"
 #include "data/PuzzleID.h"
 #include "engine/scene/Layer.h"
 
@@ -235,6 +236,41 @@ public:
     void CleanupObstacles();
     void ScheduleBoardShuffle();
     void UpdateObstacles_Gas_Exploding();
+    void UpdateObstacles_Gas_Colorizing();
+
+    // ---- obstacles (BoardObstacles.cpp) --------------------------------------------------------
+    // Obstacles act once per move in the order of the active-obstacle list. Every tile a step
+    // targets, occupies, creates or moves gets the busy mark, which every target search skips and
+    // the cleanup after the move clears.
+    /// True when a acts before b: lava, then pirates nearest the sea board's ship, then by priority.
+    /// Not a stable order: equal keys keep no particular order.
+    bool CompareObstacles(Puzzle* a, Puzzle* b) const;
+    /// The end of an obstacle's action: z-order, counter and the move's closing animation.
+    void ObstacleMovedCallback(engine::Node* tile);
+    /// Free tiles of the type in column-then-row order: those with `preferred` when any, else
+    /// those with neither bit, else those with `avoided` (a bit of 0 matches no tile).
+    std::vector<Puzzle*> GetPuzzlesOfTypeForObstacle(PuzzleType type, int preferred, int avoided) const;
+    /// One of them drawn uniformly and marked busy; null when there is none.
+    Puzzle* GetRandomPuzzleOfTypeForObstacle(PuzzleType type, int preferred, int avoided);
+    /// Free tiles of the type in the 3 x 3 square round the obstacle, row by row from the lowest.
+    std::vector<Puzzle*> GetNeighbouringPuzzlesOfTypeForObstacle(Puzzle* obstacle, PuzzleType type) const;
+    /// A free non-obstacle tile at least two cells away, marked busy; null when there is none.
+    Puzzle* GetRandomPuzzleForDragonDestination(Puzzle* dragon);
+
+    // ---- morphers and gas (BoardMorphersAndGas.cpp) --------------------------------------------
+    /// The tiles of the eight neighbouring cells on the board.
+    std::set<Puzzle*> GetPuzzlesAroundPuzzle(Puzzle* tile, bool withoutObstacles, bool withoutBusy) const;
+    /// Groups every gas tile of the grid with the gas tiles it touches in eight directions.
+    void CalculateGasGroups();
+    void AddGasToGroup(Puzzle* gas, std::vector<Puzzle*>& group);
+    std::vector<Puzzle*> CalculateGasGroupForPuzzle(Puzzle* tile);
+    void ClearGasGroups();
+    /// True when an armed group that was not armed in this move exploded.
+    bool TryToExplodeGas();
+    void ExplodeGasGroup(std::vector<Puzzle*>& group);
+    const std::vector<std::vector<Puzzle*>>& GetGasGroups() const { return mvGasGroups; }
+    std::vector<std::vector<Puzzle*>>& GetLavaGasGroups() { return mvLavaGasGroups; }
+    std::map<PUZZLE_ID, MorpherDefinition*>& GetMorpherRegistry() { return mmMorpherRegistry; }
     bool IsAnyMovePossible();
     /// Debug autoplay: collects the best chain on the board.
     void CollectBestChain();
@@ -343,6 +379,15 @@ protected:
     // Moves the remaining tiles of every column down and fills the empty cells from the factory;
     // the seconds until the last tile has landed.
     float DropAndRefillColumns();
+    // A tile an obstacle took without collecting it: out of every list and off the board at once.
+    void DetachFromBoard(Puzzle* puzzle);
+    // The 81's move onto a target; adds what it takes to `destroy` and its trail to `trail`.
+    void MoveWanderer(Puzzle* wanderer, Puzzle* target, std::vector<Puzzle*>& destroy, std::vector<Puzzle*>& trail,
+                      float& delay, std::set<int>& sounds);
+    // The removal and refill after the destroyers acted, then the changer step.
+    void RemoveDestroyedPuzzles(const std::vector<Puzzle*>& destroy, const std::vector<Puzzle*>& trail);
+    // A state change after `seconds` on the state tag, running `before` first.
+    void ChangeStateAfter(BoardState state, float seconds, std::function<void()> before);
 
     static Board* spCurrentBoard;
 

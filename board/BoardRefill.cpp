@@ -128,10 +128,8 @@ void Board::TryToAddObstacle(Puzzle* puzzle) {
     if (!puzzle->GetDefinition() || !puzzle->GetDefinition()->IsObstacle()) return;
     if (std::find(mvActiveObstacles.begin(), mvActiveObstacles.end(), puzzle) != mvActiveObstacles.end()) return;
     mvActiveObstacles.push_back(puzzle);
-    // Higher priority acts first; equal priorities keep their order.
-    std::stable_sort(mvActiveObstacles.begin(), mvActiveObstacles.end(), [](const Puzzle* a, const Puzzle* b) {
-        return a->GetDefinition()->GetObstaclePriority() > b->GetDefinition()->GetObstaclePriority();
-    });
+    std::sort(mvActiveObstacles.begin(), mvActiveObstacles.end(),
+              [this](Puzzle* a, Puzzle* b) { return CompareObstacles(a, b); });
     StartLoopedSound(puzzle->GetPuzzleID());
 }
 

@@ -146,7 +146,7 @@ void Board::ChangeState(BoardState state) {
             if (state == BOARD_STATE_CLEANUP_OBSTACLES) CleanupObstacles();
             if (state == BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED) ScheduleBoardShuffle();
             if (state == BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING) UpdateObstacles_Gas_Exploding();
-            if (state == BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING) ColorizeGas(true);
+            if (state == BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING) UpdateObstacles_Gas_Colorizing();
             RecalculateLightsUnlessLowPerformance();
             break;
         case BOARD_STATE_NO_MORE_MOVES:
@@ -271,6 +271,7 @@ void Board::EnterCollectFreePuzzlesMode() {
             if (Puzzle* puzzle = GetPuzzle(column, row)) {
                 bool collectible = puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish();
                 puzzle->SetTouchState(collectible ? kTouchStateNormal : kTouchStateNotSelectable);
+                if (collectible) puzzle->ForceBackgroundShading(true);
             }
 }
 
@@ -299,15 +300,8 @@ void Board::CleanupAfterMove() {
 
 void Board::CheckForTutorials() {}
 
-// The obstacle, morpher, gas and shuffle steps: until obstacles and morphers act, each has
-// nothing to do and enters the next state of the chain at once.
-void Board::UpdateObstacles_Immovables() { ChangeState(BOARD_STATE_UPDATING_MORPHERS); }
-void Board::UpdateMorphers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_DESTROYERS); }
-void Board::UpdateObstacles_Destroyers() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS); }
+// The changers have nothing to do yet and pass on to the cleanup at once.
 void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACLES); }
-void Board::CleanupObstacles() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_EXPLODING); }
-void Board::UpdateObstacles_Gas_Exploding() { ChangeState(BOARD_STATE_UPDATING_OBSTACLES_GAS_COLORIZING); }
-void Board::ColorizeGas(bool) { ChangeState(BOARD_STATE_SHUFFLE_BOARD_IF_NEEDED); }
 void Board::FireAwaitingAction() {
     if (!mpAwaitingAction) return;
     SetInputEnabled(false);

@@ -9,7 +9,9 @@ struct MorpherDefinition {
     /// The chain length the morpher asks for, shown as its counter.
     int miRequiredChain = 0;
     PUZZLE_ID miMorpherPuzzle = 0;
-    /// 11 marks the morpher the mine places first while the profile's one-time flag is set.
+    /// The kind the morpher turns into when its counter runs out; the mine places the first
+    /// morpher of kind 11 while the profile's one-time flag is set.
     int miKind = 0;
+    /// The kind it turns into when chained.
     PUZZLE_ID miResultPuzzle = 0;
 };

@@ -32,6 +32,7 @@
 #include "profile/CloudSaveManager.h"
 #include "ui/popups/SRPopup.h"
 #include "village/VillageEntry.h"
+#include "village/VillageScene.h"
 
 namespace host {
 
@@ -333,6 +334,16 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::ExpectScene:
             Expect(event);
             break;
+        case Kind::Kingdom: {
+            auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+            if (!village) {
+                FailStep(event, "kingdom: the running scene is no village");
+                break;
+            }
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f kingdom", mGameTime);
+            village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
+            break;
+        }
         case Kind::Village:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
             if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");

@@ -57,6 +57,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::Back;
         return true;
     }
+    if (command == "kingdom") {
+        event.kind = InputEvent::Kind::Kingdom;
+        return true;
+    }
     if (command == "background") {
         event.kind = InputEvent::Kind::Background;
         return true;

@@ -15,7 +15,9 @@
 //                                    animation part, of the sprite frame NAME drawn last
 //   9.0 expect popup TYPE            the running scene has a popup of that type on its stack
 //   9.5 expect scene TYPE            the running scene is of that scene type
-//  10.0 village [VILLAGE]            enters the village (else the current one, else village 1)
+//  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
+//                                    not play the village to its end); elsewhere a failed step
+//  10.5 village [VILLAGE]            enters the village (else the current one, else village 1)
 //                                    behind the clouds, as the start of play does
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
@@ -43,6 +45,7 @@ struct InputEvent {
         TapFrame,
         ExpectPopup,
         ExpectScene,
+        Kingdom,
         Village
     };
     double time = 0.0;

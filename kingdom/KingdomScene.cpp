@@ -4,7 +4,6 @@
 #include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
-#include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
 #include "data/InAppDefinition.h"
 #include "engine/base/Director.h"
@@ -12,10 +11,10 @@
 #include "kingdom/LandLayer.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/DebugMenu.h"
-#include "menus/MainMenuScene.h"
 #include "menus/TopBar.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/SpecialOfferPopup.h"
 
@@ -37,8 +36,8 @@ KingdomScene* KingdomScene::create() {
 
 bool KingdomScene::init() {
     if (!SRScene::init()) return false;
-    DebugMenu::getInstance()->attach(this);
     Config* config = Config::GetInstance();
+    DebugMenu::getInstance()->attach(this);
     LandDefinition* land = config ? config->GetLandDefinition(kLandID) : nullptr;
     Profile* profile = Profile::GetInstance();
     if (profile) {
@@ -49,17 +48,12 @@ bool KingdomScene::init() {
         profile->InAppsUnlocked = true;
         profile->SharingUnlocked = true;
     }
-    mpLandLayer = LandLayer::create(this, land);
-    if (!mpLandLayer) return false;
-    mpLandLayer->setAnchorPoint(0.f, 0.f);
-    mpLandLayer->setPosition(0.f, 0.f);
-    addChild(mpLandLayer, 0);
-    AddTopBar(kTopBarModeKingdom, nullptr);
-    AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, land);
-    const int manager = profile && profile->ActiveCaravan != -1 ? 1 : -1;
-    sendEvent(new VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
-                           new VRNEventData<int>(manager)));
-    if (profile) profile->SaveProfile();
+    // The land saves itself while it is set up and the profile follows: one container write for both.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    store->startTransaction();
+    const bool built = initLandAndBars(land);
+    store->finishTransaction();
+    if (!built) return false;
     if (config && config->mbWinterHolidaysMode) {
         if (VRNParticle* snow =
                 VRNParticleGenerator::GetInstance()->GetParticleWithFile("Particles/village_snow_01.plist")) {
@@ -68,6 +62,24 @@ bool KingdomScene::init() {
             addChild(snow, 29);
         }
     }
+    DebugMenu::getInstance()->attach(this);
+    return true;
+}
+
+bool KingdomScene::initLandAndBars(LandDefinition* land) {
+    mpLandLayer = LandLayer::create(this, land);
+    if (!mpLandLayer) return false;
+    mpLandLayer->setAnchorPoint(0.f, 0.f);
+    mpLandLayer->setPosition(0.f, 0.f);
+    addChild(mpLandLayer, 0);
+    AddTopBar(kTopBarModeKingdom, nullptr);
+    if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
+    if (BottomMenuBar* bar = AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, land)) bar->RefreshButtonEnablity();
+    Profile* profile = Profile::GetInstance();
+    const int manager = profile && profile->ActiveCaravan != -1 ? 1 : -1;
+    sendEvent(new VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
+                           new VRNEventData<int>(manager)));
+    if (profile) profile->SaveProfile();
     return true;
 }
 
@@ -87,10 +99,7 @@ void KingdomScene::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Eve
 }
 
 bool KingdomScene::onBackButtonPressed(engine::Event*) {
-    // The top bar's back action in the kingdom: to the main menu behind the clouds.
-    LeaveKingdomAndGoToAnotherScene([] {
-        return static_cast<engine::Scene*>(TransitionClouds::create([] { return MainMenuScene::create(false); }));
-    });
+    if (TopBar* bar = GetTopBar()) bar->BackCallback(nullptr);
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/scene/SRScene.h"
 
+class LandDefinition;
 class LandLayer;
 
 class KingdomScene : public SRScene {
@@ -49,6 +50,9 @@ protected:
     KingdomScene() : SRScene(kSceneTypeKingdom) {}
 
 private:
+    /// The land layer, both bars, the challenge manager's event and the profile's save.
+    bool initLandAndBars(LandDefinition* land);
+
     LandLayer* mpLandLayer = nullptr;
     bool mbInputEnabled = true;
     std::function<engine::Scene*()> mLeaveSceneFactory;

@@ -29,6 +29,7 @@
 #include "engine/scene/Layer.h"
 #include "kingdom/LandSave.h"
 
+class BottomMenuBar;
 class CastleEntityDefinition;
 class EntityBubble;
 class EntityGraphicalRepresentation;
@@ -233,6 +234,8 @@ private:
     /// The spot's state on opening: 3 behind a barrier, else 2.
     int OpenStateFor(int spot) const;
     int LandID() const;
+    /// The bottom bar of the layer's own scene, or null.
+    BottomMenuBar* OwnBottomMenuBar() const;
     EntityGraphicalRepresentation* MainCastle() const;
     void SetHideables(std::multimap<int, engine::Node*>& items, int key, bool shown, bool animated);
 };

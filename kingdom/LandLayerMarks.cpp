@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "core/scene/SRScene.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "engine/actions/Actions.h"
@@ -377,6 +378,8 @@ void LandLayer::hideBuildingsIcons() {
 
 // --- the kingdom name and the notification bar ----------------------------------------------------------
 
+BottomMenuBar* LandLayer::OwnBottomMenuBar() const { return mpScene ? mpScene->GetBottomMenuBar() : nullptr; }
+
 void LandLayer::showKingdomName() {
     if (mpKingdomLabel && !mpKingdomLabel->isVisible()) {
         mpKingdomLabel->setVisible(true);
@@ -384,7 +387,8 @@ void LandLayer::showKingdomName() {
                                                            Sine(engine::MoveBy::create(0.2f, Vec2(0.f, -7.f))),
                                                            Sine(engine::MoveBy::create(0.3f, Vec2(0.f, 2.f)))));
     }
-    if (BottomMenuBar* bar = BottomMenuBar::spInstance; bar && !bar->isVisible()) {
+    // The bar of this layer's own scene: while a scene replaces it, the global bar is already the next one's.
+    if (BottomMenuBar* bar = OwnBottomMenuBar(); bar && !bar->isVisible()) {
         bar->setVisible(true);
         bar->runAction(engine::EaseIn::create(engine::MoveBy::create(0.3f, Vec2(0.f, 150.f)), 0.3f));
     }
@@ -394,7 +398,7 @@ void LandLayer::hideKingdomName() {
     if (mpKingdomLabel && mpKingdomLabel->isVisible())
         mpKingdomLabel->runAction(
             engine::Sequence::create(Sine(engine::MoveBy::create(0.4f, Vec2(0.f, -200.f))), engine::Hide::create()));
-    if (BottomMenuBar* bar = BottomMenuBar::spInstance; bar && bar->isVisible())
+    if (BottomMenuBar* bar = OwnBottomMenuBar(); bar && bar->isVisible())
         bar->runAction(engine::Sequence::create(
             engine::EaseOut::create(engine::MoveBy::create(0.4f, Vec2(0.f, -150.f)), 0.3f), engine::Hide::create()));
 }

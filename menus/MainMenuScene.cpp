@@ -448,7 +448,6 @@ void MainMenuScene::OnRibbonDrawn(const std::vector<engine::AnimationPartPlaceme
     mpKingdomNameRibbon->setQuadRight(mb, mt, raised(bl2, kRibbonInset), raised(tl2, kRibbonInset));
     mpKingdomNameRibbon->setVisible(true);
     mpKingdomNameButton->setPosition(bl1.x + first.size.width / 2.f + 60.f, bl1.y);
-    PlaceClippedItems();
 }
 
 void MainMenuScene::OnPlatesDrawn(const std::vector<engine::AnimationPartPlacement>& placements) {
@@ -460,6 +459,9 @@ void MainMenuScene::OnPlatesDrawn(const std::vector<engine::AnimationPartPlaceme
     }
     mpOptionsItem->setVisible(mbHasPlatePoints);
     mpStartItem->setVisible(mbHasPlatePoints);
+    // The animation tells its listeners in the order of the images' names, the plates last (also
+    // when they are not drawn): by now the ribbon has moved the clipping node and the level plate
+    // has been reported, so everything is placed once, here.
     PlaceClippedItems();
 }
 
@@ -467,7 +469,6 @@ void MainMenuScene::OnLevelPlateDrawn(const std::vector<engine::AnimationPartPla
     mbHasLevelPoint = !placements.empty();
     if (mbHasLevelPoint) mLevelPoint = seamPoint(placements[0], kLevelLabelHeightFraction);
     mpLevelLabel->setVisible(mbHasLevelPoint);
-    PlaceClippedItems();
 }
 
 void MainMenuScene::PlaceClippedItems() {

@@ -4,13 +4,16 @@
 #include "board/Puzzle.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
 #include "modes/NextCollectibleBubble.h"
 #include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
 
 BoardScene* BoardScene::sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     SceneType type = mode == kBoardModeMine  ? kSceneTypeMineBoard
@@ -37,6 +40,20 @@ BoardScene* BoardScene::sceneWithVillage(BoardMode mode, SceneType, VillageDefin
 }
 
 BoardScene::~BoardScene() = default;
+
+void BoardScene::Finish(bool, int, bool) {
+    if (mbFinishing) return;
+    mbFinishing = true;
+    VillageDefinition* village = mpVillageDefinition;
+    engine::Director::getInstance()->replaceScene(
+        TransitionDefferedFade::create(0.6f, engine::Color3B::BLACK, [village]() -> engine::Node* {
+            engine::Node* scene =
+                village
+                    ? static_cast<engine::Node*>(VillageScene::create(village, false, kSceneTypeFieldBoard, nullptr))
+                    : nullptr;
+            return scene ? scene : static_cast<engine::Node*>(KingdomScene::create());
+        }));
+}
 
 bool BoardScene::initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId) {
     if (!SRScene::init()) return false;

@@ -35,6 +35,11 @@ public:
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
 
+    /// Leaves the board: a 0.6 s black fade to the board's village, or to the kingdom for a board
+    /// without one. The save and the end-of-stay bookkeeping come with the board's end.
+    void Finish(bool keepBoard, int price, bool withFade);
+    bool IsFinishing() const { return mbFinishing; }
+
     Board* GetBoard() const { return mpBoard; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
     BoardMode GetBoardMode() const { return meMode; }
@@ -103,4 +108,5 @@ protected:
     int miGoldSpentOnTools = 0;
     int miRunesSpentOnTools = 0;
     NextCollectibleBubble* mpBubble = nullptr;
+    bool mbFinishing = false;
 };

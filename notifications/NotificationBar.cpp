@@ -1,6 +1,7 @@
 #include "notifications/NotificationBar.h"
 
 #include "engine/base/Director.h"
+#include "engine/scene/Layer.h"
 
 NotificationBar* NotificationBar::create(bool fromTop) {
     auto* bar = new NotificationBar();
@@ -10,12 +11,21 @@ NotificationBar* NotificationBar::create(bool fromTop) {
 bool NotificationBar::init(bool fromTop) {
     if (!Node::init()) return false;
     mbFromTop = fromTop;
-    setContentSize(engine::Size(engine::Director::getInstance()->getWinSize().width, 0.f));
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    setContentSize(engine::Size(width, mfHeight));
+    mpBackground = engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), width, mfHeight);
+    addChild(mpBackground, -1);
     setVisible(false);
     return true;
 }
 
-void NotificationBar::setHeight(float height) { setContentSize(engine::Size(getContentSize().width, height)); }
+void NotificationBar::setHeight(float height) {
+    if (height == mfHeight) return;
+    mfHeight = height;
+    setContentSize(engine::Size(getContentSize().width, height));
+    if (mpBackground) mpBackground->setContentSize(getContentSize());
+    if (mpContent) mpContent->setPosition(getContentSize().width * 0.5f, height * 0.5f);
+}
 
 void NotificationBar::setInteractiveContent(engine::Node* content) {
     if (content == mpContent) return;
@@ -31,11 +41,13 @@ void NotificationBar::show() {
     if (meState != kStateHidden) return;
     meState = kStateShown;
     setVisible(true);
+    setPositionY(getPositionY() + (mbFromTop ? mfHeight : -mfHeight));
 }
 
 void NotificationBar::hide() {
     if (meState != kStateShown) return;
     meState = kStateHiding;
     setVisible(false);
+    setPositionY(getPositionY() - (mbFromTop ? mfHeight : -mfHeight));
     meState = kStateHidden;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A full-width bar that slides in from a screen edge and carries one interactive content, with an
-// optional close button. As far as the kingdom map needs it: its states and content; the slide
-// animations come with the in-game notifications, until then it shows and hides at once.
+// A full-width bar that slides in at a screen edge and carries one interactive content on a dimmed
+// background, with an optional close button. As far as the kingdom map needs it: its states and
+// content; the slide animations come with the in-game notifications, until then it moves by its
+// height (up with the flag set, down without) and back at once. Its owner places it.
 
 #include <functional>
 
@@ -11,7 +12,7 @@ class NotificationBar : public engine::Node {
 public:
     enum State { kStateHidden = 0, kStateShown = 1, kStateShowing = 2, kStateHiding = 3 };
 
-    /// Starts hidden; `fromTop` picks the edge it slides in from.
+    /// Starts hidden; `fromTop` true moves it up by its height to show it.
     static NotificationBar* create(bool fromTop);
     bool init(bool fromTop);
 
@@ -35,6 +36,8 @@ protected:
 
 private:
     bool mbFromTop = true;
+    float mfHeight = 100.f;
+    engine::Node* mpBackground = nullptr;
     bool mbCloseButtonVisible = false;
     State meState = kStateHidden;
     engine::Node* mpContent = nullptr;

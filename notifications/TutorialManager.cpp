@@ -11,3 +11,7 @@ void TutorialManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
 }
+
+bool TutorialManager::wasTutorialAlreadyPlayed(int) const { return false; }
+
+void TutorialManager::tryToPlayTutorial(SRScene*, int type) { mvRequests.push_back(type); }

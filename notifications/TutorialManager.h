@@ -1,7 +1,14 @@
 #pragma once
-// The player of scripted tutorials, as far as the loading steps need it: its life cycle. Its
-// creation would load "tutorialManager.vrn"; the tutorials come with their own screens, and until
-// then the manager holds no state.
+// The player of scripted tutorials, as far as the loading steps and the HUD need it: its life cycle
+// and the requests to play. Its creation would load "tutorialManager.vrn"; the tutorials come with
+// their own screens, and until then a request is only recorded and nothing counts as played.
+
+#include <cstdint>
+#include <vector>
+
+enum TutorialType : int32_t {
+    kTutorialFirstInfluence = 46,
+};
 
 class SRScene;
 
@@ -15,20 +22,16 @@ public:
     static TutorialManager* GetInstance() { return spInstance; }
     static void Cleanup();
 
-    /// Nothing is played yet, so no tutorial was.
-    bool wasTutorialAlreadyPlayed(int type) const {
-        (void)type;
-        return false;
-    }
-    /// Plays the tutorial when none plays, else queues it; the tutorials come with their screens.
-    void tryToPlayTutorial(SRScene* scene, int type) {
-        (void)scene;
-        (void)type;
-    }
+    /// True once the tutorial has been played; nothing is played yet.
+    bool wasTutorialAlreadyPlayed(int type) const;
+    /// Plays the tutorial when none plays, else queues it; here the request is recorded.
+    void tryToPlayTutorial(SRScene* scene, int type);
+    const std::vector<int>& GetRequests() const { return mvRequests; }
     /// Resumes an interrupted tutorial; none can be interrupted yet.
     void resumeTutorial(SRScene* scene) { (void)scene; }
 
 private:
     TutorialManager() = default;
     static TutorialManager* spInstance;
+    std::vector<int> mvRequests;
 };

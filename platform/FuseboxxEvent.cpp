@@ -66,3 +66,14 @@ FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int leve
           "Village finished", "Village ID", static_cast<float>(village), kFuseboxxEventVillageFinished,
           VillageFinishedData(level, localLevel, freeWorkers, hiredWorkers, toolsCount, runesBalance, coinsBalance,
                               allChallenges, allBuildings, renamed, anyIAPBought, farmVisits, mineVisits, seaVisits)) {}
+
+FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected)
+    : FuseboxxEvent("Mine rune", "Puzzle name", puzzleName, kFuseboxxEventMineRune,
+                    new FuseboxxMineRuneData(collected)) {}
+
+FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool collected)
+    : FuseboxxEvent("Mine rune", "Village ID", static_cast<float>(village), kFuseboxxEventMineRune,
+                    new FuseboxxMineRuneData(collected)) {}
+
+FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
+    : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}

@@ -9,6 +9,8 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventMineRune = 37,
+    kFuseboxxEventICloudButtonClicked = 59,
 };
 
 class IFuseboxxVariableData {
@@ -67,4 +69,30 @@ public:
                                  int toolsCount, int runesBalance, int coinsBalance, bool allChallenges,
                                  bool allBuildings, bool renamed, bool anyIAPBought, int farmVisits, int mineVisits,
                                  int seaVisits);
+};
+
+/// Whether the player chained the mine rune (1) or its time ran out (0).
+class FuseboxxMineRuneData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxMineRuneData(bool collected) : mbCollected(collected) {}
+    bool mbCollected;
+};
+
+/// Group "Mine rune", keyed by "Puzzle name": the name of the morpher's tile kind.
+class FuseboxxEventMineRunePuzzle : public FuseboxxEvent {
+public:
+    FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected);
+};
+
+/// Group "Mine rune", keyed by "Village ID".
+class FuseboxxEventMineRuneVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventMineRuneVillage(int village, bool collected);
+};
+
+/// Group "iCloud button clicked": the save storage switched, "Mode" being "on" towards the cloud and "off" away from
+/// it.
+class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventICloudButtonClicked(std::string mode);
 };

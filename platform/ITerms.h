@@ -11,5 +11,8 @@ public:
     virtual void initialize() = 0;
     /// Runs the terms flow; the callback receives true for normal mode, false for child protection.
     virtual void showTerms(const std::function<void(bool)>& callback) = 0;
+    /// The links of the legal documents; empty when the service names none.
     virtual std::string getURLForTOS() const = 0;
+    virtual std::string getURLForPrivacyPolicy() const = 0;
+    virtual std::string getURLForEULA() const = 0;
 };

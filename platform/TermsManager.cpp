@@ -33,3 +33,11 @@ void TermsManager::showTerms(const std::function<void(bool)>& callback) {
 std::string TermsManager::getURLForTOS() const {
     return mpImplementation ? mpImplementation->getURLForTOS() : std::string();
 }
+
+std::string TermsManager::getURLForPrivacyPolicy() const {
+    return mpImplementation ? mpImplementation->getURLForPrivacyPolicy() : std::string();
+}
+
+std::string TermsManager::getURLForEULA() const {
+    return mpImplementation ? mpImplementation->getURLForEULA() : std::string();
+}

@@ -23,7 +23,10 @@ public:
     void initialize();
     /// Without an implementation it answers normal mode (true) at once: there is nothing to accept.
     void showTerms(const std::function<void(bool)>& callback);
+    /// The legal documents' links; empty without an implementation.
     std::string getURLForTOS() const;
+    std::string getURLForPrivacyPolicy() const;
+    std::string getURLForEULA() const;
     /// The pop-up offer over the main menu; nothing while the service is unsupported.
     void showPopOffer() {}
     void hidePopOffer() {}

@@ -18,6 +18,7 @@
 #include "core/helpers/JSONWriting.h"
 #include "core/helpers/StringHelper.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/FarmData.h"
@@ -35,6 +36,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "kingdom/KingdomScene.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/DebugMenu.h"
@@ -139,6 +141,10 @@ VillageScene* VillageScene::create(VillageDefinition* village, bool enteredFromK
         delete scene;
         return nullptr;
     }
+    // A village not started yet becomes active.
+    if (Profile* profile = Profile::GetInstance())
+        if (profile->GetVillageState(village->GetVillageID()) == 0)
+            profile->SetVillageState(village->GetVillageID(), 1);
     scene->autorelease();
     return scene;
 }
@@ -306,6 +312,7 @@ bool VillageScene::init() {
     mpVillageBottomMenuBar = AddBottomMenuBar(kBottomMenuBarModeVillage, village, nullptr);
     SpawnEndVillageCaravan();
     AddTopBar(kTopBarModeVillage, village);
+    if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
     initNotifications();
     RefreshAndShowBuildingIcons();
 
@@ -319,6 +326,7 @@ bool VillageScene::init() {
     }
 
     initBonusDrops();
+    if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
     if (profile) profile->SaveProfile();
     CheckForSorceressAds();
     return true;
@@ -1130,4 +1138,23 @@ int VillageScene::Load() {
         for (const ActionData* action : village->mvBuiltEntityActions)
             actions->RunActionByIDWithParameters(action->miType, action->mfParam1, action->mfParam2, village);
     return Profile::kSaveLoadSuccess;
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory) {
+    if (mNextSceneFactory || !factory) return;
+    SetCanShowNotifications(false);
+    RemoveAllPopups();
+    stopAllActions();
+    SetInputEnabled(false);
+    mNextSceneFactory = factory;
+    if (auto* next = dynamic_cast<engine::Scene*>(factory())) engine::Director::getInstance()->replaceScene(next);
+    if (mpVillageDefinition) mpVillageDefinition->Save();
+}
+
+engine::Node* VillageScene::PrepareKingdomSceneForTransition() {
+    const Profile* profile = Profile::GetInstance();
+    const engine::Vec2 point = profile ? profile->CurrentVillagePosition : Profile::kDefaultVillagePosition;
+    return TransitionCloudsZoomOut::create([]() -> engine::Node* { return KingdomScene::create(); }, point, 5.f);
 }

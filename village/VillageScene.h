@@ -159,6 +159,14 @@ public:
     /// Entity ids of the buildings whose bonus is waiting.
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
 
+    // ---- leaving ----------------------------------------------------------------------------
+    /// The one way out to another scene: once only (a second call, or an empty factory, does
+    /// nothing); stops notifications, popups and input, then replaces the scene with what the
+    /// factory returns and saves the village. The map's bonus drops come with the caravan.
+    void LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory);
+    /// The clouds zooming out of the village's point on the kingdom map to a new kingdom scene.
+    static engine::Node* PrepareKingdomSceneForTransition();
+
     // ---- what tests and the host read --------------------------------------------------------
     const std::map<int, MapSlotDefinition*>& GetSlotsByID() const { return mmSlotsByID; }
     MapSlotDefinition* GetSlot(int id) const;
@@ -246,7 +254,7 @@ protected:
     int miCaravanPathIndex = 0;
     int miCaravanEdgeIndex = 0;
     float mfCaravanEdgeProgress = 0.f;
-    std::function<engine::Scene*()> mNextSceneFactory;
+    std::function<engine::Node*()> mNextSceneFactory;
     std::vector<engine::Node*> mvExclamationMarks;
     bool mbCanShowCaravan = true;
     bool mbSceneReady = false;

@@ -327,6 +327,9 @@ std::vector<AnimationPartPlacement> AnimationNode::getPartPlacements(const std::
 void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const auto& parts = mDefinition->getParts();
     const bool listening = !mDrawListeners.empty();
+    // Headless with nobody listening: the parts' colours and quads would serve no one; a drawing
+    // frame sets them afresh.
+    if (!renderer && !listening) return;
     if (listening) {
         mPlacementScratch.resize(parts.size());
         for (auto& list : mPlacementScratch) list.clear();

@@ -1,6 +1,11 @@
 #pragma once
 // Per-frame updates by priority, keyed interval timers, pause by target, and a queue of
 // functions handed in from other threads that run on the main thread at the next update.
+//
+// Timers count the dt of the first frame after they are scheduled, unlike interval actions, whose
+// first step advances them by 0. So `scheduleOnce(f, 1 s)` (and whatever is driven by a timer, such
+// as ScrollView::setContentOffsetInDuration(1 s)) finishes one frame before a 1 s action started
+// on the same frame. Callers rely on both rules; keep them.
 
 #include <climits>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/input/EventListener.h"
@@ -12,38 +13,73 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "EventDispatcher";
 
-/// The node's place in the draw order of its tree as it stands now: for each level from the root,
-/// the slot the node takes in its parent's drawing (negative-z children, the parent itself, then
-/// the rest), ending with the node's own slot among its children. Keys compare lexicographically:
-/// a smaller key draws earlier. Trees other than the running one are told apart by the root's place
-/// in the last frame.
-std::vector<int64_t> drawOrderKey(const Node* node) {
-    std::vector<int64_t> key;
-    auto ownSlot = [](const Node* n) {
-        int64_t slot = 0;
-        for (const Node* child : n->getChildren()) {
-            if (child->getLocalZOrder() >= 0) break;
-            ++slot;
+/// Each child's slot in its parent's drawing (negative-z children, the parent itself, then the
+/// rest), filled a parent at a time, so a key costs one look-up per level.
+class DrawSlots {
+public:
+    int64_t slotOf(const Node* child) {
+        auto it = mSlots.find(child);
+        if (it != mSlots.end()) return it->second;
+        const std::vector<Node*>& siblings = child->getParent()->getChildren();
+        for (size_t i = 0; i < siblings.size(); ++i) {
+            const auto index = static_cast<int64_t>(i);
+            mSlots[siblings[i]] = siblings[i]->getLocalZOrder() < 0 ? index : index + 1;
         }
-        return slot;
-    };
-    key.push_back(ownSlot(node));
-    const Node* n = node;
-    for (const Node* parent = n->getParent(); parent; n = parent, parent = parent->getParent()) {
-        const std::vector<Node*>& siblings = parent->getChildren();
-        int64_t index = std::find(siblings.begin(), siblings.end(), n) - siblings.begin();
-        key.push_back(n->getLocalZOrder() < 0 ? index : index + 1);
+        return mSlots[child];
     }
+
+private:
+    std::unordered_map<const Node*, int64_t> mSlots;
+};
+
+/// The node's place in the draw order of its tree as it stands now: for each level from the root,
+/// the slot the node takes in its parent's drawing, ending with the node's own slot among its
+/// children. Keys compare lexicographically: a smaller key draws earlier. Trees other than the
+/// running one are told apart by the root's place in the last frame.
+std::vector<int64_t> drawOrderKey(const Node* node, DrawSlots& slots) {
+    std::vector<int64_t> key;
+    int64_t own = 0;
+    for (const Node* child : node->getChildren()) {
+        if (child->getLocalZOrder() >= 0) break;
+        ++own;
+    }
+    key.push_back(own);
+    const Node* n = node;
+    for (; n->getParent(); n = n->getParent()) key.push_back(slots.slotOf(n));
     key.push_back(n->getVisitOrder());
     std::reverse(key.begin(), key.end());
     return key;
 }
 
-bool isShownAndRunning(const Node* node) {
-    if (!node->isRunning()) return false;
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
+const Node* rootOf(const Node* node) {
+    while (node->getParent()) node = node->getParent();
+    return node;
+}
+
+}  // namespace
+
+/// Whether a node's ancestors are all visible, remembered for the last parent asked until a
+/// node anywhere is shown, hidden or moved: siblings ask the same question one after another.
+class ShownParents {
+public:
+    bool shown(const Node* parent) {
+        const uint64_t tree = Node::getTreeRevision(), shownRevision = Node::getShownRevision();
+        if (parent == mParent && tree == mTree && shownRevision == mShown) return mAnswer;
+        bool answer = true;
+        for (const Node* n = parent; n && answer; n = n->getParent()) answer = n->isVisible();
+        mParent = parent, mTree = tree, mShown = shownRevision, mAnswer = answer;
+        return answer;
+    }
+
+private:
+    const Node* mParent = nullptr;
+    uint64_t mTree = 0, mShown = 0;
+    bool mAnswer = false;
+};
+
+namespace {
+bool isShownAndRunning(const Node* node, ShownParents& parents) {
+    return node->isRunning() && node->isVisible() && (!node->getParent() || parents.shown(node->getParent()));
 }
 }  // namespace
 
@@ -64,6 +100,7 @@ EventDispatcher::~EventDispatcher() {
     };
     drop(mListeners);
     drop(mToAdd);
+    mOrders.clear();
     for (EventListener* listener : mToRelease) listener->release();
     mToRelease.clear();
     for (auto& entry : mTouches) entry.second->release();
@@ -84,6 +121,7 @@ bool EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->mRegistered = true;
     listener->mOrder = mNextOrder++;
+    listenersChanged();
     if (mDispatchDepth > 0) {
         listener->mActive = false;
         mToAdd.push_back(listener);
@@ -143,6 +181,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->mRegistered) return;
     listener->mRegistered = listener->mActive = false;
     listener->mNode = nullptr;
+    listenersChanged();
     if (listener->mType == EventListener::Type::TOUCH_ONE_BY_ONE)
         static_cast<EventListenerTouchOneByOne*>(listener)->unclaimAll();
     for (std::vector<EventListener*>* list : {&mListeners, &mToAdd}) {
@@ -152,6 +191,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
             // A dispatch may be iterating a copy that holds this listener: keep it alive until
             // the dispatch ends.
             *it = nullptr;
+            mHasEmptySlots = true;
             mToRelease.push_back(listener);
         } else {
             list->erase(it);
@@ -196,7 +236,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
     if (!target) return;
     for (const auto* list : {&mListeners, &mToAdd})
         for (EventListener* listener : *list)
-            if (listener && listener->mNode == target) listener->mPaused = true;
+            if (listener && listener->mNode == target) listener->mPaused = true, ++EventListener::sStateRevision;
     if (recursive)
         for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
 }
@@ -205,7 +245,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     if (!target) return;
     for (const auto* list : {&mListeners, &mToAdd})
         for (EventListener* listener : *list)
-            if (listener && listener->mNode == target) listener->mPaused = false;
+            if (listener && listener->mNode == target) listener->mPaused = false, ++EventListener::sStateRevision;
     if (recursive)
         for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
 }
@@ -221,9 +261,13 @@ size_t EventDispatcher::getListenerCount() const {
 // --- dispatch --------------------------------------------------------------------------------
 
 void EventDispatcher::finishDispatch() {
-    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), nullptr), mListeners.end());
+    if (mHasEmptySlots) {
+        mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), nullptr), mListeners.end());
+        mHasEmptySlots = false;
+    }
     std::vector<EventListener*> added;
     added.swap(mToAdd);
+    if (!added.empty()) listenersChanged();
     for (EventListener* listener : added) {
         if (!listener) continue;
         listener->mActive = true;
@@ -235,13 +279,72 @@ void EventDispatcher::finishDispatch() {
     for (EventListener* listener : released) listener->release();
 }
 
-bool EventDispatcher::canReceive(const EventListener* listener) const {
-    if (!listener->mRegistered || !listener->mActive || !listener->mEnabled || listener->mPaused) return false;
-    return !listener->mNode || isShownAndRunning(listener->mNode);
+/// Asks whether each listener of a dispatch may receive: from the kept answers while nothing that
+/// decides them has changed, afresh once a callback has changed something (hidden a node, removed
+/// a listener).
+inline EventDispatcher::Stamp EventDispatcher::stampNow() {
+    return Stamp{Node::getTreeRevision(), Node::getShownRevision(), EventListener::sStateRevision};
 }
 
-std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type,
-                                                             const std::string* customName) const {
+struct EventDispatcher::Gate {
+    const Receivers& receivers;
+    ShownParents parents;
+    bool known;
+
+    explicit Gate(const Receivers& kept) : receivers(kept), known(kept.stamp == stampNow()) {}
+    bool operator()(size_t index, const EventListener* listener) {
+        return known ? receivers.can[index] != 0 : canReceive(listener, parents);
+    }
+    void afterCallback() { known = known && receivers.stamp == stampNow(); }
+};
+
+bool EventDispatcher::canReceive(const EventListener* listener, ShownParents& parents) {
+    if (!listener->mRegistered || !listener->mActive || !listener->mEnabled || listener->mPaused) return false;
+    return !listener->mNode || isShownAndRunning(listener->mNode, parents);
+}
+
+void EventDispatcher::listenersChanged() {
+    ++EventListener::sStateRevision;
+    mOrders.clear();
+}
+
+EventDispatcher::Order EventDispatcher::sortedListeners(EventListener::Type type, const std::string* customName,
+                                                        std::shared_ptr<const Receivers>* receivers) {
+    // Orders of custom names that come and go must not pile up.
+    if (mOrders.size() > 256) mOrders.clear();
+    CachedOrder& cached = mOrders[{type, customName ? *customName : std::string()}];
+    if (!cached.listeners || !isCurrent(cached)) {
+        cached.listeners = buildOrder(type, customName, &cached);
+        cached.receivers.reset();
+    }
+    const Stamp now = stampNow();
+    if (!cached.receivers || !(cached.receivers->stamp == now)) {
+        auto fresh = std::make_shared<Receivers>();
+        fresh->stamp = now;
+        fresh->can.reserve(cached.listeners->size());
+        ShownParents parents;
+        for (const EventListener* listener : *cached.listeners) fresh->can.push_back(canReceive(listener, parents));
+        cached.receivers = std::move(fresh);
+    }
+    *receivers = cached.receivers;
+    return cached.listeners;
+}
+
+bool EventDispatcher::isCurrent(const CachedOrder& cached) const {
+    if (cached.treeRevision != Node::getTreeRevision()) return false;
+    // The same trees, so only the order of their roots in the last frame can differ: the roots were
+    // kept sorted by it, and each neighbouring pair must still compare the same way.
+    for (size_t i = 1; i < cached.roots.size(); ++i) {
+        const unsigned int before = cached.roots[i - 1].second, after = cached.roots[i].second;
+        const unsigned int nowBefore = cached.roots[i - 1].first->getVisitOrder();
+        const unsigned int nowAfter = cached.roots[i].first->getVisitOrder();
+        if ((before < after) != (nowBefore < nowAfter) || (before == after) != (nowBefore == nowAfter)) return false;
+    }
+    return true;
+}
+
+EventDispatcher::Order EventDispatcher::buildOrder(EventListener::Type type, const std::string* customName,
+                                                   CachedOrder* cached) const {
     struct Entry {
         EventListener* listener;
         int group;     // 0: fixed < 0, 1: scene graph, 2: fixed > 0
@@ -251,15 +354,21 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
     };
     // Ranked by the tree as it stands at dispatch, so a node added since the last frame (a popup
     // opened by the previous touch) is asked where it will draw, not last.
-    std::map<const Node*, std::vector<int64_t>> keys;
+    DrawSlots slots;
+    std::unordered_map<const Node*, std::vector<int64_t>> keys;
     std::vector<Entry> entries;
+    cached->roots.clear();
     for (EventListener* listener : mListeners) {
         if (!listener || !listener->mActive || listener->mType != type) continue;
         if (customName && static_cast<EventListenerCustom*>(listener)->mEventName != *customName) continue;
         Entry e{listener, 1, 0, listener->mOrder, nullptr};
         if (listener->mNode) {
             auto it = keys.find(listener->mNode);
-            if (it == keys.end()) it = keys.emplace(listener->mNode, drawOrderKey(listener->mNode)).first;
+            if (it == keys.end()) {
+                it = keys.emplace(listener->mNode, drawOrderKey(listener->mNode, slots)).first;
+                const Node* root = rootOf(listener->mNode);
+                cached->roots.emplace_back(root, root->getVisitOrder());
+            }
             e.drawKey = &it->second;
         } else {
             e.group = listener->mFixedPriority < 0 ? 0 : 2;
@@ -274,9 +383,14 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
         if (a.rank != b.rank) return a.rank < b.rank;
         return a.order < b.order;
     });
-    std::vector<EventListener*> result;
-    result.reserve(entries.size());
-    for (const Entry& e : entries) result.push_back(e.listener);
+    auto& roots = cached->roots;
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    cached->treeRevision = Node::getTreeRevision();
+    auto result = std::make_shared<std::vector<EventListener*>>();
+    result->reserve(entries.size());
+    for (const Entry& e : entries) result->push_back(e.listener);
     return result;
 }
 
@@ -302,31 +416,33 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
-    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr);
+    std::shared_ptr<const Receivers> receivers;
+    const Order listeners = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr, &receivers);
+    Gate mayReceive(*receivers);
     const EventTouch::EventCode code = event->getEventCode();
     for (Touch* touch : event->getTouches()) {
-        for (EventListener* base : listeners) {
-            auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
-            if (!canReceive(listener)) continue;
+        for (size_t i = 0; i < listeners->size(); ++i) {
+            auto* listener = static_cast<EventListenerTouchOneByOne*>((*listeners)[i]);
+            // Only claimants follow a touch once it has begun (asked first: it reads the listener alone).
+            if (code != EventTouch::EventCode::BEGAN && !listener->hasClaimedTouch(touch)) continue;
+            if (!mayReceive(i, listener)) continue;
             bool swallow = false;
             event->mCurrentTarget = listener->mNode;
             if (code == EventTouch::EventCode::BEGAN) {
                 // Copies: a callback may replace its own function object.
                 auto began = listener->onTouchBegan;
                 bool claimed = began(touch, event);
+                mayReceive.afterCallback();
                 if (claimed && listener->mRegistered) listener->claim(touch);
                 swallow = claimed && listener->mSwallowTouches;
             } else {
-                if (!listener->hasClaimedTouch(touch)) continue;
-                std::function<void(Touch*, Event*)> handler;
-                if (code == EventTouch::EventCode::MOVED)
-                    handler = listener->onTouchMoved;
-                else if (code == EventTouch::EventCode::ENDED)
-                    handler = listener->onTouchEnded;
-                else
-                    handler = listener->onTouchCancelled;
+                const std::function<void(Touch*, Event*)> handler =
+                    code == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
+                    : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
+                                                           : listener->onTouchCancelled;
                 if (code != EventTouch::EventCode::MOVED) listener->unclaim(touch);
                 if (handler) handler(touch, event);
+                mayReceive.afterCallback();
                 swallow = listener->mSwallowTouches;
             }
             if (event->isStopped()) return;
@@ -336,27 +452,34 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 }
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
-    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::KEYBOARD, nullptr);
-    for (EventListener* base : listeners) {
-        auto* listener = static_cast<EventListenerKeyboard*>(base);
-        if (!canReceive(listener)) continue;
+    std::shared_ptr<const Receivers> receivers;
+    const Order listeners = sortedListeners(EventListener::Type::KEYBOARD, nullptr, &receivers);
+    Gate mayReceive(*receivers);
+    for (size_t i = 0; i < listeners->size(); ++i) {
+        auto* listener = static_cast<EventListenerKeyboard*>((*listeners)[i]);
+        if (!mayReceive(i, listener)) continue;
         auto handler = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
         if (!handler) continue;
         event->mCurrentTarget = listener->mNode;
         handler(event->getKeyCode(), event);
+        mayReceive.afterCallback();
         if (event->isStopped()) return;
     }
 }
 
 void EventDispatcher::dispatchCustom(EventCustom* event) {
     const std::string name = event->getEventName();
-    const std::vector<EventListener*> listeners = sortedListeners(EventListener::Type::CUSTOM, &name);
-    for (EventListener* base : listeners) {
-        auto* listener = static_cast<EventListenerCustom*>(base);
-        if (!canReceive(listener)) continue;
-        auto callback = listener->mCallback;
+    std::shared_ptr<const Receivers> receivers;
+    const Order listeners = sortedListeners(EventListener::Type::CUSTOM, &name, &receivers);
+    Gate mayReceive(*receivers);
+    for (size_t i = 0; i < listeners->size(); ++i) {
+        auto* listener = static_cast<EventListenerCustom*>((*listeners)[i]);
+        if (!mayReceive(i, listener)) continue;
+        // No copy: a custom listener's function is set once, and the listener outlives the dispatch
+        // even when its callback removes it.
         event->mCurrentTarget = listener->mNode;
-        callback(event);
+        listener->mCallback(event);
+        mayReceive.afterCallback();
         if (event->isStopped()) return;
     }
 }

@@ -4,10 +4,13 @@
 // or after (> 0) them, lower values first; ties go by registration order. Listeners of nodes that are not running or
 // not visible (themselves or an ancestor) get nothing. Listeners may be added and removed from inside callbacks:
 // additions take part from the next dispatch on, removed listeners are not called again.
+// The order of each kind of event is kept between dispatches and rebuilt only when a tree or the
+// listener set has changed, so an event costs a walk over its listeners.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 namespace engine {
 
 class Node;
+class ShownParents;
 class Touch;
 
 class EventDispatcher : public Ref {
@@ -66,11 +70,40 @@ public:
     bool isTouchActive(const Touch* touch) const;
 
 private:
+    using Order = std::shared_ptr<const std::vector<EventListener*>>;
+    /// The revisions of everything that decides which listeners may receive.
+    struct Stamp {
+        uint64_t tree = 0, shown = 0, listeners = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    /// Which listeners of an order may receive, as of `stamp`.
+    struct Receivers {
+        Stamp stamp;
+        std::vector<uint8_t> can;
+    };
+    /// A delivery order and what it was built from.
+    struct CachedOrder {
+        Order listeners;
+        std::shared_ptr<const Receivers> receivers;
+        uint64_t treeRevision = 0;
+        /// The roots of the listeners' trees with their places in the last frame: separate trees
+        /// are ordered by them.
+        std::vector<std::pair<const Node*, unsigned int>> roots;
+    };
+
     bool addListener(EventListener* listener);
     void finishDispatch();
-    /// The listeners of `type` that take part in dispatch, in delivery order.
-    std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* customName) const;
-    bool canReceive(const EventListener* listener) const;
+    void listenersChanged();
+    static Stamp stampNow();
+    /// The listeners of `type` that take part in dispatch, in delivery order (a dispatch holds its
+    /// own reference, so callbacks may change the listeners meanwhile), and which of them may
+    /// receive while the stamp holds.
+    Order sortedListeners(EventListener::Type type, const std::string* customName,
+                          std::shared_ptr<const Receivers>* receivers);
+    bool isCurrent(const CachedOrder& cached) const;
+    Order buildOrder(EventListener::Type type, const std::string* customName, CachedOrder* cached) const;
+    static bool canReceive(const EventListener* listener, ShownParents& parents);
+    struct Gate;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustom(EventCustom* event);
@@ -80,7 +113,9 @@ private:
     std::vector<EventListener*> mToAdd;      ///< retained; registered during dispatch
     std::vector<EventListener*> mToRelease;  ///< removed during dispatch, released when it ends
     std::map<int, Touch*> mTouches;          ///< retained; fingers that are down
+    std::map<std::pair<EventListener::Type, std::string>, CachedOrder> mOrders;  ///< by kind and custom name
     int mDispatchDepth = 0;
+    bool mHasEmptySlots = false;  ///< mListeners holds null slots left by removals during dispatch
     uint64_t mNextOrder = 1;
     bool mEnabled = true;
 };

@@ -18,26 +18,37 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 
 EventListenerTouchOneByOne::~EventListenerTouchOneByOne() { unclaimAll(); }
 
-bool EventListenerTouchOneByOne::hasClaimedTouch(const Touch* touch) const {
-    return std::find(mClaimedTouches.begin(), mClaimedTouches.end(), touch) != mClaimedTouches.end();
-}
-
 void EventListenerTouchOneByOne::claim(Touch* touch) {
-    if (hasClaimedTouch(touch)) return;
+    if (!touch || hasClaimedTouch(touch)) return;
     touch->retain();
-    mClaimedTouches.push_back(touch);
+    if (!mFirstClaim)
+        mFirstClaim = touch;
+    else
+        mMoreClaims.push_back(touch);
 }
 
 void EventListenerTouchOneByOne::unclaim(Touch* touch) {
-    auto it = std::find(mClaimedTouches.begin(), mClaimedTouches.end(), touch);
-    if (it == mClaimedTouches.end()) return;
-    mClaimedTouches.erase(it);
+    if (!touch) return;
+    if (mFirstClaim == touch) {
+        mFirstClaim = nullptr;
+        if (!mMoreClaims.empty()) {
+            mFirstClaim = mMoreClaims.back();
+            mMoreClaims.pop_back();
+        }
+        touch->release();
+        return;
+    }
+    auto it = std::find(mMoreClaims.begin(), mMoreClaims.end(), touch);
+    if (it == mMoreClaims.end()) return;
+    mMoreClaims.erase(it);
     touch->release();
 }
 
 void EventListenerTouchOneByOne::unclaimAll() {
     std::vector<Touch*> touches;
-    touches.swap(mClaimedTouches);
+    touches.swap(mMoreClaims);
+    if (mFirstClaim) touches.push_back(mFirstClaim);
+    mFirstClaim = nullptr;
     for (Touch* touch : touches) touch->release();
 }
 

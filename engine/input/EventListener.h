@@ -26,7 +26,10 @@ public:
     virtual bool checkAvailable() const = 0;
 
     /// A disabled listener stays registered but receives nothing.
-    void setEnabled(bool enabled) { mEnabled = enabled; }
+    void setEnabled(bool enabled) {
+        if (mEnabled != enabled) ++sStateRevision;
+        mEnabled = enabled;
+    }
     bool isEnabled() const { return mEnabled; }
     /// Paused with its node (the node's pause, or leaving the running tree).
     bool isPaused() const { return mPaused; }
@@ -50,9 +53,18 @@ private:
     Node* mNode = nullptr;
     int mFixedPriority = 0;
     uint64_t mOrder = 0;  ///< registration order, breaks ties
+    /// Changes whenever any listener is enabled, disabled, paused, resumed, added or removed.
+    static inline uint64_t sStateRevision = 0;
 };
 
 class EventListenerTouchOneByOne : public EventListener {
+    // Declared first, so that what every touch move asks of each listener lies next to the base's
+    // flags and node rather than behind the four functions.
+    bool mSwallowTouches = false;
+    // Retained. The first claim lives in the listener itself: a touch move asks every listener,
+    // and most follow one finger at most.
+    Touch* mFirstClaim = nullptr;
+
 public:
     static EventListenerTouchOneByOne* create();
     ~EventListenerTouchOneByOne() override;
@@ -63,7 +75,12 @@ public:
     void setSwallowTouches(bool swallow) { mSwallowTouches = swallow; }
     bool isSwallowTouches() const { return mSwallowTouches; }
     /// Whether this listener claimed `touch` and still follows it.
-    bool hasClaimedTouch(const Touch* touch) const;
+    bool hasClaimedTouch(const Touch* touch) const {
+        if (mFirstClaim == touch && touch) return true;
+        for (const Touch* claimed : mMoreClaims)
+            if (claimed == touch) return true;
+        return false;
+    }
 
     /// Returns true to claim the touch: only a claimed touch's moved, ended and cancelled reach
     /// this listener.
@@ -79,8 +96,7 @@ private:
     void unclaim(Touch* touch);
     void unclaimAll();
 
-    bool mSwallowTouches = false;
-    std::vector<Touch*> mClaimedTouches;  ///< retained
+    std::vector<Touch*> mMoreClaims;
 };
 
 class EventListenerKeyboard : public EventListener {
@@ -102,6 +118,7 @@ public:
 
     bool checkAvailable() const override { return static_cast<bool>(mCallback); }
     const std::string& getEventName() const { return mEventName; }
+    const std::function<void(EventCustom*)>& getCallback() const { return mCallback; }
 
 private:
     friend class EventDispatcher;

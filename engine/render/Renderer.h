@@ -3,6 +3,7 @@
 // the software renderer draws these commands into an RGBA buffer.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/base/Types.h"
 
@@ -31,6 +32,14 @@ struct QuadCommand {
     /// Applied to the corner positions when the command is submitted, so a custom node can give
     /// its corners in its own space and pass its model-view transform here.
     AffineTransform transform;
+    /// Edges that stay hard on an anti-aliased texture, one bit each: 1 bottom-left to top-left,
+    /// 2 top-left to top-right, 4 top-right to bottom-right, 8 bottom-right to bottom-left. Pieces
+    /// of one picture mark the edges they share, so that they meet without a seam.
+    uint8_t hardEdges = 0;
+    /// With a width and height above 0: smooth sampling stays inside this part of the texture
+    /// (left, top, right, bottom in 0..1, as u and v run), so a stretched piece of an atlas does
+    /// not pick up its neighbour's texels.
+    float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};
 };
 
 /// Triangles: every three vertices form one triangle. The vertices are copied on submission.

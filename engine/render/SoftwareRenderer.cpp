@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Texture2D.h"
@@ -149,6 +150,8 @@ struct Paint {
     const uint8_t* texels = nullptr;
     size_t stride = 0;  ///< bytes per texture row
     float maxU = 0.f, maxV = 0.f;
+    /// Smooth sampling: the texel columns and rows a sample may reach (whole numbers).
+    float sampleMinU = 0.f, sampleMinV = 0.f, sampleMaxU = 0.f, sampleMaxV = 0.f;
     Gradient u, v;  ///< texel units
     /// The texel walk's steps and limits in 16.16 fixed point, the same for every span.
     int64_t stepU = 0, stepV = 0, lastU = 0, lastV = 0;
@@ -907,13 +910,23 @@ PaintMode paintOf(const GLProgramState* state, uint32_t* overlay) {
 // Textures marked anti-aliased are sampled bilinearly, and the outline of a shape drawn in one
 // piece gets coverage-based edges. Drawn unscaled at whole pixels, both give exactly the texels.
 
-/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp.
+/// `value` kept in [lo, hi]; NaN gives lo (as the vector maximum does).
+inline float clampSample(float value, float lo, float hi) {
+    value = value > lo ? value : lo;
+    return value < hi ? value : hi;
+}
+
+/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
+/// The weights are 8-bit fractions, so the sum of the four weighted texels is a whole number below
+/// 2^24: the vector spans compute it in float, exactly.
 inline uint32_t bilinear(const Paint& p, float u, float v) {
-    const float su = std::clamp(u - 0.5f, 0.f, p.maxU), sv = std::clamp(v - 0.5f, 0.f, p.maxV);
+    const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
+    const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
     const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
     const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x0)) * 256.f + 0.5f);
     const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y0)) * 256.f + 0.5f);
-    const int x1 = std::min(x0 + 1, static_cast<int>(p.maxU)), y1 = std::min(y0 + 1, static_cast<int>(p.maxV));
+    const int x1 = std::min(x0 + 1, static_cast<int>(p.sampleMaxU));
+    const int y1 = std::min(y0 + 1, static_cast<int>(p.sampleMaxV));
     const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
     const uint8_t* row1 = p.texels + static_cast<size_t>(y1) * p.stride;
     const uint32_t t00 = load32(row0 + x0 * 4), t10 = load32(row0 + x1 * 4);
@@ -928,6 +941,102 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     }
     return out;
 }
+
+#if defined(SR2_AVX2_SPANS)
+/// A 32-bit lane's value (at most 16 bits) in both of its 16-bit halves.
+[[SR2_AVX2]] inline __m256i widen16(__m256i v) { return _mm256_or_si256(v, _mm256_slli_epi32(v, 16)); }
+
+/// bilinear()'s weighted sum for the channels of four pixels in 16-bit lanes: texels c00, c10
+/// (upper row), c01, c11 (lower row) and the weights of each pixel repeated for its channels.
+[[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i gx, __m256i fx,
+                                         __m256i gy, __m256i fy) {
+    const __m256i upper = _mm256_add_epi16(_mm256_mullo_epi16(c00, gx), _mm256_mullo_epi16(c10, fx));
+    const __m256i lower = _mm256_add_epi16(_mm256_mullo_epi16(c01, gx), _mm256_mullo_epi16(c11, fx));
+    const __m256i lowSum = _mm256_add_epi16(_mm256_mullo_epi16(upper, gy), _mm256_mullo_epi16(lower, fy));
+    const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epu16(upper, gy), _mm256_mulhi_epu16(lower, fy));
+    // Carry out of the low halves' sum (it wrapped below its first term), then the rounding's.
+    const __m256i low = _mm256_mullo_epi16(upper, gy);
+    const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_max_epu16(lowSum, low), lowSum);  // -1: no carry
+    const __m256i carry = _mm256_add_epi16(_mm256_set1_epi16(1), noCarry);
+    return _mm256_add_epi16(_mm256_add_epi16(highSum, carry), _mm256_srli_epi16(lowSum, 15));
+}
+
+/// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps.
+[[SR2_AVX2]] inline __m256i bilinear8(const Paint& p, __m256 xf, float yf) {
+    const __m256 half = _mm256_set1_ps(0.5f), k256 = _mm256_set1_ps(256.f);
+    // Gradient::at: (base + dx * x) + dy * y.
+    const __m256 u = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(p.u.base), _mm256_mul_ps(_mm256_set1_ps(p.u.dx), xf)),
+                                   _mm256_set1_ps(p.u.dy * yf));
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(p.v.base), _mm256_mul_ps(_mm256_set1_ps(p.v.dx), xf)),
+                                   _mm256_set1_ps(p.v.dy * yf));
+    // max(value, lo) then min(value, hi): clampSample's choices, NaN included.
+    const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), _mm256_set1_ps(p.sampleMinU)),
+                                    _mm256_set1_ps(p.sampleMaxU));
+    const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), _mm256_set1_ps(p.sampleMinV)),
+                                    _mm256_set1_ps(p.sampleMaxV));
+    const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
+    __m256i fx =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k256), half));
+    const __m256i fy =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k256), half));
+    // Each row's two neighbours are read as one pair of texels from x0. A sample clamped to the
+    // last column has all its weight on x0 (fx is 0): the pair then starts a column earlier, with
+    // all the weight on its second texel, so no read passes the row's end (the texture is at
+    // least two texels wide on this path).
+    const __m256i last = _mm256_set1_epi32(static_cast<int>(p.sampleMaxU));
+    const __m256i atEnd = _mm256_cmpeq_epi32(x0, last);
+    const __m256i start = _mm256_add_epi32(x0, atEnd);
+    fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), atEnd);
+    const __m256i y1 =
+        _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(static_cast<int>(p.sampleMaxV)));
+    // Texel indices start + row * width from 16-bit pairs (the texture is under 32768 texels each way
+    // on this path).
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
+    alignas(32) uint32_t at0[8], at1[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at0),
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), width));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at1),
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), width));
+    const auto* texels = reinterpret_cast<const uint32_t*>(p.texels);
+    auto pair = [texels](uint32_t at) {
+        uint64_t both;
+        std::memcpy(&both, texels + at, 8);
+        return static_cast<long long>(both);
+    };
+    // Pixels 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so that taking every first
+    // and every second texel gives them in order.
+    const __m256 row0a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[5]), pair(at0[4]), pair(at0[1]), pair(at0[0])));
+    const __m256 row0b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[7]), pair(at0[6]), pair(at0[3]), pair(at0[2])));
+    const __m256 row1a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[5]), pair(at1[4]), pair(at1[1]), pair(at1[0])));
+    const __m256 row1b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[7]), pair(at1[6]), pair(at1[3]), pair(at1[2])));
+    const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0x88));
+    const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0xDD));
+    const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0x88));
+    const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0xDD));
+    // Clear texels all round (a picture's transparent margin) sample as clear.
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11));
+    if (_mm256_testz_si256(any, any)) return any;
+    // The sum of bilinear() regrouped by rows: gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11)
+    // + 32768, shifted down by 16. Each row's part is at most 256 * 255 and fits 16 bits; the
+    // products with the row weights are split into 16-bit halves, and the low halves' carries
+    // (and the rounding's) added to the high ones, so the result is the same to the bit.
+    const __m256i whole = _mm256_set1_epi32(256);
+    const __m256i gx = widen16(_mm256_sub_epi32(whole, fx)), fx16 = widen16(fx);
+    const __m256i gy = widen16(_mm256_sub_epi32(whole, fy)), fy16 = widen16(fy);
+    const __m256i lo = weightedHalf(
+        _mm256_unpacklo_epi8(t00, _mm256_setzero_si256()), _mm256_unpacklo_epi8(t10, _mm256_setzero_si256()),
+        _mm256_unpacklo_epi8(t01, _mm256_setzero_si256()), _mm256_unpacklo_epi8(t11, _mm256_setzero_si256()),
+        _mm256_unpacklo_epi32(gx, gx), _mm256_unpacklo_epi32(fx16, fx16), _mm256_unpacklo_epi32(gy, gy),
+        _mm256_unpacklo_epi32(fy16, fy16));
+    const __m256i hi = weightedHalf(
+        _mm256_unpackhi_epi8(t00, _mm256_setzero_si256()), _mm256_unpackhi_epi8(t10, _mm256_setzero_si256()),
+        _mm256_unpackhi_epi8(t01, _mm256_setzero_si256()), _mm256_unpackhi_epi8(t11, _mm256_setzero_si256()),
+        _mm256_unpackhi_epi32(gx, gx), _mm256_unpackhi_epi32(fx16, fx16), _mm256_unpackhi_epi32(gy, gy),
+        _mm256_unpackhi_epi32(fy16, fy16));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+#endif
 
 uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
     switch (kind) {
@@ -964,6 +1073,117 @@ struct EdgeDistance {
     float a = 0.f, b = 0.f, c = 0.f;
     float at(int x, int y) const { return a * (static_cast<float>(x) + 0.5f) + b * (static_cast<float>(y) + 0.5f) + c; }
 };
+
+#if defined(SR2_AVX2_SPANS)
+/// The colour modulation of Blend8<K, kUniform> on its own: (c * colour + 255) >> 8 per channel.
+[[SR2_AVX2]] inline __m256i modulate8(__m256i s, __m256i color16) {
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+    const __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), color16), c255), 8);
+    const __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), color16), c255), 8);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+/// Pixels of a row of a smooth shape, eight at a time: the coverage of the soft edges, the sample
+/// scaled by it and the blend, as the scalar path does each. Returns the pixels painted (those with
+/// any coverage).
+template <BlendKind K, ColorMode C>
+[[gnu::target("avx2")]] uint64_t smoothRowAvx2(uint8_t* dst, int n, int x, int y, const Paint& p,
+                                               const EdgeDistance* soft, int softCount) {
+    const Blend8<K, kWhite> blend(p);  // the colour is applied before the coverage, as in smoothSource
+    const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
+               ca = static_cast<short>(p.ca);
+    const __m256i color16 = _mm256_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 half = _mm256_set1_ps(0.5f), zeroF = _mm256_setzero_ps(), oneF = _mm256_set1_ps(1.f);
+    const float yf = static_cast<float>(y), yc = yf + 0.5f;
+    // The soft edges' terms of EdgeDistance::at for this row.
+    __m256 edgeA[4], edgeB[4], edgeC[4];
+    for (int e = 0; e < softCount; ++e)
+        edgeA[e] = _mm256_set1_ps(soft[e].a), edgeB[e] = _mm256_set1_ps(soft[e].b * yc),
+        edgeC[e] = _mm256_set1_ps(soft[e].c);
+    uint64_t painted = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
+        const __m256 xf = _mm256_cvtepi32_ps(xs);
+        const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        // EdgeDistance::at(x, y) + 0.5, clamped to [0, 1], multiplied up from 1.
+        __m256 k = oneF;
+        const __m256 xc = _mm256_add_ps(xf, half);
+        for (int e = 0; e < softCount; ++e) {
+            const __m256 at = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(edgeA[e], xc), edgeB[e]), edgeC[e]);
+            k = _mm256_mul_ps(k, _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(at, half), zeroF), oneF));
+        }
+        const __m256i cover = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(k, _mm256_set1_ps(256.f)), half));
+        const __m256i live = _mm256_andnot_si256(_mm256_cmpeq_epi32(cover, _mm256_setzero_si256()), inSpan);
+        const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
+        if (liveBits == 0) continue;
+        painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
+        __m256i src = bilinear8(p, xf, yf);
+        if constexpr (C == kUniform) src = modulate8(src, color16);
+        const __m256i whole = _mm256_cmpeq_epi32(cover, _mm256_set1_epi32(256));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) == 0xFF) {
+            // Inside every edge: the sample as it is.
+            if (liveBits == 0xFF)
+                blend(dst + i * 4, src);
+            else
+                blend.part(dst + i * 4, inSpan, src);
+            continue;
+        }
+        // f = (cover * 255 + 128) >> 8; 255 (no change) where the cover is whole.
+        const __m256i f = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(cover, _mm256_set1_epi32(255)), _mm256_set1_epi32(128)), 8);
+        if constexpr (K == BlendKind::PREMULTIPLIED) {
+            // scale(): every channel times f / 255, rounded.
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+            const __m256i flo = _mm256_unpacklo_epi32(f2, f2), fhi = _mm256_unpackhi_epi32(f2, f2);
+            __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), flo);
+            __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), fhi);
+            lo = _mm256_add_epi16(lo, _mm256_set1_epi16(128));
+            hi = _mm256_add_epi16(hi, _mm256_set1_epi16(128));
+            lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+            src = _mm256_packus_epi16(lo, hi);
+        } else {
+            // The alpha alone: (a * f + 127) / 255, exactly.
+            const __m256i q =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(src, 24), f), _mm256_set1_epi32(127));
+            const __m256i a = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), _mm256_srli_epi32(q, 8)), 8);
+            src = _mm256_or_si256(_mm256_and_si256(src, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
+        }
+        // Pixels without coverage blend nothing in: a clear source leaves them as they are.
+        blend.part(dst + i * 4, inSpan, _mm256_and_si256(src, live));
+    }
+    return painted;
+}
+#endif
+
+using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int x, int y, const Paint& p, const EdgeDistance* soft,
+                                 int softCount);
+
+bool gVectorSmoothSpans = true;
+
+/// The vector painter of smooth rows for this paint, or null (the scalar path). The texture must
+/// be two texels wide at least (each row's neighbours are read as a pair) and under 32768 each way.
+SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float maxU, float maxV) {
+#if defined(SR2_AVX2_SPANS)
+    if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f ||
+        maxU >= 32767.f || maxV >= 32767.f)
+        return nullptr;
+    if (kind == BlendKind::PREMULTIPLIED)
+        return mode == kWhite ? &smoothRowAvx2<BlendKind::PREMULTIPLIED, kWhite>
+                              : &smoothRowAvx2<BlendKind::PREMULTIPLIED, kUniform>;
+    if (kind == BlendKind::STRAIGHT)
+        return mode == kWhite ? &smoothRowAvx2<BlendKind::STRAIGHT, kWhite>
+                              : &smoothRowAvx2<BlendKind::STRAIGHT, kUniform>;
+#else
+    (void)kind, (void)mode, (void)paint, (void)maxU, (void)maxV;
+#endif
+    return nullptr;
+}
 
 EdgeDistance distanceOf(const Edge& e) {
     const float length = std::sqrt(e.a * e.a + e.b * e.b);
@@ -1017,6 +1237,8 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     command.first = static_cast<uint32_t>(mVertices.size());
     command.count = 4;
     command.isQuad = true;
+    command.hardEdges = quad.hardEdges;
+    std::copy(std::begin(quad.sampleRect), std::end(quad.sampleRect), std::begin(command.sampleRect));
     for (const Vertex& corner : quad.corners) {
         Vertex v = corner;
         v.position = toPixels.apply(corner.position);
@@ -1341,57 +1563,103 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                texelCentre(paint.u.base) && texelCentre(paint.v.base);
     };
     if (textured && !coverage && texture->isAntialiased() && !alignedOnPixels()) {
-        // Only a shape drawn in one piece has all its outline on the outside: the halves of a
-        // split quad keep hard edges, or their shared diagonal would show.
-        const bool smoothEdges = cornerCount == 4;
         const BlendKind kind = classify(blendFunc);
-        EdgeDistance distances[4];
-        for (int i = 0; i < cornerCount; ++i) distances[i] = distanceOf(edges[i]);
-        const int grow = smoothEdges ? 1 : 0;
+        // Only a shape drawn in one piece has all its outline on the outside: the halves of a split
+        // quad keep hard edges, or their shared diagonal would show; so do the edges a quad shares
+        // with its neighbouring pieces. Hard edges split pixels by their centres, as unsmoothed
+        // shapes do, so pieces meet exactly.
+        const bool smoothEdges = cornerCount == 4;
+        EdgeDistance soft[4];
+        Edge hard[4];
+        int softCount = 0, hardCount = 0;
+        for (int i = 0; i < cornerCount; ++i) {
+            if (smoothEdges && !((command.hardEdges >> i) & 1u))
+                soft[softCount++] = distanceOf(edges[i]);
+            else
+                hard[hardCount++] = edges[i];
+        }
+        const RowBounds hardBounds(hard, hardCount);
+        // Samples stay inside the texture, or inside the command's part of it.
+        paint.sampleMinU = 0.f, paint.sampleMinV = 0.f, paint.sampleMaxU = paint.maxU, paint.sampleMaxV = paint.maxV;
+        const float* rect = command.sampleRect;
+        if (command.isQuad && rect[2] > rect[0] && rect[3] > rect[1]) {
+            const float fw = paint.maxU + 1.f, fh = paint.maxV + 1.f;
+            auto first = [](float edge, float last) { return std::clamp(std::floor(edge + 1e-3f), 0.f, last); };
+            auto final = [](float edge, float from, float last) {
+                return std::clamp(std::ceil(edge - 1e-3f) - 1.f, from, last);
+            };
+            paint.sampleMinU = first(rect[0] * fw, paint.maxU);
+            paint.sampleMaxU = final(rect[2] * fw, paint.sampleMinU, paint.maxU);
+            paint.sampleMinV = first(rect[1] * fh, paint.maxV);
+            paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
+        }
+        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.maxU, paint.maxV);
+
+        const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
         const int xs = std::max(clip.x0, xMin - grow), xe = std::min(clip.x1, xMax + grow);
         for (int y = ys; y < ye; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
             int lo = xs, hi = xe;
-            if (!smoothEdges) {
-                bounds.limit(static_cast<float>(y) + 0.5f, lo, hi);
-            } else {
-                // Pixels a half pixel or more outside an edge get nothing: narrow the row by each edge.
-                for (int i = 0; i < cornerCount; ++i) {
-                    const EdgeDistance& d = distances[i];
-                    const float base =
-                        d.b * (static_cast<float>(y) + 0.5f) + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
-                    if (d.a == 0.f) {
-                        if (base <= 0.f) hi = lo;
-                        continue;
-                    }
-                    const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
-                    if (d.a > 0.f)
-                        lo = std::max(lo, floorInt(std::max(cross, -kFar)));
-                    else
-                        hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
+            hardBounds.limit(yc, lo, hi);
+            // Pixels a half pixel or more outside a soft edge get nothing: narrow the row by each.
+            for (int i = 0; i < softCount; ++i) {
+                const EdgeDistance& d = soft[i];
+                const float base = d.b * yc + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
+                if (d.a == 0.f) {
+                    if (base <= 0.f) hi = lo;
+                    continue;
                 }
+                const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
+                if (d.a > 0.f)
+                    lo = std::max(lo, floorInt(std::max(cross, -kFar)));
+                else
+                    hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
             }
             if (lo >= hi) continue;
             uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
             const uint8_t* maskRow =
                 mask ? mask->bits + static_cast<size_t>(y - mask->y0) * static_cast<size_t>(mask->stride) : nullptr;
-            for (int x = lo; x < hi; ++x) {
-                if (maskRow && !maskRow[x - mask->x0]) continue;
-                uint32_t cover = 256;
-                if (smoothEdges) {
-                    float k = 1.f;
-                    for (int i = 0; i < cornerCount; ++i) k *= std::clamp(distances[i].at(x, y) + 0.5f, 0.f, 1.f);
-                    cover = static_cast<uint32_t>(k * 256.f + 0.5f);
-                    if (cover == 0) continue;
+
+            // Each pixel on its own: coverage from the soft edges, then the sample and the blend.
+            auto scalarPixels = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    if (maskRow && !maskRow[x - mask->x0]) continue;
+                    uint32_t cover = 256;
+                    if (softCount > 0) {
+                        float k = 1.f;
+                        for (int i = 0; i < softCount; ++i) k *= std::clamp(soft[i].at(x, y) + 0.5f, 0.f, 1.f);
+                        cover = static_cast<uint32_t>(k * 256.f + 0.5f);
+                        if (cover == 0) continue;
+                    }
+                    uint32_t src = smoothSource(paint, mode, paintMode, x, y);
+                    if (cover < 256) {
+                        const uint32_t f = (cover * 255u + 128u) >> 8;
+                        src = paint.premultiplied ? scale(src, f)
+                                                  : (src & 0x00FFFFFFu) | (((src >> 24) * f + 127u) / 255u) << 24;
+                    }
+                    uint8_t* d = row + static_cast<size_t>(x) * 4;
+                    store32(d, blendAny(kind, src, load32(d), blendFunc));
+                    ++mPixelsWritten;
                 }
-                uint32_t s = smoothSource(paint, mode, paintMode, x, y);
-                if (cover < 256) {
-                    const uint32_t f = (cover * 255u + 128u) >> 8;
-                    s = paint.premultiplied ? scale(s, f) : (s & 0x00FFFFFFu) | (((s >> 24) * f + 127u) / 255u) << 24;
-                }
-                uint8_t* d = row + static_cast<size_t>(x) * 4;
-                store32(d, blendAny(kind, s, load32(d), blendFunc));
-                ++mPixelsWritten;
+            };
+            if (!vectorRow) {
+                scalarPixels(lo, hi);
+                continue;
+            }
+            // Eight pixels at a time, each as the scalar path paints it; under a mask, run by run.
+            if (!maskRow) {
+                mPixelsWritten += vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, lo, y, paint, soft, softCount);
+                continue;
+            }
+            int x = lo;
+            while (x < hi) {
+                while (x < hi && !maskRow[x - mask->x0]) ++x;
+                const int start = x;
+                while (x < hi && maskRow[x - mask->x0]) ++x;
+                if (x > start)
+                    mPixelsWritten +=
+                        vectorRow(row + static_cast<size_t>(start) * 4, x - start, start, y, paint, soft, softCount);
             }
         }
         return;
@@ -1437,6 +1705,12 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
         }
     }
+}
+
+void SoftwareRenderer::setVectorSmoothSpans(bool enabled) { gVectorSmoothSpans = enabled; }
+
+bool SoftwareRenderer::hasVectorSmoothSpans() {
+    return pickSmoothRow(BlendKind::PREMULTIPLIED, kWhite, PaintMode::TEXTURED, 1.f, 1.f) != nullptr;
 }
 
 }  // namespace engine

@@ -6,8 +6,12 @@
 // covers only the box of its stencil (within its parent's), so a small clip costs its own area.
 // Buffer rows run bottom-up (row 0 is the bottom of the picture), as GL coordinates do.
 //
-// Sampling is nearest-texel; a pixel is drawn when its centre lies inside the shape, with ties on
-// shared edges going to exactly one side, so shapes that share an edge never overlap or leave gaps.
+// Textures are sampled at the nearest texel, and a pixel is drawn when its centre lies inside the
+// shape, with ties on shared edges going to exactly one side, so shapes that share an edge never
+// overlap or leave gaps. Anti-aliased textures are sampled bilinearly and the outline of a shape
+// drawn in one piece gets coverage-based soft edges; edges a quad marks as inner (shared with a
+// neighbouring piece) stay hard, and a quad may clamp its samples to its own texture rectangle.
+// Drawn unscaled at whole pixels, both samplings give exactly the texels.
 
 #include <cstdint>
 #include <vector>
@@ -54,6 +58,10 @@ public:
     /// fill rate a frame needed; clears and mask building are not counted).
     uint64_t getPixelsWritten() const { return mPixelsWritten; }
     void resetPixelsWritten() { mPixelsWritten = 0; }
+    /// Anti-aliased textures are drawn with vector spans where the processor has them; off, every
+    /// pixel takes the scalar path they must match (for tests that compare the two).
+    static void setVectorSmoothSpans(bool enabled);
+    static bool hasVectorSmoothSpans();
 
 private:
     struct Command {
@@ -64,8 +72,10 @@ private:
         uint32_t first = 0;  ///< first vertex in mVertices (already in buffer pixels)
         uint32_t count = 0;  ///< 4 for a quad, a multiple of 3 for triangles
         bool isQuad = false;
-        PaintMode paint = PaintMode::TEXTURED;  ///< from the command's program state
-        uint32_t overlay = 0;                   ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
+        PaintMode paint = PaintMode::TEXTURED;       ///< from the command's program state
+        uint32_t overlay = 0;                        ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
+        uint8_t hardEdges = 0;                       ///< quads: QuadCommand::hardEdges
+        float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};  ///< quads: QuadCommand::sampleRect
     };
     struct Mask {
         int parent = -1;

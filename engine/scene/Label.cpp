@@ -263,7 +263,7 @@ unsigned int Label::getStringNumLines() const {
 }
 
 const std::vector<LabelGlyph>& Label::getGlyphs() const {
-    const_cast<Label*>(this)->updateLayout();
+    const_cast<Label*>(this)->updateLayout(true);
     return mGlyphs;
 }
 
@@ -277,12 +277,15 @@ void Label::visit(Renderer* renderer, const AffineTransform& parentTransform, bo
     Node::visit(renderer, parentTransform, parentDirty);
 }
 
-void Label::updateLayout() {
+void Label::updateLayout(bool placeGlyphs) {
     const unsigned int generation = FontCache::getGeneration();
-    if (!mLayoutDirty && mFontGeneration == generation) return;
+    const bool stale = mLayoutDirty || mFontGeneration != generation;
+    if (!stale && (mGlyphsPlaced || !placeGlyphs)) return;
+    // Placing the glyphs again for a layout already measured changes nothing else.
+    if (stale) ++mLayoutSerial;
     mLayoutDirty = false;
     mFontGeneration = generation;
-    ++mLayoutSerial;
+    mGlyphsPlaced = placeGlyphs;
     mGlyphs.clear();
     mLineWidths.clear();
 
@@ -290,10 +293,15 @@ void Label::updateLayout() {
     const float size = mFontSize > 0.f ? mFontSize : 0.f;
     const size_t count = mCodepoints.size();
 
-    // Metrics of every character; line breaks take no room.
+    // Metrics of every character; line breaks take no room. The working arrays keep their
+    // capacity from one layout to the next (layouts run on the main thread, one at a time).
     static const GlyphMetrics kNone;
-    std::vector<const GlyphMetrics*> metrics(count, &kNone);
-    std::vector<FontFace*> faces(count, face);
+    thread_local std::vector<const GlyphMetrics*> metrics;
+    thread_local std::vector<FontFace*> faces;
+    thread_local std::vector<float> kernBefore;
+    thread_local std::vector<LineRange> lines;
+    metrics.assign(count, &kNone);
+    faces.assign(count, face);
     if (face && size > 0.f) {
         FontCache* cache = FontCache::getInstance();
         for (size_t i = 0; i < count; ++i) {
@@ -304,7 +312,7 @@ void Label::updateLayout() {
     }
     // Kerning between each character and the one before it, looked up once per layout; only
     // glyphs of one face kern.
-    std::vector<float> kernBefore(count, 0.f);
+    kernBefore.assign(count, 0.f);
     for (size_t i = 1; i < count; ++i)
         if (faces[i] && faces[i] == faces[i - 1] && faces[i]->hasKerning())
             kernBefore[i] = faces[i]->getKerning(metrics[i - 1]->glyphIndex, metrics[i]->glyphIndex, size);
@@ -321,7 +329,7 @@ void Label::updateLayout() {
     float wrapWidth = mMaxLineWidth > 0.f ? mMaxLineWidth : mDimensions.width;
     if (mDimensions.width > 0.f)
         wrapWidth = std::min(wrapWidth, std::max(0.f, mDimensions.width - 2.f * static_cast<float>(mOutlineSize)));
-    std::vector<LineRange> lines;
+    lines.clear();
     size_t paragraph = 0;
     while (count > 0 && paragraph <= count) {
         size_t paragraphEnd = paragraph;
@@ -395,6 +403,8 @@ void Label::updateLayout() {
     const float blockTop = box.height - pad - (innerHeight - textHeight) * alignFactor(mVAlignment);
     const float baselineBelowTop = (lineHeight - (ascender + descender)) * 0.5f + ascender;
 
+    Node::setContentSize(box);
+    if (!placeGlyphs) return;
     mGlyphs.reserve(count);
     for (size_t l = 0; l < lineCount; ++l) {
         const float baseline = blockTop - static_cast<float>(l) * lineStep - baselineBelowTop;
@@ -413,10 +423,10 @@ void Label::updateLayout() {
             pen += m.advance;
         }
     }
-    Node::setContentSize(box);
 }
 
 LabelBitmap Label::rasterize(float strokeRadius) const {
+    const_cast<Label*>(this)->updateLayout(true);
     const Size& size = getContentSize();
     LabelBitmap bitmap;
     bitmap.width = static_cast<int>(std::ceil(size.width));

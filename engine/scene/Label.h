@@ -176,7 +176,9 @@ protected:
     Label() = default;
     void markLayoutDirty() { mLayoutDirty = true; }
     /// Lays the text out again when something changed since the last layout.
-    void updateLayout();
+    /// Measures the lines and sizes the box; with `placeGlyphs` also places every glyph (only
+    /// drawing and getGlyphs need that, and measuring is most of what labels are asked).
+    void updateLayout(bool placeGlyphs = false);
 
 private:
     std::string mText;
@@ -201,6 +203,7 @@ private:
     BlendFunc mBlendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
 
     bool mLayoutDirty = true;
+    bool mGlyphsPlaced = false;  ///< mGlyphs belongs to the current layout
     unsigned int mFontGeneration = 0;
     std::vector<LabelGlyph> mGlyphs;
     std::vector<float> mLineWidths;

@@ -50,6 +50,7 @@ Node::Node() {
 }
 
 Node::~Node() {
+    if (!mChildren.empty()) ++sTreeRevision;
     for (Node* child : mChildren) {
         child->mParent = nullptr;
         child->release();
@@ -254,7 +255,10 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertT
 
 // --- visibility and colour -------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { mVisible = visible; }
+void Node::setVisible(bool visible) {
+    if (mVisible != visible) ++sShownRevision;
+    mVisible = visible;
+}
 
 void Node::setOpacity(uint8_t opacity) {
     mRealOpacity = opacity;
@@ -353,6 +357,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::insertChild(Node* child, int z) {
     child->retain();
     mReorderChildDirty = true;
+    ++sTreeRevision;
     mChildren.push_back(child);
     child->mLocalZOrder = z;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
@@ -395,6 +400,7 @@ const std::vector<Node*>& Node::getChildren() const {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
     mReorderChildDirty = true;
+    ++sTreeRevision;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->mLocalZOrder = localZOrder;
 }
@@ -410,6 +416,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == mChildren.end()) return;
     child->setParent(nullptr);
     mChildren.erase(it);
+    ++sTreeRevision;
     child->release();
 }
 
@@ -435,6 +442,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Take the list first: exit handlers may touch the parent's children.
     std::vector<Node*> children;
     children.swap(mChildren);
+    if (!children.empty()) ++sTreeRevision;
     for (Node* child : children) {
         if (mRunning) {
             child->onExitTransitionDidStart();
@@ -456,6 +464,7 @@ Scene* Node::getScene() const {
 
 void Node::onEnter() {
     mRunning = true;
+    ++sShownRevision;
     // Children may be added or removed by their own onEnter; walk a retained copy.
     std::vector<Node*> children = getChildren();
     for (Node* child : children) child->retain();
@@ -487,6 +496,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     mRunning = false;
+    ++sShownRevision;
     std::vector<Node*> children = getChildren();
     for (Node* child : children) child->retain();
     for (Node* child : children) {
@@ -589,6 +599,8 @@ void Node::setScheduler(Scheduler* scheduler) {
 // --- drawing -------------------------------------------------------------------------------
 
 unsigned int Node::sVisitCounter = 0;
+uint64_t Node::sTreeRevision = 0;
+uint64_t Node::sShownRevision = 0;
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!mVisible) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The scene-graph node: transform, children, life cycle, actions and schedules.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,6 +218,11 @@ public:
     unsigned int getVisitOrder() const { return mVisitOrder; }
     /// The director restarts the draw-order count at each frame.
     static void resetVisitCounter() { sVisitCounter = 0; }
+    /// Changes whenever a node anywhere gains, loses or reorders children, so that orders derived
+    /// from the trees (the event dispatcher's) are rebuilt only then.
+    static uint64_t getTreeRevision() { return sTreeRevision; }
+    /// Changes whenever a node anywhere is shown, hidden, entered or exited.
+    static uint64_t getShownRevision() { return sShownRevision; }
 
 protected:
     Node();
@@ -290,6 +296,8 @@ protected:
     EventDispatcher* mEventDispatcher = nullptr;
     GLProgramState* mGLProgramState = nullptr;
     static unsigned int sVisitCounter;
+    static uint64_t sTreeRevision;
+    static uint64_t sShownRevision;
 
     friend class EventDispatcher;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -11,6 +12,16 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "Scale9Sprite";
+
+/// A piece of the grid: a child for its colour, visibility and frame, drawn by the panel.
+class Piece : public Sprite {
+public:
+    static Piece* create(Texture2D* texture, const Rect& rect) {
+        auto* piece = new Piece();
+        return autoreleasedOrNull(piece, piece->initWithTexture(texture, rect));
+    }
+    void draw(Renderer*, const AffineTransform&) override {}
+};
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create() {
@@ -109,7 +120,7 @@ void Scale9Sprite::rebuildPieces() {
             const Rect piece(rect.origin.x + xs[column], rect.origin.y + ys[row], xs[column + 1] - xs[column],
                              ys[row + 1] - ys[row]);
             if (piece.size.width <= 0.f || piece.size.height <= 0.f) continue;
-            Sprite* sprite = Sprite::createWithTexture(mFrame->getTexture(), piece);
+            Sprite* sprite = Piece::create(mFrame->getTexture(), piece);
             if (!sprite) continue;
             sprite->setAnchorPoint(Vec2::ZERO);
             addChild(sprite);
@@ -147,6 +158,10 @@ void Scale9Sprite::layoutPieces() {
     float dstW[3], dstH[3];
     spans(srcW, size.width, dstW);
     spans(srcH, size.height, dstH);
+    mGridX[0] = 0.f;
+    for (int column = 0; column < 3; ++column) mGridX[column + 1] = mGridX[column] + dstW[column];
+    mGridY[0] = size.height;
+    for (int row = 0; row < 3; ++row) mGridY[row + 1] = mGridY[row] - dstH[row];
     float x = 0.f;
     for (int column = 0; column < 3; ++column) {
         float top = size.height;
@@ -160,6 +175,41 @@ void Scale9Sprite::layoutPieces() {
             }
         }
         x += dstW[column];
+    }
+}
+
+void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer || !mFrame || mFrame->isRotated()) return;
+    auto shown = [this](int column, int row) {
+        if (column < 0 || column > 2 || row < 0 || row > 2) return false;
+        const Sprite* piece = mPieces[row * 3 + column];
+        return piece && piece->isVisible() && mGridX[column + 1] > mGridX[column] && mGridY[row] > mGridY[row + 1];
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (!shown(column, row)) continue;
+            const Sprite* piece = mPieces[row * 3 + column];
+            QuadCommand command;
+            piece->fillQuad(AffineTransform::IDENTITY, &command);
+            // Corners from the shared grid: bottom-left, top-left, top-right, bottom-right.
+            const float left = mGridX[column], right = mGridX[column + 1];
+            const float top = mGridY[row], bottom = mGridY[row + 1];
+            const Vec2 corners[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+            float u0 = command.corners[0].u, u1 = u0, v0 = command.corners[0].v, v1 = v0;
+            for (int i = 0; i < 4; ++i) {
+                command.corners[i].position = corners[i];
+                u0 = std::min(u0, command.corners[i].u), u1 = std::max(u1, command.corners[i].u);
+                v0 = std::min(v0, command.corners[i].v), v1 = std::max(v1, command.corners[i].v);
+            }
+            command.transform = transform;
+            // Edges towards a drawn neighbour: left, top, right, bottom.
+            command.hardEdges =
+                static_cast<uint8_t>((shown(column - 1, row) ? 1 : 0) | (shown(column, row - 1) ? 2 : 0) |
+                                     (shown(column + 1, row) ? 4 : 0) | (shown(column, row + 1) ? 8 : 0));
+            command.sampleRect[0] = u0, command.sampleRect[1] = v0, command.sampleRect[2] = u1,
+            command.sampleRect[3] = v1;
+            renderer->drawQuad(command);
+        }
     }
 }
 

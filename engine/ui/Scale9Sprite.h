@@ -6,6 +6,11 @@
 // The cap insets are the centre piece's rectangle in the frame's untrimmed pixels, origin at the
 // frame's top-left corner; an empty rectangle means the middle third each way. The frame's drawn
 // (trimmed) part counts as the whole frame; a frame stored rotated is stretched as one piece.
+//
+// The panel draws its pieces itself, from one grid of corner points under its own transform, so
+// neighbouring pieces share their corners exactly. The edges pieces share stay hard and each
+// piece samples only its own part of the texture, so an anti-aliased panel at fractional
+// positions or scaled shows no seams and no bleeding between pieces.
 
 #include <string>
 
@@ -39,6 +44,7 @@ public:
     const Size& getPreferredSize() const { return getContentSize(); }
 
     void setContentSize(const Size& size) override;
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
 
     /// The piece sprite at (column, row), row 0 the top; null before a frame is set.
     Sprite* getPiece(int column, int row) const;
@@ -54,6 +60,9 @@ private:
     Rect mCapInsets;
     Size mOriginalSize;
     Sprite* mPieces[9] = {};  ///< children, row by row from the top
+    /// Where the pieces meet, in the panel's space: columns left to right, rows top to bottom.
+    float mGridX[4] = {};
+    float mGridY[4] = {};
 };
 
 }  // namespace engine

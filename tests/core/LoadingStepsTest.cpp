@@ -92,6 +92,8 @@ public:
         pending = callback;
     }
     std::string getURLForTOS() const override { return std::string(); }
+    std::string getURLForPrivacyPolicy() const override { return std::string(); }
+    std::string getURLForEULA() const override { return std::string(); }
     int shown = 0;
     std::function<void(bool)> pending;
 };

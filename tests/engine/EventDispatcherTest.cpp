@@ -137,6 +137,122 @@ TEST_F(EventDispatcherTest, NodesAddedSinceTheLastFrameAreAskedWhereTheyStand) {
     EXPECT_EQ(phase("began"), (Strings{"boardPiece", "hud"}));
 }
 
+TEST_F(EventDispatcherTest, OrderFollowsAReparentAZChangeAndARemovalWithinOneFrame) {
+    Node* left = addNode(scene, 0);
+    Node* right = addNode(scene, 1);
+    Node* leftChild = addNode(left, 1);
+    Node* rightChild = addNode(right, 1);
+    for (auto [name, node] : {std::pair<const char*, Node*>{"left", left},
+                              {"right", right},
+                              {"leftChild", leftChild},
+                              {"rightChild", rightChild}})
+        dispatcher->addEventListenerWithSceneGraphPriority(makeListener(name), node);
+    harness.step();
+    auto began = [this] {
+        log.clear();
+        testsupport::tap({10.f, 10.f});
+        return phase("began");
+    };
+    EXPECT_EQ(began(), (Strings{"rightChild", "right", "leftChild", "left"}));
+
+    // None of these changes is drawn before the next touch.
+    leftChild->retain();
+    leftChild->removeFromParentAndCleanup(false);
+    right->addChild(leftChild, -1);
+    leftChild->release();
+    EXPECT_EQ(began(), (Strings{"rightChild", "right", "leftChild", "left"}));
+    rightChild->setLocalZOrder(-5);
+    EXPECT_EQ(began(), (Strings{"right", "leftChild", "rightChild", "left"}));
+    left->setLocalZOrder(3);
+    EXPECT_EQ(began(), (Strings{"left", "right", "leftChild", "rightChild"}));
+    right->retain();
+    right->removeFromParentAndCleanup(false);
+    EXPECT_EQ(began(), (Strings{"left"}));
+    scene->addChild(right, 4);
+    right->release();
+    EXPECT_EQ(began(), (Strings{"right", "leftChild", "rightChild", "left"}));
+}
+
+// Random trees changed between events, each order checked against the draw order walked afresh:
+// the topmost drawn listener first, listeners of one node by registration.
+TEST_F(EventDispatcherTest, KeptOrderMatchesTheDrawOrderAfterEveryChange) {
+    unsigned seed = 99;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    std::vector<Node*> nodes{scene};
+    std::vector<std::pair<Node*, std::string>> listeners;  // in registration order
+    Strings custom;
+    for (int i = 0; i < 40; ++i) {
+        Node* node = addNode(nodes[next(static_cast<unsigned>(nodes.size()))], static_cast<int>(next(7)) - 3);
+        nodes.push_back(node);
+        for (unsigned k = next(3); k > 0; --k) {
+            const std::string name = "n" + std::to_string(i) + "." + std::to_string(k);
+            listeners.emplace_back(node, name);
+            dispatcher->addEventListenerWithSceneGraphPriority(makeListener(name), node);
+            auto* onCustom = engine::EventListenerCustom::create(
+                "tick", [&custom, name](engine::EventCustom*) { custom.push_back(name); });
+            dispatcher->addEventListenerWithSceneGraphPriority(onCustom, node);
+        }
+    }
+    auto drawOrder = [&] {
+        std::vector<Node*> order;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            const auto& children = n->getChildren();
+            size_t i = 0;
+            for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+            order.push_back(n);
+            for (; i < children.size(); ++i) walk(children[i]);
+        };
+        walk(scene);
+        Strings expected;
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            for (const auto& [node, name] : listeners)
+                if (node == *it) expected.push_back(name);
+        return expected;
+    };
+    // Every node stays alive while out of the tree, so that it can come back.
+    for (Node* n : nodes) n->retain();
+    for (int round = 0; round < 80; ++round) {
+        Node* node = nodes[1 + next(static_cast<unsigned>(nodes.size() - 1))];
+        switch (next(4)) {
+            case 0:
+                node->setLocalZOrder(static_cast<int>(next(7)) - 3);
+                break;
+            case 1: {
+                // Under another node that is not inside it.
+                Node* parent = nodes[next(static_cast<unsigned>(nodes.size()))];
+                bool inside = false;
+                for (Node* n = parent; n; n = n->getParent()) inside = inside || n == node;
+                if (inside) break;
+                node->removeFromParentAndCleanup(false);
+                parent->addChild(node, static_cast<int>(next(7)) - 3);
+                break;
+            }
+            case 2:
+                node->removeFromParentAndCleanup(false);
+                break;
+            default:
+                if (node->getParent() && node->getParent()->getParent()) {
+                    Node* parent = node->getParent()->getParent();
+                    node->removeFromParentAndCleanup(false);
+                    parent->addChild(node);
+                }
+                break;
+        }
+        if (round % 7 == 6) harness.step();
+        Strings expected = drawOrder();
+        log.clear();
+        testsupport::tap({10.f, 10.f});
+        ASSERT_EQ(phase("began"), expected) << "round " << round;
+        custom.clear();
+        dispatcher->dispatchCustomEvent("tick");
+        ASSERT_EQ(custom, expected) << "round " << round;
+    }
+    for (Node* n : nodes) n->release();
+}
+
 TEST_F(EventDispatcherTest, FixedPrioritiesCoverTheWholeIntRange) {
     dispatcher->addEventListenerWithFixedPriority(makeListener("max"), INT32_MAX);
     dispatcher->addEventListenerWithFixedPriority(makeListener("min+5"), INT32_MIN + 5);

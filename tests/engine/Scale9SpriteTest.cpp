@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTestSupport.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/SpriteFrame.h"
@@ -107,6 +109,53 @@ TEST_F(Scale9SpriteTest, FramesByNameAndTheEditBoxBackground) {
     EXPECT_EQ(renderer->readPixel(197, 37), kBlue);
     EXPECT_EQ(renderer->readPixel(100, 3), kRed);
     EXPECT_EQ(renderer->readPixel(201, 20), kBlack);
+}
+
+// An anti-aliased panel placed between pixels or scaled like a growing popup: inside its outline
+// every pixel is exactly one of the three colours of its pieces (no background through a seam, no
+// colour bled in from a neighbouring piece), and its outer edge stays soft.
+TEST_F(Scale9SpriteTest, SmoothPanelsHaveNoSeamsAndNoBleedingBetweenPieces) {
+    struct Case {
+        const char* name;
+        Vec2 position;
+        float scale;
+    } cases[] = {
+        {"scale9_smooth_fractional", {10.4f, 10.6f}, 1.f},
+        {"scale9_smooth_grown", {10.f, 10.f}, 1.05f},
+        {"scale9_smooth_grown_fractional", {10.4f, 10.6f}, 1.05f},
+        {"scale9_smooth_shrunk", {12.3f, 11.7f}, 0.93f},
+    };
+    for (const Case& c : cases) {
+        engine::SpriteFrame* frame = panelFrame();
+        frame->getTexture()->setAntiAliasTexParameters();
+        Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(frame, Rect(10, 10, 10, 10));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        sprite->setContentSize(Size(200.f, 100.f));
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        auto renderer = testsupport::screenshotNode(sprite, 240, 140, c.name, Color4B(0, 0, 0, 0));
+        const float x0 = c.position.x, y0 = c.position.y;
+        const float x1 = x0 + 200.f * c.scale, y1 = y0 + 100.f * c.scale;
+        int inside = 0, wrong = 0, softEdge = 0;
+        rendertest::countPixels(*renderer, [&](int x, int y, const Color4B& colour) {
+            const float cx = x + 0.5f, cy = y + 0.5f;
+            if (cx > x0 + 1.f && cx < x1 - 1.f && cy > y0 + 1.f && cy < y1 - 1.f) {
+                ++inside;
+                if (colour != kRed && colour != kGreen && colour != kBlue && ++wrong <= 3)
+                    ADD_FAILURE() << c.name << ": " << colour << " at " << x << ", " << y;
+            } else if (colour.a > 0 && colour.a < 255) {
+                ++softEdge;
+            }
+            return false;
+        });
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_GT(inside, static_cast<int>(196 * 96 * c.scale * c.scale * 0.95f)) << c.name;
+        // Between pixels the outline is anti-aliased.
+        if (x0 != std::floor(x0)) {
+            EXPECT_GT(softEdge, 200) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -243,6 +243,18 @@ TEST_F(SchedulerTest, TimeScaleSpeedsUpTimersAndActions) {
     Director::getInstance()->getScheduler()->setTimeScale(1.f);
 }
 
+TEST_F(SchedulerTest, AOneSecondTimerFiresAFrameBeforeAOneSecondActionEnds) {
+    // Timers count the first frame's dt; an interval action's first step advances it by 0.
+    std::vector<unsigned int> timer, action;
+    node->scheduleOnce(recorder(&timer), 1.f, "once");
+    node->runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([&] { action.push_back(frameNow()); })));
+    frames(70);
+    ASSERT_EQ(timer.size(), 1u);
+    ASSERT_EQ(action.size(), 1u);
+    EXPECT_EQ(timer[0], 60u);
+    EXPECT_EQ(action[0], 61u);
+}
+
 TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunOnTheMainThreadAtTheNextFrame) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     const std::thread::id mainThread = std::this_thread::get_id();

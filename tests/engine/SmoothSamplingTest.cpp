@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/base/FileUtils.h"
@@ -15,6 +18,7 @@
 #include "harness/Screenshot.h"
 
 using engine::Color4B;
+using engine::SoftwareRenderer;
 using engine::Sprite;
 using engine::Vec2;
 using rendertest::kBlack;
@@ -104,6 +108,99 @@ TEST_F(SmoothSamplingTest, AtlasPicturesAreSmoothAndOthersNot) {
     ASSERT_NE(frame->getTexture(), nullptr);
     EXPECT_TRUE(frame->getTexture()->isAntialiased());
     EXPECT_FALSE(stripes(false)->isAntialiased());
+}
+
+// Random quads, triangles and pieces on anti-aliased textures, over random backgrounds, drawn once
+// through the vector spans and once pixel by pixel: the pictures must be the same to the bit.
+TEST_F(SmoothSamplingTest, VectorSpansGiveTheScalarPathsPixels) {
+    if (!engine::SoftwareRenderer::hasVectorSmoothSpans()) GTEST_SKIP() << "no vector spans on this processor";
+    unsigned seed = 31;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    auto unit = [&] { return static_cast<float>(next(10001)) / 10000.f; };
+    constexpr int kFrame = 72;
+    // Raw premultiplied texels: runs of clear and opaque between partial ones.
+    const int tw = 13 + static_cast<int>(next(20)), th = 9 + static_cast<int>(next(20));
+    std::vector<uint8_t> texels(static_cast<size_t>(tw) * th * 4);
+    for (int i = 0; i < tw * th; ++i) {
+        const unsigned kind = (i / 5) % 4;
+        const auto a = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : next(256));
+        for (int c = 0; c < 3; ++c) texels[i * 4 + c] = static_cast<uint8_t>(a ? next(a + 1u) : 0);
+        texels[i * 4 + 3] = a;
+    }
+    engine::Texture2D texture;
+    texture.initWithData(texels.data(), tw, th, true);
+    texture.setAntiAliasTexParameters();
+
+    const engine::BlendFunc blends[] = {engine::BlendFunc::ALPHA_PREMULTIPLIED,
+                                        engine::BlendFunc::ALPHA_NON_PREMULTIPLIED};
+    int differing = 0, painted = 0;
+    for (int shape = 0; shape < 300; ++shape) {
+        engine::QuadCommand quad;
+        quad.texture = &texture;
+        quad.blend = blends[next(2)];
+        const float angle = unit() * 6.2831853f, scale = 0.3f + unit() * 4.f, stretch = 0.5f + unit() * 1.5f;
+        const float w = static_cast<float>(tw) * scale, h = static_cast<float>(th) * scale * stretch;
+        const Vec2 centre(8.f + unit() * (kFrame - 16), 8.f + unit() * (kFrame - 16));
+        const float ca = std::cos(angle), sa = std::sin(angle);
+        const Vec2 local[4] = {{-w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}};
+        // A part of the texture, sometimes the whole.
+        const float u0 = next(3) ? 0.f : unit() * 0.4f, u1 = next(3) ? 1.f : 0.6f + unit() * 0.4f;
+        const float v0 = next(3) ? 0.f : unit() * 0.4f, v1 = next(3) ? 1.f : 0.6f + unit() * 0.4f;
+        const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        const bool tinted = next(2) == 0, faded = next(4) == 0;
+        const engine::Color4B colour = tinted ? engine::Color4B(static_cast<uint8_t>(next(256)), 200, 255, 255)
+                                              : engine::Color4B(255, 255, 255, 255);
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = local[i];
+            if (next(8) == 0) p = p + Vec2(unit() * 3.f, unit() * 3.f);  // not a parallelogram: two triangles
+            quad.corners[i].position = centre + Vec2(p.x * ca - p.y * sa, p.x * sa + p.y * ca);
+            quad.corners[i].color = faded ? engine::Color4B(90, 60, 30, 120) : colour;
+            quad.corners[i].u = uv[i][0];
+            quad.corners[i].v = uv[i][1];
+        }
+        quad.hardEdges = static_cast<uint8_t>(next(16));
+        if (next(2)) {
+            quad.sampleRect[0] = u0, quad.sampleRect[1] = v0, quad.sampleRect[2] = u1, quad.sampleRect[3] = v1;
+        }
+        std::vector<uint8_t> background(static_cast<size_t>(kFrame) * kFrame * 4);
+        for (auto& byte : background) byte = static_cast<uint8_t>(next(256));
+        const bool clipped = next(4) == 0;
+        auto draw = [&](bool vector) {
+            engine::SoftwareRenderer::setVectorSmoothSpans(vector);
+            SoftwareRenderer renderer(kFrame, kFrame);
+            renderer.getPixels() = background;
+            if (clipped) {
+                // A round-ish mask: a turned square stencil.
+                renderer.beginStencil();
+                engine::QuadCommand stencil;
+                const Vec2 at[4] = {{36, 4}, {4, 36}, {36, 68}, {68, 36}};
+                for (int i = 0; i < 4; ++i) stencil.corners[i].position = at[i], stencil.corners[i].color = kWhite;
+                renderer.drawQuad(stencil);
+                renderer.endStencil(1.f, false);
+            }
+            renderer.drawQuad(quad);
+            if (clipped) renderer.popStencil();
+            renderer.render();
+            return std::make_pair(renderer.getPixels(), renderer.getPixelsWritten());
+        };
+        const auto [vector, vectorCount] = draw(true);
+        const auto [scalar, scalarCount] = draw(false);
+        engine::SoftwareRenderer::setVectorSmoothSpans(true);
+        EXPECT_EQ(vectorCount, scalarCount) << "shape " << shape;
+        painted += static_cast<int>(scalarCount);
+        for (size_t i = 0; i < vector.size(); i += 4) {
+            if (std::memcmp(&vector[i], &scalar[i], 4) == 0) continue;
+            if (++differing <= 5)
+                ADD_FAILURE() << "shape " << shape << " pixel " << (i / 4) % kFrame << "," << (i / 4) / kFrame
+                              << ": vector " << Color4B(vector[i], vector[i + 1], vector[i + 2], vector[i + 3])
+                              << ", scalar " << Color4B(scalar[i], scalar[i + 1], scalar[i + 2], scalar[i + 3]);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(painted, 100000);
 }
 
 }  // namespace

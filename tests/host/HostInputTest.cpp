@@ -139,9 +139,10 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "1 tap text mm_start\n"
         "2 tap frame topbar_back_btn.png\n"
         "3 expect popup 32\n"
-        "4 expect scene 2\n";
+        "4 expect scene 2\n"
+        "5 kingdom\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -150,10 +151,11 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[2].value, 32);
     EXPECT_EQ(events[3].kind, InputEvent::Kind::ExpectScene);
     EXPECT_EQ(events[3].value, 2);
+    EXPECT_EQ(events[4].kind, InputEvent::Kind::Kingdom);
 
     testsupport::LogCapture capture;
-    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
-                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect"};
+    const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2", "1 expect popup",
+                         "1 expect thing 2", "1 expect scene x", "1 expect",       "1 kingdom 1"};
     std::string wrong;
     for (const char* line : bad) wrong += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
@@ -169,6 +171,7 @@ TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
                              "5.1 expect popup 32\n"
                              "5.2 tap text no_such_key\n"
                              "5.3 tap frame qmp_banner.png\n"
+                             "5.35 kingdom\n"
                              "5.4 back\n"
                              "5.6 back\n"
                              "8.0 screenshot never.png\n";
@@ -192,7 +195,8 @@ TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
     EXPECT_TRUE(has("expect popup 32: no popup is open"));
     EXPECT_TRUE(has("tap text no_such_key: no visible label shows"));
     EXPECT_TRUE(has("tap frame qmp_banner.png: nothing visible shows it")) << "hidden below level 5";
-    EXPECT_TRUE(has("3 steps failed"));
+    EXPECT_TRUE(has("kingdom: the running scene is no village"));
+    EXPECT_TRUE(has("4 steps failed"));
     EXPECT_TRUE(has("AndroidWrapper::MessageBoxToast"));
     EXPECT_TRUE(has("the game asked to finish"));
     EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";

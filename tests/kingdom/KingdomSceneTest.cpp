@@ -11,14 +11,23 @@
 #include "core/effects/VRNParticle.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
+#include "data/InAppDefinition.h"
 #include "engine/base/Director.h"
+#include "engine/input/Event.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
+#include "kingdom/KingdomLabel.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
+#include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
+#include "notifications/NotificationBar.h"
+#include "shop/SpecialOfferPopup.h"
+#include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
 
 namespace {
 
@@ -76,6 +85,126 @@ TEST_F(KingdomSceneTest, EntryShowsLandOneAndRecordsWhereThePlayerIs) {
     EXPECT_EQ(managers, std::vector<int>{1});
 }
 
+TEST_F(KingdomSceneTest, TheProfileAndTheLandAreSavedInOneContainerWrite) {
+    // The store in these suites does not write its container; each write it would make is one line.
+    testsupport::LogCapture log;
+    KingdomScene* scene = KingdomScene::create();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(log.count("dumpSaveContentsToFile"), 1u) << log.all();
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->isAnyTransactionInProgress());
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName).empty());
+    EXPECT_NE(storedDocument().find("\"SpotId\": 1"), std::string::npos);
+    harness.runScene(scene);
+}
+
+// A kingdom whose popup factory records what it is asked to build and builds nothing.
+class RecordingKingdom : public KingdomScene {
+public:
+    static RecordingKingdom* make() {
+        auto* scene = new RecordingKingdom();
+        scene->RegisterEvents();
+        return engine::autoreleasedOrNull(scene, scene->init());
+    }
+    std::vector<std::pair<SRPopupType, int>> requests;
+
+protected:
+    SRPopup* BuildPopup(SRPopupType type, PopupData* payload, std::optional<bool>& answer) override {
+        auto* offer = dynamic_cast<SpecialOfferPopupData*>(payload);
+        requests.emplace_back(type, offer && offer->mpDefinition ? offer->mpDefinition->GetID() : -1);
+        answer = true;
+        return nullptr;
+    }
+};
+
+TEST_F(KingdomSceneTest, TheUnseenSpecialOffersOpenAfterTheFirstVillage) {
+    mpConfig->UnlockInAppsForVillageIDs({1, 2, 3, 4, 5});
+    mpConfig->GetInAppsDefinition(1)->miSale = 30;  // a second offer on sale
+    std::vector<int> offered;
+    for (InAppDefinition* offer : profile()->GetSpecialOffers())
+        if (!profile()->WasSpecialOfferSeen(offer->GetID())) offered.push_back(offer->GetID());
+    ASSERT_GE(offered.size(), 2u) << "the sample world offers some";
+    struct Case {
+        int currentVillage;
+        bool asked;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+        profile()->CurrentVillage = c.currentVillage;
+        profile()->SpecialOfferPending = true;
+        RecordingKingdom* scene = RecordingKingdom::make();
+        ASSERT_NE(scene, nullptr);
+        harness.runScene(scene);
+        scene->onEnterTransitionDidFinishAfterAchievementCheck();
+        std::vector<std::pair<SRPopupType, int>> expected;
+        if (c.asked)
+            for (int id : offered) expected.emplace_back(kSRPopupTypeSpecialOffer, id);
+        std::vector<std::pair<SRPopupType, int>> offers;
+        for (const auto& request : scene->requests)
+            if (request.first == kSRPopupTypeSpecialOffer) offers.push_back(request);
+        EXPECT_EQ(offers, expected) << "village " << c.currentVillage;
+    }
+}
+
+TEST_F(KingdomSceneTest, TheBackKeyLeavesForTheMainMenuThroughTheTopBar) {
+    KingdomScene* scene = enter();
+    scene->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_A, nullptr);
+    EXPECT_FALSE(scene->IsLeaving()) << "only the back key counts";
+    scene->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    EXPECT_TRUE(scene->IsLeaving());
+    harness.step(0.f);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene);
+}
+
+TEST_F(KingdomSceneTest, TheCastleButtonFollowsTheCastleShop) {
+    KingdomScene* scene = enter();
+    BottomMenuBar* bar = scene->GetBottomMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsCastleButtonEnabled()) << "the shop opens with village 2";
+    struct Case {
+        bool shopOpen, castleOnSale, enabled;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        save()->Clear();
+        save()->SetCastleShopEnabled(c.shopOpen);
+        if (c.castleOnSale) save()->addUnlockedEntity(1);
+        bar->RefreshButtonEnablity();
+        EXPECT_EQ(save()->getCastleShopList().empty(), !c.castleOnSale);
+        EXPECT_EQ(bar->IsCastleButtonEnabled(), c.enabled) << c.shopOpen << c.castleOnSale;
+    }
+}
+
+TEST_F(KingdomSceneTest, TheLeavingKingdomHidesOnlyItsOwnBottomBar) {
+    enter();
+    KingdomScene* second = KingdomScene::create();
+    ASSERT_NE(second, nullptr);
+    harness.runScene(second);  // the first one's exit starts while the second one's bar is the global one
+    harness.runFor(1.f);
+    EXPECT_TRUE(second->GetBottomMenuBar()->isVisible());
+    EXPECT_EQ(BottomMenuBar::spInstance, second->GetBottomMenuBar());
+}
+
+TEST_F(KingdomSceneTest, AVillageLeavesOnceForTheKingdomBehindTheClouds) {
+    VillageDefinition* village = mpConfig->GetVillageDefinition(1);
+    ASSERT_NE(village, nullptr);
+    VillageScene* scene = VillageScene::create(village, false, kSceneTypeMainMenu, nullptr);
+    ASSERT_NE(scene, nullptr);
+    harness.runScene(scene);
+    harness.runFor(0.5f);
+    int built = 0;
+    auto factory = [&built]() -> engine::Node* {
+        ++built;
+        return VillageScene::PrepareKingdomSceneForTransition();
+    };
+    scene->LeaveVillageAndGoToAnotherScene({});
+    EXPECT_EQ(built, 0);
+    scene->LeaveVillageAndGoToAnotherScene(factory);
+    scene->LeaveVillageAndGoToAnotherScene(factory);
+    EXPECT_EQ(built, 1) << "the village is left once";
+    harness.runFor(5.f);
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(kingdom, nullptr);
+    EXPECT_TRUE(profile()->PlayerOnKingdom);
+}
+
 TEST_F(KingdomSceneTest, TheTaxesNotificationsAreToldOnTheMap) {
     KingdomScene* scene = enter();
     for (int type = 1000; type <= 1011; ++type)
@@ -122,6 +251,12 @@ TEST_F(KingdomSceneTest, Pictures) {
         auto picture = testsupport::screenshotRunningScene("kingdom_fresh");
         EXPECT_EQ(picture->readPixel(200, 340), fill("land_village_01_active.png")) << "the active village";
         EXPECT_EQ(picture->readPixel(410, 530), background) << "spot 2 and its village hidden";
+        // The kingdom's name at the bottom centre, between the bottom bar's buttons.
+        EXPECT_EQ(picture->readPixel(300, 40), fill(KingdomLabel::kBannerImage)) << "the name banner";
+        const engine::Color4B almanac = picture->readPixel(40, 48), castle = picture->readPixel(180, 48);
+        EXPECT_NE(almanac, background) << "the almanac button";
+        EXPECT_NE(castle, almanac) << "the castle button dimmed while its shop is closed";
+        EXPECT_NE(castle, background);
     }
     CloudSaveManager::GetInstance()->deleteWholeSave();
     save()->Clear();
@@ -158,6 +293,28 @@ TEST_F(KingdomSceneTest, Pictures) {
         EXPECT_NE(layer->mpBannersLayer->getChildByTag(4), nullptr);
         EXPECT_EQ(picture->readPixel(950, 520), fill("gui_banner.png")) << "the banner over spot 4";
     }
+}
+
+// The castle build mode's bar: it rises from the bottom edge with its choose text and marker while
+// the kingdom's name and the bottom bar go down.
+TEST_F(KingdomSceneTest, PictureOfTheBuildBar) {
+    auto fill = [](const char* frame) { return engine::Texture2D::placeholderFillColor(frame); };
+    LandLayer* layer = enter()->GetLandLayer();
+    layer->hideKingdomName();
+    layer->showNotification(layer->mpChooseDecorContent);
+    harness.runFor(1.f);
+    auto picture = testsupport::screenshotRunningScene("kingdom_build_bar");
+    EXPECT_EQ(layer->mpNotificationBar->getState(), NotificationBar::kStateShown);
+    EXPECT_FALSE(layer->mpKingdomLabel->isVisible());
+    EXPECT_FALSE(dynamic_cast<KingdomScene*>(layer->getParent())->GetBottomMenuBar()->isVisible());
+    // The content sits in the middle of the 87-point bar at the bottom, the marker between its texts.
+    const engine::Rect marker = layer->mpChooseDecorContent->getChildren()[1]->getBoundingBox();
+    const engine::Vec2 centre =
+        layer->mpChooseDecorContent->convertToWorldSpace(engine::Vec2(marker.getMidX(), marker.getMidY()));
+    EXPECT_NEAR(centre.y, 87.f / 2.f, 1.f);
+    EXPECT_EQ(picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), fill("map_marker_build.png"));
+    const engine::Color4B dimmed = picture->readPixel(5, 80), map = picture->readPixel(5, 120);
+    EXPECT_LT(dimmed.g, map.g) << "the bar's background darkens the map";
 }
 
 }  // namespace

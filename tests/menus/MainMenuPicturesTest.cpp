@@ -64,7 +64,7 @@ TEST_F(MainMenuPicturesTest, FreshMenuHasItsButtonsOnThePlatesAndNoLevel) {
     EXPECT_FALSE(menu->GetLevelLabel()->isVisible());
     EXPECT_FALSE(HasWhiteText(*picture, Plate(menu, {512, 90}, {113, 80}))) << "no level when fresh";
     // The welcome is printed between the ribbon's pieces.
-    const Rect ribbon = Plate(menu, {512, 200}, {309, 103});
+    const Rect ribbon = Plate(menu, {512, 300}, {309, 103});
     EXPECT_TRUE(HasWhiteText(*picture, Rect(ribbon.origin.x, ribbon.origin.y + 5, ribbon.size.width, 93)));
     // No cross-promotion below level 5: its corner shows the backdrop.
     const Rect banner = WorldBox(menu->GetQMPButton());
@@ -82,6 +82,11 @@ TEST_F(MainMenuPicturesTest, ReturningPlayerSeesKingdomLevelAndCrossPromotion) {
     const Rect level = Plate(menu, {512, 90}, {113, 80});
     EXPECT_TRUE(Inside(WorldBox(menu->GetLevelLabel()), level));
     EXPECT_TRUE(HasWhiteText(*picture, level));
+    // The invisible kingdom-name button over the ribbon leaves the plates' items to their taps.
+    const Rect name = WorldBox(menu->GetKingdomNameButton());
+    for (engine::Node* item :
+         {static_cast<engine::Node*>(menu->GetStartItem()), static_cast<engine::Node*>(menu->GetOptionsItem())})
+        EXPECT_FALSE(name.intersectsRect(WorldBox(item)));
     const Rect banner = WorldBox(menu->GetQMPButton());
     // 35 points from the corner, at its unpulsed size.
     const engine::Size size = menu->GetQMPButton()->getContentSize();

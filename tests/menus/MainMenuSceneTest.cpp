@@ -118,9 +118,10 @@ TEST_F(MainMenuSceneTest, ItemsFollowTheReportedPlatesWhereverTheClippingNodeIs)
                                                         Placed(600, 50, 94, 60), Placed(694, 50, 94, 60)};
     for (float ribbonBottom : {120.f, 260.f}) {
         SCOPED_TRACE(ribbonBottom);
+        // In the order the animation tells them: by the images' names.
+        menu->OnLevelPlateDrawn({Placed(400, 30, 113, 80)});
         menu->OnRibbonDrawn({Placed(200, ribbonBottom, 309, 103), Placed(818, ribbonBottom, -309, 103)});
         menu->OnPlatesDrawn(plates);
-        menu->OnLevelPlateDrawn({Placed(400, 30, 113, 80)});
         const float bottom = menu->GetMenuAnimation()->getBoundingBox().origin.y;
         EXPECT_FLOAT_EQ(menu->GetClippingNode()->getPositionY(), bottom + ribbonBottom - 300.f);
         const Vec2 options = World(menu->GetOptionsItem());
@@ -157,6 +158,8 @@ TEST_F(MainMenuSceneTest, ItemsFollowTheReportedPlatesWhereverTheClippingNodeIs)
     EXPECT_FALSE(menu->GetKingdomNameRibbon()->isVisible());
     menu->OnLevelPlateDrawn({});
     EXPECT_FALSE(menu->GetLevelLabel()->isVisible());
+    EXPECT_LT(std::string(MainMenuScene::kLevelPlateImage), MainMenuScene::kRibbonImage);
+    EXPECT_LT(std::string(MainMenuScene::kRibbonImage), MainMenuScene::kPlateImage) << "the plates are told last";
     menu->OnRibbonDrawn({});
     EXPECT_FALSE(menu->GetKingdomNameRibbon()->isVisible());
 }

@@ -26,13 +26,18 @@ protected:
     MenuTest() {
         Loading::ResetFlags();
         Loading::StartupInitialization();
+        // The store's archives live as long as the process: start each test from no save.
+        CloudSaveManager::GetInstance()->deleteWholeSave();
         AndroidWrapper::ClearToasts();
         engine::HostLayer::clearCalls();
     }
     ~MenuTest() override {
-        mHarness.reset();
+        // The save is deleted while the harness's writable folder is still the store's: deleting
+        // writes empty containers, which must not land in the current directory.
         CloudSaveManager* store = CloudSaveManager::GetInstance();
         if (store && store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
+        if (store) store->deleteWholeSave();
+        mHarness.reset();
         Loading::CleanupAllDynamics();
         Loading::CleanupAllStatics();
         Settings::Cleanup();

@@ -53,7 +53,9 @@ class CrashConsistencyTest : public StoreTest {};
 }  // namespace
 
 TEST_F(CrashConsistencyTest, AKilledWriterNeverLeavesAContainerThatNeedsABackup) {
-    // Kill moments spread over about three writes, however fast the disk is today.
+    // Kill moments spread over about three writes: after zero to two acknowledged writes, at a random
+    // moment of the next one. Counting acknowledgements keeps the spread when the machine is loaded
+    // and the child writes slower than the measurement below.
     std::chrono::microseconds writeTime{};
     {
         auto store = newStore();
@@ -64,7 +66,8 @@ TEST_F(CrashConsistencyTest, AKilledWriterNeverLeavesAContainerThatNeedsABackup)
         writeTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 5;
     }
     std::mt19937 rng(6);
-    std::uniform_int_distribution<long> delayMicros(0, 3 * std::max<long>(writeTime.count(), 100));
+    std::uniform_int_distribution<long> delayMicros(0, std::max<long>(writeTime.count(), 100));
+    std::uniform_int_distribution<int> writesBeforeKill(0, 2);
     int stored = 0;
     int roundsThatAdvanced = 0;
     for (int round = 0; round < 200; ++round) {
@@ -81,6 +84,10 @@ TEST_F(CrashConsistencyTest, AKilledWriterNeverLeavesAContainerThatNeedsABackup)
         int value = 0;
         ASSERT_EQ(::read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value)) << "round " << round;
         ASSERT_EQ(value, stored) << "round " << round << ": the writer loaded another save";
+        for (int wait = writesBeforeKill(rng); wait > 0; --wait) {
+            ASSERT_EQ(::read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value)) << "round " << round;
+            acknowledged = value;
+        }
         ::usleep(static_cast<useconds_t>(delayMicros(rng)));
         ::kill(child, SIGKILL);
         int status = 0;

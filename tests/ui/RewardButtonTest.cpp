@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 
+#include "board/GameRuleset.h"
 #include "challenges/AchievementDefinition.h"
 #include "core/effects/ExperienceDrop.h"
 #include "core/events/VRNEventManager.h"
@@ -31,6 +32,7 @@
 #include "ui/SRScaleBar.h"
 #include "ui/WidgetTestSupport.h"
 #include "village/BonusDrop.h"
+#include "village/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -67,11 +69,19 @@ protected:
         VRNEventManager::Cleanup();
     }
 
+    std::unique_ptr<VillageDefinition> mpVillage;
     /// Runs a game scene, with the top bar when asked.
     widgettest::GameScene* runGameScene(bool topBar, bool bottomBar = false) {
         widgettest::GameScene* game = widgettest::GameScene::create();
         harness.runScene(game);
-        if (topBar) game->AddTopBar(kTopBarModeKingdom, nullptr);
+        // A village bar, whose experience bar is the experience's target.
+        if (topBar) {
+            mpVillage = std::make_unique<VillageDefinition>(7, 1, "", "", kCurrencyCoins, 0, 0, 1, std::vector<int>{},
+                                                            std::vector<int>{}, 0, std::vector<ActionDesc>{},
+                                                            std::vector<ActionDesc>{}, std::vector<MusicName>{}, 0);
+            mpVillage->GetGameRuleset()->mbGrantsExperience = true;
+            game->AddTopBar(kTopBarModeVillage, mpVillage.get());
+        }
         if (bottomBar) game->AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, nullptr);
         frame();
         scene = game;

@@ -68,6 +68,9 @@ TEST(SRPopupPicture, TitledPopupWithCloseButtonOverBarsAndShadowThenASecondPopup
         popup->mbUsesShadow = true;
         return popup;
     };
+    // The bars as drawn without a shadow, for the comparison below.
+    const engine::Color4B topBarAlone =
+        testsupport::screenshotRunningScene("core_bars_alone")->readPixel(20, static_cast<int>(win.height) - 10);
     ASSERT_TRUE(scene->TryToAddPopup(kSRPopupTypeOptions, nullptr, false));
     auto* first = dynamic_cast<TitledPopup*>(scene->GetTopmostPopup());
     ASSERT_NE(first, nullptr);
@@ -83,7 +86,7 @@ TEST(SRPopupPicture, TitledPopupWithCloseButtonOverBarsAndShadowThenASecondPopup
     EXPECT_TRUE(Darker(ground, kGround)) << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
     EXPECT_NEAR(ground.g, kGround.g / 2, 3);
     const engine::Color4B topBar = one->readPixel(20, static_cast<int>(win.height) - 10);
-    EXPECT_TRUE(Darker(topBar, engine::Color4B(74, 52, 30, 255)));
+    EXPECT_TRUE(Darker(topBar, topBarAlone));
     const engine::Color4B panel = one->readPixel(cx, cy);
     EXPECT_NE(panel, ground);
     // The close button sits in the panel's top-right corner: its pixels differ from the panel's.

@@ -62,7 +62,7 @@ protected:
         mpTop = TopBar::create(nullptr, nullptr, kTopBarModeVillage);
         scene->addChild(mpTop, 30);
         mpBottom = BottomMenuBar::create(nullptr, nullptr, nullptr, kBottomMenuBarModeVillage);
-        mpBottom->setPosition((win.width - BottomMenuBar::kWidth) / 2.f, 0.f);
+        mpBottom->setPosition((win.width - mpBottom->getContentSize().width) / 2.f, 0.f);
         scene->addChild(mpBottom, 30);
         frame();
     }
