@@ -310,6 +310,7 @@ bool VillageScene::init() {
     mpMapSprite->addChild(mpContextMenuLayer, 6);
 
     mpVillageBottomMenuBar = AddBottomMenuBar(kBottomMenuBarModeVillage, village, nullptr);
+    if (mpVillageBottomMenuBar) mpVillageBottomMenuBar->RefreshButtonEnablity();
     SpawnEndVillageCaravan();
     AddTopBar(kTopBarModeVillage, village);
     if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
@@ -905,11 +906,26 @@ void VillageScene::ShowRemoveGroupItemsUnderSlot(MapSlotDefinition* slot, bool a
 void VillageScene::HideInterfaceForSwapAndBuildMode() {
     SetCanShowNotifications(false);
     if (BottomMenuBar* bar = GetBottomMenuBar(); bar && bar->isVisible()) bar->setVisible(false);
+    engine::Node* back = GetTopBar() ? GetTopBar()->GetBackButtonGroup() : nullptr;
+    if (back && back->isVisible())
+        back->runAction(engine::Sequence::create(
+            engine::EaseOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0.f, 150.f)), 0.3f),
+            engine::Hide::create(), nullptr));
 }
 
 void VillageScene::ShowInterfaceForSwapAndBuildMode() {
-    if (BottomMenuBar* bar = GetBottomMenuBar(); bar && !bar->isVisible()) bar->setVisible(true);
-    SetCanShowNotifications(true);
+    if (BottomMenuBar* bar = GetBottomMenuBar(); bar && !bar->isVisible()) {
+        bar->setVisible(true);
+        // Notifications wait for the bar to be back.
+        runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
+                                           engine::CallFunc::create([this] { SetCanShowNotifications(true); }),
+                                           nullptr));
+    }
+    engine::Node* back = GetTopBar() ? GetTopBar()->GetBackButtonGroup() : nullptr;
+    if (back && !back->isVisible()) {
+        back->setVisible(true);
+        back->runAction(engine::EaseIn::create(engine::MoveBy::create(0.3f, engine::Vec2(0.f, -150.f)), 0.3f));
+    }
 }
 
 // ---- building -------------------------------------------------------------------------------
@@ -1137,6 +1153,7 @@ int VillageScene::Load() {
     if (ActionConductor* actions = ActionConductor::GetInstance())
         for (const ActionData* action : village->mvBuiltEntityActions)
             actions->RunActionByIDWithParameters(action->miType, action->mfParam1, action->mfParam2, village);
+    if (BottomMenuBar* bar = GetBottomMenuBar()) bar->RefreshButtonEnablity();
     return Profile::kSaveLoadSuccess;
 }
 

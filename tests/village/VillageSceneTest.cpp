@@ -16,6 +16,8 @@
 #include "engine/scene/Sprite.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
+#include "menus/BottomMenuBar.h"
+#include "menus/TopBar.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapPath.h"
@@ -461,6 +463,29 @@ TEST_F(VillageSceneTest, NoVillageIsEnteredBeforeTheProfileExists) {
     EXPECT_FALSE(VillageEntry::EnterVillage(1));
     EXPECT_TRUE(log.contains("before the profile exists"));
     Profile::Create();
+}
+
+TEST_F(VillageSceneTest, TheModesHideTheBarsAndTheBackButtonAndBringThemBack) {
+    auto scene = world.Open(1);
+    ASSERT_TRUE(scene);
+    harness.runScene(scene.get());
+    BottomMenuBar* bottom = scene->GetBottomMenuBar();
+    engine::Node* back = scene->GetTopBar()->GetBackButtonGroup();
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(back, nullptr);
+    const engine::Vec2 home = back->getPosition();
+    scene->HideInterfaceForSwapAndBuildMode();
+    harness.runFor(0.4f);
+    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_FLOAT_EQ(back->getPositionY(), home.y + 150.f);
+    EXPECT_FALSE(scene->CanShowNotifications());
+    scene->ShowInterfaceForSwapAndBuildMode();
+    harness.runFor(0.4f);
+    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_FLOAT_EQ(back->getPositionY(), home.y);
+    EXPECT_TRUE(scene->CanShowNotifications());
 }
 
 // ---- pictures --------------------------------------------------------------------------------
