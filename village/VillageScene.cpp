@@ -905,7 +905,7 @@ void VillageScene::ShowRemoveGroupItemsUnderSlot(MapSlotDefinition* slot, bool a
 
 void VillageScene::HideInterfaceForSwapAndBuildMode() {
     SetCanShowNotifications(false);
-    if (BottomMenuBar* bar = GetBottomMenuBar(); bar && bar->isVisible()) bar->setVisible(false);
+    if (BottomMenuBar* bar = GetBottomMenuBar(); bar && bar->isVisible()) bar->Hide();
     engine::Node* back = GetTopBar() ? GetTopBar()->GetBackButtonGroup() : nullptr;
     if (back && back->isVisible())
         back->runAction(engine::Sequence::create(
@@ -915,7 +915,7 @@ void VillageScene::HideInterfaceForSwapAndBuildMode() {
 
 void VillageScene::ShowInterfaceForSwapAndBuildMode() {
     if (BottomMenuBar* bar = GetBottomMenuBar(); bar && !bar->isVisible()) {
-        bar->setVisible(true);
+        bar->Show();
         // Notifications wait for the bar to be back.
         runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
                                            engine::CallFunc::create([this] { SetCanShowNotifications(true); }),
