@@ -51,6 +51,7 @@ public:
         VRNEventManager::Cleanup();
     }
     Board* GetBoard() const { return mpBoard; }
+    GameRuleset* Ruleset() const { return mpRuleset; }
 
 private:
     GameRuleset* mpRuleset = nullptr;

@@ -67,6 +67,9 @@ public:
         (void)village;
         return -1;
     }
+    /// Writes the royal-quest document; nothing to write without the manager.
+    void SaveRoyalQuests() {}
+
     /// The village challenge lists inside the object of a village definition document: nothing
     /// to read or write until the village manager joins.
     void LoadVillageChallenges(const rapidjson::Value& object) { (void)object; }
