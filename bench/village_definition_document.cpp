@@ -5,22 +5,17 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "BenchReporter.h"
+#include "BenchSaveSupport.h"
+#include "VillageBenchSupport.h"
 #include "core/events/VRNEventManager.h"
-#include "core/startup/Loading.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "village/BonusDrop.h"
@@ -28,58 +23,26 @@
 
 namespace {
 
-struct World {
-    std::string dir;
+struct World : savebench::WritableFolder {
     std::string name;
     std::string text;  // the late-game document as Save writes it
     rapidjson::Document parsed;
     VillageDefinition* village = nullptr;
 
-    World() {
-        char base[] = "/tmp/sr2-bench-village-XXXXXX";
-        dir = std::string(::mkdtemp(base)) + "/";
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(dir);
-        engine::setLogLevel(engine::LogLevel::Warning);
-        Loading::sbSaveInitialized = true;
+    World() : WritableFolder("village-") {
         VRNEventManager::Create();
         Config* config = Config::Create();
         Profile::Create();
-        std::string resources = "header\n";
-        for (int id = 1; id <= 30; ++id) resources += std::to_string(id) + ",1,Resource" + std::to_string(id) + "\n";
-        DataFile resourceFile("Config/resource_def.csv", resources, CellRule::kCollapseRuns);
-        config->LoadResourceDefinitions(resourceFile);
-        std::string entities = "header\n";
-        for (int id = 100; id < 125; ++id) entities += std::to_string(id) + ",0,1,building,g\n";
-        DataFile entityFile("Config/entities.csv", entities, CellRule::kCollapseRuns);
-        config->LoadEntityDefinitions(entityFile);
-
+        villagebench::LoadLateGameData(config);
         village = new VillageDefinition(7, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0);
-        for (int id = 1; id <= 30; ++id) village->SetResourceQuantity(id, id * 37, false, false);
-        for (int tile = 1; tile <= 40; ++tile) village->SetCollectibleQuantity(tile, tile * 3);
-        for (int id = 100; id < 125; ++id) {
-            village->SetEntityAvailabilityCount(id, 5);
-            village->SetBuildingQuantity(id, id % 5 + 1);
-            village->mvUnlockedEntities.push_back(id);
-            if (id % 4 == 0) config->GetEntityDefinition(id)->mbNew = true;
-        }
-        for (int i = 0; i < 60; ++i) village->mvBuildingsHistory.push_back(100 + i % 25);
-        for (int i = 0; i < 20; ++i)
-            village->AddBonusDropData(new BonusDropData(static_cast<BonusDropType>(2 + i % 4), 10 + i,
-                                                        engine::Vec2(100.25f + i * 13.5f, 80.5f + i * 7.25f), "", -1,
-                                                        false));
-        for (int t = 1; t <= 16; ++t) village->mvActivePuzzles.push_back(t);
-        village->mvUsedEndlessPresetIDs = {1, 2, 3};
-        village->meVillageState = 4;
+        villagebench::FillLateGameVillage(village, config);
 
         CloudSaveManager* store = CloudSaveManager::GetInstance();
         // Held open for the whole run: every write stays in the archive in memory.
         store->startTransaction();
         village->Save();
         name = VillageDefinition::GetDocumentName(7);
-        text = store->readSave(name);
-        while (!text.empty() && text.back() == '\0') text.pop_back();
+        text = savebench::readDocument(name);
         parsed.Parse(text.c_str());
     }
     ~World() {
@@ -88,9 +51,6 @@ struct World {
         Profile::Cleanup();
         Config::Cleanup();
         VRNEventManager::Cleanup();
-        Loading::sbSaveInitialized = false;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -109,13 +69,7 @@ void BM_VillageSave(benchmark::State& state) {
 void BM_FloorSave(benchmark::State& state) {
     World& w = world();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
-    for (auto _ : state) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
-        w.parsed.Accept(writer);
-        store->writeSave(w.name, buffer.GetString(), -1, false);
-    }
+    for (auto _ : state) savebench::writeParsed(store, w.parsed, w.name);
 }
 
 BENCHMARK(BM_VillageSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
@@ -124,9 +78,8 @@ BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     const double save = reporter.time("BM_VillageSave");
     const double floor = reporter.time("BM_FloorSave");
     if (save > 0 && floor > 0) {
@@ -138,6 +91,5 @@ int main(int argc, char** argv) {
         std::printf("goal: within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

@@ -41,6 +41,7 @@
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
+#include "village/VillageEntry.h"
 #include "village/VillageScene.h"
 
 namespace host {
@@ -362,6 +363,10 @@ void HostRunner::Deliver(const InputEvent& event) {
             village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
             break;
         }
+        case Kind::Village:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
+            if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+            break;
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(

@@ -103,6 +103,14 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::Return;
         return true;
     }
+    if (command == "village") {
+        event.kind = InputEvent::Kind::Village;
+        event.value = -1;
+        std::string word;
+        if (!(in >> word)) return true;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value >= 0;
+    }
     if (command == "board") {
         std::string mode;
         if (!(in >> mode) || mode != "field") return false;

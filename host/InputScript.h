@@ -17,6 +17,8 @@
 //   9.5 expect scene TYPE            the running scene is of that scene type
 //  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
 //                                    not play the village to its end); elsewhere a failed step
+//  10.5 village [VILLAGE]            enters the village (else the current one, else village 1)
+//                                    behind the clouds, as the start of play does
 //  11.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
 //                                    current village, else 1); fails before the profile exists
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
@@ -48,6 +50,7 @@ struct InputEvent {
         ExpectPopup,
         ExpectScene,
         Kingdom,
+        Village,
         BoardField,
         Chain
     };
@@ -56,7 +59,7 @@ struct InputEvent {
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, the village or the chain count
+    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one) or the chain count
     int line = 0;
 };
 
