@@ -46,11 +46,7 @@ protected:
         mSea.miSaveSeaPrice = 9;
     }
     void TearDown() override {
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        mWorld.Harness().step();
-        mWorld.Harness().step();
-        if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
-            for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
+        boardtest::LeaveBoardScene(mWorld);
         mWorld.mFarm.mbSpecialOption = false;
         LocalisationManager::Cleanup();
         Profile::Cleanup();
