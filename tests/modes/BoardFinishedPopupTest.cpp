@@ -179,4 +179,33 @@ TEST_F(FinishedPopup, TheFieldPictureShowsTheTitleInTheRibbonAndOneContinueButto
     EXPECT_EQ(middle.a, 255);
 }
 
+struct OfferCase {
+    BoardMode mode;
+    int extensions;
+    bool offer;
+    int price;
+};
+
+TEST_F(FinishedPopup, EachModeHasItsOfferAndPrice) {
+    mMine.mbSpecialOption = true;
+    mSea.mbSpecialOption = true;
+    mWorld.mFarm.mbSpecialOption = true;
+    const OfferCase cases[] = {{kBoardModeField, 0, true, 7},
+                               {kBoardModeMine, 0, true, 5},
+                               {kBoardModeMine, 2, true, 15},
+                               {kBoardModeSea, 0, true, 9},
+                               {kBoardModeSea, 1, false, 0}};
+    for (const OfferCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.extensions);
+        mpScene = BoardScene::sceneWithRuleset(c.mode, kSceneTypeNone, &mRuleset, -1);
+        ASSERT_NE(mpScene, nullptr);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        BoardFinishedPopup* popup = BoardFinishedPopup::create(mpScene, &mRuleset, c.extensions, false);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->IsOfferShown(), c.offer);
+        EXPECT_EQ(popup->GetPrice(), c.price);
+        boardtest::LeaveBoardScene(mWorld);
+    }
+}
+
 }  // namespace
