@@ -301,7 +301,6 @@ void Board::CleanupAfterMove() {
 void Board::CheckForTutorials() {}
 
 // The changers have nothing to do yet and pass on to the cleanup at once.
-void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACLES); }
 void Board::FireAwaitingAction() {
     if (!mpAwaitingAction) return;
     SetInputEnabled(false);
