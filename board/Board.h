@@ -187,6 +187,7 @@ public:
     void ShuffleBoard(const engine::Vec2& point, std::vector<int> fixedCells);
     bool IsShuffling() const { return mbShuffling; }
     void SetCaughtShip(Puzzle* ship) { mpCaughtShip = ship; }
+    Puzzle* GetCaughtShip() const { return mpCaughtShip; }
     std::vector<Puzzle*> GetAllPuzzlesByID(PUZZLE_ID id) const;
     bool HasPuzzleWithID(PUZZLE_ID id) const { return !GetAllPuzzlesByID(id).empty(); }
 
