@@ -28,10 +28,17 @@ using boardtest::SampleWorld;
 class Changers : public ::testing::Test {
 protected:
     ~Changers() override {
+        TearDownWorld();
+        if (mbOwnProfile) Profile::Cleanup();
+    }
+    // Lets a test build a second board after the first.
+    void TearDownWorld() {
         for (VRNEventListenerFunctional* listener : mvListeners) delete listener;
+        mvListeners.clear();
+        mvEvents.clear();
+        mvPlayed.clear();
         mpWorld.reset();
         AudioManager::Cleanup();
-        if (mbOwnProfile) Profile::Cleanup();
     }
     void Build(BoardMode mode) {
         AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
@@ -219,9 +226,7 @@ TEST_F(Changers, ThePathSearchMatchesAPlainGridSearchAndEndsBesideAnUnreachableS
         }
         for (int c = 0; c < 6; ++c)
             for (int r = 0; r < 6; ++r) EXPECT_EQ(mpBoard->GetPuzzle(c, r)->mpPathParent, nullptr) << "fields cleared";
-        mvListeners.clear();
-        mpWorld.reset();
-        AudioManager::Cleanup();
+        TearDownWorld();
     }
 }
 
@@ -279,10 +284,7 @@ TEST_F(Changers, APirateBesideTheShipShootsAtOnceAndTakesNoMoreThanThePlayerHas)
         EXPECT_EQ(Profile::GetInstance()->Gold, c.expected) << "from " << c.gold;
         EXPECT_EQ(Played(169), 1u);
         EXPECT_EQ(Played(170), 1u);
-        mvListeners.clear();
-        mvPlayed.clear();
-        mpWorld.reset();
-        AudioManager::Cleanup();
+        TearDownWorld();
     }
 }
 
@@ -363,6 +365,120 @@ TEST_F(Changers, PictureOfLavaFlowingDown) {
     EXPECT_EQ(picture->readPixel(2 * 100 + 50, 3 * 100 + 80), Fill("mine_puzzle_dirt_lava.png"));
     Run(0.6f);
     EXPECT_EQ(left->GetOverlay(), nullptr) << "the overlay fades and goes";
+}
+
+// ---- the changers ------------------------------------------------------------------------------
+
+TEST_F(Changers, APlantEaterJumpsOntoAPlantLeavingAFillTile) {
+    Build(kBoardModeField);
+    Puzzle* eater = Arm(Put(35, 0, 0));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    Puzzle* fill = mpBoard->GetPuzzle(0, 0);
+    ASSERT_NE(fill, eater);
+    EXPECT_EQ(fill->GetPuzzleID(), 1);
+    EXPECT_TRUE(fill->mbBusy);
+    // It took the cell of a plant (kind 4 is the sample's one plant).
+    int c = eater->GetColumn(), r = eater->GetRow();
+    EXPECT_EQ(mpBoard->GetPuzzle(c, r), eater);
+    EXPECT_EQ((c + 2 * r) % 5, 3) << "a cell that held kind 4";
+    EXPECT_TRUE(eater->mbMoved);
+    EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+    Run(0.7f);
+    EXPECT_EQ(Played(61), 1u);
+    EXPECT_NE(mpBoard->GetState(), BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+}
+
+TEST_F(Changers, AGrowingPlantWithoutAPlantToTakeIsResetAndLeavesNoCopy) {
+    Build(kBoardModeField);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            if (mpBoard->GetPuzzle(c, r)->GetPuzzleID() == 4) mpBoard->GetPuzzle(c, r)->ChangeType(1);
+    Puzzle* plant = Arm(Put(246, 2, 2));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 2), plant);
+    EXPECT_EQ(mpBoard->GetAllPuzzlesByID(246).size(), 1u);
+    EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 0u);
+    EXPECT_NE(mpBoard->GetState(), BOARD_STATE_UPDATING_OBSTACLES_CHANGERS) << "nothing moved: no wait";
+}
+
+TEST_F(Changers, ASwallowerWithNothingToSwallowDissolvesIntoShallowWater) {
+    Build(kBoardModeSea);
+    Puzzle* swallower = Arm(Put(249, 3, 3));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_FALSE(Listed(swallower));
+    Run(0.5f);
+    Puzzle* water = mpBoard->GetPuzzle(3, 3);
+    ASSERT_NE(water, nullptr);
+    EXPECT_NE(water, swallower);
+    EXPECT_EQ(water->GetPuzzleID(), 23);
+    EXPECT_TRUE(water->isVisible());
+}
+
+TEST_F(Changers, AWhirlBesideTheShipCatchesItAndDeepWaterFillsItsCell) {
+    Build(kBoardModeSea);
+    Puzzle* ship = Put(38, 0, 0);
+    Puzzle* whirl = Arm(Put(247, 1, 1));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(0, 0), ship);
+    EXPECT_EQ(mpBoard->GetPuzzle(1, 1)->GetPuzzleID(), 28);
+    EXPECT_FALSE(Listed(whirl));
+    EXPECT_EQ(mpBoard->GetCaughtShip(), ship);
+    EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+}
+
+TEST_F(Changers, AWhirlDriftsOneStepTowardTheShipAndWaitsWhenTheStepIsBusy) {
+    Build(kBoardModeSea);
+    Put(38, 0, 0);
+    Puzzle* whirl = Arm(Put(247, 3, 0));
+    mpBoard->GetPuzzle(2, 0)->mbBusy = true;
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 0), whirl) << "the busy step makes it wait";
+
+    TearDownWorld();
+    Build(kBoardModeSea);
+    Put(38, 0, 0);
+    whirl = Arm(Put(247, 3, 0));
+    Puzzle* water = mpBoard->GetPuzzle(2, 0);
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 0), whirl);
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 0), water) << "the two exchange cells";
+}
+
+TEST_F(Changers, AWhirlBlockedDiagonallyByAWhirlTakesTheNearerStraightStep) {
+    Build(kBoardModeSea);
+    Put(38, 0, 1);
+    Put(247, 2, 2);  // the diagonal step of the whirl at (3, 3)
+    Puzzle* whirl = Arm(Put(247, 3, 3));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    // (2, 3) is nearer to (0, 1) than (3, 2).
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 3), whirl);
+}
+
+TEST_F(Changers, LavaInTheLowestRowLeavesTheBoardAndLavaAboveLavaOnlyBurns) {
+    Build(kBoardModeMine);
+    Puzzle* lower = Arm(Put(264, 2, 0));
+    Puzzle* upper = Arm(Put(264, 4, 1));
+    Put(264, 4, 0);
+    Puzzle* side = mpBoard->GetPuzzle(5, 1);
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_FALSE(Listed(lower));
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 0)->GetPuzzleID(), 11);
+    EXPECT_EQ(mpBoard->GetPuzzle(4, 1), upper) << "above lava it stays";
+    Run(1.f);
+    EXPECT_EQ(side->GetPuzzleID(), 37) << "but burns its sides";
+    EXPECT_EQ(lower->getParent(), nullptr);
+}
+
+TEST_F(Changers, LavaBesideAMapTurnsEveryMapAndChestIntoDirt) {
+    Build(kBoardModeMine);
+    Put(85, 3, 2);
+    Puzzle* chest = Put(103, 5, 5);
+    Arm(Put(264, 2, 2));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(Sent(kVRNEventMapDestroyed), 1u);
+    EXPECT_EQ(mpBoard->GetNumberOfMapsOnBoard(), 0);
+    Run(1.f);
+    EXPECT_EQ(chest->GetPuzzleID(), 11);
 }
 
 }  // namespace
