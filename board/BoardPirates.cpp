@@ -37,10 +37,6 @@ int Estimate(const Puzzle* from, const Puzzle* to) {
     return (std::abs(from->GetColumn() - to->GetColumn()) + std::abs(from->GetRow() - to->GetRow())) * 10;
 }
 
-bool Contains(const std::vector<Puzzle*>& list, const Puzzle* tile) {
-    return std::find(list.begin(), list.end(), tile) != list.end();
-}
-
 void PlaySound(int sound) {
     if (AudioManager* audio = AudioManager::GetInstance())
         audio->PlaySoundFile(static_cast<SoundName>(sound), false, 0.f, 1.f);
@@ -70,23 +66,50 @@ std::vector<Puzzle*> Board::GetShortestPathFromPuzzleToPuzzle(Puzzle* from, Puzz
     Config* config = Config::GetInstance();
     PuzzleDefinition* shipKind = config ? config->GetGlobalPuzzleDefinition(kShipKind) : nullptr;
     const ConnectionInfo* water = shipKind ? shipKind->GetConnectionInfo() : nullptr;
+    const int columns = GetColumnsCount();
+    const int rows = GetRowsCount();
+    // Per cell: 0 not seen, 1 open, 2 closed; and whether the ship's connections take its kind
+    // (-1 not asked yet).
+    std::vector<signed char> seen(static_cast<size_t>(columns * rows), 0);
+    std::vector<signed char> sailable(static_cast<size_t>(columns * rows), -1);
+    // A sea holds few kinds: each is asked of the connections once.
+    std::vector<std::pair<PUZZLE_ID, bool>> kinds;
+    auto Sailable = [&](PUZZLE_ID id) {
+        for (const auto& known : kinds)
+            if (known.first == id) return known.second;
+        bool legal = water && water->IsPuzzleLegal(id);
+        kinds.emplace_back(id, legal);
+        return legal;
+    };
+    auto index = [rows](const Puzzle* tile) { return static_cast<size_t>(tile->GetColumn() * rows + tile->GetRow()); };
 
     std::vector<Puzzle*> open{from};
     std::vector<Puzzle*> closed;
     from->ResetNavigationParameters();
     from->miPathEstimate = Estimate(from, to);
+    if (from->GetColumn() >= 0 && from->GetColumn() < columns && from->GetRow() >= 0 && from->GetRow() < rows)
+        seen[index(from)] = 1;
     Puzzle* closest = nullptr;
     while (!open.empty()) {
-        auto best = open.begin();
-        for (auto it = open.begin(); it != open.end(); ++it)
-            if ((*it)->miPathCost + (*it)->miPathEstimate < (*best)->miPathCost + (*best)->miPathEstimate) best = it;
-        Puzzle* tile = *best;
-        std::set<Puzzle*> around = GetPuzzlesAroundPuzzle(tile, true, true);
+        size_t best = 0;
+        for (size_t i = 1; i < open.size(); ++i)
+            if (open[i]->miPathCost + open[i]->miPathEstimate < open[best]->miPathCost + open[best]->miPathEstimate)
+                best = i;
+        Puzzle* tile = open[best];
+        // The neighbours GetPuzzlesAroundPuzzle(tile, true, true) gives, in direction order.
         for (const auto& step : kAround) {
-            Puzzle* next = GetPuzzle(tile->GetColumn() + step[0], tile->GetRow() + step[1]);
-            if (!next || !around.count(next) || Contains(closed, next)) continue;
-            if (next != to && !(water && water->IsPuzzleLegal(next->GetPuzzleID()))) continue;
-            bool fresh = !Contains(open, next);
+            int column = tile->GetColumn() + step[0];
+            int row = tile->GetRow() + step[1];
+            if (column < 0 || column >= columns || row < 0 || row >= rows) continue;
+            Puzzle* next = GetPuzzle(column, row);
+            if (!next || next->mbBusy || (next->GetDefinition() && next->GetDefinition()->IsObstacle())) continue;
+            size_t cell = index(next);
+            if (seen[cell] == 2) continue;
+            if (next != to) {
+                if (sailable[cell] < 0) sailable[cell] = Sailable(next->GetPuzzleID()) ? 1 : 0;
+                if (!sailable[cell]) continue;
+            }
+            bool fresh = seen[cell] == 0;
             int cost = tile->miPathCost + GetAStarCostBetweenPuzzles(tile, next);
             if (fresh || !next->mpPathParent || cost < next->miPathCost) {
                 if (fresh) next->ResetNavigationParameters();
@@ -94,11 +117,16 @@ std::vector<Puzzle*> Board::GetShortestPathFromPuzzleToPuzzle(Puzzle* from, Puzz
                 next->miPathCost = cost;
                 next->miPathEstimate = Estimate(next, to);
             }
-            if (fresh) open.push_back(next);
+            if (fresh) {
+                open.push_back(next);
+                seen[cell] = 1;
+            }
         }
         closed.push_back(tile);
+        if (tile->GetColumn() >= 0 && tile->GetColumn() < columns && tile->GetRow() >= 0 && tile->GetRow() < rows)
+            seen[index(tile)] = 2;
         if (!closest || tile->miPathEstimate < closest->miPathEstimate) closest = tile;
-        open.erase(std::find(open.begin(), open.end(), tile));
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
         if (tile == to) break;
     }
     if (closest != to)
