@@ -46,6 +46,12 @@ inline size_t CountPlayed(const std::vector<std::string>& played, int sound) {
     }));
 }
 
+class SampleWorld;
+
+/// Runs a board scene while the cases drive its board themselves: the scene's own start after its
+/// entry is called off, and the field's calendar has flown in.
+void RunBoardScene(SampleWorld& world, BoardScene* scene);
+
 class SampleWorld {
 public:
     SampleWorld() {
@@ -102,5 +108,13 @@ private:
 public:
     FarmData mFarm;
 };
+
+inline void RunBoardScene(SampleWorld& world, BoardScene* scene) {
+    world.Harness().runScene(scene);
+    if (!scene || !scene->GetBoard()) return;
+    scene->GetBoard()->stopActionByTag(Board::kStateChangeActionTag);
+    // The calendar lands before the cases look at the board.
+    world.Harness().runFor(1.f);
+}
 
 }  // namespace boardtest

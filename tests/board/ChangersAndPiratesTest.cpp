@@ -57,8 +57,8 @@ protected:
             pirate->mfJumpProbability = static_cast<float>(id - 249);
             sea->insert(pirate);
         }
-        mpScene = BoardScene::sceneWithRuleset(mode, mpWorld->Ruleset());
-        mpWorld->Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, mpWorld->Ruleset(), -1);
+        boardtest::RunBoardScene(*mpWorld, mpScene);
         mpBoard = mpScene->GetBoard();
         mpBoard->StartFillBoard();
         PUZZLE_ID first = mode == kBoardModeMine ? 6 : (mode == kBoardModeSea ? 23 : 1);
