@@ -12,7 +12,9 @@
 #include "board/NavigablePuzzleComponent.h"
 #include "board/PuzzleFactory.h"
 #include "core/audio/AudioManager.h"
+#include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
+#include "data/DialogDefinition.h"
 #include "engine/render/Texture2D.h"
 #include "harness/Screenshot.h"
 #include "modes/SeaBoard.h"
@@ -359,6 +361,31 @@ TEST_F(Changers, PictureOfLavaFlowingDown) {
     EXPECT_EQ(picture->readPixel(2 * 100 + 50, 3 * 100 + 80), Fill("mine_puzzle_dirt_lava.png"));
     Run(0.6f);
     EXPECT_EQ(left->GetOverlay(), nullptr) << "the overlay fades and goes";
+}
+
+TEST_F(Changers, ThePirateTauntIsTheBossDefeatedOneOrOneOfFiveAndWaitsForTheFirstPirateTutorial) {
+    Build(kBoardModeSea);
+    std::vector<int> shown;
+    auto* listener = new VRNEventListenerFunctional([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        shown.push_back(static_cast<const DisplayDialogData*>(event->GetData())->mpDialog->GetID());
+        return false;
+    });
+    registerListener(listener, kVRNEventDisplayingDialogNotification);
+    mvListeners.push_back(listener);
+
+    Profile::GetInstance()->DefeatedPirateBoss = true;
+    mpBoard->ShowPirateDialog();
+    Profile::GetInstance()->DefeatedPirateBoss = false;
+    for (int i = 0; i < 20; ++i) mpBoard->ShowPirateDialog();
+    ASSERT_EQ(shown.size(), 21u);
+    EXPECT_EQ(shown[0], 215);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(shown[i] >= 210 && shown[i] <= 214) << shown[i];
+
+    // Until the first-pirate tutorial of the kind on the board has been played, no taunt.
+    shown.clear();
+    Put(251, 3, 3);
+    mpBoard->CheckForPirates();
+    EXPECT_TRUE(shown.empty());
 }
 
 // ---- the changers ------------------------------------------------------------------------------
