@@ -383,8 +383,8 @@ bool Board::FlowLava(Puzzle* lava) {
     engine::ParticleSystem* glow = low ? nullptr : lava->GetSpecialParticles();
     float rate = glow ? glow->getEmissionRate() : 0.f;
     // A rate of 200 or more has no pulse down to it.
+    // The pulse runs on the effect itself, so that it ends with the effect when the lava goes.
     if (glow && rate < 200.f) {
-        glow->retain();
         glow->setEmissionRate(200.f);
         engine::Action* lower = engine::RepeatForever::create(engine::Sequence::create(
             {engine::DelayTime::create(5.f / (200.f - rate)),
@@ -395,7 +395,6 @@ bool Board::FlowLava(Puzzle* lava) {
             engine::Sequence::create({engine::DelayTime::create(kStep), engine::CallFunc::create([glow, rate]() {
                                           glow->stopActionByTag(kLavaPulseTag);
                                           glow->setEmissionRate(rate);
-                                          glow->release();
                                       })}));
     }
     return moved;

@@ -243,6 +243,7 @@ TEST_F(Changers, APirateOfPowerTwoSailsTwoCellsLeavingNewTilesAndTurningTowardIt
     Puzzle* pirate = Put(251, 4, 0);
     ASSERT_EQ(pirate->GetPower(), 2);
     Puzzle* first = mpBoard->GetPuzzle(3, 0);
+    first->retain();  // to see it go
     std::set<int> sounds;
     float t = mpBoard->MovePirate(pirate, ship, sounds);
     EXPECT_FLOAT_EQ(t, 1.f);
@@ -262,6 +263,7 @@ TEST_F(Changers, APirateOfPowerTwoSailsTwoCellsLeavingNewTilesAndTurningTowardIt
     Run(0.4f);
     EXPECT_EQ(pirate->getPosition(), mpBoard->GetPositionForPuzzle(2, 0));
     EXPECT_EQ(first->getParent(), nullptr) << "the cell the pirate took is gone";
+    first->release();
 }
 
 TEST_F(Changers, APirateBesideTheShipShootsAtOnceAndTakesNoMoreThanThePlayerHas) {
@@ -478,6 +480,7 @@ TEST_F(Changers, AWhirlBlockedDiagonallyByAWhirlTakesTheNearerStraightStep) {
 TEST_F(Changers, LavaInTheLowestRowLeavesTheBoardAndLavaAboveLavaOnlyBurns) {
     Build(kBoardModeMine);
     Puzzle* lower = Arm(Put(264, 2, 0));
+    lower->retain();  // to see it go
     Puzzle* upper = Arm(Put(264, 4, 1));
     Put(264, 4, 0);
     Puzzle* side = mpBoard->GetPuzzle(5, 1);
@@ -488,6 +491,7 @@ TEST_F(Changers, LavaInTheLowestRowLeavesTheBoardAndLavaAboveLavaOnlyBurns) {
     Run(1.f);
     EXPECT_EQ(side->GetPuzzleID(), 37) << "but burns its sides";
     EXPECT_EQ(lower->getParent(), nullptr);
+    lower->release();
 }
 
 TEST_F(Changers, LavaBesideAMapTurnsEveryMapAndChestIntoDirt) {
