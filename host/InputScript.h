@@ -17,6 +17,8 @@
 //   9.5 expect scene TYPE            the running scene is of that scene type
 //  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
 //                                    not play the village to its end); elsewhere a failed step
+//  11.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
+//                                    when it shows, else of its barrier, else of the spot
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -43,14 +45,15 @@ struct InputEvent {
         TapFrame,
         ExpectPopup,
         ExpectScene,
-        Kingdom
+        Kingdom,
+        TapSpot
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected
+    int value = 0;     ///< the popup or scene type expected, or the kingdom spot tapped
     int line = 0;
 };
 
