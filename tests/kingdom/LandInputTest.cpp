@@ -12,7 +12,10 @@
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "harness/Screenshot.h"
 #include "kingdom/KingdomLabel.h"
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandLayer.h"
@@ -258,6 +261,42 @@ TEST_F(LandInputTest, SavedDropsComeBackWhenTheMapHasAppeared) {
     ASSERT_TRUE(drop);
     EXPECT_EQ(drop->GetCount(), 9);
     EXPECT_EQ(drop->getPosition(), engine::Vec2(120.f, 80.f));
+}
+
+// Pictures: the bubble of a long-pressed village with its taxes' time, and a tax drop bouncing
+// over its village.
+TEST_F(LandInputTest, PicturesOfTheBubbleAndADrop) {
+    LandLayer& l = enter({{1, 8}});
+    l.scheduleBonusDrop(1, false);
+    LandVillage* village = l.getLandVillage(1);
+    const engine::Vec2 at = middleOf(village);
+    auto plain = testsupport::screenshotRunningScene("kingdom_village_plain");
+    Finger f = down(at);
+    harness.runFor(0.9f);
+    ASSERT_TRUE(l.mpBubble);
+    auto shown = testsupport::screenshotRunningScene("kingdom_village_bubble");
+    // The bubble stands over the finger: most of a band above the touch changes.
+    int changed = 0, total = 0;
+    for (int x = static_cast<int>(at.x) - 150; x < static_cast<int>(at.x) + 150; x += 5) {
+        for (int y = static_cast<int>(at.y) + 50; y < static_cast<int>(at.y) + 110; y += 5, ++total)
+            changed += shown->readPixel(x, y) != plain->readPixel(x, y);
+    }
+    EXPECT_GT(changed, total * 3 / 4) << "the bubble above the touch";
+    up(f);
+    harness.runFor(1.f);
+
+    village->SpawnExclamationMark();
+    l.onVillageClicked(village);
+    harness.runFor(0.6f);
+    ASSERT_EQ(drops(), 1);
+    auto* drop = dynamic_cast<BonusDrop*>(l.mpBonusDropsLayer->getChildren().front());
+    ASSERT_TRUE(drop);
+    const engine::Rect box = drop->getBoundingBox();
+    const engine::Vec2 dropMiddle = l.mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    auto dropped = testsupport::screenshotRunningScene("kingdom_drops");
+    EXPECT_LT(std::abs(dropMiddle.x - at.x), 60.f) << "the drop over its village";
+    const int dx = static_cast<int>(dropMiddle.x), dy = static_cast<int>(dropMiddle.y);
+    EXPECT_NE(dropped->readPixel(dx, dy), plain->readPixel(dx, dy)) << "the coins drawn";
 }
 
 }  // namespace
