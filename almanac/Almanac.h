@@ -5,8 +5,21 @@
 #include "core/popups/PopupData.h"
 #include "ui/popups/SRPopup.h"
 
+class ServerKingdomData;
+class VillageDefinition;
+
 /// Handed whole to the almanac, which reads its own fields.
-class AlmanacPopupData : public PopupData {};
+class AlmanacPopupData : public PopupData {
+public:
+    AlmanacPopupData() = default;
+    AlmanacPopupData(ServerKingdomData* friendData, VillageDefinition* village)
+        : mpFriendKingdomData(friendData), mpVillageDefinition(village) {}
+
+    /// Null: the player's own almanac.
+    ServerKingdomData* mpFriendKingdomData = nullptr;
+    /// The village whose challenges the almanac shows; may be null.
+    VillageDefinition* mpVillageDefinition = nullptr;
+};
 
 class Almanac : public SRPopup {
 public:

@@ -1,7 +1,8 @@
 // Cost of one touch move and of one custom event through the event dispatcher, with 36, 300 and
 // 1000 sibling nodes each listening for both, beside the floor: walking an already sorted vector
-// of the same listeners and calling each. Goal: within 3x at every size (cost linear in the
-// listeners).
+// of the same listeners and calling each that may receive (enabled, not paused, its node running
+// and shown with its ancestors; for a move, a claimant of the touch), stopping when a callback
+// stops the event. Goal: within 3x at every size (cost linear in the listeners).
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,7 @@ struct Siblings {
     std::vector<engine::EventListenerTouchOneByOne*> touchListeners;
     std::vector<engine::EventListenerCustom*> customListeners;
     long calls = 0;
+    engine::Touch* began = nullptr;  ///< the touch the listeners last claimed
 
     explicit Siblings(int count) {
         auto* director = engine::Director::getInstance();
@@ -48,7 +50,10 @@ struct Siblings {
             node->setPosition(static_cast<float>(i % 100), static_cast<float>(i / 100));
             scene->addChild(node, i % 5);
             auto* touch = engine::EventListenerTouchOneByOne::create();
-            touch->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++calls > 0; };
+            touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+                began = t;
+                return ++calls > 0;
+            };
             touch->onTouchMoved = [this](engine::Touch*, engine::Event*) { ++calls; };
             touch->onTouchEnded = [this](engine::Touch*, engine::Event*) { ++calls; };
             dispatcher->addEventListenerWithSceneGraphPriority(touch, node);
@@ -78,6 +83,16 @@ struct Siblings {
     }
 };
 
+/// What the dispatcher must ask of every listener before calling it, by plain means.
+bool mayReceive(const engine::EventListener* listener) {
+    if (!listener->isEnabled() || listener->isPaused()) return false;
+    const engine::Node* node = listener->getAssociatedNode();
+    if (!node->isRunning()) return false;
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 void BM_TouchMove(benchmark::State& state) {
     Siblings siblings(static_cast<int>(state.range(0)));
     const int id = 0;
@@ -93,21 +108,26 @@ void BM_TouchMove(benchmark::State& state) {
 
 void BM_TouchMoveFloor(benchmark::State& state) {
     Siblings siblings(static_cast<int>(state.range(0)));
-    auto* touch = new engine::Touch();
-    float x = 10.f;
-    touch->setTouchInfo(0, x, 10.f);
+    const int id = 0;
+    float x = 10.f, y = 10.f;
+    siblings.dispatcher->handleTouchesBegin(1, &id, &x, &y);
+    engine::Touch* touch = siblings.began;  // claimed by every listener
     engine::EventTouch event;
     event.setEventCode(engine::EventTouch::EventCode::MOVED);
     event.setTouches({touch});
     const std::vector<engine::EventListenerTouchOneByOne*> sorted = siblings.touchListeners;
     for (auto _ : state) {
         x = x == 10.f ? 11.f : 10.f;
-        touch->setTouchInfo(0, x, 10.f);
-        for (engine::EventListenerTouchOneByOne* listener : sorted) listener->onTouchMoved(touch, &event);
+        touch->setTouchInfo(0, x, y);
+        for (engine::EventListenerTouchOneByOne* listener : sorted) {
+            if (!listener->hasClaimedTouch(touch) || !mayReceive(listener)) continue;
+            listener->onTouchMoved(touch, &event);
+            if (event.isStopped()) break;
+        }
         benchmark::ClobberMemory();
     }
+    siblings.dispatcher->handleTouchesEnd(1, &id, &x, &y);
     benchmark::DoNotOptimize(siblings.calls);
-    touch->release();
 }
 
 void BM_CustomEvent(benchmark::State& state) {
@@ -121,7 +141,11 @@ void BM_CustomEventFloor(benchmark::State& state) {
     const std::vector<engine::EventListenerCustom*> sorted = siblings.customListeners;
     for (auto _ : state) {
         engine::EventCustom event(kEventName);
-        for (engine::EventListenerCustom* listener : sorted) listener->getCallback()(&event);
+        for (engine::EventListenerCustom* listener : sorted) {
+            if (!mayReceive(listener)) continue;
+            listener->getCallback()(&event);
+            if (event.isStopped()) break;
+        }
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(siblings.calls);

@@ -943,9 +943,6 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
 }
 
 #if defined(SR2_AVX2_SPANS)
-/// A 32-bit lane's value (at most 16 bits) in both of its 16-bit halves.
-[[SR2_AVX2]] inline __m256i widen16(__m256i v) { return _mm256_or_si256(v, _mm256_slli_epi32(v, 16)); }
-
 /// bilinear()'s weighted sum for the channels of four pixels in 16-bit lanes: texels c00, c10
 /// (upper row), c01, c11 (lower row) and the weights of each pixel repeated for its channels.
 [[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i gx, __m256i fx,
@@ -961,19 +958,34 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     return _mm256_add_epi16(_mm256_add_epi16(highSum, carry), _mm256_srli_epi16(lowSum, 15));
 }
 
+/// What bilinear8 reads of a paint, broadcast once per row: the painted pixels' stores could alias
+/// the paint, so reading it inside the loop would load every field again at each step.
+struct Sampler8 {
+    __m256 uBase, uDx, uRow, vBase, vDx, vRow, minU, maxU, minV, maxV;
+    __m256i last, lastRow, width;
+    const uint32_t* texels;
+
+    [[SR2_AVX2]] Sampler8(const Paint& p, float yf) {
+        uBase = _mm256_set1_ps(p.u.base), uDx = _mm256_set1_ps(p.u.dx), uRow = _mm256_set1_ps(p.u.dy * yf);
+        vBase = _mm256_set1_ps(p.v.base), vDx = _mm256_set1_ps(p.v.dx), vRow = _mm256_set1_ps(p.v.dy * yf);
+        minU = _mm256_set1_ps(p.sampleMinU), maxU = _mm256_set1_ps(p.sampleMaxU);
+        minV = _mm256_set1_ps(p.sampleMinV), maxV = _mm256_set1_ps(p.sampleMaxV);
+        last = _mm256_set1_epi32(static_cast<int>(p.sampleMaxU));
+        lastRow = _mm256_set1_epi32(static_cast<int>(p.sampleMaxV));
+        width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
+        texels = reinterpret_cast<const uint32_t*>(p.texels);
+    }
+};
+
 /// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps.
-[[SR2_AVX2]] inline __m256i bilinear8(const Paint& p, __m256 xf, float yf) {
+[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256 xf) {
     const __m256 half = _mm256_set1_ps(0.5f), k256 = _mm256_set1_ps(256.f);
     // Gradient::at: (base + dx * x) + dy * y.
-    const __m256 u = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(p.u.base), _mm256_mul_ps(_mm256_set1_ps(p.u.dx), xf)),
-                                   _mm256_set1_ps(p.u.dy * yf));
-    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(p.v.base), _mm256_mul_ps(_mm256_set1_ps(p.v.dx), xf)),
-                                   _mm256_set1_ps(p.v.dy * yf));
+    const __m256 u = _mm256_add_ps(_mm256_add_ps(p.uBase, _mm256_mul_ps(p.uDx, xf)), p.uRow);
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(p.vBase, _mm256_mul_ps(p.vDx, xf)), p.vRow);
     // max(value, lo) then min(value, hi): clampSample's choices, NaN included.
-    const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), _mm256_set1_ps(p.sampleMinU)),
-                                    _mm256_set1_ps(p.sampleMaxU));
-    const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), _mm256_set1_ps(p.sampleMinV)),
-                                    _mm256_set1_ps(p.sampleMaxV));
+    const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), p.minU), p.maxU);
+    const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), p.minV), p.maxV);
     const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
     __m256i fx =
         _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k256), half));
@@ -983,21 +995,18 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     // last column has all its weight on x0 (fx is 0): the pair then starts a column earlier, with
     // all the weight on its second texel, so no read passes the row's end (the texture is at
     // least two texels wide on this path).
-    const __m256i last = _mm256_set1_epi32(static_cast<int>(p.sampleMaxU));
-    const __m256i atEnd = _mm256_cmpeq_epi32(x0, last);
+    const __m256i atEnd = _mm256_cmpeq_epi32(x0, p.last);
     const __m256i start = _mm256_add_epi32(x0, atEnd);
     fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), atEnd);
-    const __m256i y1 =
-        _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), _mm256_set1_epi32(static_cast<int>(p.sampleMaxV)));
+    const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), p.lastRow);
     // Texel indices start + row * width from 16-bit pairs (the texture is under 32768 texels each way
     // on this path).
-    const __m256i width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
     alignas(32) uint32_t at0[8], at1[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at0),
-                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), width));
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), p.width));
     _mm256_store_si256(reinterpret_cast<__m256i*>(at1),
-                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), width));
-    const auto* texels = reinterpret_cast<const uint32_t*>(p.texels);
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), p.width));
+    const uint32_t* texels = p.texels;
     auto pair = [texels](uint32_t at) {
         uint64_t both;
         std::memcpy(&both, texels + at, 8);
@@ -1020,19 +1029,21 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
     // + 32768, shifted down by 16. Each row's part is at most 256 * 255 and fits 16 bits; the
     // products with the row weights are split into 16-bit halves, and the low halves' carries
     // (and the rounding's) added to the high ones, so the result is the same to the bit.
-    const __m256i whole = _mm256_set1_epi32(256);
-    const __m256i gx = widen16(_mm256_sub_epi32(whole, fx)), fx16 = widen16(fx);
-    const __m256i gy = widen16(_mm256_sub_epi32(whole, fy)), fy16 = widen16(fy);
-    const __m256i lo = weightedHalf(
-        _mm256_unpacklo_epi8(t00, _mm256_setzero_si256()), _mm256_unpacklo_epi8(t10, _mm256_setzero_si256()),
-        _mm256_unpacklo_epi8(t01, _mm256_setzero_si256()), _mm256_unpacklo_epi8(t11, _mm256_setzero_si256()),
-        _mm256_unpacklo_epi32(gx, gx), _mm256_unpacklo_epi32(fx16, fx16), _mm256_unpacklo_epi32(gy, gy),
-        _mm256_unpacklo_epi32(fy16, fy16));
-    const __m256i hi = weightedHalf(
-        _mm256_unpackhi_epi8(t00, _mm256_setzero_si256()), _mm256_unpackhi_epi8(t10, _mm256_setzero_si256()),
-        _mm256_unpackhi_epi8(t01, _mm256_setzero_si256()), _mm256_unpackhi_epi8(t11, _mm256_setzero_si256()),
-        _mm256_unpackhi_epi32(gx, gx), _mm256_unpackhi_epi32(fx16, fx16), _mm256_unpackhi_epi32(gy, gy),
-        _mm256_unpackhi_epi32(fy16, fy16));
+    // Each pixel's weight (at most 256) in the four 16-bit lanes of its channels, for the pixels of
+    // the unpacked low and high halves.
+    const __m256i lowPixels = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1,
+                                               4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i highPixels = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8,
+                                                9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const __m256i whole = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
+    const __m256i fxLo = _mm256_shuffle_epi8(fx, lowPixels), fyLo = _mm256_shuffle_epi8(fy, lowPixels);
+    const __m256i fxHi = _mm256_shuffle_epi8(fx, highPixels), fyHi = _mm256_shuffle_epi8(fy, highPixels);
+    const __m256i lo = weightedHalf(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero),
+                                    _mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero),
+                                    _mm256_sub_epi16(whole, fxLo), fxLo, _mm256_sub_epi16(whole, fyLo), fyLo);
+    const __m256i hi = weightedHalf(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero),
+                                    _mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero),
+                                    _mm256_sub_epi16(whole, fxHi), fxHi, _mm256_sub_epi16(whole, fyHi), fyHi);
     return _mm256_packus_epi16(lo, hi);
 }
 
@@ -1087,9 +1098,11 @@ struct EdgeDistance {
 
 /// Pixels of a row of a smooth shape, eight at a time: the coverage of the soft edges, the sample
 /// scaled by it and the blend, as the scalar path does each. Returns the pixels painted (those with
-/// any coverage).
+/// any coverage). The `room` pixels from `dst` (n or more) lie in the frame: a last step that fits
+/// in them blends nothing into its pixels past the span and writes them back as they were, which
+/// is cheaper than the masked copy.
 template <BlendKind K, ColorMode C>
-[[gnu::target("avx2")]] uint64_t smoothRowAvx2(uint8_t* dst, int n, int x, int y, const Paint& p,
+[[gnu::target("avx2")]] uint64_t smoothRowAvx2(uint8_t* dst, int n, int room, int x, int y, const Paint& p,
                                                const EdgeDistance* soft, int softCount) {
     const Blend8<K, kWhite> blend(p);  // the colour is applied before the coverage, as in smoothSource
     const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
@@ -1098,20 +1111,64 @@ template <BlendKind K, ColorMode C>
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 half = _mm256_set1_ps(0.5f), zeroF = _mm256_setzero_ps(), oneF = _mm256_set1_ps(1.f);
     const float yf = static_cast<float>(y), yc = yf + 0.5f;
-    // The soft edges' terms of EdgeDistance::at for this row.
+    const Sampler8 sampler(p, yf);
+    // The pixels [inFrom, inTo) of the row (from x) that lie inside every soft edge by a margin far
+    // above the float error of EdgeDistance::at: their coverage is whole, so their steps skip the
+    // edges. An edge the whole row lies inside of is left out of the other steps too (its factor is
+    // 1 there, and the product does not change).
     __m256 edgeA[4], edgeB[4], edgeC[4];
-    for (int e = 0; e < softCount; ++e)
-        edgeA[e] = _mm256_set1_ps(soft[e].a), edgeB[e] = _mm256_set1_ps(soft[e].b * yc),
-        edgeC[e] = _mm256_set1_ps(soft[e].c);
+    int inFrom = 0, inTo = n, active = 0;
+    for (int e = 0; e < softCount; ++e) {
+        const float need = 0.5f + 1.f / 64.f - (soft[e].b * yc + soft[e].c);  // a * xc >= need inside
+        const float a = soft[e].a;
+        int from = 0, to = n;
+        if (a == 0.f) {
+            if (need > 0.f) to = 0;
+        } else {
+            const float cross = need / a - 0.5f - static_cast<float>(x);  // the threshold, from x
+            if (std::isnan(cross)) {
+                to = 0;
+            } else {
+                const float t = std::clamp(cross, -1e6f, 1e6f);
+                if (a > 0.f)
+                    from = static_cast<int>(std::ceil(t));
+                else
+                    to = static_cast<int>(std::floor(t)) + 1;
+            }
+        }
+        inFrom = std::max(inFrom, from), inTo = std::min(inTo, to);
+        if (from <= 0 && to >= n) continue;
+        edgeA[active] = _mm256_set1_ps(soft[e].a), edgeB[active] = _mm256_set1_ps(soft[e].b * yc),
+        edgeC[active] = _mm256_set1_ps(soft[e].c);
+        ++active;
+    }
     uint64_t painted = 0;
     for (int i = 0; i < n; i += 8) {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
         const __m256 xf = _mm256_cvtepi32_ps(xs);
+        if (i >= inFrom && i + 16 <= inTo) {
+            // Two steps at once: their samples' long chains of dependent work overlap.
+            __m256i src = bilinear8(sampler, xf);
+            __m256i next = bilinear8(sampler, _mm256_add_ps(xf, _mm256_set1_ps(8.f)));
+            if constexpr (C == kUniform) src = modulate8(src, color16), next = modulate8(next, color16);
+            blend(dst + i * 4, src);
+            blend(dst + i * 4 + 32, next);
+            painted += 16;
+            i += 8;
+            continue;
+        }
+        if (i >= inFrom && i + 8 <= inTo) {
+            __m256i src = bilinear8(sampler, xf);
+            if constexpr (C == kUniform) src = modulate8(src, color16);
+            blend(dst + i * 4, src);
+            painted += 8;
+            continue;
+        }
         const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
         // EdgeDistance::at(x, y) + 0.5, clamped to [0, 1], multiplied up from 1.
         __m256 k = oneF;
         const __m256 xc = _mm256_add_ps(xf, half);
-        for (int e = 0; e < softCount; ++e) {
+        for (int e = 0; e < active; ++e) {
             const __m256 at = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(edgeA[e], xc), edgeB[e]), edgeC[e]);
             k = _mm256_mul_ps(k, _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(at, half), zeroF), oneF));
         }
@@ -1120,13 +1177,15 @@ template <BlendKind K, ColorMode C>
         const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
         if (liveBits == 0) continue;
         painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
-        __m256i src = bilinear8(p, xf, yf);
+        __m256i src = bilinear8(sampler, xf);
         if constexpr (C == kUniform) src = modulate8(src, color16);
         const __m256i whole = _mm256_cmpeq_epi32(cover, _mm256_set1_epi32(256));
         if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) == 0xFF) {
             // Inside every edge: the sample as it is.
             if (liveBits == 0xFF)
                 blend(dst + i * 4, src);
+            else if (i + 8 <= room)
+                blend(dst + i * 4, _mm256_and_si256(src, live));
             else
                 blend.part(dst + i * 4, inSpan, src);
             continue;
@@ -1155,13 +1214,17 @@ template <BlendKind K, ColorMode C>
             src = _mm256_or_si256(_mm256_and_si256(src, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
         }
         // Pixels without coverage blend nothing in: a clear source leaves them as they are.
-        blend.part(dst + i * 4, inSpan, _mm256_and_si256(src, live));
+        src = _mm256_and_si256(src, live);
+        if (i + 8 <= room)
+            blend(dst + i * 4, src);
+        else
+            blend.part(dst + i * 4, inSpan, src);
     }
     return painted;
 }
 #endif
 
-using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int x, int y, const Paint& p, const EdgeDistance* soft,
+using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int room, int x, int y, const Paint& p, const EdgeDistance* soft,
                                  int softCount);
 
 bool gVectorSmoothSpans = true;
@@ -1649,7 +1712,8 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
             // Eight pixels at a time, each as the scalar path paints it; under a mask, run by run.
             if (!maskRow) {
-                mPixelsWritten += vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, lo, y, paint, soft, softCount);
+                mPixelsWritten +=
+                    vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, mWidth - lo, lo, y, paint, soft, softCount);
                 continue;
             }
             int x = lo;
@@ -1658,8 +1722,8 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                 const int start = x;
                 while (x < hi && maskRow[x - mask->x0]) ++x;
                 if (x > start)
-                    mPixelsWritten +=
-                        vectorRow(row + static_cast<size_t>(start) * 4, x - start, start, y, paint, soft, softCount);
+                    mPixelsWritten += vectorRow(row + static_cast<size_t>(start) * 4, x - start, mWidth - start, start,
+                                                y, paint, soft, softCount);
             }
         }
         return;

@@ -22,6 +22,7 @@
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
+#include "menus/BottomBarButtonSprite.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
@@ -158,7 +159,7 @@ TEST_F(KingdomSceneTest, TheCastleButtonFollowsTheCastleShop) {
     KingdomScene* scene = enter();
     BottomMenuBar* bar = scene->GetBottomMenuBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->IsCastleButtonEnabled()) << "the shop opens with village 2";
+    EXPECT_FALSE(bar->GetCastleButton()->isEnabled()) << "the shop opens with village 2";
     struct Case {
         bool shopOpen, castleOnSale, enabled;
     };
@@ -168,7 +169,7 @@ TEST_F(KingdomSceneTest, TheCastleButtonFollowsTheCastleShop) {
         if (c.castleOnSale) save()->addUnlockedEntity(1);
         bar->RefreshButtonEnablity();
         EXPECT_EQ(save()->getCastleShopList().empty(), !c.castleOnSale);
-        EXPECT_EQ(bar->IsCastleButtonEnabled(), c.enabled) << c.shopOpen << c.castleOnSale;
+        EXPECT_EQ(bar->GetCastleButton()->isEnabled(), c.enabled) << c.shopOpen << c.castleOnSale;
     }
 }
 
