@@ -5,6 +5,7 @@
 #include "challenges/ChallengeManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
@@ -18,10 +19,13 @@
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
+#include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/EntityBubble.h"
+#include "ui/popups/ConfirmationPopup.h"
+#include "ui/popups/MessagePopup.h"
 #include "village/BonusDrop.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/VillageDefinition.h"
@@ -167,7 +171,46 @@ void LandLayer::onOtherClicked() {
     showKingdomName();
 }
 
-void LandLayer::onBarrierClicked(LandBarrier*) {}
+void LandLayer::onBarrierClicked(LandBarrier* barrier) {
+    if (!barrier || !mpLandSave || !mpScene) return;
+    const int spot = barrier->id;
+    if (mpLandSave->getSpotState(spot) != kLandSpotStateActive) return;
+    const Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
+    if (!definition) return;
+    if (!definition->mbBarrierPassable) {
+        mpScene->TryToAddPopup(kSRPopupTypeBarrier, new MessagePopupData(nullptr), true);
+        return;
+    }
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    const int price = definition->miBarrierPrice;
+    auto confirm = [this, spot, price] {
+        // The popup's buttons stay live while it hides: a second tap must not pay again.
+        if (!mpLandSave || mpLandSave->getSpotState(spot) != kLandSpotStateActive) return;
+        Profile* profile = Profile::GetInstance();
+        if (!profile) return;
+        if (profile->GetCurrencyValue(kCurrencyRunes) < price) {
+            mpScene->ShowPopupForMoreCurrency(kCurrencyRunes, "pass barrier popup");
+            return;
+        }
+        profile->IncreaseRunesBy(-price, "pass barrier popup");
+        if (TopBar* bar = TopBar::spInstance) bar->UpdateParts(32, true);
+        mpScene->TryToDestroyPopup(kSRPopupTypePassBarrierConfirmation);
+        finishSpot(spot);
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        store->startTransaction();
+        Save();
+        profile->SaveProfile();
+        store->finishTransaction();
+        refreshLandVisuals(true);
+    };
+    auto cancel = [this] { mpScene->TryToDestroyPopup(kSRPopupTypePassBarrierConfirmation); };
+    mpScene->TryToAddPopup(
+        kSRPopupTypePassBarrierConfirmation,
+        new PassBarrierConfirmationPopupData(texts ? texts->GetValue("pass_barrier_h") : "",
+                                             texts ? texts->GetValue("pass_barrier_t") : "", price, confirm, cancel),
+        true);
+}
 
 void LandLayer::onSpotClicked(LandSpot* spot) {
     if (!spot || !mpLandSave) return;

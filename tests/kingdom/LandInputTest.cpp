@@ -17,11 +17,14 @@
 #include "engine/scene/Scene.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomLabel.h"
+#include "kingdom/KingdomScene.h"
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
 #include "ui/EntityBubble.h"
+#include "ui/SRButton.h"
+#include "ui/popups/ConfirmationPopup.h"
 #include "village/BonusDrop.h"
 #include "village/VillageDefinition.h"
 
@@ -297,6 +300,45 @@ TEST_F(LandInputTest, PicturesOfTheBubbleAndADrop) {
     EXPECT_LT(std::abs(dropMiddle.x - at.x), 60.f) << "the drop over its village";
     const int dx = static_cast<int>(dropMiddle.x), dy = static_cast<int>(dropMiddle.y);
     EXPECT_NE(dropped->readPixel(dx, dy), plain->readPixel(dx, dy)) << "the coins drawn";
+}
+
+// Spot 3 stands behind a barrier of 25 runes: it is paid only while the caravan waits there (6),
+// with too few runes the shortage popup opens and nothing changes, and a second confirm pays nothing.
+TEST_F(LandInputTest, TheBarrierIsPaidOnceWhileTheCaravanWaitsAtIt) {
+    profile()->SetVillageState(1, 3);
+    save()->setSpotState(1, 8);
+    save()->setSpotState(2, 8);
+    save()->setSpotState(3, 3);
+    KingdomScene* scene = KingdomScene::create();
+    ASSERT_TRUE(scene);
+    harness.runScene(scene);
+    harness.runFor(1.f);
+    LandLayer* l = scene->GetLandLayer();
+    LandBarrier* barrier = l->getLandBarrier(3);
+    ASSERT_TRUE(barrier);
+    l->onBarrierClicked(barrier);
+    EXPECT_FALSE(scene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation)) << "not in state 3";
+
+    save()->setSpotState(3, 6);
+    profile()->IncreaseRunesBy(10 - profile()->GetCurrencyValue(kCurrencyRunes), "test");
+    l->onBarrierClicked(barrier);
+    harness.runFor(0.5f);
+    auto* popup = dynamic_cast<ConfirmationPopup*>(scene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation));
+    ASSERT_TRUE(popup);
+    popup->GetYesButton()->activate();
+    harness.runFor(0.5f);
+    EXPECT_EQ(save()->getSpotState(3), 6);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 10);
+    EXPECT_TRUE(scene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation)) << "stays open";
+
+    profile()->IncreaseRunesBy(40, "test");
+    engine::RefPtr<ConfirmationPopup> kept(popup);
+    popup->GetYesButton()->activate();
+    popup->GetYesButton()->activate();
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 50 - 25);
+    EXPECT_EQ(save()->getSpotState(3), 7);
+    EXPECT_EQ(save()->getSpotState(4), 2) << "the spot behind opens";
+    EXPECT_TRUE(popup->mbHiddenForDestruction) << "the payment closes popup 22";
 }
 
 }  // namespace
