@@ -195,6 +195,9 @@ public:
     BonusDrop* SpawnDrop(int type, int count, const engine::Vec2& position);
     // The journey and the tiles dialog are answered with the caravan's parts of the map.
     void startTravellingToSpot(int spot) { (void)spot; }
+    /// A tooltip over the spot with the number of tiles still to unlock; it pops up and goes 2 s later.
+    void spawnUnlockedPuzzlesDialog(int spot);
+    void removeUnlockedPuzzlesDialog();
     void onCaravanClicked(PathCaravan* caravan) { (void)caravan; }
     void onCastleClicked() {}
     void ArrowCheck() {}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "challenges/ChallengeManager.h"
+#include "core/actions/PlaySoundAction.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
@@ -14,6 +15,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
@@ -24,6 +27,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/EntityBubble.h"
+#include "ui/SRScale9Node.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/MessagePopup.h"
 #include "village/BonusDrop.h"
@@ -224,7 +228,94 @@ void LandLayer::onSpotClicked(LandSpot* spot) {
             getSpotStateCount(kLandSpotStateActive) >
         0)
         return;
-    if (hasAllRequiredPuzzlesUnlocked(spot->id)) startTravellingToSpot(spot->id);
+    if (hasAllRequiredPuzzlesUnlocked(spot->id)) {
+        startTravellingToSpot(spot->id);
+    } else {
+        spawnUnlockedPuzzlesDialog(spot->id);
+    }
+}
+
+void LandLayer::removeUnlockedPuzzlesDialog() {
+    engine::Node* dialog = mpUnlockedTilesDialog;
+    if (!dialog) return;
+    mpUnlockedTilesDialog = nullptr;
+    dialog->stopAllActions();
+    dialog->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.5f), engine::Hide::create(),
+                                               engine::RemoveSelf::create()));
+}
+
+void LandLayer::spawnUnlockedPuzzlesDialog(int spotId) {
+    const bool replacing = mpUnlockedTilesDialog != nullptr;
+    removeUnlockedPuzzlesDialog();
+    LandSpot* spot = FindIn(mSpots, spotId);
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    if (!spot || !spot->getParent() || !texts || !mpMapNode) return;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 top = spot->getParent()->convertToNodeSpace(
+        {director->getVisibleOrigin().x, director->getVisibleOrigin().y + director->getVisibleSize().height});
+    const bool nearTop = top.y - spot->getPositionY() < kBubbleNearTop;
+
+    auto* text = engine::Node::create();
+    float width = 0.f, height = 0.f;
+    const std::pair<std::string, engine::Color3B> parts[] = {
+        {texts->GetValue("village_locked_1"), {112, 91, 38}},
+        {std::to_string(getRequiredPuzzlesToUnlock(spotId)), {229, 112, 12}},
+        {texts->GetValue("village_locked_2"), {112, 91, 38}}};
+    for (const auto& [words, colour] : parts) {
+        engine::Label* label = texts->CreateLabel(words, static_cast<FontConfigType>(3));
+        if (!label) continue;
+        label->setColor(colour);
+        label->setAnchorPoint(0.f, 0.f);
+        label->setPosition(width, 0.f);
+        text->addChild(label);
+        width += label->getContentSize().width;
+        if (&words == &parts[1].first) height = label->getContentSize().height;
+    }
+    text->setContentSize({width, height});
+
+    const engine::Size backgroundSize{width + 25.f, height + 25.f};
+    SRScale9Node* background = SRScale9Node::create(
+        "bonustime_tooltip_01.png", "bonustime_tooltip_05.png", "bonustime_tooltip_03.png", "bonustime_tooltip_02.png",
+        "bonustime_tooltip_06.png", "bonustime_tooltip_04.png", backgroundSize);
+    auto* holder = engine::Node::create();
+    holder->setContentSize({backgroundSize.width, backgroundSize.height + 20.f});
+    holder->setAnchorPoint(0.f, 0.f);
+    holder->setPosition(0.f, 0.f);
+    if (background) {
+        background->setAnchorPoint(0.f, 0.f);
+        background->setPosition(0.f, nearTop ? 0.f : 20.f);
+        holder->addChild(background, 0);
+    }
+    if (engine::Sprite* pointer = engine::Sprite::createWithSpriteFrameName("bonustime_tooltip_07.png")) {
+        pointer->setFlippedY(nearTop);
+        pointer->setAnchorPoint(0.5f, 0.f);
+        const float pointerHeight = pointer->getContentSize().height;
+        pointer->setPosition(backgroundSize.width / 2.f,
+                             nearTop ? backgroundSize.height - (pointerHeight - 20.f) : 0.f);
+        holder->addChild(pointer, 1);
+    }
+    text->setAnchorPoint(0.5f, 0.5f);
+    text->setPosition(backgroundSize.width / 2.f, (nearTop ? 0.f : 20.f) + backgroundSize.height / 2.f);
+
+    auto* dialog = engine::Node::create();
+    dialog->setContentSize(holder->getContentSize());
+    dialog->addChild(holder, 0);
+    dialog->addChild(text, 1);
+    dialog->setAnchorPoint(0.5f, nearTop ? 1.f : 0.f);
+    dialog->setPosition(spot->getPositionX(), spot->getPositionY() + (nearTop ? -20.f : 30.f));
+    dialog->setScale(0.5f);
+    dialog->setVisible(false);
+    mpMapNode->addChild(dialog, 2147483647);
+    mpUnlockedTilesDialog = dialog;
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (replacing) steps.push_back(engine::DelayTime::create(0.1f));
+    steps.push_back(engine::Show::create());
+    steps.push_back(PlaySoundAction::create(static_cast<SoundName>(121), false, 0.f, 1.f));
+    steps.push_back(engine::ScaleTo::create(0.1f, 1.05f));
+    steps.push_back(engine::ScaleTo::create(0.1f, 1.f));
+    steps.push_back(engine::DelayTime::create(2.f));
+    steps.push_back(engine::CallFunc::create([this] { removeUnlockedPuzzlesDialog(); }));
+    dialog->runAction(engine::Sequence::create(steps));
 }
 
 void LandLayer::onVillageClicked(LandVillage* village) {

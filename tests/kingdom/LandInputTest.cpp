@@ -341,4 +341,47 @@ TEST_F(LandInputTest, TheBarrierIsPaidOnceWhileTheCaravanWaitsAtIt) {
     EXPECT_TRUE(popup->mbHiddenForDestruction) << "the payment closes popup 22";
 }
 
+// Spot 2 needs 4 tiles and none is unlocked: a touch shows the tooltip with 4 over the spot, which
+// pops up, waits and shrinks away 2.2 s after it became visible; a second touch replaces it.
+TEST_F(LandInputTest, ATouchOnASpotShortOfTilesShowsHowManyAreMissing) {
+    LandLayer& l = enter({{1, 8}, {2, 2}});
+    LandSpot* spot = l.mSpots.at(2);
+    spot->setOpacity(255);
+    ASSERT_EQ(l.getRequiredPuzzlesToUnlock(2), 4);
+    Finger f = down(middleOf(spot));
+    EXPECT_EQ(l.mpTouchedObject, spot);
+    up(f);
+    engine::Node* dialog = l.mpUnlockedTilesDialog;
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(l.mbLeaving) << "no journey starts";
+    harness.runFor(0.25f);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FLOAT_EQ(dialog->getScale(), 1.f);
+    EXPECT_GT(dialog->getPositionY(), spot->getPositionY()) << "above the spot";
+    auto picture = testsupport::screenshotRunningScene("kingdom_tiles_dialog");
+    const engine::Vec2 middle =
+        l.mpMapNode->convertToWorldSpace({dialog->getBoundingBox().getMidX(), dialog->getBoundingBox().getMidY()});
+    bool orange = false;
+    for (int x = static_cast<int>(middle.x) - 150; x < static_cast<int>(middle.x) + 150 && !orange; ++x) {
+        for (int y = static_cast<int>(middle.y) - 20; y < static_cast<int>(middle.y) + 20 && !orange; ++y) {
+            const engine::Color4B c = picture->readPixel(x, y);
+            orange = c.r > 200 && c.g > 90 && c.g < 140 && c.b < 60;
+        }
+    }
+    EXPECT_TRUE(orange) << "the number in its orange";
+
+    engine::RefPtr<engine::Node> first(dialog);
+    l.onSpotClicked(spot);
+    ASSERT_TRUE(l.mpUnlockedTilesDialog);
+    EXPECT_NE(l.mpUnlockedTilesDialog, dialog);
+    harness.runFor(0.15f);
+    EXPECT_EQ(first->getParent(), nullptr) << "the first shrank away in 0.1 s";
+    engine::RefPtr<engine::Node> second(l.mpUnlockedTilesDialog);
+    harness.runFor(2.f);
+    EXPECT_TRUE(second->getParent());
+    harness.runFor(0.4f);
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(l.mpUnlockedTilesDialog, nullptr);
+}
+
 }  // namespace
