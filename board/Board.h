@@ -303,6 +303,8 @@ public:
     int GetNumberOfMapsOnBoard() const { return mbMapPresent ? 1 : 0; }
 
     // ---- accessors the modes, the scene and the tests use --------------------------------------
+    /// A royal quest's board keeps its saves in the cache archive and no current-board record.
+    bool IsRoyalQuestBoard() const;
     BoardScene* GetBoardScene() const { return mpScene; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
     BoardMode GetBoardMode() const { return meMode; }
@@ -367,7 +369,6 @@ protected:
     bool IsContentPopupPending(BoardState state) const;
     // The chest popup has closed: the top bar part and the tool list of the reward's kind refresh.
     void RefreshAfterChestReward();
-    bool IsRoyalQuestBoard() const { return false; }
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
     void DropTilesWaitingForRemoval();

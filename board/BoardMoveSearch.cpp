@@ -14,6 +14,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
 
 namespace {
@@ -322,9 +323,9 @@ bool Board::IsAnyMovePossible() {
         }
     for (Puzzle* map : maps)
         if (SearchFromStartingPuzzle(map, &cache)) return true;
-    // A sea board out of time is not to be fixed; whether it may continue with island moves is the
-    // sea scene's to say, so without it the board counts as blocked no further.
-    if (meMode == kBoardModeSea && TimeFlowBar::mpInstance && TimeFlowBar::mpInstance->GetTimeLeft() == 0) return true;
+    // A sea board out of time is not to be fixed unless it may go on with island moves.
+    if (meMode == kBoardModeSea && TimeFlowBar::mpInstance && TimeFlowBar::mpInstance->GetTimeLeft() == 0)
+        return !(mpScene && mpScene->CanContinueGameWithIslandMoves());
     return false;
 }
 

@@ -40,8 +40,12 @@ void Board::StartFillBoard() {
     // become this board's previous move.
     if ((mpCurrentSave && !mpCurrentSave->mbCleared) || (mpPreviousSave && !mpPreviousSave->mbCleared))
         ClearStatesSaves();
+    // Tiles of a board filled or restored before go with it: the grid's references and the nodes.
+    for (auto& column : mvGrid)
+        for (Puzzle* puzzle : column)
+            if (puzzle && puzzle->getParent() == this) puzzle->removeFromParentAndCleanup(true);
+    ResetGrid();
     int rows = GetRowsCount();
-    for (auto& column : mvGrid) column.assign(static_cast<size_t>(2 * rows), nullptr);
     std::map<int, int> perColumn;
     for (int column = 0; column < GetColumnsCount(); ++column) perColumn[column] = rows;
     CreatePuzzles(perColumn, 0, false);

@@ -430,3 +430,5 @@ bool Board::RestoreForNextYear() {
     mOnWaitingCallback = [this]() { mbSavingEnabled = true; };
     return true;
 }
+
+bool Board::IsRoyalQuestBoard() const { return mpRuleset && mpRuleset->GetRulesetType() == kRulesetRoyalQuest; }

@@ -6,16 +6,21 @@
 #include "board/AwaitingAction.h"
 #include "board/Board.h"
 #include "board/BoardEvents.h"
+#include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
+#include "challenges/AchievementManager.h"
 #include "core/events/VRNEventManager.h"
+#include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "menus/DebugMenu.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
+#include "notifications/TutorialManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -64,6 +69,8 @@ void Board::ChangeState(BoardState state) {
             RemoveFinishedPuzzles();
             if (!mpScene || !mpScene->HasAnyActivePopups()) SetInputEnabled(true);
             sendEvent(new VRNEventRefreshToolsUsability());
+            if (AchievementManager* achievements = AchievementManager::GetInstance())
+                achievements->ResetUnfinishedAchievementsOfType(1018, INT_MIN, false);
             if (mbAutoplay) CollectBestChain();
             CheckForTutorials();
             mmPerKindCounts.clear();
@@ -237,7 +244,7 @@ void Board::EndOfBoardCheck() {
     TimeFlowBar* bar = TimeFlowBar::mpInstance;
     // Without a bar a board has no end of time.
     bool timeLeft = !bar || bar->GetTime() < bar->GetMaxTime();
-    if (!mbFinishRequested && timeLeft) {
+    if ((!mbFinishRequested && timeLeft) || (mpScene && mpScene->CanContinueGameWithIslandMoves())) {
         ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
         return;
     }
@@ -298,7 +305,44 @@ void Board::CleanupAfterMove() {
             }
 }
 
-void Board::CheckForTutorials() {}
+void Board::CheckForTutorials() {
+    TutorialManager* tutorials = TutorialManager::GetInstance();
+    if (!tutorials) return;
+    auto request = [this, tutorials](int type) {
+        if (!tutorials->wasTutorialAlreadyPlayed(type)) tutorials->tryToPlayTutorial(mpScene, type);
+    };
+    auto onBoard = [this](PUZZLE_ID id) { return GetPuzzlesByIDCount(id) > 0; };
+    auto offers = [this](int tool) {
+        if (!mpRuleset) return false;
+        for (const EntityDefinition* offered : mpRuleset->GetOfferedTools())
+            if (offered && offered->miID == tool) return true;
+        return false;
+    };
+    TimeFlowBar* bar = TimeFlowBar::mpInstance;
+    Profile* profile = Profile::GetInstance();
+    if (tutorials->GetCurrentTutorial() == -1) {
+        if (bar && bar->GetTimeLeft() == 1 && !tutorials->wasTutorialAlreadyPlayed(14)) {
+            if (offers(1018) && onBoard(3) && profile && profile->GetToolQuantity(1018) >= 1) request(14);
+        } else if (mpRuleset && mpRuleset->IsNextSpawnUnlockedForMode(meMode) && IsLongChainForPuzzleTypePossible(2)) {
+            request(13);
+        }
+        if (bar && bar->GetIslandMoves() == 1) request(24);
+    }
+    if (mpScene && mpScene->GetLastHarvestedResource() != -1) request(27);
+    if (!tutorials->wasTutorialAlreadyPlayed(28) && mpRuleset && !mpRuleset->GetOfferedTools().empty() && profile) {
+        bool anyTool = false;
+        for (const auto& [tool, count] : profile->ToolMap) anyTool = anyTool || count > 0;
+        VillageDefinition* village = mpRuleset->GetVillage();
+        if (!anyTool && village && village->GetVillageID() == 2) request(28);
+    }
+    request(30);
+    if (onBoard(20)) request(43);
+    // The sea's pirate checks come with the pirates.
+    for (auto [kind, tutorial] : {std::pair{251, 52}, std::pair{252, 53}, std::pair{253, 54}})
+        if (onBoard(kind)) request(tutorial);
+    if (onBoard(251) && mpRuleset && mpRuleset->GetVillage() && mpRuleset->GetVillage()->GetVillageID() == 5)
+        request(47);
+}
 
 // The changers have nothing to do yet and pass on to the cleanup at once.
 void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACLES); }

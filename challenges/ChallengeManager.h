@@ -52,6 +52,9 @@ public:
         return 0;
     }
     void ChangeVillage(VillageDefinition* village) { (void)village; }
+    /// Writes the royal-quest document; nothing to write without the manager.
+    void SaveRoyalQuests() {}
+
     /// The village challenge lists inside the object of a village definition document: nothing
     /// to read or write until the village manager joins.
     void LoadVillageChallenges(const rapidjson::Value& object) { (void)object; }

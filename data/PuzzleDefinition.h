@@ -122,6 +122,7 @@ public:
     bool HasSpecialProperty(SpecialProperty property) const { return (miSpecialProperties & property) != 0; }
     bool HasSpecialProperty(int properties) const { return (miSpecialProperties & properties) != 0; }
     int GetSpecialProperties() const { return miSpecialProperties; }
+    void SetSpecialProperties(int properties) { miSpecialProperties = properties; }
 
     ConnectionInfo* GetConnectionInfo() const { return mpConnections; }
     float GetCurrentProbability() const { return mfCurrentProbability; }

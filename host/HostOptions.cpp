@@ -1,5 +1,6 @@
 #include "host/HostOptions.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,6 +35,7 @@ const char* HostUsage() {
            "                          temporary one, removed at the end)\n"
            "  --frame WxH             the device's frame size in pixels (default 2048x1536)\n"
            "  --seconds S             game time to run (default 10)\n"
+           "  --seed N                start the random generator from N instead of the clock\n"
            "  --realtime              pace frames to the wall clock\n"
            "  --script FILE           input script (see host/InputScript.h)\n"
            "  --out DIR               screenshot folder, created when missing (default out)\n"
@@ -99,6 +101,17 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 error = "bad frame size '" + v + "' (want WxH)";
                 return false;
             }
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const long seed = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno == ERANGE) {
+                error = "bad --seed '" + v + "'";
+                return false;
+            }
+            options.seed = seed;
+            options.seeded = true;
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             if (!parseDouble(v, options.seconds) || options.seconds < 0) {

@@ -20,6 +20,8 @@ struct HostOptions {
     double screenshotEvery = 0.0;  ///< 0: only scripted screenshots
     bool realtime = false;         ///< pace frames to the wall clock instead of running as fast as possible
     bool help = false;
+    bool seeded = false;  ///< --seed given: the shared generator starts from `seed`, not the clock
+    long seed = 0;
 };
 
 /// Parses argv; on a bad option returns false and sets `error`.

@@ -13,10 +13,17 @@
 #include <iterator>
 #include <thread>
 
+#include "board/Board.h"
+#include "board/Puzzle.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
+#include "core/startup/AppDelegate.h"
+#include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
+#include "core/transitions/TransitionDeferredLoad.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -34,8 +41,11 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
+#include "modes/BoardScene.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
+#include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
 
 namespace host {
@@ -210,6 +220,7 @@ int HostRunner::RunFrames() {
         engine::log(kTag, engine::LogLevel::Info, "t=%.2f the game asked to finish", mGameTime);
         mQuit = true;
     });
+    if (mOptions.seeded) AppDelegate::soRandomSeed = mOptions.seed;
     mApp = CreateApplicationDelegate();
     if (!mApp || !mApp->applicationDidFinishLaunching()) {
         engine::log(kTag, engine::LogLevel::Error, "launch failed");
@@ -226,6 +237,7 @@ int HostRunner::RunFrames() {
         if (mQuit || gStopSignal) break;
         float dt = director->getAnimationInterval();
         StepDrag(dt);
+        StepChain(dt);
         director->mainLoop(dt);
         mGameTime += dt;
         if (mOptions.screenshotEvery > 0 && mGameTime >= nextShot) {
@@ -334,6 +346,13 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("frame", event.name, point);
             break;
         }
+        case Kind::BoardField:
+            OpenFieldBoard(event);
+            break;
+        case Kind::Chain:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
+            mPendingChains += event.value;
+            break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
             Expect(event);
@@ -415,6 +434,98 @@ void HostRunner::Expect(const InputEvent& event) {
 void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
     engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, event.line, why.c_str());
     mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
+}
+
+void HostRunner::OpenFieldBoard(const InputEvent& event) {
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    if (!profile || !config) {
+        FailStep(event, "board field: no profile yet to open a board for");
+        return;
+    }
+    const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
+    VillageDefinition* village = config->GetVillageDefinition(id);
+    if (!village) {
+        FailStep(event, "board field: no village " + std::to_string(id));
+        return;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f board field of village %d", mGameTime, id);
+    // What the way through the village does before its field is entered: the board's atlases are
+    // loaded and the village's tiles become the active ones.
+    if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
+    village->SetActivePuzzlesFromPreset();
+    auto* transition = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [village]() -> engine::Scene* {
+        return BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeNone, village, -1);
+    });
+    engine::Director::getInstance()->replaceScene(transition);
+}
+
+namespace {
+
+// The shortest valid chain of selectable tiles: chains grow through the board's legal moves, and a
+// chain counts once it is as long as the board's minimum for it.
+std::vector<Puzzle*> ShortestChain(const Board& board) {
+    auto valid = [&board](const std::vector<Puzzle*>& chain) {
+        return static_cast<int>(chain.size()) >= std::max(2, board.GetMinGroupForChain(chain));
+    };
+    std::vector<Puzzle*> chain;
+    std::function<bool(size_t)> grow = [&](size_t length) {
+        if (chain.size() == length) return valid(chain);
+        for (const auto& move : board.GetAllLegalMovesForChain(chain)) {
+            Puzzle* next = move.empty() ? nullptr : move.front();
+            if (!next || next->GetTouchState() != kTouchStateNormal) continue;
+            if (std::find(chain.begin(), chain.end(), next) != chain.end()) continue;
+            chain.push_back(next);
+            if (grow(length)) return true;
+            chain.pop_back();
+        }
+        return false;
+    };
+    for (size_t length = 2; length <= 8; ++length)
+        for (int column = 0; column < board.GetColumnsCount(); ++column)
+            for (int row = 0; row < board.GetRowsCount(); ++row) {
+                Puzzle* start = board.GetPuzzle(column, row);
+                if (!start || start->GetTouchState() != kTouchStateNormal) continue;
+                chain = {start};
+                if (grow(length)) return chain;
+            }
+    return {};
+}
+
+constexpr double kChainSecondsPerTile = 0.1;
+constexpr double kChainHold = 0.3;
+
+}  // namespace
+
+void HostRunner::StepChain(float dt) {
+    if (mChain.active) {
+        mChain.elapsed += dt;
+        const size_t reached =
+            std::min(mChain.points.size() - 1, static_cast<size_t>(mChain.elapsed / kChainSecondsPerTile));
+        Touch(kMoved, mChain.points[reached]);
+        const double end = kChainSecondsPerTile * static_cast<double>(mChain.points.size() - 1) + kChainHold;
+        if (mChain.elapsed >= end) {
+            Touch(kEnded, mChain.points.back());
+            mChain.active = false;
+        }
+        return;
+    }
+    if (mPendingChains <= 0 || mDrag.active) return;
+    Board* board = Board::GetCurrentBoard();
+    if (!board || board->GetState() != BOARD_STATE_WAITING_FOR_INPUT || !board->IsInputEnabled()) return;
+    std::vector<Puzzle*> chain = ShortestChain(*board);
+    --mPendingChains;
+    if (chain.empty()) {
+        mFailedSteps.push_back("chain: no valid chain on the board");
+        engine::log(kTag, engine::LogLevel::Error, "t=%.2f no valid chain on the board", mGameTime);
+        return;
+    }
+    mChain.points.clear();
+    for (Puzzle* tile : chain) mChain.points.push_back(board->convertToWorldSpace(tile->GetTruePosition()));
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tracing a chain of %zu tiles", mGameTime, chain.size());
+    mChain.active = true;
+    mChain.elapsed = 0.0;
+    Touch(kBegan, mChain.points.front());
 }
 
 void HostRunner::StepDrag(float dt) {

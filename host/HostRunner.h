@@ -41,6 +41,9 @@ private:
     int ReportSummary() const;
     void Deliver(const InputEvent& event);
     void StepDrag(float dt);
+    /// Traces the next of the pending chains once the board waits, and moves the one being traced.
+    void StepChain(float dt);
+    void OpenFieldBoard(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
@@ -65,6 +68,13 @@ private:
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
     std::vector<std::string> mFailedSteps;
+
+    int mPendingChains = 0;
+    struct ChainTrace {
+        bool active = false;
+        std::vector<engine::Vec2> points;
+        double elapsed = 0.0;
+    } mChain;
 
     struct Drag {
         bool active = false;

@@ -16,6 +16,17 @@ bool finite(const InputEvent& event) {
            std::isfinite(event.y2) && std::isfinite(event.duration);
 }
 
+// An optional whole number of at least 1 after the command; `fallback` without one.
+bool OptionalCount(std::istringstream& in, int& value, int fallback) {
+    std::string word;
+    if (!(in >> word)) {
+        value = fallback;
+        return true;
+    }
+    std::istringstream number(word);
+    return (number >> value) && number.eof() && value >= 1;
+}
+
 bool parseCommand(std::istringstream& in, InputEvent& event) {
     std::string command;
     if (!(in >> event.time >> command) || event.time < 0.0) return false;
@@ -95,6 +106,16 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     if (command == "return") {
         event.kind = InputEvent::Kind::Return;
         return true;
+    }
+    if (command == "board") {
+        std::string mode;
+        if (!(in >> mode) || mode != "field") return false;
+        event.kind = InputEvent::Kind::BoardField;
+        return OptionalCount(in, event.value, -1);
+    }
+    if (command == "chain") {
+        event.kind = InputEvent::Kind::Chain;
+        return OptionalCount(in, event.value, 1);
     }
     return false;
 }

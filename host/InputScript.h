@@ -17,7 +17,11 @@
 //   9.5 expect scene TYPE            the running scene is of that scene type
 //  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
 //                                    not play the village to its end); elsewhere a failed step
-//  11.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
+//  11.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
+//                                    current village, else 1); fails before the profile exists
+//  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
+//                                    the shortest valid one, 0.1 s a tile, held 0.3 s
+//  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
@@ -46,14 +50,16 @@ struct InputEvent {
         ExpectPopup,
         ExpectScene,
         Kingdom,
-        TapSpot
+        TapSpot,
+        BoardField,
+        Chain
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, or the kingdom spot tapped
+    int value = 0;     ///< the popup or scene type expected, the village, the chain count or the kingdom spot
     int line = 0;
 };
 

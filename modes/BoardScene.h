@@ -1,9 +1,9 @@
 #pragma once
-// The scene of one stay on a board. So far what the base scene's popup factory and the board call
-// on it: it holds the board as its child at z-order 1 (the popups centre over that node), names the
-// board's village (null for boards without one) and records what the board credits (collected
-// tiles, experience, resource counts), so that a board can run and be checked before the full
-// scene with its bars, inventory and popups exists.
+// The scene of one stay on a board: the inventory panel on the left, the time-flow bar above the
+// board, the HUD bars, a tool banner, and the one board of the stay, built and restored or filled
+// in init. It credits every tile the board removes (experience, coins, runes, the village's
+// collected tiles and resources), starts the board once its entry transition is over and reacts to
+// the bus events that concern the whole stay.
 
 #include <map>
 #include <string>
@@ -14,64 +14,108 @@
 #include "data/PuzzleID.h"
 
 class Board;
-class NextCollectibleBubble;
+class BoardInventoryNode;
+class EntityDefinition;
 class GameRuleset;
+class NextCollectibleBubble;
 class Puzzle;
+class TimeFlowBar;
+class ToolNotification;
 
 class BoardScene : public SRScene {
 public:
-    /// Builds the scene and its board (null board for a mode other than 1, 2 or 3).
-    static BoardScene* sceneWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId = 999999999);
-    /// A caravan, endless or royal-quest board entered from a scene of kind `from`.
-    static BoardScene* sceneWithRuleset(BoardMode mode, SceneType from, GameRuleset* ruleset, int);
-    /// The board of `village` (its ruleset) in `mode`, entered from a scene of kind `from`; null
-    /// without a village.
-    static BoardScene* sceneWithVillage(BoardMode mode, SceneType from, VillageDefinition* village, int);
+    static constexpr float kFieldBarWidth = 600.f;
+    static constexpr int kBoardZOrder = 1;
+    static constexpr int kTimeFlowBarZOrder = 3;
+    static constexpr int kSidebarZOrder = 4;
+    static constexpr int kInventoryZOrder = 5;
+    static constexpr int kWarningZOrder = 31;
+    static constexpr int kNoVillageSaveId = 999999999;
+
+    /// A village board (endless ones too); null when the scene cannot be built.
+    static BoardScene* sceneWithVillage(BoardMode mode, SceneType enteredFrom, VillageDefinition* village, int);
+    /// A caravan or royal-quest board; null for a null ruleset.
+    static BoardScene* sceneWithRuleset(BoardMode mode, SceneType enteredFrom, GameRuleset* ruleset, int);
     ~BoardScene() override;
 
-    /// Null until the board is built.
-    engine::Node* GetBoardNode() const { return mpBoardNode; }
-    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
-    void SetInputEnabled(bool) override {}
-    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
+    // ---- SRScene slots -------------------------------------------------------------------------
+    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillage; }
+    void SetInputEnabled(bool enabled) override;
+    void HandlePopupClosed(SRPopup* popup) override;
+    bool HandleEvent(const VRNEvent* event) override;
+    void RegisterEvents() override;
+    std::string GetActiveVillageDesc() const override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
+    bool onBackButtonPressed(engine::Event* event) override;
+    void onEnterTransitionDidFinishBeforeAchievementCheck() override;
+    void onEnterTransitionDidFinishAfterAchievementCheck() override;
+    int32_t GetNextBackgroundMusicToBePlayed() const override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    bool init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* village, int trailing);
 
     /// Leaves the board: a 0.6 s black fade to the board's village, or to the kingdom for a board
     /// without one. The save and the end-of-stay bookkeeping come with the board's end.
     void Finish(bool keepBoard, int price, bool withFade);
     bool IsFinishing() const { return mbFinishing; }
 
-    Board* GetBoard() const { return mpBoard; }
-    GameRuleset* GetRuleset() const { return mpRuleset; }
-    BoardMode GetBoardMode() const { return meMode; }
-    /// The village id of the board, 999999999 for boards without a village.
-    int GetSaveID() const { return miSaveId; }
-
-    /// A tile taken with credit: counts it (and its resource) now; the credit lands after `delay`.
+    // ---- crediting and experience --------------------------------------------------------------
+    /// A tile removed with credit: experience, coins, runes and the village's resource progress.
     void AddCollectible(PUZZLE_ID id, int count, const engine::Vec2& worldPosition, float delay);
-    /// A removed tile's animation has finished; sends kVRNEventPuzzleDestroyed (92).
+    /// A removed tile's animation has finished; sends 92.
     void PuzzleReadyForRemovalCallback(Puzzle* puzzle);
-    void IncreaseExpGained(int experience) { miExpGained += experience; }
-    void SpawnExpirienceDrop(int points, const engine::Vec2& worldPosition);
+    void IncreaseExpGained(int experience);
+    void SpawnExpirienceDrop(int points, const engine::Vec2& position);
+    void SpawnExperienceDropOnResource(int resourceId, int points);
 
-    // The one current hint bubble above the finger.
-    void AddNewNextCollectibleBubble(NextCollectibleBubble* bubble, const engine::Vec2& worldPosition);
-    void SetPositionForNextCollectibleBubble(const engine::Vec2& worldPosition);
+    // ---- moves ---------------------------------------------------------------------------------
+    /// Gives moves back on the bar; a paid addition counts as one more move extension.
+    void AddMoves(int moves, int price);
+    bool CanContinueGameWithIslandMoves() const;
+
+    // ---- the one hint bubble above the finger ----------------------------------------------------
+    void AddNewNextCollectibleBubble(NextCollectibleBubble* bubble, const engine::Vec2& touchPoint);
+    void SetPositionForNextCollectibleBubble(const engine::Vec2& touchPoint);
     void RemoveCurrentNextCollectibleBubble();
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
-    /// The board has ended. Until the board-finished popup and the scene's exit exist, the request
-    /// is logged and counted.
+    // ---- end of the board --------------------------------------------------------------------------
+    /// The board has ended. Until the board-finished popup and the way back exist, the request is
+    /// logged and counted.
     void PresentBoardFinishedPopup();
     int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
-    /// Rebuilds the inventory's tool list; the inventory panel comes with the full scene.
-    void RefreshInventory() {}
 
-    int GetCollectibleQuantity(PUZZLE_ID id) const;
-    int GetResourceQuantity(int resource) const;
-    const std::map<PUZZLE_ID, int>& GetCollectibles() const { return mmCollectibles; }
-    void SetCollectiblesQuantities(const std::map<PUZZLE_ID, int>& quantities) { mmCollectibles = quantities; }
-    const std::map<int, int>& GetResourceCounters() const { return mmResources; }
-    void SetResourcesQuantities(const std::map<int, int>& quantities) { mmResources = quantities; }
+    // ---- warnings ------------------------------------------------------------------------------------
+    void Show321(int movesLeft);
+    void ShowBoardBlocked();
+
+    // ---- getters and the board save's values ---------------------------------------------------------
+    void RefreshInventory();
+    bool HasBoardAwaitingAction() const;
+    PUZZLE_ID GetNextSpawnPuzzleID() const;
+    Board* GetBoard() const { return mpBoard; }
+    /// Null until the board is built.
+    engine::Node* GetBoardNode() const;
+    GameRuleset* GetRuleset() const { return mpRuleset; }
+    BoardMode GetBoardMode() const { return meMode; }
+    SceneType GetEnteredFrom() const { return meEnteredFrom; }
+    BoardInventoryNode* GetInventory() const { return mpInventory; }
+    TimeFlowBar* GetTimeFlowBar() const { return mpTimeFlowBar; }
+    ToolNotification* GetToolNotification() const { return mpToolNotification; }
+    bool IsCalendarAnimationRunning() const { return mbCalendarAnimationRunning; }
+    int GetLastHarvestedResource() const { return miLastHarvestedResource; }
+    /// The village id of the board, 999999999 for boards without a village.
+    int GetSaveID() const;
+    std::string GetBoardName() const;
+    void IncreaseResourceSellPrices();
+    void DebugToggleBoardAutoplay();
+    void UnregisterEvents();
+
+    /// The village's collected-tile and resource maps; empty, and not written, without a village.
+    const std::map<PUZZLE_ID, int>& GetCollectiblesQuantities() const;
+    const std::map<int, int>& GetResourceCounters() const;
+    void SetCollectiblesQuantities(const std::map<PUZZLE_ID, int>& quantities);
+    void SetResourcesQuantities(const std::map<int, int>& quantities);
+    const std::map<PUZZLE_ID, int>& GetCollectibles() const { return GetCollectiblesQuantities(); }
     int GetExpGained() const { return miExpGained; }
     void SetExpGained(int experience) { miExpGained = experience; }
     /// Tiles credited on this board.
@@ -86,27 +130,47 @@ public:
         miGoldSpentOnTools = gold;
         miRunesSpentOnTools = runes;
     }
-    int GetExperienceDropsSpawned() const { return miExperienceDrops; }
 
 protected:
-    explicit BoardScene(SceneType type) : SRScene(type) {}
-    bool initWithRuleset(BoardMode mode, GameRuleset* ruleset, int saveId);
+    explicit BoardScene(SceneType type);
+    static SceneType SceneTypeForMode(BoardMode mode);
+    void BuildSidebarBackground(const engine::Size& panel);
+    void BuildTimeFlowBar(float panelWidth, float centreX);
+    void RestoreOrFill();
+    void PlayCalendarFlyIn();
+    void PostCalendarAnimation();
+    /// A node scaled from 0 at the board's centre, tilted, that pops up and goes.
+    void PopWarning(engine::Node* node, float scale);
+    engine::Vec2 GetBoardCentre() const;
 
-    engine::Node* mpBoardNode = nullptr;
-    VillageDefinition* mpVillageDefinition = nullptr;
+    // In the declared order of the scene's record.
     Board* mpBoard = nullptr;
-    GameRuleset* mpRuleset = nullptr;
-    BoardMode meMode = kBoardModeAny;
-    int miSaveId = 999999999;
-    std::map<PUZZLE_ID, int> mmCollectibles;
-    std::map<int, int> mmResources;
+    VillageDefinition* mpVillage = nullptr;
+    BoardMode meMode = kBoardModeNone;
+    BoardInventoryNode* mpInventory = nullptr;
+    BottomMenuBar* mpBottomBar = nullptr;
     int miExpGained = 0;
-    int miExperienceDrops = 0;
-    int miBoardFinishedRequests = 0;
     int miPuzzlesCollected = 0;
+    NextCollectibleBubble* mpBubble = nullptr;
     int miMovesExtensions = 0;
+    TimeFlowBar* mpTimeFlowBar = nullptr;
+    bool mbPuzzlesTargeted = false;
+    EntityDefinition* mpCurrentTool = nullptr;
+    GameRuleset* mpRuleset = nullptr;
+    float mfBannerShownX = 0.f;
+    float mfBannerY = 0.f;
+    engine::Vec2 mvToolTargetPoint;
+    ToolNotification* mpToolNotification = nullptr;
     int miGoldSpentOnTools = 0;
     int miRunesSpentOnTools = 0;
-    NextCollectibleBubble* mpBubble = nullptr;
+    bool mbNoPuzzleWork = false;
+    bool mbCalendarAnimationRunning = false;
+    bool mbToolBoughtOnBoard = false;
+    int miLastHarvestedResource = -1;
+    SceneType meEnteredFrom = kSceneTypeNone;
+
+    int miTrailing = -1;
+    bool mbRestored = false;
+    int miBoardFinishedRequests = 0;
     bool mbFinishing = false;
 };

@@ -22,6 +22,8 @@ public:
     static TutorialManager* GetInstance() { return spInstance; }
     static void Cleanup();
 
+    /// The tutorial playing, -1 when none.
+    int GetCurrentTutorial() const { return -1; }
     /// True once the tutorial has been played; nothing is played yet.
     bool wasTutorialAlreadyPlayed(int type) const;
     /// Plays the tutorial when none plays, else queues it; here the request is recorded.

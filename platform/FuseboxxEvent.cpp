@@ -67,6 +67,32 @@ FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int leve
           VillageFinishedData(level, localLevel, freeWorkers, hiredWorkers, toolsCount, runesBalance, coinsBalance,
                               allChallenges, allBuildings, renamed, anyIAPBought, farmVisits, mineVisits, seaVisits)) {}
 
+FuseboxxEventCurrencyGained::FuseboxxEventCurrencyGained(const std::string& currency,
+                                                         const int (&amounts)[FuseboxxCurrencyGainedData::kSourceCount])
+    : FuseboxxEvent("Currency gained", "Currency", currency, kFuseboxxEventCurrencyGained, [&amounts]() {
+          auto* data = new FuseboxxCurrencyGainedData();
+          for (int i = 0; i < FuseboxxCurrencyGainedData::kSourceCount; ++i) data->maiAmounts[i] = amounts[i];
+          return data;
+      }()) {}
+
+FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel,
+                                               bool coinOnMap, bool runeOnMap, bool mapOnMap, int costRunes, int moves,
+                                               int runeBalance, bool closedVillage)
+    : FuseboxxEvent("Mine extra moves", "Village ID", static_cast<float>(village), kFuseboxxEventMineExtra, [&]() {
+          auto* data = new FuseboxxMineExtraData();
+          data->miLevel = level;
+          data->miLocalLevel = localLevel;
+          data->miMaxResourceLevel = maxResourceLevel;
+          data->mbCoinOnMap = coinOnMap;
+          data->mbRuneOnMap = runeOnMap;
+          data->mbMapOnMap = mapOnMap;
+          data->miCostRunes = costRunes;
+          data->miMoves = moves;
+          data->miRuneBalance = runeBalance;
+          data->mbClosedVillage = closedVillage;
+          return data;
+      }()) {}
+
 FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected)
     : FuseboxxEvent("Mine rune", "Puzzle name", puzzleName, kFuseboxxEventMineRune,
                     new FuseboxxMineRuneData(collected)) {}

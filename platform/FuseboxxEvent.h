@@ -8,6 +8,8 @@
 
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
+    kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventMineExtra = 8,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -69,6 +71,42 @@ public:
                                  int toolsCount, int runesBalance, int coinsBalance, bool allChallenges,
                                  bool allBuildings, bool renamed, bool anyIAPBought, int farmVisits, int mineVisits,
                                  int seaVisits);
+};
+
+/// The amounts gained by source, sixteen of them; the board fills the "Puzzles" source (index 12).
+class FuseboxxCurrencyGainedData : public IFuseboxxVariableData {
+public:
+    static constexpr int kSourceCount = 16;
+    static constexpr int kPuzzlesSource = 12;
+    int maiAmounts[kSourceCount] = {};
+};
+
+/// Group "Currency gained", keyed by "Currency" ("Gold" or "Runes").
+class FuseboxxEventCurrencyGained : public FuseboxxEvent {
+public:
+    FuseboxxEventCurrencyGained(const std::string& currency,
+                                const int (&amounts)[FuseboxxCurrencyGainedData::kSourceCount]);
+};
+
+class FuseboxxMineExtraData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miMaxResourceLevel = 0;
+    bool mbCoinOnMap = false;
+    bool mbRuneOnMap = false;
+    bool mbMapOnMap = false;
+    int miCostRunes = 0;
+    int miMoves = 0;
+    int miRuneBalance = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Mine extra moves", keyed by "Village ID".
+class FuseboxxEventMineExtra : public FuseboxxEvent {
+public:
+    FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel, bool coinOnMap, bool runeOnMap,
+                           bool mapOnMap, int costRunes, int moves, int runeBalance, bool closedVillage);
 };
 
 /// Whether the player chained the mine rune (1) or its time ran out (0).

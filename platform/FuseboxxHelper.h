@@ -10,6 +10,11 @@
 
 class FuseboxxHelper {
 public:
+    /// The analytics name of a currency: 1 "Gold", 2 "Runes"; empty for others.
+    static std::string ConvertCurrencyTypeToString(int currency) {
+        return currency == 1 ? "Gold" : currency == 2 ? "Runes" : std::string();
+    }
+
     /// The zone of the sorceress's ads, queried when play starts.
     static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";
 

@@ -373,6 +373,7 @@ public:
     bool SorceressDialogShown = false;      // runtime: set when the sorceress building was tapped
     bool StaysInFinishedVillage = false;    // runtime: endless play in a finished village
     bool CaravanJourneyInProgress = false;  // runtime
+    bool CaravanBoardInProgress = false;    // runtime: the board being played is a caravan's
 
     // Workers and tools.
     std::map<int32_t, int32_t> Workers;

@@ -51,7 +51,7 @@ Size AppDelegate::ComputeDesignResolution(const Size& frameSize) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    srand48(static_cast<long>(time(nullptr)));
+    srand48(soRandomSeed ? *soRandomSeed : static_cast<long>(time(nullptr)));
 
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("Stonerill 2"));
@@ -124,6 +124,10 @@ void AppDelegate::applicationWillEnterForeground() {
 AppDelegate::~AppDelegate() { Cleanup(); }
 
 void AppDelegate::Cleanup() {
+    // The running scene goes first: a board's tiles and rules belong to data cleaned up below.
+    Director* director = Director::getInstance();
+    director->end();
+    director->mainLoop();
     ActionConductor::Cleanup();
     CustomShaderManager::Cleanup();
     PathWalker::cleanupStatics();
@@ -137,9 +141,5 @@ void AppDelegate::Cleanup() {
     SystemNotificationsManager::Cleanup();
     TermsManager::Cleanup();
     Settings::Cleanup();
-
-    Director* director = Director::getInstance();
-    director->end();
-    director->mainLoop();
     Director::destroyInstance();
 }

@@ -42,7 +42,7 @@ TEST(BoardCreation, ModesAndTheCurrentBoard) {
     SampleWorld world;
     EXPECT_EQ(Board::createWithRuleset(nullptr, kBoardModeAny, world.Ruleset()), nullptr);
     EXPECT_EQ(Board::createWithRuleset(nullptr, kBoardModeVillage, world.Ruleset()), nullptr);
-    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeMine, world.Ruleset());
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeMine, kSceneTypeNone, world.Ruleset(), -1);
     scene->retain();
     Board* board = scene->GetBoard();
     ASSERT_NE(dynamic_cast<MineBoard*>(board), nullptr);
@@ -110,7 +110,7 @@ TEST(BoardCreation, FieldCentringAndBorderCopy) {
 
 TEST(BoardInput, ListenerSwitchIsIdempotent) {
     SampleWorld world;
-    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, world.Ruleset());
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
     Board* board = scene->GetBoard();
     board->SetInputEnabled(true);
     board->SetInputEnabled(true);
@@ -122,10 +122,9 @@ TEST(BoardInput, ListenerSwitchIsIdempotent) {
 
 TEST(BoardLife, CleanupTwiceSendsItsEventsTwiceAndReleasesOnce) {
     SampleWorld world;
-    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, world.Ruleset());
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
     scene->retain();
     Board* board = scene->GetBoard();
-    board->StartFillBoard();
     Puzzle* corner = board->GetPuzzle(0, 0);
     ASSERT_NE(corner, nullptr);
     corner->retain();
@@ -148,9 +147,8 @@ TEST(BoardLife, CleanupTwiceSendsItsEventsTwiceAndReleasesOnce) {
 
 TEST(BoardLife, FirstFillPlacesOneTileOfTheFactorysKindsPerCell) {
     SampleWorld world;
-    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, world.Ruleset());
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
     Board* board = scene->GetBoard();
-    board->StartFillBoard();
     for (int column = 0; column < 6; ++column)
         for (int row = 0; row < 6; ++row) {
             Puzzle* puzzle = board->GetPuzzle(column, row);
@@ -166,13 +164,30 @@ TEST(BoardLife, FirstFillPlacesOneTileOfTheFactorysKindsPerCell) {
     EXPECT_TRUE(board->GetFactory()->GetPool().empty());
 }
 
+TEST(BoardLife, AFillOverAFilledBoardTakesTheOldTilesAway) {
+    SampleWorld world;
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
+    boardtest::RunBoardScene(world, scene);
+    Board* board = scene->GetBoard();
+    engine::RefPtr<Puzzle> old(board->GetPuzzle(2, 3));
+    const auto tiles = [board]() {
+        int count = 0;
+        for (engine::Node* child : board->getChildren()) count += dynamic_cast<Puzzle*>(child) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(tiles(), 36);
+    board->StartFillBoard();
+    EXPECT_EQ(tiles(), 36);
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(old->getReferenceCount(), 1u) << "only this case still holds the old tile";
+}
+
 TEST(BoardLife, DestroyedInTheMiddleOfARemovalReleasesEveryTile) {
     SampleWorld world;
     {
-        BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, world.Ruleset());
-        world.Harness().runScene(scene);
+        BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
+        boardtest::RunBoardScene(world, scene);
         Board* board = scene->GetBoard();
-        board->StartFillBoard();
         for (int column = 0; column < 3; ++column)
             board->RemovePuzzle(board->GetPuzzle(column, 0), false, false, 1.f, 0.f, false, 0);
         EXPECT_EQ(board->GetPuzzlesWaitingForRemoval().size(), 3u);
@@ -187,9 +202,8 @@ TEST(BoardLife, DestroyedInTheMiddleOfARemovalReleasesEveryTile) {
 
 TEST(BoardEvents, PopupDestroyedContinuesAnOpeningChest) {
     SampleWorld world;
-    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, world.Ruleset());
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
     Board* board = scene->GetBoard();
-    board->StartFillBoard();
     struct Popup : SRPopup {
         using SRPopup::SRPopup;
         void SetInputEnabled(bool) override {}

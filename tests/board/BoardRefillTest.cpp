@@ -16,10 +16,9 @@ using boardtest::SampleWorld;
 class Refill : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = mpScene->GetBoard();
-        mpBoard->StartFillBoard();
     }
     int Count(std::function<bool(const Puzzle*)> match) {
         int n = 0;

@@ -54,8 +54,9 @@ protected:
         ruleset->SetActivePuzzlesFromPreset();
         ruleset->SetIsNextSpawnUnlockedAlways(true);
         Config::GetInstance()->GetGlobalPuzzleDefinition(1)->SetNextPuzzleCount(5);
+        // A year long enough for every chain of the play.
+        for (int& length : mWorld.mFarm.miSeasonLength) length = 60;
         Build();
-        mpBoard->StartFillBoard();
         mpBoard->ChangeState(BOARD_STATE_STARTED);
         RunUntilWaiting();
     }
@@ -66,8 +67,8 @@ protected:
         BoardRandom::Twister() = mSavedTwister;
     }
     void Build() {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = static_cast<FarmBoard*>(mpScene->GetBoard());
         // Coins come with free chains.
         const_cast<std::map<PUZZLE_ID, int>&>(mpBoard->GetFreeMovesPerKind())[kCoin] = 40;

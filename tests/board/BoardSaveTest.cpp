@@ -164,7 +164,6 @@ protected:
         Loading::sbSaveInitialized = true;
         Profile::Create();
         Build();
-        mpBoard->StartFillBoard();
         mpBoard->ChangeState(BOARD_STATE_STARTED);
     }
     void TearDown() override {
@@ -172,8 +171,8 @@ protected:
         Loading::sbSaveInitialized = false;
     }
     void Build() {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = mpScene->GetBoard();
     }
     std::vector<PUZZLE_ID> Kinds() {
@@ -408,6 +407,8 @@ TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
     bar->retain();
     TimeFlowBar::mpInstance = bar;
     bar->Reset(4, 20, 0, 2, 5, 3, {5, 5, 5, 5}, {0, 5, 10, 15}, 2);
+    // A ruleset board has no village: its collected tiles and resources are not the board's to keep
+    // (the village's round trip is the scene's case).
     mpScene->SetResourcesQuantities({{3, 7}, {5, 1}});
     mpScene->SetSpentOnTools(40, 6);
     mpScene->SetMovesExtensions(2);
@@ -424,7 +425,7 @@ TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
     current->mTreasure.collectionDefinitionId = 1;
     current->Save();
     const std::string written = CloudSaveManager::GetInstance()->readSave("Board/currBoard.vrn");
-    EXPECT_EQ(current->mmResourcesQuantities, (std::map<int, int>{{3, 7}, {5, 1}}));
+    EXPECT_TRUE(current->mmResourcesQuantities.empty());
     EXPECT_EQ(current->miExperienceGained, 17);
     EXPECT_EQ(current->miIslandMoves, 2);
     EXPECT_EQ(current->mvSeasonsIndices, (std::vector<int>{0, 5, 10, 15}));
@@ -441,8 +442,8 @@ TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
     auto* fresh = new RecordingBar();
     fresh->autorelease();
     fresh->retain();
-    TimeFlowBar::mpInstance = fresh;
     Build();
+    TimeFlowBar::mpInstance = fresh;
     ASSERT_TRUE(mpBoard->CanRestoreFromStateSave());
     mpBoard->RestoreFromStateSave(nullptr);
     EXPECT_EQ(Kinds(), grid);
@@ -454,7 +455,7 @@ TEST_F(SavedField, ARestartRestoresEveryMemberItsCaptureWrote) {
     EXPECT_EQ(mpScene->GetExpGained(), 17);
     EXPECT_EQ(mpScene->GetPuzzlesCollected(), 33);
     EXPECT_EQ(mpScene->GetMovesExtensions(), 2);
-    EXPECT_EQ(mpScene->GetResourceCounters(), (std::map<int, int>{{3, 7}, {5, 1}}));
+    EXPECT_TRUE(mpScene->GetResourceCounters().empty());
     EXPECT_EQ(mpBoard->GetFactory()->GetSpawningMode(), SPAWNING_MODE_FORCED_ALWAYS);
     EXPECT_EQ(mpBoard->GetFactory()->GetCurrentPuzzleID(), 3);
     EXPECT_EQ(fresh->miHint, 0);  // a kind forced for every request shows no next-tile hint

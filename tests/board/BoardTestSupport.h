@@ -33,6 +33,12 @@ inline PuzzleInfo* Entry(PUZZLE_ID id, float probability, int minGroup = 3, bool
     return entry;
 }
 
+class SampleWorld;
+
+/// Runs a board scene while the cases drive its board themselves: the scene's own start after its
+/// entry is called off, and the field's calendar has flown in.
+void RunBoardScene(SampleWorld& world, BoardScene* scene);
+
 class SampleWorld {
 public:
     SampleWorld() {
@@ -89,5 +95,13 @@ private:
 public:
     FarmData mFarm;
 };
+
+inline void RunBoardScene(SampleWorld& world, BoardScene* scene) {
+    world.Harness().runScene(scene);
+    if (!scene || !scene->GetBoard()) return;
+    scene->GetBoard()->stopActionByTag(Board::kStateChangeActionTag);
+    // The calendar lands before the cases look at the board.
+    world.Harness().runFor(1.f);
+}
 
 }  // namespace boardtest

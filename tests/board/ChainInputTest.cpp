@@ -19,10 +19,9 @@ using boardtest::SampleWorld;
 class Chains : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = mpScene->GetBoard();
-        mpBoard->StartFillBoard();
         mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     }
     void Layout(std::initializer_list<const char*> rows) {

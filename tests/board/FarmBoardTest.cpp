@@ -18,11 +18,10 @@ using boardtest::SampleWorld;
 class Field : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = dynamic_cast<FarmBoard*>(mpScene->GetBoard());
         ASSERT_NE(mpBoard, nullptr);
-        mpBoard->StartFillBoard();
         mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
     }
     std::vector<Puzzle*> Column(int column, std::initializer_list<int> rows) {
@@ -155,12 +154,10 @@ TEST_F(Field, SwampsWaitThenSettleUnderTilesAfterTheFall) {
     EXPECT_NE(front->GetImageHolder()->getActionByTag(FarmBoard::kTrembleActionTag), nullptr);
     EXPECT_EQ(mpBoard->GetSwampsCount(), 2);
     // Collecting the tile on a swamp removes the swamp without credit and credits the tile.
-    PUZZLE_ID frontKind = front->GetPuzzleID();
-    int creditedBefore = mpScene->GetCollectibleQuantity(frontKind);
+    int creditedBefore = mpScene->GetPuzzlesCollected();
     std::vector<Puzzle*> chain = {front};
     mpBoard->ActualCollection(&chain, 0, false);
-    EXPECT_EQ(mpScene->GetCollectibleQuantity(263), 0);
-    EXPECT_EQ(mpScene->GetCollectibleQuantity(frontKind), creditedBefore + 1);
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), creditedBefore + 1);
     EXPECT_EQ(mpBoard->GetPuzzlesInBackground(263).size(), 1u);
 }
 

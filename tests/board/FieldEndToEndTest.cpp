@@ -45,10 +45,9 @@ public:
 class FieldPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = mpScene->GetBoard();
-        mpBoard->StartFillBoard();
         mpBoard->ChangeState(BOARD_STATE_STARTED);
         mWorld.Harness().step();
     }
@@ -107,7 +106,7 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
 
     EventCounter events({kVRNEventPuzzleChained, kVRNEventPuzzlesCollected, kVRNEventPuzzlesMoveDone,
                          kVRNEventCollectCancelled, kVRNEventRefreshToolsUsability});
-    int creditedBefore = mpScene->GetCollectibleQuantity(kind);
+    int creditedBefore = mpScene->GetPuzzlesCollected();
 
     testsupport::touchDown(firstCell);
     for (size_t i = 1; i < chain.size(); ++i) {
@@ -168,7 +167,7 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_TRUE(mpBoard->IsInputEnabled());
     EXPECT_EQ(CountFilledCells(), 36);
-    EXPECT_EQ(mpScene->GetCollectibleQuantity(kind), creditedBefore + 3);
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), creditedBefore + 3);
     EXPECT_TRUE(mpBoard->GetPuzzlesWaitingForRemoval().empty());
     EXPECT_GE(events.Count(kVRNEventRefreshToolsUsability), 1);
     EXPECT_FALSE(mpBoard->IsBackgroundShaded());

@@ -18,10 +18,9 @@ protected:
         mWorld.Ruleset()->SetIsNextSpawnUnlockedAlways(true);
         mWorld.Ruleset()->GetBoardPresetForBoardMode(kBoardModeField)->insert(boardtest::Entry(40, 0.f));
         mWorld.Ruleset()->SetActivePuzzlesFromPreset();
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = mpScene->GetBoard();
-        mpBoard->StartFillBoard();
         mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
         // Wheat in the two left columns, grass elsewhere.
         for (int column = 0; column < 6; ++column)

@@ -36,10 +36,9 @@ protected:
     void Build(BoardMode mode) {
         AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
         mpWorld = std::make_unique<SampleWorld>();
-        mpScene = BoardScene::sceneWithRuleset(mode, mpWorld->Ruleset());
-        mpWorld->Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, mpWorld->Ruleset(), -1);
+        boardtest::RunBoardScene(*mpWorld, mpScene);
         mpBoard = mpScene->GetBoard();
-        mpBoard->StartFillBoard();
         PUZZLE_ID first = mode == kBoardModeMine ? 6 : (mode == kBoardModeSea ? 23 : 1);
         int kinds = mode == kBoardModeSea ? 2 : 5;
         for (int c = 0; c < mpBoard->GetColumnsCount(); ++c)

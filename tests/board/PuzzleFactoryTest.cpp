@@ -24,7 +24,10 @@ protected:
         farm->clear();
         for (auto [id, weight] : weights) farm->insert(Entry(id, weight));
         mWorld.Ruleset()->SetActivePuzzlesFromPreset();
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
+        // The scene fills its board; these cases ask the factory of an empty one.
+        mWorld.mFarm.miRows = 0;
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        mWorld.mFarm.miRows = 6;
         return mpScene->GetBoard();
     }
     std::vector<PUZZLE_ID> PoolKinds(PuzzleFactory* factory) {

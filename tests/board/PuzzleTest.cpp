@@ -169,10 +169,9 @@ TEST(PuzzleKind, DirectedLegalityAndTemporaryEntries) {
 class Removal : public ::testing::Test {
 protected:
     void SetUp() override {
-        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, mWorld.Ruleset());
-        mWorld.Harness().runScene(mpScene);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
         mpBoard = mpScene->GetBoard();
-        mpBoard->StartFillBoard();
     }
     SampleWorld mWorld;
     BoardScene* mpScene = nullptr;
@@ -192,7 +191,7 @@ TEST_F(Removal, ShrinkCreditsAfterDelayPlusDurationAndReleasesWhenDone) {
     EXPECT_EQ(tile->getParent(), mpScene);
     EXPECT_EQ(tile->getLocalZOrder(), 110);
     EXPECT_FLOAT_EQ(tile->GetCreditDelay(), 0.5f);
-    EXPECT_EQ(mpScene->GetCollectibleQuantity(id), 1);
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), 1);
     mWorld.Harness().runFor(0.45f);
     EXPECT_FALSE(tile->IsReadyForRemoval());
     mWorld.Harness().runFor(0.1f);
@@ -203,7 +202,8 @@ TEST_F(Removal, ShrinkCreditsAfterDelayPlusDurationAndReleasesWhenDone) {
 
 TEST_F(Removal, FlightToAMissingTargetIsSkipped) {
     Puzzle* coin = mpBoard->GetPuzzle(1, 1);
-    coin->ChangeType(20);  // a coin kind: its counter is in the top bar, absent here
+    coin->ChangeType(20);  // a coin kind: its counter is in the top bar, taken away here
+    mpScene->RemoveTopBar();
     int topBar = 0;
     VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent* event) {
         auto* data = event->GetDataAs<UpdateTopBarData>();
@@ -228,7 +228,7 @@ TEST_F(Removal, BoardRemovalTakesTheTileOutOfEveryList) {
     mpBoard->RemovePuzzle(tile, true, true, 0.2f, 0.f, false, 0);
     EXPECT_TRUE(mpBoard->GetActiveObstacles().empty());
     EXPECT_EQ(mpBoard->GetPuzzle(0, 0), nullptr);
-    EXPECT_EQ(mpScene->GetCollectibleQuantity(34), 0);  // skipped credit
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), 0);  // skipped credit
     EXPECT_TRUE(tile->mbRemovalMark);
     mWorld.Harness().runFor(0.3f);
     ASSERT_TRUE(tile->IsReadyForRemoval());

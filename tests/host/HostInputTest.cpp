@@ -14,6 +14,40 @@
 
 using host::InputEvent;
 
+namespace {
+
+/// A short host run of `script` on the test fixtures (320 x 200, half a second): its status and log.
+struct FixtureRun {
+    int status = 0;
+    std::vector<std::string> lines;
+    bool has(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+};
+FixtureRun RunOnFixtures(const std::string& text, bool seeded = false) {
+    testsupport::TempDir temp;
+    const std::string script = temp.path() + "run.script";
+    std::ofstream(script) << text;
+    host::HostOptions options;
+    options.assetsDir = testsupport::fixturesDir();
+    options.writableDir = temp.path() + "writable";
+    options.outDir = temp.path() + "out";
+    options.scriptPath = script;
+    options.frameWidth = 320.f;
+    options.frameHeight = 200.f;
+    options.seconds = 0.5;
+    options.seeded = seeded;
+    options.seed = 5;
+    FixtureRun run;
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) { run.lines.push_back(line); });
+    run.status = host::HostRunner(options).Run();
+    engine::setLogSink(nullptr);
+    return run;
+}
+
+}  // namespace
+
 TEST(InputScript, ReadsEveryCommandSortedByTime) {
     const std::string script =
         "# a comment\r\n"
@@ -75,6 +109,34 @@ TEST(InputScript, AHugeLineIsCutInTheLog) {
     EXPECT_EQ(host::LogExcerpt(std::string(host::kLogExcerptBytes, 'b')), std::string(host::kLogExcerptBytes, 'b'));
 }
 
+TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
+    const std::string script =
+        "1 board field\n2 board field 3\n3 chain\n4 chain 2\n5 expect scene 3\n6 expect popup 7\n"
+        "7 board mine\n8 chain 0\n9 chain two\n10 expect scene\n11 expect village 2\n12 board field 1 2\n";
+    int skipped = 0;
+    auto events = host::ParseInputScript(script, "board.script", &skipped);
+    EXPECT_EQ(skipped, 6);
+    ASSERT_EQ(events.size(), 6u);
+    using Kind = host::InputEvent::Kind;
+    const std::pair<Kind, int> expected[] = {{Kind::BoardField, -1}, {Kind::BoardField, 3},  {Kind::Chain, 1},
+                                             {Kind::Chain, 2},       {Kind::ExpectScene, 3}, {Kind::ExpectPopup, 7}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].first) << i;
+        EXPECT_EQ(events[i].value, expected[i].second) << i;
+    }
+}
+
+// Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
+// popup that is not the one expected.
+TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
+    const FixtureRun run = RunOnFixtures("0.0 board field\n0.1 expect scene 3\n0.2 expect popup 7\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: board field: no profile yet"));
+    EXPECT_TRUE(run.has("line 2: expect scene 3: the scene is 0"));
+    EXPECT_TRUE(run.has("line 3: expect popup 7: no popup is open"));
+    EXPECT_TRUE(run.has("3 steps failed"));
+}
+
 TEST(HostOptions, ParsesAndRejects) {
     host::HostOptions options;
     std::string error;
@@ -85,10 +147,14 @@ TEST(HostOptions, ParsesAndRejects) {
     EXPECT_FLOAT_EQ(options.frameHeight, 640.f);
     EXPECT_DOUBLE_EQ(options.seconds, 3.5);
     EXPECT_TRUE(options.realtime);
+    EXPECT_FALSE(options.seeded);
+    ASSERT_TRUE(host::ParseHostOptions({"--seed", "-42"}, options, error)) << error;
+    EXPECT_TRUE(options.seeded);
+    EXPECT_EQ(options.seed, -42);
 
-    const std::vector<std::vector<std::string>> bad = {{"--frame", "1136"}, {"--frame", "0x5"}, {"--seconds", "-1"},
-                                                       {"--seconds"},       {"--bogus"},        {"--out", ""},
-                                                       {"--assets", ""},    {"--writable", ""}, {"--script", ""}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seed", "x"}, {"--seed", "4 2"}, {"--seed"},    {"--frame", "1136"}, {"--frame", "0x5"}, {"--seconds", "-1"},
+        {"--seconds"},   {"--bogus"},       {"--out", ""}, {"--assets", ""},    {"--writable", ""}, {"--script", ""}};
     for (const auto& args : bad) {
         host::HostOptions o;
         EXPECT_FALSE(host::ParseHostOptions(args, o, error)) << args[0];
@@ -99,30 +165,11 @@ TEST(HostOptions, ParsesAndRejects) {
 // Typed text and the return key reach the game through the keyboard path; with no edit box
 // editing, the run says the text went nowhere and goes on.
 TEST(HostRunnerInput, TypingWithNoEditBoxIsLoggedAndTheRunGoesOn) {
-    testsupport::TempDir temp;
-    const std::string script = temp.path() + "typing.script";
-    std::ofstream(script) << "0.1 type Anna\n0.2 return\n";
-    host::HostOptions options;
-    options.assetsDir = testsupport::fixturesDir();
-    options.writableDir = temp.path() + "writable";
-    options.outDir = temp.path() + "out";
-    options.scriptPath = script;
-    options.frameWidth = 320.f;
-    options.frameHeight = 200.f;
-    options.seconds = 0.5;
-
-    std::vector<std::string> lines;
-    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& text) { lines.push_back(text); });
-    const int status = host::HostRunner(options).Run();
-    engine::setLogSink(nullptr);
-    EXPECT_EQ(status, 0);
-    auto has = [&](const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(has("type \"Anna\""));
-    EXPECT_TRUE(has("no edit box took the typed text"));
-    EXPECT_TRUE(has("return key"));
+    const FixtureRun run = RunOnFixtures("0.1 type Anna\n0.2 return\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.has("type \"Anna\""));
+    EXPECT_TRUE(run.has("no edit box took the typed text"));
+    EXPECT_TRUE(run.has("return key"));
 }
 
 TEST(InputScript, TapsByTextOrFrameAndExpectations) {

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "board/Board.h"
+#include "board/BoardTestSupport.h"
+#include "board/Puzzle.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/Screenshot.h"
+#include "modes/BoardScene.h"
+#include "modes/FarmTimeFlowBar.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+
+namespace {
+
+using boardtest::SampleWorld;
+
+/// The colour a frame's placeholder picture has at its centre.
+engine::Color4B FrameCentre(const std::string& name) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
+    engine::Texture2D* texture = frame->getTexture();
+    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
+}
+
+bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class ScenePicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        Profile::Create();
+        LocalisationManager::Create();
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        mWorld.Harness().runScene(mpScene);
+        mWorld.Harness().runFor(2.f);  // the calendar lands and the board waits
+        mpBar = dynamic_cast<FarmTimeFlowBar*>(mpScene->GetTimeFlowBar());
+        ASSERT_NE(mpBar, nullptr);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+        if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
+            for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
+        LocalisationManager::Cleanup();
+        Profile::Cleanup();
+        Loading::sbSaveInitialized = false;
+    }
+    SampleWorld mWorld;
+    BoardScene* mpScene = nullptr;
+    FarmTimeFlowBar* mpBar = nullptr;
+};
+
+TEST_F(ScenePicture, AFieldStayShowsTheBoardItsBarAndThePanel) {
+    Board* board = mpScene->GetBoard();
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    auto picture = testsupport::screenshotRunningScene("board_scene_field");
+    auto at = [&](const engine::Vec2& point) {
+        return picture->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    };
+    // Every cell's centre shows its tile's picture.
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) {
+            Puzzle* tile = board->GetPuzzle(column, row);
+            ASSERT_NE(tile, nullptr);
+            const engine::Vec2 centre = board->convertToWorldSpace(tile->GetTruePosition());
+            auto* image = dynamic_cast<engine::Sprite*>(tile->GetImage());
+            ASSERT_NE(image, nullptr);
+            engine::Texture2D* texture = image->getSpriteFrame()->getTexture();
+            const engine::Color4B expected =
+                texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
+            EXPECT_TRUE(Near(at(centre), expected)) << "cell " << column << "," << row;
+        }
+    // Between two cells of the bottom row the board's background shows.
+    const engine::Vec2 left = board->convertToWorldSpace(board->GetPuzzle(0, 0)->GetTruePosition());
+    const engine::Vec2 right = board->convertToWorldSpace(board->GetPuzzle(1, 0)->GetTruePosition());
+    auto* background = dynamic_cast<engine::Sprite*>(board->GetBackground());
+    ASSERT_NE(background, nullptr);
+    engine::Texture2D* ground = background->getSpriteFrame()->getTexture();
+    EXPECT_TRUE(
+        Near(at((left + right) * 0.5f), ground->getPixel(ground->getPixelsWide() / 2, ground->getPixelsHigh() / 2)));
+    // The calendar at the bar's right end, with the moves left on it.
+    engine::Node* calendar = mpBar->GetCalendarNode();
+    ASSERT_TRUE(calendar->isVisible());
+    const engine::Vec2 calendarCentre =
+        calendar->convertToWorldSpace(engine::Vec2(calendar->getContentSize().width / 2.f, 6.f));
+    EXPECT_TRUE(Near(at(calendarCentre), FrameCentre("farm_calendar_01.png")));
+    EXPECT_EQ(mpBar->GetCalendarLabel()->getString(), "20");
+    // Strip 0 is plain, strip 1 darkened by 200/255.
+    const engine::Color4B season = FrameCentre("farm_timebar_01.png");
+    const engine::Color4B plain = at(mpBar->convertToWorldSpace(engine::Vec2(60.f, 20.f)));
+    EXPECT_TRUE(Near(plain, season)) << int(plain.r) << " " << int(season.r);
+    const engine::Color4B summer = FrameCentre("farm_timebar_02.png");
+    const engine::Color4B shaded = at(mpBar->convertToWorldSpace(engine::Vec2(180.f, 20.f)));
+    EXPECT_TRUE(Near(shaded, engine::Color4B(summer.r * 55 / 255, summer.g * 55 / 255, summer.b * 55 / 255, 255), 4))
+        << int(shaded.r) << " " << int(summer.r);
+    // The panel's corner at (4, 4), the side bar in the margin.
+    EXPECT_FALSE(Near(at(engine::Vec2(5.f, 5.f)), at(engine::Vec2(1.f, 1.f)), 0));
+}
+
+TEST_F(ScenePicture, TheLastMoveWarningStandsOverTheBoardsCentre) {
+    mpBar->MoveIndicator(16, false);
+    mpBar->MoveIndicator(1, false);  // 3 left
+    mWorld.Harness().runFor(0.35f);
+    auto picture = testsupport::screenshotRunningScene("board_scene_321");
+    const engine::Vec2 centre(389.5f + 300.f, 64.f + 300.f);
+    EXPECT_TRUE(
+        Near(picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), FrameCentre("end_farm3.png")));
+}
+
+}  // namespace

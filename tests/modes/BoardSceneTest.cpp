@@ -1,0 +1,549 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardSave.h"
+#include "board/BoardTestSupport.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioManagerImpl.h"
+#include "core/effects/ExperienceDrop.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
+#include "data/ResourceDefinition.h"
+#include "engine/anim/AnimationNode.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/LogCapture.h"
+#include "menus/TopBar.h"
+#include "modes/BoardInventoryNode.h"
+#include "modes/BoardScene.h"
+#include "modes/BoardSceneEvents.h"
+#include "modes/FarmTimeFlowBar.h"
+#include "modes/NextCollectibleBubble.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+#include "ui/WidgetTestSupport.h"
+#include "village/VillageDefinition.h"
+
+namespace {
+
+using boardtest::Entry;
+using boardtest::SampleWorld;
+
+using widgettest::RecordingAudio;
+
+/// Counts the events of some types and keeps their int pairs.
+class Recorder {
+public:
+    explicit Recorder(std::initializer_list<VRNEventType> types)
+        : mListener([this](VRNEventListenerFunctional*, const VRNEvent* event) {
+              mvTypes.push_back(event->GetType());
+              if (auto* pair = event->GetDataAs<ActionIntIntData>()) mvPairs.push_back({pair->miFirst, pair->miSecond});
+              return false;
+          }) {
+        for (VRNEventType type : types) registerListener(&mListener, type);
+    }
+    int Count(VRNEventType type) const { return static_cast<int>(std::count(mvTypes.begin(), mvTypes.end(), type)); }
+    std::vector<VRNEventType> mvTypes;
+    std::vector<std::pair<int, int>> mvPairs;
+
+private:
+    VRNEventListenerFunctional mListener;
+};
+
+class Scene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        Profile::Create();
+        LocalisationManager::Create();
+        AudioManager::Create(std::make_unique<RecordingAudio>(&mvSounds), 1.f, 1.f);
+        AudioManager::GetInstance()->AddSoundToDictionary(19, "moves_warning", 100.f);
+        AudioManager::GetInstance()->AddSoundToDictionary(137, "calendar", 100.f);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+        delete mpVillage;
+        // The board saves stay in the process's save store: the next case starts without them.
+        if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
+            for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
+        AudioManager::Cleanup();
+        LocalisationManager::Cleanup();
+        Profile::Cleanup();
+        Loading::sbSaveInitialized = false;
+    }
+    /// A village of the sample world whose field grows the sample tiles.
+    VillageDefinition* Village() {
+        if (mpVillage) return mpVillage;
+        mpVillage = new VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0);
+        auto* farm = new FarmData();
+        for (int& length : farm->miSeasonLength) length = 5;
+        mpVillage->InitializeBoardDefinitions(farm, nullptr, nullptr);
+        GameRuleset* ruleset = mpVillage->GetGameRuleset();
+        auto* preset = ruleset->GetBoardPresetForBoardMode(kBoardModeField);
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5}) preset->insert(Entry(id, 0.2f));
+        ruleset->SetActivePuzzlesFromPreset();
+        return mpVillage;
+    }
+    BoardScene* Field(SceneType from = kSceneTypeNone) {
+        mpScene = BoardScene::sceneWithVillage(kBoardModeField, from, Village(), -1);
+        return mpScene;
+    }
+    /// A field of the village, running, with the board left to the case.
+    void RunField() {
+        Field();
+        boardtest::RunBoardScene(mWorld, mpScene);
+    }
+    FarmTimeFlowBar* Bar() const { return dynamic_cast<FarmTimeFlowBar*>(mpScene->GetTimeFlowBar()); }
+    /// Sprites of the scene drawn from the frame.
+    int SpritesOf(const std::string& frame) const {
+        engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        int count = 0;
+        for (engine::Node* child : mpScene->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+                if (wanted && sprite->getSpriteFrame() == wanted) ++count;
+        return count;
+    }
+
+    SampleWorld mWorld;
+    VillageDefinition* mpVillage = nullptr;
+    BoardScene* mpScene = nullptr;
+    std::vector<std::string> mvSounds;
+};
+
+// ---- crediting ----------------------------------------------------------------------------------
+
+struct CreditCase {
+    const char* name;
+    int specialProperties;
+    std::vector<int> unitsAfterCall;  // the village's resource after each of five calls
+    int collectedAtEnd;
+    int harvests;
+};
+
+TEST_F(Scene, ResourceProgressGainsAUnitEachTimeTheProducersCountIsReached) {
+    const CreditCase cases[] = {
+        {"each tile counts once", 0, {1, 1, 1, 2, 2}, 1, 2},
+        {"property 64 counts each tile twice", kSpecialProperty64, {1, 2, 2, 3, 4}, 0, 4},
+    };
+    PuzzleDefinition* wheat = Config::GetInstance()->GetGlobalPuzzleDefinition(1);
+    ResourceDefinition* grain = Config::GetInstance()->GetResourceDefinition(wheat->GetResource());
+    ASSERT_NE(grain, nullptr);
+    ASSERT_EQ(grain->GetMyPuzzleID(), 1);
+    const int count = wheat->GetResourceCount();
+    const int properties = wheat->GetSpecialProperties();
+    RunField();
+    for (const CreditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        wheat->SetResourceCount(3);
+        wheat->SetSpecialProperties(c.specialProperties);
+        mpVillage->SetCollectibleQuantity(1, 2);
+        mpVillage->SetResourceQuantity(grain->miResourceID, 0, false, false);
+        Recorder events({kVRNEventResourceHarvested, kVRNEventResourceGathered});
+        for (int call = 0; call < 5; ++call) {
+            mpScene->AddCollectible(1, 1, engine::Vec2(500.f, 300.f), 0.f);
+            EXPECT_EQ(mpVillage->GetResourceQuantity(grain->miResourceID), c.unitsAfterCall[call])
+                << "call " << call + 1;
+        }
+        EXPECT_EQ(mpVillage->GetCollectibleQuantity(1), c.collectedAtEnd);
+        EXPECT_EQ(events.Count(kVRNEventResourceHarvested), c.harvests);
+        EXPECT_EQ(events.Count(kVRNEventResourceGathered), c.harvests);
+        // Each unit is announced harvested, then gathered.
+        for (size_t i = 0; i + 1 < events.mvTypes.size(); i += 2) {
+            EXPECT_EQ(events.mvTypes[i], kVRNEventResourceHarvested);
+            EXPECT_EQ(events.mvPairs[i], std::make_pair(grain->miResourceID, 1));
+        }
+        EXPECT_EQ(mpScene->GetLastHarvestedResource(), grain->miResourceID);
+    }
+    wheat->SetResourceCount(count);
+    wheat->SetSpecialProperties(properties);
+}
+
+TEST_F(Scene, AProducerWithoutAUnitSizeGainsNothingAndSaysSo) {
+    PuzzleDefinition* wheat = Config::GetInstance()->GetGlobalPuzzleDefinition(1);
+    const int count = wheat->GetResourceCount();
+    RunField();
+    wheat->SetResourceCount(-1);
+    testsupport::LogCapture log;
+    mpScene->AddCollectible(1, 1, engine::Vec2::ZERO, 0.f);
+    wheat->SetResourceCount(count);
+    EXPECT_EQ(mpVillage->GetResourceQuantity(wheat->GetResource()), 0);
+    EXPECT_EQ(mpVillage->GetCollectibleQuantity(1), 1);
+    EXPECT_EQ(log.count("no unit is gained"), 1u);
+}
+
+TEST_F(Scene, CoinsAreCreditedOncePerCallAndExperienceOnlyWhereTheRulesetGrantsIt) {
+    PuzzleDefinition* grass = Config::GetInstance()->GetGlobalPuzzleDefinition(2);
+    const int gold = grass->GetGold();
+    RunField();  // the preset's entries set their kinds' values
+    grass->SetGold(2);
+    Profile* profile = Profile::GetInstance();
+    const int before = profile->GetCurrencyValue(kCurrencyCoins);
+    GameRuleset* ruleset = mpScene->GetRuleset();
+    for (bool grants : {false, true}) {
+        SCOPED_TRACE(grants ? "experience granted" : "experience flag clear");
+        ruleset->mbGrantsExperience = grants;
+        mpScene->SetExpGained(0);
+        const int coinsBefore = profile->GetCurrencyValue(kCurrencyCoins);
+        Recorder experience({kVRNEventGainedExperienceOnBoard});
+        for (int i = 0; i < 4; ++i) mpScene->AddCollectible(2, 1, engine::Vec2(500.f, 300.f), 0.f);
+        EXPECT_EQ(profile->GetCurrencyValue(kCurrencyCoins) - coinsBefore, 8);
+        int drops = 0;
+        for (engine::Node* child : mpScene->getChildren()) drops += dynamic_cast<ExperienceDrop*>(child) ? 1 : 0;
+        const int perTile = grass->GetExp();
+        EXPECT_EQ(mpScene->GetExpGained(), grants ? 4 * perTile : 0);
+        EXPECT_EQ(experience.Count(kVRNEventGainedExperienceOnBoard), grants ? 4 : 0);
+        if (grants) {
+            EXPECT_EQ(experience.mvPairs.front(), std::make_pair(perTile, static_cast<int>(kBoardModeField)));
+            EXPECT_GT(drops, 0);
+        } else {
+            EXPECT_EQ(drops, 0);
+        }
+    }
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), 8);
+    grass->SetGold(gold);
+    (void)before;
+}
+
+// ---- entry ----------------------------------------------------------------------------------------
+
+TEST_F(Scene, OnlyAVillageEntryAnnouncesTheBoard) {
+    struct EntryCase {
+        const char* name;
+        SceneType from;
+        RulesetType type;
+        bool caravanFlag;
+        int announced;
+    };
+    const EntryCase cases[] = {
+        {"village", kSceneTypeVillage, kRulesetVillage, false, 1},
+        {"kingdom", kSceneTypeKingdom, kRulesetVillage, false, 0},
+        {"main menu", kSceneTypeMainMenu, kRulesetVillage, false, 0},
+        {"no recorded scene", kSceneTypeNone, kRulesetVillage, false, 0},
+        {"royal quest from the village", kSceneTypeVillage, kRulesetRoyalQuest, false, 0},
+        {"caravan board from the village", kSceneTypeVillage, kRulesetCaravan, true, 0},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder entered({kVRNEventEnteredPuzzleBoard});
+        GameRuleset ruleset(nullptr, c.type);
+        ruleset.mpFarmData = &mWorld.mFarm;
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+            ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, c.from, &ruleset, -1);
+        ASSERT_NE(mpScene, nullptr);
+        EXPECT_EQ(Profile::GetInstance()->CaravanBoardInProgress, c.caravanFlag);
+        mWorld.Harness().runScene(mpScene);
+        EXPECT_EQ(entered.Count(kVRNEventEnteredPuzzleBoard), c.announced);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+}
+
+TEST_F(Scene, AFieldBoardStartsOnceTheCalendarHasFlownIn) {
+    testsupport::LogCapture log;
+    Field(kSceneTypeVillage);
+    mWorld.Harness().runScene(mpScene);
+    EXPECT_TRUE(mpScene->IsCalendarAnimationRunning());
+    EXPECT_FALSE(Bar()->GetCalendarNode()->isVisible());
+    mWorld.Harness().runFor(0.65f);
+    EXPECT_EQ(log.count("Changing board state to BOARD_STATE_STARTED"), 0u);
+    EXPECT_EQ(mpScene->GetBoard()->GetState(), BOARD_STATE_NONE);
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_GE(log.count("Changing board state to BOARD_STATE_STARTED"), 1u);
+    mWorld.Harness().runFor(1.f);
+    EXPECT_FALSE(mpScene->IsCalendarAnimationRunning());
+    EXPECT_TRUE(Bar()->GetCalendarNode()->isVisible());
+    EXPECT_EQ(mpScene->GetBoard()->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+// ---- restore or fill ---------------------------------------------------------------------------------
+
+TEST_F(Scene, ASaveOfThisModeIsRestoredAndAnyOtherBoardStartsFresh) {
+    RunField();
+    Board* board = mpScene->GetBoard();
+    board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(3, false, kBoardModeField, false)));
+    mpVillage->SetCollectibleQuantity(1, 4);
+    mpVillage->SetResourcesQuantities({{2, 7}});
+    board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);  // saves
+    std::vector<PUZZLE_ID> grid;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) grid.push_back(board->GetPuzzle(c, r)->GetPuzzleID());
+
+    // Rebuilt while the profile records a field in progress: the save comes back, bar and village maps too.
+    mpVillage->SetCollectiblesQuantities({});
+    mpVillage->SetResourcesQuantities({});
+    ASSERT_EQ(Profile::GetInstance()->CurrentBoard, kBoardModeField);
+    RunField();
+    std::vector<PUZZLE_ID> again;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) again.push_back(mpScene->GetBoard()->GetPuzzle(c, r)->GetPuzzleID());
+    EXPECT_TRUE(mpScene->GetBoard()->mbRestored);
+    EXPECT_EQ(again, grid);
+    EXPECT_EQ(Bar()->GetTime(), 3);
+    EXPECT_EQ(mpVillage->GetCollectibleQuantity(1), 4);
+    EXPECT_EQ(mpVillage->GetResourceQuantity(2), 7);
+
+    // Another board recorded as in progress: the bar starts from the ruleset and the board is filled.
+    Profile::GetInstance()->CurrentBoard = kBoardModeMine;
+    RunField();
+    EXPECT_FALSE(mpScene->GetBoard()->mbRestored);
+    EXPECT_EQ(Bar()->GetTime(), 0);
+    EXPECT_EQ(Bar()->GetMaxTime(), 20);
+    EXPECT_EQ(Profile::GetInstance()->CurrentBoard, kBoardModeField);
+}
+
+// ---- seasons --------------------------------------------------------------------------------------
+
+class Seasons : public Scene {
+protected:
+    void SetUp() override {
+        Scene::SetUp();
+        for (int i = 0; i < 4; ++i) mWorld.mFarm.miSeasonLength[i] = kLengths[i];
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+    }
+    void TearDown() override {
+        for (int& length : mWorld.mFarm.miSeasonLength) length = 5;
+        mWorld.mFarm.miSeasonChoice = 1;
+        Scene::TearDown();
+    }
+    static float Shade(engine::Node* strip) {
+        engine::Vec4 colour{};
+        strip->getGLProgramState()->getUniformVec4(CustomShaderManager::OVERLAY_COLOR_UNIFORM, &colour);
+        return colour.w;
+    }
+    static constexpr int kLengths[4] = {10, 0, 12, 8};
+};
+
+TEST_F(Seasons, TheYearIsTheSeasonsPresentTimesTheMultiplier) {
+    FarmTimeFlowBar* bar = Bar();
+    EXPECT_EQ(bar->GetSeasonsLengths(), (std::vector<int>{10, 12, 8}));
+    EXPECT_EQ(bar->GetSeasonsIndices(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(bar->GetMaxTime(), 30);
+    EXPECT_EQ(bar->GetCurrentSeason(), 1);
+    EXPECT_FLOAT_EQ(bar->GetTrackLength(), 510.f);
+    ASSERT_EQ(bar->GetSeasonStrips().size(), 3u);
+    const float widths[] = {170.f, 204.f, 136.f};
+    float x = 0.f;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(bar->GetSeasonStrips()[i]->getContentSize().width, widths[i]) << i;
+        EXPECT_FLOAT_EQ(bar->GetSeasonStrips()[i]->getPositionX(), x) << i;
+        x += widths[i];
+    }
+    mWorld.mFarm.miSeasonChoice = 2;
+    bar->Reset(mWorld.Ruleset());
+    EXPECT_EQ(bar->GetSeasonsLengths(), (std::vector<int>{20, 24, 16}));
+    EXPECT_EQ(bar->GetMaxTime(), 60);
+}
+
+TEST_F(Seasons, TheTenthMoveAnnouncesTheThirdSeasonAndFadesTheStrips) {
+    FarmTimeFlowBar* bar = Bar();
+    const auto& strips = bar->GetSeasonStrips();
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_FLOAT_EQ(Shade(strips[0]), 0.f);
+    EXPECT_FLOAT_EQ(Shade(strips[1]), FarmTimeFlowBar::kShadeAlpha);
+    for (int i = 0; i < 9; ++i) bar->MoveIndicator(1, 0.f);
+    mWorld.Harness().runFor(0.3f);
+    Recorder seasons({kVRNEventSeasonChanged});
+    bar->MoveIndicator(1, 0.f);
+    EXPECT_EQ(seasons.Count(kVRNEventSeasonChanged), 1);
+    EXPECT_EQ(bar->GetCurrentSeason(), 3);
+    EXPECT_EQ(bar->GetClearStrip(), 1);
+    EXPECT_EQ(bar->GetCalendarLabel()->getString(), "20");
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_GT(Shade(strips[0]), 0.f);
+    EXPECT_LT(Shade(strips[0]), FarmTimeFlowBar::kShadeAlpha);
+    mWorld.Harness().runFor(0.15f);
+    EXPECT_FLOAT_EQ(Shade(strips[0]), FarmTimeFlowBar::kShadeAlpha);
+    EXPECT_FLOAT_EQ(Shade(strips[1]), 0.f);
+
+    // Moves given back: no page drops, and the earlier season comes back.
+    auto pages = [&]() {
+        engine::SpriteFrame* page =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("farm_calendar_02.png");
+        int count = 0;
+        for (engine::Node* child : bar->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) count += sprite->getSpriteFrame() == page ? 1 : 0;
+        return count;
+    };
+    mWorld.Harness().runFor(1.f);
+    ASSERT_EQ(pages(), 0);
+    bar->MoveIndicator(-3, 0.f);
+    EXPECT_EQ(pages(), 0);
+    EXPECT_EQ(bar->GetCurrentSeason(), 1);
+    EXPECT_EQ(seasons.Count(kVRNEventSeasonChanged), 2);
+    bar->MoveIndicator(1, 0.f);
+    EXPECT_EQ(pages(), 1);
+
+    // Time at the year's end keeps the last season.
+    bar->MoveIndicator(29 - bar->GetTime(), 0.f);
+    EXPECT_EQ(bar->GetCurrentSeason(), 4);
+    const int announced = seasons.Count(kVRNEventSeasonChanged);
+    bar->MoveIndicator(1, 0.f);
+    EXPECT_EQ(bar->GetCurrentSeason(), 4);
+    EXPECT_EQ(seasons.Count(kVRNEventSeasonChanged), announced);
+}
+
+TEST_F(Seasons, ARestoredBarFadesItsSeasonClearWithoutAnnouncingIt) {
+    FarmTimeFlowBar* bar = Bar();
+    Recorder seasons({kVRNEventSeasonChanged});
+    bar->Reset(12, 30, 0, 0, 0, 1, {10, 12, 8}, {1, 3, 4}, 3);
+    EXPECT_EQ(seasons.Count(kVRNEventSeasonChanged), 0);
+    EXPECT_EQ(bar->GetClearStrip(), 1);
+    mWorld.Harness().runFor(0.25f);
+    EXPECT_FLOAT_EQ(Shade(bar->GetSeasonStrips()[1]), 0.f);
+    EXPECT_FLOAT_EQ(Shade(bar->GetSeasonStrips()[0]), FarmTimeFlowBar::kShadeAlpha);
+    EXPECT_FLOAT_EQ(bar->GetWorker()->getPositionX(), -5.f + 510.f / 30.f * 12.f);
+}
+
+TEST_F(Seasons, AYearWithoutMovesDrawsNoStripsAndKeepsTheWorkerHome) {
+    FarmTimeFlowBar* bar = Bar();
+    Recorder seasons({kVRNEventSeasonChanged});
+    bar->Reset(nullptr);
+    EXPECT_EQ(bar->GetMaxTime(), 0);
+    EXPECT_TRUE(bar->GetSeasonStrips().empty());
+    EXPECT_EQ(seasons.Count(kVRNEventSeasonChanged), 0);
+    bar->Reset(0, 0, 0, 0, 0, 1, {}, {}, -1);
+    EXPECT_EQ(bar->GetWorker()->getPosition(), engine::Vec2(-5.f, -2.f));
+}
+
+// ---- warnings --------------------------------------------------------------------------------------
+
+TEST_F(Scene, TheLastThreeMovesEachShowTheirNumberWithASound) {
+    mWorld.mFarm.miSeasonLength[0] = 5;
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+    ASSERT_EQ(bar->GetMaxTime(), 20);
+    bar->MoveIndicator(15, false);  // 5 left
+    mWorld.Harness().runFor(1.f);
+    mvSounds.clear();
+    const int expected[] = {4, 3, 2, 1, 0};
+    for (int left : expected) {
+        SCOPED_TRACE(left);
+        sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(1, false, kBoardModeField, false)));
+        ASSERT_EQ(bar->GetTimeLeft(), left);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(SpritesOf("end_farm" + std::to_string(n) + ".png"), n == left ? 1 : 0);
+        const bool shown = left >= 1 && left <= 3;
+        EXPECT_EQ(std::count(mvSounds.begin(), mvSounds.end(), "sound moves_warning.aac"), shown ? 1 : 0);
+        mvSounds.clear();
+        mWorld.Harness().runFor(0.8f);
+        EXPECT_EQ(SpritesOf("end_farm" + std::to_string(std::max(left, 1)) + ".png"), 0) << "the warning goes";
+    }
+}
+
+TEST_F(Scene, ABlockedBoardShowsItsTextOverTheBoard) {
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    const size_t before = mpScene->getChildren().size();
+    sendEvent(new VRNEventBoardBlocked());
+    ASSERT_EQ(mpScene->getChildren().size(), before + 1);
+    engine::Node* node = mpScene->getChildren().back();
+    EXPECT_EQ(node->getLocalZOrder(), BoardScene::kWarningZOrder);
+    EXPECT_EQ(node->getPosition(), engine::Vec2(389.5f + 300.f, 64.f + 300.f));
+    EXPECT_FLOAT_EQ(node->getRotation(), -15.f);
+    auto* label = node->getChildren().empty() ? nullptr : dynamic_cast<engine::Label*>(node->getChildren().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "No moves left!");
+    mWorld.Harness().runFor(0.35f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 0.f);
+    mWorld.Harness().runFor(0.5f);
+    EXPECT_EQ(mpScene->getChildren().size(), before);
+}
+
+// ---- layout -----------------------------------------------------------------------------------------
+
+TEST_F(Scene, TheScreenIsLaidOutAroundTheBoard) {
+    RunField();
+    BoardInventoryNode* panel = mpScene->GetInventory();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getContentSize(), engine::Size(351.f, 696.f));
+    EXPECT_EQ(panel->getPosition(), engine::Vec2(4.f, 4.f));
+    EXPECT_EQ(mpScene->GetTimeFlowBar()->getPosition(), engine::Vec2(389.5f, 728.f));
+    EXPECT_EQ(mpScene->GetBoard()->getPosition(), engine::Vec2(389.5f, 64.f));
+    EXPECT_EQ(mpScene->GetTimeFlowBar(), TimeFlowBar::mpInstance);
+
+    // The bubble stands above the finger and inside the window, its arrow still at the finger.
+    NextCollectibleBubble* bubble = NextCollectibleBubble::create(mpScene, 1, kBubbleNextLevelRequirements);
+    ASSERT_NE(bubble, nullptr);
+    bubble->setContentSize(engine::Size(200.f, 80.f));
+    const float half = bubble->getContentSize().width / 2.f;
+    const float up = 38.f + bubble->getContentSize().height / 2.f;
+    mpScene->AddNewNextCollectibleBubble(bubble, engine::Vec2(600.f, 300.f));
+    EXPECT_EQ(bubble->getPosition(), engine::Vec2(600.f, 300.f + up));
+    mpScene->SetPositionForNextCollectibleBubble(engine::Vec2(1020.f, 300.f));
+    EXPECT_FLOAT_EQ(bubble->getPositionX(), 1024.f - half - 1.f);
+    mpScene->SetPositionForNextCollectibleBubble(engine::Vec2(2.f, 300.f));
+    EXPECT_FLOAT_EQ(bubble->getPositionX(), half + 1.f);
+    mpScene->RemoveCurrentNextCollectibleBubble();
+    EXPECT_EQ(mpScene->GetCurrentNextCollectibleBubble(), nullptr);
+    mpScene->SetPositionForNextCollectibleBubble(engine::Vec2(2.f, 300.f));  // nothing to place
+}
+
+// ---- the bus ----------------------------------------------------------------------------------------
+
+TEST_F(Scene, AResourceFoundGoesToTheVillageAndARulesetBoardIgnoresIt) {
+    RunField();
+    const int before = mpVillage->GetResourceQuantity(2);
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 3)));
+    EXPECT_EQ(mpVillage->GetResourceQuantity(2), before + 3);
+
+    // A board without a village never listens for it.
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 3)));
+    EXPECT_EQ(mpVillage->GetResourceQuantity(2), before + 3);
+}
+
+TEST_F(Scene, AClaimedCaravanChallengeEndsOnlyACaravanBoard) {
+    for (RulesetType type : {kRulesetVillage, kRulesetCaravan}) {
+        SCOPED_TRACE(type);
+        GameRuleset ruleset(nullptr, type);
+        ruleset.mpFarmData = &mWorld.mFarm;
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+            ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &ruleset, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        mpScene->GetBoard()->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        sendEvent(new VRNEvent("caravan challenge claimed", kVRNEventCaravanChallengeClaimed, nullptr));
+        const bool caravan = type == kRulesetCaravan;
+        EXPECT_EQ(mpScene->GetBoard()->mbFinishRequested, caravan);
+        EXPECT_EQ(mpScene->GetBoardFinishedRequests(), caravan ? 1 : 0);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+}
+
+// ---- moves ----------------------------------------------------------------------------------------
+
+TEST_F(Scene, MovesGivenBackNeverGoBelowNoneAndAPricedAdditionCountsAsAnExtension) {
+    RunField();
+    TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+    bar->MoveIndicator(4, false);
+    Recorder warnings({kVRNEvent3OrLessMovesLeft});
+    mpScene->AddMoves(10, 0);
+    EXPECT_EQ(bar->GetTime(), 0);
+    EXPECT_EQ(warnings.Count(kVRNEvent3OrLessMovesLeft), 0);
+    EXPECT_EQ(mpScene->GetMovesExtensions(), 0);
+    bar->MoveIndicator(6, false);
+    mpScene->AddMoves(2, 15);
+    EXPECT_EQ(bar->GetTime(), 4);
+    EXPECT_EQ(mpScene->GetMovesExtensions(), 1);
+    // Island moves are the sea's: a field never goes on with them.
+    EXPECT_FALSE(mpScene->CanContinueGameWithIslandMoves());
+}
+
+}  // namespace
