@@ -37,6 +37,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = word == "text" ? InputEvent::Kind::TapText : InputEvent::Kind::TapFrame;
             return static_cast<bool>(in >> event.name);
         }
+        if (word == "spot") {
+            event.kind = InputEvent::Kind::TapSpot;
+            return static_cast<bool>(in >> event.value);
+        }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);

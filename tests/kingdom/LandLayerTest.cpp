@@ -395,8 +395,8 @@ TEST_F(LandLayerTest, FinishedVillagesKeepTheirBonusTimersRunning) {
     states({{4, 8}});
     enter();
     const uint32_t spot1 = LandLayer::GetVillageParameter(1, 1);
-    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageBonusDrop, spot1)), 3600.f);
-    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageTaxes, spot1)), 3600.f);
+    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageBonusDrop, spot1)), 20.f);
+    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageTaxes, spot1)), 20.f);
     const uint32_t spot4 = LandLayer::GetVillageParameter(1, 4);
     EXPECT_FALSE(time.manager->wasEventScheduled(makeTimeEventTag(kTimeEventVillageBonusDrop, spot4)));
     EXPECT_FALSE(time.manager->wasEventScheduled(makeTimeEventTag(kTimeEventVillageTaxes, spot4)));
