@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
@@ -14,6 +15,7 @@
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace boardbench {
 
@@ -88,6 +90,19 @@ inline int LabelComponents(const int kinds[6][6], int label[6][6], int skipped) 
             }
         }
     return next;
+}
+
+/// A board benchmark's run: errors only in the log, the board set up by `setUp`, then every
+/// benchmark asked for run into `reporter`; with `interleaved` the repetitions take turns (see
+/// InitializeInterleaved) and an argument that is not understood is refused (false).
+inline bool SetUpAndRun(int argc, char** argv, void (*setUp)(), RecordingReporter& reporter, bool interleaved) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    setUp();
+    if (interleaved) return RunInterleaved(argc, argv, reporter);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
 }
 
 }  // namespace boardbench

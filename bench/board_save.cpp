@@ -26,7 +26,6 @@
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
@@ -73,11 +72,8 @@ BENCHMARK(BM_TransactionOfTheSameDocuments)->Unit(benchmark::kMillisecond)->Repe
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    SetUp();
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!boardbench::SetUpAndRun(argc, argv, SetUp, reporter, true)) return 1;
     auto cpu = [&reporter](const char* name) { return reporter.cpuSeconds(name); };
     auto wall = [&reporter](const char* name) { return reporter.seconds(name); };
     if (cpu("BM_Capture") > 0 && cpu("BM_TransactionOfTheSameDocuments") > 0) {
@@ -93,6 +89,5 @@ int main(int argc, char** argv) {
     gField.TearDown();
     std::error_code ec;
     std::filesystem::remove_all(gDir, ec);
-    benchmark::Shutdown();
     return 0;
 }

@@ -20,7 +20,6 @@
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
@@ -71,11 +70,8 @@ BENCHMARK(BM_LookupAndStateOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    SetUpBoard();
-    benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!boardbench::SetUpAndRun(argc, argv, SetUpBoard, reporter, false)) return 1;
     auto s = [&reporter](const char* name) { return reporter.seconds(name); };
     if (s("BM_ChainStep") > 0 && s("BM_LookupAndStateOnly") > 0) {
         std::printf("\nchain step:            %8.2f us\n", s("BM_ChainStep") / 2 * 1e6);
@@ -83,6 +79,5 @@ int main(int argc, char** argv) {
         std::printf("ratio %.1f (goal: within 10x)\n", s("BM_ChainStep") / s("BM_LookupAndStateOnly"));
     }
     gField.TearDown();
-    benchmark::Shutdown();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "BenchReporter.h"
 #include "BoardBenchSupport.h"
 #include "board/Board.h"
-#include "engine/base/Log.h"
 
 namespace {
 
@@ -59,15 +58,11 @@ BENCHMARK(BM_FloodFillLabelling)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    SetUpBoard();
-    benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!boardbench::SetUpAndRun(argc, argv, SetUpBoard, reporter, false)) return 1;
     double floor = reporter.seconds("BM_FloodFillLabelling");
     if (floor > 0 && reporter.seconds("BM_CalculateGasGroups") > 0)
         std::printf("\ngas groups: ratio %.1f (goal: within 4x)\n", reporter.seconds("BM_CalculateGasGroups") / floor);
     gField.TearDown();
-    benchmark::Shutdown();
     return 0;
 }

@@ -11,24 +11,20 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BenchReporter.h"
+#include "BenchSaveSupport.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
-#include "core/startup/Loading.h"
 #include "core/time/TimeManager.h"
 #include "data/Config.h"
 #include "engine/anim/AnimationDefinition.h"
 #include "engine/anim/AnimationDefinitionManager.h"
 #include "engine/anim/AnimationNode.h"
 #include "engine/base/Director.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/GLView.h"
-#include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "kingdom/KingdomScene.h"
@@ -41,20 +37,12 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-struct World {
-    std::string dir;
-    World() {
-        char base[] = "/tmp/sr2-bench-kingdom-XXXXXX";
-        dir = std::string(::mkdtemp(base)) + "/";
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(dir);
-        engine::setLogLevel(engine::LogLevel::Warning);
+struct World : savebench::WritableFolder {
+    World() : WritableFolder("kingdom-") {
         auto* director = engine::Director::getInstance();
         auto* view = engine::GLView::createWithRect("bench", engine::Rect(0.f, 0.f, 1024.f, 768.f));
         view->setDesignResolutionSize(1024.f, 768.f, engine::ResolutionPolicy::SHOW_ALL);
         director->setOpenGLView(view);
-        Loading::sbSaveInitialized = true;
         VRNEventManager::Create();
         LocalisationManager::Create();
         Config* config = Config::Create();
@@ -87,9 +75,6 @@ struct World {
         Config::Cleanup();
         LocalisationManager::Cleanup();
         VRNEventManager::Cleanup();
-        Loading::sbSaveInitialized = false;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -249,9 +234,8 @@ BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     auto m = [&reporter](const char* name) { return reporter.time(name); };
     if (m("BM_KingdomFrame") > 0 && m("BM_FlatFrame") > 0) {
         std::printf(
@@ -261,6 +245,5 @@ int main(int argc, char** argv) {
         std::printf("goal: ratio within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

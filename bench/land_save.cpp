@@ -5,21 +5,15 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BenchReporter.h"
-#include "core/startup/Loading.h"
+#include "BenchSaveSupport.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "profile/CloudSaveManager.h"
@@ -27,21 +21,13 @@
 
 namespace {
 
-struct World {
-    std::string dir;
+struct World : savebench::WritableFolder {
     std::string text;  // the late-game document as LandSave::Save writes it
     rapidjson::Document parsed;
     LandSave* save = nullptr;
     std::vector<BonusDropData*> drops;
 
-    World() {
-        char base[] = "/tmp/sr2-bench-land-XXXXXX";
-        dir = std::string(::mkdtemp(base)) + "/";
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(dir);
-        engine::setLogLevel(engine::LogLevel::Warning);
-        Loading::sbSaveInitialized = true;
+    World() : WritableFolder("land-") {
         Config* config = Config::Create();
         DataFile lands("Config/land.csv", "id,name\n1,land_01\n", CellRule::kCollapseRuns);
         config->LoadLandDefinitions(lands);
@@ -61,8 +47,7 @@ struct World {
         // Held open for the whole run: every write stays in the archive in memory.
         store->startTransaction();
         save->Save();
-        text = store->readSave(save->GetDocumentName());
-        while (!text.empty() && text.back() == '\0') text.pop_back();
+        text = savebench::readDocument(save->GetDocumentName());
         parsed.Parse(text.c_str());
     }
     ~World() {
@@ -70,9 +55,6 @@ struct World {
         for (BonusDropData* drop : drops) delete drop;
         CloudSaveManager::GetInstance()->finishTransaction();
         Config::Cleanup();
-        Loading::sbSaveInitialized = false;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -92,13 +74,7 @@ void BM_FloorSave(benchmark::State& state) {
     World& w = world();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     const std::string name = w.save->GetDocumentName();
-    for (auto _ : state) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
-        w.parsed.Accept(writer);
-        store->writeSave(name, buffer.GetString(), -1, false);
-    }
+    for (auto _ : state) savebench::writeParsed(store, w.parsed, name);
 }
 
 BENCHMARK(BM_LandSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
@@ -107,9 +83,8 @@ BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     auto m = [&reporter](const char* name) { return reporter.time(name); };
     if (m("BM_LandSave") > 0 && m("BM_FloorSave") > 0) {
         std::printf("\nland document of %zu bytes\n", world().text.size());
@@ -120,6 +95,5 @@ int main(int argc, char** argv) {
         std::printf("goal: ratio within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

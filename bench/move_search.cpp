@@ -21,7 +21,6 @@
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 
 namespace {
 
@@ -106,11 +105,8 @@ BENCHMARK(BM_ComponentLabelling)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    SetUpBoard();
-    benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!boardbench::SetUpAndRun(argc, argv, SetUpBoard, reporter, false)) return 1;
     auto s = [&reporter](const char* name) { return reporter.seconds(name); };
     if (s("BM_ComponentLabelling") > 0) {
         double floor = s("BM_ComponentLabelling");
@@ -126,6 +122,5 @@ int main(int argc, char** argv) {
                         s("BM_ChainIntoADeepRegion") / floor);
     }
     gField.TearDown();
-    benchmark::Shutdown();
     return 0;
 }

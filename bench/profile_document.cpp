@@ -9,22 +9,16 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "BenchReporter.h"
+#include "BenchSaveSupport.h"
 #include "challenges/AchievementManager.h"
 #include "core/events/VRNEventManager.h"
-#include "core/startup/Loading.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
@@ -93,19 +87,11 @@ void fillLateGame(Profile& p) {
     p.DailyRewards->DailyRewardTakenAlternativeRewards = {2, 5, 9};
 }
 
-struct World {
-    std::string dir;
+struct World : savebench::WritableFolder {
     std::string text;  // the late-game document as Profile::Save writes it
     rapidjson::Document parsed;
 
-    World() {
-        char base[] = "/tmp/sr2-bench-profile-XXXXXX";
-        dir = std::string(::mkdtemp(base)) + "/";
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(dir);
-        engine::setLogLevel(engine::LogLevel::Warning);
-        Loading::sbSaveInitialized = true;
+    World() : WritableFolder("profile-") {
         VRNEventManager::Create();
         CloudSaveManager* store = CloudSaveManager::GetInstance();
         // Held open for the whole run: every write stays in the archive in memory.
@@ -113,17 +99,13 @@ struct World {
         Profile::Create();
         fillLateGame(*Profile::GetInstance());
         Profile::GetInstance()->Save();
-        text = store->readSave(Profile::kDocumentName);
-        while (!text.empty() && text.back() == '\0') text.pop_back();
+        text = savebench::readDocument(Profile::kDocumentName);
         parsed.Parse(text.c_str());
     }
     ~World() {
         Profile::Cleanup();
         CloudSaveManager::GetInstance()->finishTransaction();
         VRNEventManager::Cleanup();
-        Loading::sbSaveInitialized = false;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -143,13 +125,7 @@ void BM_ProfileSave(benchmark::State& state) {
 void BM_FloorSave(benchmark::State& state) {
     World& w = world();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
-    for (auto _ : state) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
-        w.parsed.Accept(writer);
-        store->writeSave(Profile::kDocumentName, buffer.GetString(), -1, false);
-    }
+    for (auto _ : state) savebench::writeParsed(store, w.parsed, Profile::kDocumentName);
 }
 
 /// What both sides of the save hand to the archive: the entry written from ready text.
@@ -261,9 +237,8 @@ int main(int argc, char** argv) {
     // measured under one fixed policy that keeps freed memory.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     auto m = [&reporter](const char* name) { return reporter.time(name); };
     if (m("BM_ProfileSave") > 0 && m("BM_FloorSave") > 0 && m("BM_ProfileLoad") > 0 && m("BM_FloorLoad") > 0) {
         const double write = m("BM_StoreWrite"), read = m("BM_StoreRead");
@@ -282,6 +257,5 @@ int main(int argc, char** argv) {
         std::printf("goal: each ratio within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

@@ -15,8 +15,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -24,9 +22,7 @@
 #include <vector>
 
 #include "BenchReporter.h"
-#include "core/startup/Loading.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "BenchSaveSupport.h"
 #include "profile/CloudSaveManager.h"
 
 namespace {
@@ -68,20 +64,11 @@ std::string makeDocument(const std::string& root, size_t size, std::mt19937& rng
     return buffer.GetString();
 }
 
-struct SaveWorld {
-    std::string dir;
+struct SaveWorld : savebench::WritableFolder {
     std::vector<std::pair<std::string, std::string>> documents;  // the profile first
     std::unique_ptr<CloudSaveManager> store;
 
-    SaveWorld() {
-        char base[] = "/tmp/sr2-bench-XXXXXX";
-        dir = std::string(::mkdtemp(base)) + "/";
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(dir);
-        engine::setLogLevel(engine::LogLevel::Warning);
-        Loading::sbSaveInitialized = true;
-
+    SaveWorld() : WritableFolder("") {
         std::mt19937 rng(2024);
         documents.push_back({"profile.vrn", makeDocument("ProfileInfo", 30 * 1024, rng)});
         documents.push_back({"achievements.vrn", makeDocument("Achievements", 8 * 1024, rng)});
@@ -105,11 +92,7 @@ struct SaveWorld {
         // Two more saves, so the rotation has both backups to move from the start.
         for (int i = 0; i < 2; ++i) store->writeSave("profile.vrn", documents[0].second.c_str(), -1, false);
     }
-    ~SaveWorld() {
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~SaveWorld() { store.reset(); }
 };
 
 SaveWorld* gWorld = nullptr;
@@ -213,9 +196,8 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     // The repetitions of the save and of its floor take turns, so that the load on a shared disk
     // weighs on both medians alike.
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     double save = reporter.time("BM_WriteSave");
     double floor = reporter.time("BM_Floor");
     if (save > 0 && floor > 0) {
@@ -231,6 +213,5 @@ int main(int argc, char** argv) {
                     100.0 * save / (1000.0 / 60.0));
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

@@ -25,7 +25,6 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 
 namespace {
 
@@ -83,11 +82,8 @@ BENCHMARK(BM_DiscreteDistribution)->Unit(benchmark::kMillisecond)->Repetitions(5
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    SetUpBoard();
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!boardbench::SetUpAndRun(argc, argv, SetUpBoard, reporter, true)) return 1;
     auto s = [&reporter](const char* name) { return reporter.seconds(name); };
     if (s("BM_FactoryChoice") > 0 && s("BM_DiscreteDistribution") > 0) {
         std::printf("\nfactory choice:        %8.1f ns per kind\n", s("BM_FactoryChoice") / kChoices * 1e9);
@@ -95,6 +91,5 @@ int main(int argc, char** argv) {
         std::printf("ratio %.2f (goal: within 3x)\n", s("BM_FactoryChoice") / s("BM_DiscreteDistribution"));
     }
     gField.TearDown();
-    benchmark::Shutdown();
     return 0;
 }

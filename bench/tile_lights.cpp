@@ -15,7 +15,6 @@
 #include "board/LightSource.h"
 #include "board/Puzzle.h"
 #include "data/Config.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -118,11 +117,8 @@ BENCHMARK(BM_PlainStructs)->Unit(benchmark::kNanosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    SetUpBoard();
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!boardbench::SetUpAndRun(argc, argv, SetUpBoard, reporter, true)) return 1;
     auto s = [&reporter](const char* name) { return reporter.seconds(name); };
     if (s("BM_TileLights") > 0 && s("BM_PlainStructs") > 0) {
         std::printf("\ntile lights:   %8.1f ns per frame of %zu tiles\n", s("BM_TileLights") * 1e9, gTiles.size());
@@ -132,6 +128,5 @@ int main(int argc, char** argv) {
     gTiles.clear();
     gScene->release();
     gField.TearDown();
-    benchmark::Shutdown();
     return 0;
 }

@@ -5,22 +5,16 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "BenchReporter.h"
+#include "BenchSaveSupport.h"
 #include "core/events/VRNEventManager.h"
-#include "core/startup/Loading.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "village/BonusDrop.h"
@@ -28,21 +22,13 @@
 
 namespace {
 
-struct World {
-    std::string dir;
+struct World : savebench::WritableFolder {
     std::string name;
     std::string text;  // the late-game document as Save writes it
     rapidjson::Document parsed;
     VillageDefinition* village = nullptr;
 
-    World() {
-        char base[] = "/tmp/sr2-bench-village-XXXXXX";
-        dir = std::string(::mkdtemp(base)) + "/";
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(dir);
-        engine::setLogLevel(engine::LogLevel::Warning);
-        Loading::sbSaveInitialized = true;
+    World() : WritableFolder("village-") {
         VRNEventManager::Create();
         Config* config = Config::Create();
         Profile::Create();
@@ -78,8 +64,7 @@ struct World {
         store->startTransaction();
         village->Save();
         name = VillageDefinition::GetDocumentName(7);
-        text = store->readSave(name);
-        while (!text.empty() && text.back() == '\0') text.pop_back();
+        text = savebench::readDocument(name);
         parsed.Parse(text.c_str());
     }
     ~World() {
@@ -88,9 +73,6 @@ struct World {
         Profile::Cleanup();
         Config::Cleanup();
         VRNEventManager::Cleanup();
-        Loading::sbSaveInitialized = false;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -109,13 +91,7 @@ void BM_VillageSave(benchmark::State& state) {
 void BM_FloorSave(benchmark::State& state) {
     World& w = world();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
-    for (auto _ : state) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        writer.SetIndent(' ', 4);
-        w.parsed.Accept(writer);
-        store->writeSave(w.name, buffer.GetString(), -1, false);
-    }
+    for (auto _ : state) savebench::writeParsed(store, w.parsed, w.name);
 }
 
 BENCHMARK(BM_VillageSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
@@ -124,9 +100,8 @@ BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!InitializeInterleaved(argc, argv)) return 1;
     RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunInterleaved(argc, argv, reporter)) return 1;
     const double save = reporter.time("BM_VillageSave");
     const double floor = reporter.time("BM_FloorSave");
     if (save > 0 && floor > 0) {
@@ -138,6 +113,5 @@ int main(int argc, char** argv) {
         std::printf("goal: within 1.5\n");
     }
     delete gWorld;
-    benchmark::Shutdown();
     return 0;
 }

@@ -56,16 +56,7 @@ class TestScene : public SRScene {
 public:
     using Builder = std::function<SRPopup*(TestScene*, PopupData*)>;
 
-    static TestScene* create(SceneType type = kSceneTypeKingdom) {
-        auto* scene = new TestScene(type);
-        if (!scene->init()) {
-            delete scene;
-            return nullptr;
-        }
-        scene->RegisterEvents();
-        scene->autorelease();
-        return scene;
-    }
+    static TestScene* create(SceneType type = kSceneTypeKingdom) { return Started(new TestScene(type)); }
 
     VillageDefinition* GetCurrentVillageDefinition() const override { return nullptr; }
     void SetInputEnabled(bool enabled) override {
@@ -96,6 +87,18 @@ public:
 
 protected:
     explicit TestScene(SceneType type) : SRScene(type) {}
+    /// A new scene of this class or one derived from it, initialised, listening and autoreleased;
+    /// nullptr if it fails to initialise.
+    template <class Scene>
+    static Scene* Started(Scene* scene) {
+        if (!scene->init()) {
+            delete scene;
+            return nullptr;
+        }
+        scene->RegisterEvents();
+        scene->autorelease();
+        return scene;
+    }
     SRPopup* BuildPopup(SRPopupType type, PopupData* payload, std::optional<bool>& answer) override {
         auto it = mmBuilders.find(type);
         if (it == mmBuilders.end()) return SRScene::BuildPopup(type, payload, answer);
@@ -109,6 +112,15 @@ protected:
         return popup;
     }
 };
+
+/// Puts the popup on the scene's stack by hand, as the factory does, and shows it at once.
+inline void PushShown(SRScene* scene, SRPopup* popup) {
+    scene->GetPopupsParent()->addChild(
+        popup, SRScene::kPopupBaseZOrder + SRScene::kPopupZOrderStep * scene->GetNumberOfActivePopups(),
+        SRScene::kPopupTag);
+    scene->AddPopupToStack(popup);
+    popup->ShowPopup(0.f);
+}
 
 /// Counts how often payloads of this class were deleted.
 class CountingPayload : public PopupData {
@@ -184,11 +196,7 @@ public:
     /// Pushes a TestPopup of the type by hand, as the factory does, and shows it at once.
     TestPopup* Push(SRPopupType type) {
         TestPopup* popup = TestPopup::create(mpScene, type);
-        mpScene->GetPopupsParent()->addChild(
-            popup, SRScene::kPopupBaseZOrder + SRScene::kPopupZOrderStep * mpScene->GetNumberOfActivePopups(),
-            SRScene::kPopupTag);
-        mpScene->AddPopupToStack(popup);
-        popup->ShowPopup(0.f);
+        PushShown(mpScene, popup);
         return popup;
     }
 

@@ -7,14 +7,11 @@
 
 #include <string>
 
-#include "challenges/AchievementManager.h"
-#include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEventManager.h"
-#include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/SampleGameData.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "profile/CloudSaveManager.h"
@@ -29,21 +26,11 @@ protected:
         Loading::sbSaveInitialized = true;
         CloudSaveManager::GetInstance()->deleteWholeSave();
         VRNEventManager::Create();
-        LocalisationManager::Create();
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* atlas : {"Atlases/gui.plist", "Atlases/Animations_Village.plist", "Atlases/land_01.plist"})
-            frames->addSpriteFramesWithFile(atlas);
+        mpConfig = testsupport::LoadSampleGameData(
+            {"Atlases/gui.plist", "Atlases/Animations_Village.plist", "Atlases/land_01.plist"});
     }
     void TearDown() override {
-        Profile::Cleanup();
-        AchievementManager::Cleanup();
-        Config::Cleanup();
-        LocalisationManager::Cleanup();
-        VRNParticleGenerator::Cleanup();
+        testsupport::UnloadSampleGameData();
         VRNEventManager::Cleanup();
         CloudSaveManager::GetInstance()->deleteWholeSave();
         Settings::Cleanup();

@@ -10,12 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "challenges/AchievementManager.h"
-#include "core/effects/VRNParticleGenerator.h"
-#include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "harness/SampleGameData.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "menus/BottomBarButtonSprite.h"
@@ -47,16 +44,7 @@ private:
 /// changes the open shop's tab.
 class BarScene : public scenetest::TestScene {
 public:
-    static BarScene* create(SceneType type) {
-        auto* scene = new BarScene(type);
-        if (!scene->init()) {
-            delete scene;
-            return nullptr;
-        }
-        scene->RegisterEvents();
-        scene->autorelease();
-        return scene;
-    }
+    static BarScene* create(SceneType type) { return Started(new BarScene(type)); }
 
 protected:
     explicit BarScene(SceneType type) : TestScene(type) {}
@@ -96,14 +84,7 @@ protected:
         mpScene = BarScene::create(type);
         harness().runScene(mpScene);
         Loading::sbSaveInitialized = true;
-        LocalisationManager::Create();
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* atlas : {"Atlases/gui.plist", "Atlases/Animations_Village.plist"})
-            frames->addSpriteFramesWithFile(atlas);
+        mpConfig = testsupport::LoadSampleGameData({"Atlases/gui.plist", "Atlases/Animations_Village.plist"});
         mpVillage = mpConfig->GetVillageDefinition(1);
         mpVillage->PrepareResourceMap();
         profile()->CurrentVillage = 1;
@@ -127,11 +108,7 @@ protected:
         BottomMenuBar::svPrevPossibleTools.clear();
         BottomMenuBar::svPrevPossibleWorkers.clear();
         BottomMenuBar::svPrevPuzzlesThatCanBeResearched.clear();
-        Profile::Cleanup();
-        AchievementManager::Cleanup();
-        Config::Cleanup();
-        LocalisationManager::Cleanup();
-        VRNParticleGenerator::Cleanup();
+        testsupport::UnloadSampleGameData();
         Loading::sbSaveInitialized = false;
     }
 
@@ -163,11 +140,7 @@ protected:
         scenetest::TestPopup* popup = scenetest::TestPopup::create(mpScene, type);
         popup->mbDisablesPopupBeneath = disablesBeneath;
         popup->mbUsesShadow = shadow;
-        mpScene->GetPopupsParent()->addChild(
-            popup, SRScene::kPopupBaseZOrder + SRScene::kPopupZOrderStep * mpScene->GetNumberOfActivePopups(),
-            SRScene::kPopupTag);
-        mpScene->AddPopupToStack(popup);
-        popup->ShowPopup(0.f);
+        scenetest::PushShown(mpScene, popup);
         return popup;
     }
     void Settle(float seconds = 0.5f) { harness().runFor(seconds); }
