@@ -3,12 +3,14 @@
 #include "board/BoardEvents.h"
 #include "core/events/VRNEventManager.h"
 #include "modes/FarmTimeFlowBar.h"
+#include "modes/MineTimeFlowBar.h"
 
 TimeFlowBar* TimeFlowBar::mpInstance = nullptr;
 
 TimeFlowBar* TimeFlowBar::create(BoardMode mode, float width) {
     TimeFlowBar* bar = nullptr;
     if (mode == kBoardModeField) bar = FarmTimeFlowBar::create(mode, width);
+    if (mode == kBoardModeMine) bar = MineTimeFlowBar::create(mode, width);
     if (!bar) return nullptr;
     bar->meMode = mode;
     mpInstance = bar;
