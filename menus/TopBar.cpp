@@ -27,9 +27,13 @@
 #include "modes/BoardScene.h"
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "platform/SocialManager.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/InAppsPopup.h"
+#include "shop/SpecialOfferPopup.h"
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
 #include "ui/SRScaleBar.h"
@@ -49,6 +53,7 @@ constexpr const char* kBarMiddle = "topbar_02.png";
 constexpr SoundName kClickSound = SoundName(1);
 constexpr SoundName kCoinsSound = SoundName(21);
 constexpr SoundName kRunesSound = SoundName(99);
+constexpr SoundName kExperienceFillSound = SoundName(42);
 constexpr engine::Color4B kTextShadow{0, 0, 0, 102};
 
 Profile* profile() { return Profile::GetInstance(); }
@@ -623,16 +628,89 @@ void TopBar::OnPopupDestroyed(SRPopup* popup) {
 
 // ---- experience conversion --------------------------------------------------------------------------
 
-void TopBar::update(float) {}
+void TopBar::update(float dt) {
+    AudioManager* audio = AudioManager::GetInstance();
+    const auto stopFill = [audio] {
+        if (audio && audio->IsSoundPlaying(kExperienceFillSound)) audio->StopSoundFile(kExperienceFillSound);
+    };
+    Profile* player = profile();
+    if (!mbConversion || meMode == kTopBarModeKingdom || !player) {
+        stopFill();
+        return;
+    }
+    if (mpScene &&
+        (mpScene->GetPopupFromStack(kSRPopupTypeVillageShop) || mpScene->GetPopupFromStack(kSRPopupTypeAlmanac))) {
+        mbConversion = false;
+        return;
+    }
+    auto* village = dynamic_cast<VillageScene*>(mpScene);
+    if (village && village->GetEditMode() != 0) return;
+    if (mbFinishVillage) {
+        if (player->ExpPool == 0) {
+            mbConversion = false;
+            if (mpScene)
+                mpScene->TryToAddPopup(kSRPopupTypeEndOfVillage, new VillagePopupData(0, mpVillage, false), true);
+            return;
+        }
+        // The whole pool as the frame time: everything up to the next level converts at once.
+        dt = static_cast<float>(player->ExpPool);
+    }
+
+    const ExpUpdateResult result = player->UpdateExp(dt);
+    if (result == kExpUpdateNoExperienceHere) {
+        if (audio) audio->StopSoundFile(kExperienceFillSound);
+        if (mpExperienceBar) mpExperienceBar->setPercentage(100.f);
+        if (mpExperienceText) mpExperienceText->setVisible(false);
+        return;
+    }
+    if (result == kExpUpdateNothingPending) {
+        if (audio) audio->StopSoundFile(kExperienceFillSound);
+        return;
+    }
+    if (audio && !audio->IsSoundPlaying(kExperienceFillSound)) audio->PlaySoundFile(kExperienceFillSound, true);
+    UpdateParts(kTopBarPartExperienceBar | kTopBarPartExperienceText | kTopBarPartLevel, true);
+    if (result == kExpUpdateLevelUp) OnLevelReached(village);
+}
+
+void TopBar::OnLevelReached(VillageScene* village) {
+    Profile* player = profile();
+    if (village && !mbFinishVillage) {
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        if (store) store->startTransaction();
+        player->SaveProfile();
+        village->Save();
+        if (store) store->finishTransaction();
+    }
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->StopSoundFile(kExperienceFillSound);
+    mbConversion = false;
+    if (mpScene) {
+        mpScene->TryToAddPopup(kSRPopupTypeLevelUp, new VillagePopupData(0, mpVillage, false), true);
+        for (InAppDefinition* offer : player->ShowPrivateOffers())
+            mpScene->TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(offer), true);
+    }
+    if (Fuseboxx::IsSupported())
+        if (Fuseboxx* analytics = Fuseboxx::GetInstance()) {
+            analytics->SendFuseboxxEvent(new FuseboxxEventLevelUp(player->Level, player->Runes, player->Gold,
+                                                                  player->GetStartedVillagesCount()));
+            analytics->SetFuseboxxLevel(player->Level);
+        }
+    TutorialManager* tutorials = TutorialManager::GetInstance();
+    if (player->Level == 2 && tutorials && !tutorials->wasTutorialAlreadyPlayed(kTutorialSecondVillageLevel))
+        tutorials->tryToPlayTutorial(mpScene, kTutorialSecondVillageLevel);
+}
 
 void TopBar::AddAllXPToFinishVillage() {
+    if (mbFinishVillage) return;
+    mbConversion = true;
     mbFinishVillage = true;
-    if (mpScene) mpScene->TryToAddPopup(kSRPopupTypeEndOfVillage, new VillagePopupData(0, mpVillage, false), true);
+    if (mpBackButtonGroup) mpBackButtonGroup->setEnabled(false);
 }
 
 void TopBar::Reset() {
-    mbFinishVillage = false;
+    if (!mbFinishVillage) return;
     mbConversion = true;
+    mbFinishVillage = false;
+    if (mpBackButtonGroup) mpBackButtonGroup->setEnabled(true);
 }
 
 // ---- actions ----------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 
 class SRPopup;
 class SRScene;
+class VillageScene;
 class SRScaleBar;
 class VillageDefinition;
 enum CurrencyType : int32_t;
@@ -113,11 +114,15 @@ public:
     const TopBarPartsVisibility& GetPartsVisibility() const { return mCurrentVisibility; }
     size_t GetPartsVisibilityDepth() const { return mvVisibilityStack.size(); }
 
-    // ---- experience conversion (its frame update comes with the conversion) ---------------------------
+    // ---- experience conversion ----------------------------------------------------------------------
+    /// A village bar turns pending experience into levels a little every frame; a level reached
+    /// pauses it until the level-up popup is destroyed.
     void update(float dt) override;
-    /// Ends the village: the end-of-village popup at once.
+    /// The end of the village: everything pending converts at once, then the end-of-village popup.
     void AddAllXPToFinishVillage();
+    /// Back from the finish mode to converting; nothing outside it.
     void Reset();
+    bool IsFinishingVillage() const { return mbFinishVillage; }
 
     // ---- actions, tooltips, the influence finger -------------------------------------------------------
     void BackCallback(engine::Ref* sender);
@@ -181,6 +186,9 @@ public:
     bool mbConversion = true;
 
 private:
+    /// The level-up step of the conversion: the save, the popups, analytics and the tutorial.
+    void OnLevelReached(VillageScene* village);
+
     TopBar() = default;
     void initLeftPart();
     void initRightPart();

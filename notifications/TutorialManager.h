@@ -7,6 +7,7 @@
 #include <vector>
 
 enum TutorialType : int32_t {
+    kTutorialSecondVillageLevel = 44,  ///< "Village second level gained"
     kTutorialFirstInfluence = 46,
 };
 

@@ -54,6 +54,9 @@ public:
     const std::vector<std::pair<std::string, bool>>& GetQueriedZones() const { return mvQueriedZones; }
     /// Takes the event, hands it to the implementation (when there is one) and deletes it.
     void SendFuseboxxEvent(FuseboxxEvent* event);
+    /// The player's level as the analytics segments see it; kept here until the SDK takes it.
+    void SetFuseboxxLevel(int level) { miLevel = level; }
+    int GetFuseboxxLevel() const { return miLevel; }
 
 private:
     Fuseboxx() = default;
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<IFuseboxx> mpImplementation;
     bool mbHasReceivedNewConfig = false;
     bool mbAdShowing = false;
+    int miLevel = 0;
     std::string msShowingZone;
     std::vector<std::pair<std::string, bool>> mvQueriedZones;
 };

@@ -93,6 +93,15 @@ FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int local
           return data;
       }()) {}
 
+FuseboxxEventLevelUp::FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages)
+    : FuseboxxEvent("Level up", "Level", static_cast<float>(level), kFuseboxxEventLevelUp, [&]() {
+          auto* data = new FuseboxxLevelUpData();
+          data->miRunesBalance = runesBalance;
+          data->miCoinsBalance = coinsBalance;
+          data->miStartedVillages = startedVillages;
+          return data;
+      }()) {}
+
 FuseboxxEventMineRunePuzzle::FuseboxxEventMineRunePuzzle(const std::string& puzzleName, bool collected)
     : FuseboxxEvent("Mine rune", "Puzzle name", puzzleName, kFuseboxxEventMineRune,
                     new FuseboxxMineRuneData(collected)) {}

@@ -10,6 +10,7 @@
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
     kFuseboxxEventMineExtra = 8,
+    kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -107,6 +108,20 @@ class FuseboxxEventMineExtra : public FuseboxxEvent {
 public:
     FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel, bool coinOnMap, bool runeOnMap,
                            bool mapOnMap, int costRunes, int moves, int runeBalance, bool closedVillage);
+};
+
+/// The balances and started villages at a level-up.
+class FuseboxxLevelUpData : public IFuseboxxVariableData {
+public:
+    int miRunesBalance = 0;
+    int miCoinsBalance = 0;
+    int miStartedVillages = 0;
+};
+
+/// Group "Level up", keyed by "Level": the level just reached.
+class FuseboxxEventLevelUp : public FuseboxxEvent {
+public:
+    FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages);
 };
 
 /// Whether the player chained the mine rune (1) or its time ran out (0).

@@ -17,6 +17,8 @@ public:
 
     /// The zone of the sorceress's ads, queried when play starts.
     static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";
+    /// The origin of the what's-new popup's gift, for the currency accounting.
+    static constexpr const char* TARGET_AREA_UPDATE_POPUP = "update popup";
 
     /// Queues the scene's ad zones for preloading; no ads reach this build.
     void CheckAdsForScene(SceneType) const {}

@@ -10,10 +10,23 @@ class InApp {
 public:
     static bool IsSupported() { return true; }
     /// The loading step passes (true, null): prepares the store front and its products.
-    static void InitializeInApps(bool, InAppDefinition*) { sbInitialized = true; }
+    /// An offer passed with it is remembered with its store-product flag, for the store front to take.
+    static void InitializeInApps(bool storeProduct, InAppDefinition* offer) {
+        sbInitialized = true;
+        if (offer) {
+            spLastOffer = offer;
+            sbLastOfferIsStoreProduct = storeProduct;
+        }
+    }
+    static InAppDefinition* GetLastOffer() { return spLastOffer; }
+    static bool IsLastOfferStoreProduct() { return sbLastOfferIsStoreProduct; }
     static bool IsInitialized() { return sbInitialized; }
     /// Destroys the store front.
-    static void Cleanup() { sbInitialized = false; }
+    static void Cleanup() {
+        sbInitialized = false;
+        spLastOffer = nullptr;
+        sbLastOfferIsStoreProduct = false;
+    }
     static bool CanRestorePurchases() { return false; }
     static void RestorePurchases() {}
     /// Stores the in-app's id as the profile's current in-app; the platform store takes it from there.
@@ -21,4 +34,6 @@ public:
 
 private:
     static inline bool sbInitialized = false;
+    static inline InAppDefinition* spLastOffer = nullptr;
+    static inline bool sbLastOfferIsStoreProduct = false;
 };

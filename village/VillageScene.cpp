@@ -82,6 +82,10 @@ void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::N
     if (mpVillageDefinition) mpVillageDefinition->Save();
 }
 
+void VillageScene::Save() {
+    if (mpVillageDefinition) mpVillageDefinition->Save();
+}
+
 engine::Node* VillageScene::PrepareKingdomSceneForTransition() {
     const Profile* profile = Profile::GetInstance();
     const engine::Vec2 point = profile ? profile->CurrentVillagePosition : Profile::kDefaultVillagePosition;

@@ -52,6 +52,11 @@ public:
     /// The clouds zooming out of the village's point on the kingdom map to a new kingdom scene.
     static engine::Node* PrepareKingdomSceneForTransition();
 
+    /// 0 while the map is played; the build and swap modes come with the map.
+    int GetEditMode() const { return miEditMode; }
+    /// Saves the village's state (its definition's document until the map adds its own).
+    void Save();
+
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
     void SetInputEnabled(bool) override {}
     void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
@@ -60,6 +65,7 @@ protected:
     VillageScene() : SRScene(kSceneTypeVillage) {}
 
     int32_t miVillageID = -1;
+    int miEditMode = 0;
     VillageDefinition* mpVillageDefinition = nullptr;
     SceneType meComingFrom = kSceneTypeNone;
     std::set<int32_t> msBonusMarks;

@@ -583,6 +583,8 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             auto* data = dynamic_cast<WhatsNewPopupData*>(payload);
             if (!data || !data->mpDefinition) break;
             popup = WhatsNewPopup::Create(this, data->mpDefinition);
+            // An entry without its texts can never be laid out: skipped for good, as if it had been shown.
+            if (!popup && WhatsNewPopup::LacksTexts(data->mpDefinition)) MarkWhatsNewSeen(data->mpDefinition->GetID());
             shadow = true;
             break;
         }
