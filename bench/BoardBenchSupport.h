@@ -19,11 +19,11 @@
 
 namespace boardbench {
 
-/// The sample data, the bus and a field board (6 x 6) whose preset holds `kinds` with their base
-/// probabilities; the board is retained until `TearDown`.
+/// The sample data, the bus and a board of the mode (a 6 x 6 field unless told) whose preset holds
+/// `kinds` with their base probabilities; the board is retained until `TearDown`.
 class SampleField {
 public:
-    void SetUp(const std::vector<std::pair<PUZZLE_ID, float>>& kinds) {
+    void SetUp(const std::vector<std::pair<PUZZLE_ID, float>>& kinds, BoardMode mode = kBoardModeField) {
         engine::FileUtils::getInstance()->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
         VRNEventManager::Create();
         Config* config = Config::Create();
@@ -39,10 +39,10 @@ public:
             for (float& p : entry->mfProbability) p = probability;
             entry->miMinGroup = 3;
             entry->mbActive = true;
-            mpRuleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(entry);
+            mpRuleset->GetBoardPresetForBoardMode(mode)->insert(entry);
         }
         mpRuleset->SetActivePuzzlesFromPreset();
-        mpBoard = Board::createWithRuleset(nullptr, kBoardModeField, mpRuleset);
+        mpBoard = Board::createWithRuleset(nullptr, mode, mpRuleset);
         mpBoard->retain();
     }
     void TearDown() {

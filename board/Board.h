@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/BoardState.h"
+#include "board/Direction.h"
 #include "board/Puzzle.h"
 #include "core/events/VRNEventListener.h"
 #include "core/popups/SRPopupType.h"
@@ -186,6 +187,7 @@ public:
     void ShuffleBoard(const engine::Vec2& point, std::vector<int> fixedCells);
     bool IsShuffling() const { return mbShuffling; }
     void SetCaughtShip(Puzzle* ship) { mpCaughtShip = ship; }
+    Puzzle* GetCaughtShip() const { return mpCaughtShip; }
     std::vector<Puzzle*> GetAllPuzzlesByID(PUZZLE_ID id) const;
     bool HasPuzzleWithID(PUZZLE_ID id) const { return !GetAllPuzzlesByID(id).empty(); }
 
@@ -233,6 +235,8 @@ public:
     void UpdateMorphers();
     void UpdateObstacles_Destroyers();
     void UpdateObstacles_Changers();
+    /// Exchanges the two tiles' cells at once and animates the whirl's exchange in `seconds`.
+    void SwapWhirlWithPuzzle(Puzzle* whirl, Puzzle* other, float seconds);
     void CleanupObstacles();
     void ScheduleBoardShuffle();
     void UpdateObstacles_Gas_Exploding();
@@ -256,6 +260,23 @@ public:
     std::vector<Puzzle*> GetNeighbouringPuzzlesOfTypeForObstacle(Puzzle* obstacle, PuzzleType type) const;
     /// A free non-obstacle tile at least two cells away, marked busy; null when there is none.
     Puzzle* GetRandomPuzzleForDragonDestination(Puzzle* dragon);
+
+    // ---- pirates (BoardPirates.cpp) ------------------------------------------------------------
+    /// A* over the water from `from` toward `to`: the cells from `from` to `to`, or to the cell
+    /// nearest `to` when no water path reaches it. Orthogonal steps cost 10, diagonal ones 15.
+    std::vector<Puzzle*> GetShortestPathFromPuzzleToPuzzle(Puzzle* from, Puzzle* to);
+    static int GetAStarCostBetweenPuzzles(const Puzzle* a, const Puzzle* b);
+    static Direction CalculateDirection(const engine::Vec2& from, const engine::Vec2& to);
+    /// The first pirate of the visible rows, column by column; null when there is none.
+    Puzzle* GetAnyPirateFromBoard() const;
+    /// Shows a pirate's taunt once the first-pirate tutorials of the kinds on the board are over.
+    void CheckForPirates();
+    void ShowPirateDialog();
+    void ShootThePlayer(Puzzle* pirate, Puzzle* ship);
+    /// A firing pirate sails toward the ship and shoots when beside it; the seconds its actions take.
+    float MovePirate(Puzzle* pirate, Puzzle* ship, std::set<int>& sounds);
+    /// "Map destroyed": the map and chest are gone; every other map and chest tile turns into dirt.
+    void DestroyMapsAndChests(Puzzle* except);
 
     // ---- morphers and gas (BoardMorphersAndGas.cpp) --------------------------------------------
     /// The tiles of the eight neighbouring cells on the board.
@@ -387,6 +408,18 @@ protected:
                       float& delay, std::set<int>& sounds);
     // The removal and refill after the destroyers acted, then the changer step.
     void RemoveDestroyedPuzzles(const std::vector<Puzzle*>& destroy, const std::vector<Puzzle*>& trail);
+    // The changer step's actions (BoardChangers.cpp); each returns true when it started a 0.5 s move.
+    bool JumpOntoTarget(Puzzle* obstacle, std::set<int>& sounds);
+    bool FlyDragon(Puzzle* dragon);
+    bool Swallow(Puzzle* obstacle, std::set<int>& sounds);
+    bool DriftWhirl(Puzzle* whirl, Puzzle* ship);
+    bool FlowLava(Puzzle* lava);
+    void Convert(Puzzle* converter);
+    // A tile of the kind made at a cell, registered, busy and stored in the grid there.
+    Puzzle* MakeFillTile(PUZZLE_ID kind, int column, int row, int zOrder);
+    // The obstacle leaves its cell to `fill` and moves onto the target's cell in 0.5 s; the target
+    // leaves every list at once and the board after 0.5 s.
+    void MoveObstacleOnto(Puzzle* obstacle, Puzzle* target, Puzzle* fill);
     // A state change after `seconds` on the state tag, running `before` first.
     void ChangeStateAfter(BoardState state, float seconds, std::function<void()> before);
 

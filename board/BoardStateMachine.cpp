@@ -337,15 +337,13 @@ void Board::CheckForTutorials() {
     }
     request(30);
     if (onBoard(20)) request(43);
-    // The sea's pirate checks come with the pirates.
+    if (meMode == kBoardModeSea) CheckForPirates();
     for (auto [kind, tutorial] : {std::pair{251, 52}, std::pair{252, 53}, std::pair{253, 54}})
         if (onBoard(kind)) request(tutorial);
     if (onBoard(251) && mpRuleset && mpRuleset->GetVillage() && mpRuleset->GetVillage()->GetVillageID() == 5)
         request(47);
 }
 
-// The changers have nothing to do yet and pass on to the cleanup at once.
-void Board::UpdateObstacles_Changers() { ChangeState(BOARD_STATE_CLEANUP_OBSTACLES); }
 void Board::FireAwaitingAction() {
     if (!mpAwaitingAction) return;
     SetInputEnabled(false);

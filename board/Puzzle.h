@@ -197,6 +197,7 @@ public:
     int GetPower() const { return miPower; }
     engine::Node* GetImageHolder() const { return mpImageHolder; }
     engine::Node* GetImage() const { return mpImage; }
+    engine::Sprite* GetOverlay() const { return mpOverlay; }
     engine::Node* GetCounterBadge() const { return mpCounterBadge; }
     engine::Node* GetEarthBackground() const { return mpEarthBackground; }
     engine::Node* GetSpecialBackgroundHolder() const { return mpSpecialBackgroundHolder; }

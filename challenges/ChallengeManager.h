@@ -52,6 +52,21 @@ public:
         return 0;
     }
     void ChangeVillage(VillageDefinition* village) { (void)village; }
+    /// Drops what no longer holds in a manager's challenges (0 village, 2 endless): none is active.
+    void ValidateChallenges(int managerType, int village) {
+        (void)managerType;
+        (void)village;
+    }
+    int GetActiveChallengesCount(int mode, int village) const {
+        (void)mode;
+        (void)village;
+        return 0;
+    }
+    /// The endless challenge tier a village is on; -1, none, until the endless manager joins.
+    int GetCurrentTierIDForVillage(int village) const {
+        (void)village;
+        return -1;
+    }
     /// Writes the royal-quest document; nothing to write without the manager.
     void SaveRoyalQuests() {}
 

@@ -16,15 +16,14 @@ public:
         std::string msImage;
         bool mbAnimated = false;
         /// -1 a plain picture; otherwise the tile group whose active tile the part shows.
-        int miPuzzleGroupID = 0;
-        /// Loops between two plays of the idle section; -1, -1 when the layout names no minimum.
+        int miPuzzleGroupID = -1;
+        /// Loops between two plays of the idle section; -1 each when the layout names none.
         int miIdleMin = -1;
         int miIdleMax = -1;
         engine::Vec2 mPosition;
         engine::Vec2 mAnchor;
         engine::Size mSize;
-        /// 0, 0 when the layout names none, not 1.
-        engine::Vec2 mScale{0.f, 0.f};
+        engine::Vec2 mScale{1.f, 1.f};
         float mfRotation = 0.f;
         int miDepth = 0;
         engine::Color4B mColor{255, 255, 255, 255};

@@ -10,8 +10,8 @@
 
 namespace {
 
-float FloatAttribute(const tinyxml2::XMLElement* element, const char* name) {
-    return element->FloatAttribute(name, 0.f);
+float FloatAttribute(const tinyxml2::XMLElement* element, const char* name, float absent = 0.f) {
+    return element->FloatAttribute(name, absent);
 }
 
 int IntAttribute(const tinyxml2::XMLElement* element, const char* name, int absent) {
@@ -20,9 +20,9 @@ int IntAttribute(const tinyxml2::XMLElement* element, const char* name, int abse
     return element->IntAttribute(name, 0);
 }
 
-// A colour channel keeps the low 8 bits of what the layout says (256 reads 0).
+// A colour channel keeps the low 8 bits of what the layout says (256 reads 0); an absent one is 255.
 uint8_t Channel(const tinyxml2::XMLElement* element, const char* name) {
-    int64_t value = element->Int64Attribute(name, 0);
+    int64_t value = element->Int64Attribute(name, 255);
     return static_cast<uint8_t>(static_cast<uint64_t>(value) & 0xFFu);
 }
 
@@ -30,21 +30,17 @@ BuildingStruct::Item ReadItem(const tinyxml2::XMLElement* element) {
     BuildingStruct::Item item;
     if (const char* image = element->Attribute("image")) item.msImage = image;
     item.mbAnimated = element->BoolAttribute("isAnim", false);
-    item.miPuzzleGroupID = IntAttribute(element, "puzzleGroupId", 0);
-    if (element->Attribute("idleMin")) {
-        item.miIdleMin = IntAttribute(element, "idleMin", 0);
-        item.miIdleMax = IntAttribute(element, "idleMax", 0);
-    }
+    item.miPuzzleGroupID = IntAttribute(element, "puzzleGroupId", -1);
+    item.miIdleMin = IntAttribute(element, "idleMin", -1);
+    item.miIdleMax = IntAttribute(element, "idleMax", -1);
     item.mPosition = engine::Vec2(FloatAttribute(element, "x"), FloatAttribute(element, "y"));
     item.mAnchor = engine::Vec2(FloatAttribute(element, "anchorX"), FloatAttribute(element, "anchorY"));
     item.mSize = engine::Size(FloatAttribute(element, "width"), FloatAttribute(element, "height"));
-    item.mScale = engine::Vec2(FloatAttribute(element, "scaleX"), FloatAttribute(element, "scaleY"));
+    item.mScale = engine::Vec2(FloatAttribute(element, "scaleX", 1.f), FloatAttribute(element, "scaleY", 1.f));
     item.mfRotation = FloatAttribute(element, "rotation");
     item.miDepth = IntAttribute(element, "depth", 0);
-    if (element->Attribute("r")) {
-        item.mColor =
-            engine::Color4B(Channel(element, "r"), Channel(element, "g"), Channel(element, "b"), Channel(element, "a"));
-    }
+    item.mColor =
+        engine::Color4B(Channel(element, "r"), Channel(element, "g"), Channel(element, "b"), Channel(element, "a"));
     return item;
 }
 

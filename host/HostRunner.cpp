@@ -36,11 +36,17 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/EditBox.h"
 #include "host/NodeFinder.h"
+#include "kingdom/KingdomScene.h"
+#include "kingdom/LandBarrier.h"
+#include "kingdom/LandLayer.h"
+#include "kingdom/LandSpot.h"
+#include "kingdom/LandVillage.h"
 #include "modes/BoardScene.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
+#include "village/VillageEntry.h"
 #include "village/VillageScene.h"
 
 namespace host {
@@ -352,6 +358,15 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::ExpectScene:
             Expect(event);
             break;
+        case Kind::TapSpot: {
+            const auto point = FindKingdomSpot(event.value);
+            if (!point) {
+                FailStep(event, "tap spot " + std::to_string(event.value) + ": the kingdom map shows no such spot");
+                break;
+            }
+            TapFound("spot", std::to_string(event.value), point);
+            break;
+        }
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -362,6 +377,10 @@ void HostRunner::Deliver(const InputEvent& event) {
             village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
             break;
         }
+        case Kind::Village:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
+            if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+            break;
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -370,6 +389,25 @@ void HostRunner::Deliver(const InputEvent& event) {
                 engine::EventKeyboard::KeyCode::KEY_ENTER, false);
             break;
     }
+}
+
+// The middle of spot N's village when it shows, else of its barrier, else of the spot, in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomSpot(int spot) {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpMapNode) return std::nullopt;
+    auto shows = [](const engine::Node* node) { return node && node->isVisible() && node->getOpacity() > 0; };
+    engine::Node* target = nullptr;
+    if (LandVillage* village = layer->getLandVillage(spot); shows(village)) {
+        target = village;
+    } else if (LandBarrier* barrier = layer->getLandBarrier(spot); shows(barrier)) {
+        target = barrier;
+    } else if (auto it = layer->mSpots.find(spot); it != layer->mSpots.end()) {
+        target = it->second;
+    }
+    if (!target) return std::nullopt;
+    const engine::Rect box = layer->MapRectOf(target);
+    return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
 void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {

@@ -37,6 +37,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = word == "text" ? InputEvent::Kind::TapText : InputEvent::Kind::TapFrame;
             return static_cast<bool>(in >> event.name);
         }
+        if (word == "spot") {
+            event.kind = InputEvent::Kind::TapSpot;
+            return static_cast<bool>(in >> event.value);
+        }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);
@@ -102,6 +106,14 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     if (command == "return") {
         event.kind = InputEvent::Kind::Return;
         return true;
+    }
+    if (command == "village") {
+        event.kind = InputEvent::Kind::Village;
+        event.value = -1;
+        std::string word;
+        if (!(in >> word)) return true;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value >= 0;
     }
     if (command == "board") {
         std::string mode;

@@ -17,10 +17,14 @@
 //   9.5 expect scene TYPE            the running scene is of that scene type
 //  10.0 kingdom                      from a village, the way to the kingdom map (for runs that do
 //                                    not play the village to its end); elsewhere a failed step
+//  10.5 village [VILLAGE]            enters the village (else the current one, else village 1)
+//                                    behind the clouds, as the start of play does
 //  11.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
 //                                    current village, else 1); fails before the profile exists
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s
+//  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
+//                                    when it shows, else of its barrier, else of the spot
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -48,6 +52,8 @@ struct InputEvent {
         ExpectPopup,
         ExpectScene,
         Kingdom,
+        Village,
+        TapSpot,
         BoardField,
         Chain
     };
@@ -56,7 +62,7 @@ struct InputEvent {
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, the village or the chain count
+    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the kingdom spot
     int line = 0;
 };
 

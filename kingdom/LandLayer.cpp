@@ -307,43 +307,7 @@ int LandLayer::Load() {
     return mpLandSave->IsLoaded() ? Profile::kSaveLoadSuccess : mpLandSave->Load();
 }
 
-bool LandLayer::HandleEvent(const VRNEvent*) { return false; }
-
-void LandLayer::RegisterEvents() {
-    for (VRNEventType type :
-         {kVRNEventVillageNameChanged, kVRNEventEnterCaravanBoardRequest, kVRNEventSkipCaravanObstacleRequest,
-          kVRNEventNotificationHidden, kVRNEventPopupDestroyed, kVRNEventCastleBoughtInstant, kVRNEventBuildingPainted,
-          kVRNEventEnterLastActiveVillageOnRoyalQuests})
-        registerListener(this, type);
-}
-
-void LandLayer::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
-
 void LandLayer::onExitTransitionDidStart() {
     Layer::onExitTransitionDidStart();
     hideKingdomName();
 }
-
-void LandLayer::setInputEnabled(bool enabled) { mbInputEnabled = enabled; }
-
-bool LandLayer::onTouchBegan(engine::Touch*, engine::Event*) { return mbInputEnabled; }
-
-void LandLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void LandLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
-
-void LandLayer::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
-void LandLayer::changeScene(const std::function<engine::Scene*()>& factory) {
-    if (mbLeaving || !factory) return;
-    mbLeaving = true;
-    mbInputEnabled = false;
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    store->startTransaction();
-    Save();
-    if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
-    store->finishTransaction();
-    if (engine::Scene* next = factory()) engine::Director::getInstance()->replaceScene(next);
-}
-
-void LandLayer::scheduleBonusDrop(int, bool) {}

@@ -29,6 +29,7 @@
 #include "engine/scene/Layer.h"
 #include "kingdom/LandSave.h"
 
+class BonusDrop;
 class BottomMenuBar;
 class CastleEntityDefinition;
 class EntityBubble;
@@ -45,6 +46,7 @@ class MapPath;
 class NotificationBar;
 class PathCaravan;
 class SRScene;
+class VRNEvent;
 namespace engine {
 class Action;
 class Menu;
@@ -90,14 +92,41 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 
-    // --- touches and leaving (answered with the touch handling of the map) --------------------
+    // --- touches -------------------------------------------------------------------------------
+    // A touch hits, first match wins: a barrier, the resting caravan, the castle, a village, a spot
+    // (barriers, villages and spots only at full opacity); in build mode only the decoration
+    // markers. Barriers, spots and villages click where the touch began; the castle must also hold
+    // the end point. Holding 0.5 s without moving more than 10 points is a long press.
+    static constexpr float kLongPressSeconds = 0.5f;
+    static constexpr float kLongPressSlop = 10.f;
+    /// Disabling cancels the touch in progress.
     void setInputEnabled(bool enabled);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
-    /// Saves, then replaces the scene with what the factory builds.
+    void onTouchLong(engine::Touch* touch, engine::Event* event);
+    void onBarrierClicked(LandBarrier* barrier);
+    void onSpotClicked(LandSpot* spot);
+    /// A due tax mark: collects; else an active or finished village is entered.
+    void onVillageClicked(LandVillage* village);
+    /// The bubble with the seconds left of the village's taxes.
+    void onVillageLongPressed(LandVillage* village);
+    /// Hides a shown notification bar and shows the kingdom name.
+    void onOtherClicked();
+    /// What the touch would hit at a point of the map node; null for the empty map.
+    engine::Node* HitTest(const engine::Vec2& mapPoint) const;
+    /// The object's rectangle in the map node's space (its picture's, for a node without a size).
+    engine::Rect MapRectOf(const engine::Node* node) const;
+
+    // --- leaving ---------------------------------------------------------------------------------
+    /// Stops input and notifications for good, collects every drop, saves profile and land in one
+    /// transaction, then replaces the scene with what the factory builds (an empty one: none).
     void changeScene(const std::function<engine::Scene*()>& factory);
+    void enterVillage(LandVillage* village);
+    /// The events are handed to the village scene, which sends them once it has entered; they are
+    /// freed unsent when the village has no definition.
+    void enterVillage(LandVillage* village, std::vector<VRNEvent*> events);
 
     // --- spot states ----------------------------------------------------------------------------
     /// The spot becomes 7 and opens the spots behind it.
@@ -150,7 +179,27 @@ public:
     void hideNotification();
 
     // --- bonus drops, caravan and build mode (answered with their own parts of the map) --------
-    void scheduleBonusDrop(int spot, bool animated);
+    static constexpr float kCollectAllSeconds = 0.90000004f;
+    static constexpr const char* kDropOrigin = "bonus drop - kingdom";
+    /// The village's tax interval (kinds 4 and 7) and its local notification.
+    void scheduleBonusDrop(int spot, bool askUser);
+    void unscheduleBonusDrop(int spot);
+    /// The village's taxes drop at the village.
+    void spawnBonusDrop(int spot);
+    void onBonusDropCollected(BonusDrop* drop);
+    /// Every drop flies to its counter and is credited; with a continuation, input stays off for
+    /// kCollectAllSeconds and the continuation follows.
+    void collectAllBonusDrops(const std::function<void()>& continuation);
+    /// A drop node of the given kind at a map point, bouncing, its record in the land save; null
+    /// when no node can be made.
+    BonusDrop* SpawnDrop(int type, int count, const engine::Vec2& position);
+    // The journey and the tiles dialog are answered with the caravan's parts of the map.
+    void startTravellingToSpot(int spot) { (void)spot; }
+    /// A tooltip over the spot with the number of tiles still to unlock; it pops up and goes 2 s later.
+    void spawnUnlockedPuzzlesDialog(int spot);
+    void removeUnlockedPuzzlesDialog();
+    void onCaravanClicked(PathCaravan* caravan) { (void)caravan; }
+    void onCastleClicked() {}
     void ArrowCheck() {}
     void onCaravanTravelFinished() {}
     void spawnWaitingCaravanOnCurrentObstacle(bool checkArrow) { (void)checkArrow; }

@@ -12,4 +12,14 @@ public:
     void SpawnNewPuzzle(Puzzle* puzzle, float seconds) override;
     float FillBoard() override;
     void FixNoMoreMovesImplementation() override;
+
+    /// The ship tile: the one set, else the first kind-38 tile of the visible rows; null without one.
+    Puzzle* GetShip() const;
+    void SetShip(Puzzle* ship) { mpShip = ship; }
+    bool IsShipDisabled() const { return mbShipDisabled; }
+    void SetIsShipDisabled(bool disabled) { mbShipDisabled = disabled; }
+
+private:
+    Puzzle* mpShip = nullptr;  // a tile of the grid, which holds it
+    bool mbShipDisabled = false;
 };

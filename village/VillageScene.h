@@ -1,73 +1,279 @@
 #pragma once
-// The village scene, as far as the game frame and the start of play need it: a scene of the base
-// kind (so that entering it closes the scene-transition transaction) that names its village and
-// owns time events. A finished building bonus of its village becomes a mark on the building; the
-// event stays finished until the bonus is collected, so the mark comes back whenever the scene
-// registers. The other kinds the village owns (ad rewards, bonus-time changes, village and castle
-// taxes) wait, finished, for its announcements. The map, its buildings and its bars come with the
-// full scene; until then the scene is a plain ground.
+// The scene of one village: the map of its layout, scrolled by the player, on whose slots the
+// buildings stand, with the layout's items and particles, paths, streams and trails, markers and
+// a ghost for placing and moving buildings, and the document of what stands where.
+//
+// Rules a caller must know:
+// - Buildings stand at their slot point plus the node's mPositionOffset, at z-order miZOrderBase
+//   minus the slot's y, so that lower buildings are drawn in front.
+// - A slot has a building when its history is not empty; the last id stands there.
+// - Save writes the scene document and then the village definition's; callers that also save
+//   the profile or the time manager open a save transaction around them.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "core/persistence/ISerializable.h"
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
+#include "engine/base/Types.h"
 
+class BonusDrop;
+class BonusDropData;
 class EntityDefinition;
+class EntityGraphicalRepresentation;
 class GameRuleset;
+class MapPath;
+class MapSlotDefinition;
+class ScrollLayer;
+class TradeOfferDefinition;
+class VRNEvent;
+class WalkerLaborOffice;
 
-class VillageScene : public SRScene {
+namespace engine {
+class Label;
+class Menu;
+class Sprite;
+}  // namespace engine
+
+enum VillageSceneMode : int32_t {
+    kVillageSceneModeNormal = 0,
+    kVillageSceneModeBuild = 1,
+    kVillageSceneModeSwap = 2,
+};
+
+enum VillageMarkerType : int32_t {
+    kVillageMarkerBuild = 0,
+    kVillageMarkerUpgrade = 1,
+    kVillageMarkerAny = 2,
+    kVillageMarkerSwap = 3,
+};
+
+class VillageScene : public SRScene, public ISerializable {
 public:
-    /// The scene of `village` (null gives none). `fromKingdom` and `ruleset` are kept for the full
-    /// scene; `from` is the kind of scene the player comes from.
-    static VillageScene* create(VillageDefinition* village, bool fromKingdom, SceneType from,
+    static constexpr int EXCLAMATION_MARK_TAG = 160;
+    static constexpr int ROTATING_RAY_TAG = 148;
+    static constexpr int SETTLEMENT_ICON_TAG = 202;
+    static constexpr int FIELD_ICON_TAG = 77;
+    static constexpr int MINE_ICON_TAG = 82;
+    static constexpr int SEA_ICON_TAG = 66;
+    static constexpr int PORTAL_ICON_TAG = 151;
+    static constexpr int TRADE_PORT_ICON_TAG = 152;
+    /// The signpost entity, and the one that stands in where the sample data has no 121.
+    static constexpr int kSignpostEntityID = 121;
+    static constexpr int kOldSignpostEntityID = 169;
+    /// The trade port's spot type.
+    static constexpr int kTradePortSpotType = 505;
+
+    static int siEntrancesFromPuzzlesCount;
+
+    /// Null when the scene cannot be built (no village).
+    static VillageScene* create(VillageDefinition* village, bool enteredFromKingdom, SceneType previousScene,
                                 const GameRuleset* ruleset);
-    /// The scene of a village known by id only (no definition).
-    static VillageScene* create(int32_t villageId);
-    bool initWithVillage(int32_t villageId);
     ~VillageScene() override;
+    bool init() override;
 
     /// The tag of a building's bonus: entity id in the high 16 bits of the parameter, village id in the low.
     static unsigned long long GetBuildingBonusTag(int32_t entityId, int32_t villageId);
+    /// The document entry of a village's map.
+    static std::string GetDocumentName(int villageId);
 
+    // ---- SRScene -----------------------------------------------------------------------------
+    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
+    void SetInputEnabled(bool enabled) override { mbInputEnabled = enabled; }
+    bool HandleEvent(const VRNEvent* event) override;
+    void RegisterEvents() override;
+    std::string GetActiveVillageDesc() const override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
+
+    // ---- the scene document ------------------------------------------------------------------
+    int Save() override;
+    /// 0 read, 1 no document (first visit), 3 unreadable (set aside; the slots stay empty).
+    int Load() override;
+    void SaveVillage() { Save(); }
+
+    // ---- construction ------------------------------------------------------------------------
+    void ParseVillageDescriptionJSON(const std::string& layoutFile, const std::string& atlasFile);
+    void PreprocessUnlockGroups();
+    void SetupEndlessPreset();
+    void PlaceInitialBuildings();
+    void InitSignpostNode();
+    void SetSignpostText(const std::string& text);
+
+    // ---- queries -----------------------------------------------------------------------------
+    std::string GetPngNameOfCurrentBuildingOnSpot(int spotType) const;
+    bool HasMineIcon() const;
+    bool HasPortalIcon() const;
+    bool HasLeaderboardIcon() const;
+    bool CanShowPortalInThisVillage() const;
+    int32_t GetVillageID() const;
+    MapPath* GetPath(int id, bool opposite) const;
+    MapPath* GetEnabledPath(int id) const;
+    MapPath* GetStream(int id) const;
+    MapPath* GetEnabledStream(int id) const;
+    MapPath* GetTrail(int id) const;
+    MapPath* GetEnabledTrail(int id) const;
+
+    // ---- spots, markers and ghost ------------------------------------------------------------
+    bool IsSpotAvailableForEntity(MapSlotDefinition* slot, EntityDefinition* entity, VillageMarkerType type) const;
+    std::vector<MapSlotDefinition*> GetSpotsForEntity(EntityDefinition* entity, VillageMarkerType type) const;
+    MapSlotDefinition* GetSomeSpotForEntity(EntityDefinition* entity, VillageMarkerType type) const;
+    int SpotMarkersCount(int spotType) const;
+    /// An entity whose building would open a slot for the given one, or null.
+    EntityDefinition* GetSomeEntityNeededToUnlockSpotForEntity(const EntityDefinition* entity) const;
+    bool SpawnSpotsMakersForEntity(EntityDefinition* entity, VillageMarkerType type, bool animated);
+    void RemoveSpotsMarkers(bool animated);
+    engine::Sprite* CreateGhost(engine::Node* node);
+    void ShowGhostEntity(bool noPrice);
+    void HideGhostEntity();
+    void RemoveGhostEntity();
+    void ShowUnlockGroupItemsUnderSlot(MapSlotDefinition* slot, bool animated);
+    void HideUnlockGroupItemsUnderSlot(MapSlotDefinition* slot, bool animated);
+    void ShowRemoveGroupItemsUnderSlot(MapSlotDefinition* slot, bool animated);
+    void HideRemoveGroupItemsUnderSlot(MapSlotDefinition* slot, bool animated);
+    void HideInterfaceForSwapAndBuildMode();
+    void ShowInterfaceForSwapAndBuildMode();
+
+    // ---- building ----------------------------------------------------------------------------
+    /// Places the entity on the slot; this build runs the game's own placement (placed by the
+    /// game, not animated).
+    void BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame, bool animated);
+
+    // ---- bonus drops, icons, caravan, time (what this build keeps of them) -------------------
+    void SetDelayBonusDrops(bool delay);
+    bool GetDelayBonusDrops() const { return mbDelayBonusDrops; }
+    void PrepareUngatheredBonusDrops() {}
+    void initBonusDrops() {}
+    void CalculateCaravanSpawnEdge() {}
+    void SpawnEndVillageCaravan() {}
+    void RefreshAndShowBuildingIcons() {}
+    void CheckForSorceressAds() {}
+    void initNotifications() {}
     /// True for a building bonus of this village, which it marks.
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
-
-    int32_t GetVillageID() const { return miVillageID; }
-    /// An entity whose building would open a slot for the given one, or null. The map's slots are
-    /// not built yet, so no slot stands in the way.
-    EntityDefinition* GetSomeEntityNeededToUnlockSpotForEntity(const EntityDefinition* entity) const {
-        (void)entity;
-        return nullptr;
-    }
     /// Entity ids of the buildings whose bonus is waiting.
     const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
-    SceneType GetComingFrom() const { return meComingFrom; }
 
+    // ---- leaving ----------------------------------------------------------------------------
     /// The one way out to another scene: once only (a second call, or an empty factory, does
     /// nothing); stops notifications, popups and input, then replaces the scene with what the
-    /// factory returns and saves the village. The map's bonus drops come with the full scene.
+    /// factory returns and saves the village. The map's bonus drops come with the caravan.
     void LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory);
     /// The clouds zooming out of the village's point on the kingdom map to a new kingdom scene.
     static engine::Node* PrepareKingdomSceneForTransition();
 
-    /// 0 while the map is played; the build and swap modes come with the map.
-    int GetEditMode() const { return miEditMode; }
-    /// Saves the village's state (its definition's document until the map adds its own).
-    void Save();
-
-    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
-    void SetInputEnabled(bool) override {}
-    void onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) override {}
+    // ---- what tests and the host read --------------------------------------------------------
+    const std::map<int, MapSlotDefinition*>& GetSlotsByID() const { return mmSlotsByID; }
+    MapSlotDefinition* GetSlot(int id) const;
+    engine::Sprite* GetMapSprite() const { return mpMapSprite; }
+    engine::Node* GetMarkersLayer() const { return mpMarkersLayer; }
+    ScrollLayer* GetScrollLayer() const { return mpScrollLayer; }
+    engine::Node* GetSignpostNode() const { return mpSignpostNode; }
+    engine::Label* GetSignpostLabel() const { return mpSignpostLabel; }
+    engine::Sprite* GetGhostSprite() const { return mpGhostSprite; }
+    const std::map<MapSlotDefinition*, engine::Node*>& GetSpotMarkers() const { return mmSpotMarkers; }
+    const std::multimap<int, engine::Node*>& GetRemoveGroupNodes() const { return mmRemoveGroupNodes; }
+    const std::multimap<int, engine::Node*>& GetUnlockGroupNodes() const { return mmUnlockGroupNodes; }
+    const engine::Vec2& GetCaravanPosition() const { return mCaravanPosition; }
+    bool IsVillageJustClosed() const { return mbVillageJustClosed; }
+    bool IsEnteredFromKingdom() const { return mbEnteredFromKingdom; }
+    /// The kind of scene the player came from (-1 none).
+    SceneType GetComingFrom() const { return mePreviousSceneType; }
+    int GetMode() const { return meMode; }
+    void SetMode(VillageSceneMode mode) { meMode = mode; }
+    void SetGhostEntity(EntityGraphicalRepresentation* ghost);
+    void SetSelectedSlot(MapSlotDefinition* slot) { mpSelectedSlot = slot; }
+    void SetSwapSourceSlot(MapSlotDefinition* slot) { mpSwapSourceSlot = slot; }
+    MapSlotDefinition* GetGhostSlot() const { return mpGhostSlot; }
+    /// The build or swap mode the map is in (0 while it is played).
+    int GetEditMode() const { return meMode; }
 
 protected:
-    VillageScene() : SRScene(kSceneTypeVillage) {}
+    VillageScene(VillageDefinition* village, bool enteredFromKingdom, SceneType previousScene,
+                 const GameRuleset* ruleset);
 
-    int32_t miVillageID = -1;
-    int miEditMode = 0;
+    void PlaceStep(MapSlotDefinition* slot, EntityDefinition* entity, EntityGraphicalRepresentation* building,
+                   bool animated);
+    void BonusStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame);
+    void FinishStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame);
+    void TryToIncreaseBuildingCount(EntityDefinition* entity, bool placedByGame);
+    /// The signpost's label on `node`: the village's name, fit to the board.
+    void AttachSignpostLabel(engine::Node* node, const std::string& text);
+    /// Shows or hides the nodes of one group, faded or at once.
+    static void FadeGroupNodes(const std::multimap<int, engine::Node*>& nodes, int group, bool show, bool animated);
+    /// The map's nodes and scroll layer when the layout gave none.
+    void EnsureMap();
+
+    int meMode = kVillageSceneModeNormal;
+    bool mbInputEnabled = true;
+    engine::Ref* mpTouchedObject = nullptr;
+    MapSlotDefinition* mpContextMenuSlot = nullptr;
+    engine::Vec2 mTouchBeganPosition;
+    engine::Node* mpBuildingMenu = nullptr;
+    engine::Node* mpSignpostNode = nullptr;
+    engine::Label* mpSignpostLabel = nullptr;
     VillageDefinition* mpVillageDefinition = nullptr;
-    SceneType meComingFrom = kSceneTypeNone;
-    std::set<int32_t> msBonusMarks;
+    WalkerLaborOffice* mpWalkerLaborOffice = nullptr;
+    engine::Sprite* mpMapSprite = nullptr;
+    engine::Node* mpMarkersLayer = nullptr;
+    engine::Node* mpBonusDropLayer = nullptr;
+    engine::Node* mpContextMenuLayer = nullptr;
+    engine::Menu* mpIconsMenu = nullptr;
+    engine::Node* mpTradeOfferLayer = nullptr;
+    ScrollLayer* mpScrollLayer = nullptr;
+    BottomMenuBar* mpVillageBottomMenuBar = nullptr;
+    engine::Node* mpNotificationBar = nullptr;
+    std::vector<BonusDropData*> mvUngatheredBonusDrops;
+    std::map<MapSlotDefinition*, engine::Node*> mmSpotMarkers;
+    std::map<int, MapSlotDefinition*> mmSlotsByID;
+    std::multimap<int, MapSlotDefinition*> mmSlotsByType;
+    std::set<BonusDrop*> mBonusDrops;
+    std::vector<MapPath*> mvPaths, mvEnabledPaths;
+    std::vector<MapPath*> mvStreams, mvEnabledStreams;
+    std::vector<MapPath*> mvTrails, mvEnabledTrails;
+    std::multimap<int, engine::Node*> mmRemoveGroupNodes;
+    std::multimap<int, MapSlotDefinition*> mmRemoveGroupSlots;
+    std::multimap<int, engine::Node*> mmUnlockGroupNodes;
+    std::multimap<int, MapSlotDefinition*> mmUnlockGroupSlots;
+    std::map<int, MapSlotDefinition*> mmUnlockingSlots;
+    EntityDefinition* mpEntityToBuild = nullptr;
+    MapSlotDefinition* mpSwapSourceSlot = nullptr;
+    MapSlotDefinition* mpSelectedSlot = nullptr;
+    bool mbBuildForGold = false;
+    EntityGraphicalRepresentation* mpGhostEntity = nullptr;
+    engine::Sprite* mpGhostSprite = nullptr;
+    MapSlotDefinition* mpGhostSlot = nullptr;
+    engine::Vec2 mGhostOffset;
+    int miGhostZOrderBase = 0;
+    engine::Node* mpCaravan = nullptr;
+    engine::Vec2 mCaravanPosition;
+    bool mbCaravanOnRoad = true;
+    int miCaravanPathIndex = 0;
+    int miCaravanEdgeIndex = 0;
+    float mfCaravanEdgeProgress = 0.f;
     std::function<engine::Node*()> mNextSceneFactory;
+    std::vector<engine::Node*> mvExclamationMarks;
+    bool mbCanShowCaravan = true;
+    bool mbSceneReady = false;
+    bool mbVillageInteractionsEnabled = true;
+    bool mbWipeoutRunning = false;
+    bool mbDelayBonusDrops = false;
+    bool mbExclamationMarksHidden = false;
+    bool mbVillageJustClosed = false;
+    bool mbSorceressAdAvailable = false;
+    bool mbEnteredFromKingdom = false;
+    std::vector<VRNEvent*> mvDelayedEvents;
+    std::deque<const TradeOfferDefinition*> mqTradeOffers;
+    bool mbAnimationsHalted = false;
+    SceneType mePreviousSceneType = kSceneTypeNone;
+    const GameRuleset* mpRuleset = nullptr;
+    engine::Node* mpTradeOfferNode = nullptr;
+
+    std::string msAtlasFile;
+    std::set<int32_t> msBonusMarks;
 };

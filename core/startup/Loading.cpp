@@ -56,16 +56,11 @@ bool Loading::sbTrackingInitialized = false;
 const char* const Loading::kGlobalAtlases[4] = {"Atlases/gui.plist", "Atlases/Animations_Shine.plist",
                                                 "Atlases/Animations_Village.plist", "Atlases/buildings.plist"};
 const char* const Loading::kBackgroundAtlas = "Atlases/background.plist";
-const char* const Loading::kAdditionalAtlases[10] = {"Atlases/tools.plist",
-                                                     "Atlases/workers.plist",
-                                                     "Atlases/puzzles.plist",
-                                                     "Atlases/Animations_Puzzles.plist",
-                                                     "Atlases/resources.plist",
-                                                     "Atlases/walkers.plist",
-                                                     "Atlases/collections_field.plist",
-                                                     "Atlases/collections_mine.plist",
-                                                     "Atlases/collections_sea.plist",
-                                                     "Atlases/coatOfArms.plist"};
+const char* const Loading::kAdditionalAtlases[11] = {
+    "Atlases/tools.plist",           "Atlases/buildings.plist",          "Atlases/workers.plist",
+    "Atlases/puzzles.plist",         "Atlases/Animations_Puzzles.plist", "Atlases/resources.plist",
+    "Atlases/walkers.plist",         "Atlases/collections_field.plist",  "Atlases/collections_mine.plist",
+    "Atlases/collections_sea.plist", "Atlases/coatOfArms.plist"};
 
 const char* const Loading::kGameStorePageURL = "market://details?id=com.tallowfen.stonerill2";
 

@@ -49,7 +49,7 @@ public:
     /// The atlas files of each group, in loading order.
     static const char* const kGlobalAtlases[4];
     static const char* const kBackgroundAtlas;
-    static const char* const kAdditionalAtlases[10];
+    static const char* const kAdditionalAtlases[11];
 
     /// All nine flags back to false (a fresh process; tests that launch twice use it).
     static void ResetFlags();

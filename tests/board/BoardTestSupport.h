@@ -2,7 +2,11 @@
 // A board of the sample world for tests: the engine harness, the sample data and atlases, the event
 // bus, and a ruleset whose presets name the sample tiles, with a board scene around the board.
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/Board.h"
@@ -31,6 +35,15 @@ inline PuzzleInfo* Entry(PUZZLE_ID id, float probability, int minGroup = 3, bool
     entry->miMinGroup = minGroup;
     entry->mbActive = active;
     return entry;
+}
+
+/// How often a recording audio manager's log shows a sound played.
+inline size_t CountPlayed(const std::vector<std::string>& played, int sound) {
+    char name[32];
+    std::snprintf(name, sizeof name, "sound sfx_%03d", sound);
+    return static_cast<size_t>(std::count_if(played.begin(), played.end(), [&](const std::string& entry) {
+        return entry.compare(0, std::strlen(name), name) == 0;
+    }));
 }
 
 class SampleWorld;

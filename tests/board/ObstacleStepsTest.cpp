@@ -70,13 +70,7 @@ protected:
         tile->SetCounter(1);
         return tile;
     }
-    size_t Played(int sound) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "sound sfx_%03d", sound);
-        return static_cast<size_t>(std::count_if(mvPlayed.begin(), mvPlayed.end(), [&](const std::string& entry) {
-            return entry.compare(0, std::strlen(name), name) == 0;
-        }));
-    }
+    size_t Played(int sound) const { return boardtest::CountPlayed(mvPlayed, sound); }
     size_t Sent(VRNEventType type) const {
         return static_cast<size_t>(std::count(mvEvents.begin(), mvEvents.end(), type));
     }

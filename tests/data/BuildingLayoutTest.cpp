@@ -44,13 +44,13 @@ TEST(BuildingLayout, AnItemWithOnlyAnImageTakesTheDefaults) {
     const BuildingStruct::Item& item = layout.mvItems[0];
     EXPECT_EQ(item.msImage, "a.png");
     EXPECT_FALSE(item.mbAnimated);
-    EXPECT_EQ(item.miPuzzleGroupID, 0);  // group 0, so the layout has group items
-    EXPECT_TRUE(layout.mbHasGroupItems);
+    EXPECT_EQ(item.miPuzzleGroupID, -1);  // a plain picture, not a tile of group 0
+    EXPECT_FALSE(layout.mbHasGroupItems);
     EXPECT_EQ(item.miIdleMin, -1);
     EXPECT_EQ(item.miIdleMax, -1);
     EXPECT_EQ(item.mPosition, engine::Vec2(0.f, 0.f));
     EXPECT_EQ(item.mAnchor, engine::Vec2(0.f, 0.f));
-    EXPECT_EQ(item.mScale, engine::Vec2(0.f, 0.f));  // not 1
+    EXPECT_EQ(item.mScale, engine::Vec2(1.f, 1.f));
     EXPECT_EQ(item.mfRotation, 0.f);
     EXPECT_EQ(item.miDepth, 0);
     EXPECT_EQ(item.mColor, engine::Color4B(255, 255, 255, 255));
@@ -85,11 +85,13 @@ TEST(BuildingLayout, IdleRangeAndColourRules) {
         engine::Color4B color;
     };
     const Case cases[] = {
-        {R"(idleMin="2")", 2, 0, {255, 255, 255, 255}},
-        {R"(idleMax="7")", -1, -1, {255, 255, 255, 255}},
+        {R"(idleMin="2")", 2, -1, {255, 255, 255, 255}},
+        {R"(idleMax="7")", -1, 7, {255, 255, 255, 255}},
         {R"(idleMin="oops" idleMax="3")", 0, 3, {255, 255, 255, 255}},
-        {R"(r="0")", -1, -1, {0, 0, 0, 0}},
-        {R"(g="10" b="20" a="30")", -1, -1, {255, 255, 255, 255}},
+        // Each channel on its own: an absent one is 255, so a lone red 0 is no colour key.
+        {R"(r="0")", -1, -1, {0, 255, 255, 255}},
+        {R"(g="10" b="20" a="30")", -1, -1, {255, 10, 20, 30}},
+        {R"(r="0" g="255" b="0")", -1, -1, {0, 255, 0, 255}},
         {R"(r="256" g="257" b="-1" a="511")", -1, -1, {0, 1, 255, 255}},
         {R"(r="0" g="0" b="255" a="255")", -1, -1, {0, 0, 255, 255}},
     };
@@ -208,6 +210,8 @@ TEST(BuildingNode, GeneratedForAnEntityAndAnimatedWhenAsked) {
     testsupport::EngineHarness harness;
     Config* config = Config::Create();
     EntityDefinition entity;
+    entity.meGraphicKind = kEntityGraphicAnimation;
+    entity.msGraphicName = "windmill_sails";
     EntityGraphicalRepresentation* still = config->GenerateBuildingFromStruct(&entity, false);
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->GetEntity(), &entity);

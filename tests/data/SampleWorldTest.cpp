@@ -351,7 +351,7 @@ TEST_F(SampleWorld, EveryFrameARecordDrawsIsInAnAtlas) {
             EXPECT_FALSE(layout->mvItems.empty()) << what;
             for (const BuildingStruct::Item& item : layout->mvItems) {
                 if (item.mbAnimated) {
-                    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist("Animations/" + item.msImage + ".sam"))
+                    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist("Animations/" + item.msImage))
                         << what << ": " << item.msImage;
                 } else {
                     EXPECT_TRUE(frames.count(item.msImage)) << what << ": " << item.msImage;

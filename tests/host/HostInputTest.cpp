@@ -25,18 +25,20 @@ struct FixtureRun {
                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 };
-FixtureRun RunOnFixtures(const std::string& text, bool seeded = false) {
+/// On the fixtures, or on `assets` when given, for `seconds` of game time.
+FixtureRun RunOnFixtures(const std::string& text, bool seeded = false, const std::string& assets = "",
+                         double seconds = 0.5) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "run.script";
     std::ofstream(script) << text;
     host::HostOptions options;
-    options.assetsDir = testsupport::fixturesDir();
+    options.assetsDir = assets.empty() ? testsupport::fixturesDir() : assets;
     options.writableDir = temp.path() + "writable";
     options.outDir = temp.path() + "out";
     options.scriptPath = script;
     options.frameWidth = 320.f;
     options.frameHeight = 200.f;
-    options.seconds = 0.5;
+    options.seconds = seconds;
     options.seeded = seeded;
     options.seed = 5;
     FixtureRun run;
@@ -178,9 +180,10 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "2 tap frame topbar_back_btn.png\n"
         "3 expect popup 32\n"
         "4 expect scene 2\n"
-        "5 kingdom\n";
+        "5 kingdom\n"
+        "6 tap spot 3\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 5u);
+    ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -190,10 +193,13 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[3].kind, InputEvent::Kind::ExpectScene);
     EXPECT_EQ(events[3].value, 2);
     EXPECT_EQ(events[4].kind, InputEvent::Kind::Kingdom);
+    EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
+    EXPECT_EQ(events[5].value, 3);
 
     testsupport::LogCapture capture;
-    const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2", "1 expect popup",
-                         "1 expect thing 2", "1 expect scene x", "1 expect",       "1 kingdom 1"};
+    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
+                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect",
+                         "1 kingdom 1",    "1 tap spot",       "1 tap spot x",     "1 tap spot 1 2"};
     std::string wrong;
     for (const char* line : bad) wrong += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
@@ -238,4 +244,27 @@ TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
     EXPECT_TRUE(has("AndroidWrapper::MessageBoxToast"));
     EXPECT_TRUE(has("the game asked to finish"));
     EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";
+}
+
+TEST(InputScript, VillageLines) {
+    auto events = host::ParseInputScript("7 village\n7.5 village 3\n", "script.txt");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Village);
+    EXPECT_EQ(events[0].value, -1);  // the current village
+    EXPECT_EQ(events[1].value, 3);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 village x", "1 village -2", "1 village 2 3"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+// A village that the data does not have fails the step; the run ends with status 1.
+TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
+    const FixtureRun run = RunOnFixtures("5.2 village 99\n5.4 expect scene 0\n", false, testsupport::assetsDir(), 5.6);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("there is no village 99 to enter"));
+    EXPECT_TRUE(run.has("village: not entered"));
+    EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
 }

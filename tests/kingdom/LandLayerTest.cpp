@@ -221,13 +221,17 @@ TEST_F(LandLayerTest, MarksOfVillagesAndTheCastle) {
     l.showAllMarks();
     EXPECT_TRUE(l.IsCastleExclamationMarkVisible());
     EXPECT_EQ(l.GetAllLandVillagesWithActiveMarks(), std::vector<LandVillage*>{l.getLandVillage(1)});
+    // One mark on the castle, beside the castle's own parts.
+    const size_t withMark = l.mDecorsBuilt[1]->getChildrenCount();
     l.spawnCastleExclamationMark();
-    EXPECT_EQ(l.mDecorsBuilt[1]->getChildrenCount(), 1u);
+    EXPECT_EQ(l.mDecorsBuilt[1]->getChildrenCount(), withMark);
+    EXPECT_NE(l.mDecorsBuilt[1]->getChildByTag(LandLayer::EXCLAMATION_MARK_TAG), nullptr);
     l.hideAllMarks();
     EXPECT_FALSE(l.IsCastleExclamationMarkVisible());
     EXPECT_TRUE(l.GetAllLandVillagesWithActiveMarks().empty());
     l.removeCastleExclamationMark();
-    EXPECT_EQ(l.mDecorsBuilt[1]->getChildrenCount(), 0u);
+    EXPECT_EQ(l.mDecorsBuilt[1]->getChildrenCount(), withMark - 1);
+    EXPECT_EQ(l.mDecorsBuilt[1]->getChildByTag(LandLayer::EXCLAMATION_MARK_TAG), nullptr);
     EXPECT_TRUE(l.IsCastleBuilt());
 }
 
@@ -391,8 +395,8 @@ TEST_F(LandLayerTest, FinishedVillagesKeepTheirBonusTimersRunning) {
     states({{4, 8}});
     enter();
     const uint32_t spot1 = LandLayer::GetVillageParameter(1, 1);
-    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageBonusDrop, spot1)), 3600.f);
-    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageTaxes, spot1)), 3600.f);
+    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageBonusDrop, spot1)), 20.f);
+    EXPECT_FLOAT_EQ(time.manager->getSecondsLeft(makeTimeEventTag(kTimeEventVillageTaxes, spot1)), 20.f);
     const uint32_t spot4 = LandLayer::GetVillageParameter(1, 4);
     EXPECT_FALSE(time.manager->wasEventScheduled(makeTimeEventTag(kTimeEventVillageBonusDrop, spot4)));
     EXPECT_FALSE(time.manager->wasEventScheduled(makeTimeEventTag(kTimeEventVillageTaxes, spot4)));

@@ -232,25 +232,9 @@ TEST_F(ExperienceConversionTest, ATestSceneIsNoVillageSoALevelSavesNothing) {
     EXPECT_EQ(log.count(kSaveLine), 0u);
 }
 
-/// A village scene whose edit mode the test sets.
-class EditableVillage : public VillageScene {
-public:
-    static EditableVillage* create(VillageDefinition* village) {
-        auto* scene = new EditableVillage();
-        scene->mpVillageDefinition = village;
-        if (!scene->initWithVillage(village->GetVillageID())) {
-            delete scene;
-            return nullptr;
-        }
-        scene->AddTopBar(kTopBarModeVillage, village);
-        scene->autorelease();
-        return scene;
-    }
-    using VillageScene::miEditMode;
-};
 
 TEST_F(ExperienceConversionTest, AVillageSavesOnceOutsideTheFinishModeAndHoldsInEditMode) {
-    EditableVillage* village = EditableVillage::create(mpVillage.get());
+    VillageScene* village = VillageScene::create(mpVillage.get(), false, kSceneTypeMainMenu, nullptr);
     ASSERT_NE(village, nullptr);
     mFixture->harness().runScene(village);
     mFixture->harness().runFor(0.5f);
@@ -259,11 +243,11 @@ TEST_F(ExperienceConversionTest, AVillageSavesOnceOutsideTheFinishModeAndHoldsIn
     bar->unscheduleUpdate();
 
     AtLevel(3, 600);
-    village->miEditMode = 1;
+    village->SetMode(kVillageSceneModeBuild);
     bar->update(kFrame);
     EXPECT_EQ(player().ExpPool, 600u) << "nothing converts in build mode";
     EXPECT_TRUE(bar->IsConverting());
-    village->miEditMode = 0;
+    village->SetMode(kVillageSceneModeNormal);
 
     testsupport::LogCapture log;
     AtLevel(1, 50);

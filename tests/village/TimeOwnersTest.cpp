@@ -5,6 +5,8 @@
 #include "core/TimeTestSupport.h"
 #include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
+#include "tests/village/VillageSceneSupport.h"
+#include "village/MapSlotDefinition.h"
 #include "village/VillageScene.h"
 
 namespace {
@@ -13,6 +15,7 @@ class VillageTimeOwners : public ::testing::Test {
 protected:
     testsupport::EngineHarness harness;
     timetest::ManagedTime time;
+    villagetest::VillageWorld world;
 };
 
 TEST_F(VillageTimeOwners, VillageSceneMarksBonusesAndLeavesThemUntilCollected) {
@@ -24,7 +27,7 @@ TEST_F(VillageTimeOwners, VillageSceneMarksBonusesAndLeavesThemUntilCollected) {
     time.manager->scheduleDeltaTimeEvent(30, taxes, false);
     time.restart(100);  // they ran out while the game was closed
 
-    engine::RefPtr<VillageScene> scene = VillageScene::create(2);
+    engine::RefPtr<VillageScene> scene = world.Open(2);
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->GetBonusMarks(), (std::set<int32_t>{118}));
     EXPECT_TRUE(time.manager->isEventFinished(mill));
@@ -36,12 +39,19 @@ TEST_F(VillageTimeOwners, VillageSceneMarksBonusesAndLeavesThemUntilCollected) {
     scene.reset();
     harness.step(0.f);  // the autorelease pool lets it go
     EXPECT_FALSE(time.manager->hasCallback(first));
-    engine::RefPtr<VillageScene> again = VillageScene::create(2);
-    EXPECT_EQ(again->GetBonusMarks(), (std::set<int32_t>{118}));
+    // The buildings the first visit placed had their first bonus due at once: it has fallen due
+    // since, so their marks join the mill's.
+    engine::RefPtr<VillageScene> again = world.Open(2);
+    std::set<int32_t> marks{118};
+    for (const auto& [id, slot] : again->GetSlotsByID())
+        if (slot->HasBuilding()) marks.insert(slot->GetCurrentEntityID());
+    EXPECT_GT(marks.size(), 1u);
+    EXPECT_EQ(again->GetBonusMarks(), marks);
 
     time.manager->scheduleDeltaTimeEvent(10, VillageScene::GetBuildingBonusTag(120, 2), false);
     time.advance(10);
-    EXPECT_EQ(again->GetBonusMarks(), (std::set<int32_t>{118, 120}));
+    marks.insert(120);
+    EXPECT_EQ(again->GetBonusMarks(), marks);
 }
 
 }  // namespace

@@ -1,0 +1,459 @@
+// The kingdom map's touches and clicks, its bus events, and leaving the kingdom.
+
+#include <cmath>
+
+#include "challenges/ChallengeManager.h"
+#include "core/actions/PlaySoundAction.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/scene/SRScene.h"
+#include "core/time/TimeManager.h"
+#include "core/transitions/TransitionDeferredLoad.h"
+#include "data/Config.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "kingdom/LandBarrier.h"
+#include "kingdom/LandLayer.h"
+#include "kingdom/LandSpot.h"
+#include "kingdom/LandSpotDefinition.h"
+#include "kingdom/LandVillage.h"
+#include "menus/TopBar.h"
+#include "notifications/NotificationBar.h"
+#include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
+#include "ui/EntityBubble.h"
+#include "ui/SRScale9Node.h"
+#include "ui/popups/ConfirmationPopup.h"
+#include "ui/popups/MessagePopup.h"
+#include "village/BonusDrop.h"
+#include "village/EntityGraphicalRepresentation.h"
+#include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
+
+namespace {
+
+constexpr int kLongPressActionTag = 0x4C50;  // "LP"
+// A long press this close under the screen's top shows its bubble below the finger.
+constexpr float kBubbleNearTop = 150.f;
+constexpr float kVillageZoom = 5.f;
+
+bool IsFinished(int state) { return state == kLandSpotStateFinishedLastStart || state == kLandSpotStateFinished; }
+
+template <typename Map>
+auto* FindIn(const Map& items, int key) {
+    auto it = items.find(key);
+    return it == items.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+engine::Rect LandLayer::MapRectOf(const engine::Node* node) const {
+    if (!node || !mpMapNode) return {};
+    const engine::Size size = node->getContentSize();
+    if (size.width > 0.f && size.height > 0.f) {
+        if (node->getParent() == mpMapNode) return node->getBoundingBox();
+    }
+    // Villages and spots carry their picture as a child: its box is what the player sees.
+    engine::Rect box{0.f, 0.f, size.width, size.height};
+    if (size.width <= 0.f || size.height <= 0.f) {
+        if (node->getChildren().empty()) return {};
+        box = node->getChildren().front()->getBoundingBox();
+    }
+    const engine::Vec2 low = mpMapNode->convertToNodeSpace(node->convertToWorldSpace({box.getMinX(), box.getMinY()}));
+    const engine::Vec2 high = mpMapNode->convertToNodeSpace(node->convertToWorldSpace({box.getMaxX(), box.getMaxY()}));
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y)};
+}
+
+engine::Node* LandLayer::HitTest(const engine::Vec2& point) const {
+    auto opaqueHit = [&](const engine::Node* node) {
+        return node && node->getOpacity() == 255 && node->isVisible() && MapRectOf(node).containsPoint(point);
+    };
+    if (meMode != 0) return nullptr;  // build mode's markers are answered with the castle's parts
+    for (const auto& [spot, barrier] : mBarriers)
+        if (opaqueHit(barrier)) return barrier;
+    for (EntityGraphicalRepresentation* part : mCastleParts) {
+        if (part && MapRectOf(part).containsPoint(point)) return static_cast<engine::Node*>(MainCastle());
+    }
+    for (const auto& [spot, village] : mVillages)
+        if (opaqueHit(village)) return village;
+    for (const auto& [spot, node] : mSpots)
+        if (opaqueHit(node)) return node;
+    return nullptr;
+}
+
+void LandLayer::setInputEnabled(bool enabled) {
+    if (enabled == mbInputEnabled) return;
+    if (!enabled) onTouchCancelled(nullptr, nullptr);
+    mbInputEnabled = enabled;
+}
+
+bool LandLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    if (!mbInputEnabled || !touch) return false;
+    stopActionByTag(kLongPressActionTag);
+    auto* longPress =
+        engine::Sequence::create(engine::DelayTime::create(kLongPressSeconds),
+                                 engine::CallFunc::create([this, touch, event] { onTouchLong(touch, event); }));
+    longPress->setTag(kLongPressActionTag);
+    runAction(longPress);
+    mpLongPressAction = longPress;
+    mTouchStart = mpMapNode ? mpMapNode->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    mpTouchedObject = HitTest(mTouchStart);
+    return true;
+}
+
+void LandLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!mbInputEnabled || !touch || !mpLongPressAction) return;
+    if (touch->getStartLocation().distance(touch->getLocation()) > kLongPressSlop) {
+        stopActionByTag(kLongPressActionTag);
+        mpLongPressAction = nullptr;
+    }
+}
+
+void LandLayer::onTouchLong(engine::Touch*, engine::Event*) {
+    if (!mbInputEnabled) return;
+    if (mpBubble) {
+        mpBubble->fadeOutAndCleanup(true);
+        mpBubble = nullptr;
+    }
+    mpLongPressAction = nullptr;
+    if (auto* village = dynamic_cast<LandVillage*>(mpTouchedObject)) {
+        onVillageLongPressed(village);
+    } else if (mpTouchedObject && mpTouchedObject == static_cast<engine::Node*>(MainCastle())) {
+        onCastleClicked();
+    }
+    mpTouchedObject = nullptr;
+}
+
+void LandLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!mbInputEnabled) return;
+    if (mpBubble) {
+        mpBubble->fadeOutAndCleanup(true);
+        mpBubble = nullptr;
+    }
+    const engine::Vec2 end = touch && mpMapNode ? mpMapNode->convertToNodeSpace(touch->getLocation()) : mTouchStart;
+    engine::Node* touched = mpTouchedObject;
+    mpTouchedObject = nullptr;
+    stopActionByTag(kLongPressActionTag);
+    mpLongPressAction = nullptr;
+    if (meMode != 0) return;
+    if (!touched) {
+        onOtherClicked();
+    } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
+        onBarrierClicked(barrier);
+    } else if (auto* village = dynamic_cast<LandVillage*>(touched)) {
+        if (!mbArrivalInProgress) onVillageClicked(village);
+    } else if (auto* spot = dynamic_cast<LandSpot*>(touched)) {
+        onSpotClicked(spot);
+    } else if (touched == static_cast<engine::Node*>(MainCastle())) {
+        for (EntityGraphicalRepresentation* part : mCastleParts) {
+            if (part && MapRectOf(part).containsPoint(end)) {
+                onCastleClicked();
+                break;
+            }
+        }
+    }
+}
+
+void LandLayer::onTouchCancelled(engine::Touch*, engine::Event*) {
+    if (!mbInputEnabled) return;
+    if (mpBubble) {
+        mpBubble->fadeOutAndCleanup(true);
+        mpBubble = nullptr;
+    }
+    stopActionByTag(kLongPressActionTag);
+    mpLongPressAction = nullptr;
+    mpTouchedObject = nullptr;
+}
+
+void LandLayer::onOtherClicked() {
+    hideNotification();
+    showKingdomName();
+}
+
+void LandLayer::onBarrierClicked(LandBarrier* barrier) {
+    if (!barrier || !mpLandSave || !mpScene) return;
+    const int spot = barrier->id;
+    if (mpLandSave->getSpotState(spot) != kLandSpotStateActive) return;
+    const Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
+    if (!definition) return;
+    if (!definition->mbBarrierPassable) {
+        mpScene->TryToAddPopup(kSRPopupTypeBarrier, new MessagePopupData(nullptr), true);
+        return;
+    }
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    const int price = definition->miBarrierPrice;
+    auto confirm = [this, spot, price] {
+        // The popup's buttons stay live while it hides: a second tap must not pay again.
+        if (!mpLandSave || mpLandSave->getSpotState(spot) != kLandSpotStateActive) return;
+        Profile* profile = Profile::GetInstance();
+        if (!profile) return;
+        if (profile->GetCurrencyValue(kCurrencyRunes) < price) {
+            mpScene->ShowPopupForMoreCurrency(kCurrencyRunes, "pass barrier popup");
+            return;
+        }
+        profile->IncreaseRunesBy(-price, "pass barrier popup");
+        if (TopBar* bar = TopBar::spInstance) bar->UpdateParts(32, true);
+        mpScene->TryToDestroyPopup(kSRPopupTypePassBarrierConfirmation);
+        finishSpot(spot);
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        store->startTransaction();
+        Save();
+        profile->SaveProfile();
+        store->finishTransaction();
+        refreshLandVisuals(true);
+    };
+    auto cancel = [this] { mpScene->TryToDestroyPopup(kSRPopupTypePassBarrierConfirmation); };
+    mpScene->TryToAddPopup(
+        kSRPopupTypePassBarrierConfirmation,
+        new PassBarrierConfirmationPopupData(texts ? texts->GetValue("pass_barrier_h") : "",
+                                             texts ? texts->GetValue("pass_barrier_t") : "", price, confirm, cancel),
+        true);
+}
+
+void LandLayer::onSpotClicked(LandSpot* spot) {
+    if (!spot || !mpLandSave) return;
+    const int state = mpLandSave->getSpotState(spot->id);
+    if (state == kLandSpotStateTravelling) {
+        onCaravanClicked(mpCaravan);
+        return;
+    }
+    if (state != kLandSpotStateOpen) return;
+    if (getSpotStateCount(kLandSpotStateTravelling) + getSpotStateCount(kLandSpotStateArrived) +
+            getSpotStateCount(kLandSpotStateActive) >
+        0)
+        return;
+    if (hasAllRequiredPuzzlesUnlocked(spot->id)) {
+        startTravellingToSpot(spot->id);
+    } else {
+        spawnUnlockedPuzzlesDialog(spot->id);
+    }
+}
+
+void LandLayer::removeUnlockedPuzzlesDialog() {
+    engine::Node* dialog = mpUnlockedTilesDialog;
+    if (!dialog) return;
+    mpUnlockedTilesDialog = nullptr;
+    dialog->stopAllActions();
+    dialog->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.5f), engine::Hide::create(),
+                                               engine::RemoveSelf::create()));
+}
+
+void LandLayer::spawnUnlockedPuzzlesDialog(int spotId) {
+    const bool replacing = mpUnlockedTilesDialog != nullptr;
+    removeUnlockedPuzzlesDialog();
+    LandSpot* spot = FindIn(mSpots, spotId);
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    if (!spot || !spot->getParent() || !texts || !mpMapNode) return;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 top = spot->getParent()->convertToNodeSpace(
+        {director->getVisibleOrigin().x, director->getVisibleOrigin().y + director->getVisibleSize().height});
+    const bool nearTop = top.y - spot->getPositionY() < kBubbleNearTop;
+
+    auto* text = engine::Node::create();
+    float width = 0.f, height = 0.f;
+    const std::pair<std::string, engine::Color3B> parts[] = {
+        {texts->GetValue("village_locked_1"), {112, 91, 38}},
+        {std::to_string(getRequiredPuzzlesToUnlock(spotId)), {229, 112, 12}},
+        {texts->GetValue("village_locked_2"), {112, 91, 38}}};
+    for (const auto& [words, colour] : parts) {
+        engine::Label* label = texts->CreateLabel(words, static_cast<FontConfigType>(3));
+        if (!label) continue;
+        label->setColor(colour);
+        label->setAnchorPoint(0.f, 0.f);
+        label->setPosition(width, 0.f);
+        text->addChild(label);
+        width += label->getContentSize().width;
+        if (&words == &parts[1].first) height = label->getContentSize().height;
+    }
+    text->setContentSize({width, height});
+
+    const engine::Size backgroundSize{width + 25.f, height + 25.f};
+    SRScale9Node* background = SRScale9Node::create(
+        "bonustime_tooltip_01.png", "bonustime_tooltip_05.png", "bonustime_tooltip_03.png", "bonustime_tooltip_02.png",
+        "bonustime_tooltip_06.png", "bonustime_tooltip_04.png", backgroundSize);
+    auto* holder = engine::Node::create();
+    holder->setContentSize({backgroundSize.width, backgroundSize.height + 20.f});
+    holder->setAnchorPoint(0.f, 0.f);
+    holder->setPosition(0.f, 0.f);
+    if (background) {
+        background->setAnchorPoint(0.f, 0.f);
+        background->setPosition(0.f, nearTop ? 0.f : 20.f);
+        holder->addChild(background, 0);
+    }
+    if (engine::Sprite* pointer = engine::Sprite::createWithSpriteFrameName("bonustime_tooltip_07.png")) {
+        pointer->setFlippedY(nearTop);
+        pointer->setAnchorPoint(0.5f, 0.f);
+        const float pointerHeight = pointer->getContentSize().height;
+        pointer->setPosition(backgroundSize.width / 2.f,
+                             nearTop ? backgroundSize.height - (pointerHeight - 20.f) : 0.f);
+        holder->addChild(pointer, 1);
+    }
+    text->setAnchorPoint(0.5f, 0.5f);
+    text->setPosition(backgroundSize.width / 2.f, (nearTop ? 0.f : 20.f) + backgroundSize.height / 2.f);
+
+    auto* dialog = engine::Node::create();
+    dialog->setContentSize(holder->getContentSize());
+    dialog->addChild(holder, 0);
+    dialog->addChild(text, 1);
+    dialog->setAnchorPoint(0.5f, nearTop ? 1.f : 0.f);
+    dialog->setPosition(spot->getPositionX(), spot->getPositionY() + (nearTop ? -20.f : 30.f));
+    dialog->setScale(0.5f);
+    dialog->setVisible(false);
+    mpMapNode->addChild(dialog, 2147483647);
+    mpUnlockedTilesDialog = dialog;
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (replacing) steps.push_back(engine::DelayTime::create(0.1f));
+    steps.push_back(engine::Show::create());
+    steps.push_back(PlaySoundAction::create(static_cast<SoundName>(121), false, 0.f, 1.f));
+    steps.push_back(engine::ScaleTo::create(0.1f, 1.05f));
+    steps.push_back(engine::ScaleTo::create(0.1f, 1.f));
+    steps.push_back(engine::DelayTime::create(2.f));
+    steps.push_back(engine::CallFunc::create([this] { removeUnlockedPuzzlesDialog(); }));
+    dialog->runAction(engine::Sequence::create(steps));
+}
+
+void LandLayer::onVillageClicked(LandVillage* village) {
+    if (!village || !mpLandSave) return;
+    const int spot = village->id;
+    const int state = mpLandSave->getSpotState(spot);
+    if (IsFinished(state) && village->HasExclamationMark()) {
+        spawnBonusDrop(spot);
+        unscheduleBonusDrop(spot);
+        village->RemoveMarks();
+        const Config* config = Config::GetInstance();
+        const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
+        const VillageDefinition* villageDefinition =
+            definition && config ? config->GetVillageDefinition(definition->miVillageID) : nullptr;
+        if (definition && mbQuestionMarksAllowed) {
+            ChallengeManager* challenges = ChallengeManager::GetInstance();
+            if (!challenges || challenges->GetActiveChallenges(2, definition->miVillageID).empty())
+                village->SpawnQuestionMark();
+        }
+        if (villageDefinition && villageDefinition->miTaxTime > 0) scheduleBonusDrop(spot, true);
+        ArrowCheck();
+        Save();
+        return;
+    }
+    if (state == kLandSpotStateActive || IsFinished(state)) enterVillage(village);
+}
+
+void LandLayer::onVillageLongPressed(LandVillage* village) {
+    TimeManager* time = TimeManager::getInstance();
+    const Config* config = Config::GetInstance();
+    if (!village || !time || !config || !mpMapNode) return;
+    const float left =
+        time->getSecondsLeft(makeTimeEventTag(kTimeEventVillageBonusDrop, GetVillageParameter(LandID(), village->id)));
+    if (left < 0.f) return;
+    const LandSpotDefinition* definition = config->GetLandSpotDefinitionForSpot(village->id);
+    const VillageDefinition* villageDefinition =
+        definition ? config->GetVillageDefinition(definition->miVillageID) : nullptr;
+    if (!villageDefinition) return;
+    const float screenTop = engine::Director::getInstance()->getVisibleSize().height;
+    const float topInMap = mpMapNode->convertToNodeSpace({0.f, screenTop}).y;
+    const bool nearTop = topInMap - mTouchStart.y < kBubbleNearTop;
+    EntityBubble* bubble = EntityBubble::createForBonusDrop(villageDefinition->meTaxesCurrency,
+                                                            villageDefinition->miTaxesValue, left, nearTop);
+    if (!bubble) return;
+    bubble->setPosition(mTouchStart);
+    bubble->fadeIn();
+    mpMapNode->addChild(bubble, 2147483647);
+    mpBubble = bubble;
+}
+
+bool LandLayer::HandleEvent(const VRNEvent* event) {
+    if (!event) return false;
+    switch (event->GetType()) {
+        case kVRNEventVillageNameChanged:
+            refreshVillagesNamesLabels();
+            break;
+        case kVRNEventSkipCaravanObstacleRequest:
+            if (auto* price = event->GetDataAs<VRNEventData<int>>()) miSkipPrice = price->value;
+            mbSkipRequested = true;
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void LandLayer::RegisterEvents() {
+    for (VRNEventType type :
+         {kVRNEventVillageNameChanged, kVRNEventEnterCaravanBoardRequest, kVRNEventSkipCaravanObstacleRequest,
+          kVRNEventNotificationHidden, kVRNEventPopupDestroyed, kVRNEventCastleBoughtInstant, kVRNEventBuildingPainted,
+          kVRNEventEnterLastActiveVillageOnRoyalQuests})
+        registerListener(this, type);
+}
+
+void LandLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (!mpLandSave || mpLandSave->getBonusDrops().empty()) return;
+    const std::set<BonusDropData*> records = mpLandSave->getBonusDrops();
+    for (BonusDropData* record : records) {
+        // The node frees the record from now on, also when it cannot be made.
+        mpLandSave->releaseBonusDrop(record);
+        BonusDrop* drop = BonusDrop::create(nullptr, record, true);
+        if (!drop) {
+            mpLandSave->removeBonusDrop(record);
+            continue;
+        }
+        drop->mOnKilled = [this](BonusDrop* collected) { onBonusDropCollected(collected); };
+        drop->setAnchorPoint(0.5f, 0.f);
+        drop->setPosition(record->mMapPosition);
+        mpBonusDropsLayer->addChild(drop);
+        drop->SetState(kBonusDropStateBouncing);
+    }
+    if (VRNEventManager* bus = VRNEventManager::Manager())
+        bus->SendEvent(
+            new VRNEvent("VRNEventType::kVRNEventBonusesSpawnedFromVillage", kVRNEventBonusesSpawnedFromVillage));
+}
+
+void LandLayer::changeScene(const std::function<engine::Scene*()>& factory) {
+    if (mbLeaving) return;
+    if (mpScene) mpScene->SetCanShowNotifications(false);
+    if (mbInputEnabled) {
+        onTouchCancelled(nullptr, nullptr);
+        mbInputEnabled = false;
+    }
+    mbLeaving = true;
+    collectAllBonusDrops([this, factory] {
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        store->startTransaction();
+        if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
+        Save();
+        store->finishTransaction();
+        if (!factory) return;
+        if (engine::Scene* next = factory()) engine::Director::getInstance()->replaceScene(next);
+    });
+}
+
+void LandLayer::enterVillage(LandVillage* village) { enterVillage(village, {}); }
+
+void LandLayer::enterVillage(LandVillage* village, std::vector<VRNEvent*> events) {
+    const Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition =
+        village && config ? config->GetLandSpotDefinitionForSpot(village->id) : nullptr;
+    VillageDefinition* villageDefinition = definition ? config->GetVillageDefinition(definition->miVillageID) : nullptr;
+    if (!villageDefinition) {
+        for (VRNEvent* event : events) delete event;
+        return;
+    }
+    const engine::Vec2 point =
+        mpMapNode ? mpMapNode->convertToWorldSpace(village->getPosition()) : village->getPosition();
+    // The village scene takes no queued events yet: they are freed unsent.
+    for (VRNEvent* event : events) delete event;
+    changeScene([villageDefinition, point]() -> engine::Scene* {
+        return TransitionCloudsZoomIn::create(
+            [villageDefinition, point]() -> engine::Node* {
+                engine::log("LandLayer", engine::LogLevel::Info, "%f %f", point.x, point.y);
+                villageDefinition->PreprocessEntities();
+                return VillageScene::create(villageDefinition, true, kSceneTypeKingdom, nullptr);
+            },
+            point, kVillageZoom);
+    });
+}

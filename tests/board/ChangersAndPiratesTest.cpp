@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardTestSupport.h"
+#include "board/NavigablePuzzleComponent.h"
+#include "board/PuzzleFactory.h"
+#include "core/audio/AudioManager.h"
+#include "core/events/VRNEventDisplayDialog.h"
+#include "core/events/VRNEventManager.h"
+#include "data/DialogDefinition.h"
+#include "engine/render/Texture2D.h"
+#include "harness/Screenshot.h"
+#include "modes/SeaBoard.h"
+#include "profile/Profile.h"
+#include "ui/WidgetTestSupport.h"
+
+namespace {
+
+using boardtest::SampleWorld;
+
+// A board of one mode with plain tiles (water on the sea), a recording audio manager and a count
+// of the "Map destroyed" and obstacle-fired events.
+class Changers : public ::testing::Test {
+protected:
+    ~Changers() override {
+        TearDownWorld();
+        if (mbOwnProfile) Profile::Cleanup();
+    }
+    // Lets a test build a second board after the first.
+    void TearDownWorld() {
+        for (VRNEventListenerFunctional* listener : mvListeners) delete listener;
+        mvListeners.clear();
+        mvEvents.clear();
+        mvPlayed.clear();
+        mpWorld.reset();
+        AudioManager::Cleanup();
+    }
+    void Build(BoardMode mode) {
+        AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
+        if (!Profile::GetInstance()) {
+            Profile::Create();
+            mbOwnProfile = true;
+        }
+        mpWorld = std::make_unique<SampleWorld>();
+        // The sea preset names the ship with its water connections and the pirates with their power.
+        auto* sea = mpWorld->Ruleset()->GetBoardPresetForBoardMode(kBoardModeSea);
+        PuzzleInfo* ship = boardtest::Entry(38, 0.f);
+        ship->msGroupConnections = {140, 141};
+        sea->insert(ship);
+        for (PUZZLE_ID id : {251, 252, 253}) {
+            PuzzleInfo* pirate = boardtest::Entry(id, 0.f);
+            pirate->mfJumpProbability = static_cast<float>(id - 249);
+            sea->insert(pirate);
+        }
+        mpScene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, mpWorld->Ruleset(), -1);
+        boardtest::RunBoardScene(*mpWorld, mpScene);
+        mpBoard = mpScene->GetBoard();
+        mpBoard->StartFillBoard();
+        PUZZLE_ID first = mode == kBoardModeMine ? 6 : (mode == kBoardModeSea ? 23 : 1);
+        int kinds = mode == kBoardModeSea ? 1 : 5;
+        for (int c = 0; c < mpBoard->GetColumnsCount(); ++c)
+            for (int r = 0; r < mpBoard->GetRowsCount(); ++r)
+                mpBoard->GetPuzzle(c, r)->ChangeType(first + (c + 2 * r) % kinds);
+        mpBoard->setPosition(engine::Vec2(0.f, 0.f));
+        mpBoard->setScale(1.f);
+        for (VRNEventType type : {kVRNEventAchievementEventObstacleActivated, kVRNEventMapDestroyed}) {
+            auto* listener = new VRNEventListenerFunctional([this](VRNEventListenerFunctional*, const VRNEvent* event) {
+                mvEvents.push_back(event->GetType());
+                return false;
+            });
+            registerListener(listener, type);
+            mvListeners.push_back(listener);
+        }
+    }
+    Puzzle* Put(PUZZLE_ID id, int column, int row) {
+        Puzzle* tile = mpBoard->GetPuzzle(column, row);
+        tile->ChangeType(id);
+        mpBoard->AddNewPuzzle(tile, column, row);
+        // A spawned pirate starts with its power; a changed tile starts without.
+        tile->InitializePower();
+        return tile;
+    }
+    static Puzzle* Arm(Puzzle* tile) {
+        tile->SetIsActive(true);
+        tile->SetCounter(1);
+        return tile;
+    }
+    bool Listed(Puzzle* tile) const {
+        auto& obstacles = mpBoard->GetActiveObstacles();
+        return std::count(obstacles.begin(), obstacles.end(), tile) > 0;
+    }
+    size_t Sent(VRNEventType type) const {
+        return static_cast<size_t>(std::count(mvEvents.begin(), mvEvents.end(), type));
+    }
+    size_t Played(int sound) const { return boardtest::CountPlayed(mvPlayed, sound); }
+    void Run(float seconds) { mpWorld->Harness().runFor(seconds); }
+    std::vector<std::pair<int, int>> Cells(const std::vector<Puzzle*>& path) const {
+        std::vector<std::pair<int, int>> cells;
+        for (Puzzle* tile : path) cells.emplace_back(tile->GetColumn(), tile->GetRow());
+        return cells;
+    }
+
+    std::unique_ptr<SampleWorld> mpWorld;
+    BoardScene* mpScene = nullptr;
+    Board* mpBoard = nullptr;
+    bool mbOwnProfile = false;
+    std::vector<std::string> mvPlayed;
+    std::vector<VRNEventType> mvEvents;
+    std::vector<VRNEventListenerFunctional*> mvListeners;
+};
+
+engine::Color4B Fill(const char* frame) { return engine::Texture2D::placeholderFillColor(frame); }
+
+// ---- path and direction -------------------------------------------------------------------------
+
+TEST(PirateDirection, EveryNeighbourAndTheSamePoint) {
+    struct Case {
+        float dx, dy;
+        Direction expected;
+    } cases[] = {
+        {1, 1, kDirectionUpRight}, {1, -1, kDirectionDownRight}, {1, 0, kDirectionRight},
+        {-1, 1, kDirectionUpLeft}, {-1, -1, kDirectionDownLeft}, {-1, 0, kDirectionLeft},
+        {0, 1, kDirectionUp},      {0, -1, kDirectionDown},      {0, 0, kDirectionUpLeft},
+    };
+    engine::Vec2 from(200.f, 300.f);
+    for (const Case& c : cases)
+        EXPECT_EQ(Board::CalculateDirection(from, from + engine::Vec2(c.dx * 100.f, c.dy * 100.f)), c.expected)
+            << c.dx << "," << c.dy;
+}
+
+// The same search over a grid of open and blocked cells: the cost so far plus the estimate picks the
+// next cell, the earliest opened on ties, neighbours in direction order.
+std::vector<std::pair<int, int>> ReferencePath(const std::vector<std::string>& rows, std::pair<int, int> from,
+                                               std::pair<int, int> to) {
+    int height = static_cast<int>(rows.size());
+    int width = static_cast<int>(rows[0].size());
+    auto open = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < width && r < height && rows[height - 1 - r][c] == '.';
+    };
+    const int around[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
+    auto estimate = [&](int c, int r) { return (std::abs(c - to.first) + std::abs(r - to.second)) * 10; };
+    std::vector<int> cost(width * height, 0), guess(width * height, 0), parent(width * height, -1);
+    std::vector<int> openList{from.first * height + from.second}, closedList;
+    guess[openList[0]] = estimate(from.first, from.second);
+    int closest = -1;
+    while (!openList.empty()) {
+        size_t best = 0;
+        for (size_t i = 1; i < openList.size(); ++i)
+            if (cost[openList[i]] + guess[openList[i]] < cost[openList[best]] + guess[openList[best]]) best = i;
+        int cell = openList[best];
+        int c = cell / height, r = cell % height;
+        for (const auto& step : around) {
+            int nc = c + step[0], nr = r + step[1];
+            int next = nc * height + nr;
+            bool target = std::make_pair(nc, nr) == to;
+            if (!(open(nc, nr) || (target && nc >= 0 && nr >= 0 && nc < width && nr < height))) continue;
+            if (std::count(closedList.begin(), closedList.end(), next)) continue;
+            bool fresh = !std::count(openList.begin(), openList.end(), next);
+            int sum = cost[cell] + (step[0] && step[1] ? 15 : 10);
+            if (fresh || parent[next] < 0 || sum < cost[next]) {
+                parent[next] = cell;
+                cost[next] = sum;
+                guess[next] = estimate(nc, nr);
+            }
+            if (fresh) openList.push_back(next);
+        }
+        closedList.push_back(cell);
+        if (closest < 0 || guess[cell] < guess[closest]) closest = cell;
+        openList.erase(openList.begin() + static_cast<long>(best));
+        if (std::make_pair(c, r) == to) break;
+    }
+    std::vector<std::pair<int, int>> path;
+    int start = from.first * height + from.second;
+    for (int cell = closest; cell >= 0; cell = cell == start ? -1 : parent[cell])
+        path.emplace_back(cell / height, cell % height);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+TEST_F(Changers, ThePathSearchMatchesAPlainGridSearchAndEndsBesideAnUnreachableShip) {
+    // Rows from the top (row 5) down; '#' is a whirl, '.' water; the ship is at S and the pirate at P.
+    const std::vector<std::vector<std::string>> layouts = {
+        {"......", "......", "......", "......", "......", "S...P."},
+        {"....P.", "..#...", "..#...", "..#...", "......", "S....."},
+        {"P.....", ".####.", "......", ".#.##.", ".#....", "S#...."},
+        {"......", "..P...", "......", "##....", ".#....", "S#...."},  // the ship is walled in
+    };
+    for (size_t l = 0; l < layouts.size(); ++l) {
+        Build(kBoardModeSea);
+        const auto& rows = layouts[l];
+        std::pair<int, int> ship, pirate;
+        std::vector<std::string> grid = rows;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) {
+                char mark = rows[5 - r][c];
+                if (mark == '#') Put(247, c, r);
+                if (mark == 'S') ship = {c, r};
+                if (mark == 'P') pirate = {c, r};
+                if (mark != '#') grid[5 - r][c] = '.';
+            }
+        Puzzle* shipTile = Put(38, ship.first, ship.second);
+        Puzzle* pirateTile = Put(251, pirate.first, pirate.second);
+        std::vector<Puzzle*> path = mpBoard->GetShortestPathFromPuzzleToPuzzle(pirateTile, shipTile);
+        auto expected = ReferencePath(grid, pirate, ship);
+        EXPECT_EQ(Cells(path), expected) << "layout " << l;
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.front(), pirateTile);
+        if (l == 3) {
+            EXPECT_NE(path.back(), shipTile);
+            // The closest water the pirate can reach: two cells from the ship.
+            EXPECT_EQ(std::abs(path.back()->GetColumn() - ship.first) + std::abs(path.back()->GetRow() - ship.second),
+                      2);
+        } else {
+            EXPECT_EQ(path.back(), shipTile);
+        }
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r) EXPECT_EQ(mpBoard->GetPuzzle(c, r)->mpPathParent, nullptr) << "fields cleared";
+        TearDownWorld();
+    }
+}
+
+TEST_F(Changers, StepCostsAreTenStraightAndFifteenDiagonal) {
+    Build(kBoardModeSea);
+    Puzzle* centre = mpBoard->GetPuzzle(2, 2);
+    EXPECT_EQ(Board::GetAStarCostBetweenPuzzles(centre, mpBoard->GetPuzzle(3, 2)), 10);
+    EXPECT_EQ(Board::GetAStarCostBetweenPuzzles(centre, mpBoard->GetPuzzle(2, 1)), 10);
+    EXPECT_EQ(Board::GetAStarCostBetweenPuzzles(centre, mpBoard->GetPuzzle(3, 3)), 15);
+    EXPECT_EQ(Board::GetAStarCostBetweenPuzzles(centre, mpBoard->GetPuzzle(1, 1)), 15);
+}
+
+// ---- the pirate's move and shot -------------------------------------------------------------------
+
+TEST_F(Changers, APirateOfPowerTwoSailsTwoCellsLeavingNewTilesAndTurningTowardItsSteps) {
+    Build(kBoardModeSea);
+    Puzzle* ship = Put(38, 0, 0);
+    Puzzle* pirate = Put(251, 4, 0);
+    ASSERT_EQ(pirate->GetPower(), 2);
+    Puzzle* first = mpBoard->GetPuzzle(3, 0);
+    first->retain();  // to see it go
+    std::set<int> sounds;
+    float t = mpBoard->MovePirate(pirate, ship, sounds);
+    EXPECT_FLOAT_EQ(t, 1.f);
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 0), pirate);
+    Puzzle* leftFirst = mpBoard->GetPuzzle(4, 0);
+    Puzzle* leftSecond = mpBoard->GetPuzzle(3, 0);
+    ASSERT_TRUE(leftFirst && leftSecond);
+    EXPECT_NE(leftSecond, first);
+    EXPECT_FALSE(Listed(first));
+    EXPECT_EQ(sounds.size(), 1u);
+    Run(0.25f);
+    EXPECT_TRUE(leftFirst->isVisible());
+    EXPECT_FALSE(leftSecond->isVisible()) << "shown as the pirate leaves the second cell";
+    EXPECT_EQ(pirate->GetDirectionComponent()->GetCurrentDirection(), kDirectionLeft);
+    Run(0.5f);
+    EXPECT_TRUE(leftSecond->isVisible());
+    Run(0.4f);
+    EXPECT_EQ(pirate->getPosition(), mpBoard->GetPositionForPuzzle(2, 0));
+    EXPECT_EQ(first->getParent(), nullptr) << "the cell the pirate took is gone";
+    first->release();
+}
+
+TEST_F(Changers, APirateBesideTheShipShootsAtOnceAndTakesNoMoreThanThePlayerHas) {
+    struct Case {
+        int gold, expected;
+    } cases[] = {{100, 70}, {12, 0}, {0, 0}, {-5, -5}};
+    for (const Case& c : cases) {
+        Build(kBoardModeSea);
+        Puzzle* ship = Put(38, 0, 0);
+        Puzzle* pirate = Put(252, 1, 1);
+        Profile::GetInstance()->Gold = c.gold;
+        std::set<int> sounds;
+        EXPECT_FLOAT_EQ(mpBoard->MovePirate(pirate, ship, sounds), 0.5f);
+        EXPECT_EQ(mpBoard->GetPuzzle(1, 1), pirate) << "it does not move";
+        Run(0.2f);
+        EXPECT_EQ(Profile::GetInstance()->Gold, c.expected) << "from " << c.gold;
+        EXPECT_EQ(Played(169), 1u);
+        EXPECT_EQ(Played(170), 1u);
+        TearDownWorld();
+    }
+}
+
+TEST_F(Changers, APirateReachingTheShipWithinItsPowerStopsBesideItAndShoots) {
+    Build(kBoardModeSea);
+    Puzzle* ship = Put(38, 0, 0);
+    Puzzle* pirate = Put(252, 3, 0);  // power 3: two cells to the ship's side
+    Profile::GetInstance()->Gold = 100;
+    std::set<int> sounds;
+    EXPECT_FLOAT_EQ(mpBoard->MovePirate(pirate, ship, sounds), 1.5f);
+    EXPECT_EQ(mpBoard->GetPuzzle(1, 0), pirate);
+    Run(0.9f);
+    EXPECT_EQ(Profile::GetInstance()->Gold, 100) << "no shot before the moves end";
+    Run(0.3f);
+    EXPECT_EQ(Profile::GetInstance()->Gold, 70);
+}
+
+TEST_F(Changers, APirateStopsWhereItIsWhenNoTileCanBeDrawn) {
+    Build(kBoardModeSea);
+    Puzzle* ship = Put(38, 0, 0);
+    Puzzle* pirate = Put(251, 4, 0);
+    mpBoard->GetFactory()->ClearPool();
+    for (const auto& entry : mpBoard->GetFactory()->GetPuzzleDefinitions()) {
+        entry.second->SetCurrentProbability(0.f);
+        for (int season = 1; season <= 4; ++season) entry.second->SetSeasonProbability(season, 0.f);
+    }
+    std::set<int> sounds;
+    EXPECT_FLOAT_EQ(mpBoard->MovePirate(pirate, ship, sounds), 0.f);
+    EXPECT_EQ(mpBoard->GetPuzzle(4, 0), pirate);
+    for (int c = 0; c < 6; ++c) EXPECT_NE(mpBoard->GetPuzzle(c, 0), nullptr) << "no cell left empty";
+}
+
+TEST_F(Changers, TheNearerPirateMovesFirstThroughTheChangerStep) {
+    Build(kBoardModeSea);
+    Put(38, 0, 0);
+    Puzzle* far = Arm(Put(251, 5, 0));
+    Puzzle* nearer = Arm(Put(251, 3, 0));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(1, 0), nearer);
+    // The farther one finds (1, 0) taken and stops short of it.
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 0) == far || mpBoard->GetPuzzle(3, 1) == far || mpBoard->GetPuzzle(2, 1) == far,
+              true);
+    Run(0.5f);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_UPDATING_OBSTACLES_CHANGERS) << "waits t + 0.1 s";
+    Run(1.2f);
+    EXPECT_NE(mpBoard->GetState(), BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+}
+
+TEST_F(Changers, PictureOfAPirateShot) {
+    Build(kBoardModeSea);
+    Puzzle* ship = Put(38, 0, 0);
+    Puzzle* pirate = Put(251, 3, 0);
+    std::set<int> sounds;
+    mpBoard->MovePirate(pirate, ship, sounds);  // sails to (1, 0), then shoots
+    Run(0.95f);
+    engine::Vec2 middle = (ship->GetTruePosition() + pirate->GetTruePosition()) * 0.5f;
+    auto before = testsupport::screenshotNode(mpBoard, 600, 600, "board_pirate_before_shot");
+    Run(0.38f);  // the fire ball at the middle of its flight
+    auto picture = testsupport::screenshotNode(mpBoard, 600, 600, "board_pirate_shot");
+    int x = static_cast<int>(middle.x);
+    int y = static_cast<int>(middle.y);
+    EXPECT_NE(picture->readPixel(x, y), before->readPixel(x, y)) << "the shot shows between ship and pirate";
+    EXPECT_EQ(pirate->GetDirectionComponent()->GetCurrentFilename(), "pirate_1_07.png") << "facing left";
+    EXPECT_EQ(picture->readPixel(1 * 100 + 70, 40), Fill("pirate_1_07.png"));
+}
+
+TEST_F(Changers, PictureOfLavaFlowingDown) {
+    Build(kBoardModeMine);
+    Puzzle* lava = Arm(Put(264, 2, 3));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 2), lava);
+    Puzzle* left = mpBoard->GetPuzzle(2, 3);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetPuzzleID(), 11);
+    Run(0.1f);
+    auto picture = testsupport::screenshotNode(mpBoard, 600, 600, "board_lava_flow");
+    // The lava, a fifth of the way down, covers the cell's lower part; the overlay shows above it.
+    EXPECT_EQ(picture->readPixel(2 * 100 + 50, 3 * 100 + 80), Fill("mine_puzzle_dirt_lava.png"));
+    Run(0.6f);
+    EXPECT_EQ(left->GetOverlay(), nullptr) << "the overlay fades and goes";
+}
+
+TEST_F(Changers, ThePirateTauntIsTheBossDefeatedOneOrOneOfFiveAndWaitsForTheFirstPirateTutorial) {
+    Build(kBoardModeSea);
+    std::vector<int> shown;
+    auto* listener = new VRNEventListenerFunctional([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        shown.push_back(static_cast<const DisplayDialogData*>(event->GetData())->mpDialog->GetID());
+        return false;
+    });
+    registerListener(listener, kVRNEventDisplayingDialogNotification);
+    mvListeners.push_back(listener);
+
+    Profile::GetInstance()->DefeatedPirateBoss = true;
+    mpBoard->ShowPirateDialog();
+    Profile::GetInstance()->DefeatedPirateBoss = false;
+    for (int i = 0; i < 20; ++i) mpBoard->ShowPirateDialog();
+    ASSERT_EQ(shown.size(), 21u);
+    EXPECT_EQ(shown[0], 215);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(shown[i] >= 210 && shown[i] <= 214) << shown[i];
+
+    // Until the first-pirate tutorial of the kind on the board has been played, no taunt.
+    shown.clear();
+    Put(251, 3, 3);
+    mpBoard->CheckForPirates();
+    EXPECT_TRUE(shown.empty());
+}
+
+// ---- the changers ------------------------------------------------------------------------------
+
+TEST_F(Changers, APlantEaterJumpsOntoAPlantLeavingAFillTile) {
+    Build(kBoardModeField);
+    Puzzle* eater = Arm(Put(35, 0, 0));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    Puzzle* fill = mpBoard->GetPuzzle(0, 0);
+    ASSERT_NE(fill, eater);
+    EXPECT_EQ(fill->GetPuzzleID(), 1);
+    EXPECT_TRUE(fill->mbBusy);
+    // It took the cell of a plant (kind 4 is the sample's one plant).
+    int c = eater->GetColumn(), r = eater->GetRow();
+    EXPECT_EQ(mpBoard->GetPuzzle(c, r), eater);
+    EXPECT_EQ((c + 2 * r) % 5, 3) << "a cell that held kind 4";
+    EXPECT_TRUE(eater->mbMoved);
+    EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+    Run(0.7f);
+    EXPECT_EQ(Played(61), 1u);
+    EXPECT_NE(mpBoard->GetState(), BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+}
+
+TEST_F(Changers, AGrowingPlantWithoutAPlantToTakeIsResetAndLeavesNoCopy) {
+    Build(kBoardModeField);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            if (mpBoard->GetPuzzle(c, r)->GetPuzzleID() == 4) mpBoard->GetPuzzle(c, r)->ChangeType(1);
+    Puzzle* plant = Arm(Put(246, 2, 2));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 2), plant);
+    EXPECT_EQ(mpBoard->GetAllPuzzlesByID(246).size(), 1u);
+    EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 0u);
+    EXPECT_NE(mpBoard->GetState(), BOARD_STATE_UPDATING_OBSTACLES_CHANGERS) << "nothing moved: no wait";
+}
+
+TEST_F(Changers, ASwallowerWithNothingToSwallowDissolvesIntoShallowWater) {
+    Build(kBoardModeSea);
+    Puzzle* swallower = Arm(Put(249, 3, 3));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_FALSE(Listed(swallower));
+    Run(0.5f);
+    Puzzle* water = mpBoard->GetPuzzle(3, 3);
+    ASSERT_NE(water, nullptr);
+    EXPECT_NE(water, swallower);
+    EXPECT_EQ(water->GetPuzzleID(), 23);
+    EXPECT_TRUE(water->isVisible());
+}
+
+TEST_F(Changers, AWhirlBesideTheShipCatchesItAndDeepWaterFillsItsCell) {
+    Build(kBoardModeSea);
+    Puzzle* ship = Put(38, 0, 0);
+    Puzzle* whirl = Arm(Put(247, 1, 1));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(0, 0), ship);
+    EXPECT_EQ(mpBoard->GetPuzzle(1, 1)->GetPuzzleID(), 28);
+    EXPECT_FALSE(Listed(whirl));
+    EXPECT_EQ(mpBoard->GetCaughtShip(), ship);
+    EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+}
+
+TEST_F(Changers, AWhirlDriftsOneStepTowardTheShipAndWaitsWhenTheStepIsBusy) {
+    Build(kBoardModeSea);
+    Put(38, 0, 0);
+    Puzzle* whirl = Arm(Put(247, 3, 0));
+    mpBoard->GetPuzzle(2, 0)->mbBusy = true;
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 0), whirl) << "the busy step makes it wait";
+
+    TearDownWorld();
+    Build(kBoardModeSea);
+    Put(38, 0, 0);
+    whirl = Arm(Put(247, 3, 0));
+    Puzzle* water = mpBoard->GetPuzzle(2, 0);
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 0), whirl);
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 0), water) << "the two exchange cells";
+}
+
+TEST_F(Changers, AWhirlBlockedDiagonallyByAWhirlTakesTheNearerStraightStep) {
+    Build(kBoardModeSea);
+    Put(38, 0, 1);
+    Put(247, 2, 2);  // the diagonal step of the whirl at (3, 3)
+    Puzzle* whirl = Arm(Put(247, 3, 3));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    // (2, 3) is nearer to (0, 1) than (3, 2).
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 3), whirl);
+}
+
+TEST_F(Changers, LavaInTheLowestRowLeavesTheBoardAndLavaAboveLavaOnlyBurns) {
+    Build(kBoardModeMine);
+    Puzzle* lower = Arm(Put(264, 2, 0));
+    lower->retain();  // to see it go
+    Puzzle* upper = Arm(Put(264, 4, 1));
+    Put(264, 4, 0);
+    Puzzle* side = mpBoard->GetPuzzle(5, 1);
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_FALSE(Listed(lower));
+    EXPECT_EQ(mpBoard->GetPuzzle(2, 0)->GetPuzzleID(), 11);
+    EXPECT_EQ(mpBoard->GetPuzzle(4, 1), upper) << "above lava it stays";
+    Run(1.f);
+    EXPECT_EQ(side->GetPuzzleID(), 37) << "but burns its sides";
+    EXPECT_EQ(lower->getParent(), nullptr);
+    lower->release();
+}
+
+TEST_F(Changers, LavaBesideAMapTurnsEveryMapAndChestIntoDirt) {
+    Build(kBoardModeMine);
+    Put(85, 3, 2);
+    Puzzle* chest = Put(103, 5, 5);
+    Arm(Put(264, 2, 2));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    EXPECT_EQ(Sent(kVRNEventMapDestroyed), 1u);
+    EXPECT_EQ(mpBoard->GetNumberOfMapsOnBoard(), 0);
+    Run(1.f);
+    EXPECT_EQ(chest->GetPuzzleID(), 11);
+}
+
+}  // namespace
