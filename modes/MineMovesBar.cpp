@@ -4,10 +4,12 @@
 #include <string>
 
 #include "board/GameRuleset.h"
+#include "core/helpers/MathHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionProgressTimer.h"
@@ -208,6 +210,82 @@ engine::Node* MineMovesBar::CreateTierMarker(engine::Sprite* icon, bool scaled, 
     }
     marker->addChild(icon, 1, kIconTag);
     return marker;
+}
+
+bool MineMovesBar::TryToChangeToNextTier() {
+    if (mbBusy || !CanChangeToNextTier() || mvTiles.empty()) return false;
+    const int n = miTierLength[miCurrentTier] / 10;
+    const float w = mvTiles.front()->getContentSize().width;
+    const float shift = static_cast<float>(n) * w;
+    auto ease = [](engine::ActionInterval* action) { return engine::EaseSineInOut::create(action); };
+
+    const size_t k = mvUpper.size();
+    if (static_cast<int>(k) < miUnlockedTiers - 1 && k < 3 && !mvUpper.empty()) {
+        const int s = (k == 0 ? 0 : mvTierStarts[k - 1]) + miTierLength[k] / 10;
+        if (s - static_cast<int>(mvTiles.size()) < n) {
+            const float x = mpTileRow->getPositionX() + mvTiles.back()->getPositionX() + shift;
+            engine::Node* upper = CreateTierMarker(static_cast<int>(k) + 1, true);
+            engine::Node* lower = CreateTierMarker(static_cast<int>(k) + 1, false);
+            upper->setPosition(x, mvUpper.front()->getPositionY());
+            lower->setPosition(x, mvLower.front()->getPositionY());
+            for (engine::Node* marker : {upper, lower}) {
+                marker->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+                addChild(marker, 2);
+                if (engine::Node* icon = marker->getChildByTag(kIconTag)) {
+                    icon->setOpacity(0);
+                    icon->runAction(ease(engine::FadeTo::create(0.3f, 100)));
+                }
+                if (engine::Node* background = marker->getChildByTag(kBackgroundTag)) {
+                    background->setOpacity(0);
+                    background->runAction(ease(engine::FadeTo::create(0.3f, 255)));
+                }
+            }
+            mvUpper.push_back(upper);
+            mvLower.push_back(lower);
+            mvTierStarts.back() = s;
+            mvTierStarts.push_back(static_cast<int>(mfCapacity) / 10);
+        }
+    }
+    for (size_t i = 0; i + 1 < mvTierStarts.size(); ++i) mvTierStarts[i] -= n;
+    while (miNextBoundary < 3 && static_cast<size_t>(miNextBoundary) < mvUpper.size() &&
+           (mvTierStarts[static_cast<size_t>(miNextBoundary)] < static_cast<int>(mfMoves / 10.f) ||
+            mvTierStarts[static_cast<size_t>(miNextBoundary)] == 0)) {
+        for (engine::Node* marker :
+             {mvUpper[static_cast<size_t>(miNextBoundary)], mvLower[static_cast<size_t>(miNextBoundary)]})
+            if (engine::Node* icon = marker->getChildByTag(kIconTag))
+                icon->runAction(ease(engine::FadeTo::create(0.3f, 255)));
+        ++miNextBoundary;
+    }
+    const size_t falling = static_cast<size_t>(miCurrentTier);
+    for (size_t pair = falling + 1; pair < mvUpper.size(); ++pair)
+        for (engine::Node* marker : {mvUpper[pair], mvLower[pair]})
+            marker->runAction(ease(engine::MoveBy::create(0.3f, engine::Vec2(-shift, 0.f))));
+    if (falling < mvUpper.size()) {
+        for (int side = 0; side < 2; ++side) {
+            engine::Node* marker = side == 0 ? mvUpper[falling] : mvLower[falling];
+            MathHelper::reanchorWithoutRepositioning(marker, engine::Vec2(0.5f, side == 0 ? 0.f : 1.f));
+            marker->runAction(engine::Sequence::create(engine::MoveBy::create(0.16f, engine::Vec2(-shift, 0.f)),
+                                                       engine::RotateBy::create(0.1f, side == 0 ? -60.f : 60.f),
+                                                       engine::Hide::create()));
+        }
+    }
+    engine::Node* old = mpCurrentTierIcon;
+    mpCurrentTierIcon = CreateTierMarker(engine::Sprite::createWithSpriteFrameName(
+                                             "progress_bar_resource_0" + std::to_string(miCurrentTier + 2) + ".png"),
+                                         false, kTierIconBeside);
+    mpCurrentTierIcon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    mpCurrentTierIcon->setPosition(old->getPosition());
+    mpCurrentTierIcon->setScale(1.4f);
+    mpCurrentTierIcon->setVisible(false);
+    addChild(mpCurrentTierIcon, 2);
+    old->runAction(engine::Sequence::create(engine::DelayTime::create(0.26f), engine::RemoveSelf::create()));
+    mpCurrentTierIcon->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.26f), engine::Show::create(), engine::ScaleTo::create(0.1f, 0.7f),
+        engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.f),
+        engine::CallFuncN::create([this](engine::Node* node) { FinishedAnimatingCallback(node); })));
+    ++miCurrentTier;
+    mbBusy = true;
+    return true;
 }
 
 bool MineMovesBar::TryToAddMoves(int moves) { return AddMoves(moves, kStepTime, true); }

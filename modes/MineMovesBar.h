@@ -40,6 +40,8 @@ public:
     bool init(GameRuleset* ruleset, float width);
 
     bool TryToAddMoves(int moves);
+    /// Skips the current tier: the row shifts left by its tiles, the next hidden tier comes into view.
+    bool TryToChangeToNextTier();
     bool CanChangeToNextTier() const { return miCurrentTier < miUnlockedTiers - 1; }
     engine::Node* CreateTierMarker(int tier, bool upper) const;
     engine::Node* CreateTierMarker(engine::Sprite* icon, bool scaled, TierIconRotation rotation) const;
@@ -58,6 +60,7 @@ public:
     SRScaleBar* GetCounterBar() const { return mpCounterBar; }
     engine::Label* GetValueLabel() const { return mpValueLabel; }
     engine::Node* GetTileRow() const { return mpTileRow; }
+    engine::Node* GetCurrentTierIcon() const { return mpCurrentTierIcon; }
 
 private:
     MineMovesBar() = default;

@@ -108,3 +108,45 @@ TEST_F(MineMovesBarTest, TheBarShowsItsFilledTilesAndMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MineMovesBarTest, ATierSkipShiftsThePairsAndSwapsTheTierIcon) {
+    // Four tiers over three tiles: the fourth tier's pair comes into view with the skip.
+    mMine.mbTierUnlocked[3] = 1;
+    mMine.miMoves = 30;
+    MineMovesBar* bar = MineMovesBar::create(mWorld.Ruleset(), 420.f);
+    mpScene->addChild(bar);
+    ASSERT_EQ(bar->GetUpperMarkers().size(), 2u);
+    const float w = bar->GetTiles().front()->getContentSize().width;
+    const float second = bar->GetUpperMarkers()[1]->getPositionX();
+    engine::Node* icon = bar->GetCurrentTierIcon();
+    ASSERT_TRUE(bar->TryToChangeToNextTier());
+    EXPECT_EQ(bar->GetCurrentTier(), 1);
+    EXPECT_FALSE(bar->TryToChangeToNextTier());  // busy
+    EXPECT_FALSE(bar->TryToAddMoves(10));
+    ASSERT_EQ(bar->GetUpperMarkers().size(), 3u);
+    EXPECT_EQ(bar->GetTierStarts(), (std::vector<int>{0, 1, 2, 3}));
+    mWorld.Harness().runFor(0.2f);
+    EXPECT_NE(icon->getParent(), nullptr);
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_EQ(icon->getParent(), nullptr);
+    EXPECT_FALSE(bar->GetUpperMarkers()[0]->isVisible());
+    mWorld.Harness().runFor(0.5f);
+    EXPECT_NEAR(bar->GetUpperMarkers()[1]->getPositionX(), second - w, 0.01f);
+    EXPECT_FALSE(bar->IsBusy());
+    EXPECT_FLOAT_EQ(bar->GetCurrentTierIcon()->getScale(), 1.f);
+    EXPECT_TRUE(bar->CanChangeToNextTier());
+}
+
+TEST_F(MineMovesBarTest, TheLastUnlockedTierCannotBeSkipped) {
+    ASSERT_TRUE(mpBar->TryToChangeToNextTier());
+    mWorld.Harness().runFor(1.f);
+    ASSERT_TRUE(mpBar->TryToChangeToNextTier());
+    mWorld.Harness().runFor(1.f);
+    EXPECT_EQ(mpBar->GetCurrentTier(), 2);
+    EXPECT_FALSE(mpBar->CanChangeToNextTier());
+    EXPECT_FALSE(mpBar->TryToChangeToNextTier());
+}
+
+}  // namespace
