@@ -121,6 +121,7 @@ TEST_F(MineMovesBarTest, ATierSkipShiftsThePairsAndSwapsTheTierIcon) {
     const float w = bar->GetTiles().front()->getContentSize().width;
     const float second = bar->GetUpperMarkers()[1]->getPositionX();
     engine::Node* icon = bar->GetCurrentTierIcon();
+    icon->retain();  // to see it leave after the bar removes it
     ASSERT_TRUE(bar->TryToChangeToNextTier());
     EXPECT_EQ(bar->GetCurrentTier(), 1);
     EXPECT_FALSE(bar->TryToChangeToNextTier());  // busy
@@ -131,6 +132,7 @@ TEST_F(MineMovesBarTest, ATierSkipShiftsThePairsAndSwapsTheTierIcon) {
     EXPECT_NE(icon->getParent(), nullptr);
     mWorld.Harness().runFor(0.1f);
     EXPECT_EQ(icon->getParent(), nullptr);
+    icon->release();
     EXPECT_FALSE(bar->GetUpperMarkers()[0]->isVisible());
     mWorld.Harness().runFor(0.5f);
     EXPECT_NEAR(bar->GetUpperMarkers()[1]->getPositionX(), second - w, 0.01f);
