@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "almanac/PuzzleDiscoveryPopup.h"
 #include "board/AwaitingAction.h"
@@ -13,6 +14,7 @@
 #include "board/PuzzleFactory.h"
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeSummaryPopup.h"
 #include "core/actions/PlaySoundAction.h"
 #include "core/audio/AudioManager.h"
 #include "core/effects/ExperienceDrop.h"
@@ -40,6 +42,7 @@
 #include "menus/BottomMenuBar.h"
 #include "menus/DebugMenu.h"
 #include "menus/TopBar.h"
+#include "modes/BoardFinishedPopup.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardSceneEvents.h"
 #include "modes/NextCollectibleBubble.h"
@@ -130,18 +133,62 @@ BoardScene::~BoardScene() {
     if (TimeFlowBar::mpInstance == mpTimeFlowBar) TimeFlowBar::mpInstance = nullptr;
 }
 
-void BoardScene::Finish(bool, int, bool) {
+void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
+    // The back key during the fade or a popup closing twice must not leave the board twice.
     if (mbFinishing) return;
     mbFinishing = true;
-    VillageDefinition* village = mpVillage;
-    engine::Director::getInstance()->replaceScene(
-        TransitionDefferedFade::create(0.6f, engine::Color3B::BLACK, [village]() -> engine::Node* {
-            engine::Node* scene =
-                village
-                    ? static_cast<engine::Node*>(VillageScene::create(village, false, kSceneTypeFieldBoard, nullptr))
-                    : nullptr;
-            return scene ? scene : static_cast<engine::Node*>(KingdomScene::create());
-        }));
+    // Every write below waits in memory until the next scene has entered, then goes out together.
+    if (CloudSaveManager* saves = CloudSaveManager::GetInstance()) saves->startSceneTransitionTransaction();
+    // The royal quests' progress records join with the royal-quests manager; until then none is played.
+    const bool royalQuestProgress = false;
+    sendEvent(new VRNEventPuzzleBoardExited());
+    if (mpBoard) {
+        if (keepBoard) {
+            (void)price;  // read by the saved-board analytics, which join with the analytics bridge
+            mpBoard->SaveCurrentStateForNextYear();
+        } else {
+            mpBoard->ClearNextYearSave();
+        }
+        mpBoard->ClearStatesSaves();
+    }
+    const SceneType sceneType = SceneTypeForMode(meMode);
+    const RulesetType rulesetType = mpRuleset ? mpRuleset->GetRulesetType() : kRulesetVillage;
+    const BoardMode mode = meMode;
+    const GameRuleset* ruleset = mpRuleset;
+    const auto fade = [](std::function<engine::Node*()> factory) {
+        engine::Director::getInstance()->replaceScene(
+            TransitionDefferedFade::create(0.6f, engine::Color3B::BLACK, std::move(factory)));
+    };
+    const auto villageFactory = [=](VillageDefinition* village, bool announce) {
+        return [=]() -> engine::Node* {
+            VillageScene* scene = VillageScene::create(village, false, sceneType, ruleset);
+            if (scene && announce)
+                scene->DelayEvent(new VRNEventPuzzleBoardFinished(mode, static_cast<int>(rulesetType)));
+            return scene;
+        };
+    };
+    if (mpVillage) {
+        mpVillage->IncreaseBoardVists(meMode, 1);
+        mpVillage->Save();
+        fade(villageFactory(mpVillage, !leftEarly));
+    } else if (rulesetType == kRulesetCaravan) {
+        fade([]() -> engine::Node* { return KingdomScene::create(); });
+    } else if (rulesetType == kRulesetRoyalQuest) {
+        Profile* profile = Profile::GetInstance();
+        Config* config = Config::GetInstance();
+        VillageDefinition* current = profile ? profile->CurrentVillageDefinition : nullptr;
+        if (!current && profile && config) current = config->GetVillageDefinition(profile->CurrentVillage);
+        fade(villageFactory(current, royalQuestProgress && !leftEarly));
+        if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->SaveRoyalQuests();
+    }
+}
+
+void BoardScene::DefaultFinish() { Finish(false, 0, false); }
+
+bool BoardScene::HighscoreCheck() {
+    if (!mpRuleset || mpRuleset->GetRulesetType() != kRulesetVillage) return false;
+    Profile* profile = Profile::GetInstance();
+    return profile && profile->TrySetHighscoreForBoard(meMode, miExpGained);
 }
 
 bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* village, int trailing) {
@@ -334,7 +381,23 @@ void BoardScene::SetInputEnabled(bool enabled) {
     if (mpInventory) mpInventory->SetInputEnabled(enabled);
 }
 
-void BoardScene::HandlePopupClosed(SRPopup* popup) { SRScene::HandlePopupClosed(popup); }
+void BoardScene::HandlePopupClosed(SRPopup* popup) {
+    if (popup && popup->mePopupType == kSRPopupTypeChallengeSummary) {
+        bool leftEarly = mpTimeFlowBar && mpTimeFlowBar->GetTime() != mpTimeFlowBar->GetMaxTime();
+        // A royal quest's goal reached counts as played out (the quest's progress joins with the
+        // royal-quests manager; until then no quest is played).
+        Finish(false, 0, leftEarly);
+    } else if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
+        if (finished->HasBoughtMoves() && mpBoard) {
+            mpBoard->mbPopupOrResearchPending = true;
+            mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
+            SetCanShowNotifications(true);
+        } else {
+            Finish(finished->GetKeepBoard(), finished->GetPrice(), false);
+        }
+    }
+    SRScene::HandlePopupClosed(popup);
+}
 
 void BoardScene::RegisterEvents() {
     SRScene::RegisterEvents();
@@ -713,7 +776,29 @@ void BoardScene::RemoveCurrentNextCollectibleBubble() {
 
 void BoardScene::PresentBoardFinishedPopup() {
     ++miBoardFinishedRequests;
-    engine::log("BoardScene", engine::LogLevel::Info, "the board has finished");
+    const RulesetType type = mpRuleset ? mpRuleset->GetRulesetType() : kRulesetVillage;
+    bool highscore = false;
+    if (type == kRulesetCaravan || type == kRulesetRoyalQuest) {
+        if (SRPopup* top = GetTopmostPopup(); top && top->mePopupType == kSRPopupTypeChallengeSummary) return;
+        ChallengeManager* challenges = ChallengeManager::GetInstance();
+        ChallengeDefinition* challenge = nullptr;
+        if (challenges && type == kRulesetCaravan) {
+            const std::vector<ChallengeDefinition*> active = challenges->GetActiveChallenges(3, -1);
+            if (!active.empty()) challenge = active.front();
+        }
+        // A royal quest's goal comes with the royal-quests manager. Without a challenge there is no
+        // summary to show: the board ends at once.
+        if (!challenge) {
+            DefaultFinish();
+            return;
+        }
+        TryToAddPopup(kSRPopupTypeChallengeSummary,
+                      new ChallengeSummaryPopupData(challenge, type == kRulesetRoyalQuest), true);
+        return;
+    }
+    if (type == kRulesetVillage) highscore = HighscoreCheck();
+    TryToAddPopup(kSRPopupTypeBoardFinished, new BoardFinishedData(this, mpRuleset, miMovesExtensions, highscore),
+                  true);
 }
 
 // ---- warnings ----------------------------------------------------------------------------------------

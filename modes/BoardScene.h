@@ -53,9 +53,14 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     bool init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* village, int trailing);
 
-    /// Leaves the board: a 0.6 s black fade to the board's village, or to the kingdom for a board
-    /// without one. The save and the end-of-stay bookkeeping come with the board's end.
-    void Finish(bool keepBoard, int price, bool withFade);
+    /// Leaves the board once per stay, inside the scene-transition transaction: keeps or drops the
+    /// board for the next visit, clears the board saves, and fades (0.6 s, black) to the village,
+    /// the kingdom after a caravan board, or the current village after a royal quest. A village
+    /// that was not left early hears 229 {mode, ruleset type} once it has entered.
+    void Finish(bool keepBoard, int price, bool leftEarly);
+    void DefaultFinish();
+    /// A village board's experience against the mode's highscore; false elsewhere.
+    bool HighscoreCheck();
     bool IsFinishing() const { return mbFinishing; }
 
     // ---- crediting and experience --------------------------------------------------------------
@@ -79,8 +84,8 @@ public:
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
     // ---- end of the board --------------------------------------------------------------------------
-    /// The board has ended. Until the board-finished popup and the way back exist, the request is
-    /// logged and counted.
+    /// The board has ended: the board-finished popup (7), or the challenge summary (36) on caravan
+    /// and royal-quest boards; a ruleset board without a challenge to sum up ends at once.
     void PresentBoardFinishedPopup();
     int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
 

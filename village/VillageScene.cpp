@@ -160,6 +160,17 @@ VillageScene::~VillageScene() {
     for (MapPath* path : mvPaths) delete path;
     for (MapPath* path : mvStreams) delete path;
     for (MapPath* path : mvTrails) delete path;
+    for (VRNEvent* event : mvDelayedEvents) delete event;
+}
+
+void VillageScene::DelayEvent(VRNEvent* event) {
+    if (event) mvDelayedEvents.push_back(event);
+}
+
+void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck() {
+    std::vector<VRNEvent*> events;
+    events.swap(mvDelayedEvents);
+    for (VRNEvent* event : events) sendEvent(event);
 }
 
 void VillageScene::RegisterEvents() { SRScene::RegisterEvents(); }

@@ -83,7 +83,13 @@ public:
     /// The document entry of a village's map.
     static std::string GetDocumentName(int villageId);
 
+    /// Sends the event once the scene has entered (events sent before would reach a village that is
+    /// not on screen yet); the scene owns it until then.
+    void DelayEvent(VRNEvent* event);
+    const std::vector<VRNEvent*>& GetDelayedEvents() const { return mvDelayedEvents; }
+
     // ---- SRScene -----------------------------------------------------------------------------
+    void onEnterTransitionDidFinishAfterAchievementCheck() override;
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
     void SetInputEnabled(bool enabled) override { mbInputEnabled = enabled; }
     bool HandleEvent(const VRNEvent* event) override;

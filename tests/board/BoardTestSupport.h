@@ -22,6 +22,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "modes/BoardScene.h"
+#include "profile/CloudSaveManager.h"
 
 namespace boardtest {
 
@@ -108,6 +109,16 @@ private:
 public:
     FarmData mFarm;
 };
+
+/// Replaces the board scene with an empty one and drops the board saves it left in the process's
+/// save store, so that the next case starts without them.
+inline void LeaveBoardScene(SampleWorld& world) {
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    world.Harness().step();
+    world.Harness().step();
+    if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
+        for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
+}
 
 inline void RunBoardScene(SampleWorld& world, BoardScene* scene) {
     world.Harness().runScene(scene);

@@ -49,11 +49,7 @@ protected:
         ASSERT_NE(mpBar, nullptr);
     }
     void TearDown() override {
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        mWorld.Harness().step();
-        mWorld.Harness().step();
-        if (CloudSaveManager* saves = CloudSaveManager::GetInstance())
-            for (const char* name : {"Board/currBoard.vrn", "Board/prevBoard.vrn"}) saves->removeSave(name, false);
+        boardtest::LeaveBoardScene(mWorld);
         LocalisationManager::Cleanup();
         Profile::Cleanup();
         Loading::sbSaveInitialized = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
+#include "kingdom/KingdomScene.h"
 #include "menus/TopBar.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
@@ -31,6 +34,7 @@
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
 #include "village/VillageDefinition.h"
+#include "village/VillageScene.h"
 
 namespace {
 
@@ -544,6 +548,73 @@ TEST_F(Scene, MovesGivenBackNeverGoBelowNoneAndAPricedAdditionCountsAsAnExtensio
     EXPECT_EQ(mpScene->GetMovesExtensions(), 1);
     // Island moves are the sea's: a field never goes on with them.
     EXPECT_FALSE(mpScene->CanContinueGameWithIslandMoves());
+}
+
+// ---- the way back -----------------------------------------------------------------------------------
+
+TEST_F(Scene, LeavingAVillageBoardGoesHomeAndOnlyAPlayedOutBoardIsAnnounced) {
+    for (bool leftEarly : {false, true}) {
+        SCOPED_TRACE(leftEarly);
+        RunField();
+        const int visits = mpVillage->miFarmVisits;
+        Recorder events({kVRNEventPuzzleBoardFinished, kVRNEventPuzzleBoardExited});
+        mpScene->Finish(false, 0, leftEarly);
+        // A second way out (the back key during the fade) changes nothing.
+        mpScene->Finish(false, 0, leftEarly);
+        EXPECT_EQ(events.Count(kVRNEventPuzzleBoardExited), 1);
+        EXPECT_EQ(mpVillage->miFarmVisits, visits + 1);
+        // Nothing is announced before the village is on screen.
+        EXPECT_EQ(events.Count(kVRNEventPuzzleBoardFinished), 0);
+        mWorld.Harness().runFor(1.5f);
+        auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(village, nullptr);
+        EXPECT_EQ(village->GetComingFrom(), kSceneTypeFieldBoard);
+        EXPECT_EQ(events.Count(kVRNEventPuzzleBoardFinished), leftEarly ? 0 : 1);
+        if (!leftEarly) {
+            ASSERT_FALSE(events.mvPairs.empty());
+            EXPECT_EQ(events.mvPairs.back(), std::make_pair(static_cast<int>(kBoardModeField), 1));
+        }
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+}
+
+TEST_F(Scene, ACaravanBoardWithoutAnActiveChallengeEndsAtOnceInTheKingdom) {
+    GameRuleset ruleset(nullptr, kRulesetCaravan);
+    ruleset.mpFarmData = &mWorld.mFarm;
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &ruleset, -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    Recorder events({kVRNEventPuzzleBoardFinished, kVRNEventPuzzleBoardExited});
+    mpScene->PresentBoardFinishedPopup();
+    EXPECT_TRUE(mpScene->IsFinishing());
+    EXPECT_EQ(mpScene->GetTopmostPopup(), nullptr);
+    mWorld.Harness().runFor(1.5f);
+    EXPECT_NE(dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(events.Count(kVRNEventPuzzleBoardExited), 1);
+    EXPECT_EQ(events.Count(kVRNEventPuzzleBoardFinished), 0);
+}
+
+TEST_F(Scene, TheSaveContainerChangesOnlyOnceTheVillageHasEntered) {
+    RunField();
+    CloudSaveManager* saves = CloudSaveManager::GetInstance();
+    ASSERT_NE(saves, nullptr);
+    saves->enableSaveDumping();
+    saves->dumpSaveContentsToFile();
+    const std::string path = saves->getSavePathForWriting();
+    const auto read = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = read();
+    mpScene->Finish(false, 0, false);
+    EXPECT_TRUE(saves->isSceneTransitionTransactionInProgress());
+    EXPECT_EQ(read(), before);
+    mWorld.Harness().runFor(1.5f);
+    ASSERT_NE(dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_FALSE(saves->isSceneTransitionTransactionInProgress());
+    EXPECT_NE(read(), before);
 }
 
 }  // namespace
