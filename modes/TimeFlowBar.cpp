@@ -3,32 +3,27 @@
 #include "board/BoardEvents.h"
 #include "core/events/VRNEventManager.h"
 #include "modes/FarmTimeFlowBar.h"
+#include "modes/MineTimeFlowBar.h"
 
 TimeFlowBar* TimeFlowBar::mpInstance = nullptr;
-
-TimeBarInfoNode* TimeBarInfoNode::create(TimeFlowBar*) {
-    auto* node = new TimeBarInfoNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
 
 TimeFlowBar* TimeFlowBar::create(BoardMode mode, float width) {
     TimeFlowBar* bar = nullptr;
     if (mode == kBoardModeField) bar = FarmTimeFlowBar::create(mode, width);
+    if (mode == kBoardModeMine) bar = MineTimeFlowBar::create(mode, width);
     if (!bar) return nullptr;
     bar->meMode = mode;
     mpInstance = bar;
-    bar->mpInfoNode = TimeBarInfoNode::create(bar);
-    if (bar->mpInfoNode) {
-        bar->mpInfoNode->setPosition(bar->getContentSize().width / 2.f, bar->getContentSize().height / 2.f);
-        bar->addChild(bar->mpInfoNode, 20);
-    }
+    bar->CreateInfoNode();
     bar->RegisterEvents();
     return bar;
+}
+
+void TimeFlowBar::CreateInfoNode() {
+    mpInfoNode = TimeBarInfoNode::create();
+    if (!mpInfoNode) return;
+    addChild(mpInfoNode, 20);
+    mpInfoNode->setPosition(getContentSize().width / 2.f, getContentSize().height / 2.f);
 }
 
 TimeFlowBar::~TimeFlowBar() {
@@ -56,14 +51,14 @@ bool TimeFlowBar::HandleEvent(const VRNEvent* event) {
             }
             break;
         case kVRNEventPuzzlesFreeMoveDone:
-            if (const auto* data = event->GetDataAs<PuzzleFreeMoveDoneData>())
-                if (mpInfoNode) mpInfoNode->ShowFreeMovesNode(data->mmFreeMoves);
+            if (const auto* data = event->GetDataAs<PuzzleFreeMoveDoneData>()) ShowFreeMovesNode(data->mmFreeMoves);
             break;
         case kVRNEventPuzzlesMovesRestored:
             if (const auto* data = event->GetDataAs<PuzzleMovesRestoredData>()) {
-                MoveIndicator(data->miMoves - GetTime(), false);
-                HandleSeaIslandMove(data->miIslandMoves - GetIslandMoves());
-                if (!data->mmFreeMoves.empty() && mpInfoNode) mpInfoNode->ShowFreeMovesNode(data->mmFreeMoves);
+                if (data->miMoves != GetTime()) MoveIndicator(data->miMoves - GetTime(), false);
+                if (data->miIslandMoves != GetIslandMoves())
+                    HandleSeaIslandMove(data->miIslandMoves - GetIslandMoves());
+                if (!data->mmFreeMoves.empty()) ShowFreeMovesNode(data->mmFreeMoves);
             }
             break;
         default:
@@ -77,10 +72,14 @@ void TimeFlowBar::MoveIndicator(int moves, bool animate) {
     if (moves >= 1) sendEvent(new VRNEvent("3 or less moves left", kVRNEvent3OrLessMovesLeft, nullptr));
 }
 
+void TimeFlowBar::ShowFreeMovesNode(std::map<PUZZLE_ID, int> freeMoves) {
+    if (mpInfoNode) mpInfoNode->ShowFreeMove(freeMoves);
+}
+
 void TimeFlowBar::ShowNextSpawnNode(PUZZLE_ID kind) {
-    if (mpInfoNode) mpInfoNode->ShowNextSpawnNode(kind);
+    if (mpInfoNode) mpInfoNode->ShowNextPuzzle(kind);
 }
 
 void TimeFlowBar::HideNextPuzzleInfo() {
-    if (mpInfoNode) mpInfoNode->HideNextPuzzleInfo();
+    if (mpInfoNode) mpInfoNode->RemoveNextPuzzleInfo();
 }

@@ -11,32 +11,18 @@
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 #include "engine/scene/Node.h"
+#include "modes/TimeBarInfoNode.h"
 
 class GameRuleset;
 class TimeFlowBar;
-
-/// The bar's info node: the free-moves node and the next-tile hint. So far a plain node in the
-/// bar's middle that records what it was asked to show.
-class TimeBarInfoNode : public engine::Node {
-public:
-    static TimeBarInfoNode* create(TimeFlowBar* bar);
-    void ShowFreeMovesNode(const std::map<PUZZLE_ID, int>& freeMoves) { mmFreeMoves = freeMoves; }
-    void ShowNextSpawnNode(PUZZLE_ID kind) { miNextSpawn = kind; }
-    void HideNextPuzzleInfo() { miNextSpawn = 0; }
-    PUZZLE_ID GetShownNextSpawn() const { return miNextSpawn; }
-    const std::map<PUZZLE_ID, int>& GetShownFreeMoves() const { return mmFreeMoves; }
-
-private:
-    std::map<PUZZLE_ID, int> mmFreeMoves;
-    PUZZLE_ID miNextSpawn = 0;
-};
 
 class TimeFlowBar : public engine::Node, public VRNEventListener {
 public:
     static TimeFlowBar* mpInstance;
 
-    /// The bar of the mode (null for a mode without one yet); it becomes mpInstance, carries its
-    /// info node and listens to the bus.
+    /// The bar of the mode (field, mine or sea); null for any other mode or a bar that failed,
+    /// mpInstance then unchanged. The bar becomes mpInstance, carries its info node and listens
+    /// to the bus.
     static TimeFlowBar* create(BoardMode mode, float width);
     ~TimeFlowBar() override;
 
@@ -60,8 +46,9 @@ public:
     /// Island moves used and their maximum (the sea's); 0 on the other bars.
     virtual int GetIslandMoves() const { return 0; }
     virtual int GetMaxIslandMoves() const { return 0; }
-    virtual int GetMovesMultiplier() const { return 0; }
-    virtual float GetMoveAnimationTime() const { return 0.f; }
+    virtual int GetMovesMultiplier() const { return 1; }
+    /// Seconds of one indicator step.
+    virtual float GetMoveAnimationTime() const { return 0.1f; }
     /// The field's calendar; null on the other bars.
     virtual engine::Node* GetCalendarNode() const { return nullptr; }
     virtual void BoingMovesValue() {}
@@ -72,7 +59,10 @@ public:
     int GetIslandMovesLeft() const { return GetMaxIslandMoves() - GetIslandMoves(); }
     /// Moves the indicator (animated over the bar's move time); moves spent send 118.
     void MoveIndicator(int moves, bool animate);
-    /// The next-tile hint in the bar's info node; nothing without an info node.
+    /// Creates the info node, at z-order 20 in the bar's centre.
+    void CreateInfoNode();
+    /// The info node's notices; nothing without an info node.
+    void ShowFreeMovesNode(std::map<PUZZLE_ID, int> freeMoves);
     virtual void ShowNextSpawnNode(PUZZLE_ID kind);
     virtual void HideNextPuzzleInfo();
     TimeBarInfoNode* GetInfoNode() const { return mpInfoNode; }
