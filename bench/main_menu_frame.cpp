@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameSupport.h"
 #include "BenchReporter.h"
 #include "core/startup/Loading.h"
 #include "engine/anim/AnimationNode.h"
@@ -56,23 +57,10 @@ constexpr const char* kPlates = MainMenuScene::kPlateImage;
 constexpr const char* kLevel = MainMenuScene::kLevelPlateImage;
 
 /// The game up to a shown menu of a level-5 player, its animation in its loop.
-struct Game {
+struct Game : gamebench::LaunchedGame {
     MainMenuScene* menu = nullptr;
-    std::string writable;
 
-    Game() {
-        char pattern[] = "/tmp/sr2-bench-menu-XXXXXX";
-        writable = ::mkdtemp(pattern);
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(writable + "/");
-        auto* view = engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768));
-        view->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Director::getInstance()->setOpenGLView(view);
-        Loading::ResetFlags();
-        Loading::StartupInitialization();
-        Loading::sbSaveInitialized = true;
-        Loading::InitializeDynamicConfig();
+    Game() : LaunchedGame("menu") {
         Profile* profile = Profile::GetInstance();
         profile->IsFreshStart = false;
         profile->Level = 5;
@@ -80,17 +68,6 @@ struct Game {
         menu = MainMenuScene::create(false);
         engine::Director::getInstance()->runWithScene(menu);
         for (int frame = 0; frame < 120; ++frame) engine::Director::getInstance()->mainLoop(kDt);  // into "05"
-    }
-    ~Game() {
-        engine::Director::destroyInstance();
-        if (CloudSaveManager* store = CloudSaveManager::GetInstance())
-            if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
-        Loading::CleanupAllDynamics();
-        Loading::CleanupAllStatics();
-        Settings::Cleanup();
-        Loading::ResetFlags();
-        std::string command = "rm -rf '" + writable + "'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", writable.c_str());
     }
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchGameSupport.h"
 #include "BenchReporter.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/Loading.h"
@@ -46,25 +47,12 @@ public:
 };
 
 /// A village scene with its bar, three popups on its stack and a player far from the next level.
-struct Game {
+struct Game : gamebench::LaunchedGame {
     BenchScene* scene = nullptr;
     TopBar* bar = nullptr;
     Profile* player = nullptr;
-    std::string writable;
 
-    Game() {
-        char pattern[] = "/tmp/sr2-bench-topbar-XXXXXX";
-        writable = ::mkdtemp(pattern);
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({std::string(SR2_SOURCE_DIR) + "/assets/"});
-        files->setWritablePath(writable + "/");
-        auto* view = engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768));
-        view->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Director::getInstance()->setOpenGLView(view);
-        Loading::ResetFlags();
-        Loading::StartupInitialization();
-        Loading::sbSaveInitialized = true;
-        Loading::InitializeDynamicConfig();
+    Game() : LaunchedGame("topbar") {
         player = Profile::GetInstance();
         scene = new BenchScene();
         scene->init();
@@ -84,17 +72,6 @@ struct Game {
         player->Level = 5;
         player->CalculateXP();
         player->NextLevelExpLimit = 2000000000u;
-    }
-    ~Game() {
-        engine::Director::destroyInstance();
-        if (CloudSaveManager* store = CloudSaveManager::GetInstance())
-            if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
-        Loading::CleanupAllDynamics();
-        Loading::CleanupAllStatics();
-        Settings::Cleanup();
-        Loading::ResetFlags();
-        std::string command = "rm -rf '" + writable + "'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", writable.c_str());
     }
     /// The same pending amount and distance to the next level before every frame.
     void Refill() const {
