@@ -27,6 +27,7 @@
 #include "modes/BoardScene.h"
 #include "profile/Profile.h"
 #include "shop/EntityTableCell.h"
+#include "ui/WidgetTestSupport.h"
 
 namespace inventorytest {
 
@@ -35,29 +36,18 @@ struct Played {
     float mfPitch;
 };
 
-class PitchAudio : public AudioManagerImpl {
+/// The widget kit's recording audio, keeping each sound's pitch as well.
+class PitchAudio : public widgettest::RecordingAudio {
 public:
-    explicit PitchAudio(std::vector<Played>* record) : mpRecord(record) {}
-    int PlaySoundFile(AudioData* data, bool, bool, float, float pitch) override {
+    explicit PitchAudio(std::vector<Played>* record) : RecordingAudio(&mvNames), mpRecord(record) {}
+    int PlaySoundFile(AudioData* data, bool loop, bool muted, float passThrough, float pitch) override {
+        RecordingAudio::PlaySoundFile(data, loop, muted, passThrough, pitch);
         mpRecord->push_back({data->GetFileName(), pitch});
         return static_cast<int>(mpRecord->size());
     }
-    void PlayMusicFile(AudioData*, bool, bool, bool) override {}
-    void StopSoundFile(AudioData*) override {}
-    void StopSoundFile(int) override {}
-    void StopAllSounds() override {}
-    void StopMusicFile(AudioData*) override {}
-    void StopAllMusic() override {}
-    int GetMusicDuration(AudioData*) override { return 0; }
-    void UpdateMusicVolume() override {}
-    void UpdateSoundVolume() override {}
-    bool IsSoundPlaying(AudioData*) override { return false; }
-    void ResumeCurrentMusic() override {}
-    void PauseCurrentMusic() override {}
-    void PauseLoopedSounds() override {}
-    void ResumeLoopedSounds() override {}
 
 private:
+    std::vector<std::string> mvNames;
     std::vector<Played>* mpRecord;
 };
 
