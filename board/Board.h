@@ -329,6 +329,8 @@ public:
     BoardScene* GetBoardScene() const { return mpScene; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
     BoardMode GetBoardMode() const { return meMode; }
+    /// The move cost the mode's collections have counted on this board.
+    int GetMovesMade() const { return miMovesMade; }
     const std::vector<Puzzle*>& GetChain() const { return mvChain; }
     ChalkLine* GetChalkLine() const { return mpChalkLine; }
     engine::Sprite* GetBackground() const { return mpBackground; }
@@ -429,6 +431,7 @@ protected:
     BoardScene* mpScene = nullptr;
     GameRuleset* mpRuleset = nullptr;
     BoardMode meMode = kBoardModeAny;
+    int miMovesMade = 0;
     BoardState meState = BOARD_STATE_NONE;
     BoardState meDeferredState = BOARD_STATE_NONE;
     BoardState mePreviousState = BOARD_STATE_NONE;
