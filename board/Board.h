@@ -346,6 +346,9 @@ public:
     std::vector<Puzzle*>& GetBackgroundPuzzles() { return mvBackgroundPuzzles; }
     std::vector<Puzzle*>& GetPuzzlesWaitingForRemoval() { return mvWaitingForRemoval; }
     bool IsCleanedUp() const { return mbCleanedUp; }
+    /// The end-of-board collect mode; the board scene leaves it when the player buys more moves.
+    bool IsCollectingFreePuzzles() const { return mbCollectingFreePuzzles; }
+    void SetCollectingFreePuzzles(bool on) { mbCollectingFreePuzzles = on; }
     bool IsPaused() const { return mbPaused; }
     void SetPaused(bool paused) { mbPaused = paused; }
     bool mbRestored = false;

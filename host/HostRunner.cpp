@@ -486,10 +486,12 @@ void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
 namespace {
 
 // The shortest valid chain of selectable tiles: chains grow through the board's legal moves, and a
-// chain counts once it is as long as the board's minimum for it.
+// chain counts once it is as long as the board's minimum for it. While the board collects its free
+// tiles at its end, a single tile is a chain of its own.
 std::vector<Puzzle*> ShortestChain(const Board& board) {
-    auto valid = [&board](const std::vector<Puzzle*>& chain) {
-        return static_cast<int>(chain.size()) >= std::max(2, board.GetMinGroupForChain(chain));
+    const size_t shortest = board.GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES ? 1 : 2;
+    auto valid = [&board, shortest](const std::vector<Puzzle*>& chain) {
+        return static_cast<int>(chain.size()) >= std::max(static_cast<int>(shortest), board.GetMinGroupForChain(chain));
     };
     std::vector<Puzzle*> chain;
     std::function<bool(size_t)> grow = [&](size_t length) {
@@ -504,7 +506,7 @@ std::vector<Puzzle*> ShortestChain(const Board& board) {
         }
         return false;
     };
-    for (size_t length = 2; length <= 8; ++length)
+    for (size_t length = shortest; length <= 8; ++length)
         for (int column = 0; column < board.GetColumnsCount(); ++column)
             for (int row = 0; row < board.GetRowsCount(); ++row) {
                 Puzzle* start = board.GetPuzzle(column, row);
@@ -535,7 +537,16 @@ void HostRunner::StepChain(float dt) {
     }
     if (mPendingChains <= 0 || mDrag.active) return;
     Board* board = Board::GetCurrentBoard();
-    if (!board || board->GetState() != BOARD_STATE_WAITING_FOR_INPUT || !board->IsInputEnabled()) return;
+    if (board && board->GetState() == BOARD_STATE_FINISHED) {
+        // The board has played out: the chains asked for beyond its end are not owed.
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f the board has finished; %d chain(s) left untraced", mGameTime,
+                    mPendingChains);
+        mPendingChains = 0;
+        return;
+    }
+    const bool waiting = board && (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT ||
+                                   board->GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES);
+    if (!waiting || !board->IsInputEnabled()) return;
     std::vector<Puzzle*> chain = ShortestChain(*board);
     --mPendingChains;
     if (chain.empty()) {
