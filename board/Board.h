@@ -126,6 +126,8 @@ public:
     void SetAwaitingAction(AwaitingAction* action);
     /// Drops a pending tool action unfired (the tool is not used up) and waits for input again.
     void CancelAwaitingAction();
+    /// The chest definition a map chain is measured against now; null without a map on the board.
+    ChestDefinition* GetCurrentChestDefinition() const { return mpChest; }
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();
