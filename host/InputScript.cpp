@@ -121,6 +121,12 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
         return OptionalCount(in, event.value, -1);
     }
+    if (command == "enter") {
+        event.kind = InputEvent::Kind::Enter;
+        if (!(in >> event.name)) return false;
+        if (event.name != "field" && event.name != "cave" && event.name != "mine" && event.name != "sea") return false;
+        return OptionalCount(in, event.value, -1);
+    }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);
