@@ -112,3 +112,12 @@ FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool col
 
 FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
     : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}
+
+FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
+    : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
+          auto* data = new FuseboxxCaravanDoneData();
+          data->miLevel = level;
+          data->mbPaidWithRunes = paidWithRunes;
+          data->miCostRunes = costRunes;
+          return data;
+      }()) {}

@@ -12,6 +12,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -148,4 +149,18 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
+/// skip and how many.
+class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbPaidWithRunes = false;
+    int miCostRunes = 0;
+};
+
+class FuseboxxEventCaravanDone : public FuseboxxEvent {
+public:
+    FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
 };
