@@ -41,5 +41,6 @@ public:
 class VRNEventSkipCaravanObstacleRequest : public VRNEvent {
 public:
     explicit VRNEventSkipCaravanObstacleRequest(int price)
-        : VRNEvent("skip caravan obstacle request", kVRNEventSkipCaravanObstacleRequest, new VRNEventData<int>(price)) {}
+        : VRNEvent("skip caravan obstacle request", kVRNEventSkipCaravanObstacleRequest, new VRNEventData<int>(price)) {
+    }
 };

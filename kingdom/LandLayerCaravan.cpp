@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/GameRuleset.h"
 #include "challenges/ChallengeManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventDisplayDialog.h"
@@ -10,7 +11,6 @@
 #include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "core/transitions/TransitionDeferredLoad.h"
-#include "board/GameRuleset.h"
 #include "data/CaravanDefinition.h"
 #include "data/Config.h"
 #include "engine/actions/Actions.h"
@@ -242,7 +242,8 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId) {
         }
         ArrowCheck();
     }
-    if (DialogDefinition* dialog = caravan->miDialogID != -1 ? config->GetDialogDefinition(caravan->miDialogID) : nullptr)
+    if (DialogDefinition* dialog =
+            caravan->miDialogID != -1 ? config->GetDialogDefinition(caravan->miDialogID) : nullptr)
         sendEvent(new VRNEventDisplayDialog(dialog, -1, [this] { onCaravanClicked(mpCaravan); }, {}));
     sendEvent(new VRNEventActivateGivenChallengeManager(kCaravanManager));
     if (Profile* profile = Profile::GetInstance()) profile->SetActiveCaravan(caravanId);
@@ -289,8 +290,9 @@ void LandLayer::enterCaravanBoardCallback() {
     const LandSpotDefinition* destination = SpotDefinition(mpLandSave->GetTravellingToSpot());
     Config* config = Config::GetInstance();
     CaravanDefinition* caravan =
-        destination && config ? config->GetCaravanDefinition(destination->getObstacleAt(mpLandSave->GetCurrentObstacleIndex()))
-                              : nullptr;
+        destination && config
+            ? config->GetCaravanDefinition(destination->getObstacleAt(mpLandSave->GetCurrentObstacleIndex()))
+            : nullptr;
     if (!caravan || !caravan->mpGameRuleset) return;
     caravan->mpGameRuleset->SetActivePuzzlesFromPreset();
     const engine::Vec2 point = mpCaravan && mpCaravan->getParent()
@@ -300,7 +302,9 @@ void LandLayer::enterCaravanBoardCallback() {
     const BoardMode mode = caravan->meBoardMode;
     GameRuleset* ruleset = caravan->mpGameRuleset;
     engine::Director::getInstance()->replaceScene(TransitionCloudsZoomIn::create(
-        [mode, ruleset]() -> engine::Node* { return BoardScene::sceneWithRuleset(mode, kSceneTypeKingdom, ruleset, -1); },
+        [mode, ruleset]() -> engine::Node* {
+            return BoardScene::sceneWithRuleset(mode, kSceneTypeKingdom, ruleset, -1);
+        },
         point, kCaravanZoom));
 }
 
@@ -384,7 +388,14 @@ void LandLayer::tryToSetupAtBarrier(LandSpot* spot) {
     const Config* config = Config::GetInstance();
     DialogDefinition* dialog = config ? config->GetDialogDefinition(kBarrierDialog) : nullptr;
     const int id = spot->id;
-    sendEvent(new VRNEventDisplayDialog(dialog, -1, [this, id] { finishBarrierSetup(id); }, {}));
+    // The set-up follows the dialog also when it was shown before, or is missing: else the caravan
+    // would stand at the barrier with no way to pay.
+    auto setUp = [this, id] { finishBarrierSetup(id); };
+    if (dialog) {
+        sendEvent(new VRNEventDisplayDialog(dialog, -1, setUp, setUp));
+    } else {
+        setUp();
+    }
 }
 
 void LandLayer::resumeSpotArrival() {

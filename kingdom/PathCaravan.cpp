@@ -44,7 +44,8 @@ bool PathCaravan::initAs(bool wagon) {
     const float labelHeight = mpTimeLabel ? mpTimeLabel->getContentSize().height : 0.f;
     mpTimeBackground = SRScaleBar::create("travel_time_bg_01.png", "travel_time_bg_02.png", labelWidth + 20.f);
     mpTimeNode = engine::Node::create();
-    const engine::Size barSize = mpTimeBackground ? mpTimeBackground->getContentSize() : engine::Size(labelWidth + 20.f, 0.f);
+    const engine::Size barSize =
+        mpTimeBackground ? mpTimeBackground->getContentSize() : engine::Size(labelWidth + 20.f, 0.f);
     mpTimeNode->setContentSize(barSize);
     mpTimeNode->setAnchorPoint(0.5f, 0.f);
     if (mpTimeBackground) {
@@ -160,8 +161,8 @@ void PathCaravan::onTravelFinished() {
     mpWalkAction = nullptr;
     meState = kStateArrived;
     if (mpTimeNode)
-        mpTimeNode->runAction(engine::Sequence::create(
-            engine::EaseSineIn::create(engine::ScaleTo::create(0.15f, 0.2f)), engine::Hide::create()));
+        mpTimeNode->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.15f, 0.2f)),
+                                                       engine::Hide::create()));
     if (mOnTravelFinished) {
         const std::function<void()> finished = mOnTravelFinished;
         finished();
