@@ -54,6 +54,7 @@ struct InputEvent {
         Kingdom,
         Village,
         TapSpot,
+        TapCaravan,
         BoardField,
         Chain
     };
@@ -62,7 +63,8 @@ struct InputEvent {
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the kingdom spot
+    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the
+                       ///< kingdom spot
     int line = 0;
 };
 
