@@ -44,6 +44,7 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
+#include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -376,6 +377,15 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("spot", std::to_string(event.value), point);
             break;
         }
+        case Kind::TapCaravan: {
+            const auto point = FindKingdomCaravan();
+            if (!point) {
+                FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                break;
+            }
+            TapFound("caravan", "", point);
+            break;
+        }
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -416,6 +426,15 @@ std::optional<engine::Vec2> HostRunner::FindKingdomSpot(int spot) {
     }
     if (!target) return std::nullopt;
     const engine::Rect box = layer->MapRectOf(target);
+    return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+// The middle of the kingdom caravan's box, in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpMapNode || !layer->mpCaravan || !layer->mpCaravan->isVisible()) return std::nullopt;
+    const engine::Rect box = layer->MapRectOf(layer->mpCaravan);
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 

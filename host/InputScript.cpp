@@ -41,6 +41,11 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "caravan") {
+            event.kind = InputEvent::Kind::TapCaravan;
+            std::string extra;
+            return !(in >> extra);
+        }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);

@@ -62,6 +62,7 @@ struct InputEvent {
         Kingdom,
         Village,
         TapSpot,
+        TapCaravan,
         BoardField,
         BoardMine,
         Chain,

@@ -199,5 +199,11 @@ FuseboxxEventMineEntryTier::FuseboxxEventMineEntryTier(int village, int level, i
           data->miRunesBalance = runesBalance;
           data->miTier = tier;
           data->mbClosedVillage = closedVillage;
+FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
+    : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
+          auto* data = new FuseboxxCaravanDoneData();
+          data->miLevel = level;
+          data->mbPaidWithRunes = paidWithRunes;
+          data->miCostRunes = costRunes;
           return data;
       }()) {}

@@ -18,6 +18,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventPuzzleChangedFirst = 31,
     kFuseboxxEventFarmMovesDoubled = 36,
+    kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -273,4 +274,16 @@ class FuseboxxEventMineEntryTier : public FuseboxxEvent {
 public:
     FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent, int runesBalance, int tier,
                                bool closedVillage);
+/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
+/// skip and how many.
+class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbPaidWithRunes = false;
+    int miCostRunes = 0;
+};
+
+class FuseboxxEventCaravanDone : public FuseboxxEvent {
+public:
+    FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
 };
