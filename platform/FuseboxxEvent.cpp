@@ -199,6 +199,9 @@ FuseboxxEventMineEntryTier::FuseboxxEventMineEntryTier(int village, int level, i
           data->miRunesBalance = runesBalance;
           data->miTier = tier;
           data->mbClosedVillage = closedVillage;
+          return data;
+      }()) {}
+
 FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
     : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
           auto* data = new FuseboxxCaravanDoneData();

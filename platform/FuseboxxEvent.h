@@ -274,6 +274,8 @@ class FuseboxxEventMineEntryTier : public FuseboxxEvent {
 public:
     FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent, int runesBalance, int tier,
                                bool closedVillage);
+};
+
 /// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
 /// skip and how many.
 class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
