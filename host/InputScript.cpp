@@ -121,6 +121,13 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::BoardField;
         return OptionalCount(in, event.value, -1);
     }
+    if (command == "popup") {
+        event.kind = InputEvent::Kind::Popup;
+        std::string word;
+        if (!(in >> word)) return false;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value > 0;
+    }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);

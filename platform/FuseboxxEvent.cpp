@@ -112,3 +112,13 @@ FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool col
 
 FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
     : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}
+
+FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
+                                                   bool coloursChanged)
+    : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {
+          auto* data = new FuseboxxCoatChangedData();
+          data->miLevel = level;
+          data->miStartedVillages = startedVillages;
+          data->mbColoursChanged = coloursChanged;
+          return data;
+      }()) {}

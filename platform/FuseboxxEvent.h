@@ -12,6 +12,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventCoatChanged = 28,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -148,4 +149,18 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+/// The player's level, started villages and whether a colour changed too, when a new coat icon is stored.
+class FuseboxxCoatChangedData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miStartedVillages = 0;
+    bool mbColoursChanged = false;
+};
+
+/// Group "Coat of Arms changed", keyed by "Main gfx name": the icon's frame name.
+class FuseboxxEventCoatChanged : public FuseboxxEvent {
+public:
+    FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages, bool coloursChanged);
 };
