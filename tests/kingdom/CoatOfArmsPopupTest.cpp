@@ -15,6 +15,7 @@
 #include "data/DataFile.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "kingdom/CoatOfArmsPopup.h"
 #include "kingdom/IconDataSource.h"
@@ -22,7 +23,6 @@
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/IFuseboxx.h"
-#include "engine/render/Texture2D.h"
 #include "profile/CloudSaveManager.h"
 #include "ui/FingerPointer.h"
 #include "ui/SRScale9Node.h"
@@ -149,8 +149,8 @@ TEST_F(CoatPopupTest, OpensOnTheIconTabWithTheProfilesChoiceFramed) {
         engine::Color4B c = engine::Texture2D::placeholderFillColor("tile_border_01.png");
         return engine::Color3B(c.r, c.g, c.b);
     }());
-    const engine::Vec2 iconCentre = framed->GetIcon()->convertToWorldSpace(
-        engine::Vec2(framed->GetIcon()->getContentSize().width / 2.f, framed->GetIcon()->getContentSize().height / 2.f));
+    const engine::Vec2 iconCentre = framed->GetIcon()->convertToWorldSpace(engine::Vec2(
+        framed->GetIcon()->getContentSize().width / 2.f, framed->GetIcon()->getContentSize().height / 2.f));
     EXPECT_EQ(rgb(*picture, iconCentre.x, iconCentre.y), [&] {
         engine::Color4B c = engine::Texture2D::placeholderFillColor(profile()->CoatIconName);
         return engine::Color3B(c.r, c.g, c.b);

@@ -101,7 +101,7 @@ TEST_F(CoatTest, BackdropsIconAndTouchAreaArePlacedOnTheCentre) {
     EXPECT_EQ(engine::Vec2(area.getMidX(), area.getMidY()), centre);
     EXPECT_TRUE(coat->isTouchInsideColoredElement(centre + engine::Vec2(45.f, 47.f)));
     EXPECT_FALSE(coat->isTouchInsideColoredElement(centre + engine::Vec2(46.f, 0.f)));
-    EXPECT_FALSE(coat->isTouchInsideColoredElement(centre + engine::Vec2(0.f, 66.f)));  // on the crown
+    EXPECT_FALSE(coat->isTouchInsideColoredElement(centre + engine::Vec2(0.f, 60.f)));  // on the crown
     EXPECT_FALSE(coat->GetColoredElement()->isVisible());
 
     // Without a shadow the icon goes above every layer.
@@ -135,9 +135,9 @@ TEST_F(CoatTest, PicturesOfTheFullAndTheSmallCoat) {
         // Decoration A (below the shield) on both, B (the crown above) on the full coat only.
         EXPECT_EQ(rgb(*r, cx + 50.f, cy - 44.f), fill(kA));
         if (small)
-            EXPECT_EQ(rgb(*r, cx, cy + 66.f), engine::Color3B(255, 255, 255));
+            EXPECT_EQ(rgb(*r, cx, cy + 60.f), engine::Color3B(255, 255, 255));
         else
-            EXPECT_EQ(rgb(*r, cx, cy + 66.f), fill(kB));
+            EXPECT_EQ(rgb(*r, cx, cy + 60.f), fill(kB));
     }
 }
 
