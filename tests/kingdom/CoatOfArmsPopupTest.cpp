@@ -381,6 +381,27 @@ TEST_F(CoatPopupTest, BuyMoreRowsAndANewColourGroupWhileOpen) {
     EXPECT_FALSE(row->GetCells()[3]->isVisible());
 }
 
+TEST_F(CoatPopupTest, APressShrinksOnlyTheCellUnderTheFinger) {
+    unlockTiles({2, 3});
+    CoatOfArmsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    auto* row = dynamic_cast<IconTableRow*>(popup->GetIconTable()->cellAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    popup->tableCellHighlight(popup->GetIconTable(), row, cellPoint(1));
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(row->GetCells()[k]->GetContainer()->getScale(), k == 1 ? 0.95f : 1.f) << k;
+    popup->tableCellUnhighlight(popup->GetIconTable(), row, cellPoint(1));
+    for (size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(row->GetCells()[k]->GetContainer()->getScale(), 1.f) << k;
+
+    auto* colours = dynamic_cast<ColorTableRow*>(popup->GetLeftColorTable()->cellAtIndex(0));
+    ASSERT_NE(colours, nullptr);
+    popup->tableCellHighlight(popup->GetLeftColorTable(), colours, cellPoint(2));
+    EXPECT_FLOAT_EQ(colours->GetCells()[2]->GetContainer()->getScale(), ColorTableCell::kHighlightScale);
+    EXPECT_FLOAT_EQ(colours->GetCells()[0]->GetContainer()->getScale(), 1.f);
+    popup->tableCellUnhighlight(popup->GetLeftColorTable(), colours, cellPoint(2));
+    EXPECT_FLOAT_EQ(colours->GetCells()[2]->GetContainer()->getScale(), 1.f);
+}
+
 TEST_F(CoatPopupTest, TheTutorialFingerPointsAtRandomize) {
     CoatOfArmsPopup* popup = open();
     ASSERT_NE(popup, nullptr);

@@ -2,6 +2,7 @@
 // title and level, the news mark on the coat button, refreshing after the coat editor, and the
 // touch on the coat that opens the editor without claiming the touch.
 
+#include <climits>
 #include <string>
 
 #include "CoatTestSupport.h"
@@ -21,6 +22,7 @@
 #include "kingdom/KingdomDescriptionTab.h"
 #include "kingdom/KingdomScene.h"
 #include "online/ServerKingdomData.h"
+#include "ui/FingerPointer.h"
 #include "ui/popups/SRPopup.h"
 
 namespace kingdomtest {
@@ -229,6 +231,21 @@ TEST_F(DescriptionTest, AFriendsPageReactsToNothing) {
     // The friend's coat from the record.
     EXPECT_EQ(page->GetCoat()->GetLeftColor(), engine::Color3B(30, 60, 160));
     EXPECT_EQ(page->GetCoat()->GetIconName(), "grass.png");
+}
+
+TEST_F(DescriptionTest, TheTutorialFingerPointsAtTheCoatsCorner) {
+    KingdomDescriptionTab* page = KingdomDescriptionTab::create();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetFingerPointer(), nullptr);
+    page->SuggestClickingOnCoatOfArmsButton();
+    FingerPointer* finger = page->GetFingerPointer();
+    ASSERT_NE(finger, nullptr);
+    const engine::Rect coat = page->GetCoat()->getBoundingBox();
+    EXPECT_EQ(finger->getPosition(), engine::Vec2(coat.getMaxX() - 45.f, coat.getMinY() + 20.f));
+    EXPECT_EQ(finger->getLocalZOrder(), INT_MAX);
+    page->StopSuggesting();
+    page->SuggestClickingOnCoatOfArmsButton();
+    EXPECT_EQ(page->GetFingerPointer(), finger);
 }
 
 TEST_F(DescriptionTest, PicturesOfTheOwnAndAFriendsPage) {
