@@ -320,11 +320,14 @@ void CoatOfArmsPopup::ColorCellTouched(engine::TableView* table, engine::TableVi
     const bool left = table == mpLeftColorTable;
     ColorDataSource* source = left ? mpLeftColorSource : mpRightColorSource;
     source->SetSelectedColor(touched->getColor());
-    if (mpCoat) {
-        engine::Sprite* backdrop = left ? mpCoat->GetLeftBackdrop() : mpCoat->GetRightBackdrop();
-        if (backdrop) backdrop->setColor(touched->getColor());
-    }
+    TintCoat(left, touched->getColor());
     PlayTabSound();
+}
+
+void CoatOfArmsPopup::TintCoat(bool left, const engine::Color3B& colour) {
+    if (!mpCoat) return;
+    engine::Sprite* backdrop = left ? mpCoat->GetLeftBackdrop() : mpCoat->GetRightBackdrop();
+    if (backdrop) backdrop->setColor(colour);
 }
 
 void CoatOfArmsPopup::IconCellTouched(engine::TableView* table, engine::TableViewCell* cell, engine::Vec2 point) {
@@ -370,10 +373,7 @@ void CoatOfArmsPopup::randomizeButtonClicked() {
         if (pick < 0 || !colours[pick]) continue;
         source->SetSelectedColor(colours[pick]->GetColor());
         if (engine::TableView* table = left ? mpLeftColorTable : mpRightColorTable) table->reloadData();
-        if (mpCoat) {
-            engine::Sprite* backdrop = left ? mpCoat->GetLeftBackdrop() : mpCoat->GetRightBackdrop();
-            if (backdrop) backdrop->setColor(colours[pick]->GetColor());
-        }
+        TintCoat(left, colours[pick]->GetColor());
     }
     sendEvent(new VRNEventChangedCoatOfArms());
 }

@@ -95,7 +95,8 @@ private:
     void ShowTab(VRNToggle* tab, engine::TableView* table);
     void ColorCellTouched(engine::TableView* table, engine::TableViewCell* cell, engine::Vec2 point);
     void IconCellTouched(engine::TableView* table, engine::TableViewCell* cell, engine::Vec2 point);
-    void TintCoat();
+    /// Tints the header coat's left or right backdrop.
+    void TintCoat(bool left, const engine::Color3B& colour);
     static void PlayTabSound();
 
     ColorDataSource* mpLeftColorSource = nullptr;
