@@ -17,6 +17,7 @@
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "harness/InputHelper.h"
 #include "kingdom/CoatOfArmsPopup.h"
 #include "kingdom/IconDataSource.h"
 #include "kingdom/KingdomScene.h"
@@ -400,6 +401,31 @@ TEST_F(CoatPopupTest, APressShrinksOnlyTheCellUnderTheFinger) {
     EXPECT_FLOAT_EQ(colours->GetCells()[0]->GetContainer()->getScale(), 1.f);
     popup->tableCellUnhighlight(popup->GetLeftColorTable(), colours, cellPoint(2));
     EXPECT_FLOAT_EQ(colours->GetCells()[2]->GetContainer()->getScale(), 1.f);
+}
+
+TEST_F(CoatPopupTest, TapsOnTheScreenChooseAnIconAndSwitchTabs) {
+    unlockTiles({2, 3});
+    CoatOfArmsPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    auto* row = dynamic_cast<IconTableRow*>(popup->GetIconTable()->cellAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    IconTableCell* third = row->GetCells()[2];
+    testsupport::tap(third->convertToWorldSpace(engine::Vec2(35.f, 35.f)));
+    harness.step();
+    EXPECT_EQ(popup->GetIconSource()->GetSelectedName(), third->GetName());
+    EXPECT_EQ(framedIcons(popup->GetIconTable()), std::vector<std::string>{third->GetName()});
+    EXPECT_EQ(popup->GetCoat()->GetIconSprite()->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(third->GetName()));
+
+    // The right colour's tab, by a tap on it.
+    VRNToggle* tab = popup->GetRightColorTab();
+    testsupport::tap(
+        tab->convertToWorldSpace(engine::Vec2(tab->getContentSize().width / 2.f, tab->getContentSize().height / 2.f)));
+    harness.step();
+    EXPECT_TRUE(tab->isOn());
+    EXPECT_FALSE(popup->GetIconTab()->isOn());
+    EXPECT_TRUE(popup->GetRightColorTable()->isVisible());
+    EXPECT_FALSE(popup->GetIconTable()->isVisible());
 }
 
 TEST_F(CoatPopupTest, TheTutorialFingerPointsAtRandomize) {

@@ -10,6 +10,7 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
+#include "data/DataFile.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -246,6 +247,20 @@ TEST_F(DescriptionTest, TheTutorialFingerPointsAtTheCoatsCorner) {
     page->StopSuggesting();
     page->SuggestClickingOnCoatOfArmsButton();
     EXPECT_EQ(page->GetFingerPointer(), finger);
+}
+
+TEST_F(DescriptionTest, WithoutKingdomLevelRowsThePagesHaveNoTitleAndNoLayers) {
+    DataFile empty("Config/kingdom_levels.csv", "id,kingdom_level,coat_layers,text,title\n", CellRule::kCollapseRuns);
+    Config::Cleanup();
+    Config::Create()->LoadKingdomLevels(empty);
+    const ServerKingdomData record = FriendRecord();
+    KingdomDescriptionTab* page = KingdomDescriptionTab::create(&record);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetTitleLabel()->getString(), "");
+    EXPECT_TRUE(page->GetCoat()->GetLayerSprites().empty());
+    KingdomDescriptionTab* own = KingdomDescriptionTab::create();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetKingdomRankLabel()->getString(), T("kingdom_is") + " ");
 }
 
 TEST_F(DescriptionTest, PicturesOfTheOwnAndAFriendsPage) {
