@@ -210,3 +210,13 @@ FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool p
           data->miCostRunes = costRunes;
           return data;
       }()) {}
+
+FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
+                                                   bool coloursChanged)
+    : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {
+          auto* data = new FuseboxxCoatChangedData();
+          data->miLevel = level;
+          data->miStartedVillages = startedVillages;
+          data->mbColoursChanged = coloursChanged;
+          return data;
+      }()) {}
