@@ -400,6 +400,13 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
             if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
             break;
+        case Kind::Popup: {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
+            if (!scene || !scene->TryToAddPopup(static_cast<SRPopupType>(event.value), nullptr, false))
+                FailStep(event, "popup " + std::to_string(event.value) + ": refused");
+            break;
+        }
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(

@@ -132,6 +132,13 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         if (event.name != "field" && event.name != "cave" && event.name != "mine" && event.name != "sea") return false;
         return OptionalCount(in, event.value, -1);
     }
+    if (command == "popup") {
+        event.kind = InputEvent::Kind::Popup;
+        std::string word;
+        if (!(in >> word)) return false;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value > 0;
+    }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);

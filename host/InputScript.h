@@ -33,6 +33,8 @@
 //                                    asks the running scene for that board's entry popup (3, 4, 5
 //                                    or 8) of the village (default: the current one, else 1), as
 //                                    the village's way to each board does
+//  15.0 popup N                      asks the running scene for popup N without payload, not
+//                                    queued (as the game's own callers of 13, 23 and 24 do)
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -66,7 +68,8 @@ struct InputEvent {
         BoardField,
         BoardMine,
         Chain,
-        Enter
+        Enter,
+        Popup
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
@@ -74,8 +77,8 @@ struct InputEvent {
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key, the frame name or the
                        ///< board an entry popup leads to
-    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the
-                       ///< kingdom spot
+    int value = 0;     ///< the popup asked for or the popup or scene type expected, the village (-1: the current
+                       ///< one), the chain count or the kingdom spot
     int line = 0;
 };
 

@@ -199,11 +199,24 @@ FuseboxxEventMineEntryTier::FuseboxxEventMineEntryTier(int village, int level, i
           data->miRunesBalance = runesBalance;
           data->miTier = tier;
           data->mbClosedVillage = closedVillage;
+          return data;
+      }()) {}
+
 FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
     : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
           auto* data = new FuseboxxCaravanDoneData();
           data->miLevel = level;
           data->mbPaidWithRunes = paidWithRunes;
           data->miCostRunes = costRunes;
+          return data;
+      }()) {}
+
+FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
+                                                   bool coloursChanged)
+    : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {
+          auto* data = new FuseboxxCoatChangedData();
+          data->miLevel = level;
+          data->miStartedVillages = startedVillages;
+          data->mbColoursChanged = coloursChanged;
           return data;
       }()) {}

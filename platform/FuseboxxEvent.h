@@ -19,6 +19,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventPuzzleChangedFirst = 31,
     kFuseboxxEventFarmMovesDoubled = 36,
     kFuseboxxEventCaravanDone = 32,
+    kFuseboxxEventCoatChanged = 28,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -274,6 +275,8 @@ class FuseboxxEventMineEntryTier : public FuseboxxEvent {
 public:
     FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent, int runesBalance, int tier,
                                bool closedVillage);
+};
+
 /// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
 /// skip and how many.
 class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
@@ -286,4 +289,18 @@ public:
 class FuseboxxEventCaravanDone : public FuseboxxEvent {
 public:
     FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
+};
+
+/// The player's level, started villages and whether a colour changed too, when a new coat icon is stored.
+class FuseboxxCoatChangedData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miStartedVillages = 0;
+    bool mbColoursChanged = false;
+};
+
+/// Group "Coat of Arms changed", keyed by "Main gfx name": the icon's frame name.
+class FuseboxxEventCoatChanged : public FuseboxxEvent {
+public:
+    FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages, bool coloursChanged);
 };

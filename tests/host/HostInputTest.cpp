@@ -272,3 +272,27 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     EXPECT_TRUE(run.has("village: not entered"));
     EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
 }
+
+// `popup N` asks the running scene for popup N without payload and without queueing: admitted it
+// opens, refused it fails the step.
+TEST(InputScript, PopupLines) {
+    auto events = host::ParseInputScript("7 popup 23\n", "script.txt");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Popup);
+    EXPECT_EQ(events[0].value, 23);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 popup", "1 popup x", "1 popup 0", "1 popup 23 1"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
+    const FixtureRun run = RunOnFixtures("5.2 popup 24\n5.5 expect popup 24\n5.6 popup 23\n5.7 expect popup 23\n",
+                                         false, testsupport::assetsDir(), 5.9);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("expect popup 24: holds"));
+    EXPECT_TRUE(run.has("popup 23: refused"));
+    EXPECT_TRUE(run.has("2 steps failed"));
+}
