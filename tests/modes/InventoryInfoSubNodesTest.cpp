@@ -69,15 +69,22 @@ protected:
 TEST_F(SubNodes, TheBackpackShowsTheModesResourcesShadedUntilUnlocked) {
     Backpack* backpack = Backpack::create(mpVillage, kBoardModeField);
     ASSERT_NE(backpack, nullptr);
-    // Of the field's tiles only wheat yields a resource (grain, 2).
-    ASSERT_EQ(backpack->GetCounters().size(), 1u);
+    // The field's five tiles yield five resources: one full row, in the resources' order, 13 apart.
+    ASSERT_EQ(backpack->GetCounters().size(), 5u);
     PuzzleDefinition* wheat = Config::GetInstance()->GetGlobalPuzzleDefinition(1);
     engine::Node* counter = backpack->GetResourceCounterByResourceID(2);
     ASSERT_NE(counter, nullptr);
-    EXPECT_EQ(backpack->GetCounters().begin()->first, wheat);
-    // One unfinished row: its width keeps the trailing gap.
-    EXPECT_FLOAT_EQ(backpack->getContentSize().width, 56.f * 0.52f + 13.f);
-    EXPECT_FLOAT_EQ(backpack->getContentSize().height, 56.f * 0.52f);
+    EXPECT_EQ(backpack->GetCounters().at(wheat), counter);
+    const float side = 56.f * 0.52f;
+    EXPECT_FLOAT_EQ(backpack->getContentSize().width, 5.f * side + 4.f * 13.f) << "no gap after a full row";
+    EXPECT_FLOAT_EQ(backpack->getContentSize().height, side);
+    float last = -1.f;
+    for (int resource = 1; resource <= 5; ++resource) {
+        engine::Node* each = backpack->GetResourceCounterByResourceID(resource);
+        ASSERT_NE(each, nullptr) << resource;
+        EXPECT_GT(each->getPositionX(), last) << "resource " << resource << " follows the one before";
+        last = each->getPositionX();
+    }
     auto* icon = dynamic_cast<engine::Sprite*>(counter->getChildByTag(Backpack::kIconTag));
     auto* badge = dynamic_cast<SRCounter*>(counter->getChildByTag(Backpack::kBadgeTag));
     ASSERT_NE(icon, nullptr);
@@ -86,7 +93,7 @@ TEST_F(SubNodes, TheBackpackShowsTheModesResourcesShadedUntilUnlocked) {
     EXPECT_TRUE(icon->IsShaded()) << "grain is not unlocked yet";
     EXPECT_FALSE(badge->isVisible());
     backpack->setPosition(20.f, 20.f);
-    auto shaded = testsupport::screenshotNode(backpack, 80, 60, "board_info_backpack_locked",
+    auto shaded = testsupport::screenshotNode(backpack, 240, 60, "board_info_backpack_locked",
                                               engine::Color4B(200, 200, 200, 255));
     const engine::Vec2 centre = counter->getParent()->convertToWorldSpace(counter->getPosition());
     const engine::Color4B dark = shaded->readPixel(static_cast<int>(centre.x) - 6, static_cast<int>(centre.y) + 11);
@@ -97,11 +104,13 @@ TEST_F(SubNodes, TheBackpackShowsTheModesResourcesShadedUntilUnlocked) {
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(icon->getColor(), engine::Color3B::WHITE);
     EXPECT_EQ(icon->getOpacity(), 255);
-    testsupport::screenshotNode(backpack, 80, 60, "board_info_backpack");
+    testsupport::screenshotNode(backpack, 240, 60, "board_info_backpack");
     EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre), wheat);
-    EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre + engine::Vec2(40.f, 0.f)), nullptr);
+    EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre + engine::Vec2(0.f, 40.f)), nullptr);
+    // Between two counters lies the gap: no resource.
+    EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre + engine::Vec2(side / 2.f + 6.f, 0.f)), nullptr);
     EXPECT_EQ(backpack->GetResourceWorldPosition(2), centre);
-    EXPECT_EQ(backpack->GetResourceWorldPosition(3), engine::Vec2::ZERO);
+    EXPECT_EQ(backpack->GetResourceWorldPosition(99), engine::Vec2::ZERO) << "no such resource";
 }
 
 TEST_F(SubNodes, AResourceCounterShowsTheCountedAndTheProjectedTiles) {
