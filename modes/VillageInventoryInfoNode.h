@@ -1,13 +1,19 @@
 #pragma once
-// The info node at the top of the board's inventory panel. So far its node and the sub-nodes that
-// draw its views (the backpack, a resource's chain counter and the next-tile counter); switching
-// between the views on the bus comes with the node itself, and until then resources report the
-// node's centre as their icon's position.
+// The info node at the top of the board's inventory panel (128 high). It learns everything from the
+// bus and shows one view at a time: between chains the village's backpack; while a chain is traced
+// one counter per resource its tiles produce (a third kind brings the backpack back), counting the
+// tiles in as they arrive; and the no-more-moves text while the board is blocked. Delayed changes
+// replace each other, and every immediate change cancels the pending one.
+// So far without the active challenges, the tile and tool descriptions, the next-tile mode and the
+// tile-to-resource bubble.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/events/VRNEventListener.h"
 #include "data/BoardMode.h"
 #include "engine/scene/Node.h"
 
@@ -19,12 +25,13 @@ class SRCounter;
 class VillageDefinition;
 
 namespace engine {
+class Action;
 class Label;
 class ProgressTimer;
 class Sprite;
 }  // namespace engine
 
-class VillageInventoryInfoNode : public engine::Node {
+class VillageInventoryInfoNode : public engine::Node, public VRNEventListener {
 public:
     /// One resource's chain counter: tiles toward the next whole resource, and the whole ones.
     struct ResourceCounterValues {
@@ -133,18 +140,67 @@ public:
     static VillageInventoryInfoNode* create(BoardInventoryNode* inventory, VillageDefinition* village,
                                             GameRuleset* ruleset, const engine::Size& size);
 
+    bool HandleEvent(const VRNEvent* event) override;
+    void RegisterEvents() override;
     void SetInputEnabled(bool enabled) { mbInputEnabled = enabled; }
     bool IsInputEnabled() const { return mbInputEnabled; }
-    /// The world position of the resource's icon.
+    /// The world position of the resource's icon: in the backpack, else in a chain counter of a
+    /// tile producing it, else the counters' holder.
     engine::Vec2 GetResourceIconPosition(int resourceId) const;
+
+    void ChangeToBackpack();
+    void ChangeToNoMoreMovesDescription();
+    /// A chain counter for the tile's resource; the flag deselects the panel's tool.
+    void AddPuzzleResourceCounter(PuzzleDefinition* tile, bool deselect);
+    void RemovePuzzleResourceCounter(PuzzleDefinition* tile);
+    /// Does nothing while the board is blocked.
+    void ChangeToBackpackWithDelay(float seconds);
+    void CancelDelayAction();
+    /// A tile's weight of tiles counted (or, with the flag, only projected).
+    void ChangeCollectibleCount(PuzzleDefinition* tile, int delta, bool projectedOnly);
+    void ResetResourceCounter(PuzzleDefinition* tile);
+    void ResetAllResourceCounters();
+    void RefreshResourceCounter(PuzzleDefinition* tile);
+    bool IsCollectibleCountChanged(PuzzleDefinition* tile) const;
+
+    PseudoBackpack* GetBackpack() const { return mpBackpack; }
+    engine::Node* GetDescriptionHolder() const { return mpDescriptionHolder; }
+    engine::Node* GetCountersHolder() const { return mpCountersHolder; }
+    const std::map<PuzzleDefinition*, ResourceCounterValues>& GetCounterValues() const { return mmCounterValues; }
+    ResourceCounter* GetResourceCounter(PuzzleDefinition* tile) const;
+    bool IsBoardBlocked() const { return mbBoardBlocked; }
 
 private:
     VillageInventoryInfoNode() = default;
-    bool init(BoardInventoryNode* inventory, VillageDefinition* village, GameRuleset* ruleset,
-              const engine::Size& size);
+    bool init(BoardInventoryNode* inventory, GameRuleset* ruleset, const engine::Size& size,
+              VillageDefinition* village);
+    /// One of the views visible, the others hidden.
+    void Show(engine::Node* view);
+    void ClearResourceCounters();
+    void LayOutCounters();
+    void RemoveFinger();
+    int Weight(const PuzzleDefinition* tile) const;
+    int TilesPerResource(const PuzzleDefinition* tile) const;
 
-    BoardInventoryNode* mpInventory = nullptr;
-    VillageDefinition* mpVillage = nullptr;
+    bool mbBoardBlocked = false;
+    BoardMode meBoardMode = kBoardModeNone;
+    VillageDefinition* mpVillageDefinition = nullptr;
     GameRuleset* mpRuleset = nullptr;
+    BoardInventoryNode* mpBoardInventoryNode = nullptr;
+    bool mbNextPuzzleMode = false;
+    bool mbMapChain = false;
+    engine::Node* mpBackground = nullptr;
+    engine::Node* mpDescriptionHolder = nullptr;
+    engine::Node* mpCountersHolder = nullptr;
+    engine::Node* mpNextPuzzleHolder = nullptr;
+    PseudoBackpack* mpBackpack = nullptr;
+    PuzzleDefinition* mpShownPuzzle = nullptr;
+    std::map<PuzzleDefinition*, ResourceCounterValues> mmCounterValues;
+    std::vector<std::pair<PuzzleDefinition*, ResourceCounter*>> mvResourceCounters;
+    int miPendingTiles = 0;
+    PuzzleDefinition* mpChainFirstPuzzle = nullptr;
+    engine::Action* mpDelayAction = nullptr;
+    bool mbCoinsCollected = false;
+    bool mbRunesCollected = false;
     bool mbInputEnabled = false;
 };

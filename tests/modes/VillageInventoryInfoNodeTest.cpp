@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardTestSupport.h"
+#include "board/Puzzle.h"
+#include "core/audio/AudioManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
+#include "data/Config.h"
+#include "data/FarmData.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/scene/Label.h"
+#include "modes/BoardInventoryNode.h"
+#include "modes/BoardScene.h"
+#include "modes/BoardSceneEvents.h"
+#include "modes/VillageInventoryInfoNode.h"
+#include "profile/Profile.h"
+#include "ui/WidgetTestSupport.h"
+#include "village/VillageDefinition.h"
+
+namespace {
+
+using boardtest::Entry;
+
+class InfoNode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        Profile::Create();
+        LocalisationManager::Create();
+        AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvSounds), 1.f, 1.f);
+        AudioManager::GetInstance()->AddSoundToDictionary(46, "filled", 100.f);
+        mpVillage = new VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0);
+        auto* farm = new FarmData();
+        for (int& length : farm->miSeasonLength) length = 5;
+        mpVillage->InitializeBoardDefinitions(farm, nullptr, nullptr);
+        GameRuleset* ruleset = mpVillage->GetGameRuleset();
+        auto* preset = ruleset->GetBoardPresetForBoardMode(kBoardModeField);
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5}) preset->insert(Entry(id, 0.2f));
+        ruleset->SetActivePuzzlesFromPreset();
+        mpScene = BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeNone, mpVillage, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        mpNode = mpScene->GetInventory()->GetInfoNode();
+        ASSERT_NE(mpNode, nullptr);
+        mpWheat = Config::GetInstance()->GetGlobalPuzzleDefinition(1);
+    }
+    void TearDown() override {
+        boardtest::LeaveBoardScene(mWorld);
+        delete mpVillage;
+        AudioManager::Cleanup();
+        LocalisationManager::Cleanup();
+        Profile::Cleanup();
+        Loading::sbSaveInitialized = false;
+    }
+    void Chain(Puzzle* tile, bool added, bool longer) {
+        sendEvent(new VRNEventPuzzleChained(new PuzzleChainedData(tile, added, longer)));
+    }
+    int Filled() const {
+        int n = 0;
+        for (const std::string& sound : mvSounds) n += sound.rfind("sound filled", 0) == 0;
+        return n;
+    }
+    boardtest::SampleWorld mWorld;
+    VillageDefinition* mpVillage = nullptr;
+    BoardScene* mpScene = nullptr;
+    VillageInventoryInfoNode* mpNode = nullptr;
+    PuzzleDefinition* mpWheat = nullptr;
+    std::vector<std::string> mvSounds;
+};
+
+TEST_F(InfoNode, AChainedTileShowsItsResourceCounterAndItsRemovalTakesItAway) {
+    ASSERT_NE(mpNode->GetBackpack(), nullptr);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+    Puzzle* tile = mWorld.Tile(1);
+    Chain(tile, true, false);
+    ASSERT_NE(mpNode->GetResourceCounter(mpWheat), nullptr);
+    EXPECT_TRUE(mpNode->GetCountersHolder()->isVisible());
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    EXPECT_EQ(mpNode->GetResourceCounter(mpWheat)->GetLabel()->getString(), "1/10");
+    Chain(tile, false, true);
+    EXPECT_EQ(mpNode->GetResourceCounter(mpWheat), nullptr) << "back at its reset: no counter";
+}
+
+TEST_F(InfoNode, ACountedTileThatFillsAResourcePlaysOnceAndMovesTheBadge) {
+    struct Case {
+        const char* name;
+        int before;
+        int weight;
+        int sounds;
+        std::string label;
+    };
+    const Case cases[] = {{"9 of 10 plus one", 9, 1, 1, "0/10"}, {"9 of 10 plus a double tile", 9, 2, 0, "1/10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mvSounds.clear();
+        mpVillage->SetCollectibleQuantity(1, c.before);
+        mpVillage->SetResourceQuantity(2, 3, false, false);
+        sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+        Chain(mWorld.Tile(1), true, false);
+        ASSERT_NE(mpNode->GetResourceCounter(mpWheat), nullptr);
+        mpNode->ChangeCollectibleCount(mpWheat, c.weight - 1, true);  // the double tile's projection
+        // The scene credits the village as the tile arrives; the counter then rests on those values.
+        mpVillage->SetCollectibleQuantity(1, (c.before + c.weight) % 10);
+        mpVillage->SetResourceQuantity(2, 4, false, false);
+        mpNode->ChangeCollectibleCount(mpWheat, c.weight, false);
+        const auto& values = mpNode->GetCounterValues().at(mpWheat);
+        EXPECT_EQ(values.resources, 4);
+        EXPECT_EQ(mpNode->GetResourceCounter(mpWheat)->GetLabel()->getString(), c.label);
+        EXPECT_EQ(Filled(), c.sounds);
+    }
+}
+
+TEST_F(InfoNode, AThirdKindBringsTheBackpackBack) {
+    Chain(mWorld.Tile(1), true, false);
+    Chain(mWorld.Tile(2), true, true);
+    EXPECT_EQ(mpNode->GetCounterValues().size(), 2u);
+    EXPECT_TRUE(mpNode->GetCountersHolder()->isVisible());
+    Chain(mWorld.Tile(3), true, true);
+    EXPECT_TRUE(mpNode->GetCounterValues().empty());
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+}
+
+TEST_F(InfoNode, WhileTheBoardIsBlockedTheBlockedTextStays) {
+    sendEvent(new VRNEventBoardBlocked());
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+    bool hint = false;
+    for (engine::Node* child : mpNode->GetDescriptionHolder()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            hint = hint || label->getString() == "p_blocked_3" ||
+                   label->getString() == LocalisationManager::GetInstance()->GetValue("p_blocked_3");
+    EXPECT_TRUE(hint);
+    sendEvent(new VRNEventAllFlyingPuzzlesDestroyed());
+    mWorld.Harness().runFor(0.6f);
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    // Once resolved, the flying tiles bring the backpack back after 0.5 s.
+    sendEvent(new VRNEvent("resolved", kVRNEventBoardBlockResolved));
+    sendEvent(new VRNEventAllFlyingPuzzlesDestroyed());
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+}
+
+}  // namespace
