@@ -11,6 +11,7 @@
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/actions/Actions.h"
@@ -18,9 +19,12 @@
 #include "engine/scene/Sprite.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
+#include "profile/Profile.h"
 #include "ui/GenericDescriptionTextField.h"
 #include "ui/SRCounter.h"
 #include "ui/SRGUIBackground.h"
+#include "village/EntityDescriptionTextField.h"
+#include "village/PuzzleDescriptionTextField.h"
 #include "village/VillageDefinition.h"
 
 namespace {
@@ -127,28 +131,80 @@ void VillageInventoryInfoNode::ChangeToBackpackWithDelay(float seconds) {
                                            })));
 }
 
-void VillageInventoryInfoNode::ChangeToNoMoreMovesDescription() {
-    RemoveFinger();
-    CancelDelayAction();
-    mpShownPuzzle = nullptr;
-    Show(mpDescriptionHolder);
+void VillageInventoryInfoNode::FillDescription(engine::Node* field, const std::string& hint) {
     mpDescriptionHolder->removeAllChildrenWithCleanup(true);
     const engine::Size size = getContentSize();
     mpDescriptionHolder->setContentSize(size);
-    if (GenericDescriptionTextField* field = GenericDescriptionTextField::create(
-            Text("p_blocked_1"), Text("p_blocked_2"), engine::Size(size.width - 32.f, 90.f))) {
+    if (field) {
         field->setAnchorPoint(engine::Vec2(0.f, 1.f));
         field->setPosition(16.f, size.height + 4.f);
         mpDescriptionHolder->addChild(field);
     }
     LocalisationManager* texts = LocalisationManager::GetInstance();
-    const std::string hint = Text(meBoardMode == kBoardModeSea ? "p_blocked_3sea" : "p_blocked_3");
     if (engine::Label* label = texts ? texts->CreateLabel(hint, kFontConfigRegular20) : nullptr) {
         label->setTextColor(kHintColor);
         label->setAnchorPoint(engine::Vec2::ZERO);
         label->setPosition(16.f, 11.f);
         mpDescriptionHolder->addChild(label);
     }
+}
+
+void VillageInventoryInfoNode::ChangeToNoMoreMovesDescription() {
+    RemoveFinger();
+    CancelDelayAction();
+    mpShownTool = nullptr;
+    mpShownPuzzle = nullptr;
+    Show(mpDescriptionHolder);
+    const engine::Size field(getContentSize().width - 32.f, 90.f);
+    FillDescription(GenericDescriptionTextField::create(Text("p_blocked_1"), Text("p_blocked_2"), field),
+                    Text(meBoardMode == kBoardModeSea ? "p_blocked_3sea" : "p_blocked_3"));
+}
+
+void VillageInventoryInfoNode::ChangeToSpecialPuzzleDescription(PuzzleDefinition* tile) {
+    RemoveFinger();
+    CancelDelayAction();
+    if (tile == mpShownPuzzle) return;
+    mpShownTool = nullptr;
+    mpShownPuzzle = tile;
+    Show(mpDescriptionHolder);
+    if (!tile) return;
+    const engine::Size field(getContentSize().width - 32.f, 90.f);
+    FillDescription(PuzzleDescriptionTextField::create(tile, field),
+                    Text(tile->GetName() + (tile->GetMinGroup() < 1 ? "_cantcollect" : "_collect")));
+}
+
+void VillageInventoryInfoNode::ChangeToToolDescription(EntityDefinition* tool) {
+    RemoveFinger();
+    CancelDelayAction();
+    mpShownTool = tool;
+    ClearResourceCounters();
+    Show(mpDescriptionHolder);
+    if (!tool) return;
+    BoardScene* scene = mpBoardInventoryNode ? mpBoardInventoryNode->GetScene() : nullptr;
+    const bool awaiting = scene && scene->HasBoardAwaitingAction();
+    std::string hint;
+    Profile* profile = Profile::GetInstance();
+    const int held = mpVillageDefinition ? mpVillageDefinition->GetEntityQuantity(tool->miID)
+                                         : (profile ? profile->GetToolQuantity(tool->miID) : 0);
+    if (awaiting)
+        hint = "t_tap_to_cancel";
+    else if (held < 1)
+        hint = tool->miBuyNowPrice == -1 ? "touch_blocked_unique" : "TOUCH_TO_BUY";
+    else
+        hint = scene && scene->CanUseTool(tool, false) ? "TOUCH_TO_USE" : "TOUCH_BLOCKED";
+    const engine::Size field(getContentSize().width - 32.f, 90.f);
+    FillDescription(EntityDescriptionTextField::create(tool, field, true, awaiting ? "_altdesc" : "_DESC"), Text(hint));
+    sendEvent(new VRNEvent("inventory info node changed into tool description",
+                           kVRNEventInventoryInfoNodeChangedIntoToolDescription));
+}
+
+void VillageInventoryInfoNode::ChangeToToolDescriptionWithDelay(EntityDefinition* tool, float seconds) {
+    CancelDelayAction();
+    mpDelayAction =
+        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, tool] {
+                                               mpDelayAction = nullptr;
+                                               ChangeToToolDescription(tool);
+                                           })));
 }
 
 VillageInventoryInfoNode::ResourceCounter* VillageInventoryInfoNode::GetResourceCounter(PuzzleDefinition* tile) const {
@@ -172,6 +228,7 @@ void VillageInventoryInfoNode::AddPuzzleResourceCounter(PuzzleDefinition* tile, 
     RemoveFinger();
     CancelDelayAction();
     if (tile && tile == mpShownPuzzle) return;
+    mpShownTool = nullptr;
     mpShownPuzzle = tile;
     if (deselect && mpBoardInventoryNode) mpBoardInventoryNode->DeselectActiveTool();
     if (!tile) return;
@@ -301,7 +358,8 @@ void VillageInventoryInfoNode::RegisterEvents() {
          {kVRNEventPuzzleChained, kVRNEventCollectCancelled, kVRNEventPuzzleDestroyed, kVRNEventPuzzlesCollected,
           kVRNEventSeaBoardMapShuffleChainStarted, kVRNEventSeaBoardShipMovementChainStarted, kVRNEventBoardBlocked,
           kVRNEventBoardBlockResolved, kVRNEventPuzzleSelectedForTool, kVRNEventPuzzleWasUnlocked,
-          kVRNEventChangeInventoryNodeToBackpack, kVRNEventAllFlyingPuzzlesDestroyed, kVRNEventCleanInfoNode})
+          kVRNEventChangeInventoryNodeToBackpack, kVRNEventChangeInventoryNodeToToolDescription,
+          kVRNEventAllFlyingPuzzlesDestroyed, kVRNEventCleanInfoNode})
         registerListener(this, type);
 }
 
@@ -344,7 +402,10 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 mbMapChain = kind->IsMap();
                 mpChainFirstPuzzle = kind;
             }
-            if (kind->GetResource() == -1) break;
+            if (kind->GetResource() == -1) {
+                ChangeToSpecialPuzzleDescription(kind);
+                break;
+            }
             AddPuzzleResourceCounter(kind, true);
             ChangeCollectibleCount(kind, delta, true);
             if (delta < 0 && !IsCollectibleCountChanged(kind)) RemovePuzzleResourceCounter(kind);
@@ -374,6 +435,10 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             break;
         case kVRNEventChangeInventoryNodeToBackpack:
             ChangeToBackpack();
+            break;
+        case kVRNEventChangeInventoryNodeToToolDescription:
+            if (const auto* data = event->GetDataAs<ChangeToolDescriptionData>())
+                ChangeToToolDescriptionWithDelay(data->mpTool, data->mfDelay);
             break;
         case kVRNEventAllFlyingPuzzlesDestroyed:
             ChangeToBackpackWithDelay(kBackToBackpack);

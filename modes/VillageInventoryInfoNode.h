@@ -4,8 +4,7 @@
 // one counter per resource its tiles produce (a third kind brings the backpack back), counting the
 // tiles in as they arrive; and the no-more-moves text while the board is blocked. Delayed changes
 // replace each other, and every immediate change cancels the pending one.
-// So far without the active challenges, the tile and tool descriptions, the next-tile mode and the
-// tile-to-resource bubble.
+// So far without the active challenges, the next-tile mode and the tile-to-resource bubble.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +17,7 @@
 #include "engine/scene/Node.h"
 
 class BoardInventoryNode;
+class EntityDefinition;
 class GameRuleset;
 class PuzzleDefinition;
 class ResourceDefinition;
@@ -150,6 +150,11 @@ public:
 
     void ChangeToBackpack();
     void ChangeToNoMoreMovesDescription();
+    /// The tile's description (for kinds that yield no resource); the same tile changes nothing.
+    void ChangeToSpecialPuzzleDescription(PuzzleDefinition* tile);
+    /// The tool's title, description and what a touch on it does now; sends 283.
+    void ChangeToToolDescription(EntityDefinition* tool);
+    void ChangeToToolDescriptionWithDelay(EntityDefinition* tool, float seconds);
     /// A chain counter for the tile's resource; the flag deselects the panel's tool.
     void AddPuzzleResourceCounter(PuzzleDefinition* tile, bool deselect);
     void RemovePuzzleResourceCounter(PuzzleDefinition* tile);
@@ -179,6 +184,8 @@ private:
     void ClearResourceCounters();
     void LayOutCounters();
     void RemoveFinger();
+    /// The description holder rebuilt with a field and the hint line under it.
+    void FillDescription(engine::Node* field, const std::string& hint);
     int Weight(const PuzzleDefinition* tile) const;
     int TilesPerResource(const PuzzleDefinition* tile) const;
 
@@ -194,6 +201,7 @@ private:
     engine::Node* mpCountersHolder = nullptr;
     engine::Node* mpNextPuzzleHolder = nullptr;
     PseudoBackpack* mpBackpack = nullptr;
+    EntityDefinition* mpShownTool = nullptr;
     PuzzleDefinition* mpShownPuzzle = nullptr;
     std::map<PuzzleDefinition*, ResourceCounterValues> mmCounterValues;
     std::vector<std::pair<PuzzleDefinition*, ResourceCounter*>> mvResourceCounters;

@@ -148,3 +148,102 @@ TEST_F(InfoNode, WhileTheBoardIsBlockedTheBlockedTextStays) {
 }
 
 }  // namespace
+
+#include "board/AwaitingAction.h"
+#include "data/EntityDefinition.h"
+#include "village/EntityDescriptionTextField.h"
+#include "village/PuzzleDescriptionTextField.h"
+
+namespace {
+
+struct Waits : AwaitingAction {
+    int GetTargetCount() const override { return 1; }
+};
+
+std::string HintOf(VillageInventoryInfoNode* node) {
+    std::string hint;
+    for (engine::Node* child : node->GetDescriptionHolder()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) hint = label->getString();
+    return hint;
+}
+
+TEST_F(InfoNode, AToolsDescriptionSaysWhatATouchOnItDoesNow) {
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config->GetToolDefinition(1039);
+    ASSERT_NE(tool, nullptr);
+    Profile* profile = Profile::GetInstance();
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    struct Case {
+        const char* name;
+        int held;
+        int price;
+        bool actions;
+        bool awaiting;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"awaiting its target", 1, 5, true, true, "t_tap_to_cancel"},
+        {"none held", 0, 5, true, false, "TOUCH_TO_BUY"},
+        {"none held, not for sale", 0, -1, true, false, "touch_blocked_unique"},
+        {"refused now", 1, 5, false, false, "TOUCH_BLOCKED"},
+        {"usable", 1, 5, true, false, "TOUCH_TO_USE"},
+    };
+    int built = 0;
+    VRNEventListenerFunctional counter([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++built;
+        return false;
+    });
+    registerListener(&counter, kVRNEventInventoryInfoNodeChangedIntoToolDescription);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->SetToolQuantity(1039, c.held);
+        tool->miBuyNowPrice = c.price;
+        tool->mvActions.clear();
+        if (c.actions) tool->AddAction(ActionDesc{58, 1.f, 0.f});
+        mpScene->GetBoard()->SetAwaitingAction(c.awaiting ? new Waits() : nullptr);
+        sendEvent(new VRNEventChangeInventoryNodeToToolDescription(tool, 0.2f));
+        mWorld.Harness().runFor(0.1f);
+        EXPECT_NE(HintOf(mpNode), texts->GetValue(c.hint)) << "not before its delay";
+        mWorld.Harness().runFor(0.15f);
+        EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+        EXPECT_EQ(HintOf(mpNode), texts->GetValue(c.hint));
+        sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+    }
+    mpScene->GetBoard()->SetAwaitingAction(nullptr);
+    EXPECT_EQ(built, 5);
+}
+
+TEST_F(InfoNode, DescriptionFieldsBuildTheirContentOnlyForAThingAndOnlyOnAChange) {
+    Config* config = Config::GetInstance();
+    EntityDescriptionTextField* empty = EntityDescriptionTextField::create(nullptr, engine::Size(300.f, 90.f), true);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->createContent()->getChildren().empty());
+    EntityDefinition* tool = config->GetToolDefinition(1039);
+    EntityDescriptionTextField* field = EntityDescriptionTextField::create(tool, engine::Size(300.f, 90.f), true);
+    engine::Node* content = field->createContent();
+    std::vector<std::string> texts;
+    for (engine::Node* child : content->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+    ASSERT_EQ(texts.size(), 2u) << "the tool's description and its title";
+    EXPECT_EQ(texts[1], LocalisationManager::GetInstance()->GetValue("entity_name_1039"));
+    const engine::Size before = field->GetMeasuredContentSize();
+    field->SetEntityDefinition(tool);
+    EXPECT_EQ(field->GetMeasuredContentSize(), before);
+    // A building with experience gets its experience line below the description.
+    EntityDefinition* cottage = config->GetEntityDefinition(4);
+    ASSERT_NE(cottage, nullptr);
+    ASSERT_GT(cottage->GetExperienceGained(), 0);
+    EntityDescriptionTextField* building =
+        EntityDescriptionTextField::create(cottage, engine::Size(300.f, 90.f), false);
+    bool experience = false;
+    for (engine::Node* child : building->createContent()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            experience = experience || label->getString() == "+" + std::to_string(cottage->GetExperienceGained());
+    EXPECT_TRUE(experience);
+    PuzzleDescriptionTextField* tile = PuzzleDescriptionTextField::create(nullptr, engine::Size(300.f, 90.f));
+    EXPECT_TRUE(tile->createContent()->getChildren().empty());
+    tile->SetPuzzleDefinition(mpWheat);
+    EXPECT_EQ(tile->createContent()->getChildren().size(), 2u);
+}
+
+}  // namespace
