@@ -15,12 +15,18 @@
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "profile/Profile.h"
 #include "ui/GenericDescriptionTextField.h"
+#include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRCounter.h"
 #include "ui/SRGUIBackground.h"
 #include "village/EntityDescriptionTextField.h"
@@ -30,6 +36,7 @@
 namespace {
 
 constexpr int kFingerTag = 1132;
+constexpr int kResourceBubbleZOrder = 32;
 constexpr int kFilledSound = 46;
 constexpr int kTopBarCoins = 1;
 constexpr int kTopBarRunes = 32;
@@ -86,6 +93,68 @@ bool VillageInventoryInfoNode::init(BoardInventoryNode* inventory, GameRuleset* 
     }
     RegisterEvents();
     return true;
+}
+
+VillageInventoryInfoNode::~VillageInventoryInfoNode() {
+    SetInputEnabled(false);
+    if (mpResourceBubble) mpResourceBubble->removeFromParentAndCleanup(true);
+}
+
+// ---- touches -------------------------------------------------------------------------------------
+
+void VillageInventoryInfoNode::SetInputEnabled(bool enabled) {
+    mbInputEnabled = enabled;
+    engine::EventDispatcher* dispatcher = mEventDispatcher;
+    if (enabled) {
+        if (mpTouchListener || !dispatcher) return;
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+            return onTouchBegan(touch, event);
+        };
+        listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+        listener->setSwallowTouches(false);
+        listener->retain();
+        mpTouchListener = listener;
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+        return;
+    }
+    if (!mpTouchListener) return;
+    if (dispatcher && mpTouchListener->isRegistered()) dispatcher->removeEventListener(mpTouchListener);
+    mpTouchListener->release();
+    mpTouchListener = nullptr;
+}
+
+bool VillageInventoryInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!mpBackpack || !mpBackpack->isVisible() || !touch) return false;
+    const engine::Vec2 point = touch->getLocation();
+    PuzzleDefinition* tile = mpBackpack->GetPuzzleRelatedToTouchedResource(point);
+    Profile* profile = Profile::GetInstance();
+    if (!tile || !profile || !profile->IsPuzzleUnlocked(tile->GetPuzzleID())) return false;
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (mpResourceBubble) mpResourceBubble->removeFromParentAndCleanup(true);
+    mpResourceBubble = running ? PuzzleToResourceBubble::create(tile) : nullptr;
+    if (!mpResourceBubble) return false;
+    mpResourceBubble->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    mpResourceBubble->Refresh(mpVillageDefinition ? mpVillageDefinition->GetCollectibleQuantity(tile->GetPuzzleID())
+                                                  : 0);
+    running->addChild(mpResourceBubble, kResourceBubbleZOrder);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size bubble = mpResourceBubble->getContentSize();
+    Config* config = Config::GetInstance();
+    const float offset = config ? config->GetFingerYOffset() : 38.f;
+    // Kept inside the window: shifted right off the left edge, lowered below the top.
+    const float shift = std::max(0.f, bubble.width / 2.f - point.x);
+    const float y = point.y + offset + std::min(0.f, window.height - (point.y + offset + bubble.height));
+    mpResourceBubble->setPosition(point.x + shift, y);
+    mpResourceBubble->MoveArrowIndicatorInX(-shift);
+    sendEvent(new VRNEvent("puzzle to resource bubble appeared", kVRNEventPuzzleToResourceBubbleAppeared));
+    return true;
+}
+
+void VillageInventoryInfoNode::onTouchEnded(engine::Touch*, engine::Event*) {
+    if (!mpResourceBubble) return;
+    mpResourceBubble->removeFromParentAndCleanup(true);
+    mpResourceBubble = nullptr;
 }
 
 // ---- views ---------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // one counter per resource its tiles produce (a third kind brings the backpack back), counting the
 // tiles in as they arrive; and the no-more-moves text while the board is blocked. Delayed changes
 // replace each other, and every immediate change cancels the pending one.
-// So far without the active challenges, the next-tile mode and the tile-to-resource bubble.
+// So far without the active challenges and the next-tile mode.
 
 #include <cstdint>
 #include <map>
@@ -20,12 +20,16 @@ class BoardInventoryNode;
 class EntityDefinition;
 class GameRuleset;
 class PuzzleDefinition;
+class PuzzleToResourceBubble;
 class ResourceDefinition;
 class SRCounter;
 class VillageDefinition;
 
 namespace engine {
 class Action;
+class Event;
+class EventListenerTouchOneByOne;
+class Touch;
 class Label;
 class ProgressTimer;
 class Sprite;
@@ -142,8 +146,14 @@ public:
 
     bool HandleEvent(const VRNEvent* event) override;
     void RegisterEvents() override;
-    void SetInputEnabled(bool enabled) { mbInputEnabled = enabled; }
+    ~VillageInventoryInfoNode() override;
+    /// A one-by-one touch listener of the node that does not swallow.
+    void SetInputEnabled(bool enabled);
     bool IsInputEnabled() const { return mbInputEnabled; }
+    /// A touch on an unlocked resource of the backpack opens its tile-to-resource bubble (281).
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    PuzzleToResourceBubble* GetResourceBubble() const { return mpResourceBubble; }
     /// The world position of the resource's icon: in the backpack, else in a chain counter of a
     /// tile producing it, else the counters' holder.
     engine::Vec2 GetResourceIconPosition(int resourceId) const;
@@ -211,4 +221,6 @@ private:
     bool mbCoinsCollected = false;
     bool mbRunesCollected = false;
     bool mbInputEnabled = false;
+    engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    PuzzleToResourceBubble* mpResourceBubble = nullptr;
 };

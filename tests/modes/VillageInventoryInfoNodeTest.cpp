@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,46 @@ TEST_F(InfoNode, DescriptionFieldsBuildTheirContentOnlyForAThingAndOnlyOnAChange
     EXPECT_TRUE(tile->createContent()->getChildren().empty());
     tile->SetPuzzleDefinition(mpWheat);
     EXPECT_EQ(tile->createContent()->getChildren().size(), 2u);
+}
+
+}  // namespace
+
+#include "harness/InputHelper.h"
+#include "ui/PuzzleToResourceBubble.h"
+
+namespace {
+
+TEST_F(InfoNode, ATouchedUnlockedResourceOpensItsBubbleAboveTheFinger) {
+    mpScene->SetInputEnabled(true);  // the case's board was not started
+    mWorld.Harness().step();
+    ASSERT_TRUE(mpNode->IsInputEnabled());
+    ASSERT_TRUE(mpNode->GetBackpack()->isVisible());
+    const engine::Vec2 grain = mpNode->GetBackpack()->GetResourceWorldPosition(2);
+    int appeared = 0;
+    VRNEventListenerFunctional counter([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++appeared;
+        return false;
+    });
+    registerListener(&counter, kVRNEventPuzzleToResourceBubbleAppeared);
+    // Still locked: no bubble.
+    testsupport::touchDown(grain);
+    EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
+    testsupport::touchUp(grain);
+    Profile::GetInstance()->AddUnlockedPuzzle(1, false);
+    ASSERT_TRUE(Profile::GetInstance()->IsPuzzleUnlocked(1));
+    ASSERT_EQ(mpNode->GetBackpack()->GetPuzzleRelatedToTouchedResource(grain), mpWheat);
+    testsupport::touchDown(grain);
+    PuzzleToResourceBubble* bubble = mpNode->GetResourceBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(appeared, 1);
+    EXPECT_EQ(bubble->getLocalZOrder(), 32);
+    EXPECT_EQ(bubble->getParent(), mpScene);
+    // Near the left edge it is shifted right so that it starts at x 0; it stands 38 above the finger.
+    const float half = bubble->getContentSize().width / 2.f;
+    EXPECT_FLOAT_EQ(bubble->getPositionX(), std::max(grain.x, half));
+    EXPECT_NEAR(bubble->getPositionY(), grain.y + 38.f, 0.5f);
+    testsupport::touchUp(grain);
+    EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
 }
 
 }  // namespace
