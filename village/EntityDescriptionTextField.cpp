@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/localisation/LocalisationManager.h"
 #include "data/EntityDefinition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -11,11 +10,6 @@
 namespace {
 const engine::Color3B kColor(99, 63, 39);
 constexpr float kTitleGap = 3.f;
-
-std::string Text(const std::string& key) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    return texts ? texts->GetValue(key) : key;
-}
 }  // namespace
 
 EntityDescriptionTextField* EntityDescriptionTextField::create(BaseEntity* entity, const engine::Size& size,
@@ -47,7 +41,7 @@ engine::Node* EntityDescriptionTextField::createContent() {
     engine::Node* node = engine::Node::create();
     if (!mpEntity) return node;
     const float width = mViewSize.width;
-    engine::Label* text = popupframe::CreateText(Text(mpEntity->msName + msKeySuffix), kFontConfigRegular20,
+    engine::Label* text = popupframe::CreateText(popupframe::Text(mpEntity->msName + msKeySuffix), kFontConfigRegular20,
                                                  engine::TextHAlignment::LEFT, kColor, static_cast<int>(width));
     float height = 0.f;
     if (text) {
@@ -61,7 +55,7 @@ engine::Node* EntityDescriptionTextField::createContent() {
     if (!entity) return node;
     if (entity->meEntityType == kEntityTypeTool) {
         if (!mbShowTitle) return node;
-        engine::Label* title = popupframe::CreateText(Text(entity->msName), kFontConfigBold30,
+        engine::Label* title = popupframe::CreateText(popupframe::Text(entity->msName), kFontConfigBold30,
                                                       engine::TextHAlignment::LEFT, kColor, static_cast<int>(width));
         if (title) {
             title->setAnchorPoint(0.f, 0.f);

@@ -1,6 +1,5 @@
 #include "village/PuzzleDescriptionTextField.h"
 
-#include "core/localisation/LocalisationManager.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/scene/Label.h"
 #include "ui/popups/PopupFrame.h"
@@ -8,11 +7,6 @@
 namespace {
 const engine::Color3B kColor(99, 63, 39);
 constexpr float kTitleGap = 3.f;
-
-std::string Text(const std::string& key) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    return texts ? texts->GetValue(key) : key;
-}
 }  // namespace
 
 PuzzleDescriptionTextField* PuzzleDescriptionTextField::create(PuzzleDefinition* tile, const engine::Size& size) {
@@ -40,9 +34,9 @@ engine::Node* PuzzleDescriptionTextField::createContent() {
     engine::Node* node = engine::Node::create();
     if (!mpTile) return node;
     const float width = mViewSize.width;
-    engine::Label* text = popupframe::CreateText(Text(mpTile->GetName() + "_desc"), kFontConfigRegular20,
+    engine::Label* text = popupframe::CreateText(popupframe::Text(mpTile->GetName() + "_desc"), kFontConfigRegular20,
                                                  engine::TextHAlignment::LEFT, kColor, static_cast<int>(width));
-    engine::Label* title = popupframe::CreateText(Text(mpTile->GetName()), kFontConfigBold30,
+    engine::Label* title = popupframe::CreateText(popupframe::Text(mpTile->GetName()), kFontConfigBold30,
                                                   engine::TextHAlignment::LEFT, kColor, static_cast<int>(width));
     float textHeight = 0.f;
     if (text) {

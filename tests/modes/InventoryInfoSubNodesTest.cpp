@@ -16,6 +16,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
+#include "modes/ModesPixelSupport.h"
 #include "modes/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
 #include "ui/SRCounter.h"
@@ -23,21 +24,14 @@
 
 namespace {
 
+using modestest::FrameCentre;
+
+using modestest::Near;
+
 using boardtest::Entry;
 using Backpack = VillageInventoryInfoNode::PseudoBackpack;
 using Counter = VillageInventoryInfoNode::ResourceCounter;
 using NextCounter = VillageInventoryInfoNode::NextPuzzleCounter;
-
-engine::Color4B FrameCentre(const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 class SubNodes : public ::testing::Test {
 protected:
@@ -46,14 +40,7 @@ protected:
         Profile::Create();
         LocalisationManager::Create();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/resources.plist");
-        mpVillage = new VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0);
-        auto* farm = new FarmData();
-        for (int& length : farm->miSeasonLength) length = 5;
-        mpVillage->InitializeBoardDefinitions(farm, nullptr, nullptr);
-        GameRuleset* ruleset = mpVillage->GetGameRuleset();
-        auto* preset = ruleset->GetBoardPresetForBoardMode(kBoardModeField);
-        for (PUZZLE_ID id : {1, 2, 3, 4, 5}) preset->insert(Entry(id, 0.2f));
-        ruleset->SetActivePuzzlesFromPreset();
+        mpVillage = modestest::SampleVillage();
         mpVillage->SetResourceQuantity(2, 7, false, false);
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardScene.h"
+#include "modes/ModesPixelSupport.h"
 #include "modes/NextCollectibleBubble.h"
 #include "profile/Profile.h"
 #include "ui/SRCounter.h"
@@ -31,19 +32,12 @@
 
 namespace {
 
+using modestest::FrameCentre;
+
+using modestest::Near;
+
 using boardtest::Entry;
 using boardtest::SampleWorld;
-
-engine::Color4B FrameCentre(const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 class Bubble : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
+#include "modes/ModesPixelSupport.h"
 #include "modes/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
@@ -36,14 +37,7 @@ protected:
         LocalisationManager::Create();
         AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvSounds), 1.f, 1.f);
         AudioManager::GetInstance()->AddSoundToDictionary(46, "filled", 100.f);
-        mpVillage = new VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, {}, {}, 0, {}, {}, {}, 0);
-        auto* farm = new FarmData();
-        for (int& length : farm->miSeasonLength) length = 5;
-        mpVillage->InitializeBoardDefinitions(farm, nullptr, nullptr);
-        GameRuleset* ruleset = mpVillage->GetGameRuleset();
-        auto* preset = ruleset->GetBoardPresetForBoardMode(kBoardModeField);
-        for (PUZZLE_ID id : {1, 2, 3, 4, 5}) preset->insert(Entry(id, 0.2f));
-        ruleset->SetActivePuzzlesFromPreset();
+        mpVillage = modestest::SampleVillage();
         mpScene = BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeNone, mpVillage, -1);
         boardtest::RunBoardScene(mWorld, mpScene);
         mpNode = mpScene->GetInventory()->GetInfoNode();
