@@ -112,3 +112,42 @@ FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool col
 
 FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
     : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}
+
+namespace {
+
+FuseboxxBuildingBuiltNameData* BuiltNameData(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                             bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltNameData();
+    data->msName = name;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+FuseboxxBuildingBuiltVillageData* BuiltVillageData(int village, int costCoins, int costRunes, bool forResource,
+                                                   bool forCoins, bool forRunes, bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltVillageData();
+    data->miVillage = village;
+    data->miCostCoins = costCoins;
+    data->miCostRunes = costRunes;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+}  // namespace
+
+FuseboxxEventBuildingBuiltName::FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins,
+                                                               bool forRunes, bool closedVillage)
+    : FuseboxxEvent("Building built", "Building name", name, kFuseboxxEventBuildingBuiltName,
+                    BuiltNameData(name, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes,
+                                                                     bool forResource, bool forCoins, bool forRunes,
+                                                                     bool closedVillage)
+    : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
+                    BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}

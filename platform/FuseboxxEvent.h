@@ -9,9 +9,11 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventBuildingBuiltVillage = 4,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -148,4 +150,39 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+/// How a placed building was paid; the last flag (a closed village) is kept but not reported.
+class FuseboxxBuildingBuiltNameData : public IFuseboxxVariableData {
+public:
+    std::string msName;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Building name".
+class FuseboxxEventBuildingBuiltName : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                   bool closedVillage);
+};
+
+class FuseboxxBuildingBuiltVillageData : public IFuseboxxVariableData {
+public:
+    int miVillage = 0;
+    int miCostCoins = 0;
+    int miCostRunes = 0;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Village ID".
+class FuseboxxEventBuildingBuiltVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes, bool forResource, bool forCoins,
+                                      bool forRunes, bool closedVillage);
 };
