@@ -25,6 +25,11 @@
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
+//  14.0 buy ENTITY [gold]            in a village, the shop's buy button for the entity: only
+//                                    when the shop offers it and it can be paid for that way
+//                                    (resources, or its currency with "gold")
+//  15.0 tap marker [N]               in a village, a tap at the middle of the N-th (default 1)
+//                                    marked slot's touch rectangle, in the slots' spot order
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -55,14 +60,18 @@ struct InputEvent {
         Village,
         TapSpot,
         BoardField,
-        Chain
+        Chain,
+        Buy,
+        TapMarker
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the kingdom spot
+    std::string name;   ///< the screenshot's file name, the text typed, the text key or the frame name
+    int value = 0;      ///< the popup or scene type expected, the village (-1: the current one), the chain count, the
+                        ///< kingdom spot, the entity bought or the marker
+    bool gold = false;  ///< a purchase paid in the entity's currency
     int line = 0;
 };
 
