@@ -124,9 +124,11 @@ protected:
         std::ofstream(dir + "Villages/Test.json") << text;
         village->msDescriptionFile = "Test.json";
     }
-    /// Village 1 on screen, with the resources for `count` cottages.
+    /// The grain one cottage costs.
+    int CottagePrice() const { return Entity(4)->mmPrices.at(2); }
+    /// Village 1 on screen, with the grain for `cottages` cottages.
     VillageScene* Enter(int id = 1, int cottages = 2) {
-        world.Village(id)->ChangeResourceQuantity(2, 5 * cottages, false);
+        world.Village(id)->ChangeResourceQuantity(2, CottagePrice() * cottages, false);
         mScene = world.Open(id);
         if (!mScene) return nullptr;
         harness.runScene(mScene.get());
@@ -194,7 +196,7 @@ TEST_F(VillageBuildModeTest, TwoTapsChooseAndBuildAndOnlyFittingSlotsMoveTheGhos
     EXPECT_EQ(other->GetCurrentEntityID(), 4);
     EXPECT_FALSE(first->HasBuilding());
     EXPECT_EQ(scene->GetMode(), kVillageSceneModeNormal);
-    EXPECT_EQ(world.Village(1)->GetResourceQuantity(2), 5);  // one cottage paid
+    EXPECT_EQ(world.Village(1)->GetResourceQuantity(2), CottagePrice());  // one of two cottages paid
 }
 
 TEST_F(VillageBuildModeTest, TheSequencePlacesAtTwoSecondsAndFinishesAtTwoPointEight) {
@@ -320,7 +322,7 @@ TEST_F(VillageBuildModeTest, TheBackKeyBeforeTheSecondTapCancelsFreeAndSaves) {
     EXPECT_EQ(events.Count(kVRNEventBuildModeCancelled), 1);
     EXPECT_EQ(events.Count(kVRNEventBuildModeEnded), 0);
     EXPECT_EQ(writes.Take(), 1);
-    EXPECT_EQ(world.Village(1)->GetResourceQuantity(2), 10);
+    EXPECT_EQ(world.Village(1)->GetResourceQuantity(2), 2 * CottagePrice());
     EXPECT_TRUE(mpAnalytics->GetSentEvents().empty());
     harness.runFor(1.f);
     EXPECT_TRUE(scene->GetSpotMarkers().empty());
@@ -336,7 +338,7 @@ TEST_F(VillageBuildModeTest, APriceThatWentAwayBuildsNothingAndAMissingSlotCance
     ASSERT_TRUE(scene);
     scene->StartBuildMode(Entity(4), false);
     scene->onMapSlotClicked(scene->GetSlot(2));
-    world.Village(1)->ChangeResourceQuantity(2, -5, false);  // spent elsewhere meanwhile
+    world.Village(1)->ChangeResourceQuantity(2, -CottagePrice(), false);  // spent elsewhere meanwhile
     testsupport::LogCapture log;
     scene->onMapSlotClicked(scene->GetSlot(2));
     EXPECT_TRUE(log.contains("can no longer be paid"));
@@ -649,7 +651,6 @@ TEST_F(VillageBuildModeTest, PurchasesAreGrantedOnlyWhenPaid) {
 }
 
 TEST_F(VillageBuildModeTest, DelayedEventsWaitForTheEnterHookInOrder) {
-    world.Village(1)->ChangeResourceQuantity(2, 10, false);
     mScene = world.Open(1);
     ASSERT_TRUE(mScene);
     Recorder ints{{kVRNEventToolsBoosterBought}};
