@@ -114,7 +114,8 @@ void BM_TouchBegan(benchmark::State& state) {
         w.scene->onTouchBegan(w.touch, nullptr);
         benchmark::DoNotOptimize(w.scene->GetTouchedObject());
     }
-    if (w.scene->GetTouchedObject() != w.scene->GetSlot(2)) state.SkipWithError("the touch did not reach the higher cottage");
+    if (w.scene->GetTouchedObject() != w.scene->GetSlot(2))
+        state.SkipWithError("the touch did not reach the higher cottage");
 }
 
 // The two pixel tests' own work: each node drawn into a texture of its size, one pixel read back.

@@ -309,8 +309,9 @@ protected:
     void FinishStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame);
     void CountStep(EntityDefinition* entity, bool placedByGame);
     void PlayBuildAnimation(MapSlotDefinition* slot, EntityGraphicalRepresentation* building);
-    /// Takes the price of the player's build; false when it could not be taken.
-    bool PayForBuild(EntityDefinition* entity);
+    /// Takes the price in the entity's currency (`forGold`) or in its resources; false when it
+    /// could not be taken, and then nothing was taken.
+    bool PayForEntity(EntityDefinition* entity, bool forGold, int price, const char* store);
     void WorkerBought(EntityDefinition* worker, bool forGold);
     void ToolsBoosterBought(int boosterId);
     void TradeOfferBought(const TradeOfferData* data);
@@ -324,7 +325,8 @@ protected:
     /// The building tap that collects a finished bonus or opens the menu.
     void DefaultBuildingAction(MapSlotDefinition* slot);
     void GiveInputBack();
-    void HideAllBuildingMarks();
+    /// The exclamation mark of every building.
+    void SetBuildingMarksVisible(bool visible);
     /// The notification bar's content and close button, or its hiding; nothing without a bar.
     void ShowBarContent(engine::Node* content);
     void HideBar();

@@ -31,6 +31,11 @@
 #include "village/TradePort.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
+#include "village/VillageSceneHelpers.h"
+
+using villagescene::PlaySound;
+using villagescene::RequestTutorial;
+using villagescene::TutorialPlayed;
 
 namespace {
 
@@ -46,19 +51,6 @@ constexpr int kMuseumEntityID = 75;
 constexpr int kMarketEntityID = 131;
 constexpr int kChallengesSpotType = 501;
 constexpr int kTopBarCoinsRunesInfluence = 97;
-
-void PlaySound(int sound) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(sound));
-}
-
-void RequestTutorial(SRScene* scene, int type) {
-    if (TutorialManager* tutorials = TutorialManager::GetInstance()) tutorials->tryToPlayTutorial(scene, type);
-}
-
-bool TutorialPlayed(int type) {
-    const TutorialManager* tutorials = TutorialManager::GetInstance();
-    return tutorials && tutorials->wasTutorialAlreadyPlayed(type);
-}
 
 // Whether a building's bonus list lets its timer run again after the player built it.
 bool BonusListAllowsTimer(const EntityDefinition& entity, const VillageDefinition& village) {
@@ -104,12 +96,12 @@ void VillageScene::HideBar() {
     if (auto* bar = dynamic_cast<NotificationBar*>(mpNotificationBar)) bar->hide();
 }
 
-void VillageScene::HideAllBuildingMarks() {
-    mbExclamationMarksHidden = true;
+void VillageScene::SetBuildingMarksVisible(bool visible) {
+    mbExclamationMarksHidden = !visible;
     for (const auto& [id, slot] : mmSlotsByID) {
         (void)id;
         if (!slot->mpBuilding) continue;
-        if (engine::Node* mark = slot->mpBuilding->getChildByTag(EXCLAMATION_MARK_TAG)) mark->setVisible(false);
+        if (engine::Node* mark = slot->mpBuilding->getChildByTag(EXCLAMATION_MARK_TAG)) mark->setVisible(visible);
     }
 }
 
@@ -118,7 +110,7 @@ void VillageScene::HideAllBuildingMarks() {
 void VillageScene::StartBuildMode(EntityDefinition* entity, bool forGold) {
     if (!mbDelayBonusDrops) {
         mbDelayBonusDrops = true;
-        HideAllBuildingMarks();
+        SetBuildingMarksVisible(false);
     }
     if (meMode != kVillageSceneModeNormal || !entity) return;
     meMode = kVillageSceneModeBuild;
@@ -134,7 +126,7 @@ void VillageScene::StartBuildMode(EntityDefinition* entity, bool forGold) {
     if (mpIconsMenu)
         for (engine::Node* icon : mpIconsMenu->getChildren()) icon->setVisible(false);
     HideInterfaceForSwapAndBuildMode();
-    HideAllBuildingMarks();
+    SetBuildingMarksVisible(false);
     ShowBarContent(type == kVillageMarkerUpgrade ? mpUpgradeSpotNotification : mpBuildSpotNotification);
     std::vector<engine::Node*> markers;
     for (const auto& [slot, marker] : mmSpotMarkers) {
@@ -240,8 +232,7 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
 }
 
 void VillageScene::BonusStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame) {
-    const Profile* profile = Profile::GetInstance();
-    const int divisor = profile && profile->BonusDropsMultiplier > 0 ? profile->BonusDropsMultiplier : 1;
+    const int divisor = villagescene::BonusDivisor();
     TimeManager* time = TimeManager::getInstance();
     const unsigned long long tag = GetBuildingBonusTag(entity->miID, GetVillageID());
     const float bonusTime = entity->GetBonusTime(divisor);
@@ -263,12 +254,12 @@ void VillageScene::BonusStep(MapSlotDefinition* slot, EntityDefinition* entity, 
     SendFuseboxxEventForBonusDrops(entity);
 }
 
-bool VillageScene::PayForBuild(EntityDefinition* entity) {
-    if (mbBuildForGold) {
+bool VillageScene::PayForEntity(EntityDefinition* entity, bool forGold, int price, const char* store) {
+    if (forGold) {
         Profile* profile = Profile::GetInstance();
-        return profile && profile->ChargeCurrencyForEntityPurchase(entity, entity->GetBuyNowPrice(), "buildings store");
+        return profile && profile->ChargeCurrencyForEntityPurchase(entity, price, store);
     }
-    if (!mpVillageDefinition->CheckIfHaveEnoughResourcesForEntity(entity)) return false;
+    if (!mpVillageDefinition || !mpVillageDefinition->CheckIfHaveEnoughResourcesForEntity(entity)) return false;
     mpVillageDefinition->ChargeForEntityPurchaseResource(entity);
     return true;
 }
@@ -284,7 +275,7 @@ void VillageScene::FinishStep(MapSlotDefinition* slot, EntityDefinition* entity,
     TryToIncreaseBuildingCount(entity, placedByGame);
     mpVillageDefinition->ChangeBuildingQuantity(entity->miID, 1);
     mpVillageDefinition->UnlockAfterBuildEntities(entity, true);
-    if (!placedByGame && !PayForBuild(entity))
+    if (!placedByGame && !PayForEntity(entity, mbBuildForGold, entity->GetBuyNowPrice(), "buildings store"))
         ENGINE_ERROR(kTag, "the price of entity %d could not be taken after it was built", entity->miID);
     Profile* profile = Profile::GetInstance();
     if (entity->miID == kMuseumEntityID && profile &&

@@ -43,20 +43,15 @@
 #include "village/TradePort.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
+#include "village/VillageSceneHelpers.h"
+
+using villagescene::RequestTutorial;
+using villagescene::TutorialPlayed;
 
 namespace {
 
 constexpr const char* kTag = "VillageScene";
 constexpr int kBackgroundLoopSound = 146;
-
-void RequestTutorial(SRScene* scene, int type) {
-    if (TutorialManager* tutorials = TutorialManager::GetInstance()) tutorials->tryToPlayTutorial(scene, type);
-}
-
-bool TutorialPlayed(int type) {
-    const TutorialManager* tutorials = TutorialManager::GetInstance();
-    return tutorials && tutorials->wasTutorialAlreadyPlayed(type);
-}
 
 void RequestUnlessPlayed(SRScene* scene, int type) {
     if (!TutorialPlayed(type)) RequestTutorial(scene, type);
@@ -157,14 +152,8 @@ bool VillageScene::HandleEvent(const VRNEvent* event) {
             const auto* data = Payload<ToolBoughtData>(event);
             EntityDefinition* tool = data ? data->mpTool : nullptr;
             if (!tool || !profile || !village) break;
-            bool paid = false;
-            if (event->GetType() == kVRNEventToolBoughtGold) {
-                paid = profile->ChargeCurrencyForEntityPurchase(tool, tool->GetBuyNowPrice(), "tool store");
-            } else if (village->CheckIfHaveEnoughResourcesForEntity(tool)) {
-                village->ChargeForEntityPurchaseResource(tool);
-                paid = true;
-            }
-            if (!paid) {
+            if (!PayForEntity(tool, event->GetType() == kVRNEventToolBoughtGold, tool->GetBuyNowPrice(),
+                              "tool store")) {
                 ENGINE_WARN(kTag, "tool %d bought but not paid for; nothing given", tool->miID);
                 break;
             }
@@ -202,7 +191,7 @@ bool VillageScene::HandleEvent(const VRNEvent* event) {
         case kVRNEventNotificationsBeingShown:
             if (!mbDelayBonusDrops) {
                 mbDelayBonusDrops = true;
-                HideAllBuildingMarks();
+                SetBuildingMarksVisible(false);
             }
             break;
         case kVRNEventNoMoreNotifications:
@@ -281,14 +270,7 @@ void VillageScene::WorkerBought(EntityDefinition* worker, bool forGold) {
     if (!profile || !village) return;
     const bool portal = worker->miID == kPortalWorkerEntityID;
     const int price = portal ? profile->GetCurrentPriceForWorkerFromPortal() : worker->GetBuyNowPrice();
-    bool paid = false;
-    if (forGold) {
-        paid = profile->ChargeCurrencyForEntityPurchase(worker, price, "worker store");
-    } else if (village->CheckIfHaveEnoughResourcesForEntity(worker)) {
-        village->ChargeForEntityPurchaseResource(worker);
-        paid = true;
-    }
-    if (!paid) {
+    if (!PayForEntity(worker, forGold, price, "worker store")) {
         ENGINE_WARN(kTag, "worker %d bought but not paid for; nobody hired", worker->miID);
         return;
     }
@@ -486,7 +468,7 @@ void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck() {
                 new PuzzleDiscoveryPopupData(tile, static_cast<PuzzleDiscoveryPopupMode>(0), 0, "Village bush"), true);
         }
         if (opened)
-            HideAllBuildingMarks();  // the drops come once the last discovery popup has closed
+            SetBuildingMarksVisible(false);  // the drops come once the last discovery popup has closed
         else
             SpawnRestoredBonuses();
     } else {

@@ -25,6 +25,9 @@
 #include "village/MapSlotDefinition.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
+#include "village/VillageSceneHelpers.h"
+
+using villagescene::PlaySound;
 
 namespace {
 
@@ -33,10 +36,6 @@ constexpr int kCaravanSound = 73;
 constexpr int kSorceressDialog = 47;
 constexpr int kRuinsDialog = 155;
 constexpr int kWipeoutCycle = 1963;
-
-void PlaySound(int sound) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(sound));
-}
 
 void DisplayDialog(int id) {
     const Config* config = Config::GetInstance();
@@ -207,9 +206,7 @@ void VillageScene::DefaultBuildingAction(MapSlotDefinition* slot) {
         RemoveExclamationMark(entity->miID);
         if (Fuseboxx::IsSupported()) SendFuseboxxEventForBonusDrops(entity);
         time->unschedule(tag);
-        const Profile* profile = Profile::GetInstance();
-        const int divisor = profile && profile->BonusDropsMultiplier > 0 ? profile->BonusDropsMultiplier : 1;
-        const float bonusTime = entity->GetBonusTime(divisor);
+        const float bonusTime = entity->GetBonusTime(villagescene::BonusDivisor());
         if (bonusTime > 0.f) time->scheduleDeltaTimeEvent(static_cast<long>(bonusTime), tag, false);
         CloudSaveManager* store = CloudSaveManager::GetInstance();
         if (store) store->startTransaction();
@@ -299,5 +296,5 @@ void VillageScene::SetVillageInteractionsEnabled(bool enabled) {
     HideInterface();
     if (mpIconsMenu)
         for (engine::Node* icon : mpIconsMenu->getChildren()) icon->setVisible(false);
-    HideAllBuildingMarks();
+    SetBuildingMarksVisible(false);
 }

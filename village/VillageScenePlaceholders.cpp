@@ -38,16 +38,9 @@ void VillageScene::CollectAllBonusDrops(const std::function<void()>& continuatio
 
 void VillageScene::SendFuseboxxEventForBonusDrops(EntityDefinition*) {}
 
-void VillageScene::ShowExclamationMarks() {
-    mbExclamationMarksHidden = false;
-    for (const auto& [id, slot] : mmSlotsByID) {
-        (void)id;
-        if (!slot->mpBuilding) continue;
-        if (engine::Node* mark = slot->mpBuilding->getChildByTag(EXCLAMATION_MARK_TAG)) mark->setVisible(true);
-    }
-}
+void VillageScene::ShowExclamationMarks() { SetBuildingMarksVisible(true); }
 
-void VillageScene::HideExclamationMarks() { HideAllBuildingMarks(); }
+void VillageScene::HideExclamationMarks() { SetBuildingMarksVisible(false); }
 
 void VillageScene::RemoveExclamationMark(int entityId) { msBonusMarks.erase(entityId); }
 

@@ -112,18 +112,8 @@ protected:
         harness.step(0.f);
         TutorialManager::Cleanup();
         Fuseboxx::Cleanup();
-        for (auto& [village, file] : mRestore) village->msDescriptionFile = file;
-        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
     }
-    void UseLayout(int id, const std::string& text) {
-        VillageDefinition* village = world.Village(id);
-        mRestore.emplace_back(village, village->msDescriptionFile);
-        const std::string dir = harness.writablePath() + "/layouts/";
-        engine::FileUtils::getInstance()->addSearchPath(dir, true);
-        std::filesystem::create_directories(dir + "Villages");
-        std::ofstream(dir + "Villages/Test.json") << text;
-        village->msDescriptionFile = "Test.json";
-    }
+    void UseLayout(int id, const std::string& text) { layouts.Use(world.Village(id), text); }
     /// The grain one cottage costs.
     int CottagePrice() const { return Entity(4)->mmPrices.at(2); }
     /// Village 1 on screen, with the grain for `cottages` cottages.
@@ -153,7 +143,7 @@ protected:
                      kVRNEventRefreshBottomMenuBar, kVRNEventRefreshInAppButton, kVRNEventResourceGathered,
                      kVRNEventFinishTradeOffer}};
     engine::RefPtr<VillageScene> mScene;
-    std::vector<std::pair<VillageDefinition*, std::string>> mRestore;
+    villagetest::TestLayouts layouts{harness};
 };
 
 // ---- build mode ------------------------------------------------------------------------------
