@@ -201,3 +201,61 @@ FuseboxxEventMineEntryTier::FuseboxxEventMineEntryTier(int village, int level, i
           data->mbClosedVillage = closedVillage;
           return data;
       }()) {}
+
+FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
+    : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
+          auto* data = new FuseboxxCaravanDoneData();
+          data->miLevel = level;
+          data->mbPaidWithRunes = paidWithRunes;
+          data->miCostRunes = costRunes;
+          return data;
+      }()) {}
+
+FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
+                                                   bool coloursChanged)
+    : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {
+          auto* data = new FuseboxxCoatChangedData();
+          data->miLevel = level;
+          data->miStartedVillages = startedVillages;
+          data->mbColoursChanged = coloursChanged;
+          return data;
+      }()) {}
+
+namespace {
+
+FuseboxxBuildingBuiltNameData* BuiltNameData(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                             bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltNameData();
+    data->msName = name;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+FuseboxxBuildingBuiltVillageData* BuiltVillageData(int village, int costCoins, int costRunes, bool forResource,
+                                                   bool forCoins, bool forRunes, bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltVillageData();
+    data->miVillage = village;
+    data->miCostCoins = costCoins;
+    data->miCostRunes = costRunes;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+}  // namespace
+
+FuseboxxEventBuildingBuiltName::FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins,
+                                                               bool forRunes, bool closedVillage)
+    : FuseboxxEvent("Building built", "Building name", name, kFuseboxxEventBuildingBuiltName,
+                    BuiltNameData(name, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes,
+                                                                     bool forResource, bool forCoins, bool forRunes,
+                                                                     bool closedVillage)
+    : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
+                    BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}

@@ -9,6 +9,7 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventBuildingBuiltVillage = 4,
     kFuseboxxEventFarmSaved = 6,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventMineEntryMoves = 9,
@@ -18,6 +19,9 @@ enum FuseboxxEventType : int {
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventPuzzleChangedFirst = 31,
     kFuseboxxEventFarmMovesDoubled = 36,
+    kFuseboxxEventCaravanDone = 32,
+    kFuseboxxEventCoatChanged = 28,
+    kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -273,4 +277,67 @@ class FuseboxxEventMineEntryTier : public FuseboxxEvent {
 public:
     FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent, int runesBalance, int tier,
                                bool closedVillage);
+};
+
+/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
+/// skip and how many.
+class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbPaidWithRunes = false;
+    int miCostRunes = 0;
+};
+
+class FuseboxxEventCaravanDone : public FuseboxxEvent {
+public:
+    FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
+};
+
+/// The player's level, started villages and whether a colour changed too, when a new coat icon is stored.
+class FuseboxxCoatChangedData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miStartedVillages = 0;
+    bool mbColoursChanged = false;
+};
+
+/// Group "Coat of Arms changed", keyed by "Main gfx name": the icon's frame name.
+class FuseboxxEventCoatChanged : public FuseboxxEvent {
+public:
+    FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages, bool coloursChanged);
+};
+
+/// How a placed building was paid; the last flag (a closed village) is kept but not reported.
+class FuseboxxBuildingBuiltNameData : public IFuseboxxVariableData {
+public:
+    std::string msName;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Building name".
+class FuseboxxEventBuildingBuiltName : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                   bool closedVillage);
+};
+
+class FuseboxxBuildingBuiltVillageData : public IFuseboxxVariableData {
+public:
+    int miVillage = 0;
+    int miCostCoins = 0;
+    int miCostRunes = 0;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Village ID".
+class FuseboxxEventBuildingBuiltVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes, bool forResource, bool forCoins,
+                                      bool forRunes, bool closedVillage);
 };

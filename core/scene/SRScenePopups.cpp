@@ -468,7 +468,7 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             auto* data = dynamic_cast<CaravanPopupData*>(payload);
             if (data)
                 popup = CaravanPopup::create(this, data->mpCaravan, data->miCurrentObstacle, data->miObstacleCount,
-                                             data->mbButtons);
+                                             data->mbWagon);
             break;
         }
         case kSRPopupTypeFieldTutorial:
