@@ -124,6 +124,8 @@ public:
     void ResetDecreaseNextCount();
     void DestroyAwaitingActionAndToolGraphics();
     void SetAwaitingAction(AwaitingAction* action);
+    /// Drops a pending tool action unfired (the tool is not used up) and waits for input again.
+    void CancelAwaitingAction();
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();
@@ -329,6 +331,8 @@ public:
     BoardScene* GetBoardScene() const { return mpScene; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
     BoardMode GetBoardMode() const { return meMode; }
+    /// The move cost the mode's collections have counted on this board.
+    int GetMovesMade() const { return miMovesMade; }
     const std::vector<Puzzle*>& GetChain() const { return mvChain; }
     ChalkLine* GetChalkLine() const { return mpChalkLine; }
     engine::Sprite* GetBackground() const { return mpBackground; }
@@ -432,6 +436,7 @@ protected:
     BoardScene* mpScene = nullptr;
     GameRuleset* mpRuleset = nullptr;
     BoardMode meMode = kBoardModeAny;
+    int miMovesMade = 0;
     BoardState meState = BOARD_STATE_NONE;
     BoardState meDeferredState = BOARD_STATE_NONE;
     BoardState mePreviousState = BOARD_STATE_NONE;
