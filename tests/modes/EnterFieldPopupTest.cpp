@@ -134,10 +134,17 @@ protected:
         harness.runFor(0.5f);
         VillageDefinition* village = world.Village(id);
         if (entity131) village->SetEntitiesQuantities({{EnterFieldPopup::kDoublingEntityID, 1}});
+        // The village asks for its own tutorials on entry; the popup's requests are those after.
+        miRequestsBeforePopup =
+            TutorialManager::GetInstance() ? TutorialManager::GetInstance()->GetRequests().size() : 0;
         mpScene->TryToAddPopup(kSRPopupTypeEnterField, new VillagePopupData(0, village, false), false);
         auto* popup = dynamic_cast<EnterFieldPopup*>(mpScene->GetPopupFromStack(kSRPopupTypeEnterField));
         harness.runFor(0.4f);
         return popup;
+    }
+    std::vector<int> PopupTutorialRequests() const {
+        const std::vector<int>& all = TutorialManager::GetInstance()->GetRequests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(miRequestsBeforePopup, all.size())), all.end()};
     }
     FarmData* Farm(int id) const { return world.Village(id)->GetGameRuleset()->mpFarmData; }
     static Profile* Player() { return Profile::GetInstance(); }
@@ -152,6 +159,7 @@ protected:
         return dynamic_cast<engine::MenuItemSprite*>(popup->GetRowMenus()[0]->getChildren()[0]);
     }
 
+    size_t miRequestsBeforePopup = 0;
     testsupport::EngineHarness harness;
     timetest::ManagedTime time;
     villagetest::VillageWorld world;
@@ -479,7 +487,7 @@ TEST_F(FieldEntry, TutorialsAskedForByTheVillageAndThePurse) {
         if (c.village == 1) world.mpConfig->GetVillageDefinition(1)->GetFarmData()->miEnterPrice = 20;
         EnterFieldPopup* popup = Open(c.village, c.entity131);
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(tutorials->GetRequests(), c.expected);
+        EXPECT_EQ(PopupTutorialRequests(), c.expected);
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
     }
