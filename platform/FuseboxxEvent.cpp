@@ -112,3 +112,20 @@ FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool col
 
 FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
     : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}
+
+namespace {
+
+FuseboxxToolUsedData* ToolUsedData(bool bought, bool royalQuest, bool boughtRoyalQuest) {
+    auto* data = new FuseboxxToolUsedData();
+    data->mbBought = bought;
+    data->mbRoyalQuest = royalQuest;
+    data->mbBoughtRoyalQuest = boughtRoyalQuest;
+    return data;
+}
+
+}  // namespace
+
+FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
+                                             bool boughtRoyalQuest)
+    : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
+                    ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}

@@ -12,6 +12,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventToolUsed = 35,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -148,4 +149,18 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+/// Whether the tool used on a board was bought there, on a royal quest's board, or both.
+class FuseboxxToolUsedData : public IFuseboxxVariableData {
+public:
+    bool mbBought = false;
+    bool mbRoyalQuest = false;
+    bool mbBoughtRoyalQuest = false;
+};
+
+/// Group "Tool used", keyed by "Tool name".
+class FuseboxxEventToolUsed : public FuseboxxEvent {
+public:
+    FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest, bool boughtRoyalQuest);
 };
