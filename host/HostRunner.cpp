@@ -23,6 +23,7 @@
 #include "core/startup/StartHook.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -354,6 +355,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
             break;
+        case Kind::Tool:
+            UseToolOnBoard(event);
+            break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
             Expect(event);
@@ -463,6 +467,28 @@ void HostRunner::OpenFieldBoard(const InputEvent& event) {
         return BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeNone, village, -1);
     });
     engine::Director::getInstance()->replaceScene(transition);
+}
+
+void HostRunner::UseToolOnBoard(const InputEvent& event) {
+    auto* scene = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetToolDefinition(event.value) : nullptr;
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "tool " + std::to_string(event.value);
+    if (!scene || !scene->GetBoard() || !tool || !profile) {
+        FailStep(event, name + ": no board scene runs, or no such tool");
+        return;
+    }
+    if (!scene->CanUseTool(tool, true)) {
+        FailStep(event, name + ": the board cannot use it now");
+        return;
+    }
+    if (profile->GetToolQuantity(tool->miID) < 1) {
+        profile->UnlockTool(tool->miID);
+        profile->ChangeToolQuantity(tool->miID, 1);
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tool %d", mGameTime, event.value);
+    scene->UseTool(tool, engine::Vec2::ZERO);
 }
 
 namespace {

@@ -44,6 +44,7 @@ private:
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
     void OpenFieldBoard(const InputEvent& event);
+    void UseToolOnBoard(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);

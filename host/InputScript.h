@@ -25,6 +25,9 @@
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
+//  14.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
+//                                    it; a player holding none is given one first (the panel's
+//                                    purchase stands in for it)
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -55,14 +58,16 @@ struct InputEvent {
         Village,
         TapSpot,
         BoardField,
-        Chain
+        Chain,
+        Tool
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
     std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the kingdom spot
+    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count, the
+                       ///< kingdom spot or the tool
     int line = 0;
 };
 
