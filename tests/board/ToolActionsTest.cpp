@@ -35,6 +35,13 @@ void RigNextDraw(double u) {
     seed48(seed);
 }
 
+bool Entered(const testsupport::LogCapture& log, const std::string& state) {
+    const std::string wanted = "Changing board state to BOARD_STATE_" + state;
+    for (const std::string& line : log.lines())
+        if (line == wanted) return true;
+    return false;
+}
+
 class ToolActions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,11 +139,7 @@ TEST_F(ToolActions, TheSwitchRefusesASecondTileOfTheFirstsKindAndFiresAfterItsDe
     EXPECT_FALSE(mpBoard->IsBackgroundShaded());
     EXPECT_EQ(StateAt(3, 3), kTouchStateNormal);
     EXPECT_EQ(miCollections, 0);
-    auto discovered = [&] {
-        for (const std::string& line : log.lines())
-            if (line == "Changing board state to BOARD_STATE_DISCOVERING_NEW_PUZZLES") return true;
-        return false;
-    };
+    auto discovered = [&] { return Entered(log, "DISCOVERING_NEW_PUZZLES"); };
     mWorld.Harness().runFor(0.5f);  // 0.8 s after the last pick
     EXPECT_FALSE(discovered());
     mWorld.Harness().runFor(0.1f);  // past 0.25 + 0.6 + 0.01
@@ -162,11 +165,7 @@ TEST_F(ToolActions, TheTrianglePicksStayWithinItsDistanceAndFireAfterItsDelay) {
     EXPECT_EQ(miCollections, 0);
     mWorld.Harness().runFor(0.1f);
     EXPECT_EQ(TakeCollected(), (Cells{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 0}}));
-    auto discoveredAfter = [&] {
-        for (const std::string& line : log.lines())
-            if (line == "Changing board state to BOARD_STATE_DISCOVERING_NEW_PUZZLES") return true;
-        return false;
-    };
+    auto discoveredAfter = [&] { return Entered(log, "DISCOVERING_NEW_PUZZLES"); };
     mWorld.Harness().runFor(0.4f);  // 0.7 s after the last pick
     EXPECT_FALSE(discoveredAfter());
     mWorld.Harness().runFor(0.1f);  // past 0.25 + 0.5 + 0.01
@@ -230,45 +229,17 @@ TEST_F(ToolActions, TrianglesCollectTheirInsideTheirEdgesAndTheirLines) {
         Cells picks;
         Cells collected;
     };
+    // The cells on and below the diagonal from (0, 4) to (4, 0), column by column.
+    Cells halfOfFive;
+    for (int column = 0; column <= 4; ++column)
+        for (int row = 0; row + column <= 4; ++row) halfOfFive.emplace_back(column, row);
     const std::vector<Case> cases = {
         {"a row segment, ends included", {{1, 2}, {4, 2}, {3, 2}}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
         {"a column segment", {{3, 4}, {3, 1}, {3, 2}}, {{3, 1}, {3, 2}, {3, 3}, {3, 4}}},
         {"a rising diagonal between the outer picks", {{4, 4}, {1, 1}, {2, 2}}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         {"a falling diagonal", {{0, 4}, {2, 2}, {3, 1}}, {{0, 4}, {1, 3}, {2, 2}, {3, 1}}},
-        {"counter-clockwise, the edges inside",
-         {{0, 0}, {4, 0}, {0, 4}},
-         {{0, 0},
-          {0, 1},
-          {0, 2},
-          {0, 3},
-          {0, 4},
-          {1, 0},
-          {1, 1},
-          {1, 2},
-          {1, 3},
-          {2, 0},
-          {2, 1},
-          {2, 2},
-          {3, 0},
-          {3, 1},
-          {4, 0}}},
-        {"clockwise turned round",
-         {{0, 0}, {0, 4}, {4, 0}},
-         {{0, 0},
-          {0, 1},
-          {0, 2},
-          {0, 3},
-          {0, 4},
-          {1, 0},
-          {1, 1},
-          {1, 2},
-          {1, 3},
-          {2, 0},
-          {2, 1},
-          {2, 2},
-          {3, 0},
-          {3, 1},
-          {4, 0}}},
+        {"counter-clockwise, the edges inside", {{0, 0}, {4, 0}, {0, 4}}, halfOfFive},
+        {"clockwise turned round", {{0, 0}, {0, 4}, {4, 0}}, halfOfFive},
         {"a thin triangle", {{0, 0}, {5, 1}, {5, 0}}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 1}}},
     };
     for (const Case& c : cases) {
@@ -282,22 +253,21 @@ TEST_F(ToolActions, TrianglesCollectTheirInsideTheirEdgesAndTheirLines) {
 }
 
 TEST_F(ToolActions, RandomLinesDrawEveryLineWithEqualChance) {
-    auto column = [&](double u) {
+    // The line a rigged draw picks: the column (or row) every collected tile shares.
+    auto drawn = [&](double u, bool columns) {
         Settle();
         RigNextDraw(u);
-        mpBoard->CollectColumn(-1);
+        if (columns)
+            mpBoard->CollectColumn(-1);
+        else
+            mpBoard->CollectRow(-1);
         Cells cells = TakeCollected();
         EXPECT_EQ(cells.size(), 6u);
-        return cells.empty() ? -1 : cells.front().first;
+        if (cells.empty()) return -1;
+        return columns ? cells.front().first : cells.front().second;
     };
-    auto row = [&](double u) {
-        Settle();
-        RigNextDraw(u);
-        mpBoard->CollectRow(-1);
-        Cells cells = TakeCollected();
-        EXPECT_EQ(cells.size(), 6u);
-        return cells.empty() ? -1 : cells.front().second;
-    };
+    auto column = [&](double u) { return drawn(u, true); };
+    auto row = [&](double u) { return drawn(u, false); };
     const double justBelowOne = 2147483647.0 / 2147483648.0;
     EXPECT_EQ(column(0.0), 0);
     EXPECT_EQ(column(justBelowOne), 5);
@@ -359,6 +329,57 @@ TEST_F(ToolActions, ChestLevelAndIdsAreMinusOneWithoutAChosenChest) {
     EXPECT_TRUE(mpBoard->IsChestPresent());
     EXPECT_EQ(mpBoard->GetChestLevel(), 1);
     EXPECT_NE(mpBoard->GetChestDefinitionId(), -1);
+}
+
+TEST_F(ToolActions, WholeBoardCollectionsTakeEachTileOnce) {
+    Fill(1);
+    for (int column = 0; column < 6; ++column) At(column, 2)->ChangeType(2);
+    mpBoard->CollectAll(2);
+    EXPECT_EQ(TakeCollected().size(), 6u);
+    Settle();
+    Fill(1);
+    At(0, 0)->ChangeType(2);
+    At(5, 5)->ChangeType(3);
+    mpBoard->CollectAllBut({1, 3});
+    EXPECT_EQ(TakeCollected(), (Cells{{0, 0}}));
+    Settle();
+    mpBoard->CollectAll();
+    EXPECT_EQ(TakeCollected().size(), 36u);
+    Settle();
+    Fill(1);
+    mpBoard->SetPuzzlesStatus(1, kTouchStateNotSelectable);
+    EXPECT_EQ(StateAt(4, 4), kTouchStateNotSelectable);
+    mpBoard->SetPuzzleTouchStateForAllPuzzles(kTouchStateNormal);
+    EXPECT_EQ(StateAt(4, 4), kTouchStateNormal);
+}
+
+TEST_F(ToolActions, ADestroyedTileLeavesWithoutCreditAndIsReplaced) {
+    Puzzle* doomed = At(3, 2);
+    const int before = mpScene->GetPuzzlesCollected();
+    mpBoard->DestroySpecifiedPuzzle(doomed);
+    EXPECT_EQ(mpScene->GetPuzzlesCollected(), before);
+    EXPECT_NE(At(3, 2), doomed);
+    mWorld.Harness().runFor(1.f);
+    for (int row = 0; row < 6; ++row) EXPECT_NE(At(3, row), nullptr) << row;
+    EXPECT_EQ(miCollections, 0);
+}
+
+// The mine's and the sea's collection of nothing moves nothing on, as the field's: a tool that acted
+// without tiles has set the board going already.
+TEST(ToolCollections, AnEmptyCollectionLeavesTheStateAlone) {
+    SampleWorld world;
+    for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
+        BoardScene* scene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, world.Ruleset(), -1);
+        boardtest::RunBoardScene(world, scene);
+        Board* board = scene->GetBoard();
+        ASSERT_NE(board, nullptr) << mode;
+        board->ChangeState(BOARD_STATE_USING_TOOL);
+        std::vector<Puzzle*> nothing;
+        board->ActualCollection(&nothing, 0, false);
+        world.Harness().runFor(1.f);
+        EXPECT_EQ(board->GetState(), BOARD_STATE_USING_TOOL) << mode;
+        boardtest::LeaveBoardScene(world);
+    }
 }
 
 }  // namespace

@@ -24,17 +24,8 @@ namespace {
 
 using boardtest::SampleWorld;
 
-/// The colour a frame's placeholder picture has at its centre.
-engine::Color4B FrameCentre(const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using boardtest::FrameCentre;
+using boardtest::Near;
 
 class ScenePicture : public ::testing::Test {
 protected:

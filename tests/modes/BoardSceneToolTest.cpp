@@ -50,16 +50,8 @@ EntityDefinition MakeTool(std::vector<ActionDesc> actions, int price = 5) {
     return tool;
 }
 
-engine::Color4B FrameCentre(const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using boardtest::FrameCentre;
+using boardtest::Near;
 
 int Brightness(const engine::Color4B& c) { return c.r + c.g + c.b; }
 
@@ -418,6 +410,23 @@ TEST_F(SceneTools, PicksOfATriangleToolShowTheirMarkersAndTheBanner) {
     // The banner stands at its shown place with the tool's picture.
     EXPECT_FLOAT_EQ(mpScene->GetToolNotification()->getPositionX(), mpScene->GetBannerShownX());
     EXPECT_TRUE(Near(at(engine::Vec2(mpScene->GetBannerShownX(), mpScene->GetBannerY())), marker));
+}
+
+// A tool that collects and then waits for picks: the refill's delayed change is called off, so the
+// board keeps waiting for the picks.
+TEST_F(SceneTools, CollectingThenPickingWaitsForThePicks) {
+    Hold(1);
+    Fill(2);
+    mpBoard->GetPuzzle(0, 0)->ChangeType(1);
+    EntityDefinition tool = MakeTool({{14, 1.f, 0.f}, {62, 2.f, 0.f}});
+    mpScene->UseTool(&tool, engine::Vec2::ZERO);
+    EXPECT_EQ(Sent(kVRNEventPuzzlesCollected), 1);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
+    EXPECT_TRUE(mpBoard->mbToolInUse);
+    mWorld.Harness().runFor(2.f);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
+    EXPECT_EQ(Held(), 1);
+    EXPECT_EQ(mpBoard->GetPuzzle(0, 0)->GetTouchState(), kTouchStateToolTarget);  // the refilled cell
 }
 
 }  // namespace
