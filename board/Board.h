@@ -403,6 +403,8 @@ public:
     BoardScene* GetBoardScene() const { return mpScene; }
     GameRuleset* GetRuleset() const { return mpRuleset; }
     BoardMode GetBoardMode() const { return meMode; }
+    /// The move cost the mode's collections have counted on this board.
+    int GetMovesMade() const { return miMovesMade; }
     const std::vector<Puzzle*>& GetChain() const { return mvChain; }
     ChalkLine* GetChalkLine() const { return mpChalkLine; }
     engine::Sprite* GetBackground() const { return mpBackground; }
@@ -418,7 +420,9 @@ public:
     std::vector<Puzzle*>& GetBackgroundPuzzles() { return mvBackgroundPuzzles; }
     std::vector<Puzzle*>& GetPuzzlesWaitingForRemoval() { return mvWaitingForRemoval; }
     bool IsCleanedUp() const { return mbCleanedUp; }
+    /// The end-of-board collect mode; the board scene leaves it when the player buys more moves.
     bool IsCollectingFreePuzzles() const { return mbCollectingFreePuzzles; }
+    void SetCollectingFreePuzzles(bool on) { mbCollectingFreePuzzles = on; }
     bool IsPaused() const { return mbPaused; }
     void SetPaused(bool paused) { mbPaused = paused; }
     bool mbRestored = false;
@@ -504,6 +508,7 @@ protected:
     BoardScene* mpScene = nullptr;
     GameRuleset* mpRuleset = nullptr;
     BoardMode meMode = kBoardModeAny;
+    int miMovesMade = 0;
     BoardState meState = BOARD_STATE_NONE;
     BoardState meDeferredState = BOARD_STATE_NONE;
     BoardState mePreviousState = BOARD_STATE_NONE;

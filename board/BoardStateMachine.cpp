@@ -1,7 +1,10 @@
 // The board's state machine: each state's step, delayed changes on action tag 121, pausing, the
 // end-of-board and free-tiles checks and the cleanup after a move.
 
+#include <algorithm>
 #include <climits>
+#include <set>
+#include <vector>
 
 #include "board/AwaitingAction.h"
 #include "board/Board.h"
@@ -262,10 +265,29 @@ void Board::FreePuzzlesCheck() {
 }
 
 bool Board::CanEnterCollectFreePuzzlesMode() {
+    // Only tiles that can still be chained count: a lone coin short of its minimum group would hold
+    // the board in the collect mode with nothing left to do and the finishing popup never shown.
+    auto collectible = [](const Puzzle* puzzle) {
+        return puzzle && puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish();
+    };
+    std::set<const Puzzle*> seen;
     for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row)
-            if (Puzzle* puzzle = GetPuzzle(column, row))
-                if (puzzle->GetDefinition() && puzzle->GetDefinition()->IsCollectibleAtBoardFinish()) return true;
+        for (int row = 0; row < GetRowsCount(); ++row) {
+            Puzzle* start = GetPuzzle(column, row);
+            if (!collectible(start) || seen.count(start)) continue;
+            std::vector<Puzzle*> open{start};
+            seen.insert(start);
+            int reached = 0;
+            while (!open.empty()) {
+                Puzzle* puzzle = open.back();
+                open.pop_back();
+                ++reached;
+                for (Puzzle* neighbour : GetNeighbours(puzzle))
+                    if (collectible(neighbour) && start->IsLegalPuzzle(neighbour) && seen.insert(neighbour).second)
+                        open.push_back(neighbour);
+            }
+            if (reached >= std::max(1, start->GetMinGroup())) return true;
+        }
     return false;
 }
 

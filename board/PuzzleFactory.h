@@ -69,6 +69,8 @@ public:
 
     const std::map<PUZZLE_ID, PuzzleDefinition*>& GetPuzzleDefinitions() const { return mmKinds; }
     const std::deque<Puzzle*>& GetPool() const { return mvPool; }
+    /// Whether a tutorial's scripted columns decide the next tiles; the factory runs no script yet.
+    bool IsRunningTutorialScript() const { return false; }
     BoardMode GetBoardMode() const { return meMode; }
 
 private:

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "board/Board.h"
+#include "board/GameRuleset.h"
 #include "board/Puzzle.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
@@ -24,6 +25,7 @@
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
+#include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -54,6 +56,8 @@ namespace host {
 
 namespace {
 constexpr const char* kTag = "Host";
+// The fewest moves the mine lets a player in with.
+constexpr int kMineEntryMoves = 10;
 enum TouchPhase { kBegan = 0, kMoved = 1, kEnded = 2 };
 
 // The signal that asked the run to end, 0 while none did. Only the handler writes it.
@@ -349,7 +353,8 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         }
         case Kind::BoardField:
-            OpenFieldBoard(event);
+        case Kind::BoardMine:
+            OpenBoard(event, event.kind == Kind::BoardMine);
             break;
         case Kind::Chain:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
@@ -445,27 +450,40 @@ void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
     mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
 }
 
-void HostRunner::OpenFieldBoard(const InputEvent& event) {
+void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
+    const std::string step = mine ? "board mine" : "board field";
     Profile* profile = Profile::GetInstance();
     Config* config = Config::GetInstance();
     if (!profile || !config) {
-        FailStep(event, "board field: no profile yet to open a board for");
+        FailStep(event, step + ": no profile yet to open a board for");
         return;
     }
     const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
     VillageDefinition* village = config->GetVillageDefinition(id);
     if (!village) {
-        FailStep(event, "board field: no village " + std::to_string(id));
+        FailStep(event, step + ": no village " + std::to_string(id));
         return;
     }
-    engine::log(kTag, engine::LogLevel::Info, "t=%.2f board field of village %d", mGameTime, id);
-    // What the way through the village does before its field is entered: the board's atlases are
+    if (mine) {
+        // What the entry popup writes once its bar holds the ten moves that let the player in.
+        MineData* data = village->GetGameRuleset() ? village->GetGameRuleset()->mpMineData : nullptr;
+        if (!data || data->miMoves < kMineEntryMoves) {
+            FailStep(event, step + ": village " + std::to_string(id) + " has no mine of 10 moves");
+            return;
+        }
+        data->miEntryMoves = kMineEntryMoves;
+        data->miStartingTier = 0;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, step.c_str(), id);
+    // What the way through the village does before a board is entered: the board's atlases are
     // loaded and the village's tiles become the active ones.
     if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
     village->SetActivePuzzlesFromPreset();
-    auto* transition = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [village]() -> engine::Scene* {
-        return BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeNone, village, -1);
-    });
+    const BoardMode mode = mine ? kBoardModeMine : kBoardModeField;
+    auto* transition =
+        TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [village, mode]() -> engine::Scene* {
+            return BoardScene::sceneWithVillage(mode, kSceneTypeNone, village, -1);
+        });
     engine::Director::getInstance()->replaceScene(transition);
 }
 
@@ -494,10 +512,12 @@ void HostRunner::UseToolOnBoard(const InputEvent& event) {
 namespace {
 
 // The shortest valid chain of selectable tiles: chains grow through the board's legal moves, and a
-// chain counts once it is as long as the board's minimum for it.
+// chain counts once it is as long as the board's minimum for it. While the board collects its free
+// tiles at its end, a single tile is a chain of its own.
 std::vector<Puzzle*> ShortestChain(const Board& board) {
-    auto valid = [&board](const std::vector<Puzzle*>& chain) {
-        return static_cast<int>(chain.size()) >= std::max(2, board.GetMinGroupForChain(chain));
+    const size_t shortest = board.GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES ? 1 : 2;
+    auto valid = [&board, shortest](const std::vector<Puzzle*>& chain) {
+        return static_cast<int>(chain.size()) >= std::max(static_cast<int>(shortest), board.GetMinGroupForChain(chain));
     };
     std::vector<Puzzle*> chain;
     std::function<bool(size_t)> grow = [&](size_t length) {
@@ -512,7 +532,7 @@ std::vector<Puzzle*> ShortestChain(const Board& board) {
         }
         return false;
     };
-    for (size_t length = 2; length <= 8; ++length)
+    for (size_t length = shortest; length <= 8; ++length)
         for (int column = 0; column < board.GetColumnsCount(); ++column)
             for (int row = 0; row < board.GetRowsCount(); ++row) {
                 Puzzle* start = board.GetPuzzle(column, row);
@@ -543,7 +563,16 @@ void HostRunner::StepChain(float dt) {
     }
     if (mPendingChains <= 0 || mDrag.active) return;
     Board* board = Board::GetCurrentBoard();
-    if (!board || board->GetState() != BOARD_STATE_WAITING_FOR_INPUT || !board->IsInputEnabled()) return;
+    if (board && board->GetState() == BOARD_STATE_FINISHED) {
+        // The board has played out: the chains asked for beyond its end are not owed.
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f the board has finished; %d chain(s) left untraced", mGameTime,
+                    mPendingChains);
+        mPendingChains = 0;
+        return;
+    }
+    const bool waiting = board && (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT ||
+                                   board->GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES);
+    if (!waiting || !board->IsInputEnabled()) return;
     std::vector<Puzzle*> chain = ShortestChain(*board);
     --mPendingChains;
     if (chain.empty()) {

@@ -43,7 +43,8 @@ private:
     void StepDrag(float dt);
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
-    void OpenFieldBoard(const InputEvent& event);
+    /// A black fade to the field or the mine board of the event's village.
+    void OpenBoard(const InputEvent& event, bool mine);
     void UseToolOnBoard(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.

@@ -117,8 +117,8 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "board") {
         std::string mode;
-        if (!(in >> mode) || mode != "field") return false;
-        event.kind = InputEvent::Kind::BoardField;
+        if (!(in >> mode) || (mode != "field" && mode != "mine")) return false;
+        event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
         return OptionalCount(in, event.value, -1);
     }
     if (command == "chain") {

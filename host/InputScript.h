@@ -21,8 +21,12 @@
 //                                    behind the clouds, as the start of play does
 //  11.0 board field [VILLAGE]        a black fade to the field board of the village (default: the
 //                                    current village, else 1); fails before the profile exists
+//  11.5 board mine [VILLAGE]         the same to the mine board, entered with 10 moves from the
+//                                    first tier, as the mine's entry popup leaves it
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
-//                                    the shortest valid one, 0.1 s a tile, held 0.3 s
+//                                    the shortest valid one, 0.1 s a tile, held 0.3 s; while the
+//                                    board collects its free tiles at its end a single tile counts,
+//                                    and once the board has finished the rest are dropped unfailed
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
 //  14.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
@@ -58,6 +62,7 @@ struct InputEvent {
         Village,
         TapSpot,
         BoardField,
+        BoardMine,
         Chain,
         Tool
     };

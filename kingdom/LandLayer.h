@@ -127,6 +127,8 @@ public:
     /// The events are handed to the village scene, which sends them once it has entered; they are
     /// freed unsent when the village has no definition.
     void enterVillage(LandVillage* village, std::vector<VRNEvent*> events);
+    /// Event 272: into the village the player most likely plays, where the royal quest opens.
+    void ForceEnterLastActiveOnRoyalQuests(const std::string& questId);
 
     // --- spot states ----------------------------------------------------------------------------
     /// The spot becomes 7 and opens the spots behind it.
@@ -193,13 +195,27 @@ public:
     /// A drop node of the given kind at a map point, bouncing, its record in the land save; null
     /// when no node can be made.
     BonusDrop* SpawnDrop(int type, int count, const engine::Vec2& position);
+    /// A tap or long press on the castle: a due castle bonus drops, else the castle bubble shows.
+    void onCastleClicked();
+    /// The castle's rune bonus drops at the main castle (at the touch without one).
+    void spawnCastleBonusDrop();
+    /// After a castle entity is built: its bonus joins the sums, the new total drops at once and
+    /// the castle's time starts again.
+    void restartCastleBonusAfterBuild(const CastleEntityDefinition* built);
     // The journey and the tiles dialog are answered with the caravan's parts of the map.
     void startTravellingToSpot(int spot) { (void)spot; }
     /// A tooltip over the spot with the number of tiles still to unlock; it pops up and goes 2 s later.
     void spawnUnlockedPuzzlesDialog(int spot);
     void removeUnlockedPuzzlesDialog();
     void onCaravanClicked(PathCaravan* caravan) { (void)caravan; }
-    void onCastleClicked() {}
+    /// The last step of the caravan's set-up at a barrier spot: the spot becomes 6, the payment
+    /// is offered at once, and villages take taps again.
+    void finishBarrierSetup(int spot);
+    /// What the village-name popup runs when it closes: sound 105 and into the new village.
+    void enterNewVillage(int spot);
+    void resumeSpotArrival() {}
+    void enterCaravanBoardCallback() {}
+    void SetCaravanPulsating(bool pulsating) { (void)pulsating; }
     void ArrowCheck() {}
     void onCaravanTravelFinished() {}
     void spawnWaitingCaravanOnCurrentObstacle(bool checkArrow) { (void)checkArrow; }
@@ -212,6 +228,12 @@ public:
     void onCaravanArrivedToSpot(int spot) { (void)spot; }
     void spawnWaitingCaravanOnBarrier(int spot) { (void)spot; }
     void spawnWaitingCaravanOnVillage(int spot) { (void)spot; }
+    void startBuildMode(CastleEntityDefinition* entity) { (void)entity; }
+    void paintCastle(const engine::Color3B& roof, const engine::Color3B& walls) {
+        (void)roof;
+        (void)walls;
+    }
+    void onDecorSpotClicked(LandDecorSpot* spot) { (void)spot; }
     void endBuildMode(bool animated) { (void)animated; }
 
     // --- members, in the order the map's parts rely on ------------------------------------------
@@ -286,5 +308,8 @@ private:
     /// The bottom bar of the layer's own scene, or null.
     BottomMenuBar* OwnBottomMenuBar() const;
     EntityGraphicalRepresentation* MainCastle() const;
+    /// The castle's notification and its kinds 9 and 11 cancelled, then started again after the
+    /// summed bonus time when both sums are above 0.
+    void RescheduleCastleBonus(bool askUser);
     void SetHideables(std::multimap<int, engine::Node*>& items, int key, bool shown, bool animated);
 };

@@ -1,24 +1,38 @@
 // The kingdom map's bonus drops: the villages' taxes and their collection.
 
+#include <cmath>
+
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
+#include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "engine/actions/Actions.h"
+#include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
+#include "notifications/PNManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxHelper.h"
 #include "platform/SystemNotificationsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "ui/EntityBubble.h"
 #include "village/BonusDrop.h"
+#include "village/EntityGraphicalRepresentation.h"
 #include "village/VillageDefinition.h"
 
 namespace {
 
 constexpr int kCollectAllActionTag = 0x4341;
 constexpr int kRatingPopup = 39;
+constexpr NotificationType kNotificationTaxesReady = static_cast<NotificationType>(1005);
+constexpr NotificationType kNotificationCastleTaxes = static_cast<NotificationType>(1006);
+// The analytics' currency source of the castle.
+constexpr int kCastleSource = 5;
 
 const VillageDefinition* TaxedVillage(int spot) {
     const Config* config = Config::GetInstance();
@@ -64,6 +78,94 @@ void LandLayer::unscheduleBonusDrop(int spot) {
     if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
         notifications->cancelNotificationsByTag(
             static_cast<int>(makeTimeEventTag(kTimeEventVillageBonusDrop, parameter)));
+    const Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
+    PNManager* queue = PNManager::GetInstance();
+    if (!definition || !queue) return;
+    // Only the village's own notice goes: a position of -1 would empty every village's.
+    const int position = queue->GetTaxesNotificationOccurence(definition->miVillageID);
+    if (position >= 1) queue->RemoveNotificationFromQueue(kNotificationTaxesReady, position);
+}
+
+void LandLayer::onCastleClicked() {
+    if (meMode != 0) return;
+    TimeManager* time = TimeManager::getInstance();
+    if (!time) return;
+    const uint32_t land = static_cast<uint32_t>(LandID());
+    const unsigned long long bonus = makeTimeEventTag(kTimeEventCastleBonusDrop, land);
+    if (time->isEventFinished(bonus)) {
+        spawnCastleBonusDrop();
+        removeCastleExclamationMark();
+        RescheduleCastleBonus(true);
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        store->startTransaction();
+        time->Save(false);
+        Save();
+        store->finishTransaction();
+        if (PNManager* queue = PNManager::GetInstance())
+            queue->RemoveNotificationFromQueue(kNotificationCastleTaxes, 1);
+        return;
+    }
+    const float left = time->getSecondsLeft(bonus);
+    auto castleSpot = mDecorSpotsByType.find(CASTLE_DECOR_SPOT_GROUP_ID);
+    if (castleSpot == mDecorSpotsByType.end() || !mpLandSave || !mpMapNode) return;
+    const std::vector<int>* history = mpLandSave->getSpotDecorsHistory(castleSpot->second->id);
+    const Config* config = Config::GetInstance();
+    CastleEntityDefinition* newest =
+        history && !history->empty() && config ? config->GetCastleDefinitionByID(history->back()) : nullptr;
+    if (!newest) return;
+    mpLandSave->Refresh();
+    if (mpBubble) mpBubble->fadeOutAndCleanup(true);
+    EntityBubble* bubble =
+        EntityBubble::createForCastle(newest, mpLandSave->GetCastleRoofColor(), mpLandSave->GetCastleWallsColor(),
+                                      false, kCurrencyRunes, miBonusRunesFromDecorations, left, false);
+    mpBubble = bubble;
+    if (!bubble) return;
+    bubble->setPosition(mTouchStart);
+    bubble->fadeIn();
+    mpMapNode->addChild(bubble, 2147483647);
+}
+
+void LandLayer::spawnCastleBonusDrop() {
+    EntityGraphicalRepresentation* castle = MainCastle();
+    SpawnDrop(kBonusDropTypeRunes, miBonusRunesFromDecorations, castle ? castle->getPosition() : mTouchStart);
+    if (!Fuseboxx::IsSupported()) return;
+    if (Fuseboxx* analytics = Fuseboxx::GetInstance()) {
+        int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+        amounts[kCastleSource] = miBonusRunesFromDecorations;
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(kCurrencyRunes), amounts));
+    }
+}
+
+void LandLayer::restartCastleBonusAfterBuild(const CastleEntityDefinition* built) {
+    if (built) {
+        miBonusRunesFromDecorations += built->GetRuneBonus();
+        miBonusTimeFromDecorations =
+            static_cast<int>(std::trunc(static_cast<float>(miBonusTimeFromDecorations) + built->GetBonusTime(1)));
+    }
+    spawnCastleBonusDrop();
+    removeCastleExclamationMark();
+    RescheduleCastleBonus(false);
+    if (TimeManager* time = TimeManager::getInstance()) time->Save(false);
+}
+
+void LandLayer::RescheduleCastleBonus(bool askUser) {
+    TimeManager* time = TimeManager::getInstance();
+    if (!time) return;
+    const uint32_t land = static_cast<uint32_t>(LandID());
+    SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance();
+    if (notifications)
+        notifications->cancelNotificationsByTag(static_cast<int>(makeTimeEventTag(kTimeEventCastleBonusDrop, land)));
+    time->unschedule(makeTimeEventTag(kTimeEventCastleBonusDrop, land));
+    time->unschedule(makeTimeEventTag(kTimeEventCastleTaxes, land));
+    if (miBonusRunesFromDecorations <= 0 || miBonusTimeFromDecorations <= 0) return;
+    if (notifications)
+        notifications->tryToScheduleCastleBonusDropNotification(
+            static_cast<long>(time->getTimestamp()) + miBonusTimeFromDecorations, kTimeEventCastleBonusDrop,
+            static_cast<int>(land), askUser);
+    time->scheduleDeltaTimeEvent(miBonusTimeFromDecorations, makeTimeEventTag(kTimeEventCastleBonusDrop, land), false);
+    time->scheduleDeltaTimeEvent(miBonusTimeFromDecorations, makeTimeEventTag(kTimeEventCastleTaxes, land), false);
 }
 
 void LandLayer::spawnBonusDrop(int spot) {

@@ -1,15 +1,19 @@
 // The kingdom map's touches and clicks, its bus events, and leaving the kingdom.
 
 #include <cmath>
+#include <memory>
 
 #include "challenges/ChallengeManager.h"
 #include "core/actions/PlaySoundAction.h"
+#include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"
+#include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
+#include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
@@ -18,12 +22,18 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "kingdom/LandBarrier.h"
+#include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
 #include "menus/TopBar.h"
+#include "modes/BoardSceneEvents.h"
+#include "notifications/Notification.h"
 #include "notifications/NotificationBar.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/EntityBubble.h"
@@ -41,8 +51,31 @@ constexpr int kLongPressActionTag = 0x4C50;  // "LP"
 // A long press this close under the screen's top shows its bubble below the finger.
 constexpr float kBubbleNearTop = 150.f;
 constexpr float kVillageZoom = 5.f;
+constexpr int kSoundJourney = 88;
+constexpr int kSoundNewVillage = 105;
+constexpr int kCaravanChallengeMode = 3;
+// The analytics' currency sources.
+constexpr int kVillagesSource = 4;
 
 bool IsFinished(int state) { return state == kLandSpotStateFinishedLastStart || state == kLandSpotStateFinished; }
+
+const VillageDefinition* VillageOfSpot(int spot) {
+    const Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
+    return definition && definition->miVillageID != -1 ? config->GetVillageDefinition(definition->miVillageID)
+                                                       : nullptr;
+}
+
+// Events bound for a village scene that does not exist yet.
+struct QueuedEvents {
+    explicit QueuedEvents(std::vector<VRNEvent*> queued) : events(std::move(queued)) {}
+    ~QueuedEvents() {
+        for (VRNEvent* event : events) delete event;
+    }
+    QueuedEvents(const QueuedEvents&) = delete;
+    QueuedEvents& operator=(const QueuedEvents&) = delete;
+    std::vector<VRNEvent*> events;
+};
 
 template <typename Map>
 auto* FindIn(const Map& items, int key) {
@@ -83,6 +116,11 @@ engine::Node* LandLayer::HitTest(const engine::Vec2& point) const {
         if (opaqueHit(village)) return village;
     for (const auto& [spot, node] : mSpots)
         if (opaqueHit(node)) return node;
+    // A built decoration answers with its picture; the click finds its spot again.
+    for (const auto& [id, decorSpot] : mDecorSpots) {
+        auto built = mDecorsBuilt.find(id);
+        if (built != mDecorsBuilt.end() && MapRectOf(built->second).containsPoint(point)) return built->second;
+    }
     return nullptr;
 }
 
@@ -156,6 +194,12 @@ void LandLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
                 break;
             }
         }
+    } else {
+        for (const auto& [id, built] : mDecorsBuilt) {
+            if (built != touched) continue;
+            if (MapRectOf(built).containsPoint(end)) onDecorSpotClicked(FindIn(mDecorSpots, id));
+            break;
+        }
     }
 }
 
@@ -206,6 +250,11 @@ void LandLayer::onBarrierClicked(LandBarrier* barrier) {
         Save();
         profile->SaveProfile();
         store->finishTransaction();
+        if (mpCaravan) {
+            SetCaravanPulsating(false);
+            if (mpCaravanArrow) mpCaravanArrow->removeFromParent();
+            mpCaravanArrow = nullptr;
+        }
         refreshLandVisuals(true);
     };
     auto cancel = [this] { mpScene->TryToDestroyPopup(kSRPopupTypePassBarrierConfirmation); };
@@ -228,11 +277,47 @@ void LandLayer::onSpotClicked(LandSpot* spot) {
             getSpotStateCount(kLandSpotStateActive) >
         0)
         return;
-    if (hasAllRequiredPuzzlesUnlocked(spot->id)) {
-        startTravellingToSpot(spot->id);
+    const int id = spot->id;
+    std::function<void()> action;
+    if (hasAllRequiredPuzzlesUnlocked(id)) {
+        action = [this, id] {
+            if (AudioManager* audio = AudioManager::GetInstance())
+                audio->PlaySoundFile(static_cast<SoundName>(kSoundJourney));
+            startTravellingToSpot(id);
+        };
     } else {
-        spawnUnlockedPuzzlesDialog(spot->id);
+        action = [this, id] { spawnUnlockedPuzzlesDialog(id); };
     }
+    Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(id) : nullptr;
+    DialogDefinition* dialog =
+        definition && definition->miDialogID != -1 ? config->GetDialogDefinition(definition->miDialogID) : nullptr;
+    if (dialog) {
+        // The dialog player calls one of the two when the dialog is over or was shown before.
+        sendEvent(new VRNEventDisplayDialog(dialog, -1, action, action));
+    } else {
+        action();
+    }
+}
+
+void LandLayer::finishBarrierSetup(int spot) {
+    if (!mpLandSave) return;
+    mpLandSave->setSpotState(spot, kLandSpotStateActive);
+    const Config* config = Config::GetInstance();
+    const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
+    if (definition && definition->mbBarrierPassable) ArrowCheck();
+    refreshLandVisuals(true);
+    if (LandBarrier* barrier = getLandBarrier(spot)) onBarrierClicked(barrier);
+    Save();
+    mbArrivalInProgress = false;
+}
+
+void LandLayer::enterNewVillage(int spot) {
+    LandVillage* village = FindIn(mVillages, spot);
+    if (!village) return;
+    if (AudioManager* audio = AudioManager::GetInstance())
+        audio->PlaySoundFile(static_cast<SoundName>(kSoundNewVillage));
+    enterVillage(village);
 }
 
 void LandLayer::removeUnlockedPuzzlesDialog() {
@@ -323,6 +408,14 @@ void LandLayer::onVillageClicked(LandVillage* village) {
     const int spot = village->id;
     const int state = mpLandSave->getSpotState(spot);
     if (IsFinished(state) && village->HasExclamationMark()) {
+        if (const VillageDefinition* taxed = VillageOfSpot(spot); taxed && Fuseboxx::IsSupported()) {
+            if (Fuseboxx* analytics = Fuseboxx::GetInstance()) {
+                int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+                amounts[kVillagesSource] = taxed->miTaxesValue;
+                analytics->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
+                    FuseboxxHelper::ConvertCurrencyTypeToString(taxed->meTaxesCurrency), amounts));
+            }
+        }
         spawnBonusDrop(spot);
         unscheduleBonusDrop(spot);
         village->RemoveMarks();
@@ -371,6 +464,33 @@ bool LandLayer::HandleEvent(const VRNEvent* event) {
     switch (event->GetType()) {
         case kVRNEventVillageNameChanged:
             refreshVillagesNamesLabels();
+            break;
+        case kVRNEventPopupDestroyed:
+            resumeSpotArrival();
+            break;
+        case kVRNEventCastleBoughtInstant:
+            if (auto* entity = event->GetDataAs<VRNEventData<CastleEntityDefinition*>>()) startBuildMode(entity->value);
+            break;
+        case kVRNEventEnterCaravanBoardRequest:
+            enterCaravanBoardCallback();
+            break;
+        case kVRNEventNotificationHidden: {
+            auto* hidden = event->GetDataAs<VRNEventData<Notification*>>();
+            auto* notification = hidden ? dynamic_cast<ChallengeNotification*>(hidden->value) : nullptr;
+            if (!notification || notification->GetType() != ChallengeNotification::kTypeCompleted) break;
+            ChallengeManager* challenges = ChallengeManager::GetInstance();
+            const ChallengeDefinition* challenge =
+                challenges ? challenges->GetChallenge(notification->GetDefinitionID()) : nullptr;
+            if (!challenge || challenge->meChallengeMode != kCaravanChallengeMode) break;
+            if (!dynamic_cast<SRScene*>(engine::Director::getInstance()->getRunningScene())) break;
+            startTravellingToNextObstacle(miSkipPrice, true);
+            miSkipPrice = 0;
+            mbSkipRequested = false;
+            break;
+        }
+        case kVRNEventEnterLastActiveVillageOnRoyalQuests:
+            if (auto* quest = event->GetDataAs<VRNEventData<std::string>>())
+                ForceEnterLastActiveOnRoyalQuests(quest->value);
             break;
         case kVRNEventSkipCaravanObstacleRequest:
             if (auto* price = event->GetDataAs<VRNEventData<int>>()) miSkipPrice = price->value;
@@ -445,15 +565,49 @@ void LandLayer::enterVillage(LandVillage* village, std::vector<VRNEvent*> events
     }
     const engine::Vec2 point =
         mpMapNode ? mpMapNode->convertToWorldSpace(village->getPosition()) : village->getPosition();
-    // The village scene takes no queued events yet: they are freed unsent.
-    for (VRNEvent* event : events) delete event;
-    changeScene([villageDefinition, point]() -> engine::Scene* {
+    // The events wait in a shared holder until the village scene takes them; a factory or loader
+    // that never runs frees them unsent.
+    auto pending = std::make_shared<QueuedEvents>(std::move(events));
+    changeScene([villageDefinition, point, pending]() -> engine::Scene* {
         return TransitionCloudsZoomIn::create(
-            [villageDefinition, point]() -> engine::Node* {
+            [villageDefinition, point, pending]() -> engine::Node* {
                 engine::log("LandLayer", engine::LogLevel::Info, "%f %f", point.x, point.y);
                 villageDefinition->PreprocessEntities();
-                return VillageScene::create(villageDefinition, true, kSceneTypeKingdom, nullptr);
+                VillageScene* scene = VillageScene::create(villageDefinition, true, kSceneTypeKingdom, nullptr);
+                if (!scene) return nullptr;
+                if (!scene->IsVillageJustClosed())
+                    scene->DelayEvent(new VRNEvent("VRNEventType::kVRNEventShowEndlessChallenges",
+                                                   kVRNEventShowEndlessChallenges,
+                                                   new VRNEventData<int>(villageDefinition->GetVillageID())));
+                for (VRNEvent* event : pending->events) scene->DelayEvent(event);
+                pending->events.clear();
+                return scene;
             },
             point, kVillageZoom);
     });
+}
+
+void LandLayer::ForceEnterLastActiveOnRoyalQuests(const std::string& questId) {
+    Profile* profile = Profile::GetInstance();
+    const Config* config = Config::GetInstance();
+    if (!profile || !config || !mpLandSave) return;
+    int villageId = -1;
+    for (int state : {1, 3, 4}) {
+        villageId = profile->GetLastVillageFromHistoryWithState(state);
+        if (villageId != -1) break;
+    }
+    if (villageId == -1) {
+        for (const auto& [spot, node] : mSpots) {
+            const int state = mpLandSave->getSpotState(spot);
+            if (state != kLandSpotStateActive && !IsFinished(state)) continue;
+            const LandSpotDefinition* definition = config->GetLandSpotDefinitionForSpot(spot);
+            const int id = definition ? definition->miVillageID : -1;
+            if (id != 1) villageId = id;
+        }
+    }
+    const LandSpotDefinition* definition =
+        villageId == -1 ? nullptr : config->GetLandSpotDefinitionForVillage(villageId);
+    LandVillage* village = definition ? FindIn(mVillages, definition->miSpotID) : nullptr;
+    if (!village) return;
+    enterVillage(village, {new VRNEventOpenRoyalQuests(questId, false)});
 }

@@ -133,6 +133,48 @@ BoardScene::~BoardScene() {
     if (TimeFlowBar::mpInstance == mpTimeFlowBar) TimeFlowBar::mpInstance = nullptr;
 }
 
+BoardScene::BoardTileFacts BoardScene::ScanBoardTiles(Board* board, PUZZLE_ID first, PUZZLE_ID second) {
+    BoardTileFacts facts;
+    if (!board) return facts;
+    for (int column = 0; column < board->GetColumnsCount(); ++column)
+        for (int row = 0; row < board->GetRowsCount(); ++row) {
+            Puzzle* tile = board->GetPuzzle(column, row);
+            const PuzzleDefinition* kind = tile ? tile->GetDefinition() : nullptr;
+            if (!kind) continue;
+            // Levels above 5 are the special kinds' (coins, runes), not a grown tile's.
+            if (kind->GetLevel() <= 5) facts.miHighestLevel = std::max(facts.miHighestLevel, kind->GetLevel());
+            facts.mbFirstKind = facts.mbFirstKind || kind->GetPuzzleID() == first;
+            facts.mbSecondKind = facts.mbSecondKind || kind->GetPuzzleID() == second;
+            facts.mbMapOrChest = facts.mbMapOrChest || kind->IsMap() || kind->IsChest();
+        }
+    return facts;
+}
+
+void BoardScene::SendBoardSavedAnalytics(int price) {
+    if (!mpBoard || (meMode != kBoardModeField && meMode != kBoardModeSea)) return;
+    if (!Fuseboxx::IsSupported() || !Fuseboxx::GetInstance()) return;
+    Profile* profile = Profile::GetInstance();
+    const BoardTileFacts facts = ScanBoardTiles(mpBoard, 20, 21);
+    const int village = mpVillage ? mpVillage->GetVillageID() : 0;
+    const int level = profile ? profile->Level : 0;
+    const int localLevel = profile ? profile->GetLocalLevel() : 0;
+    const bool map = mpBoard->GetNumberOfMapsOnBoard() > 0;
+    const int keepPrice =
+        mpRuleset ? (meMode == kBoardModeSea ? mpRuleset->GetSaveSeaPrice() : mpRuleset->GetSavePuzzlesFromFarmPrice())
+                  : 0;
+    const int balance = keepPrice + (profile ? profile->GetCurrencyValue(kCurrencyRunes) : 0);
+    const int state = mpVillage ? mpVillage->GetVillageState() : 0;
+    const bool closed = state == 3 || state == 4;
+    if (meMode == kBoardModeField)
+        Fuseboxx::GetInstance()->SendFuseboxxEvent(
+            new FuseboxxEventFarmSaved(village, level, localLevel, facts.miHighestLevel, facts.mbFirstKind,
+                                       facts.mbSecondKind, map, price, balance, closed));
+    else
+        Fuseboxx::GetInstance()->SendFuseboxxEvent(
+            new FuseboxxEventSeaSaved(village, level, localLevel, facts.miHighestLevel, facts.mbFirstKind,
+                                      facts.mbSecondKind, map, price, balance, closed));
+}
+
 void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
     // The back key during the fade or a popup closing twice must not leave the board twice.
     if (mbFinishing) return;
@@ -144,7 +186,7 @@ void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
     sendEvent(new VRNEventPuzzleBoardExited());
     if (mpBoard) {
         if (keepBoard) {
-            (void)price;  // read by the saved-board analytics, which join with the analytics bridge
+            SendBoardSavedAnalytics(price);
             mpBoard->SaveCurrentStateForNextYear();
         } else {
             mpBoard->ClearNextYearSave();
@@ -392,6 +434,7 @@ void BoardScene::HandlePopupClosed(SRPopup* popup) {
     } else if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
         if (finished->HasBoughtMoves() && mpBoard) {
             mpBoard->mbPopupOrResearchPending = true;
+            mpBoard->SetCollectingFreePuzzles(false);
             mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
             SetCanShowNotifications(true);
         } else {
@@ -716,25 +759,12 @@ void BoardScene::AddMoves(int moves, int price) {
     if (price != 0) ++miMovesExtensions;
     if (price == 0 || !Fuseboxx::IsSupported() || !Fuseboxx::GetInstance()) return;
     Profile* profile = Profile::GetInstance();
-    int highest = 0;
-    bool coin = false;
-    bool rune = false;
-    bool map = false;
-    if (mpBoard)
-        for (int column = 0; column < mpBoard->GetColumnsCount(); ++column)
-            for (int row = 0; row < mpBoard->GetRowsCount(); ++row) {
-                Puzzle* tile = mpBoard->GetPuzzle(column, row);
-                const PuzzleDefinition* kind = tile ? tile->GetDefinition() : nullptr;
-                if (!kind) continue;
-                if (kind->GetLevel() <= 5) highest = std::max(highest, kind->GetLevel());
-                coin = coin || kind->GetPuzzleID() == 82;
-                rune = rune || kind->GetPuzzleID() == 83;
-                map = map || kind->IsMap() || kind->IsChest();
-            }
+    const BoardTileFacts facts = ScanBoardTiles(mpBoard, 82, 83);
     const int state = mpVillage ? mpVillage->GetVillageState() : 0;
     Fuseboxx::GetInstance()->SendFuseboxxEvent(new FuseboxxEventMineExtra(
         mpVillage ? mpVillage->GetVillageID() : 0, profile ? profile->Level : 0,
-        profile ? std::max(profile->GetLocalLevel(), 0) : 0, highest, coin, rune, map, price, moves,
+        profile ? std::max(profile->GetLocalLevel(), 0) : 0, facts.miHighestLevel, facts.mbFirstKind,
+        facts.mbSecondKind, facts.mbMapOrChest, price, moves,
         (profile ? profile->GetCurrencyValue(kCurrencyRunes) : 0) + price, state == 3 || state == 4));
 }
 

@@ -158,7 +158,18 @@ public:
         miRunesSpentOnTools = runes;
     }
 
+    /// What the board analytics report of the tiles on a board.
+    struct BoardTileFacts {
+        int miHighestLevel = 0;  ///< the highest level of 5 or below
+        bool mbFirstKind = false;
+        bool mbSecondKind = false;
+        bool mbMapOrChest = false;
+    };
+    static BoardTileFacts ScanBoardTiles(Board* board, PUZZLE_ID first, PUZZLE_ID second);
+
 protected:
+    /// "Farm saved" or "Sea saved" for a kept field or sea board, when analytics are supported.
+    void SendBoardSavedAnalytics(int price);
     explicit BoardScene(SceneType type);
     static SceneType SceneTypeForMode(BoardMode mode);
     void BuildSidebarBackground(const engine::Size& panel);

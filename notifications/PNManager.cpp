@@ -21,3 +21,20 @@ bool PNManager::CloseCurrentNotification() {
     notification->removeFromParent();
     return true;
 }
+
+void PNManager::RemoveNotificationFromQueue(NotificationType type, int count) {
+    int seen = 0;
+    for (auto it = mvNotificationQueue.begin(); it != mvNotificationQueue.end();) {
+        if (*it != type) {
+            ++it;
+            continue;
+        }
+        ++seen;
+        if (count <= 0 || seen == count) {
+            it = mvNotificationQueue.erase(it);
+            if (count > 0) return;
+        } else {
+            ++it;
+        }
+    }
+}

@@ -37,6 +37,16 @@ public:
     /// The notification on screen, or null.
     engine::Node* GetCurrentNotification() const { return mpCurrentNotification; }
 
+    /// Removes the count-th queued entry of the type (counted from 1); a count of 0 or less removes
+    /// every entry of the type.
+    void RemoveNotificationFromQueue(NotificationType type, int count);
+    /// The position among the queued taxes-ready entries (1005) of the village's entry, counted from
+    /// 1; -1 when none. The queue keeps no payloads yet, so no entry names a village.
+    int GetTaxesNotificationOccurence(int villageId) const {
+        (void)villageId;
+        return -1;
+    }
+
     engine::Node* mpCurrentNotification = nullptr;
     std::vector<NotificationType> mvNotificationQueue;
 

@@ -1,9 +1,15 @@
 #include "notifications/TutorialManager.h"
 
+#include "core/events/VRNEventDisplayDialog.h"
+#include "core/events/VRNEventManager.h"
+
 TutorialManager* TutorialManager::spInstance = nullptr;
 
 TutorialManager* TutorialManager::Create() {
-    if (!spInstance) spInstance = new TutorialManager();
+    if (!spInstance) {
+        spInstance = new TutorialManager();
+        if (VRNEventManager::Manager()) spInstance->RegisterEvents();
+    }
     return spInstance;
 }
 
@@ -15,3 +21,15 @@ void TutorialManager::Cleanup() {
 bool TutorialManager::wasTutorialAlreadyPlayed(int) const { return false; }
 
 void TutorialManager::tryToPlayTutorial(SRScene*, int type) { mvRequests.push_back(type); }
+
+void TutorialManager::RegisterEvents() { registerListener(this, kVRNEventDisplayingDialogNotification); }
+
+bool TutorialManager::HandleEvent(const VRNEvent* event) {
+    if (!event || event->GetType() != kVRNEventDisplayingDialogNotification) return false;
+    auto* data = event->GetDataAs<DisplayDialogData>();
+    if (data && data->mSecondCallback) {
+        const std::function<void()> next = data->mSecondCallback;
+        next();
+    }
+    return false;
+}

@@ -1,10 +1,14 @@
 #pragma once
 // The player of scripted tutorials, as far as the loading steps and the HUD need it: its life cycle
 // and the requests to play. Its creation would load "tutorialManager.vrn"; the tutorials come with
-// their own screens, and until then a request is only recorded and nothing counts as played.
+// their own screens, and until then a request is only recorded and nothing counts as played. A
+// dialog asked for through event 65 counts as shown before: its second function runs at once, so
+// whatever waits for the dialog goes on.
 
 #include <cstdint>
 #include <vector>
+
+#include "core/events/VRNEventListener.h"
 
 enum TutorialType : int32_t {
     kTutorialSecondVillageLevel = 44,  ///< "Village second level gained"
@@ -13,7 +17,7 @@ enum TutorialType : int32_t {
 
 class SRScene;
 
-class TutorialManager {
+class TutorialManager : public VRNEventListener {
 public:
     static constexpr const char* kDocumentName = "tutorialManager.vrn";
 
@@ -32,6 +36,9 @@ public:
     const std::vector<int>& GetRequests() const { return mvRequests; }
     /// Resumes an interrupted tutorial; none can be interrupted yet.
     void resumeTutorial(SRScene* scene) { (void)scene; }
+
+    bool HandleEvent(const VRNEvent* event) override;
+    void RegisterEvents() override;
 
 private:
     TutorialManager() = default;

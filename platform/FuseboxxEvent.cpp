@@ -93,6 +93,38 @@ FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int local
           return data;
       }()) {}
 
+namespace {
+FuseboxxBoardSavedData* BoardSavedData(int level, int localLevel, int maxResourceLevel, bool coinsOnMap,
+                                       bool runesOnMap, bool mapOnMap, int costInRunes, int runesBalance,
+                                       bool closedVillage) {
+    auto* data = new FuseboxxBoardSavedData();
+    data->miLevel = level;
+    data->miLocalLevel = localLevel;
+    data->miMaxResourceLevel = maxResourceLevel;
+    data->mbCoinsOnMap = coinsOnMap;
+    data->mbRunesOnMap = runesOnMap;
+    data->mbMapOnMap = mapOnMap;
+    data->miCostInRunes = costInRunes;
+    data->miRunesBalance = runesBalance;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+}  // namespace
+
+FuseboxxEventFarmSaved::FuseboxxEventFarmSaved(int villageId, int level, int localLevel, int maxResourceLevel,
+                                               bool coinsOnMap, bool runesOnMap, bool mapOnMap, int costInRunes,
+                                               int runesBalance, bool closedVillage)
+    : FuseboxxEvent("Farm saved", "Village ID", static_cast<float>(villageId), kFuseboxxEventFarmSaved,
+                    BoardSavedData(level, localLevel, maxResourceLevel, coinsOnMap, runesOnMap, mapOnMap, costInRunes,
+                                   runesBalance, closedVillage)) {}
+
+FuseboxxEventSeaSaved::FuseboxxEventSeaSaved(int villageId, int level, int localLevel, int maxResourceLevel,
+                                             bool coinsOnMap, bool runesOnMap, bool mapOnMap, int costInRunes,
+                                             int runesBalance, bool closedVillage)
+    : FuseboxxEvent("Sea saved", "Village ID", static_cast<float>(villageId), kFuseboxxEventSeaSaved,
+                    BoardSavedData(level, localLevel, maxResourceLevel, coinsOnMap, runesOnMap, mapOnMap, costInRunes,
+                                   runesBalance, closedVillage)) {}
+
 FuseboxxEventLevelUp::FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages)
     : FuseboxxEvent("Level up", "Level", static_cast<float>(level), kFuseboxxEventLevelUp, [&]() {
           auto* data = new FuseboxxLevelUpData();

@@ -9,11 +9,13 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventFarmSaved = 6,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventLevelUp = 11,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventToolUsed = 35,
     kFuseboxxEventMineRune = 37,
+    kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
 };
 
@@ -109,6 +111,34 @@ class FuseboxxEventMineExtra : public FuseboxxEvent {
 public:
     FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel, bool coinOnMap, bool runeOnMap,
                            bool mapOnMap, int costRunes, int moves, int runeBalance, bool closedVillage);
+};
+
+/// A field or sea board kept for the next visit.
+class FuseboxxBoardSavedData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miMaxResourceLevel = 0;
+    bool mbCoinsOnMap = false;
+    bool mbRunesOnMap = false;
+    bool mbMapOnMap = false;
+    int miCostInRunes = 0;
+    int miRunesBalance = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Farm saved", keyed by "Village ID".
+class FuseboxxEventFarmSaved : public FuseboxxEvent {
+public:
+    FuseboxxEventFarmSaved(int villageId, int level, int localLevel, int maxResourceLevel, bool coinsOnMap,
+                           bool runesOnMap, bool mapOnMap, int costInRunes, int runesBalance, bool closedVillage);
+};
+
+/// Group "Sea saved", keyed by "Village ID".
+class FuseboxxEventSeaSaved : public FuseboxxEvent {
+public:
+    FuseboxxEventSeaSaved(int villageId, int level, int localLevel, int maxResourceLevel, bool coinsOnMap,
+                          bool runesOnMap, bool mapOnMap, int costInRunes, int runesBalance, bool closedVillage);
 };
 
 /// The balances and started villages at a level-up.

@@ -193,9 +193,16 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     std::vector<BoardState> states = Trace([&] { mpBoard->EndOfBoardCheck(); }, 0.f);
     EXPECT_EQ(states, (std::vector<BoardState>{BOARD_STATE_FINISHED}));
     EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 1);
-    // A coin kind collectible at the finish and an obstacle: collect mode saves the obstacles.
+    // A lone coin short of its minimum group of 2 cannot be collected: the board only finishes.
     Puzzle* coin = mpBoard->GetPuzzle(2, 2);
     coin->ChangeType(20);
+    ASSERT_EQ(coin->GetMinGroup(), 2);
+    states = Trace([&] { mpBoard->EndOfBoardCheck(); }, 0.f);
+    EXPECT_EQ(states, (std::vector<BoardState>{BOARD_STATE_FINISHED}));
+    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 2);
+    // Two coins side by side and an obstacle: collect mode saves the obstacles.
+    Puzzle* second = mpBoard->GetPuzzle(2, 1);
+    second->ChangeType(20);
     Puzzle* rat = mpBoard->GetPuzzle(3, 3);
     rat->ChangeType(34);
     mpBoard->TryToAddObstacle(rat);
@@ -214,11 +221,12 @@ TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
     mpBoard->mbFinishRequested = true;
     mpBoard->EndOfBoardCheck();
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_COLLECTING_FREE_PUZZLES);
-    // The last free tile gone: the saved obstacles come back and the scene is asked to end.
+    // One coin collected, the other left alone: the saved obstacles come back and the scene is
+    // asked to end.
     coin->ChangeType(1);
     mpBoard->ChangeState(BOARD_STATE_FINISHED);
     EXPECT_EQ(mpBoard->GetActiveObstacles(), std::vector<Puzzle*>{rat});
-    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 2);
+    EXPECT_EQ(mpScene->GetBoardFinishedRequests(), 3);
     bar->release();
     mWorld.Harness().step();  // the autorelease pool lets the bar go
     EXPECT_EQ(TimeFlowBar::mpInstance, nullptr);

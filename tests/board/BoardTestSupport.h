@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,9 +18,7 @@
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "modes/BoardScene.h"
@@ -48,18 +45,6 @@ inline size_t CountPlayed(const std::vector<std::string>& played, int sound) {
     return static_cast<size_t>(std::count_if(played.begin(), played.end(), [&](const std::string& entry) {
         return entry.compare(0, std::strlen(name), name) == 0;
     }));
-}
-
-/// The colour a frame's placeholder picture has at its centre.
-inline engine::Color4B FrameCentre(const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
-
-inline bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 class SampleWorld;

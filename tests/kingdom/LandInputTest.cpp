@@ -15,6 +15,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomLabel.h"
 #include "kingdom/KingdomScene.h"
@@ -382,6 +383,40 @@ TEST_F(LandInputTest, ATouchOnASpotShortOfTilesShowsHowManyAreMissing) {
     harness.runFor(0.4f);
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(l.mpUnlockedTilesDialog, nullptr);
+}
+
+// A spot just under the screen's top: the tooltip hangs below it with its pointer turned up.
+TEST_F(LandInputTest, ATooltipNearTheTopHangsBelowItsSpot) {
+    LandLayer& l = enter({{1, 8}, {2, 2}});
+    LandSpot* spot = l.mSpots.at(2);
+    spot->setOpacity(255);
+    const float screenTop = engine::Director::getInstance()->getVisibleSize().height;
+    const engine::Vec2 nearTop = spot->getParent()->convertToNodeSpace({middleOf(spot).x, screenTop - 100.f});
+    spot->setPositionY(nearTop.y);
+    l.onSpotClicked(spot);
+    engine::Node* dialog = l.mpUnlockedTilesDialog;
+    ASSERT_TRUE(dialog);
+    harness.runFor(0.25f);
+    EXPECT_FLOAT_EQ(dialog->getAnchorPoint().y, 1.f);
+    EXPECT_FLOAT_EQ(dialog->getPositionY(), spot->getPositionY() - 20.f);
+    const engine::Rect box = dialog->getBoundingBox();
+    EXPECT_LT(box.getMaxY(), spot->getPositionY()) << "below the spot";
+    bool flipped = false;
+    for (engine::Node* part : dialog->getChildren().front()->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(part)) flipped = flipped || sprite->isFlippedY();
+    EXPECT_TRUE(flipped) << "the pointer turned up";
+    auto picture = testsupport::screenshotRunningScene("kingdom_tiles_dialog_top");
+    const engine::Vec2 low = l.mpMapNode->convertToWorldSpace({box.getMinX(), box.getMinY()});
+    const engine::Vec2 high = l.mpMapNode->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    bool orange = false;
+    for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x) && !orange; ++x) {
+        for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y) && !orange; ++y) {
+            const engine::Color4B c = picture->readPixel(x, y);
+            orange = c.r > 200 && c.g > 90 && c.g < 140 && c.b < 60;
+        }
+    }
+    EXPECT_TRUE(orange) << "the number inside the tooltip below the spot";
+    EXPECT_LT(high.y, screenTop) << "the tooltip stays on screen";
 }
 
 }  // namespace

@@ -7,23 +7,30 @@
 #include "board/Board.h"
 #include "board/BoardTestSupport.h"
 #include "board/GameRuleset.h"
+#include "board/Puzzle.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
+#include "data/Config.h"
 #include "data/MineData.h"
 #include "data/SeaData.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardFinishedPopup.h"
 #include "modes/BoardScene.h"
 #include "modes/TimeFlowBar.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
+#include "ui/SRCounter.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScale9Node.h"
+#include "ui/popups/ConfirmationPopup.h"
 
 namespace {
 
@@ -51,6 +58,15 @@ protected:
         LocalisationManager::Cleanup();
         Profile::Cleanup();
         Loading::sbSaveInitialized = false;
+    }
+    /// Mine tiles, a mine of four tiers of 10 moves, 40 in all, entered with 10.
+    void PrepareMine() {
+        for (PUZZLE_ID id : {6, 7, 8, 9, 10})
+            mRuleset.GetBoardPresetForBoardMode(kBoardModeMine)->insert(Entry(id, 0.2f));
+        for (int& length : mMine.miTierLength) length = 10;
+        mMine.miMoves = 40;
+        mMine.miEntryMoves = 10;
+        mRuleset.SetActivePuzzlesFromPreset();
     }
     /// A running field board whose scene reports `mode` to the popup.
     BoardScene* Run(RulesetType type = kRulesetVillage) {
@@ -205,6 +221,207 @@ TEST_F(FinishedPopup, EachModeHasItsOfferAndPrice) {
         EXPECT_EQ(popup->IsOfferShown(), c.offer);
         EXPECT_EQ(popup->GetPrice(), c.price);
         boardtest::LeaveBoardScene(mWorld);
+    }
+}
+
+// ---- buying more mine moves, short of runes, the listed kinds, analytics, pictures ----------------
+
+TEST_F(FinishedPopup, BoughtMineMovesPutTheBoardBackInPlayInsteadOfFinishing) {
+    mMine.mbSpecialOption = true;
+    Config* config = Config::GetInstance();
+    const int configured = config->miCaravanReservedValue;
+    config->miCaravanReservedValue = 3;  // the moves one mine extension adds
+    PrepareMine();
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeMine, kSceneTypeNone, &mRuleset, -1);
+    ASSERT_NE(mpScene, nullptr);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+    ASSERT_NE(bar, nullptr);
+    bar->MoveIndicator(bar->GetMaxTime(), false);
+    Board* board = mpScene->GetBoard();
+    board->SetCollectingFreePuzzles(true);
+    Profile* profile = Profile::GetInstance();
+    profile->SetRunes(12);
+    ASSERT_TRUE(
+        mpScene->TryToAddPopup(kSRPopupTypeBoardFinished, new BoardFinishedData(mpScene, &mRuleset, 0, false), false));
+    auto* popup = dynamic_cast<BoardFinishedPopup*>(mpScene->GetTopmostPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(mpScene->CanShowNotifications());
+    popup->TryToBuySpecialOptionCallback(nullptr);
+    EXPECT_EQ(profile->GetCurrencyValue(kCurrencyRunes), 7);
+    EXPECT_TRUE(popup->HasBoughtMoves());
+    EXPECT_FALSE(popup->GetKeepBoard());
+    EXPECT_EQ(bar->GetTime(), bar->GetMaxTime() - 3);
+    EXPECT_EQ(mpScene->GetMovesExtensions(), 1);
+    mWorld.Harness().runFor(1.f);
+    EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeBoardFinished), nullptr);
+    EXPECT_FALSE(mpScene->IsFinishing());
+    EXPECT_FALSE(board->IsCollectingFreePuzzles());
+    EXPECT_TRUE(mpScene->CanShowNotifications());
+    // With moves back the board went through 17 to the wait for the next chain.
+    EXPECT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    // The next extension costs twice the base price.
+    BoardFinishedPopup* next = BoardFinishedPopup::create(mpScene, &mRuleset, mpScene->GetMovesExtensions(), false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetPrice(), 10);
+    config->miCaravanReservedValue = configured;
+}
+
+TEST_F(FinishedPopup, ShortOfRunesEveryModeAsksForMoreAndChangesNothing) {
+    mMine.mbSpecialOption = true;
+    mSea.mbSpecialOption = true;
+    mWorld.mFarm.mbSpecialOption = true;
+    for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
+        SCOPED_TRACE(mode);
+        mpScene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, &mRuleset, -1);
+        ASSERT_NE(mpScene, nullptr);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        const int used = mpScene->GetTimeFlowBar() ? mpScene->GetTimeFlowBar()->GetTime() : 0;
+        Profile::GetInstance()->SetRunes(2);
+        ASSERT_TRUE(mpScene->TryToAddPopup(kSRPopupTypeBoardFinished,
+                                           new BoardFinishedData(mpScene, &mRuleset, 0, false), false));
+        auto* popup = dynamic_cast<BoardFinishedPopup*>(mpScene->GetTopmostPopup());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GT(popup->GetPrice(), 2);
+        popup->TryToBuySpecialOptionCallback(nullptr);
+        EXPECT_EQ(Profile::GetInstance()->GetCurrencyValue(kCurrencyRunes), 2);
+        EXPECT_FALSE(popup->GetKeepBoard());
+        EXPECT_FALSE(popup->HasBoughtMoves());
+        EXPECT_EQ(mpScene->GetMovesExtensions(), 0);
+        if (mpScene->GetTimeFlowBar()) EXPECT_EQ(mpScene->GetTimeFlowBar()->GetTime(), used);
+        EXPECT_NE(dynamic_cast<ConfirmationPopup*>(mpScene->GetTopmostPopup()), nullptr);
+        EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeBoardFinished), popup);
+        boardtest::LeaveBoardScene(mWorld);
+    }
+}
+
+/// Fills the board's cells with the kinds in turn.
+void FillWith(Board* board, const std::vector<PUZZLE_ID>& kinds) {
+    size_t i = 0;
+    for (int column = 0; column < board->GetColumnsCount(); ++column)
+        for (int row = 0; row < board->GetRowsCount(); ++row)
+            if (Puzzle* tile = board->GetPuzzle(column, row)) tile->ChangeType(kinds[i++ % kinds.size()]);
+}
+
+TEST_F(FinishedPopup, SixKindsListTheFourOfHighestLevelWithTheirCounts) {
+    Run();
+    // Levels 1, 2, 2, 3, 3 and 6.
+    FillWith(mpScene->GetBoard(), {1, 41, 40, 46, 45, 20});
+    BoardFinishedPopup* popup = BoardFinishedPopup::create(mpScene, &mRuleset, 0, false);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetListedKinds(), (std::vector<PUZZLE_ID>{20, 45, 46, 40}));
+}
+
+TEST_F(FinishedPopup, AKeptFieldOrSeaIsReportedAndAnyOtherEndIsNot) {
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    struct KeepCase {
+        BoardMode mode;
+        bool keep;
+        int type;  // 0: nothing sent
+    };
+    const KeepCase cases[] = {{kBoardModeField, true, kFuseboxxEventFarmSaved},
+                              {kBoardModeSea, true, kFuseboxxEventSeaSaved},
+                              {kBoardModeField, false, 0},
+                              {kBoardModeMine, true, 0}};
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.keep);
+        mpScene = BoardScene::sceneWithRuleset(c.mode, kSceneTypeNone, &mRuleset, -1);
+        ASSERT_NE(mpScene, nullptr);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        const size_t before = analytics->GetSentEvents().size();
+        mpScene->Finish(c.keep, 7, false);
+        const auto& sent = analytics->GetSentEvents();
+        ASSERT_EQ(sent.size(), before + (c.type ? 1u : 0u));
+        // Without a village the board is keyed by village 0.
+        if (c.type) EXPECT_EQ(sent.back(), std::make_pair(c.type, std::string("0")));
+        boardtest::LeaveBoardScene(mWorld);
+    }
+    Fuseboxx::Cleanup();
+}
+
+TEST_F(FinishedPopup, TheMineOfferPictureShowsSkipAndPriceThirtyApart) {
+    mMine.mbSpecialOption = true;
+    PrepareMine();
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeMine, kSceneTypeNone, &mRuleset, -1);
+    ASSERT_NE(mpScene, nullptr);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    ASSERT_TRUE(
+        mpScene->TryToAddPopup(kSRPopupTypeBoardFinished, new BoardFinishedData(mpScene, &mRuleset, 0, false), false));
+    mWorld.Harness().runFor(1.f);
+    auto* popup = dynamic_cast<BoardFinishedPopup*>(mpScene->GetTopmostPopup());
+    ASSERT_NE(popup, nullptr);
+    auto picture = testsupport::screenshotRunningScene("board_finished_mine_offer");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(popup->GetMenu()->getChildrenCount(), 2u);
+    engine::Node* skip = popup->GetMenu()->getChildren()[0];
+    engine::Node* price = popup->GetMenu()->getChildren()[1];
+    const engine::Vec2 skipLeft = skip->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 skipRight = skip->convertToWorldSpace(engine::Vec2(skip->getContentSize().width, 0.f));
+    const engine::Vec2 priceLeft = price->convertToWorldSpace(engine::Vec2::ZERO);
+    EXPECT_LT(skipLeft.x, priceLeft.x);
+    EXPECT_NEAR(priceLeft.x - skipRight.x, BoardFinishedPopup::kButtonGap, 0.5f);
+    EXPECT_NEAR(skipLeft.y, priceLeft.y, 0.5f);
+    // The pair is centred on the panel, and both buttons are drawn (opaque at their middles).
+    const engine::Vec2 priceRight = price->convertToWorldSpace(engine::Vec2(price->getContentSize().width, 0.f));
+    const engine::Vec2 panelCentre =
+        popup->GetContentPanel()->convertToWorldSpace(engine::Vec2(BoardFinishedPopup::kContentWidth / 2.f, 0.f));
+    EXPECT_NEAR((skipLeft.x + priceRight.x) / 2.f, panelCentre.x, 1.f);
+    for (engine::Node* button : {skip, price}) {
+        const engine::Vec2 middle = button->convertToWorldSpace(
+            engine::Vec2(button->getContentSize().width / 2.f, button->getContentSize().height / 2.f));
+        EXPECT_EQ(picture->readPixel(static_cast<int>(middle.x), static_cast<int>(middle.y)).a, 255);
+    }
+}
+
+TEST_F(FinishedPopup, TheHighscorePictureShowsTheInfluenceBadgeAndFourBadgedIcons) {
+    Run();
+    FillWith(mpScene->GetBoard(), {1, 41, 40, 46, 45, 20});
+    ASSERT_TRUE(
+        mpScene->TryToAddPopup(kSRPopupTypeBoardFinished, new BoardFinishedData(mpScene, &mRuleset, 0, true), false));
+    mWorld.Harness().runFor(1.f);
+    auto* popup = dynamic_cast<BoardFinishedPopup*>(mpScene->GetTopmostPopup());
+    ASSERT_NE(popup, nullptr);
+    auto picture = testsupport::screenshotRunningScene("board_finished_highscore");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(popup->GetHeaderString(), "BOARD_FINISHED_HIGHSCORE");
+    // The title sits inside the ribbon.
+    ASSERT_NE(popup->GetTitleLabel(), nullptr);
+    engine::Node* ribbon = popup->GetTitleLabel()->getParent();
+    const engine::Vec2 title = popup->GetTitleLabel()->convertToWorldSpace(engine::Vec2::ZERO);
+    EXPECT_GE(title.x, ribbon->convertToWorldSpace(engine::Vec2::ZERO).x);
+    EXPECT_LE(title.x + popup->GetTitleLabel()->getContentSize().width,
+              ribbon->convertToWorldSpace(engine::Vec2(ribbon->getContentSize().width, 0.f)).x);
+    // The badge with the influence icon on it, drawn over the panel's top.
+    engine::SpriteFrame* influenceFrame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("gui_influence.png");
+    ASSERT_NE(influenceFrame, nullptr);
+    engine::Sprite* influence = nullptr;
+    for (engine::Node* child : popup->GetContentPanel()->getChildren())
+        for (engine::Node* inner : child->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(inner);
+                sprite && sprite->getSpriteFrame() == influenceFrame)
+                influence = sprite;
+    ASSERT_NE(influence, nullptr);
+    const engine::Vec2 centre = influence->convertToWorldSpace(
+        engine::Vec2(influence->getContentSize().width / 2.f, influence->getContentSize().height / 2.f));
+    const engine::Color4B drawn = picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_EQ(drawn.a, 255);
+    const engine::Vec2 panelTop = popup->GetContentPanel()->convertToWorldSpace(
+        engine::Vec2(0.f, popup->GetContentPanel()->getContentSize().height));
+    EXPECT_GT(centre.y, panelTop.y - 60.f);
+    // Four icons, each with its count badge at its bottom-right.
+    ASSERT_EQ(popup->GetListedKinds().size(), 4u);
+    for (PUZZLE_ID kind : popup->GetListedKinds()) {
+        SCOPED_TRACE(kind);
+        engine::Node* icon = popup->PreparePuzzleIcon(kind, 6);
+        ASSERT_NE(icon, nullptr);
+        SRCounter* badge = nullptr;
+        for (engine::Node* child : icon->getChildren())
+            if (auto* counter = dynamic_cast<SRCounter*>(child)) badge = counter;
+        ASSERT_NE(badge, nullptr);
+        EXPECT_FLOAT_EQ(badge->getPositionY(), 0.f);
+        EXPECT_FLOAT_EQ(badge->getPositionX() + badge->getContentSize().width, icon->getContentSize().width);
     }
 }
 

@@ -17,15 +17,15 @@
 #include "harness/Screenshot.h"
 #include "modes/BoardScene.h"
 #include "modes/FarmTimeFlowBar.h"
+#include "modes/FramePixels.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
 namespace {
 
 using boardtest::SampleWorld;
-
-using boardtest::FrameCentre;
-using boardtest::Near;
+using modestest::FrameCentre;
+using modestest::Near;
 
 class ScenePicture : public ::testing::Test {
 protected:

@@ -33,6 +33,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
+#include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
 
@@ -615,6 +616,56 @@ TEST_F(Scene, TheSaveContainerChangesOnlyOnceTheVillageHasEntered) {
     ASSERT_NE(dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_FALSE(saves->isSceneTransitionTransactionInProgress());
     EXPECT_NE(read(), before);
+}
+
+/// A challenge summary as the scene sees it once closed; the summary itself comes with the challenges.
+class SummaryStandIn : public SRPopup {
+public:
+    explicit SummaryStandIn(SRScene* scene) : SRPopup(scene, kSRPopupTypeChallengeSummary) {}
+    void SetInputEnabled(bool) override {}
+};
+
+TEST_F(Scene, AClosedSummaryCountsTheBoardLeftEarlyWhileMovesAreLeft) {
+    for (bool movesLeft : {true, false}) {
+        SCOPED_TRACE(movesLeft);
+        RunField();
+        TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+        ASSERT_NE(bar, nullptr);
+        bar->MoveIndicator(bar->GetMaxTime() - (movesLeft ? 2 : 0), false);
+        Recorder events({kVRNEventPuzzleBoardFinished});
+        auto* summary = new SummaryStandIn(mpScene);
+        summary->autorelease();
+        mpScene->HandlePopupClosed(summary);
+        EXPECT_TRUE(mpScene->IsFinishing());
+        mWorld.Harness().runFor(1.5f);
+        ASSERT_NE(dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+        EXPECT_EQ(events.Count(kVRNEventPuzzleBoardFinished), movesLeft ? 0 : 1);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+}
+
+TEST_F(Scene, ACaravanBoardEndingUnderItsOwnSummaryAsksForNoSecond) {
+    GameRuleset ruleset(nullptr, kRulesetCaravan);
+    ruleset.mpFarmData = &mWorld.mFarm;
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &ruleset, -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    auto* summary = new SummaryStandIn(mpScene);
+    summary->autorelease();
+    mpScene->addChild(summary);
+    mpScene->AddPopupToStack(summary);
+    ASSERT_EQ(mpScene->GetTopmostPopup(), summary);
+    Recorder events({kVRNEventPuzzleBoardExited});
+    mpScene->PresentBoardFinishedPopup();
+    // Neither a second summary nor the way out: the summary's closing ends the board.
+    EXPECT_EQ(mpScene->GetTopmostPopup(), summary);
+    EXPECT_FALSE(mpScene->IsFinishing());
+    EXPECT_EQ(events.Count(kVRNEventPuzzleBoardExited), 0);
+    mpScene->HandlePopupClosed(summary);
+    EXPECT_TRUE(mpScene->IsFinishing());
+    EXPECT_EQ(events.Count(kVRNEventPuzzleBoardExited), 1);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "harness/Screenshot.h"
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
+#include "modes/FramePixels.h"
 #include "modes/TimeBarInfoNode.h"
 #include "modes/TimeFlowBar.h"
 #include "notifications/ToolNotification.h"
@@ -50,8 +51,8 @@ EntityDefinition MakeTool(std::vector<ActionDesc> actions, int price = 5) {
     return tool;
 }
 
-using boardtest::FrameCentre;
-using boardtest::Near;
+using modestest::FrameCentre;
+using modestest::Near;
 
 int Brightness(const engine::Color4B& c) { return c.r + c.g + c.b; }
 

@@ -19,12 +19,15 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
+#include "modes/FramePixels.h"
 #include "modes/MineTimeFlowBar.h"
 #include "profile/Profile.h"
 
 namespace {
 
 using boardtest::SampleWorld;
+using modestest::FrameCentre;
+using modestest::Near;
 
 class SeasonCounter : public VRNEventListener {
 public:
@@ -35,16 +38,6 @@ public:
     void RegisterEvents() override { registerListener(this, kVRNEventSeasonChanged); }
     int miCount = 0;
 };
-
-engine::Color4B FrameCentre(const char* name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 class MineTimeFlowBarTest : public ::testing::Test {
 protected:
