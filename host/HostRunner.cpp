@@ -18,6 +18,7 @@
 #include "board/Puzzle.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
@@ -44,6 +45,7 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
+#include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -356,6 +358,9 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::BoardMine:
             OpenBoard(event, event.kind == Kind::BoardMine);
             break;
+        case Kind::Enter:
+            OpenEntryPopup(event);
+            break;
         case Kind::Chain:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
@@ -374,6 +379,15 @@ void HostRunner::Deliver(const InputEvent& event) {
                 break;
             }
             TapFound("spot", std::to_string(event.value), point);
+            break;
+        }
+        case Kind::TapCaravan: {
+            const auto point = FindKingdomCaravan();
+            if (!point) {
+                FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                break;
+            }
+            TapFound("caravan", "", point);
             break;
         }
         case Kind::Kingdom: {
@@ -416,6 +430,15 @@ std::optional<engine::Vec2> HostRunner::FindKingdomSpot(int spot) {
     }
     if (!target) return std::nullopt;
     const engine::Rect box = layer->MapRectOf(target);
+    return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+// The middle of the kingdom caravan's box, in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpMapNode || !layer->mpCaravan || !layer->mpCaravan->isVisible()) return std::nullopt;
+    const engine::Rect box = layer->MapRectOf(layer->mpCaravan);
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
@@ -485,6 +508,30 @@ void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
             return BoardScene::sceneWithVillage(mode, kSceneTypeNone, village, -1);
         });
     engine::Director::getInstance()->replaceScene(transition);
+}
+
+void HostRunner::OpenEntryPopup(const InputEvent& event) {
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const std::string what = "enter " + event.name;
+    if (!profile || !config || !scene) {
+        FailStep(event, what + ": no game scene with a profile yet");
+        return;
+    }
+    const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
+    VillageDefinition* village = config->GetVillageDefinition(id);
+    if (!village) {
+        FailStep(event, what + ": no village " + std::to_string(id));
+        return;
+    }
+    const SRPopupType type = event.name == "field"  ? kSRPopupTypeEnterField
+                             : event.name == "cave" ? kSRPopupTypeEnterCave
+                             : event.name == "mine" ? kSRPopupTypeEnterMine
+                                                    : kSRPopupTypeEnterSea;
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
+    if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
+        FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
 }
 
 void HostRunner::UseToolOnBoard(const InputEvent& event) {

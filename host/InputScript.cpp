@@ -41,6 +41,11 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "caravan") {
+            event.kind = InputEvent::Kind::TapCaravan;
+            std::string extra;
+            return !(in >> extra);
+        }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);
@@ -119,6 +124,12 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         std::string mode;
         if (!(in >> mode) || (mode != "field" && mode != "mine")) return false;
         event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
+        return OptionalCount(in, event.value, -1);
+    }
+    if (command == "enter") {
+        event.kind = InputEvent::Kind::Enter;
+        if (!(in >> event.name)) return false;
+        if (event.name != "field" && event.name != "cave" && event.name != "mine" && event.name != "sea") return false;
         return OptionalCount(in, event.value, -1);
     }
     if (command == "chain") {

@@ -29,7 +29,11 @@
 //                                    and once the board has finished the rest are dropped unfailed
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
-//  14.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
+//  14.0 enter field|cave|mine|sea [VILLAGE]
+//                                    asks the running scene for that board's entry popup (3, 4, 5
+//                                    or 8) of the village (default: the current one, else 1), as
+//                                    the village's way to each board does
+//  15.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
 //                                    it; a player holding none is given one first (the panel's
 //                                    purchase stands in for it)
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
@@ -61,16 +65,19 @@ struct InputEvent {
         Kingdom,
         Village,
         TapSpot,
+        TapCaravan,
         BoardField,
         BoardMine,
         Chain,
+        Enter,
         Tool
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
+    std::string name;  ///< the screenshot's file name, the text typed, the text key, the frame name or the
+                       ///< board an entry popup leads to
     int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count, the
                        ///< kingdom spot or the tool
     int line = 0;

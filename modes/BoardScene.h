@@ -100,7 +100,7 @@ public:
     /// Whether the tool has something to do on the board now; with the state check only while the
     /// board waits for input or runs a tool.
     bool CanUseTool(EntityDefinition* tool, bool withStateCheck) const;
-    /// Runs the tool's actions on a waiting board; `point` is where the player took it from.
+    /// Runs the tool's actions on a waiting board; `point` is where the panel was touched (world).
     void UseTool(EntityDefinition* tool, const engine::Vec2& point);
     void RunAction(ActionDesc& action);
     /// Pays for the current tool and closes its use; a (0, 0) point means the last picked tile.

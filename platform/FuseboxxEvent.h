@@ -11,9 +11,15 @@ enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
     kFuseboxxEventFarmSaved = 6,
     kFuseboxxEventMineExtra = 8,
+    kFuseboxxEventMineEntryMoves = 9,
+    kFuseboxxEventMineEntryTier = 10,
     kFuseboxxEventLevelUp = 11,
+    kFuseboxxEventPuzzleChanged = 12,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventPuzzleChangedFirst = 31,
     kFuseboxxEventToolUsed = 35,
+    kFuseboxxEventFarmMovesDoubled = 36,
+    kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -179,6 +185,110 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+// ---- the board entry popups -----------------------------------------------------------------------
+
+class FuseboxxPuzzleChangedData : public IFuseboxxVariableData {
+public:
+    FuseboxxPuzzleChangedData(bool researched, bool inAlmanac) : mbResearched(researched), mbInAlmanac(inAlmanac) {}
+    bool mbResearched;
+    /// Reported only by the "Puzzle name" form.
+    bool mbInAlmanac;
+};
+
+/// Group "Puzzle changed", keyed by "Group name" ("puzzle_group_%i").
+class FuseboxxEventPuzzleChangedGroup : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedGroup(const std::string& group, bool researched, bool inAlmanac);
+};
+
+/// Group "Puzzle changed", keyed by "Puzzle name".
+class FuseboxxEventPuzzleChangedPuzzlename : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedPuzzlename(const std::string& name, bool researched, bool inAlmanac);
+};
+
+/// Group "Puzzle changed", keyed by "Village ID".
+class FuseboxxEventPuzzleChangedVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedVillage(int village, bool researched, bool inAlmanac);
+};
+
+class FuseboxxPuzzleChangedFirstData : public IFuseboxxVariableData {
+public:
+    FuseboxxPuzzleChangedFirstData(int level, bool researched) : miPlayerLevel(level), mbResearched(researched) {}
+    int miPlayerLevel;
+    bool mbResearched;
+};
+
+/// Group "Puzzle changed first time", keyed by "Puzzle name".
+class FuseboxxEventPuzzleChangedFirst : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedFirst(const std::string& name, bool researched, int playerLevel);
+};
+
+class FuseboxxFarmMovesDoubledData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbFreeTool = false;
+    int miCostRunes = 0;
+    int miRunesBalance = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Farm Double Moves", keyed by "Village ID".
+class FuseboxxEventFarmMovesDoubled : public FuseboxxEvent {
+public:
+    FuseboxxEventFarmMovesDoubled(int village, int level, bool freeTool, int costRunes, int runesBalance,
+                                  bool closedVillage);
+};
+
+class FuseboxxMineEntryMovesData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miCostCoins = 0;
+    int miCoinsBalance = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Mine entry moves", keyed by "Village ID".
+class FuseboxxEventMineEntryMoves : public FuseboxxEvent {
+public:
+    FuseboxxEventMineEntryMoves(int village, int level, int localLevel, int costCoins, int coinsBalance,
+                                bool closedVillage);
+};
+
+class FuseboxxMineEntryTierData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miRunesSpent = 0;
+    int miRunesBalance = 0;
+    int miTier = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Mine entry tier", keyed by "Village ID".
+class FuseboxxEventMineEntryTier : public FuseboxxEvent {
+public:
+    FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent, int runesBalance, int tier,
+                               bool closedVillage);
+};
+
+/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
+/// skip and how many.
+class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbPaidWithRunes = false;
+    int miCostRunes = 0;
+};
+
+class FuseboxxEventCaravanDone : public FuseboxxEvent {
+public:
+    FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
 };
 
 /// Whether the tool used on a board was bought there, on a royal quest's board, or both.

@@ -197,9 +197,10 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "3 expect popup 32\n"
         "4 expect scene 2\n"
         "5 kingdom\n"
-        "6 tap spot 3\n";
+        "6 tap spot 3\n"
+        "7 tap caravan\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 6u);
+    ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -211,11 +212,12 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[4].kind, InputEvent::Kind::Kingdom);
     EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
     EXPECT_EQ(events[5].value, 3);
+    EXPECT_EQ(events[6].kind, InputEvent::Kind::TapCaravan);
 
     testsupport::LogCapture capture;
-    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
-                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect",
-                         "1 kingdom 1",    "1 tap spot",       "1 tap spot x",     "1 tap spot 1 2"};
+    const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",
+                         "1 expect thing 2", "1 expect scene x", "1 expect",       "1 kingdom 1", "1 tap spot",
+                         "1 tap spot x",     "1 tap spot 1 2",   "1 tap caravan 2"};
     std::string wrong;
     for (const char* line : bad) wrong += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
