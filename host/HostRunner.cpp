@@ -11,11 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/Puzzle.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/popups/PopupData.h"
@@ -25,6 +28,7 @@
 #include "core/startup/StartHook.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Application.h"
@@ -46,9 +50,11 @@
 #include "kingdom/LandVillage.h"
 #include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
+#include "modes/BoardSceneEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
+#include "village/MapSlotDefinition.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageEntry.h"
 #include "village/VillageScene.h"
@@ -364,6 +370,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
             break;
+        case Kind::Tool:
+            UseToolOnBoard(event);
+            break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
             Expect(event);
@@ -386,6 +395,18 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("caravan", "", point);
             break;
         }
+        case Kind::TapMarker: {
+            const auto point = FindMarker(event.value);
+            if (!point) {
+                FailStep(event, "tap marker " + std::to_string(event.value) + ": no such marked slot");
+                break;
+            }
+            TapFound("marker", std::to_string(event.value), point);
+            break;
+        }
+        case Kind::Buy:
+            Buy(event);
+            break;
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -443,6 +464,68 @@ std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
     if (!layer || !layer->mpMapNode || !layer->mpCaravan || !layer->mpCaravan->isVisible()) return std::nullopt;
     const engine::Rect box = layer->MapRectOf(layer->mpCaravan);
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village || !village->GetMapSprite() || village->GetSpotMarkers().empty()) return std::nullopt;
+    // The marked slots in the order the spots were marked: by spot type, in layout order.
+    std::vector<MapSlotDefinition*> marked;
+    EntityDefinition* entity = village->GetEntityToBuild();
+    const VillageMarkerType type =
+        entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    for (MapSlotDefinition* slot : village->GetSpotsForEntity(entity, type))
+        if (village->GetSpotMarkers().count(slot)) marked.push_back(slot);
+    if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
+    const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
+    return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+void HostRunner::Buy(const InputEvent& event) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    VillageDefinition* definition = village ? village->GetCurrentVillageDefinition() : nullptr;
+    Config* config = Config::GetInstance();
+    EntityDefinition* entity = config ? config->GetEntityDefinition(event.value) : nullptr;
+    const std::string what = "buy " + std::to_string(event.value) + (event.gold ? " gold" : "");
+    if (!definition || !entity) {
+        FailStep(event, what + ": " + (definition ? "no such entity" : "the running scene is no village"));
+        return;
+    }
+    // The shop's own checks: offered now and payable the chosen way.
+    std::set<int> offered;
+    definition->GetNumberOfEntitiesThanCanBeBuild(entity->meEntityType, &offered);
+    if (!offered.count(entity->miID)) {
+        const Profile* profile = Profile::GetInstance();
+        std::string why = "the shop does not offer it now";
+        if (profile && profile->Level < definition->GetLevelRequiredForEntityWithOffset(entity))
+            why += " (level " + std::to_string(profile->Level) + " of " +
+                   std::to_string(definition->GetLevelRequiredForEntityWithOffset(entity)) + ")";
+        else if (!definition->CheckIfHaveEnoughResourcesForEntity(entity))
+            why += " (resources short)";
+        FailStep(event, what + ": " + why);
+        return;
+    }
+    if (!village->CanPayForEntity(entity, event.gold)) {
+        FailStep(event, what + ": it cannot be paid that way");
+        return;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s", mGameTime, what.c_str());
+    switch (entity->meEntityType) {
+        case kEntityTypeBuilding:
+            sendEvent(new VRNEvent(
+                "buy building", event.gold ? kVRNEventBuildingBoughtGold : kVRNEventRequestedBuyingBuildingForResources,
+                new VRNEventData<EntityDefinition*>(entity)));
+            break;
+        case kEntityTypeWorker:
+            sendEvent(new VRNEvent("buy worker",
+                                   event.gold ? kVRNEventWorkerBoughtGold : kVRNEventWorkerBoughtResources,
+                                   new VRNEventData<EntityDefinition*>(entity)));
+            break;
+        default:
+            sendEvent(new VRNEvent("buy tool", event.gold ? kVRNEventToolBoughtGold : kVRNEventToolBought,
+                                   new ToolBoughtData(entity, false)));
+            break;
+    }
 }
 
 void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
@@ -535,6 +618,28 @@ void HostRunner::OpenEntryPopup(const InputEvent& event) {
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
     if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
         FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
+}
+
+void HostRunner::UseToolOnBoard(const InputEvent& event) {
+    auto* scene = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetToolDefinition(event.value) : nullptr;
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "tool " + std::to_string(event.value);
+    if (!scene || !scene->GetBoard() || !tool || !profile) {
+        FailStep(event, name + ": no board scene runs, or no such tool");
+        return;
+    }
+    if (!scene->CanUseTool(tool, true)) {
+        FailStep(event, name + ": the board cannot use it now");
+        return;
+    }
+    if (profile->GetToolQuantity(tool->miID) < 1) {
+        profile->UnlockTool(tool->miID);
+        profile->ChangeToolQuantity(tool->miID, 1);
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tool %d", mGameTime, event.value);
+    scene->UseTool(tool, engine::Vec2::ZERO);
 }
 
 namespace {

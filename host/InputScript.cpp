@@ -46,6 +46,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             std::string extra;
             return !(in >> extra);
         }
+        if (word == "marker") {
+            event.kind = InputEvent::Kind::TapMarker;
+            return OptionalCount(in, event.value, 1);
+        }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);
@@ -139,9 +143,25 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         std::istringstream number(word);
         return static_cast<bool>(number >> event.value) && number.eof() && event.value > 0;
     }
+    if (command == "buy") {
+        event.kind = InputEvent::Kind::Buy;
+        std::string word;
+        if (!(in >> word)) return false;
+        std::istringstream number(word);
+        if (!(number >> event.value) || !number.eof() || event.value < 0) return false;
+        if (in >> word) {
+            if (word != "gold") return false;
+            event.gold = true;
+        }
+        return true;
+    }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);
+    }
+    if (command == "tool") {
+        event.kind = InputEvent::Kind::Tool;
+        return OptionalCount(in, event.value, 0) && event.value >= 1;
     }
     return false;
 }

@@ -220,3 +220,55 @@ FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int 
           data->mbColoursChanged = coloursChanged;
           return data;
       }()) {}
+
+namespace {
+
+FuseboxxBuildingBuiltNameData* BuiltNameData(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                             bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltNameData();
+    data->msName = name;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+FuseboxxBuildingBuiltVillageData* BuiltVillageData(int village, int costCoins, int costRunes, bool forResource,
+                                                   bool forCoins, bool forRunes, bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltVillageData();
+    data->miVillage = village;
+    data->miCostCoins = costCoins;
+    data->miCostRunes = costRunes;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+FuseboxxToolUsedData* ToolUsedData(bool bought, bool royalQuest, bool boughtRoyalQuest) {
+    auto* data = new FuseboxxToolUsedData();
+    data->mbBought = bought;
+    data->mbRoyalQuest = royalQuest;
+    data->mbBoughtRoyalQuest = boughtRoyalQuest;
+    return data;
+}
+
+}  // namespace
+
+FuseboxxEventBuildingBuiltName::FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins,
+                                                               bool forRunes, bool closedVillage)
+    : FuseboxxEvent("Building built", "Building name", name, kFuseboxxEventBuildingBuiltName,
+                    BuiltNameData(name, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes,
+                                                                     bool forResource, bool forCoins, bool forRunes,
+                                                                     bool closedVillage)
+    : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
+                    BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
+                                             bool boughtRoyalQuest)
+    : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
+                    ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}

@@ -9,6 +9,7 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventBuildingBuiltVillage = 4,
     kFuseboxxEventFarmSaved = 6,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventMineEntryMoves = 9,
@@ -17,9 +18,11 @@ enum FuseboxxEventType : int {
     kFuseboxxEventPuzzleChanged = 12,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventPuzzleChangedFirst = 31,
+    kFuseboxxEventToolUsed = 35,
     kFuseboxxEventFarmMovesDoubled = 36,
     kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventCoatChanged = 28,
+    kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -303,4 +306,53 @@ public:
 class FuseboxxEventCoatChanged : public FuseboxxEvent {
 public:
     FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages, bool coloursChanged);
+};
+
+/// How a placed building was paid; the last flag (a closed village) is kept but not reported.
+class FuseboxxBuildingBuiltNameData : public IFuseboxxVariableData {
+public:
+    std::string msName;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Building name".
+class FuseboxxEventBuildingBuiltName : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                   bool closedVillage);
+};
+
+class FuseboxxBuildingBuiltVillageData : public IFuseboxxVariableData {
+public:
+    int miVillage = 0;
+    int miCostCoins = 0;
+    int miCostRunes = 0;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Village ID".
+class FuseboxxEventBuildingBuiltVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes, bool forResource, bool forCoins,
+                                      bool forRunes, bool closedVillage);
+};
+
+/// Whether the tool used on a board was bought there, on a royal quest's board, or both.
+class FuseboxxToolUsedData : public IFuseboxxVariableData {
+public:
+    bool mbBought = false;
+    bool mbRoyalQuest = false;
+    bool mbBoughtRoyalQuest = false;
+};
+
+/// Group "Tool used", keyed by "Tool name".
+class FuseboxxEventToolUsed : public FuseboxxEvent {
+public:
+    FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest, bool boughtRoyalQuest);
 };

@@ -144,16 +144,11 @@ TEST_F(InfoNode, WhileTheBoardIsBlockedTheBlockedTextStays) {
 
 }  // namespace
 
-#include "board/AwaitingAction.h"
 #include "data/EntityDefinition.h"
 #include "village/EntityDescriptionTextField.h"
 #include "village/PuzzleDescriptionTextField.h"
 
 namespace {
-
-struct Waits : AwaitingAction {
-    int GetTargetCount() const override { return 1; }
-};
 
 std::string HintOf(VillageInventoryInfoNode* node) {
     std::string hint;
@@ -183,6 +178,7 @@ TEST_F(InfoNode, AToolsDescriptionSaysWhatATouchOnItDoesNow) {
         {"refused now", 1, 5, false, false, "TOUCH_BLOCKED"},
         {"usable", 1, 5, true, false, "TOUCH_TO_USE"},
     };
+    ActionDesc pick{60, 0.f, 0.f};  // a switch, which waits for two picks
     int built = 0;
     VRNEventListenerFunctional counter([&](VRNEventListenerFunctional*, const VRNEvent*) {
         ++built;
@@ -195,7 +191,10 @@ TEST_F(InfoNode, AToolsDescriptionSaysWhatATouchOnItDoesNow) {
         tool->miBuyNowPrice = c.price;
         tool->mvActions.clear();
         if (c.actions) tool->AddAction(ActionDesc{58, 1.f, 0.f});
-        mpScene->GetBoard()->SetAwaitingAction(c.awaiting ? new Waits() : nullptr);
+        if (c.awaiting)
+            mpScene->GetBoard()->SetAwaitingAction(&pick);
+        else
+            mpScene->GetBoard()->CancelAwaitingAction();
         sendEvent(new VRNEventChangeInventoryNodeToToolDescription(tool, 0.2f));
         mWorld.Harness().runFor(0.1f);
         EXPECT_NE(HintOf(mpNode), texts->GetValue(c.hint)) << "not before its delay";
@@ -204,7 +203,7 @@ TEST_F(InfoNode, AToolsDescriptionSaysWhatATouchOnItDoesNow) {
         EXPECT_EQ(HintOf(mpNode), texts->GetValue(c.hint));
         sendEvent(new VRNEventChangeInventoryNodeToBackpack());
     }
-    mpScene->GetBoard()->SetAwaitingAction(nullptr);
+    mpScene->GetBoard()->CancelAwaitingAction();
     EXPECT_EQ(built, 5);
 }
 
