@@ -21,6 +21,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "kingdom/CastleEvents.h"
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
@@ -107,7 +108,14 @@ engine::Node* LandLayer::HitTest(const engine::Vec2& point) const {
     auto opaqueHit = [&](const engine::Node* node) {
         return node && node->getOpacity() == 255 && node->isVisible() && MapRectOf(node).containsPoint(point);
     };
-    if (meMode != 0) return nullptr;  // build mode's markers are answered with the castle's parts
+    if (meMode != 0) {
+        // Build mode: only the markers, by their spot's touch rectangle.
+        for (const auto& [id, marker] : mDecorMarkers) {
+            LandDecorSpot* spot = FindIn(mDecorSpots, id);
+            if (spot && spot->getTouchRect().containsPoint(point)) return marker;
+        }
+        return nullptr;
+    }
     for (const auto& [spot, barrier] : mBarriers)
         if (opaqueHit(barrier)) return barrier;
     if (mpCaravan && mpCaravan->meState != PathCaravan::kStateWalking && MapRectOf(mpCaravan).containsPoint(point))
@@ -181,7 +189,15 @@ void LandLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     mpTouchedObject = nullptr;
     stopActionByTag(kLongPressActionTag);
     mpLongPressAction = nullptr;
-    if (meMode != 0) return;
+    if (meMode != 0) {
+        for (const auto& [id, marker] : mDecorMarkers) {
+            if (marker != touched) continue;
+            LandDecorSpot* spot = FindIn(mDecorSpots, id);
+            if (spot && spot->getTouchRect().containsPoint(end)) onDecorSpotClicked(spot);
+            break;
+        }
+        return;
+    }
     if (!touched) {
         onOtherClicked();
     } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
@@ -475,6 +491,10 @@ bool LandLayer::HandleEvent(const VRNEvent* event) {
             break;
         case kVRNEventCastleBoughtInstant:
             if (auto* entity = event->GetDataAs<VRNEventData<CastleEntityDefinition*>>()) startBuildMode(entity->value);
+            break;
+        case kVRNEventBuildingPainted:
+            if (auto* painted = dynamic_cast<const VRNEventBuildingPainted*>(event))
+                paintCastle(painted->mRoof, painted->mWalls);
             break;
         case kVRNEventEnterCaravanBoardRequest:
             enterCaravanBoardCallback();

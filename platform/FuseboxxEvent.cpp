@@ -153,3 +153,10 @@ FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool p
           data->miCostRunes = costRunes;
           return data;
       }()) {}
+
+FuseboxxEventCastleBuilt::FuseboxxEventCastleBuilt(const std::string& entityName, int level)
+    : FuseboxxEvent("Castle built", "Entity name", entityName, kFuseboxxEventCastleBuilt, [&]() {
+          auto* data = new FuseboxxCastleBuiltData();
+          data->miLevel = level;
+          return data;
+      }()) {}

@@ -15,6 +15,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventMineRune = 37,
+    kFuseboxxEventCastleBuilt = 40,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -193,4 +194,15 @@ public:
 class FuseboxxEventCaravanDone : public FuseboxxEvent {
 public:
     FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
+};
+
+/// Group "Castle built", keyed by "Entity name", with the player's level.
+class FuseboxxCastleBuiltData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+};
+
+class FuseboxxEventCastleBuilt : public FuseboxxEvent {
+public:
+    FuseboxxEventCastleBuilt(const std::string& entityName, int level);
 };
