@@ -43,6 +43,17 @@ public:
     void LeaveKingdomAndGoToAnotherScene(std::function<engine::Scene*()> factory);
 
     LandLayer* GetLandLayer() const { return mpLandLayer; }
+
+    // --- the tutorials' hooks: each shows a hint, waits, cleans up and calls its continuation ---
+    /// A finger on the spot until it is tapped (touch begun and ended on it), after the queue of
+    /// notifications; a spot the land lacks continues at once. Leaving continues too, once.
+    void TutorialSuggestClickingOnSpot(int spot, std::function<void()> continuation);
+    void TutorialEnableCastleShop();
+    /// The bottom bar suggests the castle until the rating popup (continues) or leaving (does not).
+    void TutorialSuggestBuyingCastle(int castleEntity, std::function<void()> continuation);
+    void TutorialForceOnCaravanArrivedToObstacle(int obstacle, std::function<void()> continuation);
+    /// A finger on the kingdom's name, faded while popups cover it, until the name changes.
+    void TutorialSuggestChangingKingdomName(std::function<void()> continuation);
     bool IsInputEnabled() const { return mbInputEnabled; }
     bool IsLeaving() const { return static_cast<bool>(mLeaveSceneFactory); }
 

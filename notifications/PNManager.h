@@ -5,6 +5,7 @@
 // notification bar; until then the queue holds only the types put in it and shows nothing itself.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
@@ -59,3 +60,7 @@ private:
 
     static PNManager* spInstance;
 };
+
+/// Runs the function at once when the notification queue is finished (or there is no queue),
+/// otherwise once a hidden notification leaves it finished.
+void RunWhenNotificationsFinish(const std::function<void()>& function);
