@@ -30,6 +30,10 @@ public:
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
     bool onBackButtonPressed(engine::Event* event) override;
     void onEnterTransitionDidFinishAfterAchievementCheck() override;
+    static constexpr const char* kScreenshotFile = "kingdomSceneScreenshot.jpg";
+    /// The map without its HUD, popups and transient marks, with the kingdom's name on its banner,
+    /// written for sharing; the map looks unchanged afterwards. Returns the file's name.
+    std::string PrepareSceneScreenshot() override;
     int32_t GetNextBackgroundMusicToBePlayed() const override { return kMusic; }
     /// The map's touches go to the land layer; the scene only answers its gate.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
