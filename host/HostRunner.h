@@ -49,6 +49,8 @@ private:
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
     std::optional<engine::Vec2> FindKingdomCaravan();
+    std::optional<engine::Vec2> FindKingdomMarker(int number);
+    void BuyCastle(const InputEvent& event);
     void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);

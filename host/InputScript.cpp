@@ -41,6 +41,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "marker") {
+            event.kind = InputEvent::Kind::TapMarker;
+            return OptionalCount(in, event.value, 1) && !(in >> word);
+        }
         if (word == "caravan") {
             event.kind = InputEvent::Kind::TapCaravan;
             std::string extra;
@@ -125,6 +129,15 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         if (!(in >> mode) || (mode != "field" && mode != "mine")) return false;
         event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
         return OptionalCount(in, event.value, -1);
+    }
+    if (command == "buy") {
+        std::string what;
+        if (!(in >> what) || what != "castle") return false;
+        event.kind = InputEvent::Kind::BuyCastle;
+        std::string word, extra;
+        if (!(in >> word) || (in >> extra)) return false;
+        std::istringstream number(word);
+        return (number >> event.value) && number.eof() && event.value >= 1;
     }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;

@@ -59,6 +59,8 @@ struct InputEvent {
         Village,
         TapSpot,
         TapCaravan,
+        TapMarker,
+        BuyCastle,
         BoardField,
         BoardMine,
         Chain
