@@ -124,6 +124,8 @@ public:
     void ResetDecreaseNextCount();
     void DestroyAwaitingActionAndToolGraphics();
     void SetAwaitingAction(AwaitingAction* action);
+    /// Drops a pending tool action unfired (the tool is not used up) and waits for input again.
+    void CancelAwaitingAction();
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "board/Board.h"
@@ -20,6 +21,7 @@
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
@@ -27,6 +29,7 @@
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Application.h"
@@ -50,9 +53,11 @@
 #include "kingdom/LandVillage.h"
 #include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
+#include "modes/BoardSceneEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
+#include "village/MapSlotDefinition.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageEntry.h"
 #include "village/VillageScene.h"
@@ -361,6 +366,9 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::BoardMine:
             OpenBoard(event, event.kind == Kind::BoardMine);
             break;
+        case Kind::Enter:
+            OpenEntryPopup(event);
+            break;
         case Kind::Chain:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
@@ -388,9 +396,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         }
         case Kind::TapMarker: {
-            const auto point = FindKingdomMarker(event.value);
+            const auto point = FindMarker(event.value);
             if (!point) {
-                FailStep(event, "tap marker " + std::to_string(event.value) + ": the kingdom map shows no such marker");
+                FailStep(event, "tap marker " + std::to_string(event.value) + ": no such marked slot");
                 break;
             }
             TapFound("marker", std::to_string(event.value), point);
@@ -398,6 +406,9 @@ void HostRunner::Deliver(const InputEvent& event) {
         }
         case Kind::BuyCastle:
             BuyCastle(event);
+            break;
+        case Kind::Buy:
+            Buy(event);
             break;
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
@@ -413,6 +424,13 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
             if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
             break;
+        case Kind::Popup: {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
+            if (!scene || !scene->TryToAddPopup(static_cast<SRPopupType>(event.value), nullptr, false))
+                FailStep(event, "popup " + std::to_string(event.value) + ": refused");
+            break;
+        }
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -496,6 +514,71 @@ void HostRunner::BuyCastle(const InputEvent& event) {
                            new VRNEventData<CastleEntityDefinition*>(entity)));
 }
 
+std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
+    // The kingdom's castle markers, else the village's slot markers.
+    if (dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()))
+        return FindKingdomMarker(index);
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village || !village->GetMapSprite() || village->GetSpotMarkers().empty()) return std::nullopt;
+    // The marked slots in the order the spots were marked: by spot type, in layout order.
+    std::vector<MapSlotDefinition*> marked;
+    EntityDefinition* entity = village->GetEntityToBuild();
+    const VillageMarkerType type =
+        entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    for (MapSlotDefinition* slot : village->GetSpotsForEntity(entity, type))
+        if (village->GetSpotMarkers().count(slot)) marked.push_back(slot);
+    if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
+    const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
+    return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+void HostRunner::Buy(const InputEvent& event) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    VillageDefinition* definition = village ? village->GetCurrentVillageDefinition() : nullptr;
+    Config* config = Config::GetInstance();
+    EntityDefinition* entity = config ? config->GetEntityDefinition(event.value) : nullptr;
+    const std::string what = "buy " + std::to_string(event.value) + (event.gold ? " gold" : "");
+    if (!definition || !entity) {
+        FailStep(event, what + ": " + (definition ? "no such entity" : "the running scene is no village"));
+        return;
+    }
+    // The shop's own checks: offered now and payable the chosen way.
+    std::set<int> offered;
+    definition->GetNumberOfEntitiesThanCanBeBuild(entity->meEntityType, &offered);
+    if (!offered.count(entity->miID)) {
+        const Profile* profile = Profile::GetInstance();
+        std::string why = "the shop does not offer it now";
+        if (profile && profile->Level < definition->GetLevelRequiredForEntityWithOffset(entity))
+            why += " (level " + std::to_string(profile->Level) + " of " +
+                   std::to_string(definition->GetLevelRequiredForEntityWithOffset(entity)) + ")";
+        else if (!definition->CheckIfHaveEnoughResourcesForEntity(entity))
+            why += " (resources short)";
+        FailStep(event, what + ": " + why);
+        return;
+    }
+    if (!village->CanPayForEntity(entity, event.gold)) {
+        FailStep(event, what + ": it cannot be paid that way");
+        return;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s", mGameTime, what.c_str());
+    switch (entity->meEntityType) {
+        case kEntityTypeBuilding:
+            sendEvent(new VRNEvent(
+                "buy building", event.gold ? kVRNEventBuildingBoughtGold : kVRNEventRequestedBuyingBuildingForResources,
+                new VRNEventData<EntityDefinition*>(entity)));
+            break;
+        case kEntityTypeWorker:
+            sendEvent(new VRNEvent("buy worker",
+                                   event.gold ? kVRNEventWorkerBoughtGold : kVRNEventWorkerBoughtResources,
+                                   new VRNEventData<EntityDefinition*>(entity)));
+            break;
+        default:
+            sendEvent(new VRNEvent("buy tool", event.gold ? kVRNEventToolBoughtGold : kVRNEventToolBought,
+                                   new ToolBoughtData(entity, false)));
+            break;
+    }
+}
+
 void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %s %s at %.0f %.0f", mGameTime, what, name.c_str(), point->x,
                 point->y);
@@ -562,6 +645,30 @@ void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
             return BoardScene::sceneWithVillage(mode, kSceneTypeNone, village, -1);
         });
     engine::Director::getInstance()->replaceScene(transition);
+}
+
+void HostRunner::OpenEntryPopup(const InputEvent& event) {
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const std::string what = "enter " + event.name;
+    if (!profile || !config || !scene) {
+        FailStep(event, what + ": no game scene with a profile yet");
+        return;
+    }
+    const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
+    VillageDefinition* village = config->GetVillageDefinition(id);
+    if (!village) {
+        FailStep(event, what + ": no village " + std::to_string(id));
+        return;
+    }
+    const SRPopupType type = event.name == "field"  ? kSRPopupTypeEnterField
+                             : event.name == "cave" ? kSRPopupTypeEnterCave
+                             : event.name == "mine" ? kSRPopupTypeEnterMine
+                                                    : kSRPopupTypeEnterSea;
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
+    if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
+        FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
 }
 
 namespace {

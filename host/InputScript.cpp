@@ -41,14 +41,14 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
-        if (word == "marker") {
-            event.kind = InputEvent::Kind::TapMarker;
-            return OptionalCount(in, event.value, 1) && !(in >> word);
-        }
         if (word == "caravan") {
             event.kind = InputEvent::Kind::TapCaravan;
             std::string extra;
             return !(in >> extra);
+        }
+        if (word == "marker") {
+            event.kind = InputEvent::Kind::TapMarker;
+            return OptionalCount(in, event.value, 1);
         }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
@@ -130,14 +130,37 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
         return OptionalCount(in, event.value, -1);
     }
-    if (command == "buy") {
-        std::string what;
-        if (!(in >> what) || what != "castle") return false;
-        event.kind = InputEvent::Kind::BuyCastle;
-        std::string word, extra;
-        if (!(in >> word) || (in >> extra)) return false;
+    if (command == "enter") {
+        event.kind = InputEvent::Kind::Enter;
+        if (!(in >> event.name)) return false;
+        if (event.name != "field" && event.name != "cave" && event.name != "mine" && event.name != "sea") return false;
+        return OptionalCount(in, event.value, -1);
+    }
+    if (command == "popup") {
+        event.kind = InputEvent::Kind::Popup;
+        std::string word;
+        if (!(in >> word)) return false;
         std::istringstream number(word);
-        return (number >> event.value) && number.eof() && event.value >= 1;
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value > 0;
+    }
+    if (command == "buy") {
+        event.kind = InputEvent::Kind::Buy;
+        std::string word;
+        if (!(in >> word)) return false;
+        if (word == "castle") {
+            event.kind = InputEvent::Kind::BuyCastle;
+            std::string extra;
+            if (!(in >> word) || (in >> extra)) return false;
+            std::istringstream number(word);
+            return (number >> event.value) && number.eof() && event.value >= 1;
+        }
+        std::istringstream number(word);
+        if (!(number >> event.value) || !number.eof() || event.value < 0) return false;
+        if (in >> word) {
+            if (word != "gold") return false;
+            event.gold = true;
+        }
+        return true;
     }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;

@@ -83,6 +83,15 @@ public:
     void RemoveCurrentNextCollectibleBubble();
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
+    // ---- tool use from the inventory panel -----------------------------------------------------------
+    /// Whether the tool has something to do on the board now; with the state check, only while the
+    /// board waits for input or a tool works.
+    bool CanUseTool(EntityDefinition* tool, bool withStateCheck) const;
+    /// Uses one tool; the point is where the panel was touched, in world coordinates.
+    void UseTool(EntityDefinition* tool, const engine::Vec2& point);
+    /// The tool in use or waiting for its targets; null when none.
+    EntityDefinition* GetCurrentTool() const { return mpCurrentTool; }
+
     // ---- end of the board --------------------------------------------------------------------------
     /// The board has ended: the board-finished popup (7), or the challenge summary (36) on caravan
     /// and royal-quest boards; a ruleset board without a challenge to sum up ends at once.

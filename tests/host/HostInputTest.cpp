@@ -280,3 +280,59 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     EXPECT_TRUE(run.has("village: not entered"));
     EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
 }
+
+// `popup N` asks the running scene for popup N without payload and without queueing: admitted it
+// opens, refused it fails the step.
+TEST(InputScript, PopupLines) {
+    auto events = host::ParseInputScript("7 popup 23\n", "script.txt");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Popup);
+    EXPECT_EQ(events[0].value, 23);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 popup", "1 popup x", "1 popup 0", "1 popup 23 1"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+TEST(InputScript, BuyAndMarkerLines) {
+    auto events = host::ParseInputScript("1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n", "script.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Buy);
+    EXPECT_EQ(events[0].value, 4);
+    EXPECT_FALSE(events[0].gold);
+    EXPECT_EQ(events[1].value, 2012);
+    EXPECT_TRUE(events[1].gold);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::TapMarker);
+    EXPECT_EQ(events[2].value, 1);
+    EXPECT_EQ(events[3].value, 3);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 buy",          "1 buy x",        "1 buy -4",       "1 buy 4 coins",
+                         "1 buy 4 gold x", "1 tap marker 0", "1 tap marker x", "1 tap marker 1 2"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
+    const FixtureRun run = RunOnFixtures("5.2 popup 24\n5.5 expect popup 24\n5.6 popup 23\n5.7 expect popup 23\n",
+                                         false, testsupport::assetsDir(), 5.9);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("expect popup 24: holds"));
+    EXPECT_TRUE(run.has("popup 23: refused"));
+    EXPECT_TRUE(run.has("2 steps failed"));
+}
+
+// What the shop would refuse fails the step: an entity it does not offer yet, one that does not
+// exist, a purchase outside a village; a marker tap with no marked slot.
+TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {
+    const FixtureRun run = RunOnFixtures("5.0 buy 4\n5.2 village 1\n9.0 buy 4\n9.1 buy 99999\n9.2 tap marker\n", false,
+                                         testsupport::assetsDir(), 9.5);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: buy 4: the running scene is no village"));
+    EXPECT_TRUE(run.has("line 3: buy 4: the shop does not offer it now"));
+    EXPECT_TRUE(run.has("line 4: buy 99999: no such entity"));
+    EXPECT_TRUE(run.has("line 5: tap marker 1: no such marked slot"));
+}
