@@ -16,6 +16,7 @@
 #include "kingdom/CastleEvents.h"
 #include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
+#include "kingdom/LandLayerSupport.h"
 #include "kingdom/LandVillage.h"
 #include "notifications/NotificationBar.h"
 #include "platform/Fuseboxx.h"
@@ -25,6 +26,9 @@
 #include "ui/GUINodes.h"
 #include "village/EntityGraphicalRepresentation.h"
 
+using landlayer::FindIn;
+using landlayer::PlaySound;
+
 namespace {
 
 constexpr int kMainCastleEntity = 1;
@@ -33,11 +37,6 @@ constexpr int kSoundBuild = 38;
 constexpr int kSoundPaint = 74;
 constexpr int kTopZ = 2147483647;
 const char* const kChargeSource = "decoration/castle shop";
-
-void PlaySound(int sound) {
-    if (sound == kSoundNone) return;
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(sound));
-}
 
 void Paint(EntityGraphicalRepresentation* part, const engine::Color3B& roof, const engine::Color3B& walls) {
     part->setRoofColor(roof);

@@ -25,6 +25,7 @@
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
+#include "kingdom/LandLayerSupport.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
@@ -46,6 +47,9 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
+
+using landlayer::FindIn;
+using landlayer::PlaySound;
 
 namespace {
 
@@ -78,12 +82,6 @@ struct QueuedEvents {
     QueuedEvents& operator=(const QueuedEvents&) = delete;
     std::vector<VRNEvent*> events;
 };
-
-template <typename Map>
-auto* FindIn(const Map& items, int key) {
-    auto it = items.find(key);
-    return it == items.end() ? nullptr : it->second;
-}
 
 }  // namespace
 
