@@ -198,9 +198,12 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "4 expect scene 2\n"
         "5 kingdom\n"
         "6 tap spot 3\n"
-        "7 tap caravan\n";
+        "7 tap caravan\n"
+        "8 tap marker\n"
+        "9 tap marker 2\n"
+        "10 buy castle 1\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -213,6 +216,11 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
     EXPECT_EQ(events[5].value, 3);
     EXPECT_EQ(events[6].kind, InputEvent::Kind::TapCaravan);
+    EXPECT_EQ(events[7].kind, InputEvent::Kind::TapMarker);
+    EXPECT_EQ(events[7].value, 1);
+    EXPECT_EQ(events[8].value, 2);
+    EXPECT_EQ(events[9].kind, InputEvent::Kind::BuyCastle);
+    EXPECT_EQ(events[9].value, 1);
 
     testsupport::LogCapture capture;
     const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",
