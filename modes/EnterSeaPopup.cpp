@@ -341,7 +341,7 @@ void EnterSeaPopup::SetCloseButtonEnabled(bool on) {
 void EnterSeaPopup::HidePopup(float, bool destroy) {
     if (mpScene)
         if (SRPopup* top = mpScene->GetTopmostPopup();
-            top && top != this && top->mePopupType == kSRPopupTypeEnterSeaResourceLoad)
+            top && top != this && top->mePopupType == kSRPopupTypeEnterSeaResourceLoad && !top->mbHiddenForDestruction)
             top->HidePopup(kHideTime, destroy);
     SRPopup::HidePopup(kHideTime, destroy);
 }
