@@ -47,6 +47,7 @@ private:
     void OpenBoard(const InputEvent& event, bool mine);
     /// The entry popup of the board the line names, of its village.
     void OpenEntryPopup(const InputEvent& event);
+    void UseToolOnBoard(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);

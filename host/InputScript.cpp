@@ -159,6 +159,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);
     }
+    if (command == "tool") {
+        event.kind = InputEvent::Kind::Tool;
+        return OptionalCount(in, event.value, 0) && event.value >= 1;
+    }
     return false;
 }
 

@@ -247,6 +247,14 @@ FuseboxxBuildingBuiltVillageData* BuiltVillageData(int village, int costCoins, i
     return data;
 }
 
+FuseboxxToolUsedData* ToolUsedData(bool bought, bool royalQuest, bool boughtRoyalQuest) {
+    auto* data = new FuseboxxToolUsedData();
+    data->mbBought = bought;
+    data->mbRoyalQuest = royalQuest;
+    data->mbBoughtRoyalQuest = boughtRoyalQuest;
+    return data;
+}
+
 }  // namespace
 
 FuseboxxEventBuildingBuiltName::FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins,
@@ -259,3 +267,8 @@ FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village
                                                                      bool closedVillage)
     : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
                     BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
+                                             bool boughtRoyalQuest)
+    : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
+                    ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}

@@ -18,6 +18,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventPuzzleChanged = 12,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventPuzzleChangedFirst = 31,
+    kFuseboxxEventToolUsed = 35,
     kFuseboxxEventFarmMovesDoubled = 36,
     kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventCoatChanged = 28,
@@ -340,4 +341,18 @@ class FuseboxxEventBuildingBuiltVillage : public FuseboxxEvent {
 public:
     FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes, bool forResource, bool forCoins,
                                       bool forRunes, bool closedVillage);
+};
+
+/// Whether the tool used on a board was bought there, on a royal quest's board, or both.
+class FuseboxxToolUsedData : public IFuseboxxVariableData {
+public:
+    bool mbBought = false;
+    bool mbRoyalQuest = false;
+    bool mbBoughtRoyalQuest = false;
+};
+
+/// Group "Tool used", keyed by "Tool name".
+class FuseboxxEventToolUsed : public FuseboxxEvent {
+public:
+    FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest, bool boughtRoyalQuest);
 };

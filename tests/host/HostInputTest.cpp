@@ -153,6 +153,20 @@ TEST(HostRunnerInput, AnEntryLineBeforeTheGameFailsTheRun) {
     EXPECT_TRUE(run.has("line 1: enter field: no game scene with a profile yet"));
 }
 
+TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
+    int skipped = 0;
+    auto events =
+        host::ParseInputScript("1 tool 1041\n2 tool\n3 tool 0\n4 tool map\n5 tool 1042 1\n", "tool.script", &skipped);
+    EXPECT_EQ(skipped, 4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, host::InputEvent::Kind::Tool);
+    EXPECT_EQ(events[0].value, 1041);
+    // Off a board the step fails the run.
+    const FixtureRun run = RunOnFixtures("0.0 tool 1041\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: tool 1041: no board scene runs, or no such tool"));
+}
+
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
 // popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
