@@ -130,6 +130,29 @@ TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     }
 }
 
+TEST(InputScript, ReadsTheEntryLinesAndRefusesMalformedOnes) {
+    const std::string script =
+        "1 enter field\n2 enter cave 2\n3 enter mine\n4 enter sea 3\n5 enter\n6 enter farm\n7 enter sea 0\n"
+        "8 enter mine x\n9 enter field 1 2\n";
+    int skipped = 0;
+    auto events = host::ParseInputScript(script, "entry.script", &skipped);
+    EXPECT_EQ(skipped, 5);
+    ASSERT_EQ(events.size(), 4u);
+    const std::pair<std::string, int> expected[] = {{"field", -1}, {"cave", 2}, {"mine", -1}, {"sea", 3}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, host::InputEvent::Kind::Enter) << i;
+        EXPECT_EQ(events[i].name, expected[i].first) << i;
+        EXPECT_EQ(events[i].value, expected[i].second) << i;
+    }
+}
+
+// An entry popup asked for before any game scene runs is a failed step.
+TEST(HostRunnerInput, AnEntryLineBeforeTheGameFailsTheRun) {
+    const FixtureRun run = RunOnFixtures("0.0 enter field\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: enter field: no game scene with a profile yet"));
+}
+
 TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
     int skipped = 0;
     auto events =
