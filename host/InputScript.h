@@ -73,6 +73,7 @@ struct InputEvent {
         Village,
         TapSpot,
         TapCaravan,
+        BuyCastle,
         BoardField,
         BoardMine,
         Chain,
