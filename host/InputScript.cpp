@@ -41,6 +41,14 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "icon") {
+            event.kind = InputEvent::Kind::TapIcon;
+            return static_cast<bool>(in >> event.value);
+        }
+        if (word == "caravan") {
+            event.kind = InputEvent::Kind::TapCaravan;
+            return true;
+        }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
             return OptionalCount(in, event.value, 1);

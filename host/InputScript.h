@@ -34,6 +34,8 @@
 //                                    (resources, or its currency with "gold")
 //  15.0 tap marker [N]               in a village, a tap at the middle of the N-th (default 1)
 //                                    marked slot's touch rectangle, in the slots' spot order
+//  16.0 tap icon TAG                 in a village, a tap at the middle of the map icon with the tag
+//  16.5 tap caravan                  in a village, a tap at the middle of its caravan
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -67,7 +69,9 @@ struct InputEvent {
         BoardMine,
         Chain,
         Buy,
-        TapMarker
+        TapMarker,
+        TapIcon,
+        TapCaravan
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

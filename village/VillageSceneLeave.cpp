@@ -123,7 +123,8 @@ bool VillageScene::CanLeaveThisVillageWithCaravan() const {
     LandDefinition* land = config ? config->GetLandDefinition(mpVillageDefinition->miLandID) : nullptr;
     LandSave* save = land ? land->GetLandSave() : nullptr;
     if (!save) return false;
-    if (!save->IsLoaded() && save->Load() != 0) return false;
+    // Nothing saved yet is no failure: the land's state in memory stands.
+    if (!save->IsLoaded() && save->Load() == Profile::kSaveLoadFailure) return false;
     for (const auto& [spot, state] : save->getSpotStates()) {
         (void)spot;
         if (state == kLandSpotStateOpen || state == kLandSpotStateOpenBehindBarrier) return true;
