@@ -21,6 +21,7 @@
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
@@ -48,6 +49,7 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
+#include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
 #include "profile/CloudSaveManager.h"
@@ -362,9 +364,15 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::BoardMine:
             OpenBoard(event, event.kind == Kind::BoardMine);
             break;
+        case Kind::Enter:
+            OpenEntryPopup(event);
+            break;
         case Kind::Chain:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
+            break;
+        case Kind::Tool:
+            UseToolOnBoard(event);
             break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
@@ -391,8 +399,18 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::Buy:
             Buy(event);
             break;
-        case Kind::TapIcon:
-        case Kind::TapCaravan: {
+        case Kind::TapCaravan:
+            if (!dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene())) {
+                const auto point = FindKingdomCaravan();
+                if (!point) {
+                    FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                    break;
+                }
+                TapFound("caravan", "", point);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::TapIcon: {
             const bool icon = event.kind == Kind::TapIcon;
             const auto point = FindVillageNode(icon ? event.value : -1);
             const std::string what = icon ? "icon " + std::to_string(event.value) : "caravan";
@@ -430,6 +448,13 @@ void HostRunner::Deliver(const InputEvent& event) {
             from->LeaveVillageAndGoToAnotherScene([chosen] { return VillageEntry::PrepareVillageTransition(chosen); });
             break;
         }
+        case Kind::Popup: {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
+            if (!scene || !scene->TryToAddPopup(static_cast<SRPopupType>(event.value), nullptr, false))
+                FailStep(event, "popup " + std::to_string(event.value) + ": refused");
+            break;
+        }
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -456,6 +481,15 @@ std::optional<engine::Vec2> HostRunner::FindKingdomSpot(int spot) {
     }
     if (!target) return std::nullopt;
     const engine::Rect box = layer->MapRectOf(target);
+    return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+// The middle of the kingdom caravan's box, in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpMapNode || !layer->mpCaravan || !layer->mpCaravan->isVisible()) return std::nullopt;
+    const engine::Rect box = layer->MapRectOf(layer->mpCaravan);
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
@@ -600,6 +634,52 @@ void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
             return BoardScene::sceneWithVillage(mode, kSceneTypeNone, village, -1);
         });
     engine::Director::getInstance()->replaceScene(transition);
+}
+
+void HostRunner::OpenEntryPopup(const InputEvent& event) {
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const std::string what = "enter " + event.name;
+    if (!profile || !config || !scene) {
+        FailStep(event, what + ": no game scene with a profile yet");
+        return;
+    }
+    const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
+    VillageDefinition* village = config->GetVillageDefinition(id);
+    if (!village) {
+        FailStep(event, what + ": no village " + std::to_string(id));
+        return;
+    }
+    const SRPopupType type = event.name == "field"  ? kSRPopupTypeEnterField
+                             : event.name == "cave" ? kSRPopupTypeEnterCave
+                             : event.name == "mine" ? kSRPopupTypeEnterMine
+                                                    : kSRPopupTypeEnterSea;
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
+    if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
+        FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
+}
+
+void HostRunner::UseToolOnBoard(const InputEvent& event) {
+    auto* scene = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetToolDefinition(event.value) : nullptr;
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "tool " + std::to_string(event.value);
+    if (!scene || !scene->GetBoard() || !tool || !profile) {
+        FailStep(event, name + ": no board scene runs, or no such tool");
+        return;
+    }
+    if (!scene->CanUseTool(tool, true)) {
+        FailStep(event, name + ": the board cannot use it now");
+        return;
+    }
+    if (profile->GetToolQuantity(tool->miID) < 1) {
+        profile->UnlockTool(tool->miID);
+        profile->ChangeToolQuantity(tool->miID, 1);
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tool %d", mGameTime, event.value);
+    scene->UseTool(tool, engine::Vec2::ZERO);
 }
 
 namespace {

@@ -47,7 +47,8 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         }
         if (word == "caravan") {
             event.kind = InputEvent::Kind::TapCaravan;
-            return true;
+            std::string extra;
+            return !(in >> extra);
         }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
@@ -133,6 +134,19 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
         return OptionalCount(in, event.value, -1);
     }
+    if (command == "enter") {
+        event.kind = InputEvent::Kind::Enter;
+        if (!(in >> event.name)) return false;
+        if (event.name != "field" && event.name != "cave" && event.name != "mine" && event.name != "sea") return false;
+        return OptionalCount(in, event.value, -1);
+    }
+    if (command == "popup") {
+        event.kind = InputEvent::Kind::Popup;
+        std::string word;
+        if (!(in >> word)) return false;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value > 0;
+    }
     if (command == "buy") {
         event.kind = InputEvent::Kind::Buy;
         std::string word;
@@ -148,6 +162,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);
+    }
+    if (command == "tool") {
+        event.kind = InputEvent::Kind::Tool;
+        return OptionalCount(in, event.value, 0) && event.value >= 1;
     }
     return false;
 }

@@ -114,7 +114,17 @@ void VillageScene::PrepareUngatheredBonusDrops() {
 // ---- drops ----------------------------------------------------------------------------------
 
 void VillageScene::SpawnRestoredBonuses() {
-    if (mbDelayBonusDrops || mvUngatheredBonusDrops.empty()) return;
+    if (mbDelayBonusDrops) return;
+    // Read again now: a scene of this village that was still up when this one was built has since
+    // handed the definition copies of its drops, and freed the records it held.
+    if (!mvUngatheredBonusDrops.empty() && mpVillageDefinition) {
+        std::set<const BonusDropData*> onMap;
+        for (const BonusDrop* drop : mBonusDrops) onMap.insert(drop->GetData());
+        mvUngatheredBonusDrops.clear();
+        for (BonusDropData* data : mpVillageDefinition->GetSavedBonusDropsData())
+            if (!onMap.count(data)) mvUngatheredBonusDrops.push_back(data);
+    }
+    if (mvUngatheredBonusDrops.empty()) return;
     std::vector<BonusDropData*> drops;
     drops.swap(mvUngatheredBonusDrops);
     for (BonusDropData* data : drops) PlaceBonusDrop(data);
@@ -166,9 +176,10 @@ BonusDrop* VillageScene::PlaceBonusDrop(BonusDropData* data) {
     drop->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     drop->setPosition(data->mMapPosition);
     if (mpBonusDropLayer) mpBonusDropLayer->addChild(drop);
-    drop->SetState(kBonusDropStateBouncing);
+    // Known to the scene before it moves, so that an end at any time leaves the set.
     drop->mOnKilled = [this](BonusDrop* killed) { HandleBonusDropKilled(killed); };
     mBonusDrops.insert(drop);
+    drop->SetState(kBonusDropStateBouncing);
     return drop;
 }
 

@@ -130,6 +130,20 @@ TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     }
 }
 
+TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
+    int skipped = 0;
+    auto events =
+        host::ParseInputScript("1 tool 1041\n2 tool\n3 tool 0\n4 tool map\n5 tool 1042 1\n", "tool.script", &skipped);
+    EXPECT_EQ(skipped, 4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, host::InputEvent::Kind::Tool);
+    EXPECT_EQ(events[0].value, 1041);
+    // Off a board the step fails the run.
+    const FixtureRun run = RunOnFixtures("0.0 tool 1041\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: tool 1041: no board scene runs, or no such tool"));
+}
+
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
 // popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
@@ -183,9 +197,10 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "3 expect popup 32\n"
         "4 expect scene 2\n"
         "5 kingdom\n"
-        "6 tap spot 3\n";
+        "6 tap spot 3\n"
+        "7 tap caravan\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 6u);
+    ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -197,11 +212,12 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[4].kind, InputEvent::Kind::Kingdom);
     EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
     EXPECT_EQ(events[5].value, 3);
+    EXPECT_EQ(events[6].kind, InputEvent::Kind::TapCaravan);
 
     testsupport::LogCapture capture;
-    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
-                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect",
-                         "1 kingdom 1",    "1 tap spot",       "1 tap spot x",     "1 tap spot 1 2"};
+    const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",
+                         "1 expect thing 2", "1 expect scene x", "1 expect",       "1 kingdom 1", "1 tap spot",
+                         "1 tap spot x",     "1 tap spot 1 2",   "1 tap caravan 2"};
     std::string wrong;
     for (const char* line : bad) wrong += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
@@ -271,6 +287,21 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
 }
 
+// `popup N` asks the running scene for popup N without payload and without queueing: admitted it
+// opens, refused it fails the step.
+TEST(InputScript, PopupLines) {
+    auto events = host::ParseInputScript("7 popup 23\n", "script.txt");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Popup);
+    EXPECT_EQ(events[0].value, 23);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 popup", "1 popup x", "1 popup 0", "1 popup 23 1"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
 TEST(InputScript, BuyAndMarkerLines) {
     auto events = host::ParseInputScript(
         "1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n5 tap icon 77\n6 tap caravan\n", "script.txt");
@@ -294,6 +325,15 @@ TEST(InputScript, BuyAndMarkerLines) {
     for (const char* line : bad) script += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
     EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
+    const FixtureRun run = RunOnFixtures("5.2 popup 24\n5.5 expect popup 24\n5.6 popup 23\n5.7 expect popup 23\n",
+                                         false, testsupport::assetsDir(), 5.9);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("expect popup 24: holds"));
+    EXPECT_TRUE(run.has("popup 23: refused"));
+    EXPECT_TRUE(run.has("2 steps failed"));
 }
 
 // What the shop would refuse fails the step: an entity it does not offer yet, one that does not
