@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BoardMode.h"
 #include "engine/base/Types.h"
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
@@ -44,7 +45,7 @@ private:
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
     /// A black fade to the field or the mine board of the event's village.
-    void OpenBoard(const InputEvent& event, bool mine);
+    void OpenBoard(const InputEvent& event, BoardMode mode);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
@@ -71,6 +72,8 @@ private:
     std::vector<std::string> mFailedSteps;
 
     int mPendingChains = 0;
+    /// The steps of each ship chain asked for, in order; traced before the ordinary chains.
+    std::vector<int> mPendingShipChains;
     struct ChainTrace {
         bool active = false;
         std::vector<engine::Vec2> points;
