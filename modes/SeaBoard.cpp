@@ -9,6 +9,7 @@
 #include "board/BoardRandom.h"
 #include "board/BoardSave.h"
 #include "board/ChalkLine.h"
+#include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
 #include "board/NavigablePuzzleComponent.h"
 #include "board/PuzzleFactory.h"
@@ -492,34 +493,43 @@ SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle
     return facts;
 }
 
-std::set<PUZZLE_ID> SeaBoard::ShipChainAdditions(PUZZLE_ID kind, const PuzzleDefinition* best, bool allChests) const {
-    std::set<PUZZLE_ID> extra;
+bool SeaBoard::ShipChainAdds(PUZZLE_ID kind, PUZZLE_ID candidate, const PuzzleDefinition* best, bool allChests) const {
     const PuzzleDefinition* definition = Kind(kind);
-    Config* config = Config::GetInstance();
     if (IsWaterKind(kind)) {
-        if (!best || best->GetLevel() < 2) {
-            // Every kind up the water's next-level groups, and the chests.
-            std::set<int> seen;
-            for (const PuzzleDefinition* step = definition;
-                 step && config && step->GetNextGroup() >= 0 && seen.insert(step->GetNextGroup()).second;) {
-                step = config->GetGlobalPuzzleDefinitionFromGroup(step->GetNextGroup());
-                if (step) extra.insert(step->GetPuzzleID());
-            }
-            const std::set<PUZZLE_ID>& chests = allChests ? EveryChest() : PuzzleDefinition::GetAllChestsIds();
-            extra.insert(chests.begin(), chests.end());
-        } else {
-            extra.insert(best->GetPuzzleID());
+        if (best && best->GetLevel() >= 2) return candidate == best->GetPuzzleID();
+        if (allChests ? PuzzleDefinition::IsChestID(candidate)
+                      : PuzzleDefinition::GetAllChestsIds().count(candidate) != 0)
+            return true;
+        // A kind up the water's next-level groups.
+        Config* config = Config::GetInstance();
+        std::set<int> seen;
+        for (const PuzzleDefinition* step = definition;
+             step && config && step->GetNextGroup() >= 0 && seen.insert(step->GetNextGroup()).second;) {
+            step = config->GetGlobalPuzzleDefinitionFromGroup(step->GetNextGroup());
+            if (step && step->GetPuzzleID() == candidate) return true;
         }
-    } else if (definition && definition->IsChest()) {
-        extra.insert({kDeep, kShallow});
-    } else if (kind == 33 || kind == 121) {
-        extra.insert({kShallow, kDeep});
-    } else if (definition && definition->HasDerivationOfPuzzleID(kShallow)) {
-        extra.insert(kShallow);
-    } else if (definition && definition->HasDerivationOfPuzzleID(kDeep)) {
-        extra.insert(kDeep);
+        return false;
     }
-    return extra;
+    if (definition && definition->IsChest()) return IsWaterKind(candidate);
+    if (kind == 33 || kind == 121) return IsWaterKind(candidate);
+    if (definition && definition->HasDerivationOfPuzzleID(kShallow)) return candidate == kShallow;
+    if (definition && definition->HasDerivationOfPuzzleID(kDeep)) return candidate == kDeep;
+    return false;
+}
+
+bool SeaBoard::IsInLegalKindsOf(PUZZLE_ID kind, PUZZLE_ID candidate) const {
+    if (candidate == kind) return true;
+    const PuzzleDefinition* definition = Kind(kind);
+    const PuzzleDefinition* other = Kind(candidate);
+    if (!definition) return false;
+    if (other && other->GetGroup() == definition->GetGroup()) return true;
+    if (definition->IsMap() && (candidate == definition->GetAssociatedChestID() ||
+                                (mpChest && other && other->GetGroup() == mpChest->miPuzzleGroup)))
+        return true;
+    if (definition->IsChest() && candidate == definition->GetAssociatedMapID()) return true;
+    const ConnectionInfo* info = definition->GetConnectionInfo();
+    return info && (info->GetPuzzleConnections().count(candidate) != 0 ||
+                    (other && info->GetGroupConnections().count(other->GetGroup()) != 0));
 }
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {
@@ -531,10 +541,9 @@ std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzl
     std::set<PUZZLE_ID> legal = GetAllLegalPuzzlesForPuzzle(facts.distinct.front()->GetPuzzleID());
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
         const PUZZLE_ID kind = facts.distinct[i]->GetPuzzleID();
-        std::set<PUZZLE_ID> allowed = GetAllLegalPuzzlesForPuzzle(kind);
-        std::set<PUZZLE_ID> extra = ShipChainAdditions(kind, facts.best, false);
-        allowed.insert(extra.begin(), extra.end());
-        for (auto it = legal.begin(); it != legal.end();) it = allowed.count(*it) ? std::next(it) : legal.erase(it);
+        for (auto it = legal.begin(); it != legal.end();)
+            it = IsInLegalKindsOf(kind, *it) || ShipChainAdds(kind, *it, facts.best, false) ? std::next(it)
+                                                                                            : legal.erase(it);
     }
     return legal;
 }
@@ -548,7 +557,11 @@ bool SeaBoard::CheckDistanceFromShip(Puzzle* tile) const {
 
 bool SeaBoard::CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate) const {
     if (!head || !candidate) return false;
-    const ShipChainFacts facts = GatherShipChainFacts(mvChain, mvChain.size());
+    return CheckIfLegalWhileMovingShip(head, candidate, GatherShipChainFacts(mvChain, mvChain.size()));
+}
+
+bool SeaBoard::CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, const ShipChainFacts& facts) const {
+    if (!head || !candidate) return false;
     const PuzzleDefinition* top = head->GetDefinition();
     const PuzzleDefinition* next = candidate->GetDefinition();
     if (!top || !next) return false;
@@ -604,13 +617,18 @@ void SeaBoard::CheckPuzzleValidity() {
     groups = facts.distinct.front()->GetLegalGroups();
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
         Puzzle* tile = facts.distinct[i];
-        std::set<PUZZLE_ID> allowed = tile->GetLegalPuzzles();
-        std::set<PUZZLE_ID> extra = ShipChainAdditions(tile->GetPuzzleID(), facts.best, true);
-        allowed.insert(extra.begin(), extra.end());
-        const std::set<int> tileGroups = tile->GetLegalGroups();
-        for (auto it = kinds.begin(); it != kinds.end();) it = allowed.count(*it) ? std::next(it) : kinds.erase(it);
-        for (auto it = groups.begin(); it != groups.end();)
-            it = tileGroups.count(*it) ? std::next(it) : groups.erase(it);
+        const ConnectionInfo* info = tile->GetDefinition() ? tile->GetDefinition()->GetConnectionInfo() : nullptr;
+        auto connects = [info](PUZZLE_ID id) {
+            return info && (info->GetPuzzleConnections().count(id) || info->GetTemporaryPuzzleConnections().count(id));
+        };
+        auto connectsGroup = [info](int group) {
+            return info &&
+                   (info->GetGroupConnections().count(group) || info->GetTemporaryGroupConnections().count(group));
+        };
+        for (auto it = kinds.begin(); it != kinds.end();)
+            it = connects(*it) || ShipChainAdds(tile->GetPuzzleID(), *it, facts.best, true) ? std::next(it)
+                                                                                            : kinds.erase(it);
+        for (auto it = groups.begin(); it != groups.end();) it = connectsGroup(*it) ? std::next(it) : groups.erase(it);
     }
     for (const Puzzle* tile : facts.distinct) kinds.insert(tile->GetPuzzleID());
     for (int column = 0; column < GetColumnsCount(); ++column)
@@ -638,6 +656,8 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
                              CanPerformIslandMoves(mvChain.front()));
     const bool mapChain =
         !mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap();
+    // Gathered once for every cell of the pass.
+    const ShipChainFacts facts = ship ? GatherShipChainFacts(mvChain, mvChain.size()) : ShipChainFacts();
     for (int column = 0; column < GetColumnsCount(); ++column)
         for (int row = 0; row < GetRowsCount(); ++row) {
             Puzzle* tile = GetPuzzle(column, row);
@@ -645,7 +665,7 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
             if (ship) {
                 if (tile->GetTouchState() != kTouchStateNormal) continue;
                 const bool refused = !CheckDistanceFromShip(tile) ||
-                                     (!head->IsLegalPuzzle(tile) && !CheckIfLegalWhileMovingShip(head, tile)) ||
+                                     (!head->IsLegalPuzzle(tile) && !CheckIfLegalWhileMovingShip(head, tile, facts)) ||
                                      (tile->IsShip() && mbShipDisabled);
                 tile->SetTouchState(refused ? kTouchStateNotSelectable : kTouchStateNormal);
             } else if (islandAllowed) {

@@ -97,8 +97,12 @@ private:
         PUZZLE_ID firstWater = 0;
     };
     ShipChainFacts GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const;
-    // What a later distinct kind `kind` allows on top of its own legal kinds.
-    std::set<PUZZLE_ID> ShipChainAdditions(PUZZLE_ID kind, const PuzzleDefinition* best, bool allChests) const;
+    bool CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, const ShipChainFacts& facts) const;
+    // Whether a later distinct kind `kind` of a ship chain allows `candidate` on top of its own
+    // legal kinds (water: its next levels and the chests, or the best kind; a chest: water; ...).
+    bool ShipChainAdds(PUZZLE_ID kind, PUZZLE_ID candidate, const PuzzleDefinition* best, bool allChests) const;
+    // Membership of the Board's legal kinds of `kind` without building the set.
+    bool IsInLegalKindsOf(PUZZLE_ID kind, PUZZLE_ID candidate) const;
     float SailShip(const std::vector<Puzzle*>& chain);
     void HitPirate(Puzzle* pirate, engine::Vec2 centre);
     std::vector<int> ShuffledCells() const;
