@@ -354,7 +354,8 @@ void SeaBoard::ActualCollection(std::vector<Puzzle*>* chain, int moves, bool cha
             const int chestAt = mpChest ? mpChest->miChainExtra : 0;
             for (size_t p = 0; p < tiles.size(); ++p) {
                 if (static_cast<int>(p) == chestAt) {
-                    CreatePuzzles(1, first->GetAssociatedChestID(), false);
+                    // The chest is made whether or not the sea's preset lists it.
+                    if (mpFactory) mpFactory->ForceCreatePuzzle(first->GetAssociatedChestID(), false);
                     mbMapPresent = false;
                     mpMapPuzzle = nullptr;
                 } else {
@@ -375,7 +376,13 @@ void SeaBoard::RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, f
         const unsigned cooldown = config ? static_cast<unsigned>(std::max(0, config->miPirateCooldown)) : 0u;
         for (PUZZLE_ID pirate : {251, 252, 253}) CooldownPuzzle(pirate, cooldown);
     }
+    // At sea a chest or map leaving the board does not clear its flag: opening the chest, the map
+    // chain's refill and the bonus island do, once they have used it.
+    const bool chest = mbChestPresent;
+    const bool map = mbMapPresent;
     Board::RemovePuzzle(puzzle, removalMark, skipCredit, duration, delay, particles, particleKind);
+    mbChestPresent = chest;
+    mbMapPresent = map;
 }
 
 std::map<PUZZLE_ID, int> SeaBoard::GetAllPuzzles() {
@@ -493,43 +500,45 @@ SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle
     return facts;
 }
 
-bool SeaBoard::ShipChainAdds(PUZZLE_ID kind, PUZZLE_ID candidate, const PuzzleDefinition* best, bool allChests) const {
-    const PuzzleDefinition* definition = Kind(kind);
+bool SeaBoard::ShipChainAdds(const PuzzleDefinition* definition, PUZZLE_ID candidate, const PuzzleDefinition* best,
+                             bool allChests) const {
+    if (!definition) return false;
+    const PUZZLE_ID kind = definition->GetPuzzleID();
     if (IsWaterKind(kind)) {
         if (best && best->GetLevel() >= 2) return candidate == best->GetPuzzleID();
         if (allChests ? PuzzleDefinition::IsChestID(candidate)
                       : PuzzleDefinition::GetAllChestsIds().count(candidate) != 0)
             return true;
-        // A kind up the water's next-level groups.
+        // A kind up the water's next-level groups; a chain of groups is short, and a loop in the
+        // data ends after as many steps as there are levels.
         Config* config = Config::GetInstance();
-        std::set<int> seen;
-        for (const PuzzleDefinition* step = definition;
-             step && config && step->GetNextGroup() >= 0 && seen.insert(step->GetNextGroup()).second;) {
+        const PuzzleDefinition* step = definition;
+        for (int level = 0; step && config && step->GetNextGroup() >= 0 && level < 8; ++level) {
             step = config->GetGlobalPuzzleDefinitionFromGroup(step->GetNextGroup());
             if (step && step->GetPuzzleID() == candidate) return true;
         }
         return false;
     }
-    if (definition && definition->IsChest()) return IsWaterKind(candidate);
+    if (definition->IsChest()) return IsWaterKind(candidate);
     if (kind == 33 || kind == 121) return IsWaterKind(candidate);
-    if (definition && definition->HasDerivationOfPuzzleID(kShallow)) return candidate == kShallow;
-    if (definition && definition->HasDerivationOfPuzzleID(kDeep)) return candidate == kDeep;
+    if (candidate != kShallow && candidate != kDeep) return false;
+    if (definition->HasDerivationOfPuzzleID(kShallow)) return candidate == kShallow;
+    if (definition->HasDerivationOfPuzzleID(kDeep)) return candidate == kDeep;
     return false;
 }
 
-bool SeaBoard::IsInLegalKindsOf(PUZZLE_ID kind, PUZZLE_ID candidate) const {
-    if (candidate == kind) return true;
-    const PuzzleDefinition* definition = Kind(kind);
-    const PuzzleDefinition* other = Kind(candidate);
+bool SeaBoard::IsInLegalKindsOf(const PuzzleDefinition* definition, PUZZLE_ID candidate) const {
     if (!definition) return false;
-    if (other && other->GetGroup() == definition->GetGroup()) return true;
-    if (definition->IsMap() && (candidate == definition->GetAssociatedChestID() ||
-                                (mpChest && other && other->GetGroup() == mpChest->miPuzzleGroup)))
-        return true;
-    if (definition->IsChest() && candidate == definition->GetAssociatedMapID()) return true;
+    if (candidate == definition->GetPuzzleID()) return true;
     const ConnectionInfo* info = definition->GetConnectionInfo();
-    return info && (info->GetPuzzleConnections().count(candidate) != 0 ||
-                    (other && info->GetGroupConnections().count(other->GetGroup()) != 0));
+    if (info && info->GetPuzzleConnections().count(candidate)) return true;
+    if (definition->IsMap() && candidate == definition->GetAssociatedChestID()) return true;
+    if (definition->IsChest() && candidate == definition->GetAssociatedMapID()) return true;
+    const PuzzleDefinition* other = Kind(candidate);
+    if (!other) return false;
+    if (other->GetGroup() == definition->GetGroup()) return true;
+    if (definition->IsMap() && mpChest && other->GetGroup() == mpChest->miPuzzleGroup) return true;
+    return info && info->GetGroupConnections().count(other->GetGroup()) != 0;
 }
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {
@@ -540,7 +549,7 @@ std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzl
     const ShipChainFacts facts = GatherShipChainFacts(chain, chain.size());
     std::set<PUZZLE_ID> legal = GetAllLegalPuzzlesForPuzzle(facts.distinct.front()->GetPuzzleID());
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
-        const PUZZLE_ID kind = facts.distinct[i]->GetPuzzleID();
+        const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
         for (auto it = legal.begin(); it != legal.end();)
             it = IsInLegalKindsOf(kind, *it) || ShipChainAdds(kind, *it, facts.best, false) ? std::next(it)
                                                                                             : legal.erase(it);
@@ -626,8 +635,8 @@ void SeaBoard::CheckPuzzleValidity() {
                    (info->GetGroupConnections().count(group) || info->GetTemporaryGroupConnections().count(group));
         };
         for (auto it = kinds.begin(); it != kinds.end();)
-            it = connects(*it) || ShipChainAdds(tile->GetPuzzleID(), *it, facts.best, true) ? std::next(it)
-                                                                                            : kinds.erase(it);
+            it = connects(*it) || ShipChainAdds(tile->GetDefinition(), *it, facts.best, true) ? std::next(it)
+                                                                                              : kinds.erase(it);
         for (auto it = groups.begin(); it != groups.end();) it = connectsGroup(*it) ? std::next(it) : groups.erase(it);
     }
     for (const Puzzle* tile : facts.distinct) kinds.insert(tile->GetPuzzleID());
@@ -820,18 +829,20 @@ void SeaBoard::UnregisterEvents() { unregisterListener(this, kVRNEventShipMoveme
 bool SeaBoard::HandleEvent(const VRNEvent* event) {
     if (event->GetType() == kVRNEventPopupDestroyed) {
         auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
-        if (data && data->value && data->value->mePopupType == kSRPopupTypeChestOpened && mpShip) {
-            Ship* ship = mpShip;
-            runAction(
-                engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create([this, ship]() {
-                                              ship->RunDelayedActions();
-                                              if (mpChalkLine) mpChalkLine->setVisible(true);
-                                          })}));
-        }
+        if (data && data->value && data->value->mePopupType == kSRPopupTypeChestOpened) ContinueAfterChest();
     } else if (event->GetType() == kVRNEventShipMovementFailed && IsPaused()) {
         ResumeBoard();
     }
     return Board::HandleEvent(event);
+}
+
+void SeaBoard::ContinueAfterChest() {
+    if (!mpShip || !mpShip->HasDelayedActions()) return;
+    Ship* ship = mpShip;
+    runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create([this, ship]() {
+                                            ship->RunDelayedActions();
+                                            if (mpChalkLine) mpChalkLine->setVisible(true);
+                                        })}));
 }
 
 bool SeaBoard::onTouchBeganImplementation(engine::Touch* touch, engine::Event* event) {
@@ -984,6 +995,8 @@ float SeaBoard::SailShip(const std::vector<Puzzle*>& chain) {
         list->push_back(engine::MoveTo::create(kShipStepSeconds, to));
         const PuzzleDefinition* next = chain[i + 1]->GetDefinition();
         if (list == &first && CanChestBeOpened() && next && next->IsChest()) {
+            // The board holds the states it is asked for until the ship has sailed on (96).
+            SetPaused(true);
             PauseBoard(GetState());
             list->push_back(engine::CallFunc::create([this]() {
                 if (mpChalkLine) mpChalkLine->setVisible(false);
@@ -991,6 +1004,12 @@ float SeaBoard::SailShip(const std::vector<Puzzle*>& chain) {
                 ChangeState(BOARD_STATE_OPENING_CHEST);
                 SetPaused(true);
                 ChestOpened();
+                // No chest popup came up (none can be shown yet): sail on as its closing would.
+                if (!IsPopupShownOrQueued(kSRPopupTypeChestOpened)) {
+                    engine::log("SeaBoard", engine::LogLevel::Warning,
+                                "no popup shows the opened chest; the ship sails on without it");
+                    ContinueAfterChest();
+                }
             }));
             list->push_back(engine::CallFunc::create([this]() {
                 if (mpChalkLine) mpChalkLine->RemoveFirstPoint();

@@ -100,10 +100,13 @@ private:
     bool CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, const ShipChainFacts& facts) const;
     // Whether a later distinct kind `kind` of a ship chain allows `candidate` on top of its own
     // legal kinds (water: its next levels and the chests, or the best kind; a chest: water; ...).
-    bool ShipChainAdds(PUZZLE_ID kind, PUZZLE_ID candidate, const PuzzleDefinition* best, bool allChests) const;
+    bool ShipChainAdds(const PuzzleDefinition* kind, PUZZLE_ID candidate, const PuzzleDefinition* best,
+                       bool allChests) const;
     // Membership of the Board's legal kinds of `kind` without building the set.
-    bool IsInLegalKindsOf(PUZZLE_ID kind, PUZZLE_ID candidate) const;
+    bool IsInLegalKindsOf(const PuzzleDefinition* kind, PUZZLE_ID candidate) const;
     float SailShip(const std::vector<Puzzle*>& chain);
+    // 0.2 s after the chest popup has gone the ship sails the rest of its way.
+    void ContinueAfterChest();
     void HitPirate(Puzzle* pirate, engine::Vec2 centre);
     std::vector<int> ShuffledCells() const;
     int RoundedPick(int n) const;

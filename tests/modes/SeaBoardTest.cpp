@@ -301,3 +301,81 @@ TEST_F(SeaBoardTest, ASeaBoardOnAVoyageShowsTheShipTheWaterLeftTheSteersmanAndTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeaBoardTest, AMapChainPutsTheChestIntoTheCellOfItsRequiredPlace) {
+    ShipTo(5, 5, 23);
+    Put(100, 0, 0);
+    for (int c = 1; c < 6; ++c) Put(23, c, 0);
+    std::vector<Puzzle*> chain = Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    mpBoard->SetChain(chain);
+    const int place = mpBoard->GetNextPuzzleForChain() - 1;  // the chest's required length
+    mpBoard->SetChain({});
+    ASSERT_GE(place, 0);
+    ASSERT_LT(place, 6);
+    mpBoard->ActualCollection(&chain, 1, true);
+    mWorld.Harness().runFor(2.f);
+    EXPECT_EQ(mpBoard->GetPuzzle(place, 0)->GetPuzzleID(), 118) << "place " << place;
+    for (int c = 0; c < 6; ++c)
+        if (c != place) EXPECT_NE(mpBoard->GetPuzzle(c, 0)->GetPuzzleID(), 118) << c;
+}
+
+TEST_F(SeaBoardTest, WithAPirateOnTheBoardTheRefillTakesThePoolInOrder) {
+    ShipTo(5, 5, 23);
+    Put(251, 5, 3);
+    EXPECT_FALSE(mpBoard->CanSpawnNextLevelPuzzles());
+    for (int c = 0; c < 4; ++c) Put(23, c, 0);
+    std::vector<Puzzle*> chain = Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    mpBoard->GetFactory()->CreatePuzzles(1, 28, false);
+    mpBoard->GetFactory()->CreatePuzzles(1, 24, true);
+    mpBoard->GetFactory()->CreatePuzzles(2, 28, false);
+    std::vector<Puzzle*> pool(mpBoard->GetFactory()->GetPool().begin(), mpBoard->GetFactory()->GetPool().end());
+    mpBoard->ActualCollection(&chain, 1, true);
+    mWorld.Harness().runFor(2.f);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(mpBoard->GetPuzzle(c, 0), pool[static_cast<size_t>(c)]) << c;
+}
+
+TEST_F(SeaBoardTest, TheNoMovesFixGivesAMoveBackOrRefillsAroundTheShipWithWater) {
+    ShipTo(0, 0, 23);
+    mpBar->MoveIndicator(3, 0.f);
+    // The ship can sail: one island move is used and one move given back.
+    mpBoard->FixNoMoreMovesImplementation();
+    EXPECT_EQ(mpBar->GetIslandMoves(), 1);
+    EXPECT_EQ(mpBar->GetTime(), 2);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    // Walled in by rocks: the tiles around the ship go and water takes their cells.
+    Put(33, 1, 0);
+    Put(33, 0, 1);
+    Put(33, 1, 1);
+    mpBoard->FixNoMoreMovesImplementation();
+    EXPECT_EQ(mpBar->GetIslandMoves(), 1) << "no move is spent";
+    mWorld.Harness().runFor(2.f);
+    for (auto [c, r] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+        const PUZZLE_ID kind = mpBoard->GetPuzzle(c, r)->GetPuzzleID();
+        EXPECT_TRUE(kind == 23 || kind == 28) << c << "," << r << " is " << kind;
+    }
+    EXPECT_FALSE(mpBoard->IsRefillWithWater());
+}
+
+TEST_F(SeaBoardTest, AVoyageHoldsTheBoardAtAChestAndSailsOnWithoutAChestPopup) {
+    testsupport::LogCapture log;
+    ShipTo(0, 0, 23);
+    Ship* ship = mpBoard->GetShipTile();
+    Put(23, 1, 0);
+    Put(118, 2, 0);
+    Put(28, 3, 0);
+    std::vector<Puzzle*> chain = Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    mpBoard->ActualCollection(&chain, 1, true);
+    EXPECT_TRUE(mpBoard->IsPaused()) << "held from the chest stop on";
+    EXPECT_TRUE(ship->HasDelayedActions());
+    mWorld.Harness().runFor(3.f);
+    EXPECT_TRUE(log.contains("the ship sails on without it")) << log.all();
+    EXPECT_FALSE(ship->HasDelayedActions());
+    EXPECT_FALSE(mpBoard->IsPaused()) << "96 resumed the held state";
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 0), ship);
+    EXPECT_FLOAT_EQ(ship->getPositionX(), mpBoard->GetPositionForPuzzle(3, 0).x);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+}  // namespace
