@@ -8,6 +8,7 @@
 #include "board/BoardEvents.h"
 #include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
+#include "board/ChalkLine.h"
 #include "board/PuzzleFactory.h"
 #include "board/PuzzleInfo.h"
 #include "core/localisation/LocalisationManager.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardScene.h"
@@ -376,6 +378,92 @@ TEST_F(SeaBoardTest, AVoyageHoldsTheBoardAtAChestAndSailsOnWithoutAChestPopup) {
     EXPECT_EQ(mpBoard->GetPuzzle(3, 0), ship);
     EXPECT_FLOAT_EQ(ship->getPositionX(), mpBoard->GetPositionForPuzzle(3, 0).x);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the sea board's gesture events.
+struct GestureEvents {
+    GestureEvents() {
+        for (VRNEventType type : {kVRNEventSeaBoardMapShuffleChainStarted, kVRNEventSeaBoardShipMovementChainStarted,
+                                  kVRNEventSeaBoardTouchEnded, kVRNEventShipMovementFailed}) {
+            auto listener = std::make_unique<VRNEventListenerFunctional>(
+                [this](VRNEventListenerFunctional*, const VRNEvent* event) {
+                    mvSeen.push_back(event->GetType());
+                    mvNames.push_back(event->GetName());
+                    return false;
+                });
+            registerListener(listener.get(), type);
+            mvListeners.push_back(std::move(listener));
+        }
+    }
+    std::vector<std::unique_ptr<VRNEventListenerFunctional>> mvListeners;
+    std::vector<VRNEventType> mvSeen;
+    std::vector<std::string> mvNames;
+};
+
+TEST_F(SeaBoardTest, GesturesFromTheShipAndFromATileReportThemselves) {
+    ShipTo(0, 0, 23);
+    Put(23, 1, 0);
+    Put(23, 2, 0);
+    Put(28, 3, 3);
+    auto screen = [&](int c, int r) {
+        return mpBoard->convertToWorldSpace(mpBoard->GetPuzzle(c, r)->GetTruePosition());
+    };
+    GestureEvents events;
+    // The ship alone: 94, then 96 "Ship movement failed" and 95; nothing is collected.
+    testsupport::touchDown(screen(0, 0));
+    ASSERT_EQ(mpBoard->GetChain().size(), 1u);
+    EXPECT_EQ(mpBoard->GetChalkLine()->meMapLook, 2);
+    EXPECT_TRUE(mpBoard->IsBackgroundShaded());
+    testsupport::touchUp(screen(0, 0));
+    ASSERT_EQ(events.mvSeen.size(), 3u);
+    EXPECT_EQ(events.mvSeen[0], kVRNEventSeaBoardShipMovementChainStarted);
+    EXPECT_EQ(events.mvSeen[1], kVRNEventShipMovementFailed);
+    EXPECT_EQ(events.mvNames[1], "Ship movement failed");
+    EXPECT_EQ(events.mvSeen[2], kVRNEventSeaBoardTouchEnded);
+    EXPECT_EQ(mpBar->GetTime(), 0);
+    // A tile: 93, a solid line, 95 at the end.
+    events.mvSeen.clear();
+    testsupport::touchDown(screen(3, 3));
+    EXPECT_EQ(mpBoard->GetChalkLine()->meMapLook, 0);
+    testsupport::touchUp(screen(3, 3));
+    ASSERT_EQ(events.mvSeen.size(), 2u);
+    EXPECT_EQ(events.mvSeen[0], kVRNEventSeaBoardMapShuffleChainStarted);
+    EXPECT_EQ(events.mvSeen[1], kVRNEventSeaBoardTouchEnded);
+    // A disabled ship starts nothing and is not selectable.
+    mpBoard->SetIsShipDisabled(true);
+    events.mvSeen.clear();
+    testsupport::touchDown(screen(0, 0));
+    EXPECT_TRUE(mpBoard->GetChain().empty());
+    testsupport::touchUp(screen(0, 0));
+    EXPECT_EQ(std::count(events.mvSeen.begin(), events.mvSeen.end(), kVRNEventSeaBoardShipMovementChainStarted), 0);
+    EXPECT_EQ(mpBoard->GetShipTile()->GetTouchState(), kTouchStateNotSelectable);
+    mpBoard->SetIsShipDisabled(false);
+}
+
+TEST_F(SeaBoardTest, DefeatingTheBossSetsTheFlagPlaysItsTutorialAndClearsTheSaveAtTheNextWait) {
+    ShipTo(0, 0, 23);
+    for (int c = 1; c < 4; ++c) Put(23, c, 0);
+    Puzzle* boss = Put(253, 2, 1);
+    boss->SetPower(1);
+    int defeated = 0;
+    VRNEventListenerFunctional watch([&](VRNEventListenerFunctional*, const VRNEvent* event) {
+        defeated = static_cast<const VRNEventData<PUZZLE_ID>*>(event->GetData())->value;
+        return false;
+    });
+    registerListener(&watch, kVRNEventDefeatedPirate);
+    std::vector<Puzzle*> chain = Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    mpBoard->ActualCollection(&chain, 1, true);
+    mWorld.Harness().runFor(3.f);
+    removeListener(&watch);
+    EXPECT_EQ(defeated, 253);
+    EXPECT_TRUE(Profile::GetInstance()->DefeatedPirateBoss);
+    EXPECT_NE(mpBoard->GetPuzzle(2, 1), boss) << "the boss left its cell";
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_TRUE(mpBoard->GetCurrentSave()->mbCleared) << "cleared at the next wait";
 }
 
 }  // namespace
