@@ -149,8 +149,7 @@ Ship* SeaBoard::PlaceShip(int column, int row, PUZZLE_ID beneath) {
     return ship;
 }
 
-void SeaBoard::StartFillBoard() {
-    Board::StartFillBoard();
+void SeaBoard::PlaceShipOnShuffledCell() {
     const int rows = GetRowsCount();
     for (int cell : ShuffledCells()) {
         Puzzle* tile = GetPuzzle(cell / rows, cell % rows);
@@ -159,6 +158,11 @@ void SeaBoard::StartFillBoard() {
         PlaceShip(cell / rows, cell % rows, tile->GetPuzzleID());
         return;
     }
+}
+
+void SeaBoard::StartFillBoard() {
+    Board::StartFillBoard();
+    PlaceShipOnShuffledCell();
 }
 
 void SeaBoard::SpawnNewPuzzle(Puzzle* puzzle, float delay) { SpawnNewPuzzle(puzzle, delay, false); }
@@ -782,14 +786,7 @@ void SeaBoard::RestoreStateModeSpecific(BoardSave* save) {
         engine::log("SeaBoard", engine::LogLevel::Error,
                     "%s: \"mShip\" names cell %i,%i outside the %ix%i grid; the ship is placed anew",
                     save->GetDocumentName().c_str(), column, row, GetColumnsCount(), GetRowsCount());
-        const int rows = GetRowsCount();
-        for (int cell : ShuffledCells()) {
-            Puzzle* tile = GetPuzzle(cell / rows, cell % rows);
-            const PuzzleDefinition* kind = tile ? tile->GetDefinition() : nullptr;
-            if (!kind || kind->IsMap() || kind->IsPirate()) continue;
-            PlaceShip(cell / rows, cell % rows, tile->GetPuzzleID());
-            return;
-        }
+        PlaceShipOnShuffledCell();
         return;
     }
     PlaceShip(column, row, state.puzzleBeneath);

@@ -86,6 +86,8 @@ public:
 private:
     // A new ship at a cell, registered and stored there; the tile there leaves first.
     Ship* PlaceShip(int column, int row, PUZZLE_ID beneath);
+    // The ship on the first cell of a shuffled order that holds neither a map nor a pirate.
+    void PlaceShipOnShuffledCell();
     // The water a ship leaves where a tile of `kind` stood: the other depth, else either.
     static PUZZLE_ID WaterLeftBehind(PUZZLE_ID kind);
     // The best definition over the ship chain's tiles after the ship, its distinct kinds, and

@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kShipMoveActionTag = 1;
 
-engine::Label* CountLabel(const engine::Color3B& colour) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    engine::Label* label = texts ? texts->CreateLabel("0", kFontConfigBold24) : nullptr;
-    if (!label) return nullptr;
-    label->setTextColor(engine::Color4B(colour.r, colour.g, colour.b, 255));
-    label->setAnchorPoint(engine::Vec2(1.f, 0.5f));
-    return label;
-}
-
 void SetCount(engine::Label* label, int value) {
     if (!label) return;
     char text[16];
@@ -77,7 +68,7 @@ bool SeaLoadBar::init(float width, int maxShipMoves) {
         icon->setAnchorPoint(engine::Vec2(1.f, 0.5f));
         icon->setPosition(palmX + palmSize.width / 2.f - 2.f, strip.height / 2.f);
         addChild(icon, 1);
-        mpIslandLabel = CountLabel(EnterSeaPopup::PUZZLE_MOVES_COLOR);
+        mpIslandLabel = CreateCountLabel(EnterSeaPopup::PUZZLE_MOVES_COLOR);
         if (mpIslandLabel) {
             mpIslandLabel->setPosition(icon->getPositionX() - icon->getContentSize().width - 2.f, icon->getPositionY());
             addChild(mpIslandLabel, 1);
@@ -87,7 +78,7 @@ bool SeaLoadBar::init(float width, int maxShipMoves) {
         helm->setAnchorPoint(engine::Vec2(1.f, 0.5f));
         helm->setPosition(strip.width - 4.f, strip.height / 2.f);
         mpStrip->addChild(helm, 2);
-        mpShipLabel = CountLabel(EnterSeaPopup::SHIP_MOVES_COLOR);
+        mpShipLabel = CreateCountLabel(EnterSeaPopup::SHIP_MOVES_COLOR);
         if (mpShipLabel) {
             mpShipLabel->setPosition(helm->getPositionX() - helm->getContentSize().width - 2.f, helm->getPositionY());
             mpStrip->addChild(mpShipLabel, 2);

@@ -26,7 +26,9 @@ engine::AnimationNode* Figure(const char* file) {
     return figure;
 }
 
-engine::Label* CountLabel(const engine::Color3B& colour) {
+}  // namespace
+
+engine::Label* CreateCountLabel(const engine::Color3B& colour) {
     LocalisationManager* texts = LocalisationManager::GetInstance();
     engine::Label* label = texts ? texts->CreateLabel("0", kFontConfigBold24) : nullptr;
     if (!label) return nullptr;
@@ -34,8 +36,6 @@ engine::Label* CountLabel(const engine::Color3B& colour) {
     label->setAnchorPoint(engine::Vec2(1.f, 0.5f));
     return label;
 }
-
-}  // namespace
 
 engine::Node* CreateSwayingWater(float length) {
     SRRepetitiveBar* water =
@@ -113,7 +113,7 @@ bool SeaMovesBar::init() {
         mpIslandIcon->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         mpIslandIcon->setPosition(o, strip.height / 2.f);
         mpClip->addChild(mpIslandIcon, 5);
-        mpIslandLabel = CountLabel(engine::Color3B(5, 88, 122));
+        mpIslandLabel = CreateCountLabel(engine::Color3B(5, 88, 122));
         if (mpIslandLabel) {
             const engine::Size icon = mpIslandIcon->getContentSize();
             mpIslandLabel->setPosition(icon.width - 30.f, icon.height / 2.f);
@@ -126,7 +126,7 @@ bool SeaMovesBar::init() {
         const float islandRight = mpIslandIcon ? o + mpIslandIcon->getContentSize().width : o;
         mpWheel->setPosition(islandRight + 5.f, strip.height / 2.f);
         mpClip->addChild(mpWheel, 5);
-        mpShipLabel = CountLabel(engine::Color3B(96, 57, 19));
+        mpShipLabel = CreateCountLabel(engine::Color3B(96, 57, 19));
         if (mpShipLabel) {
             const engine::Size wheel = mpWheel->getContentSize();
             mpShipLabel->setPosition(wheel.width - 30.f, wheel.height / 2.f);

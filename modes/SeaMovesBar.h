@@ -4,6 +4,7 @@
 // is traced, the lookout while an island chain is.
 
 #include "core/events/VRNEventListener.h"
+#include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ class Sprite;
 /// The water line of the sea's bars: "harbor_bar_05.png" repeated over `length`, swaying 40 each way
 /// in 2.6 s and, from 0.65 s on, bobbing 4 each way in 1.3 s; null when the frames are missing.
 engine::Node* CreateSwayingWater(float length);
+/// A count of the sea's bars: "0" in the bold 24 font, in `colour`, anchored at its right middle.
+engine::Label* CreateCountLabel(const engine::Color3B& colour);
 
 /// 0 ship move (steersman), 1 island move (lookout).
 enum BoardSeaMoveTypes : int { kBoardSeaMoveShip = 0, kBoardSeaMoveIsland = 1 };
