@@ -28,7 +28,10 @@ public:
         return nullptr;
     }
     void SetInputEnabled(bool) override {}
+    /// The tile the popup presents.
+    PuzzleDefinition* GetPuzzle() const { return mpPuzzle; }
 
 private:
+    PuzzleDefinition* mpPuzzle = nullptr;
     explicit PuzzleDiscoveryPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypePuzzleDiscovery) {}
 };

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class AchievementDefinition;
 
@@ -42,6 +43,9 @@ public:
     /// Reports every achievement (not badge) to the games service.
     void ReportAllAchievementsToServices();
     bool HasUncollectedReward() const;
+    /// Every badge tier of every badge group, in group order. The badge groups come with the
+    /// achievements' own screens; until then there are none.
+    std::vector<AchievementDefinition*> GetOnlyBadges() const { return {}; }
 
     /// Writes the progress of every record, in ascending id; 0.
     int SaveAchievements();

@@ -29,6 +29,15 @@ ChallengeDefinition* ChallengeManager::GetChallenge(int id) const {
     return found == mmChallenges.end() ? nullptr : found->second;
 }
 
+std::vector<ChallengeDefinition*> ChallengeManager::GetActiveChallenges(int mode, int village) const {
+    (void)village;
+    std::vector<ChallengeDefinition*> active;
+    if (mode != 3) return active;
+    for (const auto& [id, challenge] : mmChallenges)
+        if (challenge->meChallengeMode == mode && challenge->miState == 1) active.push_back(challenge);
+    return active;
+}
+
 namespace {
 
 // Reward kind 3 pays the tile whose id is its value.

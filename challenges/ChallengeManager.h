@@ -40,12 +40,10 @@ public:
     void MarkChallengesWithUnlockPuzzleRewardAsToBeSkipped(int puzzleId);
 
     // The per-mode managers join with the challenges subsystem: until then no challenge is active
-    // or completed anywhere, and following a village changes nothing.
-    std::vector<ChallengeDefinition*> GetActiveChallenges(int mode, int village) const {
-        (void)mode;
-        (void)village;
-        return {};
-    }
+    // or completed anywhere, and following a village changes nothing. The caravan's challenges
+    // (mode 3, in no village) are the ones whose state is active (1), in id order, so the caravan
+    // popup can show one that was set active.
+    std::vector<ChallengeDefinition*> GetActiveChallenges(int mode, int village) const;
     int GetCompletedChallengesCount(int mode, int village) const {
         (void)mode;
         (void)village;

@@ -99,6 +99,7 @@ public:
     void LoadVarData(DataFile& file);
 
     int GetMagicFieldsEnterCost() const { return miMagicFieldsCost; }
+    int GetMagicFieldsMovesMultiplier() const { return miMagicFieldsMovesMultiplier; }
     int GetAmbassadorsCount() const { return miAmbasadors; }
     int GetAmbassadorTimer() const { return miAmbasadorTimer; }
     float GetUniqueToolGiftWeight() const { return mfGiftWeight; }

@@ -11,19 +11,24 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "board/Board.h"
 #include "board/GameRuleset.h"
 #include "board/Puzzle.h"
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
 #include "data/SeaData.h"
@@ -44,11 +49,14 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
+#include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
+#include "modes/BoardSceneEvents.h"
 #include "modes/SeaBoard.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
+#include "village/MapSlotDefinition.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageEntry.h"
 #include "village/VillageScene.h"
@@ -369,9 +377,15 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain ship %d", mGameTime, event.value);
             mPendingShipChains.push_back(event.value);
             break;
+        case Kind::Enter:
+            OpenEntryPopup(event);
+            break;
         case Kind::Chain:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
+            break;
+        case Kind::Tool:
+            UseToolOnBoard(event);
             break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
@@ -386,6 +400,27 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("spot", std::to_string(event.value), point);
             break;
         }
+        case Kind::TapCaravan: {
+            const auto point = FindKingdomCaravan();
+            if (!point) {
+                FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                break;
+            }
+            TapFound("caravan", "", point);
+            break;
+        }
+        case Kind::TapMarker: {
+            const auto point = FindMarker(event.value);
+            if (!point) {
+                FailStep(event, "tap marker " + std::to_string(event.value) + ": no such marked slot");
+                break;
+            }
+            TapFound("marker", std::to_string(event.value), point);
+            break;
+        }
+        case Kind::Buy:
+            Buy(event);
+            break;
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -400,6 +435,13 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
             if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
             break;
+        case Kind::Popup: {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
+            if (!scene || !scene->TryToAddPopup(static_cast<SRPopupType>(event.value), nullptr, false))
+                FailStep(event, "popup " + std::to_string(event.value) + ": refused");
+            break;
+        }
         case Kind::Return:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f return key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -427,6 +469,77 @@ std::optional<engine::Vec2> HostRunner::FindKingdomSpot(int spot) {
     if (!target) return std::nullopt;
     const engine::Rect box = layer->MapRectOf(target);
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+// The middle of the kingdom caravan's box, in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpMapNode || !layer->mpCaravan || !layer->mpCaravan->isVisible()) return std::nullopt;
+    const engine::Rect box = layer->MapRectOf(layer->mpCaravan);
+    return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village || !village->GetMapSprite() || village->GetSpotMarkers().empty()) return std::nullopt;
+    // The marked slots in the order the spots were marked: by spot type, in layout order.
+    std::vector<MapSlotDefinition*> marked;
+    EntityDefinition* entity = village->GetEntityToBuild();
+    const VillageMarkerType type =
+        entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    for (MapSlotDefinition* slot : village->GetSpotsForEntity(entity, type))
+        if (village->GetSpotMarkers().count(slot)) marked.push_back(slot);
+    if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
+    const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
+    return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+void HostRunner::Buy(const InputEvent& event) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    VillageDefinition* definition = village ? village->GetCurrentVillageDefinition() : nullptr;
+    Config* config = Config::GetInstance();
+    EntityDefinition* entity = config ? config->GetEntityDefinition(event.value) : nullptr;
+    const std::string what = "buy " + std::to_string(event.value) + (event.gold ? " gold" : "");
+    if (!definition || !entity) {
+        FailStep(event, what + ": " + (definition ? "no such entity" : "the running scene is no village"));
+        return;
+    }
+    // The shop's own checks: offered now and payable the chosen way.
+    std::set<int> offered;
+    definition->GetNumberOfEntitiesThanCanBeBuild(entity->meEntityType, &offered);
+    if (!offered.count(entity->miID)) {
+        const Profile* profile = Profile::GetInstance();
+        std::string why = "the shop does not offer it now";
+        if (profile && profile->Level < definition->GetLevelRequiredForEntityWithOffset(entity))
+            why += " (level " + std::to_string(profile->Level) + " of " +
+                   std::to_string(definition->GetLevelRequiredForEntityWithOffset(entity)) + ")";
+        else if (!definition->CheckIfHaveEnoughResourcesForEntity(entity))
+            why += " (resources short)";
+        FailStep(event, what + ": " + why);
+        return;
+    }
+    if (!village->CanPayForEntity(entity, event.gold)) {
+        FailStep(event, what + ": it cannot be paid that way");
+        return;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s", mGameTime, what.c_str());
+    switch (entity->meEntityType) {
+        case kEntityTypeBuilding:
+            sendEvent(new VRNEvent(
+                "buy building", event.gold ? kVRNEventBuildingBoughtGold : kVRNEventRequestedBuyingBuildingForResources,
+                new VRNEventData<EntityDefinition*>(entity)));
+            break;
+        case kEntityTypeWorker:
+            sendEvent(new VRNEvent("buy worker",
+                                   event.gold ? kVRNEventWorkerBoughtGold : kVRNEventWorkerBoughtResources,
+                                   new VRNEventData<EntityDefinition*>(entity)));
+            break;
+        default:
+            sendEvent(new VRNEvent("buy tool", event.gold ? kVRNEventToolBoughtGold : kVRNEventToolBought,
+                                   new ToolBoughtData(entity, false)));
+            break;
+    }
 }
 
 void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
@@ -505,6 +618,52 @@ void HostRunner::OpenBoard(const InputEvent& event, BoardMode mode) {
             return BoardScene::sceneWithVillage(mode, kSceneTypeNone, village, -1);
         });
     engine::Director::getInstance()->replaceScene(transition);
+}
+
+void HostRunner::OpenEntryPopup(const InputEvent& event) {
+    Profile* profile = Profile::GetInstance();
+    Config* config = Config::GetInstance();
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const std::string what = "enter " + event.name;
+    if (!profile || !config || !scene) {
+        FailStep(event, what + ": no game scene with a profile yet");
+        return;
+    }
+    const int id = event.value >= 1 ? event.value : (profile->CurrentVillage >= 1 ? profile->CurrentVillage : 1);
+    VillageDefinition* village = config->GetVillageDefinition(id);
+    if (!village) {
+        FailStep(event, what + ": no village " + std::to_string(id));
+        return;
+    }
+    const SRPopupType type = event.name == "field"  ? kSRPopupTypeEnterField
+                             : event.name == "cave" ? kSRPopupTypeEnterCave
+                             : event.name == "mine" ? kSRPopupTypeEnterMine
+                                                    : kSRPopupTypeEnterSea;
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
+    if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
+        FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
+}
+
+void HostRunner::UseToolOnBoard(const InputEvent& event) {
+    auto* scene = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetToolDefinition(event.value) : nullptr;
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "tool " + std::to_string(event.value);
+    if (!scene || !scene->GetBoard() || !tool || !profile) {
+        FailStep(event, name + ": no board scene runs, or no such tool");
+        return;
+    }
+    if (!scene->CanUseTool(tool, true)) {
+        FailStep(event, name + ": the board cannot use it now");
+        return;
+    }
+    if (profile->GetToolQuantity(tool->miID) < 1) {
+        profile->UnlockTool(tool->miID);
+        profile->ChangeToolQuantity(tool->miID, 1);
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tool %d", mGameTime, event.value);
+    scene->UseTool(tool, engine::Vec2::ZERO);
 }
 
 namespace {

@@ -46,9 +46,16 @@ private:
     void StepChain(float dt);
     /// A black fade to the field or the mine board of the event's village.
     void OpenBoard(const InputEvent& event, BoardMode mode);
+    /// The entry popup of the board the line names, of its village.
+    void OpenEntryPopup(const InputEvent& event);
+    void UseToolOnBoard(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
+    std::optional<engine::Vec2> FindKingdomCaravan();
+    /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
+    std::optional<engine::Vec2> FindMarker(int index);
+    void Buy(const InputEvent& event);
     void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);

@@ -41,6 +41,15 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "caravan") {
+            event.kind = InputEvent::Kind::TapCaravan;
+            std::string extra;
+            return !(in >> extra);
+        }
+        if (word == "marker") {
+            event.kind = InputEvent::Kind::TapMarker;
+            return OptionalCount(in, event.value, 1);
+        }
         event.kind = InputEvent::Kind::Tap;
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);
@@ -123,6 +132,31 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
                                       : InputEvent::Kind::BoardSea;
         return OptionalCount(in, event.value, -1);
     }
+    if (command == "enter") {
+        event.kind = InputEvent::Kind::Enter;
+        if (!(in >> event.name)) return false;
+        if (event.name != "field" && event.name != "cave" && event.name != "mine" && event.name != "sea") return false;
+        return OptionalCount(in, event.value, -1);
+    }
+    if (command == "popup") {
+        event.kind = InputEvent::Kind::Popup;
+        std::string word;
+        if (!(in >> word)) return false;
+        std::istringstream number(word);
+        return static_cast<bool>(number >> event.value) && number.eof() && event.value > 0;
+    }
+    if (command == "buy") {
+        event.kind = InputEvent::Kind::Buy;
+        std::string word;
+        if (!(in >> word)) return false;
+        std::istringstream number(word);
+        if (!(number >> event.value) || !number.eof() || event.value < 0) return false;
+        if (in >> word) {
+            if (word != "gold") return false;
+            event.gold = true;
+        }
+        return true;
+    }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         if (in >> std::ws && in.peek() == 's') {
@@ -131,6 +165,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::ChainShip;
         }
         return OptionalCount(in, event.value, 1);
+    }
+    if (command == "tool") {
+        event.kind = InputEvent::Kind::Tool;
+        return OptionalCount(in, event.value, 0) && event.value >= 1;
     }
     return false;
 }

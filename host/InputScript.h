@@ -31,6 +31,20 @@
 //                                    and once the board has finished the rest are dropped unfailed
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
+//  14.0 enter field|cave|mine|sea [VILLAGE]
+//                                    asks the running scene for that board's entry popup (3, 4, 5
+//                                    or 8) of the village (default: the current one, else 1), as
+//                                    the village's way to each board does
+//  15.0 popup N                      asks the running scene for popup N without payload, not
+//                                    queued (as the game's own callers of 13, 23 and 24 do)
+//  16.0 buy ENTITY [gold]            in a village, the shop's buy button for the entity: only
+//                                    when the shop offers it and it can be paid for that way
+//                                    (resources, or its currency with "gold")
+//  17.0 tap marker [N]               in a village, a tap at the middle of the N-th (default 1)
+//                                    marked slot's touch rectangle, in the slots' spot order
+//  18.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
+//                                    it; a player holding none is given one first (the panel's
+//                                    purchase stands in for it)
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -60,19 +74,27 @@ struct InputEvent {
         Kingdom,
         Village,
         TapSpot,
+        TapCaravan,
         BoardField,
         BoardMine,
         BoardSea,
         Chain,
-        ChainShip
+        ChainShip,
+        Enter,
+        Popup,
+        Buy,
+        TapMarker,
+        Tool
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;  ///< the screenshot's file name, the text typed, the text key or the frame name
-    int value = 0;     ///< the popup or scene type expected, the village (-1: the current one), the chain count or the
-                       ///< kingdom spot
+    std::string name;   ///< the screenshot's file name, the text typed, the text key, the frame name or the
+                        ///< board an entry popup leads to
+    int value = 0;      ///< the popup asked for or the popup or scene type expected, the village (-1: the current
+                        ///< one), the chain count, the kingdom spot, the entity bought, the marker or the tool
+    bool gold = false;  ///< a purchase paid in the entity's currency
     int line = 0;
 };
 

@@ -202,32 +202,50 @@ public:
     /// After a castle entity is built: its bonus joins the sums, the new total drops at once and
     /// the castle's time starts again.
     void restartCastleBonusAfterBuild(const CastleEntityDefinition* built);
-    // The journey and the tiles dialog are answered with the caravan's parts of the map.
-    void startTravellingToSpot(int spot) { (void)spot; }
+    // --- the caravan's journey ------------------------------------------------------------------
+    static constexpr float kLegSeconds = 2.f;
+    static constexpr float kKeepCaravanDistance = 3.f;
+    static constexpr int kCaravanArrowTag = 433;
+    static constexpr int kCaravanArrowZ = 31;
+    /// Asks for confirmation (popup 20), then sets out towards the spot.
+    void startTravellingToSpot(int spot);
+    /// Walks the leg that ends at the current obstacle, or at the destination after the last one.
+    void spawnWalkingCaravanToCurrentObstacle();
+    void onCaravanArrivedToObstacle(int caravanId);
+    void tryToBuildVillageOnSpot(LandSpot* spot);
+    void tryToSetupAtBarrier(LandSpot* spot);
+    void removeCaravan(bool animated);
+    void AddCaravanArrow();
+    void SetCaravanArrowVisible(bool visible);
+    bool IsCaravanPulsating() const;
+    bool IsCaravanVisible() const;
+    bool IsCaravanArrowVisible() const;
     /// A tooltip over the spot with the number of tiles still to unlock; it pops up and goes 2 s later.
     void spawnUnlockedPuzzlesDialog(int spot);
     void removeUnlockedPuzzlesDialog();
-    void onCaravanClicked(PathCaravan* caravan) { (void)caravan; }
+    /// The caravan popup at an obstacle; with no journey or every caravan challenge complete, the
+    /// barrier waiting in state 6.
+    void onCaravanClicked(PathCaravan* caravan);
     /// The last step of the caravan's set-up at a barrier spot: the spot becomes 6, the payment
     /// is offered at once, and villages take taps again.
     void finishBarrierSetup(int spot);
     /// What the village-name popup runs when it closes: sound 105 and into the new village.
     void enterNewVillage(int spot);
-    void resumeSpotArrival() {}
-    void enterCaravanBoardCallback() {}
-    void SetCaravanPulsating(bool pulsating) { (void)pulsating; }
-    void ArrowCheck() {}
-    void onCaravanTravelFinished() {}
-    void spawnWaitingCaravanOnCurrentObstacle(bool checkArrow) { (void)checkArrow; }
-    void startTravellingToNextObstacle(int index, bool resume) {
-        (void)index;
-        (void)resume;
-    }
-    void spawnWaitingCaravanOnCurrentTravellingSpot() {}
-    void spawnArrivedCaravanOnSpot(int spot) { (void)spot; }
-    void onCaravanArrivedToSpot(int spot) { (void)spot; }
-    void spawnWaitingCaravanOnBarrier(int spot) { (void)spot; }
-    void spawnWaitingCaravanOnVillage(int spot) { (void)spot; }
+    /// A pending arrival that a popup refused goes on.
+    void resumeSpotArrival();
+    void enterCaravanBoardCallback();
+    void SetCaravanPulsating(bool pulsating);
+    /// The guidance arrow: on the caravan, on the current village, or none while a mark waits.
+    void ArrowCheck();
+    void onCaravanTravelFinished();
+    void spawnWaitingCaravanOnCurrentObstacle(bool checkArrow);
+    /// The analytics and, at once or 1.0 s later, the step to the next obstacle.
+    void startTravellingToNextObstacle(int runesPaid, bool delayed);
+    void spawnWaitingCaravanOnCurrentTravellingSpot();
+    void spawnArrivedCaravanOnSpot(int spot);
+    void onCaravanArrivedToSpot(int spot);
+    void spawnWaitingCaravanOnBarrier(int spot);
+    void spawnWaitingCaravanOnVillage(int spot);
     void startBuildMode(CastleEntityDefinition* entity) { (void)entity; }
     void paintCastle(const engine::Color3B& roof, const engine::Color3B& walls) {
         (void)roof;
@@ -311,5 +329,14 @@ private:
     /// The castle's notification and its kinds 9 and 11 cancelled, then started again after the
     /// summed bonus time when both sums are above 0.
     void RescheduleCastleBonus(bool askUser);
+    /// A caravan of the kind at the point: the current one when it is within `keepDistance` (a
+    /// negative distance: exactly there) and of that kind, else a new one, the old one removed at
+    /// once or, with `animateOld`, shrinking away.
+    PathCaravan* CaravanAt(const engine::Vec2& point, bool wagon, float keepDistance, bool animateOld);
+    /// The wagon flag of an obstacle's path; no path counts as a ship.
+    bool IsWagonPath(int obstacle) const;
+    /// The destination's last obstacle's wagon flag; a road without obstacles is a wagon's.
+    bool LastObstacleIsWagon(int spot) const;
+    void RemoveCaravanArrow();
     void SetHideables(std::multimap<int, engine::Node*>& items, int key, bool shown, bool animated);
 };

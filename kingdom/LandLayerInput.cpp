@@ -27,6 +27,7 @@
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
+#include "kingdom/PathCaravan.h"
 #include "menus/TopBar.h"
 #include "modes/BoardSceneEvents.h"
 #include "notifications/Notification.h"
@@ -109,6 +110,8 @@ engine::Node* LandLayer::HitTest(const engine::Vec2& point) const {
     if (meMode != 0) return nullptr;  // build mode's markers are answered with the castle's parts
     for (const auto& [spot, barrier] : mBarriers)
         if (opaqueHit(barrier)) return barrier;
+    if (mpCaravan && mpCaravan->meState != PathCaravan::kStateWalking && MapRectOf(mpCaravan).containsPoint(point))
+        return mpCaravan;
     for (EntityGraphicalRepresentation* part : mCastleParts) {
         if (part && MapRectOf(part).containsPoint(point)) return static_cast<engine::Node*>(MainCastle());
     }
@@ -183,6 +186,8 @@ void LandLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
         onOtherClicked();
     } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
         onBarrierClicked(barrier);
+    } else if (auto* caravan = dynamic_cast<PathCaravan*>(touched)) {
+        onCaravanClicked(caravan);
     } else if (auto* village = dynamic_cast<LandVillage*>(touched)) {
         if (!mbArrivalInProgress) onVillageClicked(village);
     } else if (auto* spot = dynamic_cast<LandSpot*>(touched)) {

@@ -1,5 +1,6 @@
 #include "modes/SeaLoadBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -124,7 +125,8 @@ engine::Node* SeaLoadBar::GetShipHolder() const { return mpShipClip; }
 void SeaLoadBar::AddShipMoves(int moves, bool animated) {
     if (moves == 0) return;
     mpShipClip->stopActionByTag(kShipMoveActionTag);
-    mfShipMoves += static_cast<float>(moves);
+    // Unloading never takes the total below 0.
+    mfShipMoves = std::max(0.f, mfShipMoves + static_cast<float>(moves));
     const engine::Vec2 place(mRunStart.x + mfShipMoves * mfDistancePerMove, mRunStart.y);
     if (animated) {
         mfCountRate = (mfShipMoves - mfShownShipMoves) * 2.f;
@@ -140,7 +142,7 @@ void SeaLoadBar::AddShipMoves(int moves, bool animated) {
 
 void SeaLoadBar::AddIslandMoves(int moves, bool animated) {
     if (moves == 0) return;
-    miIslandMoves += moves;
+    miIslandMoves = std::max(0, miIslandMoves + moves);
     SetCount(mpIslandLabel, miIslandMoves);
     if (animated && mpIslandLabel) {
         mpIslandLabel->stopAllActions();

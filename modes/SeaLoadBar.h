@@ -17,7 +17,8 @@ public:
     static SeaLoadBar* create(float width, int maxShipMoves);
     ~SeaLoadBar() override;
 
-    /// 0 changes nothing. Animated: the ship sails there in 0.5 s and the number counts up.
+    /// Adds to (or, negative, takes from) a total, never below 0; 0 changes nothing. Animated: the
+    /// ship sails there in 0.5 s and the number counts toward it frame by frame.
     void AddShipMoves(int moves, bool animated);
     void AddIslandMoves(int moves, bool animated);
     void SetShipFlippedX(bool flipped);
@@ -30,6 +31,7 @@ public:
     float GetShipMoves() const { return mfShipMoves; }
     float GetShownShipMoves() const { return mfShownShipMoves; }
     int GetIslandMoves() const { return miIslandMoves; }
+    int GetMaxShipMoves() const { return miMaxShipMoves; }
     engine::Node* GetShipHolder() const;
     engine::Sprite* GetShip() const { return mpShip; }
     engine::Label* GetShipLabel() const { return mpShipLabel; }

@@ -5,6 +5,7 @@
 // notification bar; until then the queue holds only the types put in it and shows nothing itself.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
@@ -33,6 +34,13 @@ public:
     /// The queue is empty and the scene shows no notification.
     bool IsNotificationQueueFinished() const { return mvNotificationQueue.empty() && !mpCurrentNotification; }
     void TestNotifications() {}
+    /// Shows the completed challenges one after another, then runs the continuation; with no
+    /// challenge screens yet the continuation runs at once.
+    void AutoshowCompletedChallenges(const std::function<void()>& continuation) {
+        if (continuation) continuation();
+    }
+    /// The end of an automatic show; nothing is held open by it yet.
+    void OnAutoshowEnd() {}
 
     /// The notification on screen, or null.
     engine::Node* GetCurrentNotification() const { return mpCurrentNotification; }

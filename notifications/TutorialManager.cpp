@@ -18,9 +18,16 @@ void TutorialManager::Cleanup() {
     spInstance = nullptr;
 }
 
-bool TutorialManager::wasTutorialAlreadyPlayed(int) const { return false; }
+bool TutorialManager::wasTutorialAlreadyPlayed(int type) const { return getTutorialTypePlayedCount(type) > 0; }
 
-void TutorialManager::tryToPlayTutorial(SRScene*, int type) { mvRequests.push_back(type); }
+int TutorialManager::getTutorialTypePlayedCount(int type) const {
+    const auto found = mmTutorialPlaysCounts.find(type);
+    return found == mmTutorialPlaysCounts.end() ? 0 : found->second;
+}
+
+void TutorialManager::tryToPlayTutorial(SRScene*, int type) {
+    if (!wasTutorialAlreadyPlayed(type)) mvRequests.push_back(type);
+}
 
 void TutorialManager::RegisterEvents() { registerListener(this, kVRNEventDisplayingDialogNotification); }
 

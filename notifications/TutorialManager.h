@@ -6,6 +6,7 @@
 // whatever waits for the dialog goes on.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
@@ -29,9 +30,12 @@ public:
 
     /// The tutorial playing, -1 when none.
     int GetCurrentTutorial() const { return -1; }
-    /// True once the tutorial has been played; nothing is played yet.
+    /// True once the tutorial's play count is above 0.
     bool wasTutorialAlreadyPlayed(int type) const;
-    /// Plays the tutorial when none plays, else queues it; here the request is recorded.
+    /// The play count, 0 when absent.
+    int getTutorialTypePlayedCount(int type) const;
+    /// Plays the tutorial when none plays, else queues it; here the request is recorded, unless
+    /// the tutorial was already played.
     void tryToPlayTutorial(SRScene* scene, int type);
     const std::vector<int>& GetRequests() const { return mvRequests; }
     /// Resumes an interrupted tutorial; none can be interrupted yet.
@@ -44,4 +48,8 @@ private:
     TutorialManager() = default;
     static TutorialManager* spInstance;
     std::vector<int> mvRequests;
+
+public:
+    /// Completed plays per type; nothing plays here, so only a loaded or scripted count raises one.
+    std::map<int, int> mmTutorialPlaysCounts;
 };

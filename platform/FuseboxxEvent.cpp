@@ -144,3 +144,131 @@ FuseboxxEventMineRuneVillage::FuseboxxEventMineRuneVillage(int village, bool col
 
 FuseboxxEventICloudButtonClicked::FuseboxxEventICloudButtonClicked(std::string mode)
     : FuseboxxEvent("iCloud button clicked", "Mode", std::move(mode), kFuseboxxEventICloudButtonClicked, nullptr) {}
+
+FuseboxxEventPuzzleChangedGroup::FuseboxxEventPuzzleChangedGroup(const std::string& group, bool researched,
+                                                                 bool inAlmanac)
+    : FuseboxxEvent("Puzzle changed", "Group name", group, kFuseboxxEventPuzzleChanged,
+                    new FuseboxxPuzzleChangedData(researched, inAlmanac)) {}
+
+FuseboxxEventPuzzleChangedPuzzlename::FuseboxxEventPuzzleChangedPuzzlename(const std::string& name, bool researched,
+                                                                           bool inAlmanac)
+    : FuseboxxEvent("Puzzle changed", "Puzzle name", name, kFuseboxxEventPuzzleChanged,
+                    new FuseboxxPuzzleChangedData(researched, inAlmanac)) {}
+
+FuseboxxEventPuzzleChangedVillage::FuseboxxEventPuzzleChangedVillage(int village, bool researched, bool inAlmanac)
+    : FuseboxxEvent("Puzzle changed", "Village ID", static_cast<float>(village), kFuseboxxEventPuzzleChanged,
+                    new FuseboxxPuzzleChangedData(researched, inAlmanac)) {}
+
+FuseboxxEventPuzzleChangedFirst::FuseboxxEventPuzzleChangedFirst(const std::string& name, bool researched,
+                                                                 int playerLevel)
+    : FuseboxxEvent("Puzzle changed first time", "Puzzle name", name, kFuseboxxEventPuzzleChangedFirst,
+                    new FuseboxxPuzzleChangedFirstData(playerLevel, researched)) {}
+
+FuseboxxEventFarmMovesDoubled::FuseboxxEventFarmMovesDoubled(int village, int level, bool freeTool, int costRunes,
+                                                             int runesBalance, bool closedVillage)
+    : FuseboxxEvent("Farm Double Moves", "Village ID", static_cast<float>(village), kFuseboxxEventFarmMovesDoubled,
+                    [&]() {
+                        auto* data = new FuseboxxFarmMovesDoubledData();
+                        data->miLevel = level;
+                        data->mbFreeTool = freeTool;
+                        data->miCostRunes = costRunes;
+                        data->miRunesBalance = runesBalance;
+                        data->mbClosedVillage = closedVillage;
+                        return data;
+                    }()) {}
+
+FuseboxxEventMineEntryMoves::FuseboxxEventMineEntryMoves(int village, int level, int localLevel, int costCoins,
+                                                         int coinsBalance, bool closedVillage)
+    : FuseboxxEvent("Mine entry moves", "Village ID", static_cast<float>(village), kFuseboxxEventMineEntryMoves, [&]() {
+          auto* data = new FuseboxxMineEntryMovesData();
+          data->miLevel = level;
+          data->miLocalLevel = localLevel;
+          data->miCostCoins = costCoins;
+          data->miCoinsBalance = coinsBalance;
+          data->mbClosedVillage = closedVillage;
+          return data;
+      }()) {}
+
+FuseboxxEventMineEntryTier::FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent,
+                                                       int runesBalance, int tier, bool closedVillage)
+    : FuseboxxEvent("Mine entry tier", "Village ID", static_cast<float>(village), kFuseboxxEventMineEntryTier, [&]() {
+          auto* data = new FuseboxxMineEntryTierData();
+          data->miLevel = level;
+          data->miLocalLevel = localLevel;
+          data->miRunesSpent = runesSpent;
+          data->miRunesBalance = runesBalance;
+          data->miTier = tier;
+          data->mbClosedVillage = closedVillage;
+          return data;
+      }()) {}
+
+FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
+    : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
+          auto* data = new FuseboxxCaravanDoneData();
+          data->miLevel = level;
+          data->mbPaidWithRunes = paidWithRunes;
+          data->miCostRunes = costRunes;
+          return data;
+      }()) {}
+
+FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
+                                                   bool coloursChanged)
+    : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {
+          auto* data = new FuseboxxCoatChangedData();
+          data->miLevel = level;
+          data->miStartedVillages = startedVillages;
+          data->mbColoursChanged = coloursChanged;
+          return data;
+      }()) {}
+
+namespace {
+
+FuseboxxBuildingBuiltNameData* BuiltNameData(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                             bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltNameData();
+    data->msName = name;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+FuseboxxBuildingBuiltVillageData* BuiltVillageData(int village, int costCoins, int costRunes, bool forResource,
+                                                   bool forCoins, bool forRunes, bool closedVillage) {
+    auto* data = new FuseboxxBuildingBuiltVillageData();
+    data->miVillage = village;
+    data->miCostCoins = costCoins;
+    data->miCostRunes = costRunes;
+    data->mbForResource = forResource;
+    data->mbForCoins = forCoins;
+    data->mbForRunes = forRunes;
+    data->mbClosedVillage = closedVillage;
+    return data;
+}
+
+FuseboxxToolUsedData* ToolUsedData(bool bought, bool royalQuest, bool boughtRoyalQuest) {
+    auto* data = new FuseboxxToolUsedData();
+    data->mbBought = bought;
+    data->mbRoyalQuest = royalQuest;
+    data->mbBoughtRoyalQuest = boughtRoyalQuest;
+    return data;
+}
+
+}  // namespace
+
+FuseboxxEventBuildingBuiltName::FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins,
+                                                               bool forRunes, bool closedVillage)
+    : FuseboxxEvent("Building built", "Building name", name, kFuseboxxEventBuildingBuiltName,
+                    BuiltNameData(name, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes,
+                                                                     bool forResource, bool forCoins, bool forRunes,
+                                                                     bool closedVillage)
+    : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
+                    BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}
+
+FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
+                                             bool boughtRoyalQuest)
+    : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
+                    ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}

@@ -9,10 +9,20 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventBuildingBuiltVillage = 4,
     kFuseboxxEventFarmSaved = 6,
     kFuseboxxEventMineExtra = 8,
+    kFuseboxxEventMineEntryMoves = 9,
+    kFuseboxxEventMineEntryTier = 10,
     kFuseboxxEventLevelUp = 11,
+    kFuseboxxEventPuzzleChanged = 12,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventPuzzleChangedFirst = 31,
+    kFuseboxxEventToolUsed = 35,
+    kFuseboxxEventFarmMovesDoubled = 36,
+    kFuseboxxEventCaravanDone = 32,
+    kFuseboxxEventCoatChanged = 28,
+    kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
@@ -178,4 +188,171 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+// ---- the board entry popups -----------------------------------------------------------------------
+
+class FuseboxxPuzzleChangedData : public IFuseboxxVariableData {
+public:
+    FuseboxxPuzzleChangedData(bool researched, bool inAlmanac) : mbResearched(researched), mbInAlmanac(inAlmanac) {}
+    bool mbResearched;
+    /// Reported only by the "Puzzle name" form.
+    bool mbInAlmanac;
+};
+
+/// Group "Puzzle changed", keyed by "Group name" ("puzzle_group_%i").
+class FuseboxxEventPuzzleChangedGroup : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedGroup(const std::string& group, bool researched, bool inAlmanac);
+};
+
+/// Group "Puzzle changed", keyed by "Puzzle name".
+class FuseboxxEventPuzzleChangedPuzzlename : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedPuzzlename(const std::string& name, bool researched, bool inAlmanac);
+};
+
+/// Group "Puzzle changed", keyed by "Village ID".
+class FuseboxxEventPuzzleChangedVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedVillage(int village, bool researched, bool inAlmanac);
+};
+
+class FuseboxxPuzzleChangedFirstData : public IFuseboxxVariableData {
+public:
+    FuseboxxPuzzleChangedFirstData(int level, bool researched) : miPlayerLevel(level), mbResearched(researched) {}
+    int miPlayerLevel;
+    bool mbResearched;
+};
+
+/// Group "Puzzle changed first time", keyed by "Puzzle name".
+class FuseboxxEventPuzzleChangedFirst : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleChangedFirst(const std::string& name, bool researched, int playerLevel);
+};
+
+class FuseboxxFarmMovesDoubledData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbFreeTool = false;
+    int miCostRunes = 0;
+    int miRunesBalance = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Farm Double Moves", keyed by "Village ID".
+class FuseboxxEventFarmMovesDoubled : public FuseboxxEvent {
+public:
+    FuseboxxEventFarmMovesDoubled(int village, int level, bool freeTool, int costRunes, int runesBalance,
+                                  bool closedVillage);
+};
+
+class FuseboxxMineEntryMovesData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miCostCoins = 0;
+    int miCoinsBalance = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Mine entry moves", keyed by "Village ID".
+class FuseboxxEventMineEntryMoves : public FuseboxxEvent {
+public:
+    FuseboxxEventMineEntryMoves(int village, int level, int localLevel, int costCoins, int coinsBalance,
+                                bool closedVillage);
+};
+
+class FuseboxxMineEntryTierData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miLocalLevel = 0;
+    int miRunesSpent = 0;
+    int miRunesBalance = 0;
+    int miTier = 0;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Mine entry tier", keyed by "Village ID".
+class FuseboxxEventMineEntryTier : public FuseboxxEvent {
+public:
+    FuseboxxEventMineEntryTier(int village, int level, int localLevel, int runesSpent, int runesBalance, int tier,
+                               bool closedVillage);
+};
+
+/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
+/// skip and how many.
+class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    bool mbPaidWithRunes = false;
+    int miCostRunes = 0;
+};
+
+class FuseboxxEventCaravanDone : public FuseboxxEvent {
+public:
+    FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
+};
+
+/// The player's level, started villages and whether a colour changed too, when a new coat icon is stored.
+class FuseboxxCoatChangedData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+    int miStartedVillages = 0;
+    bool mbColoursChanged = false;
+};
+
+/// Group "Coat of Arms changed", keyed by "Main gfx name": the icon's frame name.
+class FuseboxxEventCoatChanged : public FuseboxxEvent {
+public:
+    FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages, bool coloursChanged);
+};
+
+/// How a placed building was paid; the last flag (a closed village) is kept but not reported.
+class FuseboxxBuildingBuiltNameData : public IFuseboxxVariableData {
+public:
+    std::string msName;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Building name".
+class FuseboxxEventBuildingBuiltName : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins, bool forRunes,
+                                   bool closedVillage);
+};
+
+class FuseboxxBuildingBuiltVillageData : public IFuseboxxVariableData {
+public:
+    int miVillage = 0;
+    int miCostCoins = 0;
+    int miCostRunes = 0;
+    bool mbForResource = false;
+    bool mbForCoins = false;
+    bool mbForRunes = false;
+    bool mbClosedVillage = false;
+};
+
+/// Group "Building built", keyed by "Village ID".
+class FuseboxxEventBuildingBuiltVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes, bool forResource, bool forCoins,
+                                      bool forRunes, bool closedVillage);
+};
+
+/// Whether the tool used on a board was bought there, on a royal quest's board, or both.
+class FuseboxxToolUsedData : public IFuseboxxVariableData {
+public:
+    bool mbBought = false;
+    bool mbRoyalQuest = false;
+    bool mbBoughtRoyalQuest = false;
+};
+
+/// Group "Tool used", keyed by "Tool name".
+class FuseboxxEventToolUsed : public FuseboxxEvent {
+public:
+    FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest, bool boughtRoyalQuest);
 };

@@ -358,6 +358,8 @@ public:
     bool PlayerOnKingdom = false;
     bool PlayerOnCaravan = false;
     int32_t ActiveCaravan = -1;
+    /// Entries into the caravan board since the caravan last finished a leg; not saved.
+    int32_t miCaravanBoardEntries = 0;
     int32_t CaravanBoardEntryCount = 0;  // runtime
     int32_t ObstacleIndex = -1;
     std::map<int32_t, int32_t> BuildingsBuiltByPlayerCountersPerVillage;

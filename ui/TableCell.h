@@ -22,6 +22,8 @@ public:
     /// Each cell shows its own selection look and stores the mark.
     virtual void SetSelected(bool selected) = 0;
     virtual bool GetSelected() const { return mbSelected; }
+    /// For an owner that goes before its cells.
+    void ClearDestructionListener() { mpDestructionListener = nullptr; }
 
 protected:
     ITableCellDestructionListener* mpDestructionListener;

@@ -11,7 +11,13 @@ public:
     static EndOfVillagePopup* create(SRScene*, VillageDefinition*) { return nullptr; }
 
     void SetInputEnabled(bool) override {}
+    /// Closed with its continue button; its screen sets it.
+    bool WasContinued() const { return mbContinued; }
+    /// Its leaving sequence has started.
+    bool IsLeaving() const { return mbLeaving; }
 
 private:
+    bool mbContinued = false;
+    bool mbLeaving = false;
     explicit EndOfVillagePopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeEndOfVillage) {}
 };

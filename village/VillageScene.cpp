@@ -60,8 +60,6 @@ namespace {
 constexpr const char* kTag = "VillageScene";
 constexpr float kFadeSeconds = 0.2f;
 constexpr float kMarkerDrop = 20.f;
-constexpr int kPortalEntityID = 17;
-constexpr int kPortalRuinsEntityID = 182;
 const engine::Color3B kSignpostTextColor(92, 43, 0);
 const engine::Color4B kSignpostShadowColor(233, 211, 177, 255);
 
@@ -163,24 +161,6 @@ VillageScene::~VillageScene() {
     for (VRNEvent* event : mvDelayedEvents) delete event;
 }
 
-void VillageScene::DelayEvent(VRNEvent* event) {
-    if (event) mvDelayedEvents.push_back(event);
-}
-
-void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck() {
-    std::vector<VRNEvent*> events;
-    events.swap(mvDelayedEvents);
-    for (VRNEvent* event : events) sendEvent(event);
-}
-
-void VillageScene::RegisterEvents() { SRScene::RegisterEvents(); }
-
-bool VillageScene::HandleEvent(const VRNEvent* event) { return SRScene::HandleEvent(event); }
-
-void VillageScene::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) {
-    if (key == engine::EventKeyboard::KeyCode::KEY_BACK) onBackButtonPressed(event);
-}
-
 std::string VillageScene::GetActiveVillageDesc() const {
     if (!mpVillageDefinition) return "VillageScene::GetActiveVillageDesc - mpVillageDefinition is null???";
     char text[64];
@@ -213,20 +193,15 @@ bool VillageScene::init() {
     SetDelayBonusDrops(true);
     DebugMenu::getInstance()->attach(this);
 
-    // Touches drag the map; taps on buildings come with the village's touch input.
+    // The scroll layer sees every touch first; a touch cancelled by the system is only a cancelled drag.
     auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return mbInputEnabled && mpScrollLayer && mpScrollLayer->onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        if (mpScrollLayer) mpScrollLayer->onTouchMoved(touch, event);
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        if (mpScrollLayer) mpScrollLayer->onTouchEnded(touch, event);
-    };
+    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
     touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         if (mpScrollLayer) mpScrollLayer->onTouchCancelled(touch, event);
     };
+    mpTouchListener = touches;
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     ParseVillageDescriptionJSON(village->msDescriptionFile, village->msAtlasName);
@@ -941,25 +916,6 @@ void VillageScene::ShowInterfaceForSwapAndBuildMode() {
 
 // ---- building -------------------------------------------------------------------------------
 
-void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame, bool animated) {
-    if (!entity || !mpVillageDefinition || !slot) return;
-    Config* config = Config::GetInstance();
-    EntityGraphicalRepresentation* building = config ? config->GenerateBuildingFromStruct(entity, true) : nullptr;
-    if (building) {
-        building->setPosition(slot->mPosition + building->mPositionOffset);
-        building->setRotation(slot->mfRotation);
-        building->retain();
-    }
-    // Count step.
-    if (!placedByGame)
-        if (Profile* profile = Profile::GetInstance())
-            profile->IncreaseBuildingsBuiltByPlayerCounters(GetVillageID(), entity->miID);
-    mpVillageDefinition->AddNewBuildingToHistory(entity->miID);
-    PlaceStep(slot, entity, building, animated);
-    BonusStep(slot, entity, placedByGame);
-    FinishStep(slot, entity, placedByGame);
-}
-
 void VillageScene::PlaceStep(MapSlotDefinition* slot, EntityDefinition* entity, EntityGraphicalRepresentation* building,
                              bool animated) {
     const engine::Color3B roof = ColourForNewBuilding(*slot, true, *entity);
@@ -991,45 +947,6 @@ void VillageScene::PlaceStep(MapSlotDefinition* slot, EntityDefinition* entity, 
         }
         AttachSignpostLabel(building, name);
     }
-}
-
-void VillageScene::BonusStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame) {
-    if (!placedByGame) return;  // the player's own builds come with build mode
-    const Profile* profile = Profile::GetInstance();
-    const int divisor = profile && profile->BonusDropsMultiplier > 0 ? profile->BonusDropsMultiplier : 1;
-    if (entity->GetBonusTime(divisor) >= 0.f)
-        if (TimeManager* time = TimeManager::getInstance())
-            time->scheduleDeltaTimeEvent(0, GetBuildingBonusTag(entity->miID, GetVillageID()), false);
-    const int experience = entity->GetExperienceGained();
-    if (experience >= 1)
-        mpVillageDefinition->AddBonusDropData(new BonusDropData(
-            kBonusDropTypeExperience, experience, engine::Vec2(slot->mPosition.x, slot->mPosition.y - 14.f),
-            "bonus drop - village", -1, false));
-}
-
-void VillageScene::FinishStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame) {
-    if (slot->miUnlocksGroupID != -1) {
-        auto range = mmUnlockGroupSlots.equal_range(slot->miUnlocksGroupID);
-        for (auto it = range.first; it != range.second; ++it) it->second->mbUnlocked = true;
-    }
-    if (ActionConductor* actions = ActionConductor::GetInstance())
-        for (const ActionDesc& action : entity->mvActions)
-            actions->RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2, mpVillageDefinition);
-    TryToIncreaseBuildingCount(entity, placedByGame);
-    mpVillageDefinition->ChangeBuildingQuantity(entity->miID, 1);
-    mpVillageDefinition->UnlockAfterBuildEntities(entity, true);
-    if (entity->miSlotGroup == kTradePortSpotType)
-        if (TradePort* port = mpVillageDefinition->GetTradePort(); port && !port->IsInitialized()) port->Initialize();
-}
-
-void VillageScene::TryToIncreaseBuildingCount(EntityDefinition* entity, bool placedByGame) {
-    Profile* profile = Profile::GetInstance();
-    if (!profile) return;
-    if (entity->miID == kPortalEntityID) profile->IsPortalBuiltInAnyVillage = 1;
-    if (entity->miID == 66) profile->IsSettlementBuiltInSecondVillage = 1;
-    if (placedByGame) return;
-    ++profile->ConstructionsInAllVillagesCount;
-    sendEvent(new VRNEvent("BuildingBuilt", kVRNEventBuildingBuilt, new VRNEventData<EntityDefinition*>(entity)));
 }
 
 // ---- bonus drops and time -------------------------------------------------------------------

@@ -31,14 +31,18 @@ class GameRuleset;
 class MapPath;
 class MapSlotDefinition;
 class ScrollLayer;
+class TradeOfferData;
 class TradeOfferDefinition;
+class SRPopup;
 class VRNEvent;
 class WalkerLaborOffice;
 
 namespace engine {
 class Label;
 class Menu;
+class EventListenerTouchOneByOne;
 class Sprite;
+class Touch;
 }  // namespace engine
 
 enum VillageSceneMode : int32_t {
@@ -67,6 +71,11 @@ public:
     /// The signpost entity, and the one that stands in where the sample data has no 121.
     static constexpr int kSignpostEntityID = 121;
     static constexpr int kOldSignpostEntityID = 169;
+    static constexpr int kPortalEntityID = 17;
+    static constexpr int kPortalRuinsEntityID = 182;
+    static constexpr int kSorceressEntityID = 170;
+    static constexpr int kWipeoutEntityID = 183;
+    static constexpr int kPortalWorkerEntityID = 2012;
     /// The trade port's spot type.
     static constexpr int kTradePortSpotType = 505;
 
@@ -88,14 +97,105 @@ public:
     void DelayEvent(VRNEvent* event);
     const std::vector<VRNEvent*>& GetDelayedEvents() const { return mvDelayedEvents; }
 
-    // ---- SRScene -----------------------------------------------------------------------------
+    // ---- SRScene: lifecycle hooks, events, keys, music ----------------------------------------
+    void onEnterTransitionDidFinishBeforeAchievementCheck() override;
     void onEnterTransitionDidFinishAfterAchievementCheck() override;
     VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillageDefinition; }
-    void SetInputEnabled(bool enabled) override { mbInputEnabled = enabled; }
+    void SetInputEnabled(bool enabled) override;
+    bool IsInputEnabled() const { return mbInputEnabled; }
+    /// Never consumes an event: false after every reaction.
     bool HandleEvent(const VRNEvent* event) override;
     void RegisterEvents() override;
     std::string GetActiveVillageDesc() const override;
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
+    bool onBackButtonPressed(engine::Event* event) override;
+    void HandlePopupOpened(SRPopup* popup) override;
+    void HandlePopupClosed(SRPopup* popup) override;
+    using SRScene::TryToDestroyPopup;
+    bool TryToDestroyPopup(SRPopupType type) override;
+    int32_t GetNextBackgroundMusicToBePlayed() const override;
+    void MoveToNextMusicName() override;
+    int32_t GetLoopedBackgroundSoundToBePlayed() const override;
+    void ShowInterface();
+    void HideInterface();
+    void FocusViewOnMapElement(engine::Node* node);
+    void FocusViewOnBestMapElement(const std::vector<engine::Node*>& nodes);
+    bool IsSceneReady() const { return mbSceneReady; }
+
+    // ---- build mode --------------------------------------------------------------------------
+    void StartBuildMode(EntityDefinition* entity, bool forGold);
+    /// A tap on a slot in build or swap mode, or on a slot with a building in normal mode.
+    void onMapSlotClicked(MapSlotDefinition* slot);
+    void EndBuildMode(bool cancelled);
+    bool IsBuildingExempted(int entityId) const;
+    /// Whether the player can pay for the entity now, the way it was bought.
+    bool CanPayForEntity(const EntityDefinition* entity, bool forGold) const;
+    bool DebugConstructNextBuilding(bool focus);
+    void DebugConstructVillage();
+    EntityDefinition* GetEntityToBuild() const { return mpEntityToBuild; }
+    MapSlotDefinition* GetSelectedSlot() const { return mpSelectedSlot; }
+    bool IsBuildForGold() const { return mbBuildForGold; }
+    /// The build sequence's length, and when it puts the building on its slot.
+    static constexpr float kBuildSequenceSeconds = 2.8f;
+    static constexpr float kBuildPlaceSeconds = 2.0f;
+    static constexpr const char* kBuildAnimationFile = "Animations/build_animation.sam";
+    static constexpr int kBuildAnimationTag = 4101;
+
+    // ---- touches -----------------------------------------------------------------------------
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    bool onTouchEnded(engine::Touch* touch, engine::Event* event);
+    /// The lowest-standing candidate whose picture is drawn under the touch, or null.
+    MapSlotDefinition* GetActualTouchedBuilding(std::vector<MapSlotDefinition*>& candidates,
+                                                engine::Touch* touch) const;
+    bool IsBuildingActuallyTouched(const MapSlotDefinition* slot, engine::Touch* touch) const;
+    void onBuildingClicked(MapSlotDefinition* slot);
+    void onCaravanClicked();
+    bool GetVillageInteractionsEnabled() const { return mbVillageInteractionsEnabled; }
+    void SetVillageInteractionsEnabled(bool enabled);
+    engine::Ref* GetTouchedObject() const { return mpTouchedObject; }
+    MapSlotDefinition* GetContextMenuSlot() const { return mpContextMenuSlot; }
+    void SetCaravan(engine::Node* caravan) { mpCaravan = caravan; }
+    engine::Node* GetCaravan() const { return mpCaravan; }
+
+    // ---- what later screens complete (least behaviour here) ----------------------------------
+    void SpawnBuildingContextMenu(MapSlotDefinition* slot, const engine::Vec2& position);
+    void StartSwapMode(MapSlotDefinition* slot);
+    void EndSwapMode(bool swapped);
+    void Paint(MapSlotDefinition* slot, const engine::Color3B& roof, const engine::Color3B& walls);
+    void SpawnBonusDropsForEntity(EntityDefinition* entity, const engine::Vec2& position, bool delayed);
+    void SpawnRestoredBonuses();
+    void CreateBonusDropOnMap(BonusDropData* data);
+    void CollectAllBonusDrops(const std::function<void()>& continuation);
+    void SendFuseboxxEventForBonusDrops(EntityDefinition* entity);
+    void ShowExclamationMarks();
+    void HideExclamationMarks();
+    void RemoveExclamationMark(int entityId);
+    void SpawnSpecialExclamationMark(int entityId);
+    void SpawnBonusesFromAllExclamations();
+    void HaltAllIconAnimations() {}
+    void ResumeAllIconAnimations() {}
+    void EnableAllIcons();
+    bool CanLeaveThisVillageWithCaravan() const { return false; }
+    void SendCaravanToAnotherVillage() {}
+    void FinishVillage();
+    void EnterRoyalQuestBoard(const std::string& questId, int value);
+    void StartWipeout(bool first);
+    void SpawnWorker(EntityDefinition* worker);
+    void HaltAllVillageAnimations();
+    void ResumeAllVillageAnimations();
+    void HandleNewTradeOffer(const TradeOfferData* data);
+    void TryToShowSocialQuestHelpNotification() {}
+    engine::Sprite* RenderSceneToSprite();
+    /// The node of the first slot, in id order, whose building history ends with the entity.
+    EntityGraphicalRepresentation* GetBuildingNodeOfEntity(int entityId) const;
+    static constexpr int kHaltPictureTag = 8584893;
+    bool AreAnimationsHalted() const { return mbAnimationsHalted; }
+    bool IsSorceressAdAvailable() const { return mbSorceressAdAvailable; }
+    const std::vector<MapPath*>& GetEnabledPaths() const { return mvEnabledPaths; }
+    const std::vector<MapPath*>& GetEnabledStreams() const { return mvEnabledStreams; }
+    const std::vector<MapPath*>& GetEnabledTrails() const { return mvEnabledTrails; }
+    bool AreExclamationMarksHidden() const { return mbExclamationMarksHidden; }
 
     // ---- the scene document ------------------------------------------------------------------
     int Save() override;
@@ -207,6 +307,29 @@ protected:
                    bool animated);
     void BonusStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame);
     void FinishStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame);
+    void CountStep(EntityDefinition* entity, bool placedByGame);
+    void PlayBuildAnimation(MapSlotDefinition* slot, EntityGraphicalRepresentation* building);
+    /// Takes the price in the entity's currency (`forGold`) or in its resources; false when it
+    /// could not be taken, and then nothing was taken.
+    bool PayForEntity(EntityDefinition* entity, bool forGold, int price, const char* store);
+    void WorkerBought(EntityDefinition* worker, bool forGold);
+    void ToolsBoosterBought(int boosterId);
+    void TradeOfferBought(const TradeOfferData* data);
+    void MarketTrade(int resourceId, bool buy);
+    void SwitchLane(std::vector<MapPath*>& all, std::vector<MapPath*>& enabled, int id, bool enabled_);
+    void SwitchPath(int id, bool enabled);
+    void HaltAnimations();
+    void ResumeAnimations();
+    void SorceressAdState(const VRNEvent* event);
+    void SpawnAdReward(int currency, int amount);
+    /// The building tap that collects a finished bonus or opens the menu.
+    void DefaultBuildingAction(MapSlotDefinition* slot);
+    void GiveInputBack();
+    /// The exclamation mark of every building.
+    void SetBuildingMarksVisible(bool visible);
+    /// The notification bar's content and close button, or its hiding; nothing without a bar.
+    void ShowBarContent(engine::Node* content);
+    void HideBar();
     void TryToIncreaseBuildingCount(EntityDefinition* entity, bool placedByGame);
     /// The signpost's label on `node`: the village's name, fit to the board.
     void AttachSignpostLabel(engine::Node* node, const std::string& text);
@@ -282,4 +405,8 @@ protected:
 
     std::string msAtlasFile;
     std::set<int32_t> msBonusMarks;
+    engine::Node* mpBuildSpotNotification = nullptr;
+    engine::Node* mpUpgradeSpotNotification = nullptr;
+    engine::Node* mpBuildConfirmNotification = nullptr;
+    engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
 };

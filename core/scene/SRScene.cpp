@@ -305,9 +305,9 @@ bool SRScene::HandleEvent(const VRNEvent* event) {
                     false);
             break;
         case kVRNEventBuyMoreButtonPressed:
-            if (auto* data = event->GetDataAs<BuyMoreButtonPressedData>()) {
+            if (auto* data = event->GetDataAs<ActionIntStringData>()) {
                 Config* config = Config::GetInstance();
-                InAppDefinition* definition = config ? config->GetInAppsDefinition(data->miInAppID) : nullptr;
+                InAppDefinition* definition = config ? config->GetInAppsDefinition(data->miValue) : nullptr;
                 if (definition) TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(definition), false);
             }
             break;

@@ -375,6 +375,9 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
                 position.x += entryLeft - left;
             else if (right > entryRight)
                 position.x -= right - entryRight;
+            // The arrow is placed in the panel's space, so the popup stands where it will show first.
+            choose->setAnchorPoint(0.5f, 0.5f);
+            choose->setPosition(position);
             choose->AddArrow(arrow, data->mbAbove);
             popup = choose;
             shadow = true;
@@ -465,7 +468,7 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             auto* data = dynamic_cast<CaravanPopupData*>(payload);
             if (data)
                 popup = CaravanPopup::create(this, data->mpCaravan, data->miCurrentObstacle, data->miObstacleCount,
-                                             data->mbButtons);
+                                             data->mbWagon);
             break;
         }
         case kSRPopupTypeFieldTutorial:

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/events/ActionIntStringData.h"
 #include "core/events/VRNEvent.h"
 #include "data/CurrencyType.h"
 #include "shop/InAppTabs.h"
@@ -64,12 +65,13 @@ public:
     bool mbShadow = false;
 };
 
-/// The payload of 294.
-class BuyMoreButtonPressedData : public IVRNEventData {
+/// 294: a buy-more button asks the running scene for the store offer of that id; the text says
+/// where the button was.
+class VRNEventBuyMoreButtonPressed : public VRNEvent {
 public:
-    BuyMoreButtonPressedData(int32_t inAppId, std::string source) : miInAppID(inAppId), msSource(std::move(source)) {}
-    int32_t miInAppID;
-    std::string msSource;
+    VRNEventBuyMoreButtonPressed(int32_t inAppId, std::string source)
+        : VRNEvent("show in app popup", kVRNEventBuyMoreButtonPressed,
+                   new ActionIntStringData(inAppId, std::move(source))) {}
 };
 
 /// 254: asks the running scene for the purchase confirmation popup.

@@ -16,6 +16,7 @@
 #include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "core/popups/SRPopupType.h"
 #include "core/startup/Loading.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
@@ -78,6 +79,8 @@ protected:
             if (mpBoard->GetState() == BOARD_STATE_WAITING_FOR_INPUT && mpBoard->IsInputEnabled() &&
                 !mpBoard->getActionByTag(Board::kStateChangeActionTag))
                 return true;
+            // An opened chest's popup waits for taps: one skips its counting, the next closes it.
+            if (mpScene->GetPopupFromStack(kSRPopupTypeChestOpened)) testsupport::tap(engine::Vec2(512.f, 384.f));
             mWorld.Harness().runFor(0.1f);
         }
         return mpBoard->GetState() == BOARD_STATE_WAITING_FOR_INPUT;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <queue>
 
 #include "board/Board.h"
@@ -14,8 +15,11 @@
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
+#include "data/Config.h"
 #include "data/DialogDefinition.h"
+#include "data/PuzzleDefinition.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ParticleSystem.h"
 #include "harness/Screenshot.h"
 #include "modes/SeaBoard.h"
 #include "profile/Profile.h"
@@ -405,6 +409,7 @@ TEST_F(Changers, APlantEaterJumpsOntoAPlantLeavingAFillTile) {
     EXPECT_EQ(mpBoard->GetPuzzle(c, r), eater);
     EXPECT_EQ((c + 2 * r) % 5, 3) << "a cell that held kind 4";
     EXPECT_TRUE(eater->mbMoved);
+    EXPECT_TRUE(eater->mbPoisoned) << "kind 4 carries property 16: its eater is poisoned";
     EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
     Run(0.7f);
     EXPECT_EQ(Played(61), 1u);
@@ -504,6 +509,115 @@ TEST_F(Changers, LavaBesideAMapTurnsEveryMapAndChestIntoDirt) {
     EXPECT_EQ(mpBoard->GetNumberOfMapsOnBoard(), 0);
     Run(1.f);
     EXPECT_EQ(chest->GetPuzzleID(), 11);
+}
+
+// The kinds standing on a row of cells from (2, 4), by cell.
+using Placed = std::map<std::pair<int, int>, PUZZLE_ID>;
+
+TEST_F(Changers, ARatTakesAPreferredAnimalFirstAndAnAvoidedOneOnlyWhenNoOtherIsLeft) {
+    struct JumpCase {
+        std::vector<PUZZLE_ID> kinds;
+        PUZZLE_ID taken;
+    };
+    // All of type 4: 25 given property 8 (preferred), 46 plain, 24 given property 2 (avoided).
+    const JumpCase cases[] = {{{24, 46, 25}, 25}, {{24, 46}, 46}, {{24}, 24}};
+    for (const JumpCase& c : cases) {
+        SCOPED_TRACE(c.taken);
+        Build(kBoardModeField);
+        Config* config = Config::GetInstance();
+        config->GetGlobalPuzzleDefinition(25)->AddSpecialProperty(WolfRepeller);
+        config->GetGlobalPuzzleDefinition(24)->AddSpecialProperty(WolfAttractor);
+        Placed placed;
+        for (size_t i = 0; i < c.kinds.size(); ++i) {
+            const int column = 2 + static_cast<int>(i);
+            Put(c.kinds[i], column, 4);
+            placed[{column, 4}] = c.kinds[i];
+        }
+        Puzzle* rat = Arm(Put(34, 0, 0));
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        ASSERT_NE(mpBoard->GetPuzzle(0, 0), rat);
+        EXPECT_EQ(placed[std::make_pair(rat->GetColumn(), rat->GetRow())], c.taken);
+        EXPECT_EQ(Played(62), 1u) << "the rat's jump sound, once";
+        EXPECT_FALSE(rat->mbPoisoned) << "no prey here carries property 16";
+        TearDownWorld();
+    }
+}
+
+TEST_F(Changers, TheRatsSwampGoesToTheTileItLeavesAndItsPreysSwampToTheRat) {
+    Build(kBoardModeField);
+    Puzzle* prey = Put(46, 4, 4);
+    Puzzle* rat = Arm(Put(34, 0, 0));
+    Puzzle* underRat = mpWorld->Tile(263);
+    Puzzle* underPrey = mpWorld->Tile(263);
+    mpBoard->ProcessBackgroundPuzzle(underRat, rat, 0.f);
+    mpBoard->ProcessBackgroundPuzzle(underPrey, prey, 0.f);
+    ASSERT_EQ(rat->mpPairedPuzzle, underRat);
+    ASSERT_EQ(prey->mpPairedPuzzle, underPrey);
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    Puzzle* fill = mpBoard->GetPuzzle(0, 0);
+    ASSERT_NE(fill, rat);
+    EXPECT_EQ(mpBoard->GetPuzzle(4, 4), rat);
+    EXPECT_EQ(fill->mpPairedPuzzle, underRat);
+    EXPECT_EQ(rat->mpPairedPuzzle, underPrey);
+    EXPECT_EQ(prey->mpPairedPuzzle, nullptr);
+    Run(1.f);
+    EXPECT_EQ(std::make_pair(underRat->GetColumn(), underRat->GetRow()), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(underPrey->GetColumn(), underPrey->GetRow()), std::make_pair(4, 4));
+}
+
+TEST_F(Changers, ASwallowerTakesItsFirstTypeBeforeAHigherLevelOfItsSecond) {
+    struct SwallowCase {
+        std::vector<std::pair<PUZZLE_ID, std::pair<int, int>>> neighbours;
+        std::pair<int, int> taken;
+    };
+    // 30 is type 11 at level 2, 32 type 9 at level 3.
+    const SwallowCase cases[] = {{{{32, {2, 2}}, {30, {4, 4}}}, {4, 4}}, {{{32, {2, 2}}}, {2, 2}}};
+    for (const SwallowCase& c : cases) {
+        SCOPED_TRACE(c.neighbours.size());
+        Build(kBoardModeSea);
+        for (const auto& [kind, cell] : c.neighbours) Put(kind, cell.first, cell.second);
+        Puzzle* swallower = Arm(Put(249, 3, 3));
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        EXPECT_EQ(mpBoard->GetPuzzle(c.taken.first, c.taken.second), swallower);
+        EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetPuzzleID(), 23) << "shallow water where it was";
+        EXPECT_TRUE(Listed(swallower));
+        EXPECT_FALSE(swallower->mbDissolve);
+        EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+        TearDownWorld();
+    }
+}
+
+TEST_F(Changers, GasBesideLavaExplodesAsOneGroupInTheSameStep) {
+    Build(kBoardModeMine);
+    Puzzle* near = Put(36, 3, 3);
+    Puzzle* far = Put(36, 4, 3);
+    ASSERT_TRUE(Listed(near));
+    ASSERT_TRUE(Listed(far));
+    Arm(Put(264, 2, 3));
+    mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+    // The gas beside the lava and the gas joined to it leave the list together.
+    EXPECT_FALSE(Listed(near));
+    EXPECT_FALSE(Listed(far));
+    EXPECT_NE(near->GetPuzzleID(), 37) << "gas is not burnt, it explodes";
+}
+
+TEST_F(Changers, TheLavaGlowPulsesOnlyBelowAnEmissionRateOf200) {
+    for (float rate : {50.f, 200.f}) {
+        SCOPED_TRACE(rate);
+        Build(kBoardModeMine);
+        Puzzle* lava = Arm(Put(264, 2, 3));
+        engine::ParticleSystem* glow = lava->GetSpecialParticles();
+        ASSERT_NE(glow, nullptr);
+        glow->setEmissionRate(rate);
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        const bool pulsing = glow->getActionByTag(501) != nullptr;
+        EXPECT_EQ(pulsing, rate < 200.f);
+        EXPECT_FLOAT_EQ(glow->getEmissionRate(), 200.f);
+        Run(0.6f);
+        EXPECT_EQ(glow->getActionByTag(501), nullptr);
+        EXPECT_FLOAT_EQ(glow->getEmissionRate(), rate) << "the rate it had comes back";
+        TearDownWorld();
+    }
 }
 
 }  // namespace

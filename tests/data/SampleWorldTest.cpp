@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleInfo.h"
 #include "challenges/AchievementDefinition.h"
@@ -237,6 +238,20 @@ TEST_F(SampleWorld, ChallengesAndAchievementsReachTheirOwners) {
         EXPECT_TRUE(a->meType >= 1000 && a->meType <= 1062) << id;
     AchievementManager::Cleanup();
     ChallengeManager::Cleanup();
+}
+
+TEST_F(SampleWorld, EverySeaPresetNamesTheShipSoItKeepsItsWaterAcrossABoard) {
+    int seas = 0;
+    for (const auto& [id, village] : mpConfig->GetVillageDefinitions()) {
+        if (village->GetSeaData()->miPresetID == -1) continue;
+        ++seas;
+        GameRuleset* ruleset = village->GetGameRuleset();
+        ruleset->PreparePuzzleDefinitionsForPreset();
+        const PuzzleDefinition* ship = mpConfig->GetGlobalPuzzleDefinition(38);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->GetConnectionInfo()->GetGroupConnections(), (std::set<int>{140, 141})) << "village " << id;
+    }
+    EXPECT_GT(seas, 0);
 }
 
 TEST_F(SampleWorld, VillagesWithTheirPresetsEntitiesAndEndlessPresets) {

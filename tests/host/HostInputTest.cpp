@@ -132,6 +132,20 @@ TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     }
 }
 
+TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
+    int skipped = 0;
+    auto events =
+        host::ParseInputScript("1 tool 1041\n2 tool\n3 tool 0\n4 tool map\n5 tool 1042 1\n", "tool.script", &skipped);
+    EXPECT_EQ(skipped, 4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, host::InputEvent::Kind::Tool);
+    EXPECT_EQ(events[0].value, 1041);
+    // Off a board the step fails the run.
+    const FixtureRun run = RunOnFixtures("0.0 tool 1041\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: tool 1041: no board scene runs, or no such tool"));
+}
+
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
 // popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
@@ -185,9 +199,10 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "3 expect popup 32\n"
         "4 expect scene 2\n"
         "5 kingdom\n"
-        "6 tap spot 3\n";
+        "6 tap spot 3\n"
+        "7 tap caravan\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 6u);
+    ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -199,11 +214,12 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[4].kind, InputEvent::Kind::Kingdom);
     EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
     EXPECT_EQ(events[5].value, 3);
+    EXPECT_EQ(events[6].kind, InputEvent::Kind::TapCaravan);
 
     testsupport::LogCapture capture;
-    const char* bad[] = {"1 tap text",     "1 tap frame",      "1 tap text a b",   "1 tap 1x 2",
-                         "1 expect popup", "1 expect thing 2", "1 expect scene x", "1 expect",
-                         "1 kingdom 1",    "1 tap spot",       "1 tap spot x",     "1 tap spot 1 2"};
+    const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",
+                         "1 expect thing 2", "1 expect scene x", "1 expect",       "1 kingdom 1", "1 tap spot",
+                         "1 tap spot x",     "1 tap spot 1 2",   "1 tap caravan 2"};
     std::string wrong;
     for (const char* line : bad) wrong += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
@@ -271,4 +287,60 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     EXPECT_TRUE(run.has("there is no village 99 to enter"));
     EXPECT_TRUE(run.has("village: not entered"));
     EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
+}
+
+// `popup N` asks the running scene for popup N without payload and without queueing: admitted it
+// opens, refused it fails the step.
+TEST(InputScript, PopupLines) {
+    auto events = host::ParseInputScript("7 popup 23\n", "script.txt");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Popup);
+    EXPECT_EQ(events[0].value, 23);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 popup", "1 popup x", "1 popup 0", "1 popup 23 1"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+TEST(InputScript, BuyAndMarkerLines) {
+    auto events = host::ParseInputScript("1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n", "script.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Buy);
+    EXPECT_EQ(events[0].value, 4);
+    EXPECT_FALSE(events[0].gold);
+    EXPECT_EQ(events[1].value, 2012);
+    EXPECT_TRUE(events[1].gold);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::TapMarker);
+    EXPECT_EQ(events[2].value, 1);
+    EXPECT_EQ(events[3].value, 3);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 buy",          "1 buy x",        "1 buy -4",       "1 buy 4 coins",
+                         "1 buy 4 gold x", "1 tap marker 0", "1 tap marker x", "1 tap marker 1 2"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
+    const FixtureRun run = RunOnFixtures("5.2 popup 24\n5.5 expect popup 24\n5.6 popup 23\n5.7 expect popup 23\n",
+                                         false, testsupport::assetsDir(), 5.9);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("expect popup 24: holds"));
+    EXPECT_TRUE(run.has("popup 23: refused"));
+    EXPECT_TRUE(run.has("2 steps failed"));
+}
+
+// What the shop would refuse fails the step: an entity it does not offer yet, one that does not
+// exist, a purchase outside a village; a marker tap with no marked slot.
+TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {
+    const FixtureRun run = RunOnFixtures("5.0 buy 4\n5.2 village 1\n9.0 buy 4\n9.1 buy 99999\n9.2 tap marker\n", false,
+                                         testsupport::assetsDir(), 9.5);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: buy 4: the running scene is no village"));
+    EXPECT_TRUE(run.has("line 3: buy 4: the shop does not offer it now"));
+    EXPECT_TRUE(run.has("line 4: buy 99999: no such entity"));
+    EXPECT_TRUE(run.has("line 5: tap marker 1: no such marked slot"));
 }

@@ -298,7 +298,9 @@ TEST_F(LandInputTest, PicturesOfTheBubbleAndADrop) {
     const engine::Rect box = drop->getBoundingBox();
     const engine::Vec2 dropMiddle = l.mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
     auto dropped = testsupport::screenshotRunningScene("kingdom_drops");
-    EXPECT_LT(std::abs(dropMiddle.x - at.x), 60.f) << "the drop over its village";
+    // It pops out at the village and hops up to 170 points to a side.
+    EXPECT_EQ(drop->GetData()->mMapPosition, village->getPosition());
+    EXPECT_LT(std::abs(dropMiddle.x - at.x), 180.f) << "the drop by its village";
     const int dx = static_cast<int>(dropMiddle.x), dy = static_cast<int>(dropMiddle.y);
     EXPECT_NE(dropped->readPixel(dx, dy), plain->readPixel(dx, dy)) << "the coins drawn";
 }

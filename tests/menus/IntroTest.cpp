@@ -118,10 +118,12 @@ TEST_F(IntroTest, ASkipCancelsEverythingLaterClosesTheCurtainAndPlays) {
     std::vector<std::string> later;
     for (const auto& effect : engine::AudioEngine::getInstance()->getActiveEffects())
         if (effect.id > lastId) later.push_back(effect.path);
-    // The first village's sound and the clouds' own; no text, sound or end step of the intro.
-    ASSERT_EQ(later.size(), 2u);
+    // The first village's sound, the clouds' own and the village's looped sound; no text, sound or
+    // end step of the intro.
+    ASSERT_EQ(later.size(), 3u);
     EXPECT_NE(later[0].find("sfx_148"), std::string::npos) << later[0];
     EXPECT_NE(later[1].find("sfx_072"), std::string::npos) << later[1];
+    EXPECT_NE(later[2].find("sfx_146"), std::string::npos) << later[2];
 }
 
 TEST_F(IntroTest, WithEffectsOffTheIntroIsHeardAndSilentAfter) {

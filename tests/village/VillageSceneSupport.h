@@ -2,7 +2,11 @@
 // A booted sample world for the village scene's suites: static and dynamic data, a profile, the
 // save store on the harness's directory and the atlases the game loads before its first village.
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
@@ -12,6 +16,7 @@
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
 #include "profile/CloudSaveManager.h"
@@ -69,6 +74,31 @@ public:
     }
 
     Config* mpConfig = nullptr;
+};
+
+/// Villages that read a layout written into the test's own folder, until the object goes; then
+/// each has its own layout again and the search paths are the bundled assets'.
+class TestLayouts {
+public:
+    explicit TestLayouts(const testsupport::EngineHarness& harness) : mDir(harness.writablePath() + "/layouts/") {}
+    ~TestLayouts() {
+        for (auto& [village, file] : mRestore) village->msDescriptionFile = file;
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+    }
+    TestLayouts(const TestLayouts&) = delete;
+    TestLayouts& operator=(const TestLayouts&) = delete;
+    /// The village reads `text` as its layout from now on.
+    void Use(VillageDefinition* village, const std::string& text) {
+        mRestore.emplace_back(village, village->msDescriptionFile);
+        engine::FileUtils::getInstance()->addSearchPath(mDir, true);
+        std::system(("mkdir -p " + mDir + "Villages").c_str());
+        std::ofstream(mDir + "Villages/Test.json") << text;
+        village->msDescriptionFile = "Test.json";
+    }
+
+private:
+    std::string mDir;
+    std::vector<std::pair<VillageDefinition*, std::string>> mRestore;
 };
 
 }  // namespace villagetest

@@ -32,19 +32,9 @@ protected:
         // A village scene still running lets go of its village before the data goes.
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
-        for (auto& [village, file] : mRestore) village->msDescriptionFile = file;
-        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
     }
     /// Village `id` reads the layout `text` from the test's own folder.
-    void UseLayout(int id, const std::string& text) {
-        VillageDefinition* village = world.Village(id);
-        mRestore.emplace_back(village, village->msDescriptionFile);
-        const std::string dir = harness.writablePath() + "/layouts/";
-        engine::FileUtils::getInstance()->addSearchPath(dir, true);
-        std::system(("mkdir -p " + dir + "Villages").c_str());
-        std::ofstream(dir + "Villages/Test.json") << text;
-        village->msDescriptionFile = "Test.json";
-    }
+    void UseLayout(int id, const std::string& text) { layouts.Use(world.Village(id), text); }
     static std::set<int> Standing(const VillageScene& scene) {
         std::set<int> ids;
         for (const auto& [id, slot] : scene.GetSlotsByID())
@@ -56,7 +46,7 @@ protected:
     testsupport::EngineHarness harness;
     timetest::ManagedTime time;
     villagetest::VillageWorld world;
-    std::vector<std::pair<VillageDefinition*, std::string>> mRestore;
+    villagetest::TestLayouts layouts{harness};
 };
 
 // A small map: two open house slots (one under trees), a locked one opened by the farm slot, a
