@@ -13,6 +13,8 @@
 #include "board/PuzzleInfo.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
 #include "data/SeaData.h"
 #include "engine/anim/AnimationNode.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -87,6 +89,10 @@ protected:
         tile->ChangeType(id);
         mpBoard->AddNewPuzzle(tile, column, row);
         return tile;
+    }
+    static bool Kind23Collectible() {
+        const PuzzleDefinition* water = Config::GetInstance()->GetGlobalPuzzleDefinition(23);
+        return water && water->IsCollectibleAtBoardFinish();
     }
     std::vector<Puzzle*> Cells(std::initializer_list<std::pair<int, int>> cells) {
         std::vector<Puzzle*> tiles;
@@ -464,6 +470,48 @@ TEST_F(SeaBoardTest, DefeatingTheBossSetsTheFlagPlaysItsTutorialAndClearsTheSave
     EXPECT_NE(mpBoard->GetPuzzle(2, 1), boss) << "the boss left its cell";
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_TRUE(mpBoard->GetCurrentSave()->mbCleared) << "cleared at the next wait";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeaBoardTest, ANewBoardNeverPutsTheShipOnAMapOrAPirate) {
+    // Every cell but one holds a map or a pirate: the ship can only take that one.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r) {
+                Puzzle* tile = mpBoard->GetPuzzle(c, r);
+                if (tile->IsShip()) continue;
+                tile->ChangeType((c + r) % 2 ? 100 : 251);
+            }
+        Puzzle* free = mpBoard->GetPuzzle(attempt, 5 - attempt);
+        if (free->IsShip()) continue;
+        free->ChangeType(28);
+        mpBoard->GetShipTile()->ChangeType(100);
+        BoardSave corrupt(false, false);
+        BoardSave::ShipSave state;
+        state.column = -1;
+        corrupt.SetSeaState(state);
+        testsupport::LogCapture log;
+        mpBoard->RestoreStateModeSpecific(&corrupt);  // placed as a new board does
+        EXPECT_EQ(mpBoard->GetPuzzle(attempt, 5 - attempt), mpBoard->GetShipTile()) << attempt;
+        EXPECT_EQ(mpBoard->GetPuzzleBeneath(), 28) << "the kind of the tile it replaced";
+    }
+}
+
+TEST_F(SeaBoardTest, TheCollectFreeTilesModeOffersTheShipAndItsCollectibleNeighbours) {
+    ShipTo(2, 2, 23);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            if (!mpBoard->GetPuzzle(c, r)->IsShip()) mpBoard->GetPuzzle(c, r)->ChangeType(23);
+    const bool collectible = Kind23Collectible();
+    EXPECT_EQ(mpBoard->CanEnterCollectFreePuzzlesMode(), collectible);
+    mpBoard->EnterCollectFreePuzzlesMode();
+    EXPECT_EQ(mpBoard->GetShipTile()->GetTouchState(), kTouchStateNormal);
+    EXPECT_EQ(mpBoard->GetPuzzle(0, 0)->GetTouchState(), kTouchStateNotSelectable) << "not beside the ship";
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetTouchState(), collectible ? kTouchStateNormal : kTouchStateNotSelectable);
+    EXPECT_TRUE(mpBoard->IsBackgroundShaded());
 }
 
 }  // namespace
