@@ -822,7 +822,13 @@ void HostRunner::StepChain(float dt) {
         const int steps = mPendingShipChains.front();
         mPendingShipChains.erase(mPendingShipChains.begin());
         auto* sea = dynamic_cast<SeaBoard*>(board);
-        if (sea) chain = ShipChain(*sea, steps);
+        // A board drawn so that the ship cannot make all the steps sails the most it can.
+        for (int tried = steps; sea && chain.empty() && tried >= 1; --tried) {
+            chain = ShipChain(*sea, tried);
+            if (!chain.empty() && tried < steps)
+                engine::log(kTag, engine::LogLevel::Warning, "t=%.2f chain ship: the ship can sail %d of %d step(s)",
+                            mGameTime, tried, steps);
+        }
         if (chain.empty()) {
             const std::string why = sea ? "chain ship: the ship cannot sail " + std::to_string(steps) + " step(s)"
                                         : std::string("chain ship: not a sea board");
