@@ -43,6 +43,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Menu.h"
 #include "engine/ui/EditBox.h"
 #include "host/NodeFinder.h"
 #include "kingdom/KingdomScene.h"
@@ -403,15 +404,6 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("spot", std::to_string(event.value), point);
             break;
         }
-        case Kind::TapCaravan: {
-            const auto point = FindKingdomCaravan();
-            if (!point) {
-                FailStep(event, "tap caravan: the kingdom map shows no caravan");
-                break;
-            }
-            TapFound("caravan", "", point);
-            break;
-        }
         case Kind::TapMarker: {
             const auto point = FindMarker(event.value);
             if (!point) {
@@ -427,6 +419,28 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::Buy:
             Buy(event);
             break;
+        case Kind::TapCaravan:
+            if (!dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene())) {
+                const auto point = FindKingdomCaravan();
+                if (!point) {
+                    FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                    break;
+                }
+                TapFound("caravan", "", point);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::TapIcon: {
+            const bool icon = event.kind == Kind::TapIcon;
+            const auto point = FindVillageNode(icon ? event.value : -1);
+            const std::string what = icon ? "icon " + std::to_string(event.value) : "caravan";
+            if (!point) {
+                FailStep(event, "tap " + what + ": the village shows no such " + (icon ? "icon" : "caravan"));
+                break;
+            }
+            TapFound(icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
+            break;
+        }
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -437,10 +451,23 @@ void HostRunner::Deliver(const InputEvent& event) {
             village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
             break;
         }
-        case Kind::Village:
+        case Kind::Village: {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
-            if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+            // From a village, by its one way out, so that its drops are collected and it is saved.
+            auto* from = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+            if (!from) {
+                if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+                break;
+            }
+            const int chosen = VillageEntry::ChooseVillage(event.value);
+            const Config* config = Config::GetInstance();
+            if (!config || !config->GetVillageDefinition(chosen)) {
+                FailStep(event, "village: not entered");
+                break;
+            }
+            from->LeaveVillageAndGoToAnotherScene([chosen] { return VillageEntry::PrepareVillageTransition(chosen); });
             break;
+        }
         case Kind::Popup: {
             SRScene* scene = SRScene::GetRunningSRScene();
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
@@ -547,6 +574,19 @@ std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
     if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
     const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
     return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindVillageNode(int iconTag) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village) return std::nullopt;
+    engine::Node* node = nullptr;
+    if (iconTag == -1)
+        node = village->GetCaravan();
+    else if (village->GetIconsMenu())
+        node = village->GetIconsMenu()->getChildByTag(iconTag);
+    if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
 void HostRunner::Buy(const InputEvent& event) {

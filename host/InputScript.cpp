@@ -41,6 +41,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "icon") {
+            event.kind = InputEvent::Kind::TapIcon;
+            return static_cast<bool>(in >> event.value);
+        }
         if (word == "caravan") {
             event.kind = InputEvent::Kind::TapCaravan;
             std::string extra;
