@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BoardMode.h"
 #include "engine/base/Types.h"
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
@@ -44,7 +45,7 @@ private:
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
     /// A black fade to the field or the mine board of the event's village.
-    void OpenBoard(const InputEvent& event, bool mine);
+    void OpenBoard(const InputEvent& event, BoardMode mode);
     /// The entry popup of the board the line names, of its village.
     void OpenEntryPopup(const InputEvent& event);
     void UseToolOnBoard(const InputEvent& event);
@@ -82,6 +83,8 @@ private:
     std::vector<std::string> mFailedSteps;
 
     int mPendingChains = 0;
+    /// The steps of each ship chain asked for, in order; traced before the ordinary chains.
+    std::vector<int> mPendingShipChains;
     struct ChainTrace {
         bool active = false;
         std::vector<engine::Vec2> points;

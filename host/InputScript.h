@@ -23,6 +23,8 @@
 //                                    current village, else 1); fails before the profile exists
 //  11.5 board mine [VILLAGE]         the same to the mine board, entered with 10 moves from the
 //                                    first tier, as the mine's entry popup leaves it
+//  11.6 board sea [VILLAGE]          the same to the sea board, with the voyage's cargo of 10 ship
+//                                    and 5 island moves when the village has none loaded
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s; while the
 //                                    board collects its free tiles at its end a single tile counts,
@@ -78,7 +80,9 @@ struct InputEvent {
         BuyCastle,
         BoardField,
         BoardMine,
+        BoardSea,
         Chain,
+        ChainShip,
         Enter,
         Popup,
         Buy,

@@ -114,16 +114,18 @@ TEST(InputScript, AHugeLineIsCutInTheLog) {
 TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     const std::string script =
         "1 board field\n2 board field 3\n3 chain\n4 chain 2\n5 expect scene 3\n6 expect popup 7\n"
-        "7 board sea\n8 chain 0\n9 chain two\n10 expect scene\n11 expect village 2\n12 board field 1 2\n"
-        "13 board mine\n14 board mine 2\n";
+        "7 board cave\n8 chain 0\n9 chain two\n10 expect scene\n11 expect village 2\n12 board field 1 2\n"
+        "13 board mine\n14 board mine 2\n15 board sea 3\n16 chain ship\n17 chain ship 2\n18 chain shi\n"
+        "19 chain ship 0\n";
     int skipped = 0;
     auto events = host::ParseInputScript(script, "board.script", &skipped);
-    EXPECT_EQ(skipped, 6);
-    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(skipped, 8);
+    ASSERT_EQ(events.size(), 11u);
     using Kind = host::InputEvent::Kind;
     const std::pair<Kind, int> expected[] = {{Kind::BoardField, -1}, {Kind::BoardField, 3},  {Kind::Chain, 1},
                                              {Kind::Chain, 2},       {Kind::ExpectScene, 3}, {Kind::ExpectPopup, 7},
-                                             {Kind::BoardMine, -1},  {Kind::BoardMine, 2}};
+                                             {Kind::BoardMine, -1},  {Kind::BoardMine, 2},   {Kind::BoardSea, 3},
+                                             {Kind::ChainShip, 1},   {Kind::ChainShip, 2}};
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].kind, expected[i].first) << i;
         EXPECT_EQ(events[i].value, expected[i].second) << i;
