@@ -27,6 +27,7 @@
 #include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
 #include "core/transitions/TransitionDeferredLoad.h"
+#include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/MineData.h"
@@ -41,11 +42,14 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Menu.h"
 #include "engine/ui/EditBox.h"
 #include "host/NodeFinder.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandBarrier.h"
+#include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
+#include "kingdom/LandSave.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
 #include "kingdom/PathCaravan.h"
@@ -386,15 +390,6 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("spot", std::to_string(event.value), point);
             break;
         }
-        case Kind::TapCaravan: {
-            const auto point = FindKingdomCaravan();
-            if (!point) {
-                FailStep(event, "tap caravan: the kingdom map shows no caravan");
-                break;
-            }
-            TapFound("caravan", "", point);
-            break;
-        }
         case Kind::TapMarker: {
             const auto point = FindMarker(event.value);
             if (!point) {
@@ -404,9 +399,34 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("marker", std::to_string(event.value), point);
             break;
         }
+        case Kind::BuyCastle:
+            BuyCastle(event);
+            break;
         case Kind::Buy:
             Buy(event);
             break;
+        case Kind::TapCaravan:
+            if (!dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene())) {
+                const auto point = FindKingdomCaravan();
+                if (!point) {
+                    FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                    break;
+                }
+                TapFound("caravan", "", point);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::TapIcon: {
+            const bool icon = event.kind == Kind::TapIcon;
+            const auto point = FindVillageNode(icon ? event.value : -1);
+            const std::string what = icon ? "icon " + std::to_string(event.value) : "caravan";
+            if (!point) {
+                FailStep(event, "tap " + what + ": the village shows no such " + (icon ? "icon" : "caravan"));
+                break;
+            }
+            TapFound(icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
+            break;
+        }
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -417,10 +437,23 @@ void HostRunner::Deliver(const InputEvent& event) {
             village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
             break;
         }
-        case Kind::Village:
+        case Kind::Village: {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
-            if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+            // From a village, by its one way out, so that its drops are collected and it is saved.
+            auto* from = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+            if (!from) {
+                if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+                break;
+            }
+            const int chosen = VillageEntry::ChooseVillage(event.value);
+            const Config* config = Config::GetInstance();
+            if (!config || !config->GetVillageDefinition(chosen)) {
+                FailStep(event, "village: not entered");
+                break;
+            }
+            from->LeaveVillageAndGoToAnotherScene([chosen] { return VillageEntry::PrepareVillageTransition(chosen); });
             break;
+        }
         case Kind::Popup: {
             SRScene* scene = SRScene::GetRunningSRScene();
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
@@ -466,7 +499,55 @@ std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
+// The N-th build-mode marker, in the order the markers were spawned (the entity's spots in layout
+// order), in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomMarker(int number) {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpBuildEntity || !layer->mpDecorMarkersLayer) return std::nullopt;
+    int seen = 0;
+    auto [from, to] = layer->mDecorSpotsByType.equal_range(layer->mpBuildEntity->miSlotGroup);
+    for (auto it = from; it != to; ++it) {
+        auto marker = layer->mDecorMarkers.find(it->second->id);
+        if (marker == layer->mDecorMarkers.end() || ++seen != number) continue;
+        const engine::Rect box = it->second->getTouchRect();
+        return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    }
+    return std::nullopt;
+}
+
+// The castle shop's checks, then event 113 as the shop's purchase sends it.
+void HostRunner::BuyCastle(const InputEvent& event) {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    LandSave* save = layer ? layer->mpLandSave : nullptr;
+    const Config* config = Config::GetInstance();
+    CastleEntityDefinition* entity = config ? config->GetCastleDefinitionByID(event.value) : nullptr;
+    const Profile* profile = Profile::GetInstance();
+    const std::string what = "buy castle " + std::to_string(event.value);
+    if (!save || !entity || !profile) {
+        FailStep(event, what + ": no kingdom map or no such castle entity");
+        return;
+    }
+    save->Refresh();
+    const auto& list = save->getCastleShopList();
+    if (std::find(list.begin(), list.end(), entity) == list.end() || !save->canBuildEntity(entity)) {
+        FailStep(event, what + ": the castle shop does not offer it");
+        return;
+    }
+    if (profile->GetCurrencyValue(entity->meCurrency) < entity->GetBuyNowPrice()) {
+        FailStep(event, what + ": the balance does not cover its price");
+        return;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s", mGameTime, what.c_str());
+    sendEvent(new VRNEvent("VRNEventType::kVRNEventCastleBoughtInstant", kVRNEventCastleBoughtInstant,
+                           new VRNEventData<CastleEntityDefinition*>(entity)));
+}
+
 std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
+    // The kingdom's castle markers, else the village's slot markers.
+    if (dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()))
+        return FindKingdomMarker(index);
     auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
     if (!village || !village->GetMapSprite() || village->GetSpotMarkers().empty()) return std::nullopt;
     // The marked slots in the order the spots were marked: by spot type, in layout order.
@@ -479,6 +560,19 @@ std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
     if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
     const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
     return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindVillageNode(int iconTag) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village) return std::nullopt;
+    engine::Node* node = nullptr;
+    if (iconTag == -1)
+        node = village->GetCaravan();
+    else if (village->GetIconsMenu())
+        node = village->GetIconsMenu()->getChildByTag(iconTag);
+    if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
 void HostRunner::Buy(const InputEvent& event) {

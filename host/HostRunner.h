@@ -52,9 +52,13 @@ private:
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
     std::optional<engine::Vec2> FindKingdomCaravan();
+    std::optional<engine::Vec2> FindKingdomMarker(int number);
+    void BuyCastle(const InputEvent& event);
     /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
     std::optional<engine::Vec2> FindMarker(int index);
     void Buy(const InputEvent& event);
+    /// The middle of a village map icon, or of the caravan (tag -1), in world space.
+    std::optional<engine::Vec2> FindVillageNode(int iconTag);
     void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);

@@ -43,6 +43,8 @@
 //  18.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
 //                                    it; a player holding none is given one first (the panel's
 //                                    purchase stands in for it)
+//  19.0 tap icon TAG                 in a village, a tap at the middle of the map icon with the tag
+//  19.5 tap caravan                  on the kingdom map its caravan; in a village the village's
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -73,6 +75,7 @@ struct InputEvent {
         Village,
         TapSpot,
         TapCaravan,
+        BuyCastle,
         BoardField,
         BoardMine,
         Chain,
@@ -80,7 +83,8 @@ struct InputEvent {
         Popup,
         Buy,
         TapMarker,
-        Tool
+        Tool,
+        TapIcon
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

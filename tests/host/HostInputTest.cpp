@@ -130,6 +130,29 @@ TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     }
 }
 
+TEST(InputScript, ReadsTheEntryLinesAndRefusesMalformedOnes) {
+    const std::string script =
+        "1 enter field\n2 enter cave 2\n3 enter mine\n4 enter sea 3\n5 enter\n6 enter farm\n7 enter sea 0\n"
+        "8 enter mine x\n9 enter field 1 2\n";
+    int skipped = 0;
+    auto events = host::ParseInputScript(script, "entry.script", &skipped);
+    EXPECT_EQ(skipped, 5);
+    ASSERT_EQ(events.size(), 4u);
+    const std::pair<std::string, int> expected[] = {{"field", -1}, {"cave", 2}, {"mine", -1}, {"sea", 3}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, host::InputEvent::Kind::Enter) << i;
+        EXPECT_EQ(events[i].name, expected[i].first) << i;
+        EXPECT_EQ(events[i].value, expected[i].second) << i;
+    }
+}
+
+// An entry popup asked for before any game scene runs is a failed step.
+TEST(HostRunnerInput, AnEntryLineBeforeTheGameFailsTheRun) {
+    const FixtureRun run = RunOnFixtures("0.0 enter field\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: enter field: no game scene with a profile yet"));
+}
+
 TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
     int skipped = 0;
     auto events =
@@ -198,9 +221,12 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "4 expect scene 2\n"
         "5 kingdom\n"
         "6 tap spot 3\n"
-        "7 tap caravan\n";
+        "7 tap caravan\n"
+        "8 tap marker\n"
+        "9 tap marker 2\n"
+        "10 buy castle 1\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -213,6 +239,11 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
     EXPECT_EQ(events[5].value, 3);
     EXPECT_EQ(events[6].kind, InputEvent::Kind::TapCaravan);
+    EXPECT_EQ(events[7].kind, InputEvent::Kind::TapMarker);
+    EXPECT_EQ(events[7].value, 1);
+    EXPECT_EQ(events[8].value, 2);
+    EXPECT_EQ(events[9].kind, InputEvent::Kind::BuyCastle);
+    EXPECT_EQ(events[9].value, 1);
 
     testsupport::LogCapture capture;
     const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",
@@ -303,8 +334,12 @@ TEST(InputScript, PopupLines) {
 }
 
 TEST(InputScript, BuyAndMarkerLines) {
-    auto events = host::ParseInputScript("1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n", "script.txt");
-    ASSERT_EQ(events.size(), 4u);
+    auto events = host::ParseInputScript(
+        "1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n5 tap icon 77\n6 tap caravan\n", "script.txt");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[4].kind, InputEvent::Kind::TapIcon);
+    EXPECT_EQ(events[4].value, 77);
+    EXPECT_EQ(events[5].kind, InputEvent::Kind::TapCaravan);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Buy);
     EXPECT_EQ(events[0].value, 4);
     EXPECT_FALSE(events[0].gold);
@@ -315,7 +350,8 @@ TEST(InputScript, BuyAndMarkerLines) {
     EXPECT_EQ(events[3].value, 3);
     testsupport::LogCapture capture;
     const char* bad[] = {"1 buy",          "1 buy x",        "1 buy -4",       "1 buy 4 coins",
-                         "1 buy 4 gold x", "1 tap marker 0", "1 tap marker x", "1 tap marker 1 2"};
+                         "1 buy 4 gold x", "1 tap marker 0", "1 tap marker x", "1 tap marker 1 2",
+                         "1 tap icon",     "1 tap icon x",   "1 tap caravan 1"};
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
@@ -334,11 +370,14 @@ TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
 // What the shop would refuse fails the step: an entity it does not offer yet, one that does not
 // exist, a purchase outside a village; a marker tap with no marked slot.
 TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {
-    const FixtureRun run = RunOnFixtures("5.0 buy 4\n5.2 village 1\n9.0 buy 4\n9.1 buy 99999\n9.2 tap marker\n", false,
-                                         testsupport::assetsDir(), 9.5);
+    const FixtureRun run = RunOnFixtures(
+        "5.0 buy 4\n5.2 village 1\n9.0 buy 4\n9.1 buy 99999\n9.2 tap marker\n9.3 tap icon 66\n9.4 tap caravan\n", false,
+        testsupport::assetsDir(), 9.5);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.has("line 1: buy 4: the running scene is no village"));
     EXPECT_TRUE(run.has("line 3: buy 4: the shop does not offer it now"));
     EXPECT_TRUE(run.has("line 4: buy 99999: no such entity"));
     EXPECT_TRUE(run.has("line 5: tap marker 1: no such marked slot"));
+    EXPECT_TRUE(run.has("line 6: tap icon 66: the village shows no such icon"));
+    EXPECT_TRUE(run.has("line 7: tap caravan: the village shows no such caravan"));
 }
