@@ -52,6 +52,8 @@ private:
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
     std::optional<engine::Vec2> FindKingdomCaravan();
+    std::optional<engine::Vec2> FindKingdomMarker(int number);
+    void BuyCastle(const InputEvent& event);
     /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
     std::optional<engine::Vec2> FindMarker(int index);
     void Buy(const InputEvent& event);

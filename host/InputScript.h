@@ -75,6 +75,7 @@ struct InputEvent {
         Village,
         TapSpot,
         TapCaravan,
+        BuyCastle,
         BoardField,
         BoardMine,
         Chain,

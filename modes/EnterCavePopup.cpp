@@ -82,16 +82,9 @@ bool EnterCavePopup::init(VillageDefinition* village, bool tutorialMode) {
                 top->addChild(title, 2);
             }
     }
-    mpButtonMenu = engine::Menu::create();
-    mpButtonMenu->setAnchorPoint(0.f, 0.f);
-    mpButtonMenu->setPosition(0.f, 0.f);
-    addChild(mpButtonMenu, 10);
-    mpCloseButton = CreateStandardCloseButton();
-    if (mpCloseButton) {
-        mpCloseButton->SetCallback([this](engine::Ref*) { CloseCallback(); });
-        mpCloseButton->setEnabled(!mbTutorialMode);
-        mpButtonMenu->addChild(mpCloseButton);
-    }
+    mpButtonMenu = BoardEntry::AddButtonMenu(
+        this, 10, [this] { CloseCallback(); }, &mpCloseButton);
+    if (mpCloseButton) mpCloseButton->setEnabled(!mbTutorialMode);
     char price[32];
     std::snprintf(price, sizeof(price), "%i", GetPrice());
     mpPayButton = SRButton::create(
@@ -157,21 +150,11 @@ void EnterCavePopup::SuggestClosing() {
 void EnterCavePopup::CheckForTutorial() {
     TutorialManager* tutorials = TutorialManager::GetInstance();
     Profile* profile = Profile::GetInstance();
-    Config* config = Config::GetInstance();
     if (!tutorials || !profile || !mpVillage || tutorials->GetCurrentTutorial() != -1) return;
     if (tutorials->wasTutorialAlreadyPlayed(kTutorialNotEnoughCash) || !mpVillage->GetGameRuleset()) return;
     const int price = GetPrice();
     if (profile->GetCurrencyValue(kCurrencyCoins) >= price) return;
-    int value = 0;
-    for (const auto& [id, quantity] : mpVillage->GetResourcesQuantities()) {
-        const ResourceDefinition* resource = config ? config->GetResourceDefinition(id) : nullptr;
-        if (!resource || quantity <= 0) continue;
-        value += resource->GetTotalCashinValue(quantity);
-        if (value >= price) {
-            tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCash);
-            return;
-        }
-    }
+    if (BoardEntry::CashInReaches(mpVillage, price)) tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCash);
 }
 
 void EnterCavePopup::SetInputEnabled(bool on) {

@@ -150,41 +150,20 @@ bool EnterMinePopup::init(VillageDefinition* village) {
     SRScale9Node* frame = SRScale9Node::create("popup_01.png", "popup_02.png", "popup_03.png", size);
     if (frame) addChild(frame, -5);
     setContentSize(size);
-    mpButtonMenu = engine::Menu::create();
-    mpButtonMenu->setAnchorPoint(0.f, 0.f);
-    mpButtonMenu->setPosition(0.f, 0.f);
-    addChild(mpButtonMenu, 1);
-    Config* config = Config::GetInstance();
+    mpButtonMenu = BoardEntry::AddButtonMenu(this, 1, [this] { CloseCallback(nullptr); });
     Profile* profile = Profile::GetInstance();
     LocalisationManager* texts = LocalisationManager::GetInstance();
 
     if (food) {
         const engine::Size panel(654.f, 330.f);
-        mpFoodPanel = SRScale9Node::create("popup_bg_01.png", "popup_bg_02.png", "popup_bg_03.png", panel);
+        mpFoodPanel = BoardEntry::AddInnerPanel(this, panel, engine::Vec2(size.width / 2.f - 327.f, 106.f));
         if (mpFoodPanel) {
-            mpFoodPanel->setPosition(size.width / 2.f - 327.f, 106.f);
-            addChild(mpFoodPanel, 0);
-            if (SRScale9Node* cover = SRScale9Node::create("popup_bg_04.png", "popup_bg_05.png", "", panel)) {
-                cover->setPosition(mpFoodPanel->getPosition());
-                addChild(cover, 1);
-            }
             // The food kinds: the resources of the groups' active tiles that feed the mine.
-            std::vector<ResourceDefinition*> kinds;
-            if (config)
-                for (const auto& [id, group] : config->GetPuzzleGroups()) {
-                    (void)id;
-                    const PuzzleDefinition* tile = config->GetGlobalPuzzleDefinition(group->GetActivePuzzle());
-                    ResourceDefinition* resource = tile ? config->GetResourceDefinition(tile->GetResource()) : nullptr;
-                    if (resource && resource->miMineValue > 0 &&
-                        std::find(kinds.begin(), kinds.end(), resource) == kinds.end()) {
-                        kinds.push_back(resource);
-                        mmAvailableFood[resource->miResourceID] =
-                            village ? village->GetResourceQuantity(resource->miResourceID) : 0;
-                    }
-                }
-            std::stable_sort(kinds.begin(), kinds.end(), [](const ResourceDefinition* a, const ResourceDefinition* b) {
-                return a->miOrder < b->miOrder;
-            });
+            const std::vector<ResourceDefinition*> kinds =
+                BoardEntry::ActiveTileResources([](const ResourceDefinition* r) { return r->miMineValue > 0; });
+            for (const ResourceDefinition* resource : kinds)
+                mmAvailableFood[resource->miResourceID] =
+                    village ? village->GetResourceQuantity(resource->miResourceID) : 0;
             mpFoodMenu = engine::Menu::create();
             mpFoodMenu->setAnchorPoint(0.f, 0.f);
             mpFoodMenu->setPosition(0.f, 0.f);
@@ -219,11 +198,6 @@ bool EnterMinePopup::init(VillageDefinition* village) {
             label->setPosition(21.f, panel->getContentSize().height - label->getContentSize().height - 17.f);
             panel->addChild(label, 1);
         }
-    }
-
-    if (SRButton* close = CreateStandardCloseButton()) {
-        close->SetCallback([this](engine::Ref* sender) { CloseCallback(sender); });
-        mpButtonMenu->addChild(close);
     }
 
     if (SRGUIBackground* barPanel = SRGUIBackground::create(engine::Size(food ? 654.f : 570.f, 70.f), false)) {

@@ -105,15 +105,9 @@ bool EnterSeaPopup::init(VillageDefinition* village) {
     setContentSize(size);
     const engine::Size panelSize(f, 333.f);
     const engine::Vec2 panelAt(size.width / 2.f - f / 2.f, 107.f);
-    if (SRScale9Node* panel =
-            SRScale9Node::create("popup_bg_01.png", "popup_bg_02.png", "popup_bg_03.png", panelSize)) {
-        panel->setPosition(panelAt);
-        addChild(panel, 0);
-    }
-    SRScale9Node* cover = SRScale9Node::create("popup_bg_04.png", "popup_bg_05.png", "", panelSize);
+    SRScale9Node* cover = nullptr;
+    BoardEntry::AddInnerPanel(this, panelSize, panelAt, &cover);
     if (cover) {
-        cover->setPosition(panelAt);
-        addChild(cover, 1);
         mpShipBar = SRScaleBar::create("gui_ship_bg_01.png", "gui_ship_bg_02.png", "gui_ship_bg_03.png", c);
         if (mpShipBar) {
             mpShipBar->setAnchorPoint(0.5f, 0.5f);
@@ -124,14 +118,7 @@ bool EnterSeaPopup::init(VillageDefinition* village) {
     AddSlotGroup(kBoardModeField);
     AddSlotGroup(kBoardModeMine);
 
-    mpButtonMenu = engine::Menu::create();
-    mpButtonMenu->setAnchorPoint(0.f, 0.f);
-    mpButtonMenu->setPosition(0.f, 0.f);
-    addChild(mpButtonMenu, 1);
-    if (SRButton* close = CreateStandardCloseButton()) {
-        close->SetCallback([this](engine::Ref* sender) { CloseCallback(sender); });
-        mpButtonMenu->addChild(close);
-    }
+    mpButtonMenu = BoardEntry::AddButtonMenu(this, 1, [this] { CloseCallback(nullptr); });
     if (SRGUIBackground* loadPanel = SRGUIBackground::create(engine::Size(panelSize.width, 72.f), false)) {
         loadPanel->setPosition(size.width / 2.f - panelSize.width / 2.f, size.height - 95.f);
         addChild(loadPanel, 2);
@@ -354,7 +341,7 @@ void EnterSeaPopup::SetCloseButtonEnabled(bool on) {
 void EnterSeaPopup::HidePopup(float, bool destroy) {
     if (mpScene)
         if (SRPopup* top = mpScene->GetTopmostPopup();
-            top && top != this && top->mePopupType == kSRPopupTypeEnterSeaResourceLoad)
+            top && top != this && top->mePopupType == kSRPopupTypeEnterSeaResourceLoad && !top->mbHiddenForDestruction)
             top->HidePopup(kHideTime, destroy);
     SRPopup::HidePopup(kHideTime, destroy);
 }

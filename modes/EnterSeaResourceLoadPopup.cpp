@@ -13,6 +13,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "modes/BoardEntry.h"
 #include "modes/EnterSeaPopup.h"
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
@@ -55,29 +56,13 @@ bool EnterSeaResourceLoadPopup::init(EnterSeaPopup* seaPopup, VillageDefinition*
         addChild(frame, -10);
     setContentSize(size);
     const engine::Size panelSize(540.f, 300.f);
-    SRScale9Node* panel = SRScale9Node::create("popup_bg_01.png", "popup_bg_02.png", "popup_bg_03.png", panelSize);
+    SRScale9Node* panel = BoardEntry::AddInnerPanel(this, panelSize, engine::Vec2(size.width / 2.f - 270.f, 22.f));
     if (!panel) return false;
     mpPanel = panel;
-    panel->setPosition(size.width / 2.f - 270.f, 22.f);
-    addChild(panel, 0);
-    if (SRScale9Node* cover = SRScale9Node::create("popup_bg_04.png", "popup_bg_05.png", "", panelSize)) {
-        cover->setPosition(panel->getPosition());
-        addChild(cover, 1);
-    }
 
     // The row kind's resources that give sea moves, by food order.
-    std::vector<ResourceDefinition*> listed;
-    if (Config* config = Config::GetInstance())
-        for (const auto& [id, group] : config->GetPuzzleGroups()) {
-            (void)id;
-            const PuzzleDefinition* tile = config->GetGlobalPuzzleDefinition(group->GetActivePuzzle());
-            ResourceDefinition* resource = tile ? config->GetResourceDefinition(tile->GetResource()) : nullptr;
-            if (resource && resource->meResourceMode == mode && resource->miSeaMoves > 0 &&
-                std::find(listed.begin(), listed.end(), resource) == listed.end())
-                listed.push_back(resource);
-        }
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const ResourceDefinition* a, const ResourceDefinition* b) { return a->miOrder < b->miOrder; });
+    const std::vector<ResourceDefinition*> listed = BoardEntry::ActiveTileResources(
+        [mode](const ResourceDefinition* r) { return r->meResourceMode == mode && r->miSeaMoves > 0; });
     auto stock = [village](const ResourceDefinition* resource) {
         return village ? village->GetResourceQuantity(resource->miResourceID) : 0;
     };
@@ -136,14 +121,7 @@ bool EnterSeaResourceLoadPopup::init(EnterSeaPopup* seaPopup, VillageDefinition*
             header->addChild(label, 1);
         }
     }
-    mpButtonMenu = engine::Menu::create();
-    mpButtonMenu->setAnchorPoint(0.f, 0.f);
-    mpButtonMenu->setPosition(0.f, 0.f);
-    addChild(mpButtonMenu, 1);
-    if (SRButton* close = CreateStandardCloseButton()) {
-        close->SetCallback([this](engine::Ref* sender) { CloseCallback(sender); });
-        mpButtonMenu->addChild(close);
-    }
+    mpButtonMenu = BoardEntry::AddButtonMenu(this, 1, [this] { CloseCallback(nullptr); });
     return true;
 }
 

@@ -211,6 +211,13 @@ FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool p
           return data;
       }()) {}
 
+FuseboxxEventCastleBuilt::FuseboxxEventCastleBuilt(const std::string& entityName, int level)
+    : FuseboxxEvent("Castle built", "Entity name", entityName, kFuseboxxEventCastleBuilt, [&]() {
+          auto* data = new FuseboxxCastleBuiltData();
+          data->miLevel = level;
+          return data;
+      }()) {}
+
 FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
                                                    bool coloursChanged)
     : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {

@@ -24,6 +24,7 @@ enum FuseboxxEventType : int {
     kFuseboxxEventCoatChanged = 28,
     kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
+    kFuseboxxEventCastleBuilt = 40,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -292,6 +293,17 @@ public:
 class FuseboxxEventCaravanDone : public FuseboxxEvent {
 public:
     FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
+};
+
+/// Group "Castle built", keyed by "Entity name", with the player's level.
+class FuseboxxCastleBuiltData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+};
+
+class FuseboxxEventCastleBuilt : public FuseboxxEvent {
+public:
+    FuseboxxEventCastleBuilt(const std::string& entityName, int level);
 };
 
 /// The player's level, started villages and whether a colour changed too, when a new coat icon is stored.
