@@ -42,10 +42,6 @@ public:
         Loading::LoadAdditionalAtlases();
     }
     ~VillageWorld() {
-        // A village scene that left the screen opened the save store's scene-change transaction,
-        // which only an entering game scene closes: the next test starts without it.
-        CloudSaveManager* store = CloudSaveManager::GetInstance();
-        if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
         Loading::UnloadAdditionalAtlases();
         LocalisationManager::Cleanup();
         ActionConductor::Cleanup();
