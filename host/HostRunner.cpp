@@ -20,6 +20,7 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
+#include "core/helpers/Stopwatch.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
@@ -229,7 +230,12 @@ int HostRunner::Run() {
     struct sigaction previous[std::size(kStopSignals)];
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &stop, &previous[i]);
 
+    // The game's own clocks (the scroll layer's drag speed and double tap) run on the host's game
+    // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
+    // game second apart as a double tap.
+    Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
     int status = RunFrames();
+    Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
     return status;
