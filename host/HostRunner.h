@@ -53,6 +53,8 @@ private:
     std::optional<engine::Vec2> FindKingdomCaravan();
     /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
     std::optional<engine::Vec2> FindMarker(int index);
+    std::optional<engine::Vec2> FindBuilding(int entityId);
+    std::optional<engine::Vec2> FindMenuButton(const std::string& button);
     void Buy(const InputEvent& event);
     void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.

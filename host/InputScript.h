@@ -76,7 +76,10 @@ struct InputEvent {
         Enter,
         Popup,
         Buy,
-        TapMarker
+        TapMarker,
+        // the building of an entity; the open building menu's paint or swap button (name)
+        TapBuilding,
+        TapMenu
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

@@ -265,5 +265,5 @@ FuseboxxEventBuildingPainted::FuseboxxEventBuildingPainted(int village, int, int
                     nullptr) {}
 
 FuseboxxEventBuildingMoved::FuseboxxEventBuildingMoved(int village, int, int, int, int, bool)
-    : FuseboxxEvent("Building moved", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingMoved,
-                    nullptr) {}
+    : FuseboxxEvent("Building moved", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingMoved, nullptr) {
+}

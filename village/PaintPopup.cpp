@@ -132,8 +132,9 @@ bool PaintPopup::init(BaseEntity* entity, const engine::Color3B& roof, const eng
     const Config* config = Config::GetInstance();
     const int price = config ? config->miPaintPrice : 0;
     auto* menu = engine::Menu::create();
-    mpPaintButton = SRButton::create(static_cast<ButtonBGColor>(3), "gui_coins_02.png", std::to_string(price).c_str(),
-                                     [this](engine::Ref*) { onPaintButtonClicked(); }, 0.f);
+    mpPaintButton = SRButton::create(
+        static_cast<ButtonBGColor>(3), "gui_coins_02.png", std::to_string(price).c_str(),
+        [this](engine::Ref*) { onPaintButtonClicked(); }, 0.f);
     mpPriceLabel = popupframe::CreateText(popupframe::Text("t_paint"), kFontConfigBold30,
                                           engine::TextHAlignment::CENTER, kTextColor);
     if (!menu || !mpPaintButton || !mpPriceLabel) return false;
@@ -352,8 +353,8 @@ void PaintPopup::onPaintButtonClicked() {
     }
     profile->IncreaseGoldBy(-price, "paint building");
     if (TopBar* bar = mpScene ? mpScene->GetTopBar() : nullptr) bar->UpdateParts(kTopBarCoins, true);
-    const engine::Color3B roof = mpRoofSource ? mpRoofSource->GetSelectedColor()
-                                              : DefaultColour(config->GetDefaultRoofColor(), kFallbackRoof);
+    const engine::Color3B roof =
+        mpRoofSource ? mpRoofSource->GetSelectedColor() : DefaultColour(config->GetDefaultRoofColor(), kFallbackRoof);
     const engine::Color3B walls = mpWallsSource ? mpWallsSource->GetSelectedColor()
                                                 : DefaultColour(config->GetDefaultWallsColor(), kFallbackWalls);
     sendEvent(new VRNEventBuildingPainted(roof, walls));

@@ -34,7 +34,8 @@ public:
 class VRNEventBuildingPainted : public VRNEvent {
 public:
     VRNEventBuildingPainted(const engine::Color3B& roof, const engine::Color3B& wall)
-        : VRNEvent("VRNEventType::kVRNEventBuildingPainted", kVRNEventBuildingPainted), mRoofColor(roof),
+        : VRNEvent("VRNEventType::kVRNEventBuildingPainted", kVRNEventBuildingPainted),
+          mRoofColor(roof),
           mWallColor(wall) {}
     const engine::Color3B& GetRoofColor() const { return mRoofColor; }
     const engine::Color3B& GetWallColor() const { return mWallColor; }

@@ -84,8 +84,7 @@ bool VillageBuildingMenu::init(const engine::Vec2& screenPoint, EntityDefinition
     msDescription = popupframe::Text(key);
     const TimeManager* time = TimeManager::getInstance();
     const int villageId = village ? village->GetVillageID() : 0;
-    mfBonusSecondsLeft =
-        time ? time->getSecondsLeft(VillageScene::GetBuildingBonusTag(entity->miID, villageId)) : -1.f;
+    mfBonusSecondsLeft = time ? time->getSecondsLeft(VillageScene::GetBuildingBonusTag(entity->miID, villageId)) : -1.f;
     if (mfBonusSecondsLeft < 0.f) mfBonusSecondsLeft = -1.f;
 
     mpLabelBox = createLabelBox();
@@ -137,8 +136,8 @@ bool VillageBuildingMenu::init(const engine::Vec2& screenPoint, EntityDefinition
             const engine::Rect box = PlacedRect(mpLabelBox);
             const float half = mpButtonsNode->getContentSize().height / 2.f;
             const float x = box.getMidX();
-            mpButtonsNode->setPosition(x, sticking.y > 0.f ? box.getMaxY() + kBoxGap + half
-                                                           : box.getMinY() - kBoxGap - half);
+            mpButtonsNode->setPosition(
+                x, sticking.y > 0.f ? box.getMaxY() + kBoxGap + half : box.getMinY() - kBoxGap - half);
         }
     }
     const engine::Vec2 correction = MathHelper::GetCorrectionVectorForRect(wholeOnScreen(), freeArea);
@@ -203,10 +202,9 @@ engine::Node* VillageBuildingMenu::createLabelBox() {
         std::max(std::max(titleSize.width, descriptionSize.width) + kPanelPadding, rowWidth + kPanelPadding);
     const float height = std::floor(titleSize.height + descriptionSize.height + 20.f +
                                     (row ? row->getContentSize().height + kRowGap : 0.f));
-    SRScale9Node* panel = SRScale9Node::create("bonustime_tooltip_01.png", "bonustime_tooltip_05.png",
-                                               "bonustime_tooltip_03.png", "bonustime_tooltip_02.png",
-                                               "bonustime_tooltip_06.png", "bonustime_tooltip_04.png",
-                                               engine::Size(width, height));
+    SRScale9Node* panel = SRScale9Node::create(
+        "bonustime_tooltip_01.png", "bonustime_tooltip_05.png", "bonustime_tooltip_03.png", "bonustime_tooltip_02.png",
+        "bonustime_tooltip_06.png", "bonustime_tooltip_04.png", engine::Size(width, height));
     if (!panel) return nullptr;
     panel->setAnchorPoint(0.f, 0.f);
     panel->setPosition(0.f, 0.f);

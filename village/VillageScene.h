@@ -204,6 +204,7 @@ public:
     void SwapSlot();
     void SwapStep(MapSlotDefinition* source, MapSlotDefinition* target);
     void ShowSwapPriceBadge(MapSlotDefinition* slot);
+    void RemoveSwapPriceBadge();
     MapSlotDefinition* GetSwapSourceSlot() const { return mpSwapSourceSlot; }
     engine::Node* GetSwapPriceNode() const { return mpSwapPriceNode; }
     engine::Node* GetBuildingMenu() const { return mpBuildingMenu; }

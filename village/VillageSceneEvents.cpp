@@ -40,9 +40,9 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapPath.h"
 #include "village/MapSlotDefinition.h"
+#include "village/PaintPopup.h"
 #include "village/TradePort.h"
 #include "village/VillageDefinition.h"
-#include "village/PaintPopup.h"
 #include "village/VillageScene.h"
 #include "village/VillageSceneHelpers.h"
 

@@ -100,9 +100,9 @@ void VillageScene::SpawnBuildingContextMenu(MapSlotDefinition* slot, const engin
                                SpotMarkersCount(slot->miSpotType) > 1);
     menu->SetPaintCallback([this, slot] {
         const Config* configuration = Config::GetInstance();
-        EntityDefinition* building =
-            configuration && slot->HasBuilding() ? configuration->GetBuildingDefinition(slot->GetCurrentEntityID())
-                                                 : nullptr;
+        EntityDefinition* building = configuration && slot->HasBuilding()
+                                         ? configuration->GetBuildingDefinition(slot->GetCurrentEntityID())
+                                         : nullptr;
         mpPaintSlot = slot;
         TryToAddPopup(kSRPopupTypePaint, new PaintPopupData(building, slot->mRoofColor, slot->mWallsColor), false);
     });
@@ -186,6 +186,7 @@ void VillageScene::SwapSlot() {
             ENGINE_WARN(kTag, "%s: the build animation does not load", kBuildAnimationFile);
         }
     }
+    RemoveSwapPriceBadge();
     RemoveSpotsMarkers(true);
     HideBar();
     PlaySound(kBuildSound);
@@ -237,8 +238,8 @@ void VillageScene::EndSwapMode(bool) {
     HideGhostEntity();
     if (mpGhostSprite) mpGhostSprite->removeFromParentAndCleanup(true);
     mpGhostSprite = nullptr;
+    RemoveSwapPriceBadge();
     RemoveSpotsMarkers(true);
-    if (mpSwapPriceNode) mpSwapPriceNode->setVisible(false);
 
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (store) store->startTransaction();
@@ -254,13 +255,19 @@ void VillageScene::EndSwapMode(bool) {
     sendEvent(new VRNEvent("VRNEventType::kVRNEventSwapModeEnded", kVRNEventSwapModeEnded));
 }
 
+void VillageScene::RemoveSwapPriceBadge() {
+    // It lives on the markers layer, which the markers' removal empties.
+    if (mpSwapPriceNode) mpSwapPriceNode->removeFromParentAndCleanup(true);
+    mpSwapPriceNode = nullptr;
+}
+
 void VillageScene::ShowSwapPriceBadge(MapSlotDefinition* slot) {
     auto marker = slot ? mmSpotMarkers.find(slot) : mmSpotMarkers.end();
     if (marker == mmSpotMarkers.end() || !mpMarkersLayer) {
         if (mpSwapPriceNode) mpSwapPriceNode->setVisible(false);
         return;
     }
-    if (!mpSwapPriceNode || mpSwapPriceNode->getParent() != mpMarkersLayer) {
+    if (!mpSwapPriceNode) {
         mpSwapPriceNode = SRCounter::create(std::to_string(SwapPrice()), SRCounter::kCounterBackground2);
         if (!mpSwapPriceNode) return;
         mpMarkersLayer->addChild(mpSwapPriceNode, 1000);
@@ -308,8 +315,8 @@ void VillageScene::Paint(MapSlotDefinition* slot, const engine::Color3B& roof, c
     const Config* config = Config::GetInstance();
     if (profile && config && Fuseboxx::IsSupported())
         if (Fuseboxx* analytics = Fuseboxx::GetInstance())
-            analytics->SendFuseboxxEvent(new FuseboxxEventBuildingPainted(
-                GetVillageID(), profile->Level, config->miPaintPrice,
-                config->miPaintPrice + profile->GetCurrencyValue(kCurrencyCoins),
-                profile->GetCurrencyValue(kCurrencyRunes)));
+            analytics->SendFuseboxxEvent(
+                new FuseboxxEventBuildingPainted(GetVillageID(), profile->Level, config->miPaintPrice,
+                                                 config->miPaintPrice + profile->GetCurrencyValue(kCurrencyCoins),
+                                                 profile->GetCurrencyValue(kCurrencyRunes)));
 }
