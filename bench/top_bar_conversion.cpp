@@ -114,7 +114,7 @@ void BM_PlainConversion(benchmark::State& state) {
         const uint32_t gained = player->ExpCurrent - player->LevelStartExpLimit;
         const uint32_t needed = player->NextLevelExpLimit - player->LevelStartExpLimit;
         progress->setPercentage(static_cast<float>(gained) / static_cast<float>(needed) * 100.f);
-        text->setString(std::to_string(static_cast<int>(gained)) + "/" + std::to_string(static_cast<int>(needed)));
+        text->setString(TopBar::ExperienceText(gained, needed));
         level->setString(std::to_string(player->Level));
     }
 }

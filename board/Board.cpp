@@ -308,13 +308,6 @@ void Board::ResetDecreaseNextCount() {
     miNextCountReduction = 0;
 }
 
-void Board::SetAwaitingAction(AwaitingAction* action) {
-    delete mpAwaitingAction;
-    mpAwaitingAction = action;
-    // A tool that also collects would otherwise let a pending delayed change run over the tool.
-    if (action) stopActionByTag(kStateChangeActionTag);
-}
-
 void Board::DestroyAwaitingActionAndToolGraphics() {
     delete mpAwaitingAction;
     mpAwaitingAction = nullptr;

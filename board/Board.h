@@ -26,6 +26,7 @@
 #include "engine/scene/Layer.h"
 
 class AwaitingAction;
+struct ActionDesc;
 class BoardSave;
 class BoardScene;
 class ChalkLine;
@@ -123,9 +124,6 @@ public:
     void SetDecreaseNextCount(int amount);
     void ResetDecreaseNextCount();
     void DestroyAwaitingActionAndToolGraphics();
-    void SetAwaitingAction(AwaitingAction* action);
-    /// Drops a pending tool action unfired (the tool is not used up) and waits for input again.
-    void CancelAwaitingAction();
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();
@@ -303,6 +301,80 @@ public:
     void TryToRemoveObstacle(Puzzle* puzzle);
     void TryToRemoveMorpher(Puzzle* puzzle);
 
+    // ---- tools and awaiting actions (BoardTools.cpp) -------------------------------------------
+    // A pick tool waits in state 3 for its picks (tool selection, in pick order; the target count
+    // is the picks still missing), fires in state 4 and goes on to state 8 after its own time.
+    /// Makes the desc's action the pending one and waits for its picks; nothing for a desc that
+    /// names no pick action. A delayed state change still pending is called off.
+    void SetAwaitingAction(ActionDesc* desc);
+    /// Dims the background; tiles the pending action allows become tool targets, the rest greyed.
+    void PreparePuzzlesForCurrentToolAction();
+    /// A touched tool target while the board waits for a tool's picks; anything else is ignored.
+    void SelectPuzzleForTool(Puzzle* puzzle);
+    /// No action: wait for input; picks missing: mark the targets again; else fire (state 4).
+    void UpdateAwaitingActionStatus();
+    /// The player took the pending tool back: nothing is paid and the board waits for input.
+    void CancelAwaitingAction();
+    /// Places the node at the tile's middle point in the tool graphics node.
+    void AddToolIconOnPuzzle(Puzzle* puzzle, engine::Node* icon);
+    void SetPuzzleTouchStateForAllPuzzles(PuzzleTouchState state);
+    void SetPuzzlesStatus(PUZZLE_ID id, PuzzleTouchState state);
+    const std::vector<Puzzle*>& GetToolSelection() const { return mvToolSelection; }
+    int GetToolTargetCount() const { return miToolTargetCount; }
+
+    // The collections of tools, each through the mode's ActualCollection with no move and no chain.
+    // A tile joins a collection once however many of its rules name it. Random lines draw each of
+    // the n rows or columns with equal chance.
+    void CollectAll(PUZZLE_ID id);
+    void CollectAllBut(const std::set<PUZZLE_ID>& kinds);
+    void CollectAll();
+    /// The group's tiles with the swamps under them; 0.5 s.
+    float CollectGroup(int group);
+    /// Every tile of the column; -1 draws the column.
+    void CollectColumn(int column);
+    /// The area-collectible tiles of the row; -1 draws the row.
+    void CollectRow(int row);
+    /// The row's area-collectible tiles, then the column's but the shared cell; -1 draws (row first).
+    void CollectRowAndColumn(int row, int column);
+    /// The area-collectible tiles within `radius` cells of the centre in both directions; without a
+    /// centre an occupied cell is drawn (nothing on an empty grid).
+    void CollectSquareAround(Puzzle* centre, int radius);
+    /// The tiles of the group among the centre and its eight neighbours; 0.5 s.
+    float Collect3x3PuzzlesOfGivenGroup(Puzzle* centre, int group);
+    /// The area-collectible tiles whose middle points lie inside the picks' triangle (on an edge
+    /// counts), or on their line when the three cells are in one line; 0.5 s.
+    float CollectPuzzlesInsideTriangle(Puzzle* a, Puzzle* b, Puzzle* c);
+    /// Every tile of one kind becomes the other; then the discovery step.
+    void SwitchIDs(PUZZLE_ID from, PUZZLE_ID to);
+    /// Removes the tile without credit and refills its place.
+    void DestroySpecifiedPuzzle(Puzzle* puzzle);
+
+    // ---- lookups of the tools (BoardMoveSearch.cpp) --------------------------------------------
+    /// The group's tiles, column by column; with the background, also each swamp of the group
+    /// under a tile that cannot lie in the background, once.
+    std::vector<Puzzle*> GetAllPuzzlesOfGroup(int group, bool withBackground) const;
+    std::vector<Puzzle*> GetAllPuzzlesByType(PuzzleType type) const;
+    bool HasPuzzleWithType(PuzzleType type) const { return !GetAllPuzzlesByType(type).empty(); }
+    bool HasPuzzlesOfType(PUZZLE_ID id) const { return HasPuzzleWithID(id); }
+    /// Exchanges the two tiles' cells at once and moves them there in 0.6 s (tag 501); 0.6.
+    float SwitchPuzzles(Puzzle* a, Puzzle* b);
+    /// The larger of the column and row differences.
+    static float GetDistanceBetweenPuzzles(const Puzzle* a, const Puzzle* b);
+    /// Columns and rows differ by at most 1 each (true for one tile).
+    static bool ArePuzzlesNeighbours(const Puzzle* a, const Puzzle* b);
+
+    // ---- chests of the tools (BoardCollection.cpp, BoardRefill.cpp) ----------------------------
+    /// Opens the chosen chest at once and collects every chest and map of the grid.
+    void ForceOpenChest();
+    /// The chosen chest's level; -1 while no chest is chosen, which no tool's level matches.
+    int GetChestLevel() const;
+    int GetChestDefinitionId() const;
+    int GetTreasureDefinitionId() const;
+    int GetCollectionDefinitionId() const;
+    void ChestSpawned(Puzzle* chest, PuzzleDefinition* definition);
+    bool IsMapPresent() const { return mbMapPresent; }
+    bool IsChestPresent() const { return mbChestPresent; }
+
     // ---- saves, restore, step back and the kept board ------------------------------------------
     bool CanRestoreFromStateSave(BoardSave* save = nullptr) const;
     bool CanStepBack() const;
@@ -471,6 +543,7 @@ protected:
     bool mbChestPresent = false;
     Puzzle* mpMapPuzzle = nullptr;
     Puzzle* mpChestPuzzle = nullptr;
+    PuzzleDefinition* mpChestPuzzleDefinition = nullptr;
     ChestDefinition* mpChest = nullptr;
     TreasureDefinition* mpTreasure = nullptr;
     CollectionDefinition* mpCollection = nullptr;

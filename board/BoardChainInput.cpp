@@ -52,7 +52,11 @@ bool Board::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!touched) return false;
     mbGasChain = mbMapChain = mbMorpherChain = false;
     if (meState == BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL) {
-        // Selecting a tool target is the tools' part; a touch here never starts a chain.
+        // A touch here picks a tool target or nothing; it never starts a chain.
+        if (touched->GetTouchState() == kTouchStateToolTarget) {
+            if (mpScene) mpScene->SetToolTargetPoint(touch->getLocation());
+            SelectPuzzleForTool(touched);
+        }
         return false;
     }
     return onTouchBeganImplementation(touch, event);

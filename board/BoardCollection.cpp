@@ -10,6 +10,7 @@
 #include "board/ConnectionInfo.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/events/VRNEventManager.h"
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
@@ -285,3 +286,32 @@ void Board::CollectAllNormalPuzzles() {
         }
     ActualCollection(&tiles, 0, false);
 }
+
+void Board::ForceOpenChest() {
+    ChangeState(BOARD_STATE_OPENING_CHEST);
+    ChestOpened();
+    if (mpFactory)
+        for (Puzzle* pooled : mpFactory->GetPool())
+            if (pooled->GetDefinition() && pooled->GetDefinition()->IsMap()) {
+                mpFactory->TakeFromPool(pooled);
+                pooled->release();
+                break;
+            }
+    // The board's chain is left empty: the tiles collected here are leaving the board.
+    mvChain.clear();
+    std::vector<Puzzle*> chestsAndMaps;
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row))
+                if (puzzle->GetDefinition() && (puzzle->GetDefinition()->IsChest() || puzzle->GetDefinition()->IsMap()))
+                    chestsAndMaps.push_back(puzzle);
+    ActualCollection(&chestsAndMaps, 0, false);
+}
+
+int Board::GetChestLevel() const { return mpChest ? mpChest->miChestLevel : -1; }
+
+int Board::GetChestDefinitionId() const { return mpChest ? mpChest->miID : -1; }
+
+int Board::GetTreasureDefinitionId() const { return mpTreasure ? mpTreasure->miID : -1; }
+
+int Board::GetCollectionDefinitionId() const { return mpCollection ? mpCollection->miID : -1; }

@@ -1,6 +1,7 @@
 // Move search, validity marking, the no-more-moves road and the board shuffle.
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -539,4 +540,67 @@ std::vector<PUZZLE_ID> Board::GetPuzzlesOnBoard() {
         for (int row = 0; row < GetRowsCount(); ++row)
             if (Puzzle* puzzle = GetPuzzle(column, row)) kinds.push_back(puzzle->GetPuzzleID());
     return kinds;
+}
+
+std::vector<Puzzle*> Board::GetAllPuzzlesOfGroup(int group, bool withBackground) const {
+    std::vector<Puzzle*> found;
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row))
+                if (puzzle->GetDefinition() && puzzle->GetDefinition()->GetGroup() == group) found.push_back(puzzle);
+    if (!withBackground) return found;
+    for (Puzzle* background : mvBackgroundPuzzles) {
+        if (!background->GetDefinition() || background->GetDefinition()->GetGroup() != group) continue;
+        Puzzle* occupant = GetPuzzle(background->GetColumn(), background->GetRow());
+        if (!occupant || occupant == background || !occupant->GetDefinition() ||
+            occupant->GetDefinition()->CanBeBackgroundPuzzle())
+            continue;
+        if (std::find(found.begin(), found.end(), background) == found.end()) found.push_back(background);
+    }
+    return found;
+}
+
+std::vector<Puzzle*> Board::GetAllPuzzlesByType(PuzzleType type) const {
+    std::vector<Puzzle*> found;
+    for (int column = 0; column < GetColumnsCount(); ++column)
+        for (int row = 0; row < GetRowsCount(); ++row)
+            if (Puzzle* puzzle = GetPuzzle(column, row))
+                if (puzzle->GetDefinition() && puzzle->GetDefinition()->GetPuzzleType() == type)
+                    found.push_back(puzzle);
+    return found;
+}
+
+float Board::SwitchPuzzles(Puzzle* a, Puzzle* b) {
+    if (!a || !b || a == b) return 0.6f;
+    int columnA = a->GetColumn(), rowA = a->GetRow();
+    int columnB = b->GetColumn(), rowB = b->GetRow();
+    // Both cells keep one reference each while the tiles change places.
+    Puzzle* first = TakePuzzle(columnA, rowA);
+    Puzzle* second = TakePuzzle(columnB, rowB);
+    SetPuzzle(columnB, rowB, first);
+    SetPuzzle(columnA, rowA, second);
+    if (first) first->release();
+    if (second) second->release();
+    a->stopActionByTag(500);
+    b->stopActionByTag(500);
+    a->setLocalZOrder(65);
+    b->setLocalZOrder(64);
+    for (Puzzle* tile : {a, b}) {
+        engine::Action* move =
+            engine::Sequence::create({engine::EaseSineOut::create(engine::MoveTo::create(
+                                          0.6f, GetPositionForPuzzle(tile->GetColumn(), tile->GetRow()))),
+                                      engine::CallFunc::create([tile]() { tile->ResetZOrder(); })});
+        move->setTag(501);
+        tile->runAction(move);
+    }
+    return 0.6f;
+}
+
+float Board::GetDistanceBetweenPuzzles(const Puzzle* a, const Puzzle* b) {
+    if (!a || !b) return 0.f;
+    return static_cast<float>(std::max(std::abs(a->GetColumn() - b->GetColumn()), std::abs(a->GetRow() - b->GetRow())));
+}
+
+bool Board::ArePuzzlesNeighbours(const Puzzle* a, const Puzzle* b) {
+    return a && b && std::abs(a->GetColumn() - b->GetColumn()) <= 1 && std::abs(a->GetRow() - b->GetRow()) <= 1;
 }

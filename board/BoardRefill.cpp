@@ -17,6 +17,7 @@
 #include "data/TreasureDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "modes/TimeFlowBar.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -272,10 +273,22 @@ void Board::ForceSpawn(PUZZLE_ID kind, int count) {
     for (size_t i = 0; i < changed; ++i) GetPuzzle(cells[i] / rows, cells[i] % rows)->ChangeType(kind);
 }
 
-void Board::SetNextSpawn(int spawningMode, PUZZLE_ID kind, bool) {
+void Board::SetNextSpawn(int spawningMode, PUZZLE_ID kind, bool showHint) {
     if (mpFactory) mpFactory->SetSpawningMode(static_cast<SpawningMode>(spawningMode), kind);
-    // The next-spawn hint belongs to the time-flow bar's info node, which is not built yet.
+    if (TimeFlowBar* bar = TimeFlowBar::mpInstance) {
+        if (spawningMode == SPAWNING_MODE_FORCED_ONCE && showHint)
+            bar->ShowNextSpawnNode(kind);
+        else
+            bar->HideNextPuzzleInfo();
+    }
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+}
+
+void Board::ChestSpawned(Puzzle* chest, PuzzleDefinition* definition) {
+    mbChestPresent = true;
+    mpChestPuzzle = chest;
+    mpChestPuzzleDefinition = definition;
+    PlaySound(91);
 }
 
 PUZZLE_ID Board::GetRandomAvailablePuzzleType() const {
@@ -320,7 +333,10 @@ void Board::RemovePuzzle(Puzzle* puzzle, bool removalMark, bool skipCredit, floa
 }
 
 void Board::CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection) {
-    std::vector<Puzzle*> tiles = chain ? *chain : std::vector<Puzzle*>();
+    // Nothing collected moves nothing on, as on the field: a tool that acted without tiles has
+    // already set the board going.
+    if (!chain || chain->empty()) return;
+    std::vector<Puzzle*> tiles = *chain;
     int replacements = 0;
     for (Puzzle* puzzle : tiles) {
         if (!puzzle->mbNextLevelMark) ++replacements;

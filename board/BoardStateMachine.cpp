@@ -89,13 +89,11 @@ void Board::ChangeState(BoardState state) {
             break;
         case BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL:
             SetInputEnabled(true);
-            if (!mpAwaitingAction)
-                ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
-            else if (mpAwaitingAction->GetTargetCount() == 0)
-                ChangeState(BOARD_STATE_TOOL_FIRING);
+            UpdateAwaitingActionStatus();
             break;
         case BOARD_STATE_TOOL_FIRING:
             SetInputEnabled(false);
+            if (mpScene) mpScene->ShowToolNotification();
             if (mpAwaitingAction && mpAwaitingAction->GetDelayTimeBeforeFire() > 0.f)
                 runAction(
                     engine::Sequence::create({engine::DelayTime::create(mpAwaitingAction->GetDelayTimeBeforeFire()),
@@ -372,9 +370,10 @@ void Board::FireAwaitingAction() {
     float seconds = mpAwaitingAction->Fire(this, mvToolSelection);
     DestroyAwaitingActionAndToolGraphics();
     SetBackgroundShading(false);
-    for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row)
-            if (Puzzle* puzzle = GetPuzzle(column, row)) puzzle->SetTouchState(kTouchStateNormal);
+    SetPuzzleTouchStateForAllPuzzles(kTouchStateNormal);
+    mvToolSelection.clear();
+    miToolTargetCount = 0;
+    if (mpScene) mpScene->CurrentToolCompletedItsActions(engine::Vec2::ZERO);
     // The board refills and moves on as after a move once the action's work is done.
     ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, seconds + 0.01f);
 }

@@ -19,6 +19,8 @@ public:
 
     int miLandID = -1;
     int miRuneBonus = 0;
+    /// What building it adds to the player's kingdom level; no data file gives it yet.
+    int miKingdomLevelPoints = 0;
     bool mbCastle = false;
     std::string msIDKey;
     SoundName meClickSound = kSoundNone;

@@ -30,6 +30,8 @@ public:
     BoardMode meBoardMode = kBoardModeAny;
     EntityType meEntityType = kEntityTypeUnset;
     int miExp = -1;
+    /// A tool's sound when it has acted; 0 none (the entity data has no column for it yet).
+    int miSoundID = 0;
     bool mbSkirtWalker = false;
     bool mbAltSpawnSound = false;
     bool mbNew = false;

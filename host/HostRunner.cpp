@@ -27,6 +27,7 @@
 #include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
 #include "core/transitions/TransitionDeferredLoad.h"
+#include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/MineData.h"
@@ -45,7 +46,9 @@
 #include "host/NodeFinder.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandBarrier.h"
+#include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
+#include "kingdom/LandSave.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
 #include "kingdom/PathCaravan.h"
@@ -373,6 +376,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
             mPendingChains += event.value;
             break;
+        case Kind::Tool:
+            UseToolOnBoard(event);
+            break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
             Expect(event);
@@ -422,6 +428,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("menu", event.name, point);
             break;
         }
+        case Kind::BuyCastle:
+            BuyCastle(event);
+            break;
         case Kind::Buy:
             Buy(event);
             break;
@@ -484,7 +493,55 @@ std::optional<engine::Vec2> HostRunner::FindKingdomCaravan() {
     return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
+// The N-th build-mode marker, in the order the markers were spawned (the entity's spots in layout
+// order), in world space.
+std::optional<engine::Vec2> HostRunner::FindKingdomMarker(int number) {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    if (!layer || !layer->mpBuildEntity || !layer->mpDecorMarkersLayer) return std::nullopt;
+    int seen = 0;
+    auto [from, to] = layer->mDecorSpotsByType.equal_range(layer->mpBuildEntity->miSlotGroup);
+    for (auto it = from; it != to; ++it) {
+        auto marker = layer->mDecorMarkers.find(it->second->id);
+        if (marker == layer->mDecorMarkers.end() || ++seen != number) continue;
+        const engine::Rect box = it->second->getTouchRect();
+        return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    }
+    return std::nullopt;
+}
+
+// The castle shop's checks, then event 113 as the shop's purchase sends it.
+void HostRunner::BuyCastle(const InputEvent& event) {
+    auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());
+    LandLayer* layer = kingdom ? kingdom->GetLandLayer() : nullptr;
+    LandSave* save = layer ? layer->mpLandSave : nullptr;
+    const Config* config = Config::GetInstance();
+    CastleEntityDefinition* entity = config ? config->GetCastleDefinitionByID(event.value) : nullptr;
+    const Profile* profile = Profile::GetInstance();
+    const std::string what = "buy castle " + std::to_string(event.value);
+    if (!save || !entity || !profile) {
+        FailStep(event, what + ": no kingdom map or no such castle entity");
+        return;
+    }
+    save->Refresh();
+    const auto& list = save->getCastleShopList();
+    if (std::find(list.begin(), list.end(), entity) == list.end() || !save->canBuildEntity(entity)) {
+        FailStep(event, what + ": the castle shop does not offer it");
+        return;
+    }
+    if (profile->GetCurrencyValue(entity->meCurrency) < entity->GetBuyNowPrice()) {
+        FailStep(event, what + ": the balance does not cover its price");
+        return;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s", mGameTime, what.c_str());
+    sendEvent(new VRNEvent("VRNEventType::kVRNEventCastleBoughtInstant", kVRNEventCastleBoughtInstant,
+                           new VRNEventData<CastleEntityDefinition*>(entity)));
+}
+
 std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
+    // The kingdom's castle markers, else the village's slot markers.
+    if (dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()))
+        return FindKingdomMarker(index);
     auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
     if (!village || !village->GetMapSprite() || village->GetSpotMarkers().empty()) return std::nullopt;
     // The marked slots in the order the spots were marked: by spot type, in layout order.
@@ -666,6 +723,28 @@ void HostRunner::OpenEntryPopup(const InputEvent& event) {
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
     if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
         FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
+}
+
+void HostRunner::UseToolOnBoard(const InputEvent& event) {
+    auto* scene = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetToolDefinition(event.value) : nullptr;
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "tool " + std::to_string(event.value);
+    if (!scene || !scene->GetBoard() || !tool || !profile) {
+        FailStep(event, name + ": no board scene runs, or no such tool");
+        return;
+    }
+    if (!scene->CanUseTool(tool, true)) {
+        FailStep(event, name + ": the board cannot use it now");
+        return;
+    }
+    if (profile->GetToolQuantity(tool->miID) < 1) {
+        profile->UnlockTool(tool->miID);
+        profile->ChangeToolQuantity(tool->miID, 1);
+    }
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tool %d", mGameTime, event.value);
+    scene->UseTool(tool, engine::Vec2::ZERO);
 }
 
 namespace {

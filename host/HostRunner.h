@@ -47,10 +47,13 @@ private:
     void OpenBoard(const InputEvent& event, bool mine);
     /// The entry popup of the board the line names, of its village.
     void OpenEntryPopup(const InputEvent& event);
+    void UseToolOnBoard(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
     std::optional<engine::Vec2> FindKingdomCaravan();
+    std::optional<engine::Vec2> FindKingdomMarker(int number);
+    void BuyCastle(const InputEvent& event);
     /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
     std::optional<engine::Vec2> FindMarker(int index);
     std::optional<engine::Vec2> FindBuilding(int entityId);

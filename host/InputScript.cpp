@@ -155,6 +155,13 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         event.kind = InputEvent::Kind::Buy;
         std::string word;
         if (!(in >> word)) return false;
+        if (word == "castle") {
+            event.kind = InputEvent::Kind::BuyCastle;
+            std::string extra;
+            if (!(in >> word) || (in >> extra)) return false;
+            std::istringstream number(word);
+            return (number >> event.value) && number.eof() && event.value >= 1;
+        }
         std::istringstream number(word);
         if (!(number >> event.value) || !number.eof() || event.value < 0) return false;
         if (in >> word) {
@@ -166,6 +173,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
         return OptionalCount(in, event.value, 1);
+    }
+    if (command == "tool") {
+        event.kind = InputEvent::Kind::Tool;
+        return OptionalCount(in, event.value, 0) && event.value >= 1;
     }
     return false;
 }

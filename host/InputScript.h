@@ -40,6 +40,9 @@
 //                                    (resources, or its currency with "gold")
 //  17.0 tap marker [N]               in a village, a tap at the middle of the N-th (default 1)
 //                                    marked slot's touch rectangle, in the slots' spot order
+//  18.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
+//                                    it; a player holding none is given one first (the panel's
+//                                    purchase stands in for it)
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -70,6 +73,7 @@ struct InputEvent {
         Village,
         TapSpot,
         TapCaravan,
+        BuyCastle,
         BoardField,
         BoardMine,
         Chain,
@@ -77,6 +81,7 @@ struct InputEvent {
         Popup,
         Buy,
         TapMarker,
+        Tool,
         // the building of an entity; the open building menu's paint or swap button (name)
         TapBuilding,
         TapMenu
@@ -88,7 +93,7 @@ struct InputEvent {
     std::string name;   ///< the screenshot's file name, the text typed, the text key, the frame name or the
                         ///< board an entry popup leads to
     int value = 0;      ///< the popup asked for or the popup or scene type expected, the village (-1: the current
-                        ///< one), the chain count, the kingdom spot, the entity bought or the marker
+                        ///< one), the chain count, the kingdom spot, the entity bought, the marker or the tool
     bool gold = false;  ///< a purchase paid in the entity's currency
     int line = 0;
 };

@@ -73,18 +73,24 @@ void KingdomLabel::update(float dt) {
 }
 
 void KingdomLabel::OnBannerDrawn(const std::vector<engine::AnimationPartPlacement>& placements) {
+    LayRibbonOnBanner(mpRibbonLabel, placements);
+}
+
+void KingdomLabel::LayRibbonOnBanner(RibbonLabel* ribbon,
+                                     const std::vector<engine::AnimationPartPlacement>& placements) {
+    if (!ribbon) return;
     // Both halves are needed to place the name; with fewer it would be drawn off the banner.
     if (placements.size() < 2) {
-        mpRibbonLabel->setVisible(false);
+        ribbon->setVisible(false);
         return;
     }
     const engine::Vec2* left = placements[0].corners;
     const engine::Vec2* right = placements[1].corners;
     const engine::Vec2 middleBottom = Middle(left[3], right[3]);
     const engine::Vec2 middleTop = Middle(left[2], right[2]);
-    mpRibbonLabel->setQuadLeft(Raised(left[0], kEndsRaise), Raised(left[1], kEndsRaise), middleBottom, middleTop);
-    mpRibbonLabel->setQuadRight(middleBottom, middleTop, Raised(right[0], kEndsRaise), Raised(right[1], kEndsRaise));
-    mpRibbonLabel->setVisible(true);
+    ribbon->setQuadLeft(Raised(left[0], kEndsRaise), Raised(left[1], kEndsRaise), middleBottom, middleTop);
+    ribbon->setQuadRight(middleBottom, middleTop, Raised(right[0], kEndsRaise), Raised(right[1], kEndsRaise));
+    ribbon->setVisible(true);
 }
 
 bool KingdomLabel::ContainsTouch(engine::Touch* touch) const {

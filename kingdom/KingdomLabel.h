@@ -38,6 +38,8 @@ public:
 
     /// Bends the ribbon over the banner halves as the animation drew them.
     void OnBannerDrawn(const std::vector<engine::AnimationPartPlacement>& placements);
+    /// The ribbon's two halves over the banner's two name images; hidden with fewer than two.
+    static void LayRibbonOnBanner(RibbonLabel* ribbon, const std::vector<engine::AnimationPartPlacement>& placements);
 
     RibbonLabel* GetRibbonLabel() const { return mpRibbonLabel; }
     engine::AnimationNode* GetBanner() const { return mpBanner; }

@@ -30,6 +30,10 @@ public:
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
     bool onBackButtonPressed(engine::Event* event) override;
     void onEnterTransitionDidFinishAfterAchievementCheck() override;
+    static constexpr const char* kScreenshotFile = "kingdomSceneScreenshot.jpg";
+    /// The map without its HUD, popups and transient marks, with the kingdom's name on its banner,
+    /// written for sharing; the map looks unchanged afterwards. Returns the file's name.
+    std::string PrepareSceneScreenshot() override;
     int32_t GetNextBackgroundMusicToBePlayed() const override { return kMusic; }
     /// The map's touches go to the land layer; the scene only answers its gate.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -43,6 +47,17 @@ public:
     void LeaveKingdomAndGoToAnotherScene(std::function<engine::Scene*()> factory);
 
     LandLayer* GetLandLayer() const { return mpLandLayer; }
+
+    // --- the tutorials' hooks: each shows a hint, waits, cleans up and calls its continuation ---
+    /// A finger on the spot until it is tapped (touch begun and ended on it), after the queue of
+    /// notifications; a spot the land lacks continues at once. Leaving continues too, once.
+    void TutorialSuggestClickingOnSpot(int spot, std::function<void()> continuation);
+    void TutorialEnableCastleShop();
+    /// The bottom bar suggests the castle until the rating popup (continues) or leaving (does not).
+    void TutorialSuggestBuyingCastle(int castleEntity, std::function<void()> continuation);
+    void TutorialForceOnCaravanArrivedToObstacle(int obstacle, std::function<void()> continuation);
+    /// A finger on the kingdom's name, faded while popups cover it, until the name changes.
+    void TutorialSuggestChangingKingdomName(std::function<void()> continuation);
     bool IsInputEnabled() const { return mbInputEnabled; }
     bool IsLeaving() const { return static_cast<bool>(mLeaveSceneFactory); }
 

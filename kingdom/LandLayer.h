@@ -246,13 +246,23 @@ public:
     void onCaravanArrivedToSpot(int spot);
     void spawnWaitingCaravanOnBarrier(int spot);
     void spawnWaitingCaravanOnVillage(int spot);
-    void startBuildMode(CastleEntityDefinition* entity) { (void)entity; }
-    void paintCastle(const engine::Color3B& roof, const engine::Color3B& walls) {
-        (void)roof;
-        (void)walls;
-    }
-    void onDecorSpotClicked(LandDecorSpot* spot) { (void)spot; }
-    void endBuildMode(bool animated) { (void)animated; }
+    // --- the castle's build mode and painting ----------------------------------------------------
+    static constexpr float kBuildAnimationSeconds = 2.f;
+    static constexpr float kPlacedSeconds = 0.8f;
+    static constexpr float kRepaintSeconds = 1.5f;
+    /// Markers where the entity can go; none: the mode ends at once. Ignored while a mode runs.
+    void startBuildMode(CastleEntityDefinition* entity);
+    /// A pulsating snapshot of the representation, hidden.
+    engine::Sprite* createGhost(engine::Node* representation);
+    /// Normal mode: the newest entity's sound. Build mode: first tap shows the ghost, second builds.
+    void onDecorSpotClicked(LandDecorSpot* spot);
+    void showGhostOnSelectedSpot();
+    void hideGhost();
+    /// Charges, records, animates, places and ends the mode; nothing is built when the charge fails.
+    void buildDecor(bool animated);
+    void endBuildMode(bool cancelled);
+    /// The colours saved at once; the castle's parts take them 1.5 s after the paint animation starts.
+    void paintCastle(const engine::Color3B& roof, const engine::Color3B& walls);
 
     // --- members, in the order the map's parts rely on ------------------------------------------
     SRScene* mpScene = nullptr;
@@ -268,11 +278,13 @@ public:
     bool mbRateAfterNextDrop = false;
     bool mbQuestionMarksAllowed = false;
     CastleEntityDefinition* mpBuildEntity = nullptr;
-    EntityGraphicalRepresentation* mpGhost = nullptr;
+    engine::Sprite* mpGhost = nullptr;
     engine::Vec2 mGhostOffset;
     int miGhostDepthOffset = 0;
     LandDecorSpot* mpSelectedDecorSpot = nullptr;
     LandDecorSpot* mpGhostDecorSpot = nullptr;
+    /// Set once the build mode has built its entity.
+    bool mbBuiltInThisMode = false;
     int miBonusRunesFromDecorations = 0;
     int miBonusTimeFromDecorations = 0;
     std::map<int, engine::Sprite*> mDecorMarkers;

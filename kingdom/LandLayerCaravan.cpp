@@ -21,6 +21,7 @@
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
+#include "kingdom/LandLayerSupport.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
@@ -39,6 +40,9 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapPath.h"
 
+using landlayer::FindIn;
+using landlayer::PlaySound;
+
 namespace {
 
 constexpr int kSoundCaravanSets = 73;
@@ -53,19 +57,9 @@ constexpr float kNextStepDelay = 1.f;
 constexpr float kArrivalDelay = 1.f;
 constexpr int kNextObstacleActionTag = 0x4E4F;  // "NO"
 
-template <typename Map>
-auto* FindIn(const Map& items, int key) {
-    auto it = items.find(key);
-    return it == items.end() ? nullptr : it->second;
-}
-
 const LandSpotDefinition* SpotDefinition(int spot) {
     const Config* config = Config::GetInstance();
     return config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
-}
-
-void PlaySound(int sound) {
-    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(sound));
 }
 
 void SaveLandAndProfile(LandLayer& layer) {
@@ -112,6 +106,8 @@ void LandLayer::removeCaravan(bool animated) {
     PathCaravan* caravan = mpCaravan;
     if (!caravan) return;
     mpCaravan = nullptr;
+    // A caravan on its way out reports no end of a walk.
+    caravan->mOnTravelFinished = nullptr;
     if (animated) {
         caravan->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.15f, 0.2f)),
                                                     engine::Hide::create(), engine::RemoveSelf::create()));

@@ -21,9 +21,11 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "kingdom/CastleEvents.h"
 #include "kingdom/LandBarrier.h"
 #include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
+#include "kingdom/LandLayerSupport.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
@@ -45,6 +47,9 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
+
+using landlayer::FindIn;
+using landlayer::PlaySound;
 
 namespace {
 
@@ -78,12 +83,6 @@ struct QueuedEvents {
     std::vector<VRNEvent*> events;
 };
 
-template <typename Map>
-auto* FindIn(const Map& items, int key) {
-    auto it = items.find(key);
-    return it == items.end() ? nullptr : it->second;
-}
-
 }  // namespace
 
 engine::Rect LandLayer::MapRectOf(const engine::Node* node) const {
@@ -107,7 +106,14 @@ engine::Node* LandLayer::HitTest(const engine::Vec2& point) const {
     auto opaqueHit = [&](const engine::Node* node) {
         return node && node->getOpacity() == 255 && node->isVisible() && MapRectOf(node).containsPoint(point);
     };
-    if (meMode != 0) return nullptr;  // build mode's markers are answered with the castle's parts
+    if (meMode != 0) {
+        // Build mode: only the markers, by their spot's touch rectangle.
+        for (const auto& [id, marker] : mDecorMarkers) {
+            LandDecorSpot* spot = FindIn(mDecorSpots, id);
+            if (spot && spot->getTouchRect().containsPoint(point)) return marker;
+        }
+        return nullptr;
+    }
     for (const auto& [spot, barrier] : mBarriers)
         if (opaqueHit(barrier)) return barrier;
     if (mpCaravan && mpCaravan->meState != PathCaravan::kStateWalking && MapRectOf(mpCaravan).containsPoint(point))
@@ -181,7 +187,15 @@ void LandLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     mpTouchedObject = nullptr;
     stopActionByTag(kLongPressActionTag);
     mpLongPressAction = nullptr;
-    if (meMode != 0) return;
+    if (meMode != 0) {
+        for (const auto& [id, marker] : mDecorMarkers) {
+            if (marker != touched) continue;
+            LandDecorSpot* spot = FindIn(mDecorSpots, id);
+            if (spot && spot->getTouchRect().containsPoint(end)) onDecorSpotClicked(spot);
+            break;
+        }
+        return;
+    }
     if (!touched) {
         onOtherClicked();
     } else if (auto* barrier = dynamic_cast<LandBarrier*>(touched)) {
@@ -475,6 +489,10 @@ bool LandLayer::HandleEvent(const VRNEvent* event) {
             break;
         case kVRNEventCastleBoughtInstant:
             if (auto* entity = event->GetDataAs<VRNEventData<CastleEntityDefinition*>>()) startBuildMode(entity->value);
+            break;
+        case kVRNEventBuildingPainted:
+            if (auto* painted = dynamic_cast<const VRNEventBuildingPainted*>(event))
+                paintCastle(painted->mRoof, painted->mWalls);
             break;
         case kVRNEventEnterCaravanBoardRequest:
             enterCaravanBoardCallback();

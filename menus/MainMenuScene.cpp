@@ -474,14 +474,16 @@ void MainMenuScene::OnLevelPlateDrawn(const std::vector<engine::AnimationPartPla
 void MainMenuScene::PlaceClippedItems() {
     // The points are in the animation's own space; the items sit in the clipping node, which the
     // ribbon moves, so each is converted through where the nodes are now.
+    // Runs every frame: each node's transform to or from the world is made once for all its points.
+    if (!mbHasPlatePoints && !mbHasLevelPoint) return;
+    const engine::AffineTransform toWorld = mpMenuAnimation->nodeToWorldTransform();
     if (mbHasPlatePoints) {
-        mpOptionsItem->setPosition(
-            mpButtonMenu->convertToNodeSpace(mpMenuAnimation->convertToWorldSpace(mOptionsPoint)));
-        mpStartItem->setPosition(mpButtonMenu->convertToNodeSpace(mpMenuAnimation->convertToWorldSpace(mStartPoint)));
+        const engine::AffineTransform toMenu = mpButtonMenu->worldToNodeTransform();
+        mpOptionsItem->setPosition(toMenu.apply(toWorld.apply(mOptionsPoint)));
+        mpStartItem->setPosition(toMenu.apply(toWorld.apply(mStartPoint)));
     }
     if (mbHasLevelPoint)
-        mpLevelLabel->setPosition(
-            mpClippingNode->convertToNodeSpace(mpMenuAnimation->convertToWorldSpace(mLevelPoint)));
+        mpLevelLabel->setPosition(mpClippingNode->worldToNodeTransform().apply(toWorld.apply(mLevelPoint)));
 }
 
 void MainMenuScene::RefreshLocalizedLabels() {

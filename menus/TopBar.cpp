@@ -1,5 +1,6 @@
 #include "menus/TopBar.h"
 
+#include <charconv>
 #include <climits>
 
 #include "board/BoardEvents.h"
@@ -93,6 +94,8 @@ bool TopBar::init(SRScene* scene, VillageDefinition* village, TopBarMode mode) {
     // A plain node: the bar itself takes no touches and has no children.
     if (!engine::Node::init()) return false;
     mpScene = scene;
+    // A scene keeps its class: asked once here rather than on every frame of the conversion.
+    mpVillageScene = dynamic_cast<VillageScene*>(scene);
     mpVillage = village;
     meMode = mode;
     if (village && profile()) miLevelAtCreation = profile()->Level;
@@ -326,8 +329,7 @@ void TopBar::UpdateParts(int parts, bool animate) {
     if ((parts & kTopBarPartExperienceText) && mpExperienceText && player) {
         const uint32_t gained = player->ExpCurrent - player->LevelStartExpLimit;
         const uint32_t needed = player->NextLevelExpLimit - player->LevelStartExpLimit;
-        mpExperienceText->setString(std::to_string(static_cast<int>(gained)) + "/" +
-                                    std::to_string(static_cast<int>(needed)));
+        mpExperienceText->setString(ExperienceText(gained, needed));
     }
     if ((parts & kTopBarPartWorkers) && mpWorkersCounter) {
         mpWorkersCounter->setString(number(player ? player->FreeWorkers : 0));
@@ -344,6 +346,16 @@ void TopBar::UpdateParts(int parts, bool animate) {
         const engine::Size size = mpCrest->getContentSize();
         AddParticle(mpCrest, "Particles/exp_particle.plist", engine::Vec2(size.width / 2.f, size.height / 2.f), 0, 1.f);
     }
+}
+
+std::string TopBar::ExperienceText(uint32_t gained, uint32_t needed) {
+    // Two ints of at most 11 characters each and the slash.
+    char text[24];
+    char* const last = text + sizeof(text);
+    char* end = std::to_chars(text, last, static_cast<int>(gained)).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, last, static_cast<int>(needed)).ptr;
+    return std::string(text, end);
 }
 
 void TopBar::RefreshCurrency(int bit, bool animate) {
@@ -638,12 +650,14 @@ void TopBar::update(float dt) {
         stopFill();
         return;
     }
-    if (mpScene &&
-        (mpScene->GetPopupFromStack(kSRPopupTypeVillageShop) || mpScene->GetPopupFromStack(kSRPopupTypeAlmanac))) {
-        mbConversion = false;
-        return;
-    }
-    auto* village = dynamic_cast<VillageScene*>(mpScene);
+    // Runs every frame while experience is pending: one pass over the stack for both types.
+    if (mpScene)
+        for (const SRPopup* popup : mpScene->GetPopupStack())
+            if (popup && (popup->mePopupType == kSRPopupTypeVillageShop || popup->mePopupType == kSRPopupTypeAlmanac)) {
+                mbConversion = false;
+                return;
+            }
+    VillageScene* village = mpVillageScene;
     if (village && village->GetEditMode() != 0) return;
     if (mbFinishVillage) {
         if (player->ExpPool == 0) {

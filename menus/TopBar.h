@@ -137,6 +137,9 @@ public:
     void ShowSuggestingClickingOnInfluence();
 
     /// A bar-type progress timer over "exp_bar_02.png" filling from the left, at 100 %.
+    /// The experience label's text, "gained/needed", made without temporaries: it changes on every
+    /// frame of a conversion.
+    static std::string ExperienceText(uint32_t gained, uint32_t needed);
     static engine::ProgressTimer* CreateXPProgressBar();
     /// The crest with the player's level (tag 1113) in font 7 below level 100, else 5.
     static engine::Sprite* CreateLevelCrestNode();
@@ -206,6 +209,7 @@ private:
     std::vector<engine::Node*> Groups() const;
 
     SRScene* mpScene = nullptr;
+    VillageScene* mpVillageScene = nullptr;  ///< mpScene when it is a village scene
     VillageDefinition* mpVillage = nullptr;
     float mfWindowWidth = 0.f;
     float mfWindowHeight = 0.f;

@@ -9,18 +9,26 @@
 //   through the director) with a 0.6 s black fade to the board of the mode.
 // - A tutorial finger fades in over the button it suggests.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/BoardMode.h"
 #include "data/CurrencyType.h"
 
 class FingerPointer;
+class ResourceDefinition;
+class SRButton;
 class SRPopup;
+class SRScale9Node;
 class SRScene;
 class VillageDefinition;
 namespace engine {
+class Menu;
 class Node;
-}
+struct Size;
+struct Vec2;
+}  // namespace engine
 
 class BoardEntry {
 public:
@@ -42,4 +50,17 @@ public:
     static FingerPointer* AddFinger(SRPopup* popup, const engine::Node* target);
     /// Refreshes the top bar's part of the currency, when there is a top bar.
     static void RefreshTopBar(CurrencyType currency);
+
+    /// True when selling the village's stock would bring at least `price` (the sum stops there).
+    static bool CashInReaches(const VillageDefinition* village, int price);
+    /// The resources of the tile groups' active tiles (in group order, each once) that pass the
+    /// filter, sorted by their order.
+    static std::vector<ResourceDefinition*> ActiveTileResources(
+        const std::function<bool(const ResourceDefinition*)>& keep);
+    /// The popup's button menu at (0, 0) on z, holding the standard close button with `onClose`.
+    static engine::Menu* AddButtonMenu(SRPopup* popup, int z, const std::function<void()>& onClose,
+                                       SRButton** closeButton = nullptr);
+    /// The pale inner panel at `at` (z 0) under its cover (z 1).
+    static SRScale9Node* AddInnerPanel(SRPopup* popup, const engine::Size& size, const engine::Vec2& at,
+                                       SRScale9Node** cover = nullptr);
 };

@@ -292,10 +292,12 @@ bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* v
     // 10: the tool banner waits beyond the right edge.
     mpToolNotification = ToolNotification::create();
     if (mpToolNotification) {
-        mfBannerY = window.height - 150.f;
-        mfBannerShownX = window.width - mpToolNotification->getContentSize().width;
-        mpToolNotification->setPosition(window.width + 10.f, mfBannerY);
-        mpToolNotification->setVisible(false);
+        // The banner's position is its centre.
+        const engine::Size banner = mpToolNotification->getContentSize();
+        const float barY = mpTimeFlowBar ? mpTimeFlowBar->getPositionY() : window.height;
+        mfBannerY = barY - 25.f - banner.height / 2.f;
+        mfBannerShownX = window.width - banner.width / 2.f;
+        mpToolNotification->setPosition(window.width + banner.width / 2.f, mfBannerY);
         addChild(mpToolNotification, kSidebarZOrder);
     }
 

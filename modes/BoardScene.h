@@ -14,6 +14,7 @@
 #include "data/PuzzleID.h"
 
 class Board;
+struct ActionDesc;
 class BoardInventoryNode;
 class EntityDefinition;
 class GameRuleset;
@@ -83,15 +84,6 @@ public:
     void RemoveCurrentNextCollectibleBubble();
     NextCollectibleBubble* GetCurrentNextCollectibleBubble() const { return mpBubble; }
 
-    // ---- tool use from the inventory panel -----------------------------------------------------------
-    /// Whether the tool has something to do on the board now; with the state check, only while the
-    /// board waits for input or a tool works.
-    bool CanUseTool(EntityDefinition* tool, bool withStateCheck) const;
-    /// Uses one tool; the point is where the panel was touched, in world coordinates.
-    void UseTool(EntityDefinition* tool, const engine::Vec2& point);
-    /// The tool in use or waiting for its targets; null when none.
-    EntityDefinition* GetCurrentTool() const { return mpCurrentTool; }
-
     // ---- end of the board --------------------------------------------------------------------------
     /// The board has ended: the board-finished popup (7), or the challenge summary (36) on caravan
     /// and royal-quest boards; a ruleset board without a challenge to sum up ends at once.
@@ -101,6 +93,27 @@ public:
     // ---- warnings ------------------------------------------------------------------------------------
     void Show321(int movesLeft);
     void ShowBoardBlocked();
+
+    // ---- tools (BoardSceneTools.cpp) -----------------------------------------------------------
+    // A tool acts on the board from UseTool until CurrentToolCompletedItsActions, which pays one
+    // of the player's stock; a tool whose actions found nothing to act on costs nothing.
+    /// Whether the tool has something to do on the board now; with the state check only while the
+    /// board waits for input or runs a tool.
+    bool CanUseTool(EntityDefinition* tool, bool withStateCheck) const;
+    /// Runs the tool's actions on a waiting board; `point` is where the panel was touched (world).
+    void UseTool(EntityDefinition* tool, const engine::Vec2& point);
+    void RunAction(ActionDesc& action);
+    /// Pays for the current tool and closes its use; a (0, 0) point means the last picked tile.
+    void CurrentToolCompletedItsActions(const engine::Vec2& point);
+    /// The banner slides in to its shown place, or out beyond the right edge, in 0.2 s.
+    void ShowToolNotification();
+    void HideToolNotification();
+    EntityDefinition* GetCurrentTool() const { return mpCurrentTool; }
+    /// Where the player last touched a tile picked for a tool (screen space).
+    void SetToolTargetPoint(const engine::Vec2& point) { mvToolTargetPoint = point; }
+    const engine::Vec2& GetToolTargetPoint() const { return mvToolTargetPoint; }
+    float GetBannerShownX() const { return mfBannerShownX; }
+    float GetBannerY() const { return mfBannerY; }
 
     // ---- getters and the board save's values ---------------------------------------------------------
     void RefreshInventory();

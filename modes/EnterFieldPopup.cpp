@@ -159,15 +159,8 @@ bool EnterFieldPopup::init(VillageDefinition* village, bool showFinger, int) {
     }
 
     constexpr int kMenuZ = 10;
-    mpButtonMenu = engine::Menu::create();
-    mpButtonMenu->setAnchorPoint(0.f, 0.f);
-    mpButtonMenu->setPosition(0.f, 0.f);
-    addChild(mpButtonMenu, kMenuZ);
-    mpCloseButton = CreateStandardCloseButton();
-    if (mpCloseButton) {
-        mpCloseButton->SetCallback([this](engine::Ref*) { CloseCallback(); });
-        mpButtonMenu->addChild(mpCloseButton);
-    }
+    mpButtonMenu = BoardEntry::AddButtonMenu(
+        this, kMenuZ, [this] { CloseCallback(); }, &mpCloseButton);
 
     mpEnterButton = SRButton::create(
         kButtonBGColor3, "gui_coins_02.png", Number("%i", GetEntryPrice()).c_str(),
@@ -578,16 +571,7 @@ void EnterFieldPopup::CheckForTutorial() {
     const int price = GetEntryPrice();
     if (profile->GetCurrencyValue(kCurrencyCoins) >= price) return;
     if (!tutorials->wasTutorialAlreadyPlayed(kTutorialNotEnoughCash)) {
-        int value = 0;
-        for (const auto& [id, quantity] : mpVillage->GetResourcesQuantities()) {
-            const ResourceDefinition* resource = config ? config->GetResourceDefinition(id) : nullptr;
-            if (!resource || quantity <= 0) continue;
-            value += resource->GetTotalCashinValue(quantity);
-            if (value >= price) {
-                tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCash);
-                break;
-            }
-        }
+        if (BoardEntry::CashInReaches(mpVillage, price)) tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCash);
         return;
     }
     const int state = mpVillage->GetVillageState();

@@ -1,17 +1,25 @@
 #pragma once
-// The cargo slot of the sea entry popup (popup type 9) and its payload. Declared for the base
-// scene's popup factory; building it comes with the sea mode, and until then `create` builds
-// nothing.
+// The popup (type 9) in which the player picks what one cargo slot of the sea entry popup carries:
+// every resource of the slot's row kind that gives sea moves, with the units still free (the
+// village's stock less the slots already holding it), locked above the slot's level. Tapping a
+// resource loads it; tapping the loaded one empties the slot. Every close announces the slot's
+// resource with event 181.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/popups/PopupData.h"
+#include "data/BoardMode.h"
 #include "ui/popups/SRPopup.h"
 
 class EnterSeaPopup;
 class ResourceDefinition;
 class VillageDefinition;
-enum BoardMode : int32_t;
+namespace engine {
+class Menu;
+class MenuItemSprite;
+class Ref;
+}  // namespace engine
 
 class EnterSeaResourceLoadPopupData : public PopupData {
 public:
@@ -27,19 +35,47 @@ public:
     EnterSeaPopup* mpRequester;
     VillageDefinition* mpVillageDefinition;
     BoardMode meBoardMode;
+    /// The slot's loaded resource, null for an empty slot.
     ResourceDefinition* mpResource;
+    /// The slot's level.
     int32_t miCount;
+    /// Allow-empty-stock.
     bool mbFlag;
 };
 
 class EnterSeaResourceLoadPopup : public SRPopup {
 public:
-    static EnterSeaResourceLoadPopup* create(SRScene*, EnterSeaPopup*, VillageDefinition*, BoardMode,
-                                             ResourceDefinition*, int, bool) {
-        return nullptr;
-    }
-    void SetInputEnabled(bool) override {}
+    static constexpr int kColumns = 4;
+    static constexpr float kItemSize = 122.f;
+
+    static EnterSeaResourceLoadPopup* create(SRScene* scene, EnterSeaPopup* seaPopup, VillageDefinition* village,
+                                             BoardMode mode, ResourceDefinition* loaded, int slotLevel,
+                                             bool allowEmptyStock);
+    bool init(EnterSeaPopup* seaPopup, VillageDefinition* village, BoardMode mode, ResourceDefinition* loaded,
+              int slotLevel, bool allowEmptyStock);
+
+    void ResourceClickedCallback(engine::Ref* item);
+    void CloseCallback(engine::Ref* sender);
+    void SetInputEnabled(bool on) override;
+
+    // ---- what tests read -----------------------------------------------------------------------
+    const std::vector<engine::MenuItemSprite*>& GetResourceItems() const { return mvResourceItems; }
+    ResourceDefinition* GetCurrentResource() const { return mpCurrentResource; }
+    engine::Node* GetPanel() const { return mpPanel; }
+    /// The value bars shown under the items, by resource id.
+    engine::Node* GetValueBar(int resourceId) const;
+    static constexpr int kValueBarTagOffset = 3000;
 
 private:
     explicit EnterSeaResourceLoadPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeEnterSeaResourceLoad) {}
+
+    bool mbAllowEmptyStock = false;
+    ResourceDefinition* mpCurrentResource = nullptr;
+    engine::Menu* mpButtonMenu = nullptr;
+    engine::Menu* mpResourceMenu = nullptr;
+    EnterSeaPopup* mpSeaPopup = nullptr;
+    VillageDefinition* mpVillage = nullptr;
+    BoardMode meMode = kBoardModeField;
+    std::vector<engine::MenuItemSprite*> mvResourceItems;
+    engine::Node* mpPanel = nullptr;
 };

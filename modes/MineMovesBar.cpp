@@ -288,6 +288,16 @@ bool MineMovesBar::TryToChangeToNextTier() {
     return true;
 }
 
+int MineMovesBar::GetReachedTier() const {
+    int tier = miCurrentTier;
+    float left = mfMoves;
+    while (tier + 1 < miUnlockedTiers && tier + 1 < 4 && left > static_cast<float>(miTierLength[tier])) {
+        left -= static_cast<float>(miTierLength[tier]);
+        ++tier;
+    }
+    return tier;
+}
+
 bool MineMovesBar::TryToAddMoves(int moves) { return AddMoves(moves, kStepTime, true); }
 
 bool MineMovesBar::AddMoves(int moves, float stepTime, bool) {

@@ -50,6 +50,14 @@ public:
     void update(float dt) override;
 
     float GetMoves() const { return mfMoves; }
+    /// The mine's maximum moves.
+    float GetMaxMoves() const { return mfCapacity; }
+    bool IsFull() const { return mfMoves >= mfCapacity; }
+    /// The tier the visit starts in (0-based), raised by each tier change.
+    int GetChosenTier() const { return miCurrentTier; }
+    /// The deepest tier (0-based) the moves reach from the chosen tier: moves beyond a tier's length
+    /// run into the next unlocked one.
+    int GetReachedTier() const;
     float GetDisplayedValue() const { return mfDisplayed; }
     int GetCurrentTier() const { return miCurrentTier; }
     bool IsBusy() const { return mbBusy; }

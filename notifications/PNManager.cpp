@@ -1,5 +1,6 @@
 #include "notifications/PNManager.h"
 
+#include "core/events/VRNEventManager.h"
 #include "engine/scene/Node.h"
 
 PNManager* PNManager::spInstance = nullptr;
@@ -37,4 +38,19 @@ void PNManager::RemoveNotificationFromQueue(NotificationType type, int count) {
             ++it;
         }
     }
+}
+
+void RunWhenNotificationsFinish(const std::function<void()>& function) {
+    if (!function) return;
+    const PNManager* queue = PNManager::GetInstance();
+    if (!queue || queue->IsNotificationQueueFinished()) {
+        function();
+        return;
+    }
+    runOnEvent(kVRNEventNotificationHidden, [function](const VRNEvent*) {
+        const PNManager* manager = PNManager::GetInstance();
+        if (manager && !manager->IsNotificationQueueFinished()) return false;
+        function();
+        return true;
+    });
 }

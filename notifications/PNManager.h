@@ -26,6 +26,8 @@ public:
     static PNManager* GetInstance() { return spInstance; }
     static void Cleanup();
 
+    /// The node tag of every notification shown from the queue.
+    static int GetNotificationTag() { return -1948750512; }
     /// Shows the next queued notification when the scene's gate allows it.
     void TryToDisplayNotification() {}
     /// Closes the notification on screen; false when none is shown.
@@ -67,3 +69,7 @@ private:
 
     static PNManager* spInstance;
 };
+
+/// Runs the function at once when the notification queue is finished (or there is no queue),
+/// otherwise once a hidden notification leaves it finished.
+void RunWhenNotificationsFinish(const std::function<void()>& function);

@@ -18,6 +18,7 @@ void ToolNotification::SetTool(const std::string& frameName) {
     if (mpIcon) mpIcon->removeFromParentAndCleanup(true);
     mpIcon = engine::Sprite::createWithSpriteFrameName(frameName);
     if (!mpIcon) return;
-    mpIcon->setPosition(kHeight / 2.f, kHeight / 2.f);
+    mpIcon->setScale(kIconScale);
+    mpIcon->setPosition(8.f, 8.f);
     addChild(mpIcon);
 }

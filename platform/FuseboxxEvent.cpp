@@ -211,6 +211,13 @@ FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool p
           return data;
       }()) {}
 
+FuseboxxEventCastleBuilt::FuseboxxEventCastleBuilt(const std::string& entityName, int level)
+    : FuseboxxEvent("Castle built", "Entity name", entityName, kFuseboxxEventCastleBuilt, [&]() {
+          auto* data = new FuseboxxCastleBuiltData();
+          data->miLevel = level;
+          return data;
+      }()) {}
+
 FuseboxxEventCoatChanged::FuseboxxEventCoatChanged(const std::string& icon, int level, int startedVillages,
                                                    bool coloursChanged)
     : FuseboxxEvent("Coat of Arms changed", "Main gfx name", icon, kFuseboxxEventCoatChanged, [&]() {
@@ -247,6 +254,14 @@ FuseboxxBuildingBuiltVillageData* BuiltVillageData(int village, int costCoins, i
     return data;
 }
 
+FuseboxxToolUsedData* ToolUsedData(bool bought, bool royalQuest, bool boughtRoyalQuest) {
+    auto* data = new FuseboxxToolUsedData();
+    data->mbBought = bought;
+    data->mbRoyalQuest = royalQuest;
+    data->mbBoughtRoyalQuest = boughtRoyalQuest;
+    return data;
+}
+
 }  // namespace
 
 FuseboxxEventBuildingBuiltName::FuseboxxEventBuildingBuiltName(const std::string& name, bool forResource, bool forCoins,
@@ -267,3 +282,7 @@ FuseboxxEventBuildingPainted::FuseboxxEventBuildingPainted(int village, int, int
 FuseboxxEventBuildingMoved::FuseboxxEventBuildingMoved(int village, int, int, int, int, bool)
     : FuseboxxEvent("Building moved", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingMoved, nullptr) {
 }
+FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
+                                             bool boughtRoyalQuest)
+    : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
+                    ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}

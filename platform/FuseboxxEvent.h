@@ -20,11 +20,13 @@ enum FuseboxxEventType : int {
     kFuseboxxEventPuzzleChanged = 12,
     kFuseboxxEventVillageFinished = 21,
     kFuseboxxEventPuzzleChangedFirst = 31,
+    kFuseboxxEventToolUsed = 35,
     kFuseboxxEventFarmMovesDoubled = 36,
     kFuseboxxEventCaravanDone = 32,
     kFuseboxxEventCoatChanged = 28,
     kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
+    kFuseboxxEventCastleBuilt = 40,
     kFuseboxxEventSeaSaved = 46,
     kFuseboxxEventICloudButtonClicked = 59,
 };
@@ -295,6 +297,17 @@ public:
     FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes);
 };
 
+/// Group "Castle built", keyed by "Entity name", with the player's level.
+class FuseboxxCastleBuiltData : public IFuseboxxVariableData {
+public:
+    int miLevel = 0;
+};
+
+class FuseboxxEventCastleBuilt : public FuseboxxEvent {
+public:
+    FuseboxxEventCastleBuilt(const std::string& entityName, int level);
+};
+
 /// The player's level, started villages and whether a colour changed too, when a new coat icon is stored.
 class FuseboxxCoatChangedData : public IFuseboxxVariableData {
 public:
@@ -355,4 +368,18 @@ class FuseboxxEventBuildingBuiltVillage : public FuseboxxEvent {
 public:
     FuseboxxEventBuildingBuiltVillage(int village, int costCoins, int costRunes, bool forResource, bool forCoins,
                                       bool forRunes, bool closedVillage);
+};
+
+/// Whether the tool used on a board was bought there, on a royal quest's board, or both.
+class FuseboxxToolUsedData : public IFuseboxxVariableData {
+public:
+    bool mbBought = false;
+    bool mbRoyalQuest = false;
+    bool mbBoughtRoyalQuest = false;
+};
+
+/// Group "Tool used", keyed by "Tool name".
+class FuseboxxEventToolUsed : public FuseboxxEvent {
+public:
+    FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest, bool boughtRoyalQuest);
 };

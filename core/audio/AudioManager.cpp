@@ -42,13 +42,13 @@ void AudioManager::Cleanup() {
 
 AudioManager::~AudioManager() {
     mpImpl.reset();
-    mmSounds.clear();
+    for (Variants& variants : mvSounds) variants.clear();
     mmMusic.clear();
 }
 
 void AudioManager::AddSoundToDictionary(int id, std::string path, float volume) {
     if (path.empty() || path == "0" || id < kSoundFirst || id > kSoundLast) return;
-    Variants& variants = mmSounds[static_cast<SoundName>(id)];
+    Variants& variants = mvSounds[static_cast<size_t>(id)];
     variants.push_back(std::make_unique<AudioData>(path + ".aac", volume));
     if (mpImpl) mpImpl->PreprocessSoundData(variants.back().get());
 }
@@ -67,8 +67,9 @@ AudioData* AudioManager::PickVariant(const Variants& variants) {
 }
 
 const AudioManager::Variants* AudioManager::SoundVariants(SoundName name) const {
-    auto it = mmSounds.find(name);
-    return it == mmSounds.end() || it->second.empty() ? nullptr : &it->second;
+    if (name < kSoundFirst || name > kSoundLast) return nullptr;
+    const Variants& variants = mvSounds[static_cast<size_t>(name)];
+    return variants.empty() ? nullptr : &variants;
 }
 
 const AudioManager::Variants* AudioManager::MusicVariants(MusicName name) const {

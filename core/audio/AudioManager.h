@@ -28,11 +28,22 @@ public:
     int32_t GetNameHash() const { return miNameHash; }
     bool IsNameEmpty() const { return mbNameEmpty; }
 
+    /// Where a playing implementation keeps this variant's plays, with the serial number of the
+    /// implementation that set it (never reused, unlike an address): asked every frame for looped
+    /// sounds, so found without a lookup once known.
+    void* GetPlaysOf(uint64_t owner) const { return mePlaysOwner == owner ? mpPlays : nullptr; }
+    void SetPlays(uint64_t owner, void* plays) const {
+        mePlaysOwner = owner;
+        mpPlays = plays;
+    }
+
 private:
     std::string msFileName;
     float mfVolume;
     int32_t miNameHash;
     bool mbNameEmpty;
+    mutable uint64_t mePlaysOwner = 0;
+    mutable void* mpPlays = nullptr;
 };
 
 class AudioManager {
@@ -101,7 +112,8 @@ private:
     const Variants* SoundVariants(SoundName name) const;
     const Variants* MusicVariants(MusicName name) const;
 
-    std::map<SoundName, Variants> mmSounds;
+    // Indexed by sound id (kSoundFirst to kSoundLast): asked every frame by the looped sounds' owners.
+    std::vector<Variants> mvSounds = std::vector<Variants>(kSoundLast + 1);
     std::map<MusicName, Variants> mmMusic;
     float mfSoundVolumeModifier = 1.f;
     float mfMusicVolumeModifier = 1.f;

@@ -48,7 +48,7 @@ int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted
     float gain = data->GetVolume() / 100.f * soundModifier();
     int id = Engine()->playEffect(SoundPath(data), loop, pitch, 0.f, gain);
     if (id <= 0) return -1;
-    std::vector<int>& ids = mmSoundIDs[msSoundFolder + data->GetFileName()];
+    std::vector<int>& ids = IdsOf(data);
     ForgetFinished(ids);
     ids.push_back(id);
     if (muted) Engine()->pauseEffect(id);
@@ -82,15 +82,21 @@ void AudioManagerImplEngine::ForgetPlay(int playId) {
                            mvLoopedSoundIDs.end());
 }
 
+std::vector<int>& AudioManagerImplEngine::IdsOf(const AudioData* data) {
+    if (void* known = data->GetPlaysOf(miSerial)) return *static_cast<std::vector<int>*>(known);
+    std::vector<int>& ids = mmSoundIDs[data->GetFileName()];
+    data->SetPlays(miSerial, &ids);
+    return ids;
+}
+
 void AudioManagerImplEngine::StopSoundFile(AudioData* data) {
     if (!data) return;
-    auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
-    if (entry == mmSoundIDs.end()) return;
-    for (int id : entry->second) {
+    std::vector<int>& ids = IdsOf(data);
+    for (int id : ids) {
         Engine()->stopEffect(id);
         ForgetPlay(id);
     }
-    entry->second.clear();
+    ids.clear();
 }
 
 void AudioManagerImplEngine::StopSoundFile(int playId) {
@@ -123,10 +129,10 @@ void AudioManagerImplEngine::UpdateSoundVolume() { Engine()->setEffectsVolume(so
 
 bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
     if (!data) return false;
-    auto entry = mmSoundIDs.find(msSoundFolder + data->GetFileName());
-    if (entry == mmSoundIDs.end()) return false;
-    ForgetFinished(entry->second);
-    return !entry->second.empty();
+    std::vector<int>& ids = IdsOf(data);
+    if (ids.empty()) return false;
+    ForgetFinished(ids);
+    return !ids.empty();
 }
 
 void AudioManagerImplEngine::ResumeCurrentMusic() { Engine()->resumeBackgroundMusic(); }

@@ -5,8 +5,10 @@
 // as small as what plays). Without a host player of its own, crossfaded music plays as plain
 // background music.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/audio/AudioManagerImpl.h"
@@ -51,9 +53,18 @@ private:
     static engine::AudioEngine* Engine();
     void ForgetPlay(int playId);
     static void ForgetFinished(std::vector<int>& ids);
+    /// The play ids of the variant's file, found through the variant itself after the first time.
+    std::vector<int>& IdsOf(const AudioData* data);
 
-    // Keyed by the folder-relative path, which does not change with the search paths.
-    std::map<std::string, std::vector<int>> mmSoundIDs;
+    // Keyed by the file name inside the sound folder, which does not change with the search paths;
+    // looked up by that name as it stands, without building a path for each question.
+    // Entries are never erased, so a variant may keep a pointer to its own (`AudioData::SetPlays`).
+    std::map<std::string, std::vector<int>, std::less<>> mmSoundIDs;
+    const uint64_t miSerial = NextSerial();
+    static uint64_t NextSerial() {
+        static uint64_t sLast = 0;
+        return ++sLast;
+    }
     AudioData* mpCurrentMusic = nullptr;
     std::string msSoundFolder = "Sfx/";
     std::string msMusicFolder = "Music/";

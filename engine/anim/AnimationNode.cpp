@@ -46,6 +46,7 @@ bool AnimationNode::init() {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     mDefinition = AnimationDefinition::createEmpty("");
+    mListenedPartsDefinition = nullptr;
     return true;
 }
 
@@ -62,6 +63,7 @@ bool AnimationNode::initWithFile(const std::string& path, int id, AnimationNodeL
 
 void AnimationNode::load(const std::string& path) {
     mDefinition = AnimationDefinitionManager::getInstance()->getDefinition(path);
+    mListenedPartsDefinition = nullptr;
     setContentSize(mDefinition->getSize());
     AnimationSpriteManager* frames = AnimationSpriteManager::getInstance();
     const auto& parts = mDefinition->getParts();
@@ -242,9 +244,25 @@ void AnimationNode::setPartDrawListener(const std::string& partName, PartDrawLis
         mDrawListeners[partName] = std::make_shared<PartDrawListener>(std::move(listener));
     else
         mDrawListeners.erase(partName);
+    mListenedPartsDefinition = nullptr;
 }
 
-void AnimationNode::removePartDrawListener(const std::string& partName) { mDrawListeners.erase(partName); }
+void AnimationNode::removePartDrawListener(const std::string& partName) {
+    mDrawListeners.erase(partName);
+    mListenedPartsDefinition = nullptr;
+}
+
+const std::vector<char>& AnimationNode::listenedParts() {
+    if (mListenedPartsDefinition != mDefinition.get()) {
+        mListenedParts.assign(mDefinition->getParts().size(), 0);
+        for (const auto& [name, listener] : mDrawListeners) {
+            const int index = mDefinition->findPart(name);
+            if (index >= 0) mListenedParts[static_cast<size_t>(index)] = 1;
+        }
+        mListenedPartsDefinition = mDefinition.get();
+    }
+    return mListenedParts;
+}
 
 // --- life cycle --------------------------------------------------------------------------------
 
@@ -339,8 +357,17 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const AnimationDefinition::Placement* placements = mDefinition->getPlacements(mTimelineFrame, &count);
     const Color3B& nodeColor = getDisplayedColor();
     const uint8_t nodeOpacity = getDisplayedOpacity();
+    // Headless, only the listened parts are placed, and no part's colour is set: nothing is drawn.
+    const std::vector<char>* listened = renderer ? nullptr : &listenedParts();
     for (size_t i = 0; i < count; ++i) {
         const AnimationDefinition::Placement& p = placements[i];
+        if (listened) {
+            if (!(*listened)[p.part]) continue;
+            QuadCommand quad;
+            placeQuad(p, &quad);
+            mPlacementScratch[p.part].push_back(toPartPlacement(quad, mul(p.opacity, nodeOpacity)));
+            continue;
+        }
         const AnimationDefinition::Part& part = parts[p.part];
         Sprite* sprite = mPartSprites[p.part];
 

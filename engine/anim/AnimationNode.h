@@ -238,6 +238,10 @@ private:
     std::map<std::string, std::shared_ptr<PartDrawListener>> mDrawListeners;
     std::string mListenerName;  ///< the name of the listener being called
     std::vector<std::vector<AnimationPartPlacement>> mPlacementScratch;
+    /// By part index, whether a listener asks for it; rebuilt when the listeners or the definition change.
+    const std::vector<char>& listenedParts();
+    std::vector<char> mListenedParts;
+    const AnimationDefinition* mListenedPartsDefinition = nullptr;
 
     /// The scheduler entry of the per-frame advance is keyed by this member, not by the node,
     /// so that pausing the node as a node does not decide whether the animation runs.

@@ -5,6 +5,7 @@
 #include "board/BoardEvents.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "core/gameactions/ActionDesc.h"
 #include "harness/LogCapture.h"
 #include "modes/TimeFlowBar.h"
 #include "ui/popups/SRPopup.h"
@@ -96,9 +97,10 @@ TEST_F(Machine, OnlyTheLaterOfTwoDelayedChangesFires) {
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     // An awaiting action cancels a pending change.
     mpBoard->ChangeStateWithDelay(BOARD_STATE_DISCOVERING_NEW_PUZZLES, 0.1f);
-    mpBoard->SetAwaitingAction(new AwaitingAction());
+    ActionDesc triangle{62, 2.f, 0.f};
+    mpBoard->SetAwaitingAction(&triangle);
     mWorld.Harness().runFor(0.3f);
-    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
 }
 
 TEST_F(Machine, PauseKeepsTheLastRequest) {
@@ -264,37 +266,6 @@ TEST_F(Machine, TheCleanupAfterAMoveClearsItsMarks) {
     mpBoard->TryToRemoveMorpher(morpher);
     EXPECT_EQ(morpher->GetCounter(), 0);
     EXPECT_TRUE(mpBoard->GetMorphers().empty());
-}
-
-}  // namespace
-
-namespace {
-
-// A fired tool action moves the board on after its own time, as after a move.
-TEST_F(Machine, AFiredToolActionGoesOnToTheDiscoveryStep) {
-    struct Timed : AwaitingAction {
-        float Fire(Board*, const std::vector<Puzzle*>&) override {
-            ++mFired;
-            return 0.3f;
-        }
-        float GetDelayTimeBeforeFire() const override { return 0.2f; }
-        int& mFired;
-        explicit Timed(int& fired) : mFired(fired) {}
-    };
-    int fired = 0;
-    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
-    mpBoard->SetAwaitingAction(new Timed(fired));
-    mpBoard->ChangeState(BOARD_STATE_TOOL_FIRING);
-    EXPECT_FALSE(mpBoard->IsInputEnabled());
-    mWorld.Harness().runFor(0.15f);
-    EXPECT_EQ(fired, 0);
-    mWorld.Harness().runFor(0.1f);
-    EXPECT_EQ(fired, 1);
-    EXPECT_EQ(mpBoard->GetAwaitingAction(), nullptr);
-    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_TOOL_FIRING);
-    mWorld.Harness().runFor(0.35f);
-    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
-    EXPECT_TRUE(mpBoard->IsInputEnabled());
 }
 
 }  // namespace

@@ -355,6 +355,28 @@ TEST_F(AudioOnTheEngine, FinishedOneShotEffectsAreForgottenOverALongSession) {
     EXPECT_EQ(impl->GetHeldPlayCount(), 1u);
 }
 
+TEST_F(AudioOnTheEngine, VariantsOfOneFileShareTheirPlaysAndANewPlatformStartsWithNone) {
+    manager->AddSoundToDictionary(42, "exp_fill", 100.f);
+    manager->AddSoundToDictionary(43, "exp_fill", 100.f);  // another sound on the same file
+    ASSERT_GE(manager->PlaySoundFile(SoundName(42), true), 0);
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(42)));
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(43))) << "the file is playing, whichever sound started it";
+    manager->StopSoundFile(SoundName(43));
+    EXPECT_FALSE(manager->IsSoundPlaying(SoundName(42)));
+    ASSERT_GE(manager->PlaySoundFile(SoundName(42), true), 0);
+    Engine()->stopAllEffects();  // the engine's own stop is seen too
+    EXPECT_FALSE(manager->IsSoundPlaying(SoundName(42)));
+    // A variant asked of a second platform is not mistaken for one the first knew.
+    AudioData loose("exp_fill.aac", 100.f);
+    {
+        AudioManagerImplEngine first;
+        ASSERT_GE(first.PlaySoundFile(&loose, true, false, 0.f, 1.f), 0);
+        EXPECT_TRUE(first.IsSoundPlaying(&loose));
+    }
+    AudioManagerImplEngine second;
+    EXPECT_FALSE(second.IsSoundPlaying(&loose));
+}
+
 TEST_F(AudioOnTheEngine, EnginePlayFailureRecordsNothing) {
     manager->AddSoundToDictionary(2, "pop", 100.f);
     Engine()->setPlaysFail(true);

@@ -11,6 +11,7 @@
 #include "engine/anim/AnimationSpriteManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -833,6 +834,33 @@ TEST_F(AnimationNodeTest, CloudTransitionCoversTheWholeBoxAtTheStartOfItsOpening
             bool covered = false;
             for (const auto& q : all) covered = covered || (q.opacity == 255 && inside(q, p));
             EXPECT_TRUE(covered) << "(" << p.x << ", " << p.y << ") is not covered";
+        }
+    }
+}
+
+TEST_F(AnimationNodeTest, AHeadlessFramePlacesTheListenedPartsAsADrawingFrameDoes) {
+    AnimationNode* node = addNode(kBasic);
+    node->setOpacity(128);
+    node->playSection("02", true);
+    mHarness.runFor(0.25f);
+    engine::SoftwareRenderer screen(400, 300);
+    for (const char* part : {"body", "roof", "wall", "body"}) {  // the listened part changes each round
+        SCOPED_TRACE(part);
+        const std::vector<AnimationPartPlacement> headless = placementsOf(node, part);
+        std::vector<AnimationPartPlacement> drawn;
+        node->setPartDrawListener(
+            part, [&](const std::string&, const std::vector<AnimationPartPlacement>& list) { drawn = list; });
+        node->visit(&screen, engine::AffineTransform::IDENTITY, true);
+        node->removePartDrawListener(part);
+        ASSERT_EQ(headless.size(), drawn.size());
+        ASSERT_FALSE(headless.empty());
+        for (size_t i = 0; i < headless.size(); ++i) {
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_FLOAT_EQ(headless[i].corners[k].x, drawn[i].corners[k].x);
+                EXPECT_FLOAT_EQ(headless[i].corners[k].y, drawn[i].corners[k].y);
+            }
+            EXPECT_EQ(headless[i].opacity, drawn[i].opacity);
+            EXPECT_LT(headless[i].opacity, 255) << "the node's own opacity is part of it";
         }
     }
 }

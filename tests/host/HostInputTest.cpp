@@ -130,6 +130,43 @@ TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     }
 }
 
+TEST(InputScript, ReadsTheEntryLinesAndRefusesMalformedOnes) {
+    const std::string script =
+        "1 enter field\n2 enter cave 2\n3 enter mine\n4 enter sea 3\n5 enter\n6 enter farm\n7 enter sea 0\n"
+        "8 enter mine x\n9 enter field 1 2\n";
+    int skipped = 0;
+    auto events = host::ParseInputScript(script, "entry.script", &skipped);
+    EXPECT_EQ(skipped, 5);
+    ASSERT_EQ(events.size(), 4u);
+    const std::pair<std::string, int> expected[] = {{"field", -1}, {"cave", 2}, {"mine", -1}, {"sea", 3}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, host::InputEvent::Kind::Enter) << i;
+        EXPECT_EQ(events[i].name, expected[i].first) << i;
+        EXPECT_EQ(events[i].value, expected[i].second) << i;
+    }
+}
+
+// An entry popup asked for before any game scene runs is a failed step.
+TEST(HostRunnerInput, AnEntryLineBeforeTheGameFailsTheRun) {
+    const FixtureRun run = RunOnFixtures("0.0 enter field\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: enter field: no game scene with a profile yet"));
+}
+
+TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
+    int skipped = 0;
+    auto events =
+        host::ParseInputScript("1 tool 1041\n2 tool\n3 tool 0\n4 tool map\n5 tool 1042 1\n", "tool.script", &skipped);
+    EXPECT_EQ(skipped, 4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, host::InputEvent::Kind::Tool);
+    EXPECT_EQ(events[0].value, 1041);
+    // Off a board the step fails the run.
+    const FixtureRun run = RunOnFixtures("0.0 tool 1041\n", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: tool 1041: no board scene runs, or no such tool"));
+}
+
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
 // popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
@@ -184,9 +221,12 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
         "4 expect scene 2\n"
         "5 kingdom\n"
         "6 tap spot 3\n"
-        "7 tap caravan\n";
+        "7 tap caravan\n"
+        "8 tap marker\n"
+        "9 tap marker 2\n"
+        "10 buy castle 1\n";
     auto events = host::ParseInputScript(script, "script.txt");
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::TapText);
     EXPECT_EQ(events[0].name, "mm_start");
     EXPECT_EQ(events[1].kind, InputEvent::Kind::TapFrame);
@@ -199,6 +239,11 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(events[5].kind, InputEvent::Kind::TapSpot);
     EXPECT_EQ(events[5].value, 3);
     EXPECT_EQ(events[6].kind, InputEvent::Kind::TapCaravan);
+    EXPECT_EQ(events[7].kind, InputEvent::Kind::TapMarker);
+    EXPECT_EQ(events[7].value, 1);
+    EXPECT_EQ(events[8].value, 2);
+    EXPECT_EQ(events[9].kind, InputEvent::Kind::BuyCastle);
+    EXPECT_EQ(events[9].value, 1);
 
     testsupport::LogCapture capture;
     const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",

@@ -2,11 +2,17 @@
 // ends, the continue button's report, and what a player sees at 0.9 s.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/SceneTestSupport.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "engine/anim/AnimationNode.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "harness/InputHelper.h"
@@ -163,6 +169,37 @@ TEST_F(LevelUpPopupTest, ShowsGoldLettersTheAmountBeforeItsIconAndTheGlow) {
         EXPECT_GT(p.r, p.g);
         EXPECT_LT(p.b, 30);
     }
+}
+
+TEST_F(LevelUpPopupTest, ARibbonFileWithoutItsNodeLeavesTheRestOfTheShow) {
+    // A ribbon end with no part and no section to play, and a file that is no animation at all.
+    const std::vector<std::string> files = {
+        R"({"size": [60, 100], "fps": 24, "parts": [], "tracks": [], "sections": []})", "not an animation"};
+    engine::FileUtils* paths = engine::FileUtils::getInstance();
+    const std::vector<std::string> saved = paths->getSearchPaths();
+    LevelRecorder recorder;
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::filesystem::path root =
+            std::filesystem::path(testing::TempDir()) / ("ribbon_case_" + std::to_string(i));
+        std::filesystem::create_directories(root / "Animations");
+        std::ofstream(root / "Animations" / "ribbon_01.sam") << files[i];
+        paths->addSearchPath(root.string() + "/", true);
+        LevelUpPopup* popup = Open(7);
+        paths->setSearchPaths(saved);
+        ASSERT_NE(popup, nullptr);
+        mHarness->runFor(0.9f);
+        for (engine::Node* letter : popup->GetLetters()) EXPECT_TRUE(letter->isVisible());
+        EXPECT_TRUE(popup->GetRewardRow()->isVisible());
+        EXPECT_TRUE(popup->GetMenu()->isEnabled());
+        for (engine::AnimationNode* end : {popup->GetLeftRibbon(), popup->GetRightRibbon()})
+            if (end) EXPECT_TRUE(end->isVisible()) << "an end that loads still shows";
+        popup->ContinueButtonClickedCallback(nullptr);
+        mHarness->runFor(0.3f);
+        EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeLevelUp), nullptr);
+        std::filesystem::remove_all(root);
+    }
+    EXPECT_EQ(recorder.mvLevels, (std::vector<int>{7, 7}));
 }
 
 }  // namespace

@@ -126,11 +126,6 @@ TEST_F(Inventory, APressShowsTheDescriptionAndOnlyAShortOneUsesTheTool) {
     EXPECT_EQ(Plays(87), 0);
 }
 
-/// Waits for one pick that never comes.
-struct NoFire : AwaitingAction {
-    int GetTargetCount() const override { return 1; }
-};
-
 TEST_F(Inventory, ATapWhileATargetIsAwaitedCancelsOnlyOnTheWaitingToolsCell) {
     MakeUsable(1003);
     MakeUsable(1018);
@@ -140,8 +135,8 @@ TEST_F(Inventory, ATapWhileATargetIsAwaitedCancelsOnlyOnTheWaitingToolsCell) {
     Tap(0);
     ASSERT_EQ(mpScene->GetCurrentTool(), Tool(1003));
     Board* board = mpScene->GetBoard();
-    board->SetAwaitingAction(new NoFire());
-    board->ChangeState(BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
+    ASSERT_NE(board->GetAwaitingAction(), nullptr);  // the switch waits for its two picks
+    ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT_FOR_TOOL);
     EventLog log({kVRNEventChangeInventoryNodeToToolDescription});
 
     Tap(1);  // another tool's cell
@@ -217,7 +212,9 @@ TEST_F(Inventory, AnInstantPurchaseChargesThePriceTimesTheFactorRoundedUp) {
     EXPECT_EQ(mpScene->GetCurrentTool(), Tool(1003));
     EXPECT_FALSE(mpScene->GetBoard()->mbStepBackBought);
 
-    // The step-back tool (of runes) bought this way marks the board.
+    // The step-back tool (of runes) bought this way marks the board, once the first tool, which
+    // waits for its picks, is taken back.
+    mpScene->GetBoard()->CancelAwaitingAction();
     profile->IncreaseCurrencyBy(kCurrencyRunes, 10, "test");
     const int runes = profile->GetCurrencyValue(kCurrencyRunes);
     Tap(1);

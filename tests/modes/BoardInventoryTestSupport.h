@@ -87,6 +87,8 @@ protected:
         for (int sound : {87, 89, 117, 118, 119, 122, 123, 124})
             AudioManager::GetInstance()->AddSoundToDictionary(sound, "sound_" + std::to_string(sound), 100.f);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/tools.plist");
+        // The cases say which tools the board can use.
+        for (const auto& entry : Config::GetInstance()->GetToolDefinitions()) entry.second->mvActions.clear();
     }
     void TearDown() override {
         boardtest::LeaveBoardScene(mWorld);
@@ -96,8 +98,9 @@ protected:
         Loading::sbSaveInitialized = false;
     }
     EntityDefinition* Tool(int id) const { return Config::GetInstance()->GetToolDefinition(id); }
-    /// Gives the tool an action, so that the board offers it.
-    void MakeUsable(int id) { Tool(id)->AddAction(ActionDesc{58, 1.f, 0.f}); }
+    /// Gives the tool a switch of two tiles, which the board always offers and which waits for its
+    /// picks: a tool used from the panel becomes the current tool and is not paid yet.
+    void MakeUsable(int id) { Tool(id)->AddAction(ActionDesc{60, 0.f, 0.f}); }
     /// Offers the tools (unlocked, in their priority order) and opens a field of the ruleset; the
     /// other field tools move to the mine for the case.
     void OpenField(std::initializer_list<int> tools) {

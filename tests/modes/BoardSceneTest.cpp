@@ -666,6 +666,8 @@ TEST_F(Scene, ACaravanBoardEndingUnderItsOwnSummaryAsksForNoSecond) {
     mpScene->HandlePopupClosed(summary);
     EXPECT_TRUE(mpScene->IsFinishing());
     EXPECT_EQ(events.Count(kVRNEventPuzzleBoardExited), 1);
+    // The board reads its size from this case's ruleset: it goes before the ruleset does.
+    boardtest::LeaveBoardScene(mWorld);
 }
 
 }  // namespace

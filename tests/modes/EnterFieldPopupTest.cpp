@@ -38,6 +38,7 @@
 #include "modes/BoardScene.h"
 #include "modes/ChoosePuzzlePopup.h"
 #include "modes/EnterFieldPopup.h"
+#include "modes/EntryPopupTestSupport.h"
 #include "notifications/TutorialManager.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxImplementationTest.h"
@@ -52,45 +53,13 @@ namespace {
 
 using engine::Rect;
 using engine::Vec2;
+using entrytest::CountNear;
+using entrytest::Shows;
+using entrytest::WorldBox;
+using entrytest::WorldCentre;
 
 constexpr int kDoublingCost = 5;  // the sample world's magic-fields cost, doubling the moves
 constexpr int kVillage2Price = 20;
-
-Rect WorldBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2(0.f, 0.f));
-    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
-Vec2 WorldCentre(const engine::Node* node) {
-    const Rect box = WorldBox(node);
-    return Vec2(box.getMidX(), box.getMidY());
-}
-
-int CountNear(const engine::SoftwareRenderer& picture, const Rect& box, engine::Color3B colour, int tolerance = 40) {
-    int count = 0;
-    for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y)
-        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
-            const engine::Color4B p = picture.readPixel(x, y);
-            if (std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < tolerance) ++count;
-        }
-    return count;
-}
-
-bool ShowsFrame(const engine::Node* node, engine::SpriteFrame* frame) {
-    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && sprite->isFrameDisplayed(frame))
-        return true;
-    for (const engine::Node* child : node->getChildren())
-        if (ShowsFrame(child, frame)) return true;
-    return false;
-}
-
-/// Whether a sprite under the node draws the frame.
-bool Shows(const engine::Node* node, const std::string& frame) {
-    engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-    return node && wanted && ShowsFrame(node, wanted);
-}
 
 /// Counts the events of one type.
 class EventCounter : public VRNEventListener {
@@ -105,46 +74,16 @@ public:
     int miCount = 0;
 };
 
-class FieldEntry : public ::testing::Test {
+class FieldEntry : public entrytest::EntryWorld {
 protected:
-    FieldEntry() {
-        CustomShaderManager::Create();
-        for (const char* atlas : kAtlases) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
-        TutorialManager::Create();
-        Profile* profile = Profile::GetInstance();
-        for (int id : {1, 2, 3, 4, 49}) profile->AddUnlockedPuzzle(id, true);
-    }
-    ~FieldEntry() override {
-        harness.runScene(engine::Scene::create());
-        harness.step(0.f);
-        if (Fuseboxx::GetInstance()) Fuseboxx::Cleanup();
-        Fuseboxx::SetSupported(false);
-        TutorialManager::Cleanup();
-        for (const char* atlas : kAtlases) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(atlas);
-        CustomShaderManager::Cleanup();
-    }
-    /// What the launch loads before any village (the village world loads the rest).
-    static constexpr const char* kAtlases[] = {"Atlases/gui.plist", "Atlases/Animations_Shine.plist",
-                                               "Atlases/Animations_Village.plist"};
     /// Village `id` on screen and, on it, the popup as the village asks for it.
     EnterFieldPopup* Open(int id, bool entity131 = false) {
         mpScene = world.Open(id);
         if (!mpScene) return nullptr;
         harness.runScene(mpScene.get());
         harness.runFor(0.5f);
-        VillageDefinition* village = world.Village(id);
-        if (entity131) village->SetEntitiesQuantities({{EnterFieldPopup::kDoublingEntityID, 1}});
-        // The village asks for its own tutorials on entry; the popup's requests are those after.
-        miRequestsBeforePopup =
-            TutorialManager::GetInstance() ? TutorialManager::GetInstance()->GetRequests().size() : 0;
-        mpScene->TryToAddPopup(kSRPopupTypeEnterField, new VillagePopupData(0, village, false), false);
-        auto* popup = dynamic_cast<EnterFieldPopup*>(mpScene->GetPopupFromStack(kSRPopupTypeEnterField));
-        harness.runFor(0.4f);
-        return popup;
-    }
-    std::vector<int> PopupTutorialRequests() const {
-        const std::vector<int>& all = TutorialManager::GetInstance()->GetRequests();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(miRequestsBeforePopup, all.size())), all.end()};
+        if (entity131) world.Village(id)->SetEntitiesQuantities({{EnterFieldPopup::kDoublingEntityID, 1}});
+        return AskFor<EnterFieldPopup>(kSRPopupTypeEnterField, id);
     }
     FarmData* Farm(int id) const { return world.Village(id)->GetGameRuleset()->mpFarmData; }
     static Profile* Player() { return Profile::GetInstance(); }
@@ -158,12 +97,6 @@ protected:
         if (popup->GetRowMenus().empty() || popup->GetRowMenus()[0]->getChildren().empty()) return nullptr;
         return dynamic_cast<engine::MenuItemSprite*>(popup->GetRowMenus()[0]->getChildren()[0]);
     }
-
-    size_t miRequestsBeforePopup = 0;
-    testsupport::EngineHarness harness;
-    timetest::ManagedTime time;
-    villagetest::VillageWorld world;
-    engine::RefPtr<VillageScene> mpScene;
 };
 
 TEST_F(FieldEntry, RunesForDoublingAreHeldUntilClosingReleasesThem) {
@@ -372,22 +305,7 @@ TEST_F(FieldEntry, RowsBreakAtFiveAndWhereTheResourceLevelDoesNotRise) {
     // Six farm resources of rising level: a row of five, then one. A sixth farm kind comes from
     // the first mine kind's group made to grow a field resource of the highest level.
     Config* config = world.mpConfig;
-    std::ifstream in(testsupport::assetsDir() + "/Config/puzzle_def.csv");
-    std::stringstream text;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("6,", 0) == 0) {
-            std::vector<std::string> cells;
-            std::stringstream split(line);
-            for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
-            cells[13] = "6";
-            line.clear();
-            for (size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + cells[i];
-        }
-        text << line << "\n";
-    }
-    DataFile file("Config/puzzle_def.csv", text.str(), CellRule::kCollapseRuns);
-    config->NewLoadPuzzleDefinitions(file);
+    entrytest::ReloadPuzzlesWith(config, {{6, 13, "6"}});
     config->GetResourceDefinition(6)->meResourceMode = kBoardModeField;
     config->GetResourceDefinition(6)->miProducingGroup = 110;
     const int orders[] = {0, 2, 1, 3, 4, 5, 6};
@@ -487,7 +405,11 @@ TEST_F(FieldEntry, TutorialsAskedForByTheVillageAndThePurse) {
         if (c.village == 1) world.mpConfig->GetVillageDefinition(1)->GetFarmData()->miEnterPrice = 20;
         EnterFieldPopup* popup = Open(c.village, c.entity131);
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(PopupTutorialRequests(), c.expected);
+        // The village asks for tutorials of its own as it enters; the popup's are 10, 29 and 50.
+        std::vector<int> asked;
+        for (int type : tutorials->GetRequests())
+            if (type == 10 || type == 29 || type == 50) asked.push_back(type);
+        EXPECT_EQ(asked, c.expected);
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
     }

@@ -50,7 +50,11 @@ public:
         ChallengeManager::Cleanup();
         AchievementManager::Cleanup();
         VRNEventManager::Cleanup();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
+        // A village scene left for a bare one (as the tests end) never reaches the next scene's
+        // end of the transition that closes its save step.
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
+        store->deleteWholeSave();
         Loading::sbSaveInitialized = false;
     }
     VillageWorld(const VillageWorld&) = delete;
