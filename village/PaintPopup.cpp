@@ -31,32 +31,9 @@ const engine::Color3B kFallbackRoof(169, 40, 8);
 const engine::Color3B kFallbackWalls(255, 213, 179);
 constexpr float kHeaderGap = 10.f;
 constexpr float kHeaderBelowTop = 72.5f;
-constexpr float kToggleOverlaySize = 105.f;
-constexpr float kToggleOverlayMargin = 5.f;
 constexpr int kBuyMoreOffer = 31;
 constexpr int kBuyMoreFallbackOffer = 32;
 constexpr int kTopBarCoins = 1;
-
-VRNToggle* CreateToggle(const char* icon, const engine::MenuItem::Callback& callback) {
-    const engine::Size size(PaintPopup::kToggleSize, PaintPopup::kToggleSize);
-    engine::Node* base = engine::Node::create();
-    SRScale9Node* panel = SRScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png", size);
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(icon);
-    SRScale9Node* overlay = SRScale9Node::create("tile_border_01.png", "tile_border_02.png", "",
-                                                 engine::Size(kToggleOverlaySize, kToggleOverlaySize));
-    if (!base || !panel || !overlay) return nullptr;
-    base->setContentSize(size);
-    panel->setAnchorPoint(0.f, 0.f);
-    base->addChild(panel);
-    if (sprite) {
-        sprite->setPosition(size.width / 2.f, size.height / 2.f);
-        base->addChild(sprite, 1);
-    }
-    overlay->setAnchorPoint(kToggleOverlayMargin / kToggleOverlaySize, kToggleOverlayMargin / kToggleOverlaySize);
-    VRNToggle* toggle = VRNToggle::createWithOverlay(base, overlay, callback);
-    if (toggle) toggle->setAnchorPoint(0.f, 0.5f);
-    return toggle;
-}
 
 engine::Color3B DefaultColour(ColorDefinition* definition, const engine::Color3B& fallback) {
     return definition ? definition->GetColor() : fallback;
@@ -191,7 +168,8 @@ engine::Node* PaintPopup::createHeader() {
         }
     };
     if (mpPreview && mpPreview->isRoofPaintable()) {
-        mpRoofToggle = CreateToggle("roof_icon.png", [this](engine::Ref*) { onRoofButtonClicked(); });
+        mpRoofToggle =
+            popupframe::CreateTileTab("roof_icon.png", kToggleSize, [this](engine::Ref*) { onRoofButtonClicked(); });
         if (mpRoofToggle) {
             mpRoofToggle->setPosition(0.f, 0.f);
             toggles->addChild(mpRoofToggle);
@@ -201,7 +179,7 @@ engine::Node* PaintPopup::createHeader() {
     }
     if (mpPreview && mpPreview->areWallsPaintable()) {
         const char* icon = dynamic_cast<CastleEntityDefinition*>(mpEntity) ? "banner_icon.png" : "wall_icon.png";
-        mpWallsToggle = CreateToggle(icon, [this](engine::Ref*) { onWallsButtonClicked(); });
+        mpWallsToggle = popupframe::CreateTileTab(icon, kToggleSize, [this](engine::Ref*) { onWallsButtonClicked(); });
         if (mpWallsToggle) {
             mpWallsToggle->setPosition(kTogglesWidth - mpWallsToggle->getContentSize().width, 0.f);
             toggles->addChild(mpWallsToggle);
