@@ -183,7 +183,7 @@ TEST_F(VillagePaintSwapTest, ATouchEndingOnAButtonRunsThatButtonsCallbackOnly) {
     EXPECT_EQ(swaps, 1);
     EXPECT_EQ(paints, 0);
     harness.runFor(0.3f);
-    EXPECT_EQ(menu->getParent(), nullptr) << "the menu closes after the touch";
+    EXPECT_EQ(layer->getChildrenCount(), 0u) << "the menu removes itself after the touch";
 
     VillageBuildingMenu* second = VillageBuildingMenu::create(Vec2(window.width / 2.f, 300.f), Cottage(), nullptr);
     layer->addChild(second);
@@ -193,7 +193,7 @@ TEST_F(VillagePaintSwapTest, ATouchEndingOnAButtonRunsThatButtonsCallbackOnly) {
     EXPECT_FALSE(second->handleOnTouchBegan(&outside));
     EXPECT_FALSE(second->handleOnTouchEnded(&outside));
     harness.runFor(0.3f);
-    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
 }
 
 TEST_F(VillagePaintSwapTest, TheSceneOpensTheMenuWithItsButtonsByTheVillagesFlags) {
