@@ -536,14 +536,6 @@ void VillageScene::GiveInputBack() {
     SetInputEnabled(true);
 }
 
-void VillageScene::FinishVillage() {
-    if (!mpVillageDefinition) return;
-    mpVillageDefinition->SetVillageState(3);
-    if (Profile* profile = Profile::GetInstance())
-        profile->ActiveVillageLevelIncrease += mpVillageDefinition->miFinishLevelIncrease;
-    SendCaravanToAnotherVillage();
-}
-
 void VillageScene::HandlePopupClosed(SRPopup* popup) {
     if (!popup) return;
     VillageDefinition* village = mpVillageDefinition;

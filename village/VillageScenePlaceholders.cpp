@@ -12,33 +12,6 @@
 #include "village/TradePort.h"
 #include "village/VillageScene.h"
 
-void VillageScene::SpawnBonusDropsForEntity(EntityDefinition*, const engine::Vec2&, bool) {}
-
-void VillageScene::SpawnRestoredBonuses() {}
-
-void VillageScene::CreateBonusDropOnMap(BonusDropData* data) { delete data; }
-
-void VillageScene::CollectAllBonusDrops(const std::function<void()>& continuation) {
-    if (continuation) continuation();
-}
-
-void VillageScene::SendFuseboxxEventForBonusDrops(EntityDefinition*) {}
-
-void VillageScene::ShowExclamationMarks() { SetBuildingMarksVisible(true); }
-
-void VillageScene::HideExclamationMarks() { SetBuildingMarksVisible(false); }
-
-void VillageScene::RemoveExclamationMark(int entityId) { msBonusMarks.erase(entityId); }
-
-void VillageScene::SpawnSpecialExclamationMark(int) {}
-
-void VillageScene::SpawnBonusesFromAllExclamations() {}
-
-void VillageScene::EnableAllIcons() {
-    if (mpIconsMenu) mpIconsMenu->setEnabled(true);
-}
-
-void VillageScene::EnterRoyalQuestBoard(const std::string&, int) {}
 
 void VillageScene::StartWipeout(bool) { MoveToNextMusicName(); }
 
