@@ -622,6 +622,11 @@ std::optional<engine::Vec2> HostRunner::FindMenuButton(const std::string& button
     if (!menu) return std::nullopt;
     const engine::Node* node = button == "paint" ? static_cast<const engine::Node*>(menu->GetPaintButtonNode())
                                                  : static_cast<const engine::Node*>(menu->GetSwapButtonNode());
+    if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
 std::optional<engine::Vec2> HostRunner::FindVillageNode(int iconTag) {
     auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
     if (!village) return std::nullopt;
