@@ -94,7 +94,10 @@ struct InputEvent {
         Buy,
         TapMarker,
         Tool,
-        TapIcon
+        TapIcon,
+        // the building of an entity; the open building menu's paint or swap button (name)
+        TapBuilding,
+        TapMenu
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

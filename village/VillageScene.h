@@ -199,6 +199,20 @@ public:
     const std::vector<MapPath*>& GetEnabledTrails() const { return mvEnabledTrails; }
     bool AreExclamationMarksHidden() const { return mbExclamationMarksHidden; }
 
+    // ---- swap mode and painting (VillageSceneSwap.cpp) ----------------------------------------
+    /// A tap in swap mode: the first on a slot previews the swap, the second on it pays and swaps.
+    void onSwapSlotClicked(MapSlotDefinition* slot);
+    /// The animated exchange of the source's and the selected slot's buildings, then the end.
+    void SwapSlot();
+    void SwapStep(MapSlotDefinition* source, MapSlotDefinition* target);
+    void ShowSwapPriceBadge(MapSlotDefinition* slot);
+    void RemoveSwapPriceBadge();
+    MapSlotDefinition* GetSwapSourceSlot() const { return mpSwapSourceSlot; }
+    engine::Node* GetSwapPriceNode() const { return mpSwapPriceNode; }
+    engine::Node* GetBuildingMenu() const { return mpBuildingMenu; }
+    /// The slot whose menu opened the paint popup; event 132 paints it.
+    MapSlotDefinition* GetPaintSlot() const { return mpPaintSlot; }
+
     // ---- the scene document ------------------------------------------------------------------
     int Save() override;
     /// 0 read, 1 no document (first visit), 3 unreadable (set aside; the slots stay empty).
@@ -452,4 +466,9 @@ protected:
     engine::Node* mpUpgradeSpotNotification = nullptr;
     engine::Node* mpBuildConfirmNotification = nullptr;
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    // swap mode and painting
+    engine::Node* mpSwapSpotNotification = nullptr;
+    engine::Node* mpSwapConfirmNotification = nullptr;
+    engine::Node* mpSwapPriceNode = nullptr;
+    MapSlotDefinition* mpPaintSlot = nullptr;
 };
