@@ -329,6 +329,40 @@ TEST_F(SeaBoardTest, AMapChainPutsTheChestIntoTheCellOfItsRequiredPlace) {
         if (c != place) EXPECT_NE(mpBoard->GetPuzzle(c, 0)->GetPuzzleID(), 118) << c;
 }
 
+TEST_F(SeaBoardTest, TheBonusIslandIsTheSeasLevelZeroChestFarFromTheShipAndTakesTheMapsPlace) {
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            if (c || r) {
+                Put(23, c, r);
+            }
+    Put(100, 1, 1);
+    ASSERT_TRUE(mpBoard->IsMapPresent());
+    mpBoard->SpawnBonusIsland();
+    mWorld.Harness().runFor(1.f);
+    EXPECT_TRUE(mpBoard->IsChestPresent());
+    EXPECT_FALSE(mpBoard->IsMapPresent());
+    int chests = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            const PUZZLE_ID id = mpBoard->GetPuzzle(c, r)->GetPuzzleID();
+            EXPECT_NE(id, 100) << c << "," << r;
+            if (id != 266) continue;
+            ++chests;
+            EXPECT_GT(std::max(c, r), 3) << "beside the ship: " << c << "," << r;
+        }
+    EXPECT_EQ(chests, 1);
+    // Once spawned, a second call places nothing more: the chest is on the board.
+    mpBoard->SpawnBonusIsland();
+    mWorld.Harness().runFor(1.f);
+    chests = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            chests += mpBoard->GetPuzzle(c, r)->GetPuzzleID() == 266;
+        }
+    EXPECT_EQ(chests, 1);
+}
+
 TEST_F(SeaBoardTest, WithAPirateOnTheBoardTheRefillTakesThePoolInOrder) {
     ShipTo(5, 5, 23);
     Put(251, 5, 3);
