@@ -205,6 +205,58 @@ TEST_F(SeaBoardTest, TheShipsRangeAndAChestHeadLimitWhatMayFollow) {
     (void)ship;
 }
 
+// Touch states over a ship chain: water the ship connects to and chests within reach are
+// selectable; once the ship has crossed shallow water, deep water and the fish are not; tiles out
+// of the ship's range never are; tiles already in a chained state keep it.
+TEST_F(SeaBoardTest, ShipChainTouchStatesFollowTheCrossedWaterTheChestsAndTheRange) {
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            if (c || r) Put(23, c, r);
+        }
+    Put(28, 2, 0);
+    Put(103, 3, 0);
+    Put(24, 0, 1);
+    Put(33, 1, 1);
+    Put(266, 2, 2);
+    mpBoard->GetPuzzle(0, 5)->SetTouchState(kTouchStateChainBack);
+    struct Case {
+        int column, row;
+        PuzzleTouchState afterShip, afterShallow;
+    };
+    const Case cases[] = {
+        {1, 0, kTouchStateNormal, kTouchStateNormal},                // shallow, the ship's own step
+        {2, 0, kTouchStateNormal, kTouchStateNotSelectable},         // deep: not after shallow
+        {3, 0, kTouchStateNormal, kTouchStateNormal},                // a chest
+        {2, 2, kTouchStateNormal, kTouchStateNormal},                // the bonus island's chest
+        {0, 1, kTouchStateNotSelectable, kTouchStateNotSelectable},  // fish
+        {1, 1, kTouchStateNotSelectable, kTouchStateNotSelectable},  // rock
+        {4, 4, kTouchStateNormal, kTouchStateNotSelectable},         // 4 away, then 4 + 1 steps
+        {3, 3, kTouchStateNormal, kTouchStateNormal},
+        {5, 0, kTouchStateNotSelectable, kTouchStateNotSelectable},  // beyond the range of 4
+        {5, 5, kTouchStateNotSelectable, kTouchStateNotSelectable},
+        {0, 5, kTouchStateChainBack, kTouchStateChainBack},  // a chained state is kept
+    };
+    mpBoard->SetChain(Cells({{0, 0}}));
+    mpBoard->CheckPuzzleValidity();
+    for (const Case& c : cases)
+        EXPECT_EQ(mpBoard->GetPuzzle(c.column, c.row)->GetTouchState(), c.afterShip) << c.column << "," << c.row;
+    mpBoard->SetChain(Cells({{0, 0}, {1, 0}}));
+    mpBoard->CheckPuzzleValidity();
+    for (const Case& c : cases) {
+        if (c.column == 1 && c.row == 0) continue;
+        EXPECT_EQ(mpBoard->GetPuzzle(c.column, c.row)->GetTouchState(), c.afterShallow)
+            << "after shallow " << c.column << "," << c.row;
+    }
+    // The collect-free-tiles mode leaves every state as it is.
+    mpBoard->GetPuzzle(3, 3)->SetTouchState(kTouchStateNotSelectable);
+    mpBoard->SetCollectingFreePuzzles(true);
+    mpBoard->CheckPuzzleValidity();
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetTouchState(), kTouchStateNotSelectable);
+    mpBoard->SetCollectingFreePuzzles(false);
+    mpBoard->SetChain({});
+}
+
 TEST_F(SeaBoardTest, BudgetsLimitIslandChainsToFreeKindsOnceSpent) {
     Puzzle* water = mpBoard->GetPuzzle(mpBoard->GetShipTile()->GetColumn() == 0 ? 1 : 0, 0);
     EXPECT_TRUE(mpBoard->CanPerformIslandMoves(water));
