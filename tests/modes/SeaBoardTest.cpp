@@ -536,6 +536,46 @@ TEST_F(SeaBoardTest, GesturesFromTheShipAndFromATileReportThemselves) {
     mpBoard->SetIsShipDisabled(false);
 }
 
+// An island chain of shallow water shows the next level's small picture (the fish) as its stars.
+TEST_F(SeaBoardTest, AnIslandChainsStarsShowTheNextLevelsSmallPicture) {
+    mWorld.Ruleset()->SetIsNextSpawnUnlockedAlways(true);
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c) Put(23, c, 2);
+    auto screen = [&](int c, int r) {
+        return mpBoard->convertToWorldSpace(mpBoard->GetPuzzle(c, r)->GetTruePosition());
+    };
+    testsupport::touchDown(screen(0, 2));
+    for (int c = 1; c < 6; ++c) {
+        testsupport::touchMove((screen(c - 1, 2) + screen(c, 2)) * 0.5f);
+        testsupport::touchMove(screen(c, 2));
+    }
+    mWorld.Harness().runFor(0.1f);
+    ASSERT_EQ(mpBoard->GetChain().size(), 6u);
+    ChalkLine* line = mpBoard->GetChalkLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->msStarImage, "fish_small.png");
+    ASSERT_FALSE(line->GetStars().empty())
+        << line->mbStarsEnabled << " next " << mpBoard->GetNextPuzzleForChain() << " points "
+        << line->GetPoints().size() << " segs " << line->GetSegments().size();
+    auto picture = testsupport::screenshotRunningScene("sea_board_island_stars");
+    engine::SpriteFrame* fish = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("fish_small.png");
+    ASSERT_NE(fish, nullptr);
+    engine::Texture2D* texture = fish->getTexture();
+    const engine::Rect box = fish->getRect();
+    const engine::Color4B fishColour =
+        texture->getPixel(static_cast<int>(box.getMidX()), static_cast<int>(box.getMidY()));
+    const std::vector<engine::Vec2> stars = line->GetStarsWorldPositions();
+    ASSERT_EQ(stars.size(), line->GetStars().size());
+    for (size_t i = 0; i < stars.size(); ++i) {
+        EXPECT_NEAR(line->GetStars()[i]->getScale(), 0.8f * Puzzle::sfPuzzlesScale, 1e-4f);
+        EXPECT_TRUE(
+            Near(picture->readPixel(static_cast<int>(stars[i].x), static_cast<int>(stars[i].y)), fishColour, 16))
+            << "star " << i;
+    }
+    testsupport::touchUp(screen(5, 2));
+    mWorld.Ruleset()->SetIsNextSpawnUnlockedAlways(false);
+}
+
 TEST_F(SeaBoardTest, DefeatingTheBossSetsTheFlagPlaysItsTutorialAndClearsTheSaveAtTheNextWait) {
     ShipTo(0, 0, 23);
     for (int c = 1; c < 4; ++c) Put(23, c, 0);
