@@ -573,6 +573,15 @@ TEST_F(SeaBoardTest, AnIslandChainsStarsShowTheNextLevelsSmallPicture) {
             << "star " << i;
     }
     testsupport::touchUp(screen(5, 2));
+    mWorld.Harness().runFor(2.f);
+    // A map chain's star is its chest's picture, at half size and at most one, however long the line.
+    Put(100, 0, 4);
+    testsupport::touchDown(screen(0, 4));
+    ASSERT_EQ(mpBoard->GetChain().size(), 1u);
+    EXPECT_EQ(line->msStarImage.rfind("chest_", 0), 0u) << line->msStarImage;
+    EXPECT_FLOAT_EQ(line->mfStarScale, 0.5f);
+    EXPECT_EQ(line->miStarLimit, 1);
+    testsupport::touchUp(screen(0, 4));
     mWorld.Ruleset()->SetIsNextSpawnUnlockedAlways(false);
 }
 
