@@ -409,4 +409,12 @@ protected:
     engine::Node* mpUpgradeSpotNotification = nullptr;
     engine::Node* mpBuildConfirmNotification = nullptr;
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+
+    // ---- the picture for sharing and the developer's interface switch ------------------------------
+public:
+    static constexpr const char* kScreenshotFile = "villageSceneScreenshot.jpg";
+    /// Writes the map without the interface, under the kingdom-name ribbon; returns the file name.
+    std::string PrepareSceneScreenshot() override;
+    void DebugHideUI();
+    void DebugShowUI();
 };
