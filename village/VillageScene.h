@@ -417,4 +417,16 @@ public:
     std::string PrepareSceneScreenshot() override;
     void DebugHideUI();
     void DebugShowUI();
+
+    // ---- what the scripted tutorials ask the village to point at --------------------------------
+public:
+    static constexpr int kTutorialFingerTag = 310;
+    /// Points at the first building of the entity; calls back true on a tap on it, false when
+    /// there is none and at every later scene change.
+    void TutorialSuggestClickingOnEntity(int entityId, const std::function<void(bool)>& callback);
+    /// Calls back at once when no drop lies on the map, else never.
+    void TutorialSuggestCollectingBonusDrop(const std::function<void()>& callback);
+    void TutorialSuggestBuyingEntity(int entityId, const std::function<void()>& callback);
+    void TutorialSuggestOpeningMarket(const std::function<void()>& callback);
+    void TutorialSetCanShowCaravan(bool show);
 };
