@@ -429,4 +429,14 @@ public:
     void TutorialSuggestBuyingEntity(int entityId, const std::function<void()>& callback);
     void TutorialSuggestOpeningMarket(const std::function<void()>& callback);
     void TutorialSetCanShowCaravan(bool show);
+    void TutorialSuggestOpeningEnterSeaPopup();
+    /// `endsOnMineClose`: closing the mine popup removes the hint for good.
+    void TutorialSuggestOpeningEnterMinePopup(bool endsOnMineClose);
+    void TutorialSuggestOpeningPortalPopup();
+    void TutorialSuggestOpeningLeaderboardsPopup();
+
+private:
+    /// The pointer over a map icon, with the icon's tap action replaced by a request for the popup;
+    /// null when the icon is missing.
+    engine::Node* PointAtIcon(int iconTag, const std::function<void()>& action);
 };

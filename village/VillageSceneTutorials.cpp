@@ -5,9 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
+#include "core/popups/PopupData.h"
 #include "data/EntityDefinition.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
@@ -16,13 +18,17 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "menus/BottomMenuBar.h"
 #include "notifications/PNManager.h"
 #include "shop/ShopMode.h"
 #include "ui/FingerPointer.h"
+#include "ui/popups/SRPopup.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
+#include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
 
 namespace {
@@ -187,4 +193,119 @@ void VillageScene::TutorialSuggestOpeningMarket(const std::function<void()>& cal
 void VillageScene::TutorialSetCanShowCaravan(bool show) {
     mbCanShowCaravan = show;
     if (show) SpawnEndVillageCaravan();
+}
+
+engine::Node* VillageScene::PointAtIcon(int iconTag, const std::function<void()>& action) {
+    auto* icon = mpIconsMenu ? dynamic_cast<engine::MenuItem*>(mpIconsMenu->getChildByTag(iconTag)) : nullptr;
+    if (!icon || !mpMapSprite) return nullptr;
+    icon->setCallback([action](engine::Ref*) {
+        if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(1));
+        action();
+    });
+    FingerPointer* finger = FingerPointer::create(kFingerRotation, FingerPointer::kAnimationTap);
+    if (!finger) return nullptr;
+    finger->setPosition(mpMapSprite->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition())));
+    finger->setTag(kTutorialFingerTag);
+    finger->setOpacity(0);
+    mpMapSprite->addChild(finger, INT_MAX);
+    finger->fadeIn();
+    return finger;
+}
+
+namespace {
+/// The watcher of an icon hint: the popup rule on 102 and 103, `extra` for the other kinds (true
+/// removes the pointer for good), and its own removal on 188.
+void WatchIconHint(VillageScene* scene, FingerPointer* finger, std::vector<VRNEventType> kinds,
+                   std::function<bool(const VRNEvent*)> extra) {
+    engine::RefPtr<FingerPointer> pointer(finger);
+    auto* watcher = new VRNEventListenerFunctional(
+        [scene, pointer, extra](VRNEventListenerFunctional* self, const VRNEvent* event) {
+            const bool alive = pointer->getParent() != nullptr;
+            switch (event->GetType()) {
+                case kVRNEventSceneChanging:
+                    removeListener(self);
+                    delete self;
+                    return false;
+                case kVRNEventPopupWillOpen:
+                    if (alive) pointer->fadeOut();
+                    return false;
+                default:
+                    break;
+            }
+            if (extra && extra(event)) {
+                pointer->stopAllActions();
+                pointer->removeFromParent();
+                removeListener(self);
+                delete self;
+                return false;
+            }
+            if (event->GetType() == kVRNEventPopupDestroyed || event->GetType() == kVRNEventPopupClosed) {
+                if (alive && scene->GetNumberOfActivePopups() == 0) pointer->fadeIn();
+            }
+            return false;
+        });
+    kinds.insert(kinds.end(), {kVRNEventPopupDestroyed, kVRNEventPopupWillOpen, kVRNEventSceneChanging});
+    for (VRNEventType kind : kinds) registerListener(watcher, kind);
+}
+
+/// The popup of a destroyed or closed popup event.
+SRPopupType PopupOfEvent(const VRNEvent* event) {
+    const auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+    return data && data->value ? data->value->mePopupType : kSRPopupTypeNone;
+}
+
+/// Runs the hint once the notifications are done, while the scene is still the running one.
+void WhenStillRunning(VillageScene* scene, std::function<void(VillageScene*)> work) {
+    engine::RefPtr<VillageScene> self(scene);
+    RunWhenNotificationsFinish([self, work] {
+        if (SRScene::GetRunningSRScene() == self.get()) work(self.get());
+    });
+}
+}  // namespace
+
+void VillageScene::TutorialSuggestOpeningEnterSeaPopup() {
+    WhenStillRunning(this, [](VillageScene* scene) {
+        auto* finger = static_cast<FingerPointer*>(scene->PointAtIcon(SEA_ICON_TAG, [scene] {
+            scene->TryToAddPopup(kSRPopupTypeEnterSea, new VillagePopupData(0, scene->mpVillageDefinition, true),
+                                 false);
+        }));
+        if (finger) WatchIconHint(scene, finger, {}, nullptr);
+    });
+}
+
+void VillageScene::TutorialSuggestOpeningEnterMinePopup(bool endsOnMineClose) {
+    WhenStillRunning(this, [endsOnMineClose](VillageScene* scene) {
+        auto* finger = static_cast<FingerPointer*>(scene->PointAtIcon(MINE_ICON_TAG, [scene] {
+            const bool mine = scene->mpVillageDefinition && scene->mpVillageDefinition->GetEntityQuantity(4) >= 1;
+            scene->TryToAddPopup(mine ? kSRPopupTypeEnterMine : kSRPopupTypeEnterCave,
+                                 new VillagePopupData(0, scene->mpVillageDefinition, false), false);
+        }));
+        if (!finger) return;
+        WatchIconHint(scene, finger, {kVRNEventPopupClosed}, [endsOnMineClose](const VRNEvent* event) {
+            return endsOnMineClose && event->GetType() == kVRNEventPopupClosed &&
+                   PopupOfEvent(event) == kSRPopupTypeEnterMine;
+        });
+    });
+}
+
+void VillageScene::TutorialSuggestOpeningPortalPopup() {
+    WhenStillRunning(this, [](VillageScene* scene) {
+        auto* finger = static_cast<FingerPointer*>(scene->PointAtIcon(PORTAL_ICON_TAG, [scene] {
+            scene->TryToAddPopup(kSRPopupTypePortal, new VillagePopupData(0, scene->mpVillageDefinition, false), true);
+        }));
+        if (!finger) return;
+        WatchIconHint(scene, finger, {kVRNEventToolsBoosterBought},
+                      [](const VRNEvent* event) { return event->GetType() == kVRNEventToolsBoosterBought; });
+    });
+}
+
+void VillageScene::TutorialSuggestOpeningLeaderboardsPopup() {
+    WhenStillRunning(this, [](VillageScene* scene) {
+        auto* finger = static_cast<FingerPointer*>(scene->PointAtIcon(
+            SETTLEMENT_ICON_TAG, [scene] { scene->TryToAddPopup(kSRPopupTypeLeaderboard, nullptr, true); }));
+        if (!finger) return;
+        WatchIconHint(scene, finger, {}, [](const VRNEvent* event) {
+            return event->GetType() == kVRNEventPopupDestroyed && PopupOfEvent(event) == kSRPopupTypeLeaderboard;
+        });
+    });
 }

@@ -8,11 +8,15 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "data/EntityDefinition.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
 #include "notifications/PNManager.h"
 #include "tests/village/VillageSceneSupport.h"
+#include "ui/FingerPointer.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 
@@ -112,6 +116,38 @@ TEST_F(VillageTutorialsTest, BuyingHintEndsOnlyWithTheSuggestedEntity) {
     int drops = 0;
     scene->TutorialSuggestCollectingBonusDrop([&drops] { ++drops; });
     EXPECT_EQ(drops, 1) << "no drop on the map: at once";
+}
+
+TEST_F(VillageTutorialsTest, PortalIconHintOpensThePortalAndEndsWithTheBooster) {
+    auto scene = Run();
+    ASSERT_TRUE(scene);
+    engine::Menu* icons = nullptr;
+    for (engine::Node* child : scene->GetMapSprite()->getChildren())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) icons = menu;
+    ASSERT_NE(icons, nullptr);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    // Without the icon nothing shows.
+    scene->TutorialSuggestOpeningPortalPopup();
+    EXPECT_EQ(scene->GetMapSprite()->getChildByTag(VillageScene::kTutorialFingerTag), nullptr);
+
+    engine::MenuItem* portal = engine::MenuItem::create();
+    portal->setTag(VillageScene::PORTAL_ICON_TAG);
+    portal->setPosition(300.f, 200.f);
+    icons->addChild(portal);
+    scene->TutorialSuggestOpeningPortalPopup();
+    auto* finger = dynamic_cast<FingerPointer*>(scene->GetMapSprite()->getChildByTag(VillageScene::kTutorialFingerTag));
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getPosition(),
+              scene->GetMapSprite()->convertToNodeSpace(icons->convertToWorldSpace(portal->getPosition())));
+    portal->activate();
+    harness.runFor(1.f);
+    EXPECT_NE(scene->GetPopupFromStack(kSRPopupTypePortal), nullptr) << "the replaced tap opens the portal";
+    sendEvent(new VRNEvent("b", kVRNEventToolsBoosterBought, new VRNEventData<int>(70)));
+    EXPECT_EQ(scene->GetMapSprite()->getChildByTag(VillageScene::kTutorialFingerTag), nullptr);
+    scene->RemoveAllPopups();
+    harness.runFor(0.5f);
+    SceneChanging();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("Atlases/gui.plist");
 }
 
 }  // namespace
