@@ -124,6 +124,8 @@ public:
     void SetDecreaseNextCount(int amount);
     void ResetDecreaseNextCount();
     void DestroyAwaitingActionAndToolGraphics();
+    /// The chest definition a map chain is measured against now; null without a map on the board.
+    ChestDefinition* GetCurrentChestDefinition() const { return mpChest; }
     AwaitingAction* GetAwaitingAction() const { return mpAwaitingAction; }
     /// Runs once; its two challenge events are sent on every call.
     void CleanupBeforeDestructor();
@@ -472,14 +474,6 @@ protected:
     // Drops the board's reference to every tile still animating out, leaving them to the scene
     // (which may itself be going); destructors call it before the cleanup.
     void DropTilesWaitingForRemoval();
-    // The collection the mine and sea boards share until they have their own: remove and credit the
-    // tiles, send 83, count the move, lower the cooldowns, request replacements and refill.
-    void CollectWithReplacements(std::vector<Puzzle*>* chain, int moves, bool chainCollection);
-    // Drops a tile placed above the grid into the lowest empty cell of its column.
-    void DropIntoColumn(Puzzle* puzzle, float seconds);
-    // Moves the remaining tiles of every column down and fills the empty cells from the factory;
-    // the seconds until the last tile has landed.
-    float DropAndRefillColumns();
     // A tile an obstacle took without collecting it: out of every list and off the board at once.
     void DetachFromBoard(Puzzle* puzzle);
     // The 81's move onto a target; adds what it takes to `destroy` and its trail to `trail`.

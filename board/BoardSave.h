@@ -85,6 +85,7 @@ public:
     int FromText(const std::string& text, const std::string& sourceName);
 
     void SetSeaState(const ShipSave& ship) { mShip = ship; }
+    const ShipSave& GetSeaState() const { return mShip; }
     void AddInAppDefinitionID(int id) { mvInAppDefinitions.push_back(id); }
     const std::vector<int>& GetBoughtInApps() const { return mvInAppDefinitions; }
     bool IsPrevious() const { return mbPreviousMove; }

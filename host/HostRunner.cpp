@@ -20,6 +20,7 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
+#include "core/helpers/Stopwatch.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
@@ -32,6 +33,7 @@
 #include "data/EntityDefinition.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
+#include "data/SeaData.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -42,6 +44,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Menu.h"
 #include "engine/ui/EditBox.h"
 #include "host/NodeFinder.h"
 #include "kingdom/KingdomScene.h"
@@ -54,10 +57,14 @@
 #include "kingdom/PathCaravan.h"
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
+#include "modes/SeaBoard.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "ui/SRButton.h"
 #include "ui/popups/SRPopup.h"
+#include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
+#include "village/VillageBuildingMenu.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageEntry.h"
 #include "village/VillageScene.h"
@@ -68,6 +75,9 @@ namespace {
 constexpr const char* kTag = "Host";
 // The fewest moves the mine lets a player in with.
 constexpr int kMineEntryMoves = 10;
+// The cargo of a sea voyage the host enters with when none is loaded.
+constexpr int kSeaShipMoves = 10;
+constexpr int kSeaIslandMoves = 5;
 enum TouchPhase { kBegan = 0, kMoved = 1, kEnded = 2 };
 
 // The signal that asked the run to end, 0 while none did. Only the handler writes it.
@@ -223,7 +233,12 @@ int HostRunner::Run() {
     struct sigaction previous[std::size(kStopSignals)];
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &stop, &previous[i]);
 
+    // The game's own clocks (the scroll layer's drag speed and double tap) run on the host's game
+    // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
+    // game second apart as a double tap.
+    Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
     int status = RunFrames();
+    Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
     return status;
@@ -363,8 +378,17 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         }
         case Kind::BoardField:
+            OpenBoard(event, kBoardModeField);
+            break;
         case Kind::BoardMine:
-            OpenBoard(event, event.kind == Kind::BoardMine);
+            OpenBoard(event, kBoardModeMine);
+            break;
+        case Kind::BoardSea:
+            OpenBoard(event, kBoardModeSea);
+            break;
+        case Kind::ChainShip:
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain ship %d", mGameTime, event.value);
+            mPendingShipChains.push_back(event.value);
             break;
         case Kind::Enter:
             OpenEntryPopup(event);
@@ -389,15 +413,6 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("spot", std::to_string(event.value), point);
             break;
         }
-        case Kind::TapCaravan: {
-            const auto point = FindKingdomCaravan();
-            if (!point) {
-                FailStep(event, "tap caravan: the kingdom map shows no caravan");
-                break;
-            }
-            TapFound("caravan", "", point);
-            break;
-        }
         case Kind::TapMarker: {
             const auto point = FindMarker(event.value);
             if (!point) {
@@ -407,12 +422,52 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("marker", std::to_string(event.value), point);
             break;
         }
+        case Kind::TapBuilding: {
+            const auto point = FindBuilding(event.value);
+            if (!point) {
+                FailStep(event, "tap building " + std::to_string(event.value) + ": no building of that entity");
+                break;
+            }
+            TapFound("building", std::to_string(event.value), point);
+            break;
+        }
+        case Kind::TapMenu: {
+            const auto point = FindMenuButton(event.name);
+            if (!point) {
+                FailStep(event, "tap menu " + event.name + ": no open building menu shows that button");
+                break;
+            }
+            TapFound("menu", event.name, point);
+            break;
+        }
         case Kind::BuyCastle:
             BuyCastle(event);
             break;
         case Kind::Buy:
             Buy(event);
             break;
+        case Kind::TapCaravan:
+            if (!dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene())) {
+                const auto point = FindKingdomCaravan();
+                if (!point) {
+                    FailStep(event, "tap caravan: the kingdom map shows no caravan");
+                    break;
+                }
+                TapFound("caravan", "", point);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::TapIcon: {
+            const bool icon = event.kind == Kind::TapIcon;
+            const auto point = FindVillageNode(icon ? event.value : -1);
+            const std::string what = icon ? "icon " + std::to_string(event.value) : "caravan";
+            if (!point) {
+                FailStep(event, "tap " + what + ": the village shows no such " + (icon ? "icon" : "caravan"));
+                break;
+            }
+            TapFound(icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
+            break;
+        }
         case Kind::Kingdom: {
             auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
             if (!village) {
@@ -423,10 +478,23 @@ void HostRunner::Deliver(const InputEvent& event) {
             village->LeaveVillageAndGoToAnotherScene(VillageScene::PrepareKingdomSceneForTransition);
             break;
         }
-        case Kind::Village:
+        case Kind::Village: {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f village %d", mGameTime, event.value);
-            if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+            // From a village, by its one way out, so that its drops are collected and it is saved.
+            auto* from = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+            if (!from) {
+                if (!VillageEntry::EnterVillage(event.value)) FailStep(event, "village: not entered");
+                break;
+            }
+            const int chosen = VillageEntry::ChooseVillage(event.value);
+            const Config* config = Config::GetInstance();
+            if (!config || !config->GetVillageDefinition(chosen)) {
+                FailStep(event, "village: not entered");
+                break;
+            }
+            from->LeaveVillageAndGoToAnotherScene([chosen] { return VillageEntry::PrepareVillageTransition(chosen); });
             break;
+        }
         case Kind::Popup: {
             SRScene* scene = SRScene::GetRunningSRScene();
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f popup %d", mGameTime, event.value);
@@ -526,13 +594,56 @@ std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
     // The marked slots in the order the spots were marked: by spot type, in layout order.
     std::vector<MapSlotDefinition*> marked;
     EntityDefinition* entity = village->GetEntityToBuild();
-    const VillageMarkerType type =
-        entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    VillageMarkerType type = entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    if (MapSlotDefinition* source = village->GetSwapSourceSlot();
+        source && village->GetMode() == kVillageSceneModeSwap) {
+        const Config* config = Config::GetInstance();
+        entity = config ? config->GetEntityDefinition(source->GetCurrentEntityID()) : nullptr;
+        type = kVillageMarkerSwap;
+    }
     for (MapSlotDefinition* slot : village->GetSpotsForEntity(entity, type))
         if (village->GetSpotMarkers().count(slot)) marked.push_back(slot);
     if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
     const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
     return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindBuilding(int entityId) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village) return std::nullopt;
+    for (const auto& [id, slot] : village->GetSlotsByID()) {
+        (void)id;
+        if (!slot->HasBuilding() || slot->GetCurrentEntityID() != entityId || !slot->mpBuilding) continue;
+        const engine::Node* node = slot->mpBuilding;
+        if (!node->getParent()) return std::nullopt;
+        const engine::Rect box = node->getBoundingBox();
+        return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    }
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> HostRunner::FindMenuButton(const std::string& button) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    auto* menu = village ? dynamic_cast<VillageBuildingMenu*>(village->GetBuildingMenu()) : nullptr;
+    if (!menu) return std::nullopt;
+    const engine::Node* node = button == "paint" ? static_cast<const engine::Node*>(menu->GetPaintButtonNode())
+                                                 : static_cast<const engine::Node*>(menu->GetSwapButtonNode());
+    if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindVillageNode(int iconTag) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village) return std::nullopt;
+    engine::Node* node = nullptr;
+    if (iconTag == -1)
+        node = village->GetCaravan();
+    else if (village->GetIconsMenu())
+        node = village->GetIconsMenu()->getChildByTag(iconTag);
+    if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
 void HostRunner::Buy(const InputEvent& event) {
@@ -613,8 +724,9 @@ void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
     mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
 }
 
-void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
-    const std::string step = mine ? "board mine" : "board field";
+void HostRunner::OpenBoard(const InputEvent& event, BoardMode mode) {
+    const bool mine = mode == kBoardModeMine;
+    const std::string step = mine ? "board mine" : (mode == kBoardModeSea ? "board sea" : "board field");
     Profile* profile = Profile::GetInstance();
     Config* config = Config::GetInstance();
     if (!profile || !config) {
@@ -637,12 +749,21 @@ void HostRunner::OpenBoard(const InputEvent& event, bool mine) {
         data->miEntryMoves = kMineEntryMoves;
         data->miStartingTier = 0;
     }
+    if (mode == kBoardModeSea) {
+        // What the entry popup writes once cargo is loaded; a village without a sea is refused.
+        SeaData* data = village->GetGameRuleset() ? village->GetGameRuleset()->mpSeaData : nullptr;
+        if (!data || data->miPresetID < 0) {
+            FailStep(event, step + ": village " + std::to_string(id) + " has no sea");
+            return;
+        }
+        if (data->miShipMoves <= 0) data->miShipMoves = kSeaShipMoves;
+        if (data->miIslandMoves <= 0) data->miIslandMoves = kSeaIslandMoves;
+    }
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, step.c_str(), id);
     // What the way through the village does before a board is entered: the board's atlases are
     // loaded and the village's tiles become the active ones.
     if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
     village->SetActivePuzzlesFromPreset();
-    const BoardMode mode = mine ? kBoardModeMine : kBoardModeField;
     auto* transition =
         TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [village, mode]() -> engine::Scene* {
             return BoardScene::sceneWithVillage(mode, kSceneTypeNone, village, -1);
@@ -723,11 +844,43 @@ std::vector<Puzzle*> ShortestChain(const Board& board) {
         for (int column = 0; column < board.GetColumnsCount(); ++column)
             for (int row = 0; row < board.GetRowsCount(); ++row) {
                 Puzzle* start = board.GetPuzzle(column, row);
-                if (!start || start->GetTouchState() != kTouchStateNormal) continue;
+                // On a sea board a chain from the ship is a voyage, which `chain ship` traces.
+                if (!start || start->GetTouchState() != kTouchStateNormal || start->IsShip()) continue;
                 chain = {start};
                 if (grow(length)) return chain;
             }
     return {};
+}
+
+// From the sea board's ship, the first run of `steps` tiles it may sail: each step an unchained
+// neighbour that the board would leave selectable after the chain so far (within the range, legal
+// after the head), searched depth first in column-then-row order.
+std::vector<Puzzle*> ShipChain(SeaBoard& sea, int steps) {
+    Puzzle* ship = sea.GetShip();
+    if (!ship) return {};
+    const std::vector<Puzzle*> kept = sea.GetChain();
+    std::vector<Puzzle*> chain = {ship};
+    std::function<bool()> grow = [&]() {
+        if (static_cast<int>(chain.size()) == steps + 1) return true;
+        Puzzle* head = chain.back();
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                Puzzle* next = sea.GetPuzzle(head->GetColumn() + dc, head->GetRow() + dr);
+                if (!next || next == head || next->IsShip() || next->GetRow() >= sea.GetRowsCount()) continue;
+                if (std::find(chain.begin(), chain.end(), next) != chain.end()) continue;
+                sea.SetChain(chain);
+                const bool legal = sea.CheckDistanceFromShip(next) &&
+                                   (head->IsLegalPuzzle(next) || sea.CheckIfLegalWhileMovingShip(head, next));
+                if (!legal) continue;
+                chain.push_back(next);
+                if (grow()) return true;
+                chain.pop_back();
+            }
+        return false;
+    };
+    const bool found = grow();
+    sea.SetChain(kept);
+    return found ? chain : std::vector<Puzzle*>();
 }
 
 constexpr double kChainSecondsPerTile = 0.1;
@@ -748,24 +901,46 @@ void HostRunner::StepChain(float dt) {
         }
         return;
     }
-    if (mPendingChains <= 0 || mDrag.active) return;
+    if ((mPendingChains <= 0 && mPendingShipChains.empty()) || mDrag.active) return;
     Board* board = Board::GetCurrentBoard();
     if (board && board->GetState() == BOARD_STATE_FINISHED) {
         // The board has played out: the chains asked for beyond its end are not owed.
         engine::log(kTag, engine::LogLevel::Info, "t=%.2f the board has finished; %d chain(s) left untraced", mGameTime,
-                    mPendingChains);
+                    mPendingChains + static_cast<int>(mPendingShipChains.size()));
         mPendingChains = 0;
+        mPendingShipChains.clear();
         return;
     }
     const bool waiting = board && (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT ||
                                    board->GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES);
     if (!waiting || !board->IsInputEnabled()) return;
-    std::vector<Puzzle*> chain = ShortestChain(*board);
-    --mPendingChains;
-    if (chain.empty()) {
-        mFailedSteps.push_back("chain: no valid chain on the board");
-        engine::log(kTag, engine::LogLevel::Error, "t=%.2f no valid chain on the board", mGameTime);
-        return;
+    std::vector<Puzzle*> chain;
+    if (!mPendingShipChains.empty()) {
+        const int steps = mPendingShipChains.front();
+        mPendingShipChains.erase(mPendingShipChains.begin());
+        auto* sea = dynamic_cast<SeaBoard*>(board);
+        // A board drawn so that the ship cannot make all the steps sails the most it can.
+        for (int tried = steps; sea && chain.empty() && tried >= 1; --tried) {
+            chain = ShipChain(*sea, tried);
+            if (!chain.empty() && tried < steps)
+                engine::log(kTag, engine::LogLevel::Warning, "t=%.2f chain ship: the ship can sail %d of %d step(s)",
+                            mGameTime, tried, steps);
+        }
+        if (chain.empty()) {
+            const std::string why = sea ? "chain ship: the ship cannot sail " + std::to_string(steps) + " step(s)"
+                                        : std::string("chain ship: not a sea board");
+            mFailedSteps.push_back(why);
+            engine::log(kTag, engine::LogLevel::Error, "t=%.2f %s", mGameTime, why.c_str());
+            return;
+        }
+    } else {
+        chain = ShortestChain(*board);
+        --mPendingChains;
+        if (chain.empty()) {
+            mFailedSteps.push_back("chain: no valid chain on the board");
+            engine::log(kTag, engine::LogLevel::Error, "t=%.2f no valid chain on the board", mGameTime);
+            return;
+        }
     }
     mChain.points.clear();
     for (Puzzle* tile : chain) mChain.points.push_back(board->convertToWorldSpace(tile->GetTruePosition()));

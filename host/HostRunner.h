@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BoardMode.h"
 #include "engine/base/Types.h"
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
@@ -44,7 +45,7 @@ private:
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
     /// A black fade to the field or the mine board of the event's village.
-    void OpenBoard(const InputEvent& event, bool mine);
+    void OpenBoard(const InputEvent& event, BoardMode mode);
     /// The entry popup of the board the line names, of its village.
     void OpenEntryPopup(const InputEvent& event);
     void UseToolOnBoard(const InputEvent& event);
@@ -56,7 +57,11 @@ private:
     void BuyCastle(const InputEvent& event);
     /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
     std::optional<engine::Vec2> FindMarker(int index);
+    std::optional<engine::Vec2> FindBuilding(int entityId);
+    std::optional<engine::Vec2> FindMenuButton(const std::string& button);
     void Buy(const InputEvent& event);
+    /// The middle of a village map icon, or of the caravan (tag -1), in world space.
+    std::optional<engine::Vec2> FindVillageNode(int iconTag);
     void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);
@@ -80,6 +85,8 @@ private:
     std::vector<std::string> mFailedSteps;
 
     int mPendingChains = 0;
+    /// The steps of each ship chain asked for, in order; traced before the ordinary chains.
+    std::vector<int> mPendingShipChains;
     struct ChainTrace {
         bool active = false;
         std::vector<engine::Vec2> points;

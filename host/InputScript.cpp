@@ -41,10 +41,22 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapSpot;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "icon") {
+            event.kind = InputEvent::Kind::TapIcon;
+            return static_cast<bool>(in >> event.value);
+        }
         if (word == "caravan") {
             event.kind = InputEvent::Kind::TapCaravan;
             std::string extra;
             return !(in >> extra);
+        }
+        if (word == "building") {
+            event.kind = InputEvent::Kind::TapBuilding;
+            return static_cast<bool>(in >> event.value);
+        }
+        if (word == "menu") {
+            event.kind = InputEvent::Kind::TapMenu;
+            return (in >> event.name) && (event.name == "paint" || event.name == "swap");
         }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
@@ -126,8 +138,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "board") {
         std::string mode;
-        if (!(in >> mode) || (mode != "field" && mode != "mine")) return false;
-        event.kind = mode == "field" ? InputEvent::Kind::BoardField : InputEvent::Kind::BoardMine;
+        if (!(in >> mode) || (mode != "field" && mode != "mine" && mode != "sea")) return false;
+        event.kind = mode == "field"  ? InputEvent::Kind::BoardField
+                     : mode == "mine" ? InputEvent::Kind::BoardMine
+                                      : InputEvent::Kind::BoardSea;
         return OptionalCount(in, event.value, -1);
     }
     if (command == "enter") {
@@ -164,6 +178,11 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
+        if (in >> std::ws && in.peek() == 's') {
+            std::string word;
+            if (!(in >> word) || word != "ship") return false;
+            event.kind = InputEvent::Kind::ChainShip;
+        }
         return OptionalCount(in, event.value, 1);
     }
     if (command == "tool") {

@@ -23,10 +23,14 @@
 //                                    current village, else 1); fails before the profile exists
 //  11.5 board mine [VILLAGE]         the same to the mine board, entered with 10 moves from the
 //                                    first tier, as the mine's entry popup leaves it
+//  11.6 board sea [VILLAGE]          the same to the sea board, with the voyage's cargo of 10 ship
+//                                    and 5 island moves when the village has none loaded
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s; while the
 //                                    board collects its free tiles at its end a single tile counts,
 //                                    and once the board has finished the rest are dropped unfailed
+//  12.5 chain ship [STEPS]           on a sea board, a voyage of the ship over STEPS water tiles
+//                                    (default 1), or the most the board allows; none a failed step
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
 //                                    when it shows, else of its barrier, else of the spot
 //  14.0 enter field|cave|mine|sea [VILLAGE]
@@ -38,11 +42,21 @@
 //  16.0 buy ENTITY [gold]            in a village, the shop's buy button for the entity: only
 //                                    when the shop offers it and it can be paid for that way
 //                                    (resources, or its currency with "gold")
-//  17.0 tap marker [N]               in a village, a tap at the middle of the N-th (default 1)
-//                                    marked slot's touch rectangle, in the slots' spot order
+//  16.5 buy castle N                 on the kingdom map, castle entity N bought through the castle
+//                                    shop's checks
+//  17.0 tap marker [N]               a tap at the middle of the N-th (default 1) marked slot of a
+//                                    village's or the kingdom's build mode, in the spots' order
 //  18.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
 //                                    it; a player holding none is given one first (the panel's
 //                                    purchase stands in for it)
+//  19.0 tap icon TAG                 in a village, a tap at the middle of the map icon with the tag
+//                                    (77 farm, 82 mine, 66 sea, 151 portal, 152 trade port, 202
+//                                    settlement)
+//  19.5 tap caravan                  the caravan of the kingdom map, or of the village
+//  19.6 tap building ENTITY          in a village, a tap at the middle of the building of that
+//                                    entity (the first slot, by slot id, that holds one)
+//  19.7 tap menu paint|swap          in a village, a tap on the open building menu's paint or swap
+//                                    button
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -76,12 +90,18 @@ struct InputEvent {
         BuyCastle,
         BoardField,
         BoardMine,
+        BoardSea,
         Chain,
+        ChainShip,
         Enter,
         Popup,
         Buy,
         TapMarker,
-        Tool
+        Tool,
+        TapIcon,
+        // the building of an entity; the open building menu's paint or swap button (name)
+        TapBuilding,
+        TapMenu
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

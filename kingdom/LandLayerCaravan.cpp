@@ -106,6 +106,8 @@ void LandLayer::removeCaravan(bool animated) {
     PathCaravan* caravan = mpCaravan;
     if (!caravan) return;
     mpCaravan = nullptr;
+    // A caravan on its way out reports no end of a walk.
+    caravan->mOnTravelFinished = nullptr;
     if (animated) {
         caravan->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.15f, 0.2f)),
                                                     engine::Hide::create(), engine::RemoveSelf::create()));

@@ -128,6 +128,7 @@ public:
     int GetSelectedIndex() const { return miSelectedIndex; }
     EntityTableCell* GetSelectedCell() const { return mpSelectedCell; }
     VillageInventoryInfoNode* GetInfoNode() const { return mpInfoNode; }
+    BoardScene* GetScene() const { return mpScene; }
     FingerPointer* GetFinger() const { return mpFinger; }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/events/VRNEventManager.h"
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/MineTimeFlowBar.h"
+#include "modes/SeaTimeFlowBar.h"
 
 TimeFlowBar* TimeFlowBar::mpInstance = nullptr;
 
@@ -11,6 +12,7 @@ TimeFlowBar* TimeFlowBar::create(BoardMode mode, float width) {
     TimeFlowBar* bar = nullptr;
     if (mode == kBoardModeField) bar = FarmTimeFlowBar::create(mode, width);
     if (mode == kBoardModeMine) bar = MineTimeFlowBar::create(mode, width);
+    if (mode == kBoardModeSea) bar = SeaTimeFlowBar::create(mode, width);
     if (!bar) return nullptr;
     bar->meMode = mode;
     mpInstance = bar;

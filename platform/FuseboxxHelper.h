@@ -10,9 +10,9 @@
 
 class FuseboxxHelper {
 public:
-    /// The analytics name of a currency: 1 "Gold", 2 "Runes"; empty for others.
+    /// The analytics name of a currency: 1 "Gold", 2 "Runes", 3 "Influence"; empty for others.
     static std::string ConvertCurrencyTypeToString(int currency) {
-        return currency == 1 ? "Gold" : currency == 2 ? "Runes" : std::string();
+        return currency == 1 ? "Gold" : currency == 2 ? "Runes" : currency == 3 ? "Influence" : std::string();
     }
 
     /// The zone of the sorceress's ads, queried when play starts.

@@ -6,6 +6,7 @@
 #include "data/Config.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
@@ -23,25 +24,29 @@ int VillageEntry::ChooseVillage(int villageId) {
     return profile->CurrentVillage != -1 ? profile->CurrentVillage : kFirstVillageID;
 }
 
-bool VillageEntry::EnterVillage(int villageId) {
+engine::Node* VillageEntry::PrepareVillageTransition(int villageId) {
     const int chosen = ChooseVillage(villageId);
     if (chosen == -1) {
         ENGINE_ERROR(kTag, "cannot enter a village before the profile exists");
-        return false;
+        return nullptr;
     }
     const Config* config = Config::GetInstance();
     VillageDefinition* village = config ? config->GetVillageDefinition(chosen) : nullptr;
     if (!village) {
         ENGINE_ERROR(kTag, "there is no village %d to enter", chosen);
-        return false;
+        return nullptr;
     }
     if (CloudSaveManager* store = CloudSaveManager::GetInstance()) store->enableSaveDumping();
     engine::log(kTag, engine::LogLevel::Info, "entering village %d", chosen);
-    auto* transition = TransitionDissolveClouds::create([village]() -> engine::Node* {
+    return TransitionDissolveClouds::create([village]() -> engine::Node* {
         if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
         village->PreprocessEntities();
         return VillageScene::create(village, false, kSceneTypeMainMenu, nullptr);
     });
+}
+
+bool VillageEntry::EnterVillage(int villageId) {
+    auto* transition = dynamic_cast<engine::Scene*>(PrepareVillageTransition(villageId));
     if (!transition) return false;
     engine::Director::getInstance()->replaceScene(transition);
     return true;

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 namespace VillageEntry {
 
 /// The village to enter: `villageId` when it is not -1, else the profile's current village, else
@@ -13,5 +17,9 @@ int ChooseVillage(int villageId);
 /// Replaces the running scene with the village's behind a cloud transition. False, with a log
 /// line and nothing changed, before the profile exists or for a village the data does not have.
 bool EnterVillage(int villageId);
+
+/// The clouds into the village (chosen as EnterVillage chooses), or null, with the same log lines,
+/// when it cannot be entered.
+engine::Node* PrepareVillageTransition(int villageId);
 
 }  // namespace VillageEntry

@@ -148,8 +148,9 @@ VillageScene* VillageScene::create(VillageDefinition* village, bool enteredFromK
 }
 
 VillageScene::~VillageScene() {
-    // The saved drops stay with the definition, which owns them until the map takes them over:
-    // nothing puts them on the map yet, so forgetting them here would lose them.
+    // The drops on the map free their records with their nodes: the definition keeps copies, so
+    // that its list never points at a freed record and the drops come back at the next entry.
+    KeepMapDropsWithDefinition();
     if (!msAtlasFile.empty()) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(msAtlasFile);
     if (TimeManager* time = TimeManager::getInstance()) time->removeCallback(this);
     if (mpWalkerLaborOffice) mpWalkerLaborOffice->release();
@@ -779,9 +780,9 @@ engine::Sprite* VillageScene::CreateGhost(engine::Node* node) {
 }
 
 void VillageScene::ShowGhostEntity(bool noPrice) {
-    (void)noPrice;  // the swap price badge comes with swap mode
     HideGhostEntity();
     mpGhostSlot = mpSelectedSlot;
+    if (meMode == kVillageSceneModeSwap) ShowSwapPriceBadge(noPrice ? nullptr : mpGhostSlot);
     MapSlotDefinition* slot = mpGhostSlot;
     if (!slot || !mpGhostEntity || !mpMapSprite) return;
     if (meMode == kVillageSceneModeBuild) {
@@ -949,28 +950,6 @@ void VillageScene::PlaceStep(MapSlotDefinition* slot, EntityDefinition* entity, 
     }
 }
 
-// ---- bonus drops and time -------------------------------------------------------------------
-
-void VillageScene::SetDelayBonusDrops(bool delay) {
-    mbDelayBonusDrops = delay;
-    // The marks of buildings wait with the drops.
-    mbExclamationMarksHidden = delay;
-}
-
-bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
-    const uint32_t parameter = getEventParameter(event.tag);
-    switch (getEventType(event.tag)) {
-        case kTimeEventBuildingBonus:
-            if (static_cast<int32_t>(parameter & 0xFFFFu) != (GetVillageID() & 0xFFFF)) return false;
-            msBonusMarks.insert(static_cast<int32_t>(parameter >> 16));
-            return true;
-        default:
-            // The ad rewards, bonus-time changes and taxes wait, finished, for the announcements
-            // the village makes of them.
-            return false;
-    }
-}
-
 // ---- the document ---------------------------------------------------------------------------
 
 int VillageScene::Save() {
@@ -1083,23 +1062,4 @@ int VillageScene::Load() {
             actions->RunActionByIDWithParameters(action->miType, action->mfParam1, action->mfParam2, village);
     if (BottomMenuBar* bar = GetBottomMenuBar()) bar->RefreshButtonEnablity();
     return Profile::kSaveLoadSuccess;
-}
-
-// ---- leaving --------------------------------------------------------------------------------
-
-void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory) {
-    if (mNextSceneFactory || !factory) return;
-    SetCanShowNotifications(false);
-    RemoveAllPopups();
-    stopAllActions();
-    SetInputEnabled(false);
-    mNextSceneFactory = factory;
-    if (auto* next = dynamic_cast<engine::Scene*>(factory())) engine::Director::getInstance()->replaceScene(next);
-    if (mpVillageDefinition) mpVillageDefinition->Save();
-}
-
-engine::Node* VillageScene::PrepareKingdomSceneForTransition() {
-    const Profile* profile = Profile::GetInstance();
-    const engine::Vec2 point = profile ? profile->CurrentVillagePosition : Profile::kDefaultVillagePosition;
-    return TransitionCloudsZoomOut::create([]() -> engine::Node* { return KingdomScene::create(); }, point, 5.f);
 }

@@ -41,6 +41,7 @@ namespace engine {
 class Label;
 class Menu;
 class EventListenerTouchOneByOne;
+class MenuItem;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -163,21 +164,22 @@ public:
     void StartSwapMode(MapSlotDefinition* slot);
     void EndSwapMode(bool swapped);
     void Paint(MapSlotDefinition* slot, const engine::Color3B& roof, const engine::Color3B& walls);
-    void SpawnBonusDropsForEntity(EntityDefinition* entity, const engine::Vec2& position, bool delayed);
+    void SpawnBonusDropsForEntity(EntityDefinition* entity, const engine::Vec2& position, bool fromTimeManager);
     void SpawnRestoredBonuses();
+    void HaltAllIconAnimations();
+    void ResumeAllIconAnimations();
+    bool CanLeaveThisVillageWithCaravan() const;
+    void SendCaravanToAnotherVillage();
     void CreateBonusDropOnMap(BonusDropData* data);
     void CollectAllBonusDrops(const std::function<void()>& continuation);
     void SendFuseboxxEventForBonusDrops(EntityDefinition* entity);
     void ShowExclamationMarks();
     void HideExclamationMarks();
     void RemoveExclamationMark(int entityId);
+    void SpawnExclamationMark(int entityId);
     void SpawnSpecialExclamationMark(int entityId);
     void SpawnBonusesFromAllExclamations();
-    void HaltAllIconAnimations() {}
-    void ResumeAllIconAnimations() {}
     void EnableAllIcons();
-    bool CanLeaveThisVillageWithCaravan() const { return false; }
-    void SendCaravanToAnotherVillage() {}
     void FinishVillage();
     void EnterRoyalQuestBoard(const std::string& questId, int value);
     void StartWipeout(bool first);
@@ -196,6 +198,20 @@ public:
     const std::vector<MapPath*>& GetEnabledStreams() const { return mvEnabledStreams; }
     const std::vector<MapPath*>& GetEnabledTrails() const { return mvEnabledTrails; }
     bool AreExclamationMarksHidden() const { return mbExclamationMarksHidden; }
+
+    // ---- swap mode and painting (VillageSceneSwap.cpp) ----------------------------------------
+    /// A tap in swap mode: the first on a slot previews the swap, the second on it pays and swaps.
+    void onSwapSlotClicked(MapSlotDefinition* slot);
+    /// The animated exchange of the source's and the selected slot's buildings, then the end.
+    void SwapSlot();
+    void SwapStep(MapSlotDefinition* source, MapSlotDefinition* target);
+    void ShowSwapPriceBadge(MapSlotDefinition* slot);
+    void RemoveSwapPriceBadge();
+    MapSlotDefinition* GetSwapSourceSlot() const { return mpSwapSourceSlot; }
+    engine::Node* GetSwapPriceNode() const { return mpSwapPriceNode; }
+    engine::Node* GetBuildingMenu() const { return mpBuildingMenu; }
+    /// The slot whose menu opened the paint popup; event 132 paints it.
+    MapSlotDefinition* GetPaintSlot() const { return mpPaintSlot; }
 
     // ---- the scene document ------------------------------------------------------------------
     int Save() override;
@@ -250,26 +266,56 @@ public:
     /// game, not animated).
     void BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame, bool animated);
 
-    // ---- bonus drops, icons, caravan, time (what this build keeps of them) -------------------
+    // ---- bonus drops, marks, icons, time events ---------------------------------------------
     void SetDelayBonusDrops(bool delay);
     bool GetDelayBonusDrops() const { return mbDelayBonusDrops; }
-    void PrepareUngatheredBonusDrops() {}
-    void initBonusDrops() {}
-    void CalculateCaravanSpawnEdge() {}
-    void SpawnEndVillageCaravan() {}
-    void RefreshAndShowBuildingIcons() {}
-    void CheckForSorceressAds() {}
+    void PrepareUngatheredBonusDrops();
+    void initBonusDrops();
+    /// Whether the entity's bonus list pays anything under the village's payout.
+    bool ValidateBonusDropAvailabilityForEntity(EntityDefinition* entity);
+    /// The village is active, or the last one the player made active: everything pays.
+    bool IsNormalPayout() const;
+    void onBonusDropClicked(BonusDrop* drop);
+    void HandleBonusDropKilled(BonusDrop* drop);
+    void DebugCollectAllBonusDrops();
+    const std::set<BonusDrop*>& GetBonusDrops() const { return mBonusDrops; }
+    const std::vector<BonusDropData*>& GetUngatheredBonusDrops() const { return mvUngatheredBonusDrops; }
+    void CalculateCaravanSpawnEdge();
+    void SpawnEndVillageCaravan();
+    void RefreshAndShowBuildingIcons();
+    void CheckForSorceressAds();
     void initNotifications() {}
-    /// True for a building bonus of this village, which it marks.
+    /// True for the time events the village answers (kinds 1 of this village, 2, 5, 7 and 11).
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
-    /// Entity ids of the buildings whose bonus is waiting.
-    const std::set<int32_t>& GetBonusMarks() const { return msBonusMarks; }
+    /// Entity ids of the buildings that show an exclamation mark.
+    std::set<int32_t> GetBonusMarks() const;
+    std::vector<engine::MenuItem*> GetAllIcons() const;
+    void DisableIconsUnderneathNode(engine::Node* node);
+    void HideBuildingsIcons();
+    void HaltAllExclamationMarks();
+    void ResumeAllExclamationMarks();
+    const std::vector<engine::Node*>& GetExclamationMarks() const { return mvExclamationMarks; }
+    engine::Menu* GetIconsMenu() const { return mpIconsMenu; }
+    bool IsCaravanOnRoad() const { return mbCaravanOnRoad; }
+    int GetCaravanPathIndex() const { return miCaravanPathIndex; }
+    int GetCaravanEdgeIndex() const { return miCaravanEdgeIndex; }
+    float GetCaravanEdgeProgress() const { return mfCaravanEdgeProgress; }
+    void SetCanShowCaravan(bool show) { mbCanShowCaravan = show; }
 
     // ---- leaving ----------------------------------------------------------------------------
     /// The one way out to another scene: once only (a second call, or an empty factory, does
-    /// nothing); stops notifications, popups and input, then replaces the scene with what the
-    /// factory returns and saves the village. The map's bonus drops come with the caravan.
+    /// nothing); stops notifications, popups and input, collects every drop on the map, then
+    /// replaces the scene with what the factory returns and saves the village.
     void LeaveVillageAndGoToAnotherScene(const std::function<engine::Node*()>& factory);
+    bool IsLeaving() const { return static_cast<bool>(mNextSceneFactory); }
+    /// At once, without collecting: what lies on the map stays listed for the next entry.
+    void GoToMainMenu();
+    void GoToFarm();
+    void GoToMine();
+    void GoToSea();
+    void OpenPortalShop();
+    void OpenLeaderboards();
+    void OpenTradePort();
     /// The clouds zooming out of the village's point on the kingdom map to a new kingdom scene.
     static engine::Node* PrepareKingdomSceneForTransition();
 
@@ -330,6 +376,18 @@ protected:
     /// The notification bar's content and close button, or its hiding; nothing without a bar.
     void ShowBarContent(engine::Node* content);
     void HideBar();
+    /// Places one drop and hands it the scene's callbacks; null when it cannot be made (then its
+    /// record is gone and unlisted).
+    BonusDrop* PlaceBonusDrop(BonusDropData* data);
+    /// Now, or once the scene has entered.
+    void SendOrQueue(VRNEvent* event);
+    /// One mark over the entity's building, unless it has one.
+    engine::Node* AddMark(int entityId, const char* file);
+    engine::MenuItem* MakeIcon(int tag, const char* picture, const std::function<void()>& onTap);
+    /// At the slot point plus the offset (in icon widths and heights, and points) and half a slot up.
+    void PlaceIcon(engine::Node* icon, const MapSlotDefinition& slot, float widths, float heights, float points = 0.f);
+    /// Copies of the map drops' records stay listed with the definition.
+    void KeepMapDropsWithDefinition();
     void TryToIncreaseBuildingCount(EntityDefinition* entity, bool placedByGame);
     /// The signpost's label on `node`: the village's name, fit to the board.
     void AttachSignpostLabel(engine::Node* node, const std::string& text);
@@ -404,11 +462,15 @@ protected:
     engine::Node* mpTradeOfferNode = nullptr;
 
     std::string msAtlasFile;
-    std::set<int32_t> msBonusMarks;
     engine::Node* mpBuildSpotNotification = nullptr;
     engine::Node* mpUpgradeSpotNotification = nullptr;
     engine::Node* mpBuildConfirmNotification = nullptr;
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    // swap mode and painting
+    engine::Node* mpSwapSpotNotification = nullptr;
+    engine::Node* mpSwapConfirmNotification = nullptr;
+    engine::Node* mpSwapPriceNode = nullptr;
+    MapSlotDefinition* mpPaintSlot = nullptr;
 
     // ---- the picture for sharing and the developer's interface switch ------------------------------
 public:

@@ -147,7 +147,11 @@ void VillageScene::onMapSlotClicked(MapSlotDefinition* slot) {
         if (slot->HasBuilding()) onBuildingClicked(slot);
         return;
     }
-    if (meMode != kVillageSceneModeBuild || !mpEntityToBuild) return;  // swap mode has its own taps
+    if (meMode == kVillageSceneModeSwap) {
+        onSwapSlotClicked(slot);
+        return;
+    }
+    if (meMode != kVillageSceneModeBuild || !mpEntityToBuild) return;
     mpSelectedSlot = slot;
     const bool fits = slot->mbUnlocked && slot->miSpotType == mpEntityToBuild->miSlotGroup &&
                       mpEntityToBuild->CanBuildOnID(slot->GetCurrentEntityID());
@@ -224,9 +228,14 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
         engine::CallFunc::create([this, slot, entity, building] { PlaceStep(slot, entity, building, true); }),
         engine::DelayTime::create(kBuildSequenceSeconds - kBuildPlaceSeconds),
         engine::CallFunc::create([this, slot, entity, placedByGame] {
+            // The bonuses queued while the mode holds drops back, the end of the mode and the
+            // release of the queue all save: one transaction makes them one write of the container.
+            CloudSaveManager* store = CloudSaveManager::GetInstance();
+            if (store) store->startTransaction();
             BonusStep(slot, entity, placedByGame);
             SetInputEnabled(true);
             FinishStep(slot, entity, placedByGame);
+            if (store) store->finishTransaction();
         }),
         nullptr));
 }

@@ -977,8 +977,12 @@ struct Sampler8 {
     }
 };
 
-/// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps.
-[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256 xf) {
+/// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps. With
+/// `Modulate`, times the colour as Blend8<K, kUniform> does ((c * colour + 255) >> 8 per channel),
+/// on the sum's 16-bit halves before they are packed: each is at most 255, so packing them and
+/// unpacking them again, as a separate modulation would, changes nothing.
+template <bool Modulate = false>
+[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256 xf, __m256i color16 = __m256i{}) {
     const __m256 half = _mm256_set1_ps(0.5f), k256 = _mm256_set1_ps(256.f);
     // Gradient::at: (base + dx * x) + dy * y.
     const __m256 u = _mm256_add_ps(_mm256_add_ps(p.uBase, _mm256_mul_ps(p.uDx, xf)), p.uRow);
@@ -1038,12 +1042,17 @@ struct Sampler8 {
     const __m256i whole = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
     const __m256i fxLo = _mm256_shuffle_epi8(fx, lowPixels), fyLo = _mm256_shuffle_epi8(fy, lowPixels);
     const __m256i fxHi = _mm256_shuffle_epi8(fx, highPixels), fyHi = _mm256_shuffle_epi8(fy, highPixels);
-    const __m256i lo = weightedHalf(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero),
-                                    _mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero),
-                                    _mm256_sub_epi16(whole, fxLo), fxLo, _mm256_sub_epi16(whole, fyLo), fyLo);
-    const __m256i hi = weightedHalf(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero),
-                                    _mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero),
-                                    _mm256_sub_epi16(whole, fxHi), fxHi, _mm256_sub_epi16(whole, fyHi), fyHi);
+    __m256i lo = weightedHalf(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero),
+                              _mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero),
+                              _mm256_sub_epi16(whole, fxLo), fxLo, _mm256_sub_epi16(whole, fyLo), fyLo);
+    __m256i hi = weightedHalf(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero),
+                              _mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero),
+                              _mm256_sub_epi16(whole, fxHi), fxHi, _mm256_sub_epi16(whole, fyHi), fyHi);
+    if constexpr (Modulate) {
+        const __m256i c255 = _mm256_set1_epi16(255);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, color16), c255), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, color16), c255), 8);
+    }
     return _mm256_packus_epi16(lo, hi);
 }
 
@@ -1086,16 +1095,6 @@ struct EdgeDistance {
 };
 
 #if defined(SR2_AVX2_SPANS)
-/// The colour modulation of Blend8<K, kUniform> on its own: (c * colour + 255) >> 8 per channel.
-[[SR2_AVX2]] inline __m256i modulate8(__m256i s, __m256i color16) {
-    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
-    const __m256i lo =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), color16), c255), 8);
-    const __m256i hi =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), color16), c255), 8);
-    return _mm256_packus_epi16(lo, hi);
-}
-
 /// Pixels of a row of a smooth shape, eight at a time: the coverage of the soft edges, the sample
 /// scaled by it and the blend, as the scalar path does each. Returns the pixels painted (those with
 /// any coverage). The `room` pixels from `dst` (n or more) lie in the frame: a last step that fits
@@ -1148,9 +1147,8 @@ template <BlendKind K, ColorMode C>
         const __m256 xf = _mm256_cvtepi32_ps(xs);
         if (i >= inFrom && i + 16 <= inTo) {
             // Two steps at once: their samples' long chains of dependent work overlap.
-            __m256i src = bilinear8(sampler, xf);
-            __m256i next = bilinear8(sampler, _mm256_add_ps(xf, _mm256_set1_ps(8.f)));
-            if constexpr (C == kUniform) src = modulate8(src, color16), next = modulate8(next, color16);
+            const __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
+            const __m256i next = bilinear8<C == kUniform>(sampler, _mm256_add_ps(xf, _mm256_set1_ps(8.f)), color16);
             blend(dst + i * 4, src);
             blend(dst + i * 4 + 32, next);
             painted += 16;
@@ -1158,8 +1156,7 @@ template <BlendKind K, ColorMode C>
             continue;
         }
         if (i >= inFrom && i + 8 <= inTo) {
-            __m256i src = bilinear8(sampler, xf);
-            if constexpr (C == kUniform) src = modulate8(src, color16);
+            const __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
             blend(dst + i * 4, src);
             painted += 8;
             continue;
@@ -1177,8 +1174,7 @@ template <BlendKind K, ColorMode C>
         const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
         if (liveBits == 0) continue;
         painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
-        __m256i src = bilinear8(sampler, xf);
-        if constexpr (C == kUniform) src = modulate8(src, color16);
+        __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
         const __m256i whole = _mm256_cmpeq_epi32(cover, _mm256_set1_epi32(256));
         if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) == 0xFF) {
             // Inside every edge: the sample as it is.

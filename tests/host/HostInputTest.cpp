@@ -114,16 +114,18 @@ TEST(InputScript, AHugeLineIsCutInTheLog) {
 TEST(InputScript, ReadsTheBoardLinesAndRefusesMalformedOnes) {
     const std::string script =
         "1 board field\n2 board field 3\n3 chain\n4 chain 2\n5 expect scene 3\n6 expect popup 7\n"
-        "7 board sea\n8 chain 0\n9 chain two\n10 expect scene\n11 expect village 2\n12 board field 1 2\n"
-        "13 board mine\n14 board mine 2\n";
+        "7 board cave\n8 chain 0\n9 chain two\n10 expect scene\n11 expect village 2\n12 board field 1 2\n"
+        "13 board mine\n14 board mine 2\n15 board sea 3\n16 chain ship\n17 chain ship 2\n18 chain shi\n"
+        "19 chain ship 0\n";
     int skipped = 0;
     auto events = host::ParseInputScript(script, "board.script", &skipped);
-    EXPECT_EQ(skipped, 6);
-    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(skipped, 8);
+    ASSERT_EQ(events.size(), 11u);
     using Kind = host::InputEvent::Kind;
     const std::pair<Kind, int> expected[] = {{Kind::BoardField, -1}, {Kind::BoardField, 3},  {Kind::Chain, 1},
                                              {Kind::Chain, 2},       {Kind::ExpectScene, 3}, {Kind::ExpectPopup, 7},
-                                             {Kind::BoardMine, -1},  {Kind::BoardMine, 2}};
+                                             {Kind::BoardMine, -1},  {Kind::BoardMine, 2},   {Kind::BoardSea, 3},
+                                             {Kind::ChainShip, 1},   {Kind::ChainShip, 2}};
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].kind, expected[i].first) << i;
         EXPECT_EQ(events[i].value, expected[i].second) << i;
@@ -334,8 +336,12 @@ TEST(InputScript, PopupLines) {
 }
 
 TEST(InputScript, BuyAndMarkerLines) {
-    auto events = host::ParseInputScript("1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n", "script.txt");
-    ASSERT_EQ(events.size(), 4u);
+    auto events = host::ParseInputScript(
+        "1 buy 4\n2 buy 2012 gold\n3 tap marker\n4 tap marker 3\n5 tap icon 77\n6 tap caravan\n", "script.txt");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[4].kind, InputEvent::Kind::TapIcon);
+    EXPECT_EQ(events[4].value, 77);
+    EXPECT_EQ(events[5].kind, InputEvent::Kind::TapCaravan);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Buy);
     EXPECT_EQ(events[0].value, 4);
     EXPECT_FALSE(events[0].gold);
@@ -346,7 +352,8 @@ TEST(InputScript, BuyAndMarkerLines) {
     EXPECT_EQ(events[3].value, 3);
     testsupport::LogCapture capture;
     const char* bad[] = {"1 buy",          "1 buy x",        "1 buy -4",       "1 buy 4 coins",
-                         "1 buy 4 gold x", "1 tap marker 0", "1 tap marker x", "1 tap marker 1 2"};
+                         "1 buy 4 gold x", "1 tap marker 0", "1 tap marker x", "1 tap marker 1 2",
+                         "1 tap icon",     "1 tap icon x",   "1 tap caravan 1"};
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
@@ -365,11 +372,14 @@ TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
 // What the shop would refuse fails the step: an entity it does not offer yet, one that does not
 // exist, a purchase outside a village; a marker tap with no marked slot.
 TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {
-    const FixtureRun run = RunOnFixtures("5.0 buy 4\n5.2 village 1\n9.0 buy 4\n9.1 buy 99999\n9.2 tap marker\n", false,
-                                         testsupport::assetsDir(), 9.5);
+    const FixtureRun run = RunOnFixtures(
+        "5.0 buy 4\n5.2 village 1\n9.0 buy 4\n9.1 buy 99999\n9.2 tap marker\n9.3 tap icon 66\n9.4 tap caravan\n", false,
+        testsupport::assetsDir(), 9.5);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.has("line 1: buy 4: the running scene is no village"));
     EXPECT_TRUE(run.has("line 3: buy 4: the shop does not offer it now"));
     EXPECT_TRUE(run.has("line 4: buy 99999: no such entity"));
     EXPECT_TRUE(run.has("line 5: tap marker 1: no such marked slot"));
+    EXPECT_TRUE(run.has("line 6: tap icon 66: the village shows no such icon"));
+    EXPECT_TRUE(run.has("line 7: tap caravan: the village shows no such caravan"));
 }

@@ -199,6 +199,7 @@ TEST_F(KingdomSceneTest, AVillageLeavesOnceForTheKingdomBehindTheClouds) {
     EXPECT_EQ(built, 0);
     scene->LeaveVillageAndGoToAnotherScene(factory);
     scene->LeaveVillageAndGoToAnotherScene(factory);
+    harness.runFor(1.f);  // the drops on the map fly home first
     EXPECT_EQ(built, 1) << "the village is left once";
     harness.runFor(5.f);
     auto* kingdom = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene());

@@ -118,12 +118,14 @@ TEST_F(IntroTest, ASkipCancelsEverythingLaterClosesTheCurtainAndPlays) {
     std::vector<std::string> later;
     for (const auto& effect : engine::AudioEngine::getInstance()->getActiveEffects())
         if (effect.id > lastId) later.push_back(effect.path);
-    // The first village's sound, the clouds' own and the village's looped sound; no text, sound or
-    // end step of the intro.
-    ASSERT_EQ(later.size(), 3u);
+    // The first village's sound, the clouds' own and the village's looped sound first; no text,
+    // sound or end step of the intro.
+    // Then the experience drops of the buildings the game placed hop out and fly home.
+    ASSERT_GE(later.size(), 3u);
     EXPECT_NE(later[0].find("sfx_148"), std::string::npos) << later[0];
     EXPECT_NE(later[1].find("sfx_072"), std::string::npos) << later[1];
     EXPECT_NE(later[2].find("sfx_146"), std::string::npos) << later[2];
+    for (const std::string& path : later) EXPECT_EQ(path.find("sfx_081"), std::string::npos) << path;
 }
 
 TEST_F(IntroTest, WithEffectsOffTheIntroIsHeardAndSilentAfter) {

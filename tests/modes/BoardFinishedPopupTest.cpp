@@ -51,6 +51,9 @@ protected:
         mWorld.mFarm.miSaveFieldsPrice = 7;
         mMine.miMoreMovesPrice = 5;
         mSea.miSaveSeaPrice = 9;
+        // A voyage with moves to make, so that the sea's bar does not end the board at once.
+        mSea.miShipMoves = 10;
+        mSea.miIslandMoves = 5;
     }
     void TearDown() override {
         boardtest::LeaveBoardScene(mWorld);

@@ -8,8 +8,13 @@
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardInventoryTestSupport.h"
+#include "modes/ModesPixelSupport.h"
 
 namespace {
+
+using modestest::FrameCentre;
+
+using modestest::Near;
 
 using inventorytest::InventoryFixture;
 
@@ -18,20 +23,10 @@ engine::Texture2D* FrameTexture(const std::string& name) {
     return frame ? frame->getTexture() : nullptr;
 }
 
-engine::Color4B FrameCentre(const std::string& name) {
-    engine::Texture2D* texture = FrameTexture(name);
-    return texture ? texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2)
-                   : engine::Color4B::TRANSPARENT;
-}
-
 /// A frame's border colour (the placeholder's outermost pixels).
 engine::Color4B FrameBorder(const std::string& name) {
     engine::Texture2D* texture = FrameTexture(name);
     return texture ? texture->getPixel(0, texture->getPixelsHigh() / 2) : engine::Color4B::TRANSPARENT;
-}
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 class InventoryPicture : public InventoryFixture {};

@@ -481,7 +481,7 @@ TEST_F(Scene, TheScreenIsLaidOutAroundTheBoard) {
     EXPECT_EQ(mpScene->GetTimeFlowBar(), TimeFlowBar::mpInstance);
 
     // The bubble stands above the finger and inside the window, its arrow still at the finger.
-    NextCollectibleBubble* bubble = NextCollectibleBubble::create(mpScene, 1, kBubbleNextLevelRequirements);
+    NextCollectibleBubble* bubble = NextCollectibleBubble::create(mpScene, 1, kBubbleMinimumGroup);
     ASSERT_NE(bubble, nullptr);
     bubble->setContentSize(engine::Size(200.f, 80.f));
     const float half = bubble->getContentSize().width / 2.f;

@@ -18,6 +18,7 @@
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/EntityDefinition.h"
+#include "data/SeaData.h"
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
@@ -56,16 +57,6 @@ using modestest::Near;
 
 int Brightness(const engine::Color4B& c) { return c.r + c.g + c.b; }
 
-/// A sea bar with island moves, for the sea board, which has no bar of its own yet.
-class IslandBar : public TimeFlowBar {
-public:
-    int GetTime() const override { return 0; }
-    int GetMaxTime() const override { return 10; }
-    int GetIslandMoves() const override { return miIslandMoves; }
-    int GetMaxIslandMoves() const override { return 3; }
-    int miIslandMoves = 0;
-};
-
 class SceneTools : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,12 +71,17 @@ protected:
     }
     void TearDown() override {
         boardtest::LeaveBoardScene(mWorld);
+        mWorld.Ruleset()->mpSeaData = nullptr;
         LocalisationManager::Cleanup();
         Profile::Cleanup();
         Loading::sbSaveInitialized = false;
     }
     void Start(BoardMode mode) {
         if (mpScene) boardtest::LeaveBoardScene(mWorld);
+        // A sea voyage with moves to make, so that the sea's bar does not end the board at once.
+        mSea.miShipMoves = 10;
+        mSea.miIslandMoves = 3;
+        mWorld.Ruleset()->mpSeaData = mode == kBoardModeSea ? &mSea : nullptr;
         mpScene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, mWorld.Ruleset(), -1);
         mWorld.Harness().runScene(mpScene);
         mWorld.Harness().runFor(2.f);  // the calendar lands and the board waits
@@ -112,6 +108,7 @@ protected:
     }
 
     SampleWorld mWorld;
+    SeaData mSea;
     BoardScene* mpScene = nullptr;
     Board* mpBoard = nullptr;
     std::vector<VRNEventType> mvSent;
@@ -177,20 +174,18 @@ TEST_F(SceneTools, TheMapToolNeedsAnIslandMoveAtSeaAndNoMapOrChest) {
     EXPECT_FALSE(mpScene->CanUseTool(&otherKey, false));
 
     Start(kBoardModeSea);
-    IslandBar bar;
-    TimeFlowBar* before = TimeFlowBar::mpInstance;
-    TimeFlowBar::mpInstance = &bar;
-    bar.miIslandMoves = 2;
+    TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+    ASSERT_NE(bar, nullptr);
+    bar->HandleSeaIslandMove(2);  // one of the voyage's three island moves left
     EXPECT_TRUE(mpScene->CanUseTool(&map, true));
-    bar.miIslandMoves = 3;
+    bar->HandleSeaIslandMove(1);
     EXPECT_FALSE(mpScene->CanUseTool(&map, true));
-    bar.miIslandMoves = 2;
+    bar->HandleSeaIslandMove(-1);
     EntityDefinition islands = MakeTool({{59, 1.f, 2.f}});
     EXPECT_TRUE(mpScene->CanUseTool(&islands, true));
     mpBoard->ForceSpawnMap(1);
     ASSERT_TRUE(mpBoard->IsMapPresent());
     EXPECT_FALSE(mpScene->CanUseTool(&map, true));
-    TimeFlowBar::mpInstance = before;
 }
 
 TEST_F(SceneTools, AToolThatFindsNothingCostsNothing) {

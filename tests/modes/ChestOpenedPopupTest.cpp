@@ -18,22 +18,18 @@
 #include "harness/Screenshot.h"
 #include "modes/BoardInventoryTestSupport.h"
 #include "modes/ChestOpenedPopup.h"
+#include "modes/ModesPixelSupport.h"
 #include "ui/SRCounter.h"
 
 namespace {
 
-using inventorytest::InventoryFixture;
-
-engine::Color4B FrameCentre(const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame || !frame->getTexture()) return engine::Color4B::TRANSPARENT;
-    engine::Texture2D* texture = frame->getTexture();
-    return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
+using modestest::FrameCentre;
 
 bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 4) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return modestest::Near(a, b, tolerance);
 }
+
+using inventorytest::InventoryFixture;
 
 class Chest : public InventoryFixture {
 protected:

@@ -156,6 +156,10 @@ protected:
         if (!mpScene) return nullptr;
         harness.runScene(mpScene.get());
         harness.runFor(0.5f);
+        // The experience that the buildings the game placed throw at entry may reach a level: its
+        // popup would hold the entry popup back.
+        mpScene->TryToDestroyPopup(kSRPopupTypeLevelUp);
+        harness.runFor(0.3f);
         return AskFor<Popup>(type, id, flag);
     }
     /// The popup asked for on the village scene already running.

@@ -270,6 +270,7 @@ TEST_F(VillageBuildModeTest, AnUpgradeGoesOnlyOnItsBaseAndKeepsAPaintedRoof) {
 TEST_F(VillageBuildModeTest, FinishingSendsAnalyticsAndTheEntityAndWritesTheContainerOnce) {
     VillageScene* scene = Enter();
     ASSERT_TRUE(scene);
+    harness.runFor(3.f);  // the drops that were waiting at entry have landed and been saved
     CloudSaveManager::GetInstance()->enableSaveDumping();
     ContainerWrites writes;
     ASSERT_TRUE(writes.Works());
@@ -277,14 +278,17 @@ TEST_F(VillageBuildModeTest, FinishingSendsAnalyticsAndTheEntityAndWritesTheCont
     scene->StartBuildMode(Entity(4), false);
     scene->onMapSlotClicked(scene->GetSlot(3));
     scene->onMapSlotClicked(scene->GetSlot(3));
-    harness.runFor(3.f);
+    harness.runFor(2.81f);  // just past the end, before the cottage's drops land and save again
     EXPECT_EQ(writes.Take(), 1);
     ASSERT_EQ(events.Count(kVRNEventBuildModeEnded), 1);
     EXPECT_EQ(events.mvEntities.back(), Entity(4));
+    // The coins of the cottage's bonus when it is thrown, then the building at the end of the mode.
     std::vector<int> types;
     for (const auto& [type, value] : mpAnalytics->GetSentEvents()) types.push_back(type);
-    EXPECT_EQ(types, (std::vector<int>{kFuseboxxEventBuildingBuiltName, kFuseboxxEventBuildingBuiltVillage}));
-    EXPECT_EQ(mpAnalytics->GetSentEvents()[1].second, "1");
+    EXPECT_EQ(types, (std::vector<int>{kFuseboxxEventCurrencyGained, kFuseboxxEventBuildingBuiltName,
+                                       kFuseboxxEventBuildingBuiltVillage}));
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[0].second, "Gold");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[2].second, "1");
     // The stored document holds the cottage.
     const std::string document = villagetest::VillageWorld::Stored(VillageScene::GetDocumentName(1));
     const size_t slot3 = document.find("\"SlotID\": 3");
@@ -491,7 +495,7 @@ TEST_F(VillageBuildModeTest, TheMenuMemoryTheCaravanTheDragAndInteractionsOff) {
     scene->SetCaravan(caravan);
     testsupport::touchDown(OnScreen(middle));
     EXPECT_EQ(scene->GetTouchedObject(), caravan);
-    testsupport::touchUp(OnScreen(middle));
+    testsupport::touchCancel(OnScreen(middle));  // a tap would send the village's caravan off
     harness.runFor(0.45f);
     scene->SetCaravan(nullptr);
     caravan->removeFromParent();
@@ -747,6 +751,9 @@ TEST_F(VillageBuildModeTest, PicturesOfTheGhostTheAnimationAndTheBuiltCottage) {
     // colour, the ghost's lies between the ground and it.
     auto solid = EntityGraphicalRepresentation::create(cottage);
     solid->setPosition(80.f, 0.f);
+    // In the colours a new cottage takes (its walls and roof are tinted).
+    solid->setRoofColor(cottage->GetDefaultRoofColor());
+    solid->setWallsColor(cottage->GetDefaultWallsColor());
     auto alone = testsupport::screenshotNode(solid, 160, 170, "village_built_cottage_alone");
     const engine::Color4B full = alone->readPixel(80, 85);
     const Vec2 probeBuilt = OnScreen(slot->mPosition + Vec2(0.f, 85.f));

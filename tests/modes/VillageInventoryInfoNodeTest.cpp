@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardEvents.h"
+#include "board/BoardTestSupport.h"
+#include "board/Puzzle.h"
+#include "core/audio/AudioManager.h"
+#include "core/localisation/LocalisationManager.h"
+#include "core/startup/Loading.h"
+#include "data/Config.h"
+#include "data/FarmData.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/scene/Label.h"
+#include "modes/BoardInventoryNode.h"
+#include "modes/BoardScene.h"
+#include "modes/BoardSceneEvents.h"
+#include "modes/ModesPixelSupport.h"
+#include "modes/VillageInventoryInfoNode.h"
+#include "profile/Profile.h"
+#include "ui/WidgetTestSupport.h"
+#include "village/VillageDefinition.h"
+
+namespace {
+
+using boardtest::Entry;
+
+class InfoNode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        Profile::Create();
+        LocalisationManager::Create();
+        AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvSounds), 1.f, 1.f);
+        AudioManager::GetInstance()->AddSoundToDictionary(46, "filled", 100.f);
+        mpVillage = modestest::SampleVillage();
+        mpScene = BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeNone, mpVillage, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        mpNode = mpScene->GetInventory()->GetInfoNode();
+        ASSERT_NE(mpNode, nullptr);
+        mpWheat = Config::GetInstance()->GetGlobalPuzzleDefinition(1);
+    }
+    void TearDown() override {
+        boardtest::LeaveBoardScene(mWorld);
+        delete mpVillage;
+        AudioManager::Cleanup();
+        LocalisationManager::Cleanup();
+        Profile::Cleanup();
+        Loading::sbSaveInitialized = false;
+    }
+    void Chain(Puzzle* tile, bool added, bool longer) {
+        sendEvent(new VRNEventPuzzleChained(new PuzzleChainedData(tile, added, longer)));
+    }
+    int Filled() const {
+        int n = 0;
+        for (const std::string& sound : mvSounds) n += sound.rfind("sound filled", 0) == 0;
+        return n;
+    }
+    boardtest::SampleWorld mWorld;
+    VillageDefinition* mpVillage = nullptr;
+    BoardScene* mpScene = nullptr;
+    VillageInventoryInfoNode* mpNode = nullptr;
+    PuzzleDefinition* mpWheat = nullptr;
+    std::vector<std::string> mvSounds;
+};
+
+TEST_F(InfoNode, AChainedTileShowsItsResourceCounterAndItsRemovalTakesItAway) {
+    ASSERT_NE(mpNode->GetBackpack(), nullptr);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+    Puzzle* tile = mWorld.Tile(1);
+    Chain(tile, true, false);
+    ASSERT_NE(mpNode->GetResourceCounter(mpWheat), nullptr);
+    EXPECT_TRUE(mpNode->GetCountersHolder()->isVisible());
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    EXPECT_EQ(mpNode->GetResourceCounter(mpWheat)->GetLabel()->getString(), "1/10");
+    Chain(tile, false, true);
+    EXPECT_EQ(mpNode->GetResourceCounter(mpWheat), nullptr) << "back at its reset: no counter";
+}
+
+TEST_F(InfoNode, ACountedTileThatFillsAResourcePlaysOnceAndMovesTheBadge) {
+    struct Case {
+        const char* name;
+        int before;
+        int weight;
+        int sounds;
+        std::string label;
+    };
+    const Case cases[] = {{"9 of 10 plus one", 9, 1, 1, "0/10"}, {"9 of 10 plus a double tile", 9, 2, 0, "1/10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mvSounds.clear();
+        mpVillage->SetCollectibleQuantity(1, c.before);
+        mpVillage->SetResourceQuantity(2, 3, false, false);
+        sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+        Chain(mWorld.Tile(1), true, false);
+        ASSERT_NE(mpNode->GetResourceCounter(mpWheat), nullptr);
+        mpNode->ChangeCollectibleCount(mpWheat, c.weight - 1, true);  // the double tile's projection
+        // The scene credits the village as the tile arrives; the counter then rests on those values.
+        mpVillage->SetCollectibleQuantity(1, (c.before + c.weight) % 10);
+        mpVillage->SetResourceQuantity(2, 4, false, false);
+        mpNode->ChangeCollectibleCount(mpWheat, c.weight, false);
+        const auto& values = mpNode->GetCounterValues().at(mpWheat);
+        EXPECT_EQ(values.resources, 4);
+        EXPECT_EQ(mpNode->GetResourceCounter(mpWheat)->GetLabel()->getString(), c.label);
+        EXPECT_EQ(Filled(), c.sounds);
+    }
+}
+
+TEST_F(InfoNode, AThirdKindBringsTheBackpackBack) {
+    Chain(mWorld.Tile(1), true, false);
+    Chain(mWorld.Tile(2), true, true);
+    EXPECT_EQ(mpNode->GetCounterValues().size(), 2u);
+    EXPECT_TRUE(mpNode->GetCountersHolder()->isVisible());
+    Chain(mWorld.Tile(3), true, true);
+    EXPECT_TRUE(mpNode->GetCounterValues().empty());
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+}
+
+TEST_F(InfoNode, WhileTheBoardIsBlockedTheBlockedTextStays) {
+    sendEvent(new VRNEventBoardBlocked());
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+    bool hint = false;
+    for (engine::Node* child : mpNode->GetDescriptionHolder()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            hint = hint || label->getString() == "p_blocked_3" ||
+                   label->getString() == LocalisationManager::GetInstance()->GetValue("p_blocked_3");
+    EXPECT_TRUE(hint);
+    sendEvent(new VRNEventAllFlyingPuzzlesDestroyed());
+    mWorld.Harness().runFor(0.6f);
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    // Once resolved, the flying tiles bring the backpack back after 0.5 s.
+    sendEvent(new VRNEvent("resolved", kVRNEventBoardBlockResolved));
+    sendEvent(new VRNEventAllFlyingPuzzlesDestroyed());
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+}
+
+}  // namespace
+
+#include "data/EntityDefinition.h"
+#include "village/EntityDescriptionTextField.h"
+#include "village/PuzzleDescriptionTextField.h"
+
+namespace {
+
+std::string HintOf(VillageInventoryInfoNode* node) {
+    std::string hint;
+    for (engine::Node* child : node->GetDescriptionHolder()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) hint = label->getString();
+    return hint;
+}
+
+TEST_F(InfoNode, AToolsDescriptionSaysWhatATouchOnItDoesNow) {
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config->GetToolDefinition(1039);
+    ASSERT_NE(tool, nullptr);
+    Profile* profile = Profile::GetInstance();
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    struct Case {
+        const char* name;
+        int held;
+        int price;
+        bool actions;
+        bool awaiting;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"awaiting its target", 1, 5, true, true, "t_tap_to_cancel"},
+        {"none held", 0, 5, true, false, "TOUCH_TO_BUY"},
+        {"none held, not for sale", 0, -1, true, false, "touch_blocked_unique"},
+        {"refused now", 1, 5, false, false, "TOUCH_BLOCKED"},
+        {"usable", 1, 5, true, false, "TOUCH_TO_USE"},
+    };
+    ActionDesc pick{60, 0.f, 0.f};  // a switch, which waits for two picks
+    int built = 0;
+    VRNEventListenerFunctional counter([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++built;
+        return false;
+    });
+    registerListener(&counter, kVRNEventInventoryInfoNodeChangedIntoToolDescription);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->SetToolQuantity(1039, c.held);
+        tool->miBuyNowPrice = c.price;
+        tool->mvActions.clear();
+        if (c.actions) tool->AddAction(ActionDesc{58, 1.f, 0.f});
+        if (c.awaiting)
+            mpScene->GetBoard()->SetAwaitingAction(&pick);
+        else
+            mpScene->GetBoard()->CancelAwaitingAction();
+        sendEvent(new VRNEventChangeInventoryNodeToToolDescription(tool, 0.2f));
+        mWorld.Harness().runFor(0.1f);
+        EXPECT_NE(HintOf(mpNode), texts->GetValue(c.hint)) << "not before its delay";
+        mWorld.Harness().runFor(0.15f);
+        EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+        EXPECT_EQ(HintOf(mpNode), texts->GetValue(c.hint));
+        sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+    }
+    mpScene->GetBoard()->CancelAwaitingAction();
+    EXPECT_EQ(built, 5);
+}
+
+TEST_F(InfoNode, DescriptionFieldsBuildTheirContentOnlyForAThingAndOnlyOnAChange) {
+    Config* config = Config::GetInstance();
+    EntityDescriptionTextField* empty = EntityDescriptionTextField::create(nullptr, engine::Size(300.f, 90.f), true);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->createContent()->getChildren().empty());
+    EntityDefinition* tool = config->GetToolDefinition(1039);
+    EntityDescriptionTextField* field = EntityDescriptionTextField::create(tool, engine::Size(300.f, 90.f), true);
+    engine::Node* content = field->createContent();
+    std::vector<std::string> texts;
+    for (engine::Node* child : content->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+    ASSERT_EQ(texts.size(), 2u) << "the tool's description and its title";
+    EXPECT_EQ(texts[1], LocalisationManager::GetInstance()->GetValue("entity_name_1039"));
+    const engine::Size before = field->GetMeasuredContentSize();
+    field->SetEntityDefinition(tool);
+    EXPECT_EQ(field->GetMeasuredContentSize(), before);
+    // A building with experience gets its experience line below the description.
+    EntityDefinition* cottage = config->GetEntityDefinition(4);
+    ASSERT_NE(cottage, nullptr);
+    ASSERT_GT(cottage->GetExperienceGained(), 0);
+    EntityDescriptionTextField* building =
+        EntityDescriptionTextField::create(cottage, engine::Size(300.f, 90.f), false);
+    bool experience = false;
+    for (engine::Node* child : building->createContent()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            experience = experience || label->getString() == "+" + std::to_string(cottage->GetExperienceGained());
+    EXPECT_TRUE(experience);
+    PuzzleDescriptionTextField* tile = PuzzleDescriptionTextField::create(nullptr, engine::Size(300.f, 90.f));
+    EXPECT_TRUE(tile->createContent()->getChildren().empty());
+    tile->SetPuzzleDefinition(mpWheat);
+    EXPECT_EQ(tile->createContent()->getChildren().size(), 2u);
+}
+
+}  // namespace
+
+#include "harness/InputHelper.h"
+#include "ui/PuzzleToResourceBubble.h"
+
+namespace {
+
+TEST_F(InfoNode, ATouchedUnlockedResourceOpensItsBubbleAboveTheFinger) {
+    mpScene->SetInputEnabled(true);  // the case's board was not started
+    mWorld.Harness().step();
+    ASSERT_TRUE(mpNode->IsInputEnabled());
+    ASSERT_TRUE(mpNode->GetBackpack()->isVisible());
+    const engine::Vec2 grain = mpNode->GetBackpack()->GetResourceWorldPosition(2);
+    int appeared = 0;
+    VRNEventListenerFunctional counter([&](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++appeared;
+        return false;
+    });
+    registerListener(&counter, kVRNEventPuzzleToResourceBubbleAppeared);
+    // Still locked: no bubble.
+    testsupport::touchDown(grain);
+    EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
+    testsupport::touchUp(grain);
+    Profile::GetInstance()->AddUnlockedPuzzle(1, false);
+    ASSERT_TRUE(Profile::GetInstance()->IsPuzzleUnlocked(1));
+    ASSERT_EQ(mpNode->GetBackpack()->GetPuzzleRelatedToTouchedResource(grain), mpWheat);
+    testsupport::touchDown(grain);
+    PuzzleToResourceBubble* bubble = mpNode->GetResourceBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(appeared, 1);
+    EXPECT_EQ(bubble->getLocalZOrder(), 32);
+    EXPECT_EQ(bubble->getParent(), mpScene);
+    // Near the left edge it is shifted right so that it starts at x 0; it stands 38 above the finger.
+    const float half = bubble->getContentSize().width / 2.f;
+    EXPECT_FLOAT_EQ(bubble->getPositionX(), std::max(grain.x, half));
+    EXPECT_NEAR(bubble->getPositionY(), grain.y + 38.f, 0.5f);
+    testsupport::touchUp(grain);
+    EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
+}
+
+}  // namespace
