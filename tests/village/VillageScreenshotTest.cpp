@@ -12,27 +12,14 @@
 #include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
 #include "notifications/PNManager.h"
-#include "tests/village/VillageSceneSupport.h"
+#include "tests/village/RunningVillageSupport.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 
 namespace {
 
-class VillageScreenshotTest : public ::testing::Test {
+class VillageScreenshotTest : public villagetest::RunningVillageTest {
 protected:
-    VillageScreenshotTest() { PNManager::Create(); }
-    ~VillageScreenshotTest() override {
-        harness.runScene(engine::Scene::create());
-        harness.step(0.f);
-        PNManager::Cleanup();
-    }
-    engine::RefPtr<VillageScene> Run() {
-        auto scene = world.Open(1);
-        if (!scene) return scene;
-        harness.runScene(scene.get());
-        harness.runFor(1.f);
-        return scene;
-    }
     static bool MarksShown(const VillageScene& scene) {
         for (const auto& [id, slot] : scene.GetSlotsByID()) {
             if (!slot->mpBuilding) continue;
@@ -41,10 +28,6 @@ protected:
         }
         return true;
     }
-
-    testsupport::EngineHarness harness;
-    timetest::ManagedTime time;
-    villagetest::VillageWorld world;
 };
 
 TEST_F(VillageScreenshotTest, ThePictureLeavesOutTheInterfaceAndRestoresIt) {

@@ -15,38 +15,21 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
 #include "notifications/PNManager.h"
-#include "tests/village/VillageSceneSupport.h"
+#include "tests/village/RunningVillageSupport.h"
 #include "ui/FingerPointer.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 
 namespace {
 
-class VillageTutorialsTest : public ::testing::Test {
+class VillageTutorialsTest : public villagetest::RunningVillageTest {
 protected:
-    VillageTutorialsTest() { PNManager::Create(); }
-    ~VillageTutorialsTest() override {
-        harness.runScene(engine::Scene::create());
-        harness.step(0.f);
-        PNManager::Cleanup();
-    }
-    engine::RefPtr<VillageScene> Run() {
-        auto scene = world.Open(1);
-        if (!scene) return scene;
-        harness.runScene(scene.get());
-        harness.runFor(1.f);
-        return scene;
-    }
     static EntityGraphicalRepresentation* Building(const VillageScene& scene, int entity) {
         for (const auto& [id, slot] : scene.GetSlotsByID())
             if (slot->HasBuilding() && slot->GetCurrentEntityID() == entity) return slot->mpBuilding;
         return nullptr;
     }
     static void SceneChanging() { sendEvent(new VRNEvent("changing", kVRNEventSceneChanging)); }
-
-    testsupport::EngineHarness harness;
-    timetest::ManagedTime time;
-    villagetest::VillageWorld world;
 };
 
 TEST_F(VillageTutorialsTest, BuildingTapCountsOnlyAStillTapOnTheBuilding) {
