@@ -146,8 +146,8 @@ TEST_F(EndOfVillagePopupTest, QuestionSitsAboveTheInfoBarAndCloseCancels) {
     EXPECT_EQ(picture->readPixel(static_cast<int>(wagon.getMidX()), static_cast<int>(wagon.getMidY())).a, 255);
 
     popup->CloseButtonClickedCallback();
+    EXPECT_FALSE(popup->WasContinued());  // read before the hiding ends and frees it
     harness.runFor(0.5f);
-    EXPECT_FALSE(popup->WasContinued());
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeEndOfVillage), nullptr);
     const std::vector<std::pair<VRNEventType, int>> cancelled{{kVRNEventEndOfVillageCancelled, -1}};
     EXPECT_EQ(recorder.mvSeen, cancelled);
@@ -237,8 +237,8 @@ TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueG
     testsupport::screenshotRunningScene("end_of_village_done");
 
     popup->ContinueButtonClickedCallback(popup->mpContinueButton);
+    EXPECT_TRUE(popup->WasContinued());  // read before the hiding ends and frees it
     harness.runFor(0.5f);
-    EXPECT_TRUE(popup->WasContinued());
     EXPECT_EQ(Profile::GetInstance()->GetCurrencyValue(kCurrencyInfluence), influenceBefore + 7);
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeEndOfVillage), nullptr);
 }
