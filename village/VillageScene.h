@@ -188,6 +188,13 @@ public:
     void ResumeAllVillageAnimations();
     void HandleNewTradeOffer(const TradeOfferData* data);
     void TryToShowSocialQuestHelpNotification() {}
+    // ---- walkers and their office ----
+    /// StartWipeout with the interface hidden, for the debug menu.
+    void DebugWipeout() { StartWipeout(true); }
+    WalkerLaborOffice* GetWalkerLaborOffice() const { return mpWalkerLaborOffice; }
+    engine::Node* GetTradeOfferLayer() const { return mpTradeOfferLayer; }
+    bool IsWipeoutRunning() const { return mbWipeoutRunning; }
+    // ---- end of walkers ----
     engine::Sprite* RenderSceneToSprite();
     /// The node of the first slot, in id order, whose building history ends with the entity.
     EntityGraphicalRepresentation* GetBuildingNodeOfEntity(int entityId) const;

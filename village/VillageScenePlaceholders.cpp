@@ -26,13 +26,7 @@ void VillageScene::EndSwapMode(bool) {}
 
 void VillageScene::Paint(MapSlotDefinition*, const engine::Color3B&, const engine::Color3B&) {}
 
-void VillageScene::StartWipeout(bool) { MoveToNextMusicName(); }
-
 void VillageScene::SpawnWorker(EntityDefinition*) {}
-
-void VillageScene::HaltAllVillageAnimations() {}
-
-void VillageScene::ResumeAllVillageAnimations() {}
 
 void VillageScene::HandleNewTradeOffer(const TradeOfferData* data) {
     if (data && data->mpOffer && data->miVillageID == GetVillageID()) mqTradeOffers.push_back(data->mpOffer);

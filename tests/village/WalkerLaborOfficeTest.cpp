@@ -1,0 +1,163 @@
+// The labor office: how many walkers the free and hired workers call for, the ships on the
+// trails, the modes that hide them, halting, and the wipe-out show.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "tests/village/VillageSceneSupport.h"
+#include "tests/village/VillageTestSupport.h"
+#include "village/PathWalker.h"
+#include "village/TrailShip.h"
+#include "village/WalkerLaborOffice.h"
+
+namespace {
+
+// One path, four trails, and a stream when `stream` is set.
+std::string Layout(bool stream) {
+    std::string trails;
+    for (int id = 1; id <= 4; ++id) {
+        if (id > 1) trails += ",";
+        const std::string y = std::to_string(100 * id);
+        trails += R"({"id": )" + std::to_string(id) + R"(, "paths": [[[{"x": 100, "y": )" + y +
+                  R"(}, {"x": 150, "y": )" + y + R"(}, {"x": 200, "y": )" + y + "}]]]}";
+    }
+    std::string text = R"({"spots": [], "items": [], "particles": [],
+      "paths": [{"id": 1, "path": [[{"x": 300, "y": 300}, {"x": 400, "y": 300}, {"x": 500, "y": 300}],
+                                   [{"x": 500, "y": 300}, {"x": 600, "y": 300}, {"x": 700, "y": 300}]],
+                 "oppositePath": [[{"x": 700, "y": 300}, {"x": 500, "y": 300}, {"x": 300, "y": 300}]]}],
+      "trails": [)" + trails +
+                       "],";
+    if (stream)
+        text += R"("streams": [{"id": 1, "paths": [[[{"x": 0, "y": 0}, {"x": 150, "y": 0}, {"x": 300, "y": 0}]]]}],)";
+    text += R"("bounds": [{"transformation": {"x": 512, "y": 384, "width": 1024, "height": 768}}]})";
+    return text;
+}
+
+class WalkerLaborOfficeTest : public ::testing::Test {
+protected:
+    WalkerLaborOfficeTest() { srand48(3); }
+    ~WalkerLaborOfficeTest() override {
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
+        PathWalker::cleanupStatics();
+    }
+    engine::RefPtr<VillageScene> Open(int freeWorkers, bool stream = false) {
+        layouts.Use(world.Village(1), Layout(stream));
+        Profile::GetInstance()->FreeWorkers = freeWorkers;
+        engine::RefPtr<VillageScene> scene = world.Open(1);
+        harness.runScene(scene.get());
+        return scene;
+    }
+    static int FreeWorkerWalkers(const WalkerLaborOffice& office) {
+        int count = 0;
+        for (const auto& traveller : office.GetTravellers())
+            if (traveller.mpWalker && traveller.mpWalker->IsBaseWorker()) ++count;
+        for (const auto& traveller : office.GetEmployed())
+            if (traveller.mpWalker && traveller.mpWalker->IsBaseWorker() && !traveller.mpWalker->mbLeaveAfterJob)
+                ++count;
+        return count;
+    }
+
+    testsupport::EngineHarness harness;
+    timetest::ManagedTime time;
+    villagetest::VillageWorld world;
+    villagetest::TestLayouts layouts{harness};
+};
+
+TEST_F(WalkerLaborOfficeTest, FreeWorkersCallForOneWalkerPerFiveAndShipsSailThreeOfFourTrails) {
+    struct Case {
+        int freeWorkers;
+        int walkers;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{5, 1}, Case{6, 2}, Case{10, 2}, Case{11, 3}}) {
+        engine::RefPtr<VillageScene> scene = Open(c.freeWorkers);
+        WalkerLaborOffice* office = scene->GetWalkerLaborOffice();
+        ASSERT_NE(office, nullptr);
+        EXPECT_EQ(FreeWorkerWalkers(*office), c.walkers) << c.freeWorkers;
+        EXPECT_EQ(office->GetEmployed().size(), static_cast<size_t>(c.walkers)) << c.freeWorkers;
+        EXPECT_EQ(office->GetShipsOnTrails().size(), 3u);  // only three ships
+        EXPECT_TRUE(office->GetIdleShips().empty());
+        for (const auto& [trail, ship] : office->GetShipsOnTrails()) {
+            EXPECT_TRUE(ship->isVisible()) << trail;
+            EXPECT_EQ(ship->getParent(), static_cast<engine::Node*>(scene->GetMapSprite()));
+        }
+    }
+}
+
+TEST_F(WalkerLaborOfficeTest, FewerFreeWorkersRemoveAQueuedWalkerElseMarkOneToLeaveAfterItsJob) {
+    engine::RefPtr<VillageScene> scene = Open(10);
+    WalkerLaborOffice* office = scene->GetWalkerLaborOffice();
+    ASSERT_EQ(office->GetEmployed().size(), 2u);
+    ASSERT_TRUE(office->GetTravellers().empty());
+    Profile::GetInstance()->FreeWorkers = 5;
+    office->refresh();
+    EXPECT_EQ(office->GetEmployed().size(), 2u);  // both still walking: one marked
+    EXPECT_EQ(FreeWorkerWalkers(*office), 1);
+    harness.runFor(40.f, 0.1f);  // 400 points at 15 to 30 a second: every job ends at least once
+    EXPECT_EQ(office->GetEmployed().size() + office->GetTravellers().size(), 1u);
+
+    Profile::GetInstance()->FreeWorkers = 15;
+    office->refresh();
+    EXPECT_EQ(FreeWorkerWalkers(*office), 3);
+    EXPECT_EQ(office->GetEmployed().size(), 3u);  // the new ones start walking at once
+}
+
+TEST_F(WalkerLaborOfficeTest, BuildAndSwapModesFadeTheShipsAndHaltStopsTheWalkers) {
+    engine::RefPtr<VillageScene> scene = Open(5);
+    WalkerLaborOffice* office = scene->GetWalkerLaborOffice();
+    for (VRNEventType start : {kVRNEventBuildModeStarted, kVRNEventSwapModeStarted}) {
+        sendEvent(new VRNEvent("mode", start));
+        EXPECT_TRUE(office->IsBlockedByMode());
+        harness.runFor(0.3f);
+        for (const auto& [trail, ship] : office->GetShipsOnTrails()) EXPECT_EQ(ship->getOpacity(), 0) << trail;
+        sendEvent(new VRNEvent(
+            "end", start == kVRNEventBuildModeStarted ? kVRNEventBuildModeCancelled : kVRNEventSwapModeEnded));
+        EXPECT_FALSE(office->IsBlockedByMode());
+        harness.runFor(0.3f);
+        for (const auto& [trail, ship] : office->GetShipsOnTrails()) EXPECT_EQ(ship->getOpacity(), 255) << trail;
+    }
+
+    PathWalker* walker = office->GetEmployed().begin()->mpWalker;
+    sendEvent(new VRNEvent("halt", kVRNEventHaltAnimations));
+    const engine::Vec2 at = walker->getPosition();
+    harness.runFor(1.f);
+    EXPECT_EQ(walker->getPosition(), at);
+    sendEvent(new VRNEvent("resume", kVRNEventResumeAnimations));
+    harness.runFor(1.f);
+    EXPECT_NE(walker->getPosition(), at);
+}
+
+TEST_F(WalkerLaborOfficeTest, WipeoutWithoutAStreamMovesOnAtOnceAndWithOneScrubsUntilTheSurferArrives) {
+    {
+        villagetest::BusLog bus({kVRNEventAchievementSurferActivated});
+        engine::RefPtr<VillageScene> scene = Open(5, false);
+        EXPECT_FALSE(scene->GetWalkerLaborOffice()->wipeout(nullptr));
+        scene->StartWipeout(true);
+        EXPECT_EQ(bus.of(kVRNEventAchievementSurferActivated).size(), 1u);
+        EXPECT_FALSE(scene->IsWipeoutRunning());
+        EXPECT_TRUE(scene->GetVillageInteractionsEnabled());
+    }
+    engine::RefPtr<VillageScene> scene = Open(5, true);
+    WalkerLaborOffice* office = scene->GetWalkerLaborOffice();
+    PathWalker* walker = office->GetEmployed().begin()->mpWalker;
+    const int plays = Profile::GetInstance()->WipeoutPlayCount;
+    scene->StartWipeout(false);
+    EXPECT_TRUE(scene->IsWipeoutRunning());
+    harness.step();
+    EXPECT_NE(walker->GetWipeoutNode(), nullptr);
+    harness.runFor(1.5f);
+    EXPECT_EQ(walker->GetWipeoutNode(), nullptr);  // a pause between poses
+    harness.runFor(1.44f);
+    EXPECT_NE(walker->GetWipeoutNode(), nullptr);
+    harness.runFor(6.f);  // 300 points at 40 to 50 a second
+    EXPECT_FALSE(scene->IsWipeoutRunning());
+    EXPECT_EQ(walker->GetWipeoutNode(), nullptr);
+    EXPECT_EQ(Profile::GetInstance()->WipeoutPlayCount, plays + 1);
+}
+
+}  // namespace
