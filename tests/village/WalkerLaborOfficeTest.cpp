@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/events/VRNEvent.h"
+#include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -158,6 +159,35 @@ TEST_F(WalkerLaborOfficeTest, WipeoutWithoutAStreamMovesOnAtOnceAndWithOneScrubs
     EXPECT_FALSE(scene->IsWipeoutRunning());
     EXPECT_EQ(walker->GetWipeoutNode(), nullptr);
     EXPECT_EQ(Profile::GetInstance()->WipeoutPlayCount, plays + 1);
+}
+
+TEST_F(WalkerLaborOfficeTest, ABoughtWorkerJumpsOntoTheMiddleEdgeOfAPathAndWalksOn) {
+    engine::RefPtr<VillageScene> scene = Open(0);
+    WalkerLaborOffice* office = scene->GetWalkerLaborOffice();
+    for (int id : {96, 2012, 2116, 2121, 2261}) {
+        EntityDefinition* worker = world.mpConfig->GetEntityDefinition(id);
+        ASSERT_NE(worker, nullptr) << id;
+        const bool free = world.mpConfig->GetPuzzleResourceNumberModifiedByWorker(id).first == -1 &&
+                          world.mpConfig->GetPuzzleNumberModifiedByWorker(id).first == -1;
+        const int freeBefore = Profile::GetInstance()->FreeWorkers;
+        int freeAtEvent = -1;
+        villagetest::BusLog bus({kVRNEventCreateWorkerBoughtNotification});
+        VRNEventListenerFunctional listener([&freeAtEvent](VRNEventListenerFunctional*, const VRNEvent*) {
+            freeAtEvent = Profile::GetInstance()->FreeWorkers;
+            return false;
+        });
+        registerListener(&listener, kVRNEventCreateWorkerBoughtNotification);
+        const size_t employed = office->GetEmployed().size();
+        scene->SpawnWorker(worker);
+        EXPECT_EQ(bus.of(kVRNEventCreateWorkerBoughtNotification).size(), 1u) << id;
+        EXPECT_EQ(freeAtEvent, free ? freeBefore + 1 : freeBefore) << id;
+        harness.runFor(0.5f);
+        bool found = false;
+        for (const auto& traveller : office->GetEmployed())
+            if (traveller.mpWalker && traveller.mpWalker->GetName() == worker->msGraphicName) found = true;
+        EXPECT_TRUE(found) << id;
+        EXPECT_GE(office->GetEmployed().size(), employed + 1) << id;
+    }
 }
 
 }  // namespace
