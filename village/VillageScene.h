@@ -194,6 +194,14 @@ public:
     WalkerLaborOffice* GetWalkerLaborOffice() const { return mpWalkerLaborOffice; }
     engine::Node* GetTradeOfferLayer() const { return mpTradeOfferLayer; }
     bool IsWipeoutRunning() const { return mbWipeoutRunning; }
+    /// The hint bar carries `content`, with its close button when `closeButton`, and slides in.
+    void ShowNotification(engine::Node* content, bool closeButton);
+    void HideNotification();
+    engine::Node* GetNotificationBar() const { return mpNotificationBar; }
+    engine::Node* GetSwapSpotNotification() const { return mpSwapSpotNotification; }
+    engine::Node* GetSwapConfirmNotification() const { return mpSwapConfirmNotification; }
+    engine::Node* GetBuildSpotNotification() const { return mpBuildSpotNotification; }
+    engine::Node* GetBuildConfirmNotification() const { return mpBuildConfirmNotification; }
     // ---- end of walkers ----
     engine::Sprite* RenderSceneToSprite();
     /// The node of the first slot, in id order, whose building history ends with the entity.
@@ -277,7 +285,7 @@ public:
     void SpawnEndVillageCaravan();
     void RefreshAndShowBuildingIcons();
     void CheckForSorceressAds();
-    void initNotifications() {}
+    void initNotifications();
     /// True for the time events the village answers (kinds 1 of this village, 2, 5, 7 and 11).
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
     /// Entity ids of the buildings that show an exclamation mark.
@@ -459,4 +467,8 @@ protected:
     engine::Node* mpUpgradeSpotNotification = nullptr;
     engine::Node* mpBuildConfirmNotification = nullptr;
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    // ---- the hint bar's swap contents ----
+    engine::Node* mpSwapSpotNotification = nullptr;
+    engine::Node* mpSwapConfirmNotification = nullptr;
+    // ---- end of the hint bar ----
 };

@@ -8,8 +8,12 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
+#include "engine/base/Director.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/Screenshot.h"
+#include "notifications/NotificationBar.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "tests/village/VillageTestSupport.h"
 #include "village/PathWalker.h"
@@ -188,6 +192,46 @@ TEST_F(WalkerLaborOfficeTest, ABoughtWorkerJumpsOntoTheMiddleEdgeOfAPathAndWalks
         EXPECT_TRUE(found) << id;
         EXPECT_GE(office->GetEmployed().size(), employed + 1) << id;
     }
+}
+
+TEST_F(WalkerLaborOfficeTest, TheHintBarShowsItsContentAtTheTopAndItsCloseButtonEndsOnlyAMode) {
+    engine::RefPtr<VillageScene> scene = Open(10);
+    auto* bar = dynamic_cast<NotificationBar*>(scene->GetNotificationBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getLocalZOrder(), 200);
+    EXPECT_EQ(bar->getContentSize().height, 87.f);
+    // Parts 10 apart, the row's width the right edge of its last part.
+    engine::Node* hint = scene->GetSwapSpotNotification();
+    ASSERT_EQ(hint->getChildrenCount(), 3u);
+    const auto& parts = hint->getChildren();
+    for (size_t i = 1; i < parts.size(); ++i)
+        EXPECT_NEAR(parts[i]->getPositionX(),
+                    parts[i - 1]->getPositionX() + parts[i - 1]->getContentSize().width + 10.f, 0.01f);
+    EXPECT_NEAR(hint->getContentSize().width, parts.back()->getPositionX() + parts.back()->getContentSize().width,
+                0.01f);
+
+    bar->mCloseFunction();  // normal mode: nothing
+    EXPECT_EQ(scene->GetMode(), 0);
+
+    scene->ShowNotification(scene->GetBuildConfirmNotification(), true);
+    EXPECT_EQ(bar->getState(), NotificationBar::kStateShown);
+    EXPECT_TRUE(bar->isCloseButtonVisible());
+    harness.step();
+    auto canvas = testsupport::screenshotRunningScene("village_hint_bar");
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 barOrigin = bar->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+    EXPECT_NEAR(barOrigin.y + 87.f, visible.height, 0.5f);  // at the top edge
+    // The text's light pixels in the middle of the bar.
+    int light = 0;
+    const int y = static_cast<int>(barOrigin.y + 43.f);
+    for (int x = static_cast<int>(visible.width * 0.3f); x < static_cast<int>(visible.width * 0.7f); ++x)
+        for (int dy = -10; dy <= 10; ++dy) {
+            const engine::Color4B pixel = canvas->readPixel(x, y + dy);
+            if (pixel.r > 200 && pixel.g > 190 && pixel.b > 170) ++light;
+        }
+    EXPECT_GT(light, 30);
+    scene->HideNotification();
+    EXPECT_EQ(bar->getState(), NotificationBar::kStateHidden);
 }
 
 }  // namespace
