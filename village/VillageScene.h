@@ -202,6 +202,10 @@ public:
     engine::Node* GetSwapConfirmNotification() const { return mpSwapConfirmNotification; }
     engine::Node* GetBuildSpotNotification() const { return mpBuildSpotNotification; }
     engine::Node* GetBuildConfirmNotification() const { return mpBuildConfirmNotification; }
+    /// Pops the oldest queued trade offer out of the port building, 3.2 s, then the next.
+    void ShowNewTradeOffer();
+    engine::Node* GetTradeOfferNode() const { return mpTradeOfferNode; }
+    size_t GetQueuedTradeOfferCount() const { return mqTradeOffers.size(); }
     // ---- end of walkers ----
     engine::Sprite* RenderSceneToSprite();
     /// The node of the first slot, in id order, whose building history ends with the entity.

@@ -26,10 +26,6 @@ void VillageScene::EndSwapMode(bool) {}
 
 void VillageScene::Paint(MapSlotDefinition*, const engine::Color3B&, const engine::Color3B&) {}
 
-void VillageScene::HandleNewTradeOffer(const TradeOfferData* data) {
-    if (data && data->mpOffer && data->miVillageID == GetVillageID()) mqTradeOffers.push_back(data->mpOffer);
-}
-
 engine::Sprite* VillageScene::RenderSceneToSprite() {
     engine::Sprite* picture = engine::Sprite::create();
     if (picture) picture->setContentSize(engine::Director::getInstance()->getVisibleSize());

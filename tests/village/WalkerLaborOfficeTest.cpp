@@ -8,15 +8,18 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
+#include "data/TradeOfferDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
 #include "notifications/NotificationBar.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "tests/village/VillageTestSupport.h"
 #include "village/PathWalker.h"
+#include "village/TradePort.h"
 #include "village/TrailShip.h"
 #include "village/WalkerLaborOffice.h"
 
@@ -52,6 +55,7 @@ protected:
         PathWalker::cleanupStatics();
     }
     engine::RefPtr<VillageScene> Open(int freeWorkers, bool stream = false) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");  // offer pictures
         layouts.Use(world.Village(1), Layout(stream));
         Profile::GetInstance()->FreeWorkers = freeWorkers;
         engine::RefPtr<VillageScene> scene = world.Open(1);
@@ -232,6 +236,47 @@ TEST_F(WalkerLaborOfficeTest, TheHintBarShowsItsContentAtTheTopAndItsCloseButton
     EXPECT_GT(light, 30);
     scene->HideNotification();
     EXPECT_EQ(bar->getState(), NotificationBar::kStateHidden);
+}
+
+TEST_F(WalkerLaborOfficeTest, TradeOffersPopOutOneAfterAnotherInArrivalOrder) {
+    engine::RefPtr<VillageScene> scene = Open(0);
+    TradeOfferDefinition coins(1, 1, 100, 1, BonusDesc{2, 10, 2}, BonusDesc{1, 5, 1});
+    TradeOfferDefinition influence(2, 1, 100, 1, BonusDesc{2, 10, 2}, BonusDesc{3, 5, 1});
+    TradeOfferDefinition other(3, 1, 100, 1, BonusDesc{2, 10, 2}, BonusDesc{7, 5, 1});
+    auto offer = [&scene](const TradeOfferDefinition* definition, int village) {
+        TradeOfferData data(village, definition);
+        scene->HandleNewTradeOffer(&data);
+    };
+    ASSERT_TRUE(scene->IsSceneReady());
+    offer(&coins, 2);  // another village's
+    EXPECT_EQ(scene->GetTradeOfferNode(), nullptr);
+    offer(&coins, 1);
+    offer(&influence, 1);
+    offer(&other, 1);
+    engine::Node* first = scene->GetTradeOfferNode();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(scene->GetQueuedTradeOfferCount(), 2u);
+    auto picture = [](engine::Node* bubble) -> engine::Sprite* {
+        for (engine::Node* child : bubble->getChildren())
+            if (child->getLocalZOrder() == 3 && child->getChildrenCount() >= 2)
+                return dynamic_cast<engine::Sprite*>(child->getChildren().back());
+        return nullptr;
+    };
+    ASSERT_NE(picture(first), nullptr);
+    EXPECT_EQ(picture(first)->getScaleX(), 0.6f);  // coins
+    harness.runFor(3.1f);
+    EXPECT_EQ(scene->GetQueuedTradeOfferCount(), 2u);
+    harness.runFor(0.2f);
+    engine::Node* second = scene->GetTradeOfferNode();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(scene->GetQueuedTradeOfferCount(), 1u);
+    ASSERT_NE(picture(second), nullptr);
+    EXPECT_EQ(picture(second)->getScaleX(), 0.9f);  // influence
+    harness.runFor(3.2f);
+    EXPECT_EQ(scene->GetQueuedTradeOfferCount(), 0u);
+    harness.runFor(3.3f);
+    EXPECT_EQ(scene->GetTradeOfferNode(), nullptr);
 }
 
 }  // namespace
