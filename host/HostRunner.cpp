@@ -20,6 +20,7 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/DebugHelper.h"
+#include "core/helpers/Stopwatch.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
@@ -59,8 +60,11 @@
 #include "modes/SeaBoard.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "ui/SRButton.h"
 #include "ui/popups/SRPopup.h"
+#include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
+#include "village/VillageBuildingMenu.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageEntry.h"
 #include "village/VillageScene.h"
@@ -229,7 +233,12 @@ int HostRunner::Run() {
     struct sigaction previous[std::size(kStopSignals)];
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &stop, &previous[i]);
 
+    // The game's own clocks (the scroll layer's drag speed and double tap) run on the host's game
+    // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
+    // game second apart as a double tap.
+    Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
     int status = RunFrames();
+    Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
     return status;
@@ -413,6 +422,24 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound("marker", std::to_string(event.value), point);
             break;
         }
+        case Kind::TapBuilding: {
+            const auto point = FindBuilding(event.value);
+            if (!point) {
+                FailStep(event, "tap building " + std::to_string(event.value) + ": no building of that entity");
+                break;
+            }
+            TapFound("building", std::to_string(event.value), point);
+            break;
+        }
+        case Kind::TapMenu: {
+            const auto point = FindMenuButton(event.name);
+            if (!point) {
+                FailStep(event, "tap menu " + event.name + ": no open building menu shows that button");
+                break;
+            }
+            TapFound("menu", event.name, point);
+            break;
+        }
         case Kind::BuyCastle:
             BuyCastle(event);
             break;
@@ -567,13 +594,43 @@ std::optional<engine::Vec2> HostRunner::FindMarker(int index) {
     // The marked slots in the order the spots were marked: by spot type, in layout order.
     std::vector<MapSlotDefinition*> marked;
     EntityDefinition* entity = village->GetEntityToBuild();
-    const VillageMarkerType type =
-        entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    VillageMarkerType type = entity && !entity->mvBuildOnIDs.empty() ? kVillageMarkerUpgrade : kVillageMarkerBuild;
+    if (MapSlotDefinition* source = village->GetSwapSourceSlot();
+        source && village->GetMode() == kVillageSceneModeSwap) {
+        const Config* config = Config::GetInstance();
+        entity = config ? config->GetEntityDefinition(source->GetCurrentEntityID()) : nullptr;
+        type = kVillageMarkerSwap;
+    }
     for (MapSlotDefinition* slot : village->GetSpotsForEntity(entity, type))
         if (village->GetSpotMarkers().count(slot)) marked.push_back(slot);
     if (index < 1 || index > static_cast<int>(marked.size())) return std::nullopt;
     const engine::Rect box = marked[static_cast<size_t>(index - 1)]->GetTouchRect();
     return village->GetMapSprite()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+std::optional<engine::Vec2> HostRunner::FindBuilding(int entityId) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!village) return std::nullopt;
+    for (const auto& [id, slot] : village->GetSlotsByID()) {
+        (void)id;
+        if (!slot->HasBuilding() || slot->GetCurrentEntityID() != entityId || !slot->mpBuilding) continue;
+        const engine::Node* node = slot->mpBuilding;
+        if (!node->getParent()) return std::nullopt;
+        const engine::Rect box = node->getBoundingBox();
+        return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    }
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> HostRunner::FindMenuButton(const std::string& button) {
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    auto* menu = village ? dynamic_cast<VillageBuildingMenu*>(village->GetBuildingMenu()) : nullptr;
+    if (!menu) return std::nullopt;
+    const engine::Node* node = button == "paint" ? static_cast<const engine::Node*>(menu->GetPaintButtonNode())
+                                                 : static_cast<const engine::Node*>(menu->GetSwapButtonNode());
+    if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
 }
 
 std::optional<engine::Vec2> HostRunner::FindVillageNode(int iconTag) {

@@ -57,6 +57,8 @@ private:
     void BuyCastle(const InputEvent& event);
     /// The middle of the N-th (from 1) marked slot's touch rectangle in world space.
     std::optional<engine::Vec2> FindMarker(int index);
+    std::optional<engine::Vec2> FindBuilding(int entityId);
+    std::optional<engine::Vec2> FindMenuButton(const std::string& button);
     void Buy(const InputEvent& event);
     /// The middle of a village map icon, or of the caravan (tag -1), in world space.
     std::optional<engine::Vec2> FindVillageNode(int iconTag);

@@ -50,6 +50,14 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             std::string extra;
             return !(in >> extra);
         }
+        if (word == "building") {
+            event.kind = InputEvent::Kind::TapBuilding;
+            return static_cast<bool>(in >> event.value);
+        }
+        if (word == "menu") {
+            event.kind = InputEvent::Kind::TapMenu;
+            return (in >> event.name) && (event.name == "paint" || event.name == "swap");
+        }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
             return OptionalCount(in, event.value, 1);

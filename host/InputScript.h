@@ -53,6 +53,10 @@
 //                                    (77 farm, 82 mine, 66 sea, 151 portal, 152 trade port, 202
 //                                    settlement)
 //  19.5 tap caravan                  the caravan of the kingdom map, or of the village
+//  19.6 tap building ENTITY          in a village, a tap at the middle of the building of that
+//                                    entity (the first slot, by slot id, that holds one)
+//  19.7 tap menu paint|swap          in a village, a tap on the open building menu's paint or swap
+//                                    button
 // A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
@@ -94,7 +98,10 @@ struct InputEvent {
         Buy,
         TapMarker,
         Tool,
-        TapIcon
+        TapIcon,
+        // the building of an entity; the open building menu's paint or swap button (name)
+        TapBuilding,
+        TapMenu
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

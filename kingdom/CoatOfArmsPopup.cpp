@@ -37,37 +37,11 @@ constexpr int kTablesZ = 3;
 constexpr int kCloseMenuZ = 10;
 constexpr float kHeaderCoatGap = 10.f;
 constexpr float kHeaderAboveList = 47.f;
-constexpr float kTabOverlaySize = 105.f;
-constexpr float kTabOverlayMargin = 5.f;
 constexpr float kRandomizeRightMargin = 20.f;
 constexpr float kFingerRotation = -40.f;
 constexpr float kFingerShift = 0.4f;
 constexpr int kBuyMoreOffer = 31;
 constexpr int kBuyMoreFallbackOffer = 32;
-
-// One tab's look: a small panel with the tab's picture, framed by the overlay while on.
-VRNToggle* CreateTab(const char* picture, const engine::MenuItem::Callback& callback) {
-    const engine::Size size(CoatOfArmsPopup::kTabButtonSize, CoatOfArmsPopup::kTabButtonSize);
-    engine::Node* base = engine::Node::create();
-    SRScale9Node* panel = SRScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png", size);
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(picture);
-    SRScale9Node* overlay = SRScale9Node::create("tile_border_01.png", "tile_border_02.png", "",
-                                                 engine::Size(kTabOverlaySize, kTabOverlaySize));
-    if (!base || !panel || !overlay) return nullptr;
-    base->setContentSize(size);
-    panel->setAnchorPoint(0.f, 0.f);
-    panel->setPosition(0.f, 0.f);
-    base->addChild(panel);
-    if (sprite) {
-        sprite->setAnchorPoint(0.5f, 0.5f);
-        sprite->setPosition(size.width / 2.f, size.height / 2.f);
-        base->addChild(sprite, 1);
-    }
-    overlay->setAnchorPoint(kTabOverlayMargin / kTabOverlaySize, kTabOverlayMargin / kTabOverlaySize);
-    VRNToggle* toggle = VRNToggle::createWithOverlay(base, overlay, callback);
-    if (toggle) toggle->setAnchorPoint(0.f, 0.5f);
-    return toggle;
-}
 
 // The first visible cell of `cells` whose box holds `point`, or null.
 template <typename Cell>
@@ -189,9 +163,12 @@ engine::Node* CoatOfArmsPopup::createHeader() {
                                                    engine::Size(kCoatFrameSize, kCoatFrameSize));
     SRScale9Node* tabFrame = SRScale9Node::create("tile_02_01.png", "tile_02_02.png", "tile_02_03.png",
                                                   engine::Size(kTabFrameWidth, kCoatFrameSize));
-    mpIconTab = CreateTab("coat_icon_01.png", [this](engine::Ref*) { onIconButtonClicked(); });
-    mpLeftColorTab = CreateTab("coat_icon_02.png", [this](engine::Ref*) { onLeftColorButtonClicked(); });
-    mpRightColorTab = CreateTab("coat_icon_03.png", [this](engine::Ref*) { onRightColorButtonClicked(); });
+    mpIconTab = popupframe::CreateTileTab("coat_icon_01.png", CoatOfArmsPopup::kTabButtonSize,
+                                          [this](engine::Ref*) { onIconButtonClicked(); });
+    mpLeftColorTab = popupframe::CreateTileTab("coat_icon_02.png", CoatOfArmsPopup::kTabButtonSize,
+                                               [this](engine::Ref*) { onLeftColorButtonClicked(); });
+    mpRightColorTab = popupframe::CreateTileTab("coat_icon_03.png", CoatOfArmsPopup::kTabButtonSize,
+                                                [this](engine::Ref*) { onRightColorButtonClicked(); });
     auto* tabs = engine::Menu::create();
     mpCoat = CoatOfArms::createUsingProfileData(true);
     if (!header || !coatFrame || !tabFrame || !mpIconTab || !mpLeftColorTab || !mpRightColorTab || !tabs || !mpCoat)

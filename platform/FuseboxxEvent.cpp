@@ -275,6 +275,13 @@ FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village
     : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
                     BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}
 
+FuseboxxEventBuildingPainted::FuseboxxEventBuildingPainted(int village, int, int, int, int)
+    : FuseboxxEvent("Building painted", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingPainted,
+                    nullptr) {}
+
+FuseboxxEventBuildingMoved::FuseboxxEventBuildingMoved(int village, int, int, int, int, bool)
+    : FuseboxxEvent("Building moved", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingMoved, nullptr) {
+}
 FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
                                              bool boughtRoyalQuest)
     : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,

@@ -9,6 +9,8 @@
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
     kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventBuildingPainted = 2,
+    kFuseboxxEventBuildingMoved = 3,
     kFuseboxxEventBuildingBuiltVillage = 4,
     kFuseboxxEventFarmSaved = 6,
     kFuseboxxEventMineExtra = 8,
@@ -92,6 +94,7 @@ class FuseboxxCurrencyGainedData : public IFuseboxxVariableData {
 public:
     static constexpr int kSourceCount = 16;
     static constexpr int kPuzzlesSource = 12;
+    static constexpr int kEndVillageSource = 11;
     int maiAmounts[kSourceCount] = {};
 };
 
@@ -346,6 +349,19 @@ public:
     bool mbForCoins = false;
     bool mbForRunes = false;
     bool mbClosedVillage = false;
+};
+
+/// Group "Building painted", keyed by "Village ID". The payload's variables come with the
+/// analytics variable map; until then the event carries the group and key only.
+class FuseboxxEventBuildingPainted : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingPainted(int village, int level, int cost, int coins, int runes);
+};
+
+/// Group "Building moved", keyed by "Village ID"; `swapped` when the target held a building.
+class FuseboxxEventBuildingMoved : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingMoved(int village, int level, int cost, int coins, int runes, bool swapped);
 };
 
 /// Group "Building built", keyed by "Village ID".

@@ -783,9 +783,9 @@ engine::Sprite* VillageScene::CreateGhost(engine::Node* node) {
 }
 
 void VillageScene::ShowGhostEntity(bool noPrice) {
-    (void)noPrice;  // the swap price badge comes with swap mode
     HideGhostEntity();
     mpGhostSlot = mpSelectedSlot;
+    if (meMode == kVillageSceneModeSwap) ShowSwapPriceBadge(noPrice ? nullptr : mpGhostSlot);
     MapSlotDefinition* slot = mpGhostSlot;
     if (!slot || !mpGhostEntity || !mpMapSprite) return;
     if (meMode == kVillageSceneModeBuild) {

@@ -218,6 +218,20 @@ public:
     const std::vector<MapPath*>& GetEnabledTrails() const { return mvEnabledTrails; }
     bool AreExclamationMarksHidden() const { return mbExclamationMarksHidden; }
 
+    // ---- swap mode and painting (VillageSceneSwap.cpp) ----------------------------------------
+    /// A tap in swap mode: the first on a slot previews the swap, the second on it pays and swaps.
+    void onSwapSlotClicked(MapSlotDefinition* slot);
+    /// The animated exchange of the source's and the selected slot's buildings, then the end.
+    void SwapSlot();
+    void SwapStep(MapSlotDefinition* source, MapSlotDefinition* target);
+    void ShowSwapPriceBadge(MapSlotDefinition* slot);
+    void RemoveSwapPriceBadge();
+    MapSlotDefinition* GetSwapSourceSlot() const { return mpSwapSourceSlot; }
+    engine::Node* GetSwapPriceNode() const { return mpSwapPriceNode; }
+    engine::Node* GetBuildingMenu() const { return mpBuildingMenu; }
+    /// The slot whose menu opened the paint popup; event 132 paints it.
+    MapSlotDefinition* GetPaintSlot() const { return mpPaintSlot; }
+
     // ---- the scene document ------------------------------------------------------------------
     int Save() override;
     /// 0 read, 1 no document (first visit), 3 unreadable (set aside; the slots stay empty).
@@ -471,8 +485,39 @@ protected:
     engine::Node* mpUpgradeSpotNotification = nullptr;
     engine::Node* mpBuildConfirmNotification = nullptr;
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
-    // ---- the hint bar's swap contents ----
+    // swap mode and painting
     engine::Node* mpSwapSpotNotification = nullptr;
     engine::Node* mpSwapConfirmNotification = nullptr;
-    // ---- end of the hint bar ----
+    engine::Node* mpSwapPriceNode = nullptr;
+    MapSlotDefinition* mpPaintSlot = nullptr;
+
+    // ---- the picture for sharing and the developer's interface switch ------------------------------
+public:
+    static constexpr const char* kScreenshotFile = "villageSceneScreenshot.jpg";
+    /// Writes the map without the interface, under the kingdom-name ribbon; returns the file name.
+    std::string PrepareSceneScreenshot() override;
+    void DebugHideUI();
+    void DebugShowUI();
+
+    // ---- what the scripted tutorials ask the village to point at --------------------------------
+public:
+    static constexpr int kTutorialFingerTag = 310;
+    /// Points at the first building of the entity; calls back true on a tap on it, false when
+    /// there is none and at every later scene change.
+    void TutorialSuggestClickingOnEntity(int entityId, const std::function<void(bool)>& callback);
+    /// Calls back at once when no drop lies on the map, else never.
+    void TutorialSuggestCollectingBonusDrop(const std::function<void()>& callback);
+    void TutorialSuggestBuyingEntity(int entityId, const std::function<void()>& callback);
+    void TutorialSuggestOpeningMarket(const std::function<void()>& callback);
+    void TutorialSetCanShowCaravan(bool show);
+    void TutorialSuggestOpeningEnterSeaPopup();
+    /// `endsOnMineClose`: closing the mine popup removes the hint for good.
+    void TutorialSuggestOpeningEnterMinePopup(bool endsOnMineClose);
+    void TutorialSuggestOpeningPortalPopup();
+    void TutorialSuggestOpeningLeaderboardsPopup();
+
+private:
+    /// The pointer over a map icon, with the icon's tap action replaced by a request for the popup;
+    /// null when the icon is missing.
+    engine::Node* PointAtIcon(int iconTag, const std::function<void()>& action);
 };

@@ -147,7 +147,11 @@ void VillageScene::onMapSlotClicked(MapSlotDefinition* slot) {
         if (slot->HasBuilding()) onBuildingClicked(slot);
         return;
     }
-    if (meMode != kVillageSceneModeBuild || !mpEntityToBuild) return;  // swap mode has its own taps
+    if (meMode == kVillageSceneModeSwap) {
+        onSwapSlotClicked(slot);
+        return;
+    }
+    if (meMode != kVillageSceneModeBuild || !mpEntityToBuild) return;
     mpSelectedSlot = slot;
     const bool fits = slot->mbUnlocked && slot->miSpotType == mpEntityToBuild->miSlotGroup &&
                       mpEntityToBuild->CanBuildOnID(slot->GetCurrentEntityID());

@@ -40,6 +40,7 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapPath.h"
 #include "village/MapSlotDefinition.h"
+#include "village/PaintPopup.h"
 #include "village/TradePort.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -168,9 +169,11 @@ bool VillageScene::HandleEvent(const VRNEvent* event) {
         case kVRNEventResourceCollectedFromBonus:
             break;  // the labor office refreshes its walkers' work with its own screen
         case kVRNEventBuildingPainted:
-            if (auto* slot = dynamic_cast<MapSlotDefinition*>(mpTouchedObject))
-                if (const auto* colours = Payload<BuildingPaintedData>(event))
-                    Paint(slot, colours->mRoof, colours->mWalls);
+            // The slot whose menu opened the popup: later touches replace the touched object.
+            if (const auto* painted = dynamic_cast<const VRNEventBuildingPainted*>(event)) {
+                Paint(mpPaintSlot, painted->GetRoofColor(), painted->GetWallColor());
+                mpPaintSlot = nullptr;
+            }
             break;
         case kVRNEventVillageNameChanged: {
             const auto* data = Payload<ActionIntBoolData>(event);

@@ -23,6 +23,7 @@
 #include "ui/popups/MessagePopup.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
+#include "village/VillageBuildingMenu.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
 #include "village/VillageSceneHelpers.h"
@@ -52,6 +53,8 @@ bool NodeBoxContains(const engine::Node* node, const engine::Vec2& point) {
 
 bool VillageScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!mbInputEnabled) return false;
+    if (auto* menu = dynamic_cast<VillageBuildingMenu*>(mpBuildingMenu); menu && menu->handleOnTouchBegan(touch))
+        return true;
     if (mpScrollLayer) mpScrollLayer->onTouchBegan(touch, event);
     if (!mpMapSprite) return true;
     mTouchBeganPosition = mpMapSprite->convertToNodeSpace(touch->getLocation());
@@ -94,6 +97,8 @@ bool VillageScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 }
 
 void VillageScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    if (auto* menu = dynamic_cast<VillageBuildingMenu*>(mpBuildingMenu); menu && mbInputEnabled)
+        menu->handleOnTouchMoved(touch);
     if (mbInputEnabled && mpScrollLayer) mpScrollLayer->onTouchMoved(touch, event);
 }
 
@@ -101,10 +106,12 @@ bool VillageScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!mbInputEnabled) return false;
     MapSlotDefinition* remembered = mpContextMenuSlot;
     if (mpBuildingMenu) {
-        // The menu closes itself on the tap that follows it.
-        mpBuildingMenu->removeFromParentAndCleanup(true);
+        // The menu closes itself on the tap that follows it; the scene forgets it at once.
+        auto* menu = dynamic_cast<VillageBuildingMenu*>(mpBuildingMenu);
         mpBuildingMenu = nullptr;
+        const bool taken = menu ? menu->handleOnTouchEnded(touch) : false;
         EnableAllIcons();
+        if (taken) return true;
         if (!mbInputEnabled) return false;
     }
     const bool dragged = mpScrollLayer && mpScrollLayer->getDragState() == ScrollLayer::kDragDragging;
@@ -273,10 +280,8 @@ void VillageScene::SetInputEnabled(bool enabled) {
     // A scene on its way out takes no input again.
     if (mNextSceneFactory && enabled) return;
     if (!enabled) {
-        if (mpBuildingMenu) {
-            mpBuildingMenu->removeFromParentAndCleanup(true);
-            mpBuildingMenu = nullptr;
-        }
+        if (auto* menu = dynamic_cast<VillageBuildingMenu*>(mpBuildingMenu)) menu->handleOnTouchCancelled(nullptr);
+        mpBuildingMenu = nullptr;
         mpContextMenuSlot = nullptr;
         if (mpScrollLayer) mpScrollLayer->onTouchCancelled(nullptr, nullptr);
     }

@@ -751,6 +751,9 @@ TEST_F(VillageBuildModeTest, PicturesOfTheGhostTheAnimationAndTheBuiltCottage) {
     // colour, the ghost's lies between the ground and it.
     auto solid = EntityGraphicalRepresentation::create(cottage);
     solid->setPosition(80.f, 0.f);
+    // In the colours a new cottage takes (its walls and roof are tinted).
+    solid->setRoofColor(cottage->GetDefaultRoofColor());
+    solid->setWallsColor(cottage->GetDefaultWallsColor());
     auto alone = testsupport::screenshotNode(solid, 160, 170, "village_built_cottage_alone");
     const engine::Color4B full = alone->readPixel(80, 85);
     const Vec2 probeBuilt = OnScreen(slot->mPosition + Vec2(0.f, 85.f));

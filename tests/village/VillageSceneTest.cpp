@@ -551,6 +551,9 @@ TEST_F(VillageSceneTest, PictureMarkersAndGhost) {
     // The ghost is the cottage, dimmer than the cottage drawn alone on the same ground.
     auto solid = EntityGraphicalRepresentation::create(cottage);
     solid->setPosition(80.f, 0.f);
+    // In the colours a new cottage takes (its walls and roof are tinted).
+    solid->setRoofColor(cottage->GetDefaultRoofColor());
+    solid->setWallsColor(cottage->GetDefaultWallsColor());
     auto alone = testsupport::screenshotNode(solid, 160, 170, "village_cottage_alone");
     const engine::Vec2 ghostAt = OnScreen(*scene, chosen->mPosition + engine::Vec2(0.f, 85.f));
     const engine::Color4B ghost = canvas->readPixel(static_cast<int>(ghostAt.x), static_cast<int>(ghostAt.y));

@@ -7,8 +7,10 @@
 #include "core/localisation/LocalisationManager.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItem.h"
 
 class SRScale9Node;
+class VRNToggle;
 
 namespace popupframe {
 
@@ -19,6 +21,10 @@ SRScale9Node* CreateFrame(const engine::Size& size);
 /// without a localisation manager or when the engine makes no label.
 engine::Label* CreateText(const std::string& text, FontConfigType font, engine::TextHAlignment alignment,
                           const engine::Color3B& color, int maxLineWidth = 0);
+
+/// A tab of the colour editors: a small tile panel of `size` with `picture` centred, framed by the
+/// selection border while on; anchored at its left middle. Null when its frames are missing.
+VRNToggle* CreateTileTab(const char* picture, float size, const engine::MenuItem::Callback& callback);
 
 /// The localised text of a key, or the key itself without a localisation manager.
 std::string Text(const std::string& key);
