@@ -7,6 +7,7 @@
 #include "board/BoardEvents.h"
 #include "board/GameRuleset.h"
 #include "board/Puzzle.h"
+#include "challenges/ChallengeManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
@@ -90,6 +91,16 @@ bool VillageInventoryInfoNode::init(BoardInventoryNode* inventory, GameRuleset* 
             mpBackpack->setPosition(size.width / 2.f, size.height / 2.f);
             mpBackground->addChild(mpBackpack);
         }
+    } else {
+        const RulesetType kind = ruleset ? ruleset->GetRulesetType() : kRulesetVillage;
+        const int mode = kind == kRulesetCaravan || kind == kRulesetRoyalQuest ? static_cast<int>(kind) : 5;
+        mpActiveChallenges =
+            ActiveChallengesNode::create(mode, engine::Size(size.width - 12.f, size.height - 12.f), -1);
+    }
+    if (mpActiveChallenges) {
+        mbHasActiveChallenges = true;
+        mpActiveChallenges->setPosition(4.f, size.height - mpActiveChallenges->getContentSize().height - 4.f);
+        mpBackground->addChild(mpActiveChallenges);
     }
     RegisterEvents();
     return true;
@@ -125,6 +136,8 @@ void VillageInventoryInfoNode::SetInputEnabled(bool enabled) {
 }
 
 bool VillageInventoryInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (mpActiveChallenges && mpActiveChallenges->isVisible() && touch)
+        mpActiveChallenges->HandleTouch(touch->getLocation());
     if (!mpBackpack || !mpBackpack->isVisible() || !touch) return false;
     const engine::Vec2 point = touch->getLocation();
     PuzzleDefinition* tile = mpBackpack->GetPuzzleRelatedToTouchedResource(point);
@@ -160,8 +173,8 @@ void VillageInventoryInfoNode::onTouchEnded(engine::Touch*, engine::Event*) {
 // ---- views ---------------------------------------------------------------------------------------
 
 void VillageInventoryInfoNode::Show(engine::Node* view) {
-    for (engine::Node* each :
-         {mpDescriptionHolder, mpCountersHolder, mpNextPuzzleHolder, static_cast<engine::Node*>(mpBackpack)})
+    for (engine::Node* each : {mpDescriptionHolder, mpCountersHolder, mpNextPuzzleHolder,
+                               static_cast<engine::Node*>(mpBackpack), static_cast<engine::Node*>(mpActiveChallenges)})
         if (each) each->setVisible(each == view);
 }
 
@@ -188,6 +201,22 @@ void VillageInventoryInfoNode::ChangeToBackpack() {
     CancelDelayAction();
     mpShownPuzzle = nullptr;
     Show(mpBackpack);
+}
+
+void VillageInventoryInfoNode::ChangeToActiveChallenges() {
+    RemoveFinger();
+    CancelDelayAction();
+    mpShownPuzzle = nullptr;
+    Show(mpActiveChallenges);
+}
+
+void VillageInventoryInfoNode::ChangeToActiveChallengesWithDelay(float seconds) {
+    CancelDelayAction();
+    mpDelayAction =
+        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this] {
+                                               mpDelayAction = nullptr;
+                                               ChangeToActiveChallenges();
+                                           })));
 }
 
 void VillageInventoryInfoNode::ChangeToBackpackWithDelay(float seconds) {
@@ -428,7 +457,8 @@ void VillageInventoryInfoNode::RegisterEvents() {
           kVRNEventSeaBoardMapShuffleChainStarted, kVRNEventSeaBoardShipMovementChainStarted, kVRNEventBoardBlocked,
           kVRNEventBoardBlockResolved, kVRNEventPuzzleSelectedForTool, kVRNEventPuzzleWasUnlocked,
           kVRNEventChangeInventoryNodeToBackpack, kVRNEventChangeInventoryNodeToToolDescription,
-          kVRNEventAllFlyingPuzzlesDestroyed, kVRNEventCleanInfoNode})
+          kVRNEventAllFlyingPuzzlesDestroyed, kVRNEventChangeInventoryNodeToActiveChallenges,
+          kVRNEventChallengeCompleted, kVRNEventCleanInfoNode})
         registerListener(this, type);
 }
 
@@ -445,6 +475,11 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
         case kVRNEventPuzzlesCollected: {
             if (mbBoardBlocked) break;
             const auto* data = event->GetDataAs<PuzzlesCollectedData>();
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallenges();
+                if (data && mpActiveChallenges) mpActiveChallenges->HandlePuzzlesCollected(data->mvPuzzles);
+                break;
+            }
             if (!data || data->mbChainCollection) break;
             // Tiles a tool collected: their counters come up as the tiles fly.
             for (Puzzle* puzzle : data->mvPuzzles) {
@@ -456,6 +491,10 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             break;
         }
         case kVRNEventCollectCancelled:
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallengesWithDelay(kBackToBackpack);
+                break;
+            }
             ResetAllResourceCounters();
             ChangeToBackpackWithDelay(kBackToBackpack);
             break;
@@ -463,6 +502,15 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             const auto* data = event->GetDataAs<PuzzleChainedData>();
             PuzzleDefinition* kind = data && data->mpPuzzle ? data->mpPuzzle->GetDefinition() : nullptr;
             if (!kind) break;
+            if (mbHasActiveChallenges) {
+                if (kind->IsObstacle()) {
+                    ChangeToSpecialPuzzleDescription(kind);
+                } else {
+                    ChangeToActiveChallenges();
+                    if (mpActiveChallenges) mpActiveChallenges->HandlePuzzleChained(kind);
+                }
+                break;
+            }
             const int delta = data->mbAdded ? Weight(kind) : -Weight(kind);
             if (!data->mbLongerThanOne) {
                 ClearResourceCounters();
@@ -485,6 +533,11 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             Puzzle* puzzle = data ? data->value : nullptr;
             PuzzleDefinition* kind = puzzle ? puzzle->GetDefinition() : nullptr;
             if (!kind) break;
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallenges();
+                if (mpActiveChallenges) mpActiveChallenges->UpdateActiveChallengesDescriptions();
+                break;
+            }
             ChangeCollectibleCount(kind, Weight(kind), false);
             if (kind->GetGold() > 0) mbCoinsCollected = true;
             if (kind->GetRunes() > 0) mbRunesCollected = true;
@@ -510,6 +563,10 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 ChangeToToolDescriptionWithDelay(data->mpTool, data->mfDelay);
             break;
         case kVRNEventAllFlyingPuzzlesDestroyed:
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallengesWithDelay(kBackToBackpack);
+                break;
+            }
             ChangeToBackpackWithDelay(kBackToBackpack);
             if (mbCoinsCollected) {
                 mbCoinsCollected = false;
@@ -520,6 +577,19 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarRunes, true)));
             }
             break;
+        case kVRNEventChangeInventoryNodeToActiveChallenges:
+            ChangeToActiveChallenges();
+            break;
+        case kVRNEventChallengeCompleted: {
+            const auto* data = event->GetDataAs<VRNEventData<int>>();
+            ChallengeManager* challenges = ChallengeManager::GetInstance();
+            if (!mbHasActiveChallenges || !mpActiveChallenges || !data || !challenges) break;
+            if (ChallengeDefinition* challenge = challenges->GetChallenge(data->value)) {
+                mpActiveChallenges->UpdateActiveChallengesDescriptions();
+                mpActiveChallenges->HandleChallengeCompleted(challenge);
+            }
+            break;
+        }
         case kVRNEventCleanInfoNode:
             ClearResourceCounters();
             mpShownPuzzle = nullptr;
@@ -531,6 +601,7 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
 }
 
 engine::Vec2 VillageInventoryInfoNode::GetResourceIconPosition(int resourceId) const {
+    if (mbHasActiveChallenges && mpActiveChallenges) return mpActiveChallenges->GetResourceWorldPosition(resourceId);
     if (mpBackpack && mpBackpack->isVisible()) return mpBackpack->GetResourceWorldPosition(resourceId);
     for (const auto& [tile, counter] : mvResourceCounters)
         if (tile->GetResource() == resourceId && counter->GetIcon())

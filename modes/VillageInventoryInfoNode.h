@@ -4,7 +4,8 @@
 // one counter per resource its tiles produce (a third kind brings the backpack back), counting the
 // tiles in as they arrive; and the no-more-moves text while the board is blocked. Delayed changes
 // replace each other, and every immediate change cancels the pending one.
-// So far without the active challenges and the next-tile mode.
+// On caravan and royal-quest boards the active challenges stand in for the backpack.
+// So far without the next-tile mode.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +18,10 @@
 #include "engine/scene/Node.h"
 
 class BoardInventoryNode;
+class ChallengeDefinition;
+class ChallengeRepresentationNode;
+class NoChallengesTextField;
+class Puzzle;
 class EntityDefinition;
 class GameRuleset;
 class PuzzleDefinition;
@@ -27,6 +32,7 @@ class VillageDefinition;
 
 namespace engine {
 class Action;
+class ClippingNode;
 class Event;
 class EventListenerTouchOneByOne;
 class Touch;
@@ -78,6 +84,52 @@ public:
         VillageDefinition* mpVillageDefinition = nullptr;
         BoardMode meBoardMode = kBoardModeNone;
         std::map<PuzzleDefinition*, engine::Node*> mmCounters;
+    };
+
+    /// The board's active challenges, one at a time; a tap slides the next one in (0.25 s).
+    class ActiveChallengesNode : public engine::Node {
+    public:
+        static constexpr int kReloadTag = 12121;
+        static ActiveChallengesNode* create(int mode, const engine::Size& size, int villageId);
+        void Reset(int index, bool reload);
+        void SwapChallenges();
+        void HandleTouch(const engine::Vec2& point);
+        void HandlePuzzleChained(const PuzzleDefinition* tile);
+        void HandlePuzzlesCollected(const std::vector<Puzzle*>& tiles);
+        void HandleChallengeCompleted(ChallengeDefinition*);
+        void UpdateActiveChallengesDescriptions();
+        /// The list size when no challenge aims at the tile; 0 for an empty list.
+        int GetChallengeIndexByPuzzleDef(const PuzzleDefinition* tile) const;
+        engine::Vec2 GetResourceWorldPosition(int resourceId) const;
+        const std::vector<ChallengeDefinition*>& GetChallenges() const { return mvChallenges; }
+        ChallengeRepresentationNode* GetView() const { return mpView; }
+        NoChallengesTextField* GetNoChallengesText() const { return mpNoChallenges; }
+        engine::Label* GetPageLabel() const { return mpPageLabel; }
+        engine::Label* GetHintLabel() const { return mpHintLabel; }
+        engine::Label* GetProgressLabel() const { return mpProgressLabel; }
+        int GetIndex() const { return miIndex; }
+        bool IsSwapping() const { return mbSwapping; }
+
+    private:
+        ActiveChallengesNode() = default;
+        bool init(int mode, const engine::Size& size, int villageId);
+        void initWhenHaveChallenges();
+        void initWhenDontHaveChallenges();
+        ChallengeRepresentationNode* CreateView(int index) const;
+        std::string ProgressText(const ChallengeDefinition* challenge) const;
+        int meMode = 5;
+        int miVillageId = -1;
+        engine::Size mSize;
+        std::vector<ChallengeDefinition*> mvChallenges;
+        engine::ClippingNode* mpContainer = nullptr;
+        ChallengeRepresentationNode* mpView = nullptr;
+        ChallengeRepresentationNode* mpIncomingView = nullptr;
+        NoChallengesTextField* mpNoChallenges = nullptr;
+        engine::Label* mpPageLabel = nullptr;
+        engine::Label* mpHintLabel = nullptr;
+        engine::Label* mpProgressLabel = nullptr;
+        int miIndex = 0;
+        bool mbSwapping = false;
     };
 
     /// One resource's progress while a chain is traced: a bar of the counted tiles over a lighter
@@ -159,6 +211,9 @@ public:
     engine::Vec2 GetResourceIconPosition(int resourceId) const;
 
     void ChangeToBackpack();
+    /// Without a challenges node every view ends hidden.
+    void ChangeToActiveChallenges();
+    void ChangeToActiveChallengesWithDelay(float seconds);
     void ChangeToNoMoreMovesDescription();
     /// The tile's description (for kinds that yield no resource); the same tile changes nothing.
     void ChangeToSpecialPuzzleDescription(PuzzleDefinition* tile);
@@ -179,6 +234,7 @@ public:
     bool IsCollectibleCountChanged(PuzzleDefinition* tile) const;
 
     PseudoBackpack* GetBackpack() const { return mpBackpack; }
+    ActiveChallengesNode* GetActiveChallenges() const { return mpActiveChallenges; }
     engine::Node* GetDescriptionHolder() const { return mpDescriptionHolder; }
     engine::Node* GetCountersHolder() const { return mpCountersHolder; }
     const std::map<PuzzleDefinition*, ResourceCounterValues>& GetCounterValues() const { return mmCounterValues; }
@@ -211,6 +267,8 @@ private:
     engine::Node* mpCountersHolder = nullptr;
     engine::Node* mpNextPuzzleHolder = nullptr;
     PseudoBackpack* mpBackpack = nullptr;
+    ActiveChallengesNode* mpActiveChallenges = nullptr;
+    bool mbHasActiveChallenges = false;
     EntityDefinition* mpShownTool = nullptr;
     PuzzleDefinition* mpShownPuzzle = nullptr;
     std::map<PuzzleDefinition*, ResourceCounterValues> mmCounterValues;
