@@ -11,6 +11,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
@@ -136,8 +137,7 @@ void VillageInventoryInfoNode::SetInputEnabled(bool enabled) {
 }
 
 bool VillageInventoryInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (mpActiveChallenges && mpActiveChallenges->isVisible() && touch)
-        mpActiveChallenges->HandleTouch(touch->getLocation());
+    if (mbHasActiveChallenges && mpActiveChallenges) return true;
     if (!mpBackpack || !mpBackpack->isVisible() || !touch) return false;
     const engine::Vec2 point = touch->getLocation();
     PuzzleDefinition* tile = mpBackpack->GetPuzzleRelatedToTouchedResource(point);
@@ -164,7 +164,8 @@ bool VillageInventoryInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*
     return true;
 }
 
-void VillageInventoryInfoNode::onTouchEnded(engine::Touch*, engine::Event*) {
+void VillageInventoryInfoNode::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (mpActiveChallenges && touch) mpActiveChallenges->HandleTouch(touch->getLocation());
     if (!mpResourceBubble) return;
     mpResourceBubble->removeFromParentAndCleanup(true);
     mpResourceBubble = nullptr;
@@ -194,6 +195,66 @@ void VillageInventoryInfoNode::ClearResourceCounters() {
     mvResourceCounters.clear();
     mpCountersHolder->removeAllChildrenWithCleanup(true);
     miPendingTiles = 0;
+}
+
+void VillageInventoryInfoNode::ClearNextPuzzleCounters() {
+    mpNextPuzzleHolder->removeAllChildrenWithCleanup(true);
+    mpNextPuzzleCounter = nullptr;
+    mNextPuzzleValues = NextPuzzleCounterValues();
+}
+
+int VillageInventoryInfoNode::NextPuzzleTarget() const {
+    if (mbMapChain) {
+        BoardScene* scene = mpBoardInventoryNode ? mpBoardInventoryNode->GetScene() : nullptr;
+        Board* board = scene ? scene->GetBoard() : Board::GetCurrentBoard();
+        const ChestDefinition* chest = board ? board->GetCurrentChestDefinition() : nullptr;
+        return chest ? chest->miChainExtra : 0;
+    }
+    return mpShownPuzzle ? mpShownPuzzle->GetNextPuzzleCount() : 0;
+}
+
+void VillageInventoryInfoNode::RefreshNextPuzzleCounter() {
+    if (mpNextPuzzleCounter) mpNextPuzzleCounter->RefreshAllValues(mNextPuzzleValues, NextPuzzleTarget());
+}
+
+void VillageInventoryInfoNode::ResetNextPuzzleCounter() {
+    mNextPuzzleValues = NextPuzzleCounterValues();
+    RefreshNextPuzzleCounter();
+}
+
+void VillageInventoryInfoNode::ChangeToNextPuzzleCounter(PuzzleDefinition* tile) {
+    RemoveFinger();
+    CancelDelayAction();
+    if (tile && tile == mpShownPuzzle) return;
+    ClearResourceCounters();
+    mpShownPuzzle = tile;
+    Show(mpNextPuzzleHolder);
+    if (!tile) return;
+    Config* config = Config::GetInstance();
+    PuzzleDefinition* next = nullptr;
+    if (config) {
+        const std::map<PUZZLE_ID, PuzzleDefinition*> active =
+            mpRuleset ? mpRuleset->GetActivePuzzleDefinitionsForMode(meBoardMode)
+                      : std::map<PUZZLE_ID, PuzzleDefinition*>();
+        for (int group : {tile->GetNextGroup(), tile->GetAltNextGroup()}) {
+            if (group < 0 || !IsNextPuzzleGroupInPreset(group, active)) continue;
+            next = config->GetGlobalPuzzleDefinitionFromGroup(group);
+            if (next) break;
+        }
+        if (mbMapChain && mpChainFirstPuzzle)
+            next = config->GetGlobalPuzzleDefinition(mpChainFirstPuzzle->GetAssociatedChestID());
+    }
+    if (!next) {
+        mpShownPuzzle = nullptr;
+        return;
+    }
+    mpNextPuzzleHolder->removeAllChildrenWithCleanup(true);
+    mpNextPuzzleHolder->setContentSize(getContentSize());
+    mpNextPuzzleCounter =
+        NextPuzzleCounter::create(tile->GetPngNameForDefaultGraphic(), next->GetPngNameForDefaultGraphic());
+    if (!mpNextPuzzleCounter) return;
+    mpNextPuzzleCounter->Resize(getContentSize());
+    mpNextPuzzleHolder->addChild(mpNextPuzzleCounter);
 }
 
 void VillageInventoryInfoNode::ChangeToBackpack() {
@@ -409,6 +470,30 @@ bool VillageInventoryInfoNode::IsCollectibleCountChanged(PuzzleDefinition* tile)
 }
 
 void VillageInventoryInfoNode::ChangeCollectibleCount(PuzzleDefinition* tile, int delta, bool projectedOnly) {
+    if (mbNextPuzzleMode) {
+        if (!tile || tile != mpShownPuzzle) return;
+        if (projectedOnly) {
+            mNextPuzzleValues.projected += delta;
+        } else {
+            mNextPuzzleValues.collected += delta;
+            const int n = tile->GetNextPuzzleCount();
+            // Map chains count toward the chest; a kind without a next count (or 0) fills nothing.
+            if (!mbMapChain && n >= 1) {
+                if (mNextPuzzleValues.collected < 0) {
+                    mNextPuzzleValues.collected = n - 1;
+                    mNextPuzzleValues.made -= 1;
+                } else {
+                    while (mNextPuzzleValues.collected >= n) {
+                        mNextPuzzleValues.collected -= n;
+                        mNextPuzzleValues.projected -= n;
+                        mNextPuzzleValues.made += 1;
+                    }
+                }
+            }
+        }
+        RefreshNextPuzzleCounter();
+        return;
+    }
     auto found = mmCounterValues.find(tile);
     if (found == mmCounterValues.end() || !ResourceOf(tile)) return;
     ResourceCounterValues& values = found->second;
@@ -496,6 +581,7 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 break;
             }
             ResetAllResourceCounters();
+            ResetNextPuzzleCounter();
             ChangeToBackpackWithDelay(kBackToBackpack);
             break;
         case kVRNEventPuzzleChained: {
@@ -515,9 +601,18 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             if (!data->mbLongerThanOne) {
                 ClearResourceCounters();
                 mpShownPuzzle = nullptr;
-                mpNextPuzzleHolder->removeAllChildrenWithCleanup(true);
+                ClearNextPuzzleCounters();
                 mbMapChain = kind->IsMap();
                 mpChainFirstPuzzle = kind;
+            }
+            if (mbNextPuzzleMode) {
+                if (kind->GetNextGroup() == -1) {
+                    ChangeToSpecialPuzzleDescription(kind);
+                } else {
+                    ChangeToNextPuzzleCounter(kind);
+                    ChangeCollectibleCount(kind, delta, true);
+                }
+                break;
             }
             if (kind->GetResource() == -1) {
                 ChangeToSpecialPuzzleDescription(kind);

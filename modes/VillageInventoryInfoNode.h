@@ -5,7 +5,8 @@
 // tiles in as they arrive; and the no-more-moves text while the board is blocked. Delayed changes
 // replace each other, and every immediate change cancels the pending one.
 // On caravan and royal-quest boards the active challenges stand in for the backpack.
-// So far without the next-tile mode.
+// During a sea map-shuffle chain one counter shows the progress toward the next-level tile (or,
+// from a treasure map, toward the chest).
 
 #include <cstdint>
 #include <map>
@@ -211,6 +212,13 @@ public:
     engine::Vec2 GetResourceIconPosition(int resourceId) const;
 
     void ChangeToBackpack();
+    /// Progress toward the tile's next-level tile; a tile without one shows nothing.
+    void ChangeToNextPuzzleCounter(PuzzleDefinition* tile);
+    void ResetNextPuzzleCounter();
+    void RefreshNextPuzzleCounter();
+    NextPuzzleCounter* GetNextPuzzleCounter() const { return mpNextPuzzleCounter; }
+    const NextPuzzleCounterValues& GetNextPuzzleValues() const { return mNextPuzzleValues; }
+    engine::Node* GetNextPuzzleHolder() const { return mpNextPuzzleHolder; }
     /// Without a challenges node every view ends hidden.
     void ChangeToActiveChallenges();
     void ChangeToActiveChallengesWithDelay(float seconds);
@@ -248,6 +256,9 @@ private:
     /// One of the views visible, the others hidden.
     void Show(engine::Node* view);
     void ClearResourceCounters();
+    void ClearNextPuzzleCounters();
+    /// Tiles per next-level tile of the shown tile; for a map chain, the chest's chain base.
+    int NextPuzzleTarget() const;
     void LayOutCounters();
     void RemoveFinger();
     /// The description holder rebuilt with a field and the hint line under it.
@@ -274,6 +285,8 @@ private:
     std::map<PuzzleDefinition*, ResourceCounterValues> mmCounterValues;
     std::vector<std::pair<PuzzleDefinition*, ResourceCounter*>> mvResourceCounters;
     int miPendingTiles = 0;
+    NextPuzzleCounter* mpNextPuzzleCounter = nullptr;
+    NextPuzzleCounterValues mNextPuzzleValues;
     PuzzleDefinition* mpChainFirstPuzzle = nullptr;
     engine::Action* mpDelayAction = nullptr;
     bool mbCoinsCollected = false;

@@ -16,12 +16,15 @@
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "harness/Screenshot.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
 #include "modes/ModesPixelSupport.h"
 #include "modes/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
+#include "ui/SRCounter.h"
 #include "ui/WidgetTestSupport.h"
 #include "village/VillageDefinition.h"
 
@@ -278,6 +281,60 @@ TEST_F(InfoNode, ATouchedUnlockedResourceOpensItsBubbleAboveTheFinger) {
     EXPECT_NEAR(bubble->getPositionY(), grain.y + 38.f, 0.5f);
     testsupport::touchUp(grain);
     EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
+}
+
+TEST_F(InfoNode, AMapShuffleChainCountsTowardTheNextLevelTile) {
+    // Golden wheat (group 120) grows on this board too, so wheat has a next-level tile here.
+    GameRuleset* ruleset = mpVillage->GetGameRuleset();
+    ruleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(40, 0.1f));
+    ruleset->SetActivePuzzlesFromPreset();
+    sendEvent(new VRNEvent("shuffle", kVRNEventSeaBoardMapShuffleChainStarted));
+    Puzzle* tile = mWorld.Tile(1);
+    Chain(tile, true, false);
+    VillageInventoryInfoNode::NextPuzzleCounter* counter = mpNode->GetNextPuzzleCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(mpNode->GetNextPuzzleHolder()->isVisible());
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    EXPECT_TRUE(mpNode->GetCounterValues().empty()) << "no resource counters in this mode";
+    for (int i = 0; i < 3; ++i) Chain(tile, true, true);
+    EXPECT_EQ(counter->GetLabel()->getString(), "4/6");
+    EXPECT_FLOAT_EQ(counter->GetShadedBar()->getPercentage(), 4.f * 100.f / 6.f);
+    EXPECT_FALSE(counter->GetBadge()->isVisible()) << "nothing made yet";
+    for (int i = 0; i < 2; ++i) mpNode->ChangeCollectibleCount(mpWheat, 1, false);
+    EXPECT_FLOAT_EQ(counter->GetMainBar()->getPercentage(), 2.f * 100.f / 6.f);
+    auto picture = testsupport::screenshotRunningScene("board_info_next_tile");
+    const engine::Color4B fill = modestest::FrameCentre("progress_bar_07.png");
+    auto* bar = counter->GetMainBar();
+    const engine::Vec2 left =
+        bar->convertToWorldSpace(engine::Vec2(bar->getContentSize().width * 0.1f, bar->getContentSize().height / 2.f));
+    EXPECT_TRUE(modestest::Near(picture->readPixel(static_cast<int>(left.x), static_cast<int>(left.y)), fill, 40))
+        << "the counted part of the bar is filled";
+
+    // Six counted make one golden wheat; the made badge appears.
+    for (int i = 0; i < 4; ++i) Chain(tile, true, true);
+    for (int i = 0; i < 6; ++i) mpNode->ChangeCollectibleCount(mpWheat, 1, false);
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().made, 1);
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().collected, 2);
+    EXPECT_EQ(counter->GetLabel()->getString(), "2/6");
+    EXPECT_TRUE(counter->GetBadge()->isVisible());
+    EXPECT_EQ(counter->GetBadge()->GetValue(), 1);
+
+    // A cancelled chain zeroes the counter; a tool selection ends the mode.
+    sendEvent(new VRNEventCollectCancelled());
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().made, 0);
+    EXPECT_EQ(counter->GetLabel()->getString(), "0/6");
+    sendEvent(new VRNEvent("tool", kVRNEventPuzzleSelectedForTool));
+    Chain(tile, true, false);
+    EXPECT_EQ(mpNode->GetNextPuzzleCounter(), nullptr);
+    EXPECT_NE(mpNode->GetResourceCounter(mpWheat), nullptr);
+}
+
+TEST_F(InfoNode, AKindWithoutANextLevelTileOnThisBoardShowsNoNextCounter) {
+    sendEvent(new VRNEvent("shuffle", kVRNEventSeaBoardMapShuffleChainStarted));
+    Chain(mWorld.Tile(1), true, false);  // group 120 does not grow here
+    EXPECT_EQ(mpNode->GetNextPuzzleCounter(), nullptr);
+    mpNode->ChangeCollectibleCount(mpWheat, 1, false);
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().collected, 0) << "no shown tile: nothing counted";
 }
 
 }  // namespace
