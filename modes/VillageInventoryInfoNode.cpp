@@ -31,6 +31,7 @@
 #include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRCounter.h"
 #include "ui/SRGUIBackground.h"
+#include "ui/popups/SRPopup.h"
 #include "village/EntityDescriptionTextField.h"
 #include "village/PuzzleDescriptionTextField.h"
 #include "village/VillageDefinition.h"
@@ -272,22 +273,12 @@ void VillageInventoryInfoNode::ChangeToActiveChallenges() {
 }
 
 void VillageInventoryInfoNode::ChangeToActiveChallengesWithDelay(float seconds) {
-    CancelDelayAction();
-    mpDelayAction =
-        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this] {
-                                               mpDelayAction = nullptr;
-                                               ChangeToActiveChallenges();
-                                           })));
+    ChangeToTargetWithDelay([this] { ChangeToActiveChallenges(); }, seconds);
 }
 
 void VillageInventoryInfoNode::ChangeToBackpackWithDelay(float seconds) {
     if (mbBoardBlocked) return;  // the no-more-moves text stays
-    CancelDelayAction();
-    mpDelayAction =
-        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this] {
-                                               mpDelayAction = nullptr;
-                                               ChangeToBackpack();
-                                           })));
+    ChangeToTargetWithDelay([this] { ChangeToBackpack(); }, seconds);
 }
 
 void VillageInventoryInfoNode::FillDescription(engine::Node* field, const std::string& hint) {
@@ -358,12 +349,27 @@ void VillageInventoryInfoNode::ChangeToToolDescription(EntityDefinition* tool) {
 }
 
 void VillageInventoryInfoNode::ChangeToToolDescriptionWithDelay(EntityDefinition* tool, float seconds) {
+    ChangeToTargetWithDelay([this, tool] { ChangeToToolDescription(tool); }, seconds);
+}
+
+void VillageInventoryInfoNode::ChangeToTargetWithDelay(const std::function<void()>& change, float seconds) {
     CancelDelayAction();
     mpDelayAction =
-        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, tool] {
+        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, change] {
                                                mpDelayAction = nullptr;
-                                               ChangeToToolDescription(tool);
+                                               change();
                                            })));
+}
+
+void VillageInventoryInfoNode::RefreshForTools() {
+    EntityDefinition* tool = mpShownTool;
+    if (!tool) return;
+    mpShownTool = nullptr;
+    ChangeToToolDescription(tool);
+}
+
+void VillageInventoryInfoNode::RefreshForToolsWithDelay(float seconds) {
+    ChangeToTargetWithDelay([this] { RefreshForTools(); }, seconds);
 }
 
 VillageInventoryInfoNode::ResourceCounter* VillageInventoryInfoNode::GetResourceCounter(PuzzleDefinition* tile) const {
@@ -542,8 +548,9 @@ void VillageInventoryInfoNode::RegisterEvents() {
           kVRNEventSeaBoardMapShuffleChainStarted, kVRNEventSeaBoardShipMovementChainStarted, kVRNEventBoardBlocked,
           kVRNEventBoardBlockResolved, kVRNEventPuzzleSelectedForTool, kVRNEventPuzzleWasUnlocked,
           kVRNEventChangeInventoryNodeToBackpack, kVRNEventChangeInventoryNodeToToolDescription,
-          kVRNEventAllFlyingPuzzlesDestroyed, kVRNEventChangeInventoryNodeToActiveChallenges,
-          kVRNEventChallengeCompleted, kVRNEventCleanInfoNode})
+          kVRNEventRefreshInventoryTools, kVRNEventAllFlyingPuzzlesDestroyed,
+          kVRNEventChangeInventoryNodeToActiveChallenges, kVRNEventChallengeCompleted, kVRNEventResourceFound,
+          kVRNEventPopupDestroyed, kVRNEventCleanInfoNode})
         registerListener(this, type);
 }
 
@@ -672,6 +679,26 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarRunes, true)));
             }
             break;
+        case kVRNEventRefreshInventoryTools:
+            if (const auto* data = event->GetDataAs<VRNEventData<float>>()) RefreshForToolsWithDelay(data->value);
+            break;
+        case kVRNEventResourceFound: {
+            const auto* data = event->GetDataAs<ResourceFoundData>();
+            ResourceDefinition* resource = data && config ? config->GetResourceDefinition(data->miResource) : nullptr;
+            PuzzleDefinition* tile = resource ? config->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID()) : nullptr;
+            if (!mpBackpack || !tile) break;
+            // The first find of a chest stands; the badge moves once the chest popup is gone.
+            const int held = mpVillageDefinition ? mpVillageDefinition->GetResourceQuantity(data->miResource) : 0;
+            mmFoundResources.emplace(tile, held + data->miCount);
+            break;
+        }
+        case kVRNEventPopupDestroyed: {
+            const auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+            if (!mpBackpack || !data || !data->value || data->value->mePopupType != kSRPopupTypeChestOpened) break;
+            for (const auto& [tile, quantity] : mmFoundResources) mpBackpack->SetCounterValue(tile, quantity);
+            mmFoundResources.clear();
+            break;
+        }
         case kVRNEventChangeInventoryNodeToActiveChallenges:
             ChangeToActiveChallenges();
             break;

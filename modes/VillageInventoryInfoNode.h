@@ -9,6 +9,7 @@
 // from a treasure map, toward the chest).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -228,6 +229,11 @@ public:
     /// The tool's title, description and what a touch on it does now; sends 283.
     void ChangeToToolDescription(EntityDefinition* tool);
     void ChangeToToolDescriptionWithDelay(EntityDefinition* tool, float seconds);
+    /// The shown tool's description built again (what a touch on it does may have changed).
+    void RefreshForTools();
+    void RefreshForToolsWithDelay(float seconds);
+    /// Replaces the pending delayed change.
+    void ChangeToTargetWithDelay(const std::function<void()>& change, float seconds);
     /// A chain counter for the tile's resource; the flag deselects the panel's tool.
     void AddPuzzleResourceCounter(PuzzleDefinition* tile, bool deselect);
     void RemovePuzzleResourceCounter(PuzzleDefinition* tile);
@@ -245,6 +251,7 @@ public:
     ActiveChallengesNode* GetActiveChallenges() const { return mpActiveChallenges; }
     engine::Node* GetDescriptionHolder() const { return mpDescriptionHolder; }
     engine::Node* GetCountersHolder() const { return mpCountersHolder; }
+    const std::map<PuzzleDefinition*, int>& GetFoundResources() const { return mmFoundResources; }
     const std::map<PuzzleDefinition*, ResourceCounterValues>& GetCounterValues() const { return mmCounterValues; }
     ResourceCounter* GetResourceCounter(PuzzleDefinition* tile) const;
     bool IsBoardBlocked() const { return mbBoardBlocked; }
@@ -289,6 +296,8 @@ private:
     NextPuzzleCounterValues mNextPuzzleValues;
     PuzzleDefinition* mpChainFirstPuzzle = nullptr;
     engine::Action* mpDelayAction = nullptr;
+    /// Resource quantities found in a chest, shown when its popup is gone.
+    std::map<PuzzleDefinition*, int> mmFoundResources;
     bool mbCoinsCollected = false;
     bool mbRunesCollected = false;
     bool mbInputEnabled = false;

@@ -216,6 +216,19 @@ TEST_F(ActiveChallenges, TheInfoNodeOfACaravanBoardShowsTheChallenges) {
     EXPECT_TRUE(node->isVisible()) << "back to the challenges after half a second";
     EXPECT_EQ(info->GetResourceIconPosition(wheat->GetDefinition()->GetResource()),
               node->GetView()->GetIconWorldPosition());
+
+    // A completed challenge: its row's counters refresh, and a second later the list reloads.
+    Add(9132, 2);
+    sendEvent(new VRNEvent("done", kVRNEventChallengeCompleted, new VRNEventData<int>(424242)));
+    mWorld.Harness().runFor(1.1f);
+    EXPECT_EQ(node->GetChallenges().size(), 1u) << "an unknown challenge changes nothing";
+    sendEvent(new VRNEvent("done", kVRNEventChallengeCompleted, new VRNEventData<int>(9131)));
+    mWorld.Harness().runFor(1.1f);
+    EXPECT_EQ(node->GetChallenges().size(), 2u);
+    info->GetDescriptionHolder()->setVisible(true);
+    sendEvent(new VRNEvent("challenges", kVRNEventChangeInventoryNodeToActiveChallenges));
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_FALSE(info->GetDescriptionHolder()->isVisible());
     info->removeFromParentAndCleanup(true);
 }
 

@@ -13,6 +13,7 @@
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/scene/Label.h"
@@ -26,6 +27,7 @@
 #include "profile/Profile.h"
 #include "ui/SRCounter.h"
 #include "ui/WidgetTestSupport.h"
+#include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
 
 namespace {
@@ -335,6 +337,47 @@ TEST_F(InfoNode, AKindWithoutANextLevelTileOnThisBoardShowsNoNextCounter) {
     EXPECT_EQ(mpNode->GetNextPuzzleCounter(), nullptr);
     mpNode->ChangeCollectibleCount(mpWheat, 1, false);
     EXPECT_EQ(mpNode->GetNextPuzzleValues().collected, 0) << "no shown tile: nothing counted";
+}
+
+class StubPopup : public SRPopup {
+public:
+    explicit StubPopup(SRPopupType type) : SRPopup(nullptr, type) {}
+    void SetInputEnabled(bool) override {}
+};
+
+TEST_F(InfoNode, ResourcesFoundInAChestReachTheBackpackWhenItsPopupIsGone) {
+    mpVillage->SetResourceQuantity(2, 3, false, false);
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 4)));
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 9)));
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(999, 1)));
+    ASSERT_EQ(mpNode->GetFoundResources().size(), 1u);
+    EXPECT_EQ(mpNode->GetFoundResources().at(mpWheat), 7) << "the first find stands";
+    auto* badge = dynamic_cast<SRCounter*>(mpNode->GetBackpack()->GetResourceCounterByResourceID(2)->getChildByTag(
+        VillageInventoryInfoNode::PseudoBackpack::kBadgeTag));
+    ASSERT_NE(badge, nullptr);
+    StubPopup other(kSRPopupTypePuzzleDiscovery);
+    sendEvent(new VRNEvent("gone", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&other)));
+    EXPECT_EQ(mpNode->GetFoundResources().size(), 1u) << "another popup leaves them waiting";
+    StubPopup chest(kSRPopupTypeChestOpened);
+    sendEvent(new VRNEvent("gone", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&chest)));
+    EXPECT_TRUE(mpNode->GetFoundResources().empty());
+    EXPECT_EQ(badge->GetValue(), 7);
+}
+
+TEST_F(InfoNode, ARefreshForToolsRebuildsTheShownToolsDescriptionAfterItsDelay) {
+    sendEvent(new VRNEvent("refresh", kVRNEventRefreshInventoryTools, new VRNEventData<float>(0.2f)));
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible()) << "no tool shown: nothing to refresh";
+    EntityDefinition* tool = Config::GetInstance()->GetToolDefinition(1039);
+    ASSERT_NE(tool, nullptr);
+    mpNode->ChangeToToolDescription(tool);
+    mpNode->GetDescriptionHolder()->removeAllChildren();
+    sendEvent(new VRNEvent("refresh", kVRNEventRefreshInventoryTools, new VRNEventData<float>(0.2f)));
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->getChildren().empty()) << "still waiting";
+    mWorld.Harness().runFor(0.2f);
+    EXPECT_FALSE(mpNode->GetDescriptionHolder()->getChildren().empty());
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
 }
 
 }  // namespace
