@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
@@ -27,6 +28,7 @@
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "profile/Profile.h"
+#include "ui/FingerPointer.h"
 #include "ui/GenericDescriptionTextField.h"
 #include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRCounter.h"
@@ -263,6 +265,32 @@ void VillageInventoryInfoNode::ChangeToBackpack() {
     CancelDelayAction();
     mpShownPuzzle = nullptr;
     Show(mpBackpack);
+    TryToSpawnFingerOnSuggestedResource();
+}
+
+void VillageInventoryInfoNode::SuggestTouchingResource(int resourceId) {
+    miSuggestedResourceID = resourceId;
+    TryToSpawnFingerOnSuggestedResource();
+}
+
+void VillageInventoryInfoNode::StopSuggestingTouchingResource() {
+    miSuggestedResourceID = -1;
+    RemoveFinger();
+}
+
+void VillageInventoryInfoNode::RemoveFingerPointingResource() { RemoveFinger(); }
+
+void VillageInventoryInfoNode::TryToSpawnFingerOnSuggestedResource() {
+    if (miSuggestedResourceID == -1 || !mpBackpack || !mpBoardInventoryNode) return;
+    FingerPointer* finger = FingerPointer::create(-40.f, FingerPointer::kAnimationTouchAndHold);
+    if (!finger) return;
+    RemoveFinger();  // one finger, however often the backpack comes back
+    finger->setPosition(
+        mpBoardInventoryNode->convertToNodeSpace(mpBackpack->GetResourceWorldPosition(miSuggestedResourceID)));
+    finger->setTag(kFingerTag);
+    mpBoardInventoryNode->addChild(finger, std::numeric_limits<int>::max());
+    finger->setOpacity(0);
+    finger->runAction(engine::EaseSineInOut::create(engine::FadeIn::create(0.3f)));
 }
 
 void VillageInventoryInfoNode::ChangeToActiveChallenges() {

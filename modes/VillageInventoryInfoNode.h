@@ -213,6 +213,13 @@ public:
     engine::Vec2 GetResourceIconPosition(int resourceId) const;
 
     void ChangeToBackpack();
+    /// A tutorial points at a backpack resource (tag 1132 on the panel) until told to stop; the
+    /// finger comes back with the backpack.
+    void SuggestTouchingResource(int resourceId);
+    void StopSuggestingTouchingResource();
+    void TryToSpawnFingerOnSuggestedResource();
+    void RemoveFingerPointingResource();
+    int GetSuggestedResourceID() const { return miSuggestedResourceID; }
     /// Progress toward the tile's next-level tile; a tile without one shows nothing.
     void ChangeToNextPuzzleCounter(PuzzleDefinition* tile);
     void ResetNextPuzzleCounter();
@@ -298,6 +305,7 @@ private:
     engine::Action* mpDelayAction = nullptr;
     /// Resource quantities found in a chest, shown when its popup is gone.
     std::map<PuzzleDefinition*, int> mmFoundResources;
+    int miSuggestedResourceID = -1;
     bool mbCoinsCollected = false;
     bool mbRunesCollected = false;
     bool mbInputEnabled = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +379,42 @@ TEST_F(InfoNode, ARefreshForToolsRebuildsTheShownToolsDescriptionAfterItsDelay) 
     mWorld.Harness().runFor(0.2f);
     EXPECT_FALSE(mpNode->GetDescriptionHolder()->getChildren().empty());
     EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+}
+
+TEST_F(InfoNode, ASuggestedResourceGetsAFingerThatComesBackWithTheBackpack) {
+    BoardInventoryNode* panel = mpScene->GetInventory();
+    auto before = testsupport::screenshotRunningScene("board_info_finger_before");
+    mpNode->SuggestTouchingResource(2);
+    engine::Node* finger = panel->getChildByTag(1132);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getLocalZOrder(), std::numeric_limits<int>::max());
+    const engine::Vec2 grain = mpNode->GetBackpack()->GetResourceWorldPosition(2);
+    EXPECT_EQ(panel->convertToWorldSpace(finger->getPosition()), grain);
+    EXPECT_EQ(finger->getOpacity(), 0) << "it fades in";
+    mWorld.Harness().runFor(0.4f);
+    EXPECT_EQ(finger->getOpacity(), 255);
+    auto after = testsupport::screenshotRunningScene("board_info_finger");
+    int changed = 0;
+    for (int dy = -40; dy <= 40; ++dy)
+        for (int dx = -40; dx <= 40; ++dx) {
+            const int x = static_cast<int>(grain.x) + dx, y = static_cast<int>(grain.y) + dy;
+            changed += !modestest::Near(before->readPixel(x, y), after->readPixel(x, y), 8);
+        }
+    EXPECT_GT(changed, 100) << "the hand is drawn by the resource";
+
+    mpNode->SuggestTouchingResource(2);
+    int fingers = 0;
+    for (engine::Node* child : panel->getChildren()) fingers += child->getTag() == 1132;
+    EXPECT_EQ(fingers, 1);
+    Chain(mWorld.Tile(1), true, false);
+    EXPECT_EQ(panel->getChildByTag(1132), nullptr) << "a chain takes it away";
+    sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+    EXPECT_NE(panel->getChildByTag(1132), nullptr) << "and the backpack brings it back";
+    mpNode->StopSuggestingTouchingResource();
+    EXPECT_EQ(panel->getChildByTag(1132), nullptr);
+    sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+    EXPECT_EQ(panel->getChildByTag(1132), nullptr);
+    EXPECT_EQ(mpNode->GetSuggestedResourceID(), -1);
 }
 
 }  // namespace
