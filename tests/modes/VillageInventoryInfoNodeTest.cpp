@@ -417,4 +417,59 @@ TEST_F(InfoNode, ASuggestedResourceGetsAFingerThatComesBackWithTheBackpack) {
     EXPECT_EQ(mpNode->GetSuggestedResourceID(), -1);
 }
 
+TEST_F(InfoNode, AWorkersDescriptionShowsWhatItMakesNow) {
+    Config* config = Config::GetInstance();
+    auto labels = [](engine::Node* content) {
+        std::vector<std::string> texts;
+        for (engine::Node* child : content->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+        return texts;
+    };
+    auto counters = [](engine::Node* content) {
+        std::vector<int> values;
+        for (engine::Node* child : content->getChildren())
+            if (auto* counter = dynamic_cast<SRCounter*>(child)) values.push_back(counter->GetValue());
+        return values;
+    };
+    const std::string now = LocalisationManager::GetInstance()->GetValue("worker_now");
+    // The builder: its description alone.
+    auto* builder =
+        EntityDescriptionTextField::create(config->GetEntityDefinition(2012), engine::Size(300.f, 90.f), false);
+    EXPECT_EQ(labels(builder->createContent()).size(), 1u);
+    // Worker 2116 turns group 142's tiles into their resource: "Makes now:", the tile, "=", the resource.
+    EntityDefinition* fisher = config->GetEntityDefinition(2116);
+    ASSERT_NE(fisher, nullptr);
+    auto* field = EntityDescriptionTextField::create(fisher, engine::Size(300.f, 90.f), false);
+    engine::Node* content = field->createContent();
+    const std::vector<std::string> texts = labels(content);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], now);
+    EXPECT_EQ(texts[2], "=");
+    auto first = [config](int group) {
+        PuzzleGroup* found = config->GetPuzzleGroupByID(group);
+        return found && !found->GetPuzzles().empty() ? config->GetGlobalPuzzleDefinition(*found->GetPuzzles().begin())
+                                                     : nullptr;
+    };
+    const PuzzleDefinition* tile = first(142);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(counters(content).empty());
+    EXPECT_EQ(counters(content).front(), tile->GetResourceCount());
+    float lowest = 1e9f;
+    for (engine::Node* child : content->getChildren())
+        lowest = std::min(lowest, child->getPositionY() -
+                                      child->getAnchorPoint().y * child->getContentSize().height * child->getScaleY());
+    EXPECT_NEAR(lowest, 0.f, 0.01f) << "the block starts at 0";
+    auto picture = testsupport::screenshotNode(content, 300, static_cast<int>(content->getContentSize().height) + 4,
+                                               "board_info_worker", engine::Color4B(232, 220, 200, 255));
+    EXPECT_GT(content->getContentSize().height, 66.f);
+    // Worker 96 turns wheat into the next tile: the arrow between them, a "1" under the result.
+    auto* miller =
+        EntityDescriptionTextField::create(config->GetEntityDefinition(96), engine::Size(300.f, 90.f), false);
+    engine::Node* next = miller->createContent();
+    EXPECT_EQ(labels(next).size(), 2u) << "description and \"Makes now:\"";
+    const std::vector<int> values = counters(next);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front(), first(100)->GetNextPuzzleCount());
+}
+
 }  // namespace
