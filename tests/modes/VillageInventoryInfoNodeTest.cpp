@@ -13,6 +13,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
+#include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/FarmData.h"
@@ -150,6 +151,7 @@ TEST_F(InfoNode, WhileTheBoardIsBlockedTheBlockedTextStays) {
 
 }  // namespace
 
+#include "data/CastleEntityDefinition.h"
 #include "data/EntityDefinition.h"
 #include "village/EntityDescriptionTextField.h"
 #include "village/PuzzleDescriptionTextField.h"
@@ -470,6 +472,16 @@ TEST_F(InfoNode, AWorkersDescriptionShowsWhatItMakesNow) {
     const std::vector<int> values = counters(next);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.front(), first(100)->GetNextPuzzleCount());
+    // A castle building off the kingdom: its description alone.
+    auto* castle =
+        EntityDescriptionTextField::create(config->GetCastleDefinitionByID(1), engine::Size(300.f, 90.f), false);
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ(labels(castle->createContent()).size(), 1u);
+    // The texts a player reads are the content's, not their keys.
+    LocalisationManager* strings = LocalisationManager::GetInstance();
+    for (const char* key : {"entity_name_2116_DESC", "entity_name_1039_altdesc", "puzzle_name_1_desc",
+                            "puzzle_name_1_collect", "worker_now", "new_castle_hours", "info_swap", "sq_collected"})
+        EXPECT_NE(strings->GetValue(key), key) << key;
 }
 
 }  // namespace
