@@ -24,6 +24,10 @@ public:
     PUZZLE_ID GetMyPuzzleID() const;
     /// Experience per unit with the profile's experience bonus.
     int GetExp() const { return WithExpBonus(miExp); }
+    /// Lower order first; false when either is missing.
+    static bool CompareResources(ResourceDefinition* a, ResourceDefinition* b) {
+        return a && b && a->miOrder < b->miOrder;
+    }
 
     int miResourceID = 0;
     BoardMode meResourceMode = kBoardModeAny;

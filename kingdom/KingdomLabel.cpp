@@ -1,13 +1,20 @@
 #include "kingdom/KingdomLabel.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
 #include "engine/anim/AnimationNode.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/RenderTexture.h"
 #include "profile/Profile.h"
 #include "ui/RibbonLabel.h"
 
@@ -115,3 +122,62 @@ bool KingdomLabel::HandleEvent(const VRNEvent* event) {
 }
 
 void KingdomLabel::RegisterEvents() { registerListener(this, kVRNEventKingdomNameChanged); }
+
+void KingdomLabel::AddScreenshotRibbon(engine::Node* scene, float pictureHeight, engine::AnimationNode*& banner,
+                                       RibbonLabel*& label) {
+    constexpr int kBannerZ = 2147483646;
+    constexpr int kLabelZ = 2147483647;
+    constexpr float kBannerLift = 85.f;
+    const engine::Vec2 kLabelOffset(49.f, -25.f);
+    banner = nullptr;
+    label = nullptr;
+    if (!scene) return;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::AnimationNode* made =
+        engine::AnimationNode::create(engine::FileUtils::getInstance()->fullPathForFilename(kBannerFile));
+    RibbonLabel* name = RibbonLabel::create(619.f, 103.f);
+    if (!made || !name) return;
+    banner = made;
+    label = name;
+    banner->setAnchorPoint(0.5f, 0.5f);
+    banner->setPosition(window.width * 0.5f, window.height * 0.5f + (pictureHeight * 0.5f - kBannerLift));
+    banner->playSectionAndRemove("01");
+    scene->addChild(banner, kBannerZ);
+
+    label->setPosition(0.f, 0.f);
+    label->setAnchorPoint(0.5f, 0.5f);
+    label->setColor(engine::Color3B::WHITE);
+    label->enableShadow(engine::Color4B(218, 103, 16, 255));
+    const Profile* profile = Profile::GetInstance();
+    label->setText(profile ? profile->GetKingdomName() : std::string(), kFontConfigBold65);
+    // Shaped once on the banner at 0.5 s, then frozen while the picture is taken.
+    auto frozen = std::make_shared<bool>(false);
+    banner->setPartDrawListener(
+        kBannerImage,
+        [name, frozen](const std::string&, const std::vector<engine::AnimationPartPlacement>& placements) {
+            if (!*frozen) LayRibbonOnBanner(name, placements);
+        });
+    banner->update(0.5f);
+    banner->visit(nullptr, engine::AffineTransform::IDENTITY, true);
+    label->setPosition(banner->getPosition() + kLabelOffset);
+    scene->addChild(label, kLabelZ);
+    const engine::Size size = label->getContentSize();
+    if (engine::RenderTexture* scratch = engine::RenderTexture::create(std::max(1, static_cast<int>(size.width)),
+                                                                       std::max(1, static_cast<int>(size.height)))) {
+        scratch->beginWithClear(0.f, 0.f, 0.f, 0.f);
+        label->visit(scratch->getRenderer(),
+                     engine::AffineTransform::translation(label->getAnchorPoint().x * size.width,
+                                                          label->getAnchorPoint().y * size.height),
+                     true);
+        scratch->end();
+    }
+    *frozen = true;
+}
+
+void KingdomLabel::RemoveScreenshotRibbon(engine::AnimationNode* banner, RibbonLabel* label) {
+    if (banner) {
+        banner->removePartDrawListener(kBannerImage);
+        banner->removeFromParent();
+    }
+    if (label) label->removeFromParent();
+}

@@ -40,6 +40,14 @@ public:
     void OnBannerDrawn(const std::vector<engine::AnimationPartPlacement>& placements);
     /// The ribbon's two halves over the banner's two name images; hidden with fewer than two.
     static void LayRibbonOnBanner(RibbonLabel* ribbon, const std::vector<engine::AnimationPartPlacement>& placements);
+    /// The name ribbon of a picture for sharing: the banner, 85 points below the top of a picture of
+    /// `pictureHeight` centred on the window, and the player's kingdom name shaped on it at 0.5 s and
+    /// frozen there, both added to `scene` on top of everything. Either is null when it could not
+    /// be made (then neither is added).
+    static void AddScreenshotRibbon(engine::Node* scene, float pictureHeight, engine::AnimationNode*& banner,
+                                    RibbonLabel*& label);
+    /// Takes the two of AddScreenshotRibbon off the scene again.
+    static void RemoveScreenshotRibbon(engine::AnimationNode* banner, RibbonLabel* label);
 
     RibbonLabel* GetRibbonLabel() const { return mpRibbonLabel; }
     engine::AnimationNode* GetBanner() const { return mpBanner; }

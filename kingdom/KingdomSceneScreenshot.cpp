@@ -20,15 +20,6 @@
 #include "ui/RibbonLabel.h"
 #include "ui/popups/SRPopup.h"
 
-namespace {
-
-constexpr int kBannerZ = 2147483646;
-constexpr int kLabelZ = 2147483647;
-constexpr float kBannerLift = 85.f;
-const engine::Vec2 kLabelOffset(49.f, -25.f);
-
-}  // namespace
-
 std::string KingdomScene::PrepareSceneScreenshot() {
     BottomMenuBar* bottom = GetBottomMenuBar();
     LandLayer* layer = mpLandLayer;
@@ -69,54 +60,14 @@ std::string KingdomScene::PrepareSceneScreenshot() {
         if (arrow) layer->SetCaravanArrowVisible(shown);
     };
 
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
     const engine::Size picture = ScreenshotGenerator::GetMaxScreenshotSize();
-    engine::AnimationNode* banner =
-        engine::AnimationNode::create(engine::FileUtils::getInstance()->fullPathForFilename(KingdomLabel::kBannerFile));
-    RibbonLabel* label = RibbonLabel::create(619.f, 103.f);
-    if (banner && label) {
-        banner->setAnchorPoint(0.5f, 0.5f);
-        banner->setPosition(window.width * 0.5f, window.height * 0.5f + (picture.height * 0.5f - kBannerLift));
-        banner->playSectionAndRemove("01");
-        addChild(banner, kBannerZ);
-
-        label->setPosition(0.f, 0.f);
-        label->setAnchorPoint(0.5f, 0.5f);
-        label->setColor(engine::Color3B::WHITE);
-        label->enableShadow(engine::Color4B(218, 103, 16, 255));
-        const Profile* profile = Profile::GetInstance();
-        label->setText(profile ? profile->GetKingdomName() : std::string(), kFontConfigBold65);
-        // Posed once on the banner at 0.5 s, then frozen while the picture is taken.
-        auto frozen = std::make_shared<bool>(false);
-        banner->setPartDrawListener(
-            KingdomLabel::kBannerImage,
-            [label, frozen](const std::string&, const std::vector<engine::AnimationPartPlacement>& placements) {
-                if (!*frozen) KingdomLabel::LayRibbonOnBanner(label, placements);
-            });
-        banner->update(0.5f);
-        banner->visit(nullptr, engine::AffineTransform::IDENTITY, true);
-        label->setPosition(banner->getPosition() + kLabelOffset);
-        addChild(label, kLabelZ);
-        const engine::Size size = label->getContentSize();
-        if (engine::RenderTexture* scratch = engine::RenderTexture::create(
-                std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)))) {
-            scratch->beginWithClear(0.f, 0.f, 0.f, 0.f);
-            label->visit(scratch->getRenderer(),
-                         engine::AffineTransform::translation(label->getAnchorPoint().x * size.width,
-                                                              label->getAnchorPoint().y * size.height),
-                         true);
-            scratch->end();
-        }
-        *frozen = true;
-    }
+    engine::AnimationNode* banner = nullptr;
+    RibbonLabel* label = nullptr;
+    KingdomLabel::AddScreenshotRibbon(this, picture.height, banner, label);
     const engine::Vec2 world =
         layer && layer->getParent() ? layer->getParent()->convertToWorldSpace(layer->getPosition()) : engine::Vec2();
     ScreenshotGenerator::TakeScreenshot(kScreenshotFile, {1000.f, 1000.f}, this, hide, {},
                                         {label, reinterpret_cast<engine::Node*>(banner)}, restore, picture, world);
-    if (banner) {
-        banner->removePartDrawListener(KingdomLabel::kBannerImage);
-        banner->removeFromParent();
-    }
-    if (label) label->removeFromParent();
+    KingdomLabel::RemoveScreenshotRibbon(banner, label);
     return kScreenshotFile;
 }

@@ -94,6 +94,7 @@ class FuseboxxCurrencyGainedData : public IFuseboxxVariableData {
 public:
     static constexpr int kSourceCount = 16;
     static constexpr int kPuzzlesSource = 12;
+    static constexpr int kEndVillageSource = 11;
     int maiAmounts[kSourceCount] = {};
 };
 

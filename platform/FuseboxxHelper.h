@@ -19,6 +19,8 @@ public:
     static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";
     /// The origin of the what's-new popup's gift, for the currency accounting.
     static constexpr const char* TARGET_AREA_UPDATE_POPUP = "update popup";
+    /// The origin of the influence a finished village grants.
+    static constexpr const char* TARGET_AREA_END_OF_VILLAGE = "end of village popup";
 
     /// Queues the scene's ad zones for preloading; no ads reach this build.
     void CheckAdsForScene(SceneType) const {}

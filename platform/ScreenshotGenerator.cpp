@@ -30,7 +30,8 @@ bool ScreenshotGenerator::TakeScreenshot(const std::string& fileName, const engi
     // The map starts at its layer's left edge and runs on past the window's width; the shifted
     // nodes (the banner and its label) move to the middle of the wider picture.
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    const engine::Vec2 centring((sizeB.width - window.width) * 0.5f, 0.f);
+    // They also undo the map's own shift, so that they land centred whatever the map's scroll.
+    const engine::Vec2 centring((sizeB.width - window.width) * 0.5f + worldPosition.x, 0.f);
     for (engine::Node* node : shift)
         if (node) node->setPosition(node->getPosition() + centring);
     scene->visit(&renderer,

@@ -471,4 +471,34 @@ protected:
     engine::Node* mpSwapConfirmNotification = nullptr;
     engine::Node* mpSwapPriceNode = nullptr;
     MapSlotDefinition* mpPaintSlot = nullptr;
+
+    // ---- the picture for sharing and the developer's interface switch ------------------------------
+public:
+    static constexpr const char* kScreenshotFile = "villageSceneScreenshot.jpg";
+    /// Writes the map without the interface, under the kingdom-name ribbon; returns the file name.
+    std::string PrepareSceneScreenshot() override;
+    void DebugHideUI();
+    void DebugShowUI();
+
+    // ---- what the scripted tutorials ask the village to point at --------------------------------
+public:
+    static constexpr int kTutorialFingerTag = 310;
+    /// Points at the first building of the entity; calls back true on a tap on it, false when
+    /// there is none and at every later scene change.
+    void TutorialSuggestClickingOnEntity(int entityId, const std::function<void(bool)>& callback);
+    /// Calls back at once when no drop lies on the map, else never.
+    void TutorialSuggestCollectingBonusDrop(const std::function<void()>& callback);
+    void TutorialSuggestBuyingEntity(int entityId, const std::function<void()>& callback);
+    void TutorialSuggestOpeningMarket(const std::function<void()>& callback);
+    void TutorialSetCanShowCaravan(bool show);
+    void TutorialSuggestOpeningEnterSeaPopup();
+    /// `endsOnMineClose`: closing the mine popup removes the hint for good.
+    void TutorialSuggestOpeningEnterMinePopup(bool endsOnMineClose);
+    void TutorialSuggestOpeningPortalPopup();
+    void TutorialSuggestOpeningLeaderboardsPopup();
+
+private:
+    /// The pointer over a map icon, with the icon's tap action replaced by a request for the popup;
+    /// null when the icon is missing.
+    engine::Node* PointAtIcon(int iconTag, const std::function<void()>& action);
 };

@@ -1,5 +1,5 @@
-// What the village's later screens complete: the map's
-// bonus drops, marks and icons, the caravan's departure, the walkers and the screenshot. Each keeps
+// What the village's later screens complete: the map's bonus drops, marks and icons, the
+// caravan's departure and the walkers. Each keeps
 // the least behaviour its callers rely on.
 
 #include "data/EntityDefinition.h"
@@ -23,12 +23,6 @@ void VillageScene::ResumeAllVillageAnimations() {}
 
 void VillageScene::HandleNewTradeOffer(const TradeOfferData* data) {
     if (data && data->mpOffer && data->miVillageID == GetVillageID()) mqTradeOffers.push_back(data->mpOffer);
-}
-
-engine::Sprite* VillageScene::RenderSceneToSprite() {
-    engine::Sprite* picture = engine::Sprite::create();
-    if (picture) picture->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    return picture;
 }
 
 EntityGraphicalRepresentation* VillageScene::GetBuildingNodeOfEntity(int entityId) const {
