@@ -89,6 +89,13 @@ public:
     /// The royal quest whose board is being played. No royal quest is ever in play until the
     /// royal-quests manager joins the hub: none.
     RoyalQuestDefinition* GetCurrentlyPlayedRoyalQuest() const { return nullptr; }
+    /// The progress of the royal quest being played, as its manager counts it; 0 without one.
+    int GetCurrentlyPlayerRoyalQuestRelativeProgress() const { return 0; }
+    /// A royal-quest challenge's progress; 0 until the royal-quests manager joins.
+    int GetChallengeProgress(int id) const {
+        (void)id;
+        return 0;
+    }
 
 private:
     ChallengeManager() = default;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
 #include "board/GameRuleset.h"
 #include "board/Puzzle.h"
+#include "challenges/ChallengeManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
@@ -25,10 +28,12 @@
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "profile/Profile.h"
+#include "ui/FingerPointer.h"
 #include "ui/GenericDescriptionTextField.h"
 #include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRCounter.h"
 #include "ui/SRGUIBackground.h"
+#include "ui/popups/SRPopup.h"
 #include "village/EntityDescriptionTextField.h"
 #include "village/PuzzleDescriptionTextField.h"
 #include "village/VillageDefinition.h"
@@ -90,6 +95,16 @@ bool VillageInventoryInfoNode::init(BoardInventoryNode* inventory, GameRuleset* 
             mpBackpack->setPosition(size.width / 2.f, size.height / 2.f);
             mpBackground->addChild(mpBackpack);
         }
+    } else {
+        const RulesetType kind = ruleset ? ruleset->GetRulesetType() : kRulesetVillage;
+        const int mode = kind == kRulesetCaravan || kind == kRulesetRoyalQuest ? static_cast<int>(kind) : 5;
+        mpActiveChallenges =
+            ActiveChallengesNode::create(mode, engine::Size(size.width - 12.f, size.height - 12.f), -1);
+    }
+    if (mpActiveChallenges) {
+        mbHasActiveChallenges = true;
+        mpActiveChallenges->setPosition(4.f, size.height - mpActiveChallenges->getContentSize().height - 4.f);
+        mpBackground->addChild(mpActiveChallenges);
     }
     RegisterEvents();
     return true;
@@ -125,6 +140,7 @@ void VillageInventoryInfoNode::SetInputEnabled(bool enabled) {
 }
 
 bool VillageInventoryInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (mbHasActiveChallenges && mpActiveChallenges) return true;
     if (!mpBackpack || !mpBackpack->isVisible() || !touch) return false;
     const engine::Vec2 point = touch->getLocation();
     PuzzleDefinition* tile = mpBackpack->GetPuzzleRelatedToTouchedResource(point);
@@ -151,7 +167,8 @@ bool VillageInventoryInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*
     return true;
 }
 
-void VillageInventoryInfoNode::onTouchEnded(engine::Touch*, engine::Event*) {
+void VillageInventoryInfoNode::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (mpActiveChallenges && touch) mpActiveChallenges->HandleTouch(touch->getLocation());
     if (!mpResourceBubble) return;
     mpResourceBubble->removeFromParentAndCleanup(true);
     mpResourceBubble = nullptr;
@@ -160,8 +177,8 @@ void VillageInventoryInfoNode::onTouchEnded(engine::Touch*, engine::Event*) {
 // ---- views ---------------------------------------------------------------------------------------
 
 void VillageInventoryInfoNode::Show(engine::Node* view) {
-    for (engine::Node* each :
-         {mpDescriptionHolder, mpCountersHolder, mpNextPuzzleHolder, static_cast<engine::Node*>(mpBackpack)})
+    for (engine::Node* each : {mpDescriptionHolder, mpCountersHolder, mpNextPuzzleHolder,
+                               static_cast<engine::Node*>(mpBackpack), static_cast<engine::Node*>(mpActiveChallenges)})
         if (each) each->setVisible(each == view);
 }
 
@@ -183,21 +200,113 @@ void VillageInventoryInfoNode::ClearResourceCounters() {
     miPendingTiles = 0;
 }
 
+void VillageInventoryInfoNode::ClearNextPuzzleCounters() {
+    mpNextPuzzleHolder->removeAllChildrenWithCleanup(true);
+    mpNextPuzzleCounter = nullptr;
+    mNextPuzzleValues = NextPuzzleCounterValues();
+}
+
+int VillageInventoryInfoNode::NextPuzzleTarget() const {
+    if (mbMapChain) {
+        BoardScene* scene = mpBoardInventoryNode ? mpBoardInventoryNode->GetScene() : nullptr;
+        Board* board = scene ? scene->GetBoard() : Board::GetCurrentBoard();
+        const ChestDefinition* chest = board ? board->GetCurrentChestDefinition() : nullptr;
+        return chest ? chest->miChainExtra : 0;
+    }
+    return mpShownPuzzle ? mpShownPuzzle->GetNextPuzzleCount() : 0;
+}
+
+void VillageInventoryInfoNode::RefreshNextPuzzleCounter() {
+    if (mpNextPuzzleCounter) mpNextPuzzleCounter->RefreshAllValues(mNextPuzzleValues, NextPuzzleTarget());
+}
+
+void VillageInventoryInfoNode::ResetNextPuzzleCounter() {
+    mNextPuzzleValues = NextPuzzleCounterValues();
+    RefreshNextPuzzleCounter();
+}
+
+void VillageInventoryInfoNode::ChangeToNextPuzzleCounter(PuzzleDefinition* tile) {
+    RemoveFinger();
+    CancelDelayAction();
+    if (tile && tile == mpShownPuzzle) return;
+    ClearResourceCounters();
+    mpShownPuzzle = tile;
+    Show(mpNextPuzzleHolder);
+    if (!tile) return;
+    Config* config = Config::GetInstance();
+    PuzzleDefinition* next = nullptr;
+    if (config) {
+        const std::map<PUZZLE_ID, PuzzleDefinition*> active =
+            mpRuleset ? mpRuleset->GetActivePuzzleDefinitionsForMode(meBoardMode)
+                      : std::map<PUZZLE_ID, PuzzleDefinition*>();
+        for (int group : {tile->GetNextGroup(), tile->GetAltNextGroup()}) {
+            if (group < 0 || !IsNextPuzzleGroupInPreset(group, active)) continue;
+            next = config->GetGlobalPuzzleDefinitionFromGroup(group);
+            if (next) break;
+        }
+        if (mbMapChain && mpChainFirstPuzzle)
+            next = config->GetGlobalPuzzleDefinition(mpChainFirstPuzzle->GetAssociatedChestID());
+    }
+    if (!next) {
+        mpShownPuzzle = nullptr;
+        return;
+    }
+    mpNextPuzzleHolder->removeAllChildrenWithCleanup(true);
+    mpNextPuzzleHolder->setContentSize(getContentSize());
+    mpNextPuzzleCounter =
+        NextPuzzleCounter::create(tile->GetPngNameForDefaultGraphic(), next->GetPngNameForDefaultGraphic());
+    if (!mpNextPuzzleCounter) return;
+    mpNextPuzzleCounter->Resize(getContentSize());
+    mpNextPuzzleHolder->addChild(mpNextPuzzleCounter);
+}
+
 void VillageInventoryInfoNode::ChangeToBackpack() {
     ClearResourceCounters();
     CancelDelayAction();
     mpShownPuzzle = nullptr;
     Show(mpBackpack);
+    TryToSpawnFingerOnSuggestedResource();
+}
+
+void VillageInventoryInfoNode::SuggestTouchingResource(int resourceId) {
+    miSuggestedResourceID = resourceId;
+    TryToSpawnFingerOnSuggestedResource();
+}
+
+void VillageInventoryInfoNode::StopSuggestingTouchingResource() {
+    miSuggestedResourceID = -1;
+    RemoveFinger();
+}
+
+void VillageInventoryInfoNode::RemoveFingerPointingResource() { RemoveFinger(); }
+
+void VillageInventoryInfoNode::TryToSpawnFingerOnSuggestedResource() {
+    if (miSuggestedResourceID == -1 || !mpBackpack || !mpBoardInventoryNode) return;
+    FingerPointer* finger = FingerPointer::create(-40.f, FingerPointer::kAnimationTouchAndHold);
+    if (!finger) return;
+    RemoveFinger();  // one finger, however often the backpack comes back
+    finger->setPosition(
+        mpBoardInventoryNode->convertToNodeSpace(mpBackpack->GetResourceWorldPosition(miSuggestedResourceID)));
+    finger->setTag(kFingerTag);
+    mpBoardInventoryNode->addChild(finger, std::numeric_limits<int>::max());
+    finger->setOpacity(0);
+    finger->runAction(engine::EaseSineInOut::create(engine::FadeIn::create(0.3f)));
+}
+
+void VillageInventoryInfoNode::ChangeToActiveChallenges() {
+    RemoveFinger();
+    CancelDelayAction();
+    mpShownPuzzle = nullptr;
+    Show(mpActiveChallenges);
+}
+
+void VillageInventoryInfoNode::ChangeToActiveChallengesWithDelay(float seconds) {
+    ChangeToTargetWithDelay([this] { ChangeToActiveChallenges(); }, seconds);
 }
 
 void VillageInventoryInfoNode::ChangeToBackpackWithDelay(float seconds) {
     if (mbBoardBlocked) return;  // the no-more-moves text stays
-    CancelDelayAction();
-    mpDelayAction =
-        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this] {
-                                               mpDelayAction = nullptr;
-                                               ChangeToBackpack();
-                                           })));
+    ChangeToTargetWithDelay([this] { ChangeToBackpack(); }, seconds);
 }
 
 void VillageInventoryInfoNode::FillDescription(engine::Node* field, const std::string& hint) {
@@ -268,12 +377,27 @@ void VillageInventoryInfoNode::ChangeToToolDescription(EntityDefinition* tool) {
 }
 
 void VillageInventoryInfoNode::ChangeToToolDescriptionWithDelay(EntityDefinition* tool, float seconds) {
+    ChangeToTargetWithDelay([this, tool] { ChangeToToolDescription(tool); }, seconds);
+}
+
+void VillageInventoryInfoNode::ChangeToTargetWithDelay(const std::function<void()>& change, float seconds) {
     CancelDelayAction();
     mpDelayAction =
-        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, tool] {
+        runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, change] {
                                                mpDelayAction = nullptr;
-                                               ChangeToToolDescription(tool);
+                                               change();
                                            })));
+}
+
+void VillageInventoryInfoNode::RefreshForTools() {
+    EntityDefinition* tool = mpShownTool;
+    if (!tool) return;
+    mpShownTool = nullptr;
+    ChangeToToolDescription(tool);
+}
+
+void VillageInventoryInfoNode::RefreshForToolsWithDelay(float seconds) {
+    ChangeToTargetWithDelay([this] { RefreshForTools(); }, seconds);
 }
 
 VillageInventoryInfoNode::ResourceCounter* VillageInventoryInfoNode::GetResourceCounter(PuzzleDefinition* tile) const {
@@ -380,6 +504,30 @@ bool VillageInventoryInfoNode::IsCollectibleCountChanged(PuzzleDefinition* tile)
 }
 
 void VillageInventoryInfoNode::ChangeCollectibleCount(PuzzleDefinition* tile, int delta, bool projectedOnly) {
+    if (mbNextPuzzleMode) {
+        if (!tile || tile != mpShownPuzzle) return;
+        if (projectedOnly) {
+            mNextPuzzleValues.projected += delta;
+        } else {
+            mNextPuzzleValues.collected += delta;
+            const int n = tile->GetNextPuzzleCount();
+            // Map chains count toward the chest; a kind without a next count (or 0) fills nothing.
+            if (!mbMapChain && n >= 1) {
+                if (mNextPuzzleValues.collected < 0) {
+                    mNextPuzzleValues.collected = n - 1;
+                    mNextPuzzleValues.made -= 1;
+                } else {
+                    while (mNextPuzzleValues.collected >= n) {
+                        mNextPuzzleValues.collected -= n;
+                        mNextPuzzleValues.projected -= n;
+                        mNextPuzzleValues.made += 1;
+                    }
+                }
+            }
+        }
+        RefreshNextPuzzleCounter();
+        return;
+    }
     auto found = mmCounterValues.find(tile);
     if (found == mmCounterValues.end() || !ResourceOf(tile)) return;
     ResourceCounterValues& values = found->second;
@@ -428,7 +576,9 @@ void VillageInventoryInfoNode::RegisterEvents() {
           kVRNEventSeaBoardMapShuffleChainStarted, kVRNEventSeaBoardShipMovementChainStarted, kVRNEventBoardBlocked,
           kVRNEventBoardBlockResolved, kVRNEventPuzzleSelectedForTool, kVRNEventPuzzleWasUnlocked,
           kVRNEventChangeInventoryNodeToBackpack, kVRNEventChangeInventoryNodeToToolDescription,
-          kVRNEventAllFlyingPuzzlesDestroyed, kVRNEventCleanInfoNode})
+          kVRNEventRefreshInventoryTools, kVRNEventAllFlyingPuzzlesDestroyed,
+          kVRNEventChangeInventoryNodeToActiveChallenges, kVRNEventChallengeCompleted, kVRNEventResourceFound,
+          kVRNEventPopupDestroyed, kVRNEventCleanInfoNode})
         registerListener(this, type);
 }
 
@@ -445,6 +595,11 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
         case kVRNEventPuzzlesCollected: {
             if (mbBoardBlocked) break;
             const auto* data = event->GetDataAs<PuzzlesCollectedData>();
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallenges();
+                if (data && mpActiveChallenges) mpActiveChallenges->HandlePuzzlesCollected(data->mvPuzzles);
+                break;
+            }
             if (!data || data->mbChainCollection) break;
             // Tiles a tool collected: their counters come up as the tiles fly.
             for (Puzzle* puzzle : data->mvPuzzles) {
@@ -456,20 +611,43 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             break;
         }
         case kVRNEventCollectCancelled:
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallengesWithDelay(kBackToBackpack);
+                break;
+            }
             ResetAllResourceCounters();
+            ResetNextPuzzleCounter();
             ChangeToBackpackWithDelay(kBackToBackpack);
             break;
         case kVRNEventPuzzleChained: {
             const auto* data = event->GetDataAs<PuzzleChainedData>();
             PuzzleDefinition* kind = data && data->mpPuzzle ? data->mpPuzzle->GetDefinition() : nullptr;
             if (!kind) break;
+            if (mbHasActiveChallenges) {
+                if (kind->IsObstacle()) {
+                    ChangeToSpecialPuzzleDescription(kind);
+                } else {
+                    ChangeToActiveChallenges();
+                    if (mpActiveChallenges) mpActiveChallenges->HandlePuzzleChained(kind);
+                }
+                break;
+            }
             const int delta = data->mbAdded ? Weight(kind) : -Weight(kind);
             if (!data->mbLongerThanOne) {
                 ClearResourceCounters();
                 mpShownPuzzle = nullptr;
-                mpNextPuzzleHolder->removeAllChildrenWithCleanup(true);
+                ClearNextPuzzleCounters();
                 mbMapChain = kind->IsMap();
                 mpChainFirstPuzzle = kind;
+            }
+            if (mbNextPuzzleMode) {
+                if (kind->GetNextGroup() == -1) {
+                    ChangeToSpecialPuzzleDescription(kind);
+                } else {
+                    ChangeToNextPuzzleCounter(kind);
+                    ChangeCollectibleCount(kind, delta, true);
+                }
+                break;
             }
             if (kind->GetResource() == -1) {
                 ChangeToSpecialPuzzleDescription(kind);
@@ -485,6 +663,11 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
             Puzzle* puzzle = data ? data->value : nullptr;
             PuzzleDefinition* kind = puzzle ? puzzle->GetDefinition() : nullptr;
             if (!kind) break;
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallenges();
+                if (mpActiveChallenges) mpActiveChallenges->UpdateActiveChallengesDescriptions();
+                break;
+            }
             ChangeCollectibleCount(kind, Weight(kind), false);
             if (kind->GetGold() > 0) mbCoinsCollected = true;
             if (kind->GetRunes() > 0) mbRunesCollected = true;
@@ -510,6 +693,10 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 ChangeToToolDescriptionWithDelay(data->mpTool, data->mfDelay);
             break;
         case kVRNEventAllFlyingPuzzlesDestroyed:
+            if (mbHasActiveChallenges) {
+                ChangeToActiveChallengesWithDelay(kBackToBackpack);
+                break;
+            }
             ChangeToBackpackWithDelay(kBackToBackpack);
             if (mbCoinsCollected) {
                 mbCoinsCollected = false;
@@ -520,6 +707,39 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
                 sendEvent(new VRNEventUpdateTopBar(new UpdateTopBarData(kTopBarRunes, true)));
             }
             break;
+        case kVRNEventRefreshInventoryTools:
+            if (const auto* data = event->GetDataAs<VRNEventData<float>>()) RefreshForToolsWithDelay(data->value);
+            break;
+        case kVRNEventResourceFound: {
+            const auto* data = event->GetDataAs<ResourceFoundData>();
+            ResourceDefinition* resource = data && config ? config->GetResourceDefinition(data->miResource) : nullptr;
+            PuzzleDefinition* tile = resource ? config->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID()) : nullptr;
+            if (!mpBackpack || !tile) break;
+            // The first find of a chest stands; the badge moves once the chest popup is gone.
+            const int held = mpVillageDefinition ? mpVillageDefinition->GetResourceQuantity(data->miResource) : 0;
+            mmFoundResources.emplace(tile, held + data->miCount);
+            break;
+        }
+        case kVRNEventPopupDestroyed: {
+            const auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+            if (!mpBackpack || !data || !data->value || data->value->mePopupType != kSRPopupTypeChestOpened) break;
+            for (const auto& [tile, quantity] : mmFoundResources) mpBackpack->SetCounterValue(tile, quantity);
+            mmFoundResources.clear();
+            break;
+        }
+        case kVRNEventChangeInventoryNodeToActiveChallenges:
+            ChangeToActiveChallenges();
+            break;
+        case kVRNEventChallengeCompleted: {
+            const auto* data = event->GetDataAs<VRNEventData<int>>();
+            ChallengeManager* challenges = ChallengeManager::GetInstance();
+            if (!mbHasActiveChallenges || !mpActiveChallenges || !data || !challenges) break;
+            if (ChallengeDefinition* challenge = challenges->GetChallenge(data->value)) {
+                mpActiveChallenges->UpdateActiveChallengesDescriptions();
+                mpActiveChallenges->HandleChallengeCompleted(challenge);
+            }
+            break;
+        }
         case kVRNEventCleanInfoNode:
             ClearResourceCounters();
             mpShownPuzzle = nullptr;
@@ -531,6 +751,7 @@ bool VillageInventoryInfoNode::HandleEvent(const VRNEvent* event) {
 }
 
 engine::Vec2 VillageInventoryInfoNode::GetResourceIconPosition(int resourceId) const {
+    if (mbHasActiveChallenges && mpActiveChallenges) return mpActiveChallenges->GetResourceWorldPosition(resourceId);
     if (mpBackpack && mpBackpack->isVisible()) return mpBackpack->GetResourceWorldPosition(resourceId);
     for (const auto& [tile, counter] : mvResourceCounters)
         if (tile->GetResource() == resourceId && counter->GetIcon())

@@ -4,9 +4,12 @@
 // one counter per resource its tiles produce (a third kind brings the backpack back), counting the
 // tiles in as they arrive; and the no-more-moves text while the board is blocked. Delayed changes
 // replace each other, and every immediate change cancels the pending one.
-// So far without the active challenges and the next-tile mode.
+// On caravan and royal-quest boards the active challenges stand in for the backpack.
+// During a sea map-shuffle chain one counter shows the progress toward the next-level tile (or,
+// from a treasure map, toward the chest).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +20,10 @@
 #include "engine/scene/Node.h"
 
 class BoardInventoryNode;
+class ChallengeDefinition;
+class ChallengeRepresentationNode;
+class NoChallengesTextField;
+class Puzzle;
 class EntityDefinition;
 class GameRuleset;
 class PuzzleDefinition;
@@ -27,6 +34,7 @@ class VillageDefinition;
 
 namespace engine {
 class Action;
+class ClippingNode;
 class Event;
 class EventListenerTouchOneByOne;
 class Touch;
@@ -78,6 +86,52 @@ public:
         VillageDefinition* mpVillageDefinition = nullptr;
         BoardMode meBoardMode = kBoardModeNone;
         std::map<PuzzleDefinition*, engine::Node*> mmCounters;
+    };
+
+    /// The board's active challenges, one at a time; a tap slides the next one in (0.25 s).
+    class ActiveChallengesNode : public engine::Node {
+    public:
+        static constexpr int kReloadTag = 12121;
+        static ActiveChallengesNode* create(int mode, const engine::Size& size, int villageId);
+        void Reset(int index, bool reload);
+        void SwapChallenges();
+        void HandleTouch(const engine::Vec2& point);
+        void HandlePuzzleChained(const PuzzleDefinition* tile);
+        void HandlePuzzlesCollected(const std::vector<Puzzle*>& tiles);
+        void HandleChallengeCompleted(ChallengeDefinition*);
+        void UpdateActiveChallengesDescriptions();
+        /// The list size when no challenge aims at the tile; 0 for an empty list.
+        int GetChallengeIndexByPuzzleDef(const PuzzleDefinition* tile) const;
+        engine::Vec2 GetResourceWorldPosition(int resourceId) const;
+        const std::vector<ChallengeDefinition*>& GetChallenges() const { return mvChallenges; }
+        ChallengeRepresentationNode* GetView() const { return mpView; }
+        NoChallengesTextField* GetNoChallengesText() const { return mpNoChallenges; }
+        engine::Label* GetPageLabel() const { return mpPageLabel; }
+        engine::Label* GetHintLabel() const { return mpHintLabel; }
+        engine::Label* GetProgressLabel() const { return mpProgressLabel; }
+        int GetIndex() const { return miIndex; }
+        bool IsSwapping() const { return mbSwapping; }
+
+    private:
+        ActiveChallengesNode() = default;
+        bool init(int mode, const engine::Size& size, int villageId);
+        void initWhenHaveChallenges();
+        void initWhenDontHaveChallenges();
+        ChallengeRepresentationNode* CreateView(int index) const;
+        std::string ProgressText(const ChallengeDefinition* challenge) const;
+        int meMode = 5;
+        int miVillageId = -1;
+        engine::Size mSize;
+        std::vector<ChallengeDefinition*> mvChallenges;
+        engine::ClippingNode* mpContainer = nullptr;
+        ChallengeRepresentationNode* mpView = nullptr;
+        ChallengeRepresentationNode* mpIncomingView = nullptr;
+        NoChallengesTextField* mpNoChallenges = nullptr;
+        engine::Label* mpPageLabel = nullptr;
+        engine::Label* mpHintLabel = nullptr;
+        engine::Label* mpProgressLabel = nullptr;
+        int miIndex = 0;
+        bool mbSwapping = false;
     };
 
     /// One resource's progress while a chain is traced: a bar of the counted tiles over a lighter
@@ -159,12 +213,34 @@ public:
     engine::Vec2 GetResourceIconPosition(int resourceId) const;
 
     void ChangeToBackpack();
+    /// A tutorial points at a backpack resource (tag 1132 on the panel) until told to stop; the
+    /// finger comes back with the backpack.
+    void SuggestTouchingResource(int resourceId);
+    void StopSuggestingTouchingResource();
+    void TryToSpawnFingerOnSuggestedResource();
+    void RemoveFingerPointingResource();
+    int GetSuggestedResourceID() const { return miSuggestedResourceID; }
+    /// Progress toward the tile's next-level tile; a tile without one shows nothing.
+    void ChangeToNextPuzzleCounter(PuzzleDefinition* tile);
+    void ResetNextPuzzleCounter();
+    void RefreshNextPuzzleCounter();
+    NextPuzzleCounter* GetNextPuzzleCounter() const { return mpNextPuzzleCounter; }
+    const NextPuzzleCounterValues& GetNextPuzzleValues() const { return mNextPuzzleValues; }
+    engine::Node* GetNextPuzzleHolder() const { return mpNextPuzzleHolder; }
+    /// Without a challenges node every view ends hidden.
+    void ChangeToActiveChallenges();
+    void ChangeToActiveChallengesWithDelay(float seconds);
     void ChangeToNoMoreMovesDescription();
     /// The tile's description (for kinds that yield no resource); the same tile changes nothing.
     void ChangeToSpecialPuzzleDescription(PuzzleDefinition* tile);
     /// The tool's title, description and what a touch on it does now; sends 283.
     void ChangeToToolDescription(EntityDefinition* tool);
     void ChangeToToolDescriptionWithDelay(EntityDefinition* tool, float seconds);
+    /// The shown tool's description built again (what a touch on it does may have changed).
+    void RefreshForTools();
+    void RefreshForToolsWithDelay(float seconds);
+    /// Replaces the pending delayed change.
+    void ChangeToTargetWithDelay(const std::function<void()>& change, float seconds);
     /// A chain counter for the tile's resource; the flag deselects the panel's tool.
     void AddPuzzleResourceCounter(PuzzleDefinition* tile, bool deselect);
     void RemovePuzzleResourceCounter(PuzzleDefinition* tile);
@@ -179,8 +255,10 @@ public:
     bool IsCollectibleCountChanged(PuzzleDefinition* tile) const;
 
     PseudoBackpack* GetBackpack() const { return mpBackpack; }
+    ActiveChallengesNode* GetActiveChallenges() const { return mpActiveChallenges; }
     engine::Node* GetDescriptionHolder() const { return mpDescriptionHolder; }
     engine::Node* GetCountersHolder() const { return mpCountersHolder; }
+    const std::map<PuzzleDefinition*, int>& GetFoundResources() const { return mmFoundResources; }
     const std::map<PuzzleDefinition*, ResourceCounterValues>& GetCounterValues() const { return mmCounterValues; }
     ResourceCounter* GetResourceCounter(PuzzleDefinition* tile) const;
     bool IsBoardBlocked() const { return mbBoardBlocked; }
@@ -192,6 +270,9 @@ private:
     /// One of the views visible, the others hidden.
     void Show(engine::Node* view);
     void ClearResourceCounters();
+    void ClearNextPuzzleCounters();
+    /// Tiles per next-level tile of the shown tile; for a map chain, the chest's chain base.
+    int NextPuzzleTarget() const;
     void LayOutCounters();
     void RemoveFinger();
     /// The description holder rebuilt with a field and the hint line under it.
@@ -211,13 +292,20 @@ private:
     engine::Node* mpCountersHolder = nullptr;
     engine::Node* mpNextPuzzleHolder = nullptr;
     PseudoBackpack* mpBackpack = nullptr;
+    ActiveChallengesNode* mpActiveChallenges = nullptr;
+    bool mbHasActiveChallenges = false;
     EntityDefinition* mpShownTool = nullptr;
     PuzzleDefinition* mpShownPuzzle = nullptr;
     std::map<PuzzleDefinition*, ResourceCounterValues> mmCounterValues;
     std::vector<std::pair<PuzzleDefinition*, ResourceCounter*>> mvResourceCounters;
     int miPendingTiles = 0;
+    NextPuzzleCounter* mpNextPuzzleCounter = nullptr;
+    NextPuzzleCounterValues mNextPuzzleValues;
     PuzzleDefinition* mpChainFirstPuzzle = nullptr;
     engine::Action* mpDelayAction = nullptr;
+    /// Resource quantities found in a chest, shown when its popup is gone.
+    std::map<PuzzleDefinition*, int> mmFoundResources;
+    int miSuggestedResourceID = -1;
     bool mbCoinsCollected = false;
     bool mbRunesCollected = false;
     bool mbInputEnabled = false;

@@ -3,6 +3,8 @@
 // single cell that holds the content. Subclasses say how to build the content; every build calls it
 // twice, once to measure and once to fill the cell.
 
+#include <string>
+
 #include "engine/scene/Node.h"
 #include "engine/ui/TableView.h"
 
@@ -27,6 +29,9 @@ public:
 
 protected:
     ScrollableTextField() = default;
+    /// The common content: a title (bold, wrapped to the field when asked) 3 above a wrapped text,
+    /// both brown, from the bottom-left; already localised.
+    engine::Node* CreateTitledContent(const std::string& title, const std::string& text, bool wrapTitle) const;
 
     engine::Size mViewSize;
     engine::Size mContentSize;

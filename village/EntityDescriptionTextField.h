@@ -9,6 +9,7 @@
 #include "ui/ScrollableTextField.h"
 
 class BaseEntity;
+class EntityDefinition;
 
 class EntityDescriptionTextField : public ScrollableTextField {
 public:
@@ -21,6 +22,11 @@ public:
     engine::Node* createContent() override;
 
 private:
+    engine::Node* BuildContent();
+    /// "Makes now:" and what the worker turns its tiles into, with the counts.
+    void AddWorkerRecipe(engine::Node* node, const EntityDefinition& worker) const;
+    /// On the kingdom, a castle building's bonus hours under its description.
+    void AddCastleHours(engine::Node* node) const;
     EntityDescriptionTextField() = default;
     using ScrollableTextField::init;
     BaseEntity* mpEntity = nullptr;

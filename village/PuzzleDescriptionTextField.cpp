@@ -1,13 +1,7 @@
 #include "village/PuzzleDescriptionTextField.h"
 
 #include "data/PuzzleDefinition.h"
-#include "engine/scene/Label.h"
 #include "ui/popups/PopupFrame.h"
-
-namespace {
-const engine::Color3B kColor(99, 63, 39);
-constexpr float kTitleGap = 3.f;
-}  // namespace
 
 PuzzleDescriptionTextField* PuzzleDescriptionTextField::create(PuzzleDefinition* tile, const engine::Size& size) {
     auto* field = new PuzzleDescriptionTextField();
@@ -31,27 +25,7 @@ void PuzzleDescriptionTextField::SetPuzzleDefinition(PuzzleDefinition* tile) {
 }
 
 engine::Node* PuzzleDescriptionTextField::createContent() {
-    engine::Node* node = engine::Node::create();
-    if (!mpTile) return node;
-    const float width = mViewSize.width;
-    engine::Label* text = popupframe::CreateText(popupframe::Text(mpTile->GetName() + "_desc"), kFontConfigRegular20,
-                                                 engine::TextHAlignment::LEFT, kColor, static_cast<int>(width));
-    engine::Label* title = popupframe::CreateText(popupframe::Text(mpTile->GetName()), kFontConfigBold30,
-                                                  engine::TextHAlignment::LEFT, kColor, static_cast<int>(width));
-    float textHeight = 0.f;
-    if (text) {
-        text->setAnchorPoint(0.f, 0.f);
-        text->setPosition(0.f, 0.f);
-        node->addChild(text);
-        textHeight = text->getContentSize().height;
-    }
-    float titleHeight = 0.f;
-    if (title) {
-        title->setAnchorPoint(0.f, 0.f);
-        title->setPosition(0.f, textHeight + kTitleGap);
-        node->addChild(title);
-        titleHeight = title->getContentSize().height;
-    }
-    node->setContentSize(engine::Size(width, textHeight + kTitleGap + titleHeight));
-    return node;
+    if (!mpTile) return engine::Node::create();
+    return CreateTitledContent(popupframe::Text(mpTile->GetName()), popupframe::Text(mpTile->GetName() + "_desc"),
+                               true);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +13,23 @@
 #include "core/audio/AudioManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
+#include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "harness/Screenshot.h"
 #include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
 #include "modes/ModesPixelSupport.h"
 #include "modes/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
+#include "ui/SRCounter.h"
 #include "ui/WidgetTestSupport.h"
+#include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
 
 namespace {
@@ -144,6 +151,7 @@ TEST_F(InfoNode, WhileTheBoardIsBlockedTheBlockedTextStays) {
 
 }  // namespace
 
+#include "data/CastleEntityDefinition.h"
 #include "data/EntityDefinition.h"
 #include "village/EntityDescriptionTextField.h"
 #include "village/PuzzleDescriptionTextField.h"
@@ -278,6 +286,202 @@ TEST_F(InfoNode, ATouchedUnlockedResourceOpensItsBubbleAboveTheFinger) {
     EXPECT_NEAR(bubble->getPositionY(), grain.y + 38.f, 0.5f);
     testsupport::touchUp(grain);
     EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
+}
+
+TEST_F(InfoNode, AMapShuffleChainCountsTowardTheNextLevelTile) {
+    // Golden wheat (group 120) grows on this board too, so wheat has a next-level tile here.
+    GameRuleset* ruleset = mpVillage->GetGameRuleset();
+    ruleset->GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(40, 0.1f));
+    ruleset->SetActivePuzzlesFromPreset();
+    sendEvent(new VRNEvent("shuffle", kVRNEventSeaBoardMapShuffleChainStarted));
+    Puzzle* tile = mWorld.Tile(1);
+    Chain(tile, true, false);
+    VillageInventoryInfoNode::NextPuzzleCounter* counter = mpNode->GetNextPuzzleCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(mpNode->GetNextPuzzleHolder()->isVisible());
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    EXPECT_TRUE(mpNode->GetCounterValues().empty()) << "no resource counters in this mode";
+    for (int i = 0; i < 3; ++i) Chain(tile, true, true);
+    EXPECT_EQ(counter->GetLabel()->getString(), "4/6");
+    EXPECT_FLOAT_EQ(counter->GetShadedBar()->getPercentage(), 4.f * 100.f / 6.f);
+    EXPECT_FALSE(counter->GetBadge()->isVisible()) << "nothing made yet";
+    for (int i = 0; i < 2; ++i) mpNode->ChangeCollectibleCount(mpWheat, 1, false);
+    EXPECT_FLOAT_EQ(counter->GetMainBar()->getPercentage(), 2.f * 100.f / 6.f);
+    auto picture = testsupport::screenshotRunningScene("board_info_next_tile");
+    const engine::Color4B fill = modestest::FrameCentre("progress_bar_07.png");
+    auto* bar = counter->GetMainBar();
+    const engine::Vec2 left =
+        bar->convertToWorldSpace(engine::Vec2(bar->getContentSize().width * 0.1f, bar->getContentSize().height / 2.f));
+    EXPECT_TRUE(modestest::Near(picture->readPixel(static_cast<int>(left.x), static_cast<int>(left.y)), fill, 40))
+        << "the counted part of the bar is filled";
+
+    // Six counted make one golden wheat; the made badge appears.
+    for (int i = 0; i < 4; ++i) Chain(tile, true, true);
+    for (int i = 0; i < 6; ++i) mpNode->ChangeCollectibleCount(mpWheat, 1, false);
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().made, 1);
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().collected, 2);
+    EXPECT_EQ(counter->GetLabel()->getString(), "2/6");
+    EXPECT_TRUE(counter->GetBadge()->isVisible());
+    EXPECT_EQ(counter->GetBadge()->GetValue(), 1);
+
+    // A cancelled chain zeroes the counter; a tool selection ends the mode.
+    sendEvent(new VRNEventCollectCancelled());
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().made, 0);
+    EXPECT_EQ(counter->GetLabel()->getString(), "0/6");
+    sendEvent(new VRNEvent("tool", kVRNEventPuzzleSelectedForTool));
+    Chain(tile, true, false);
+    EXPECT_EQ(mpNode->GetNextPuzzleCounter(), nullptr);
+    EXPECT_NE(mpNode->GetResourceCounter(mpWheat), nullptr);
+}
+
+TEST_F(InfoNode, AKindWithoutANextLevelTileOnThisBoardShowsNoNextCounter) {
+    sendEvent(new VRNEvent("shuffle", kVRNEventSeaBoardMapShuffleChainStarted));
+    Chain(mWorld.Tile(1), true, false);  // group 120 does not grow here
+    EXPECT_EQ(mpNode->GetNextPuzzleCounter(), nullptr);
+    mpNode->ChangeCollectibleCount(mpWheat, 1, false);
+    EXPECT_EQ(mpNode->GetNextPuzzleValues().collected, 0) << "no shown tile: nothing counted";
+}
+
+class StubPopup : public SRPopup {
+public:
+    explicit StubPopup(SRPopupType type) : SRPopup(nullptr, type) {}
+    void SetInputEnabled(bool) override {}
+};
+
+TEST_F(InfoNode, ResourcesFoundInAChestReachTheBackpackWhenItsPopupIsGone) {
+    mpVillage->SetResourceQuantity(2, 3, false, false);
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 4)));
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(2, 9)));
+    sendEvent(new VRNEventResourceFound(new ResourceFoundData(999, 1)));
+    ASSERT_EQ(mpNode->GetFoundResources().size(), 1u);
+    EXPECT_EQ(mpNode->GetFoundResources().at(mpWheat), 7) << "the first find stands";
+    auto* badge = dynamic_cast<SRCounter*>(mpNode->GetBackpack()->GetResourceCounterByResourceID(2)->getChildByTag(
+        VillageInventoryInfoNode::PseudoBackpack::kBadgeTag));
+    ASSERT_NE(badge, nullptr);
+    StubPopup other(kSRPopupTypePuzzleDiscovery);
+    sendEvent(new VRNEvent("gone", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&other)));
+    EXPECT_EQ(mpNode->GetFoundResources().size(), 1u) << "another popup leaves them waiting";
+    StubPopup chest(kSRPopupTypeChestOpened);
+    sendEvent(new VRNEvent("gone", kVRNEventPopupDestroyed, new VRNEventData<SRPopup*>(&chest)));
+    EXPECT_TRUE(mpNode->GetFoundResources().empty());
+    EXPECT_EQ(badge->GetValue(), 7);
+}
+
+TEST_F(InfoNode, ARefreshForToolsRebuildsTheShownToolsDescriptionAfterItsDelay) {
+    sendEvent(new VRNEvent("refresh", kVRNEventRefreshInventoryTools, new VRNEventData<float>(0.2f)));
+    mWorld.Harness().runFor(0.3f);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible()) << "no tool shown: nothing to refresh";
+    EntityDefinition* tool = Config::GetInstance()->GetToolDefinition(1039);
+    ASSERT_NE(tool, nullptr);
+    mpNode->ChangeToToolDescription(tool);
+    mpNode->GetDescriptionHolder()->removeAllChildren();
+    sendEvent(new VRNEvent("refresh", kVRNEventRefreshInventoryTools, new VRNEventData<float>(0.2f)));
+    mWorld.Harness().runFor(0.1f);
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->getChildren().empty()) << "still waiting";
+    mWorld.Harness().runFor(0.2f);
+    EXPECT_FALSE(mpNode->GetDescriptionHolder()->getChildren().empty());
+    EXPECT_TRUE(mpNode->GetDescriptionHolder()->isVisible());
+}
+
+TEST_F(InfoNode, ASuggestedResourceGetsAFingerThatComesBackWithTheBackpack) {
+    BoardInventoryNode* panel = mpScene->GetInventory();
+    auto before = testsupport::screenshotRunningScene("board_info_finger_before");
+    mpNode->SuggestTouchingResource(2);
+    engine::Node* finger = panel->getChildByTag(1132);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getLocalZOrder(), std::numeric_limits<int>::max());
+    const engine::Vec2 grain = mpNode->GetBackpack()->GetResourceWorldPosition(2);
+    EXPECT_EQ(panel->convertToWorldSpace(finger->getPosition()), grain);
+    EXPECT_EQ(finger->getOpacity(), 0) << "it fades in";
+    mWorld.Harness().runFor(0.4f);
+    EXPECT_EQ(finger->getOpacity(), 255);
+    auto after = testsupport::screenshotRunningScene("board_info_finger");
+    int changed = 0;
+    for (int dy = -40; dy <= 40; ++dy)
+        for (int dx = -40; dx <= 40; ++dx) {
+            const int x = static_cast<int>(grain.x) + dx, y = static_cast<int>(grain.y) + dy;
+            changed += !modestest::Near(before->readPixel(x, y), after->readPixel(x, y), 8);
+        }
+    EXPECT_GT(changed, 100) << "the hand is drawn by the resource";
+
+    mpNode->SuggestTouchingResource(2);
+    int fingers = 0;
+    for (engine::Node* child : panel->getChildren()) fingers += child->getTag() == 1132;
+    EXPECT_EQ(fingers, 1);
+    Chain(mWorld.Tile(1), true, false);
+    EXPECT_EQ(panel->getChildByTag(1132), nullptr) << "a chain takes it away";
+    sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+    EXPECT_NE(panel->getChildByTag(1132), nullptr) << "and the backpack brings it back";
+    mpNode->StopSuggestingTouchingResource();
+    EXPECT_EQ(panel->getChildByTag(1132), nullptr);
+    sendEvent(new VRNEventChangeInventoryNodeToBackpack());
+    EXPECT_EQ(panel->getChildByTag(1132), nullptr);
+    EXPECT_EQ(mpNode->GetSuggestedResourceID(), -1);
+}
+
+TEST_F(InfoNode, AWorkersDescriptionShowsWhatItMakesNow) {
+    Config* config = Config::GetInstance();
+    auto labels = [](engine::Node* content) {
+        std::vector<std::string> texts;
+        for (engine::Node* child : content->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+        return texts;
+    };
+    auto counters = [](engine::Node* content) {
+        std::vector<int> values;
+        for (engine::Node* child : content->getChildren())
+            if (auto* counter = dynamic_cast<SRCounter*>(child)) values.push_back(counter->GetValue());
+        return values;
+    };
+    const std::string now = LocalisationManager::GetInstance()->GetValue("worker_now");
+    // The builder: its description alone.
+    auto* builder =
+        EntityDescriptionTextField::create(config->GetEntityDefinition(2012), engine::Size(300.f, 90.f), false);
+    EXPECT_EQ(labels(builder->createContent()).size(), 1u);
+    // Worker 2116 turns group 142's tiles into their resource: "Makes now:", the tile, "=", the resource.
+    EntityDefinition* fisher = config->GetEntityDefinition(2116);
+    ASSERT_NE(fisher, nullptr);
+    auto* field = EntityDescriptionTextField::create(fisher, engine::Size(300.f, 90.f), false);
+    engine::Node* content = field->createContent();
+    const std::vector<std::string> texts = labels(content);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], now);
+    EXPECT_EQ(texts[2], "=");
+    auto first = [config](int group) {
+        PuzzleGroup* found = config->GetPuzzleGroupByID(group);
+        return found && !found->GetPuzzles().empty() ? config->GetGlobalPuzzleDefinition(*found->GetPuzzles().begin())
+                                                     : nullptr;
+    };
+    const PuzzleDefinition* tile = first(142);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(counters(content).empty());
+    EXPECT_EQ(counters(content).front(), tile->GetResourceCount());
+    float lowest = 1e9f;
+    for (engine::Node* child : content->getChildren())
+        lowest = std::min(lowest, child->getPositionY() -
+                                      child->getAnchorPoint().y * child->getContentSize().height * child->getScaleY());
+    EXPECT_NEAR(lowest, 0.f, 0.01f) << "the block starts at 0";
+    auto picture = testsupport::screenshotNode(content, 300, static_cast<int>(content->getContentSize().height) + 4,
+                                               "board_info_worker", engine::Color4B(232, 220, 200, 255));
+    EXPECT_GT(content->getContentSize().height, 66.f);
+    // Worker 96 turns wheat into the next tile: the arrow between them, a "1" under the result.
+    auto* miller =
+        EntityDescriptionTextField::create(config->GetEntityDefinition(96), engine::Size(300.f, 90.f), false);
+    engine::Node* next = miller->createContent();
+    EXPECT_EQ(labels(next).size(), 2u) << "description and \"Makes now:\"";
+    const std::vector<int> values = counters(next);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front(), first(100)->GetNextPuzzleCount());
+    // A castle building off the kingdom: its description alone.
+    auto* castle =
+        EntityDescriptionTextField::create(config->GetCastleDefinitionByID(1), engine::Size(300.f, 90.f), false);
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ(labels(castle->createContent()).size(), 1u);
+    // The texts a player reads are the content's, not their keys.
+    LocalisationManager* strings = LocalisationManager::GetInstance();
+    for (const char* key : {"entity_name_2116_DESC", "entity_name_1039_altdesc", "puzzle_name_1_desc",
+                            "puzzle_name_1_collect", "worker_now", "new_castle_hours", "info_swap", "sq_collected"})
+        EXPECT_NE(strings->GetValue(key), key) << key;
 }
 
 }  // namespace
