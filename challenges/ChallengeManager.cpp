@@ -24,6 +24,8 @@ bool ChallengeManager::AddNewChallenge(ChallengeDefinition* challenge) {
     return mmChallenges.emplace(challenge->miID, challenge).second;
 }
 
+ChallengeDefinition* ChallengeManager::GetChallenge(int, int, int) const { return nullptr; }
+
 ChallengeDefinition* ChallengeManager::GetChallenge(int id) const {
     auto found = mmChallenges.find(id);
     return found == mmChallenges.end() ? nullptr : found->second;

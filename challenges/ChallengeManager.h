@@ -29,6 +29,9 @@ public:
     /// otherwise the hub owns the record from now on.
     bool AddNewChallenge(ChallengeDefinition* challenge);
     ChallengeDefinition* GetChallenge(int id) const;
+    /// The challenge at `index` of the village's list of `mode` (0 generic, 1 story, 2 endless).
+    /// Stand-in until the per-village lists exist: none.
+    ChallengeDefinition* GetChallenge(int index, int mode, int village) const;
     const std::map<int, ChallengeDefinition*>& GetChallenges() const { return mmChallenges; }
     /// Puts every challenge whose tile reward the player has already unlocked on the profile's
     /// one-time skip list (after a load: the tile may have come another way).

@@ -319,8 +319,12 @@ engine::ProgressTimer* TopBar::CreateXPProgressBar() {
 void TopBar::UpdateParts(int parts, bool animate) {
     if (parts == 0) return;
     Profile* player = profile();
-    for (int bit : {kTopBarPartCoins, kTopBarPartRunes, kTopBarPartInfluence})
-        if (parts & bit) RefreshCurrency(bit, animate);
+    // A static table: a list built on the stack each call made every frame's experience refresh
+    // wait on reading back its own stores.
+    static constexpr int kCurrencyParts[] = {kTopBarPartCoins, kTopBarPartRunes, kTopBarPartInfluence};
+    if (parts & (kTopBarPartCoins | kTopBarPartRunes | kTopBarPartInfluence))
+        for (int bit : kCurrencyParts)
+            if (parts & bit) RefreshCurrency(bit, animate);
     if ((parts & kTopBarPartExperienceBar) && mpExperienceBar && player) {
         const float gained = static_cast<float>(static_cast<uint32_t>(player->ExpCurrent) - player->LevelStartExpLimit);
         const float needed = static_cast<float>(player->NextLevelExpLimit - player->LevelStartExpLimit);

@@ -154,6 +154,9 @@ VillageScene::~VillageScene() {
     if (!msAtlasFile.empty()) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(msAtlasFile);
     if (TimeManager* time = TimeManager::getInstance()) time->removeCallback(this);
     if (mpWalkerLaborOffice) mpWalkerLaborOffice->release();
+    for (engine::Node* hint : {mpBuildSpotNotification, mpUpgradeSpotNotification, mpSwapSpotNotification,
+                               mpBuildConfirmNotification, mpSwapConfirmNotification})
+        if (hint) hint->release();
     if (mpGhostEntity) mpGhostEntity->release();
     for (auto& entry : mmSlotsByID) entry.second->release();
     for (MapPath* path : mvPaths) delete path;

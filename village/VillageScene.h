@@ -188,6 +188,25 @@ public:
     void ResumeAllVillageAnimations();
     void HandleNewTradeOffer(const TradeOfferData* data);
     void TryToShowSocialQuestHelpNotification() {}
+    // ---- walkers and their office ----
+    /// StartWipeout with the interface hidden, for the debug menu.
+    void DebugWipeout() { StartWipeout(true); }
+    WalkerLaborOffice* GetWalkerLaborOffice() const { return mpWalkerLaborOffice; }
+    engine::Node* GetTradeOfferLayer() const { return mpTradeOfferLayer; }
+    bool IsWipeoutRunning() const { return mbWipeoutRunning; }
+    /// The hint bar carries `content`, with its close button when `closeButton`, and slides in.
+    void ShowNotification(engine::Node* content, bool closeButton);
+    void HideNotification();
+    engine::Node* GetNotificationBar() const { return mpNotificationBar; }
+    engine::Node* GetSwapSpotNotification() const { return mpSwapSpotNotification; }
+    engine::Node* GetSwapConfirmNotification() const { return mpSwapConfirmNotification; }
+    engine::Node* GetBuildSpotNotification() const { return mpBuildSpotNotification; }
+    engine::Node* GetBuildConfirmNotification() const { return mpBuildConfirmNotification; }
+    /// Pops the oldest queued trade offer out of the port building, 3.2 s, then the next.
+    void ShowNewTradeOffer();
+    engine::Node* GetTradeOfferNode() const { return mpTradeOfferNode; }
+    size_t GetQueuedTradeOfferCount() const { return mqTradeOffers.size(); }
+    // ---- end of walkers ----
     engine::Sprite* RenderSceneToSprite();
     /// The node of the first slot, in id order, whose building history ends with the entity.
     EntityGraphicalRepresentation* GetBuildingNodeOfEntity(int entityId) const;
@@ -284,7 +303,7 @@ public:
     void SpawnEndVillageCaravan();
     void RefreshAndShowBuildingIcons();
     void CheckForSorceressAds();
-    void initNotifications() {}
+    void initNotifications();
     /// True for the time events the village answers (kinds 1 of this village, 2, 5, 7 and 11).
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
     /// Entity ids of the buildings that show an exclamation mark.

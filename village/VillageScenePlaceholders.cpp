@@ -13,17 +13,6 @@
 #include "village/VillageScene.h"
 
 
-void VillageScene::StartWipeout(bool) { MoveToNextMusicName(); }
-
-void VillageScene::SpawnWorker(EntityDefinition*) {}
-
-void VillageScene::HaltAllVillageAnimations() {}
-
-void VillageScene::ResumeAllVillageAnimations() {}
-
-void VillageScene::HandleNewTradeOffer(const TradeOfferData* data) {
-    if (data && data->mpOffer && data->miVillageID == GetVillageID()) mqTradeOffers.push_back(data->mpOffer);
-}
 
 EntityGraphicalRepresentation* VillageScene::GetBuildingNodeOfEntity(int entityId) const {
     for (const auto& [id, slot] : mmSlotsByID) {

@@ -65,8 +65,9 @@ void AudioManagerImplEngine::PlayMusicFile(AudioData* data, bool, bool paused, b
 }
 
 void AudioManagerImplEngine::ForgetFinished(std::vector<int>& ids) {
-    std::erase_if(ids, [](int id) {
-        const engine::AudioEngine::Effect* effect = Engine()->getEffect(id);
+    const engine::AudioEngine* audio = Engine();
+    std::erase_if(ids, [audio](int id) {
+        const engine::AudioEngine::Effect* effect = audio->getEffect(id);
         return !effect || effect->state == engine::AudioEngine::State::STOPPED;
     });
 }

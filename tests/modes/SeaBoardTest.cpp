@@ -205,6 +205,58 @@ TEST_F(SeaBoardTest, TheShipsRangeAndAChestHeadLimitWhatMayFollow) {
     (void)ship;
 }
 
+// Touch states over a ship chain: water the ship connects to and chests within reach are
+// selectable; once the ship has crossed shallow water, deep water and the fish are not; tiles out
+// of the ship's range never are; tiles already in a chained state keep it.
+TEST_F(SeaBoardTest, ShipChainTouchStatesFollowTheCrossedWaterTheChestsAndTheRange) {
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            if (c || r) Put(23, c, r);
+        }
+    Put(28, 2, 0);
+    Put(103, 3, 0);
+    Put(24, 0, 1);
+    Put(33, 1, 1);
+    Put(266, 2, 2);
+    mpBoard->GetPuzzle(0, 5)->SetTouchState(kTouchStateChainBack);
+    struct Case {
+        int column, row;
+        PuzzleTouchState afterShip, afterShallow;
+    };
+    const Case cases[] = {
+        {1, 0, kTouchStateNormal, kTouchStateNormal},                // shallow, the ship's own step
+        {2, 0, kTouchStateNormal, kTouchStateNotSelectable},         // deep: not after shallow
+        {3, 0, kTouchStateNormal, kTouchStateNormal},                // a chest
+        {2, 2, kTouchStateNormal, kTouchStateNormal},                // the bonus island's chest
+        {0, 1, kTouchStateNotSelectable, kTouchStateNotSelectable},  // fish
+        {1, 1, kTouchStateNotSelectable, kTouchStateNotSelectable},  // rock
+        {4, 4, kTouchStateNormal, kTouchStateNotSelectable},         // 4 away, then 4 + 1 steps
+        {3, 3, kTouchStateNormal, kTouchStateNormal},
+        {5, 0, kTouchStateNotSelectable, kTouchStateNotSelectable},  // beyond the range of 4
+        {5, 5, kTouchStateNotSelectable, kTouchStateNotSelectable},
+        {0, 5, kTouchStateChainBack, kTouchStateChainBack},  // a chained state is kept
+    };
+    mpBoard->SetChain(Cells({{0, 0}}));
+    mpBoard->CheckPuzzleValidity();
+    for (const Case& c : cases)
+        EXPECT_EQ(mpBoard->GetPuzzle(c.column, c.row)->GetTouchState(), c.afterShip) << c.column << "," << c.row;
+    mpBoard->SetChain(Cells({{0, 0}, {1, 0}}));
+    mpBoard->CheckPuzzleValidity();
+    for (const Case& c : cases) {
+        if (c.column == 1 && c.row == 0) continue;
+        EXPECT_EQ(mpBoard->GetPuzzle(c.column, c.row)->GetTouchState(), c.afterShallow)
+            << "after shallow " << c.column << "," << c.row;
+    }
+    // The collect-free-tiles mode leaves every state as it is.
+    mpBoard->GetPuzzle(3, 3)->SetTouchState(kTouchStateNotSelectable);
+    mpBoard->SetCollectingFreePuzzles(true);
+    mpBoard->CheckPuzzleValidity();
+    EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetTouchState(), kTouchStateNotSelectable);
+    mpBoard->SetCollectingFreePuzzles(false);
+    mpBoard->SetChain({});
+}
+
 TEST_F(SeaBoardTest, BudgetsLimitIslandChainsToFreeKindsOnceSpent) {
     Puzzle* water = mpBoard->GetPuzzle(mpBoard->GetShipTile()->GetColumn() == 0 ? 1 : 0, 0);
     EXPECT_TRUE(mpBoard->CanPerformIslandMoves(water));
@@ -329,6 +381,40 @@ TEST_F(SeaBoardTest, AMapChainPutsTheChestIntoTheCellOfItsRequiredPlace) {
         if (c != place) EXPECT_NE(mpBoard->GetPuzzle(c, 0)->GetPuzzleID(), 118) << c;
 }
 
+TEST_F(SeaBoardTest, TheBonusIslandIsTheSeasLevelZeroChestFarFromTheShipAndTakesTheMapsPlace) {
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            if (c || r) {
+                Put(23, c, r);
+            }
+    Put(100, 1, 1);
+    ASSERT_TRUE(mpBoard->IsMapPresent());
+    mpBoard->SpawnBonusIsland();
+    mWorld.Harness().runFor(1.f);
+    EXPECT_TRUE(mpBoard->IsChestPresent());
+    EXPECT_FALSE(mpBoard->IsMapPresent());
+    int chests = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            const PUZZLE_ID id = mpBoard->GetPuzzle(c, r)->GetPuzzleID();
+            EXPECT_NE(id, 100) << c << "," << r;
+            if (id != 266) continue;
+            ++chests;
+            EXPECT_GT(std::max(c, r), 3) << "beside the ship: " << c << "," << r;
+        }
+    EXPECT_EQ(chests, 1);
+    // Once spawned, a second call places nothing more: the chest is on the board.
+    mpBoard->SpawnBonusIsland();
+    mWorld.Harness().runFor(1.f);
+    chests = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            chests += mpBoard->GetPuzzle(c, r)->GetPuzzleID() == 266;
+        }
+    EXPECT_EQ(chests, 1);
+}
+
 TEST_F(SeaBoardTest, WithAPirateOnTheBoardTheRefillTakesThePoolInOrder) {
     ShipTo(5, 5, 23);
     Put(251, 5, 3);
@@ -448,6 +534,55 @@ TEST_F(SeaBoardTest, GesturesFromTheShipAndFromATileReportThemselves) {
     EXPECT_EQ(std::count(events.mvSeen.begin(), events.mvSeen.end(), kVRNEventSeaBoardShipMovementChainStarted), 0);
     EXPECT_EQ(mpBoard->GetShipTile()->GetTouchState(), kTouchStateNotSelectable);
     mpBoard->SetIsShipDisabled(false);
+}
+
+// An island chain of shallow water shows the next level's small picture (the fish) as its stars.
+TEST_F(SeaBoardTest, AnIslandChainsStarsShowTheNextLevelsSmallPicture) {
+    mWorld.Ruleset()->SetIsNextSpawnUnlockedAlways(true);
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c) Put(23, c, 2);
+    auto screen = [&](int c, int r) {
+        return mpBoard->convertToWorldSpace(mpBoard->GetPuzzle(c, r)->GetTruePosition());
+    };
+    testsupport::touchDown(screen(0, 2));
+    for (int c = 1; c < 6; ++c) {
+        testsupport::touchMove((screen(c - 1, 2) + screen(c, 2)) * 0.5f);
+        testsupport::touchMove(screen(c, 2));
+    }
+    mWorld.Harness().runFor(0.1f);
+    ASSERT_EQ(mpBoard->GetChain().size(), 6u);
+    ChalkLine* line = mpBoard->GetChalkLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->msStarImage, "fish_small.png");
+    ASSERT_FALSE(line->GetStars().empty())
+        << line->mbStarsEnabled << " next " << mpBoard->GetNextPuzzleForChain() << " points "
+        << line->GetPoints().size() << " segs " << line->GetSegments().size();
+    auto picture = testsupport::screenshotRunningScene("sea_board_island_stars");
+    engine::SpriteFrame* fish = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("fish_small.png");
+    ASSERT_NE(fish, nullptr);
+    engine::Texture2D* texture = fish->getTexture();
+    const engine::Rect box = fish->getRect();
+    const engine::Color4B fishColour =
+        texture->getPixel(static_cast<int>(box.getMidX()), static_cast<int>(box.getMidY()));
+    const std::vector<engine::Vec2> stars = line->GetStarsWorldPositions();
+    ASSERT_EQ(stars.size(), line->GetStars().size());
+    for (size_t i = 0; i < stars.size(); ++i) {
+        EXPECT_NEAR(line->GetStars()[i]->getScale(), 0.8f * Puzzle::sfPuzzlesScale, 1e-4f);
+        EXPECT_TRUE(
+            Near(picture->readPixel(static_cast<int>(stars[i].x), static_cast<int>(stars[i].y)), fishColour, 16))
+            << "star " << i;
+    }
+    testsupport::touchUp(screen(5, 2));
+    mWorld.Harness().runFor(2.f);
+    // A map chain's star is its chest's picture, at half size and at most one, however long the line.
+    Put(100, 0, 4);
+    testsupport::touchDown(screen(0, 4));
+    ASSERT_EQ(mpBoard->GetChain().size(), 1u);
+    EXPECT_EQ(line->msStarImage.rfind("chest_", 0), 0u) << line->msStarImage;
+    EXPECT_FLOAT_EQ(line->mfStarScale, 0.5f);
+    EXPECT_EQ(line->miStarLimit, 1);
+    testsupport::touchUp(screen(0, 4));
+    mWorld.Ruleset()->SetIsNextSpawnUnlockedAlways(false);
 }
 
 TEST_F(SeaBoardTest, DefeatingTheBossSetsTheFlagPlaysItsTutorialAndClearsTheSaveAtTheNextWait) {
