@@ -515,6 +515,11 @@ public:
     void TutorialSuggestOpeningEnterMinePopup(bool endsOnMineClose);
     void TutorialSuggestOpeningPortalPopup();
     void TutorialSuggestOpeningLeaderboardsPopup();
+    /// Points at the farm icon while nothing can be built or bought; calls back at the scene change.
+    void TutorialSuggestEnteringFields(const std::function<void()>& callback);
+    /// A swipe over the window's centre until a slot is chosen, the map scrolls, build mode is
+    /// cancelled or the scene changes; then calls back.
+    void TutorialSuggestSwipe(const std::function<void()>& callback);
 
 private:
     /// The pointer over a map icon, with the icon's tap action replaced by a request for the popup;

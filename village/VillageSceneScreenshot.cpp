@@ -23,6 +23,7 @@
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 #include "village/VillageScene.h"
+#include "village/WalkerLaborOffice.h"
 
 namespace {
 constexpr int kMapFingerTag = 310;
@@ -49,6 +50,7 @@ std::string VillageScene::PrepareSceneScreenshot() {
         } else {
             SetBuildingMarksVisible(false);
         }
+        if (mpWalkerLaborOffice) mpWalkerLaborOffice->setChallengeBubbleVisible(shown);
         if (overlay) SetShadowOverlayVisible(shown);
     };
 

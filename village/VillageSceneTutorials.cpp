@@ -309,3 +309,85 @@ void VillageScene::TutorialSuggestOpeningLeaderboardsPopup() {
         });
     });
 }
+
+void VillageScene::TutorialSuggestEnteringFields(const std::function<void()>& callback) {
+    WhenStillRunning(this, [callback](VillageScene* scene) {
+        auto* finger = static_cast<FingerPointer*>(scene->PointAtIcon(FIELD_ICON_TAG, [scene] {
+            scene->TryToAddPopup(kSRPopupTypeEnterField, new VillagePopupData(0, scene->mpVillageDefinition, true),
+                                 false);
+        }));
+        if (!finger) return;
+        // The fields are the hint only while the village has nothing left to build or buy.
+        auto nothingToBuy = [scene] {
+            return !scene->mpVillageDefinition ||
+                   scene->mpVillageDefinition->GetNumberOfANYEntitiesThatCanBeBuilt() == 0;
+        };
+        if (!nothingToBuy()) {
+            finger->stopAllActions();
+            finger->setOpacity(0);
+        }
+        engine::RefPtr<FingerPointer> pointer(finger);
+        auto mayShow = std::make_shared<bool>(true);
+        auto* watcher = new VRNEventListenerFunctional([scene, pointer, callback, mayShow, nothingToBuy](
+                                                           VRNEventListenerFunctional* self, const VRNEvent* event) {
+            const bool alive = pointer->getParent() != nullptr;
+            switch (event->GetType()) {
+                case kVRNEventSceneChanging:
+                    if (alive) pointer->fadeOut();
+                    removeListener(self);
+                    if (callback) callback();
+                    delete self;
+                    return false;
+                case kVRNEventPlayerLeveledUp: {
+                    const bool canBuild =
+                        scene->mpVillageDefinition &&
+                        scene->mpVillageDefinition->GetNumberOfEntitiesThanCanBeBuild(kEntityTypeBuilding, nullptr) > 0;
+                    if (alive) canBuild ? pointer->fadeOut() : pointer->fadeIn();
+                    return false;
+                }
+                case kVRNEventPopupDestroyed:
+                    if (alive && *mayShow && scene->GetNumberOfActivePopups() == 0 && nothingToBuy()) pointer->fadeIn();
+                    return false;
+                case kVRNEventPopupWillOpen:
+                    if (alive) pointer->fadeOut();
+                    return false;
+                case kVRNEventWorkerBoughtResources:
+                case kVRNEventWorkerBoughtGold:
+                    *mayShow = false;
+                    return false;
+                case kVRNEventNoMoreNotifications:
+                    *mayShow = true;
+                    if (alive && nothingToBuy()) pointer->fadeIn();
+                    return false;
+                default:
+                    return false;
+            }
+        });
+        for (VRNEventType kind :
+             {kVRNEventSceneChanging, kVRNEventPlayerLeveledUp, kVRNEventPopupDestroyed, kVRNEventPopupWillOpen,
+              kVRNEventWorkerBoughtResources, kVRNEventWorkerBoughtGold, kVRNEventNoMoreNotifications})
+            registerListener(watcher, kind);
+    });
+}
+
+void VillageScene::TutorialSuggestSwipe(const std::function<void()>& callback) {
+    WhenStillRunning(this, [callback](VillageScene* scene) {
+        FingerPointer* finger = FingerPointer::create(kFingerRotation, FingerPointer::kAnimationSwipe);
+        if (!finger) return;
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        finger->setPosition(window.width / 2.f, window.height / 2.f);
+        scene->addChild(finger, INT_MAX);
+        engine::RefPtr<FingerPointer> pointer(finger);
+        auto* watcher =
+            new VRNEventListenerFunctional([pointer, callback](VRNEventListenerFunctional* self, const VRNEvent*) {
+                removeListener(self);
+                if (callback) callback();
+                if (pointer->getParent()) pointer->fadeOutAndRemove();
+                delete self;
+                return false;
+            });
+        for (VRNEventType kind : {kVRNEventSelectedBuildingSlot, kVRNEventSceneChanging, kVRNEventVillageScrollStarted,
+                                  kVRNEventBuildModeCancelled})
+            registerListener(watcher, kind);
+    });
+}

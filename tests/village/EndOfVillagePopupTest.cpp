@@ -14,9 +14,11 @@
 #include "data/EntityDefinition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
+#include "menus/TopBar.h"
 #include "tests/core/SceneTestSupport.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "ui/SRButton.h"
@@ -260,3 +262,57 @@ TEST_F(EndOfVillagePopupTest, NothingToCarryGoesStraightToTheButtonAndGrantsNoth
 }
 
 }  // namespace
+
+// Village 1 may always send its caravan on: the popup lays its own bar over the top bar's, empties
+// it in the count's time and starts the level's experience over; the continue finishes the village
+// with the caravan on the map.
+TEST_F(EndOfVillagePopupTest, InAVillageWhoseCaravanMayLeaveTheExperienceEmptiesAndContinueFinishes) {
+    Stock({}, {}, 0);
+    mpVillage->miFinishInfluence = 3;
+    auto scene = world.Open(1);
+    ASSERT_TRUE(scene);
+    harness.runScene(scene.get());
+    harness.runFor(1.f);
+    ASSERT_TRUE(scene->CanLeaveThisVillageWithCaravan());
+    ASSERT_NE(TopBar::spInstance, nullptr);
+    mpVillage->SetVillageState(2);
+    scene->SpawnEndVillageCaravan();
+    ASSERT_NE(scene->GetCaravan(), nullptr);
+    Profile* profile = Profile::GetInstance();
+    profile->ExpCurrent = 40;
+    profile->ExpPool = 5;
+    TopBar::spInstance->GetExperienceBar()->setPercentage(100.f);
+
+    scene->TryToAddPopup(kSRPopupTypeEndOfVillage, new VillagePopupData(0, mpVillage, false), false);
+    harness.runFor(1.f);
+    auto* popup = dynamic_cast<EndOfVillagePopup*>(scene->GetPopupFromStack(kSRPopupTypeEndOfVillage));
+    ASSERT_NE(popup, nullptr);
+    popup->InitializeLeaving(YesButton(popup));
+    harness.step(1.f / 60.f);
+    ASSERT_NE(popup->mpXPBar, nullptr);
+    EXPECT_TRUE(popup->mpXPBar->isVisible());
+    const engine::Vec2 bar = popup->convertToWorldSpace(popup->mpXPBar->getPosition());
+    EXPECT_NEAR(bar.x, TopBar::spInstance->GetXPProgressBarWorldPosition().x, 0.5f);
+    EXPECT_NEAR(bar.y, TopBar::spInstance->GetXPProgressBarWorldPosition().y, 0.5f);
+    EXPECT_GT(popup->mpXPBar->getPercentage(), 80.f);  // from the top bar's 100 %
+
+    float now = 1.f / 60.f, countEnd = -1.f;
+    while (now < 3.f && countEnd < 0.f) {
+        harness.step(1.f / 60.f);
+        now += 1.f / 60.f;
+        if (popup->mpInfluenceLabel->getString() == "+3") countEnd = now;
+    }
+    EXPECT_NEAR(countEnd, 1.f, 0.05f);  // 100 % of a bar: one second
+    EXPECT_FALSE(popup->mpXPBar->isVisible());
+    EXPECT_EQ(profile->ExpCurrent, 0u);
+    EXPECT_EQ(profile->ExpPool, 0u);
+
+    harness.runFor(1.f);
+    ASSERT_TRUE(popup->mpContinueButton->isVisible());
+    popup->ContinueButtonClickedCallback(popup->mpContinueButton);
+    harness.runFor(1.f);
+    EXPECT_EQ(scene->GetPopupFromStack(kSRPopupTypeEndOfVillage), nullptr);
+    EXPECT_EQ(profile->GetVillageState(1), 3);
+    harness.runScene(engine::Scene::create());
+    harness.step(0.f);
+}

@@ -1,13 +1,17 @@
 // What the scripted tutorials ask the village to point at: the building tap with its checks, the
-// scene change that ends every watcher, the bottom bar's buying hint and the bonus drops.
+// scene change that ends every watcher, the bottom bar's buying hint, the bonus drops, the fields
+// hint that waits for nothing left to buy and the swipe hint.
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "data/EntityDefinition.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
@@ -131,6 +135,88 @@ TEST_F(VillageTutorialsTest, PortalIconHintOpensThePortalAndEndsWithTheBooster) 
     harness.runFor(0.5f);
     SceneChanging();
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("Atlases/gui.plist");
+}
+
+TEST_F(VillageTutorialsTest, FieldsHintShowsOnlyWhileNothingCanBeBoughtAndCallsBackAtTheSceneChange) {
+    auto scene = Run();
+    ASSERT_TRUE(scene);
+    VillageDefinition* village = scene->GetCurrentVillageDefinition();
+    ASSERT_EQ(village->GetNumberOfANYEntitiesThatCanBeBuilt(), 0);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    // The farm icon, as the village shows it once its field is open.
+    engine::Menu* icons = nullptr;
+    for (engine::Node* child : scene->GetMapSprite()->getChildren())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) icons = menu;
+    ASSERT_NE(icons, nullptr);
+    auto* icon = dynamic_cast<engine::MenuItem*>(icons->getChildByTag(VillageScene::FIELD_ICON_TAG));
+    if (!icon) {
+        icon = engine::MenuItem::create();
+        icon->setTag(VillageScene::FIELD_ICON_TAG);
+        icon->setPosition(300.f, 200.f);
+        icons->addChild(icon);
+    }
+    int calls = 0;
+    scene->TutorialSuggestEnteringFields([&calls] { ++calls; });
+    auto* finger = dynamic_cast<FingerPointer*>(scene->GetMapSprite()->getChildByTag(VillageScene::kTutorialFingerTag));
+    ASSERT_NE(finger, nullptr);
+    harness.runFor(0.5f);
+    EXPECT_EQ(finger->getOpacity(), 255) << "nothing to buy: shown";
+    // Opens the field through the replaced tap, then closes it; the pointer's opacity while open and after.
+    auto openAndClose = [&] {
+        icon->activate();
+        harness.runFor(1.f);
+        EXPECT_NE(scene->GetPopupFromStack(kSRPopupTypeEnterField), nullptr) << "the replaced tap opens the field";
+        const int whileOpen = finger->getOpacity();
+        scene->RemoveAllPopups();
+        harness.runFor(1.f);
+        return std::pair<int, int>(whileOpen, finger->getOpacity());
+    };
+    EXPECT_EQ(openAndClose(), (std::pair<int, int>(0, 255)));
+
+    // A worker bought: a closed popup no longer brings it in, until the notifications are done.
+    sendEvent(new VRNEvent("w", kVRNEventWorkerBoughtGold,
+                           new VRNEventData<EntityDefinition*>(world.mpConfig->GetEntityDefinition(2012))));
+    EXPECT_EQ(openAndClose(), (std::pair<int, int>(0, 0)));
+    sendEvent(new VRNEvent("n", kVRNEventNoMoreNotifications));
+    harness.runFor(0.5f);
+    EXPECT_EQ(finger->getOpacity(), 255);
+
+    // Grain and the level for a cottage: the level up hides it, and a closed popup does not bring it back.
+    village->SetResourceQuantity(2, 100, false, false);
+    Profile::GetInstance()->Level = 2;  // the cottage's level
+    ASSERT_GT(village->GetNumberOfEntitiesThanCanBeBuild(kEntityTypeBuilding, nullptr), 0);
+    sendEvent(new VRNEvent("l", kVRNEventPlayerLeveledUp));
+    harness.runFor(0.5f);
+    EXPECT_EQ(finger->getOpacity(), 0);
+    EXPECT_EQ(openAndClose(), (std::pair<int, int>(0, 0)));
+
+    EXPECT_EQ(calls, 0);
+    SceneChanging();
+    SceneChanging();
+    EXPECT_EQ(calls, 1);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("Atlases/gui.plist");
+}
+
+TEST_F(VillageTutorialsTest, SwipeHintEndsOnTheFirstOfItsEvents) {
+    auto scene = Run();
+    ASSERT_TRUE(scene);
+    for (VRNEventType kind : {kVRNEventSelectedBuildingSlot, kVRNEventVillageScrollStarted, kVRNEventBuildModeCancelled,
+                              kVRNEventSceneChanging}) {
+        int calls = 0;
+        scene->TutorialSuggestSwipe([&calls] { ++calls; });
+        engine::RefPtr<FingerPointer> finger;  // held past its removal
+        for (engine::Node* child : scene->getChildren())
+            if (auto* pointer = dynamic_cast<FingerPointer*>(child)) finger = engine::RefPtr<FingerPointer>(pointer);
+        ASSERT_TRUE(finger.get()) << kind;
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        EXPECT_EQ(finger->getPosition(), engine::Vec2(window.width / 2.f, window.height / 2.f));
+        EXPECT_EQ(finger->getLocalZOrder(), INT_MAX);
+        sendEvent(new VRNEvent("e", kind));
+        sendEvent(new VRNEvent("e", kind));
+        EXPECT_EQ(calls, 1) << kind;
+        harness.runFor(0.5f);
+        EXPECT_EQ(finger->getParent(), nullptr) << kind << ": faded out and removed";
+    }
 }
 
 }  // namespace
