@@ -15,32 +15,13 @@
 #include "core/effects/CustomShaderManager.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
+#include "harness/EventLog.h"
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 
 namespace {
 
 using boardtest::SampleWorld;
-
-// Counts every event of the kinds it listens to.
-class EventCounter : public VRNEventListener {
-public:
-    explicit EventCounter(std::vector<VRNEventType> types) {
-        for (VRNEventType type : types) registerListener(this, type);
-    }
-    bool HandleEvent(const VRNEvent* event) override {
-        ++mmCounts[event->GetType()];
-        mvOrder.push_back(event->GetType());
-        return false;
-    }
-    void RegisterEvents() override {}
-    int Count(VRNEventType type) const {
-        auto found = mmCounts.find(type);
-        return found == mmCounts.end() ? 0 : found->second;
-    }
-    std::map<VRNEventType, int> mmCounts;
-    std::vector<VRNEventType> mvOrder;
-};
 
 class FieldPlay : public ::testing::Test {
 protected:
@@ -104,8 +85,8 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
     engine::Vec2 between = (firstCell + ScreenPoint(chain[1])) * 0.5f;
     engine::Color4B betweenBefore = before->readPixel(static_cast<int>(between.x), static_cast<int>(between.y));
 
-    EventCounter events({kVRNEventPuzzleChained, kVRNEventPuzzlesCollected, kVRNEventPuzzlesMoveDone,
-                         kVRNEventCollectCancelled, kVRNEventRefreshToolsUsability});
+    EventLog events({kVRNEventPuzzleChained, kVRNEventPuzzlesCollected, kVRNEventPuzzlesMoveDone,
+                     kVRNEventCollectCancelled, kVRNEventRefreshToolsUsability});
     int creditedBefore = mpScene->GetPuzzlesCollected();
 
     testsupport::touchDown(firstCell);
@@ -155,10 +136,10 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
         << "the chain line is drawn between the chained tiles";
 
     testsupport::touchUp(ScreenPoint(chain.back()));
-    EXPECT_EQ(events.Count(kVRNEventPuzzleChained), 3);
-    EXPECT_EQ(events.Count(kVRNEventCollectCancelled), 0);
-    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 1);
-    EXPECT_EQ(events.Count(kVRNEventPuzzlesMoveDone), 1);
+    EXPECT_EQ(events.count(kVRNEventPuzzleChained), 3);
+    EXPECT_EQ(events.count(kVRNEventCollectCancelled), 0);
+    EXPECT_EQ(events.count(kVRNEventPuzzlesCollected), 1);
+    EXPECT_EQ(events.count(kVRNEventPuzzlesMoveDone), 1);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_SPAWNING_NEW_PUZZLES);
     EXPECT_FALSE(mpBoard->IsInputEnabled());
     EXPECT_TRUE(mpBoard->GetChalkLine()->GetPoints().empty());
@@ -169,7 +150,7 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
     EXPECT_EQ(CountFilledCells(), 36);
     EXPECT_EQ(mpScene->GetPuzzlesCollected(), creditedBefore + 3);
     EXPECT_TRUE(mpBoard->GetPuzzlesWaitingForRemoval().empty());
-    EXPECT_GE(events.Count(kVRNEventRefreshToolsUsability), 1);
+    EXPECT_GE(events.count(kVRNEventRefreshToolsUsability), 1);
     EXPECT_FALSE(mpBoard->IsBackgroundShaded());
     for (int column = 0; column < 6; ++column)
         for (int row = 0; row < 6; ++row) {
@@ -194,13 +175,13 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
 TEST_F(FieldPlay, ATooShortChainIsCancelled) {
     std::vector<Puzzle*> chain = FindChain(2);
     ASSERT_EQ(chain.size(), 2u);
-    EventCounter events({kVRNEventCollectCancelled, kVRNEventPuzzlesCollected});
+    EventLog events({kVRNEventCollectCancelled, kVRNEventPuzzlesCollected});
     testsupport::touchDown(ScreenPoint(chain[0]));
     testsupport::touchMove(ScreenPoint(chain[1]));
     EXPECT_TRUE(mpBoard->GetChalkLine()->IsGrey());
     testsupport::touchUp(ScreenPoint(chain[1]));
-    EXPECT_EQ(events.Count(kVRNEventCollectCancelled), 1);
-    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 0);
+    EXPECT_EQ(events.count(kVRNEventCollectCancelled), 1);
+    EXPECT_EQ(events.count(kVRNEventPuzzlesCollected), 0);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(CountFilledCells(), 36);
 }
@@ -211,20 +192,20 @@ TEST_F(FieldPlay, ABoardWithoutMovesIsClearedByTheField) {
     for (PUZZLE_ID id : {1, 2, 3, 4, 5}) kinds.push_back(config->GetGlobalPuzzleDefinition(id));
     for (PuzzleDefinition* kind : kinds) kind->SetMinGroup(40);
     EXPECT_FALSE(mpBoard->IsAnyMovePossible());
-    EventCounter events(
+    EventLog events(
         {kVRNEventBoardBlocked, kVRNEventBoardBlockResolved, kVRNEventPuzzlesCollected, kVRNEventPuzzlesMoveDone});
     mpBoard->ChangeState(BOARD_STATE_NO_MORE_MOVES);
-    EXPECT_EQ(events.Count(kVRNEventBoardBlocked), 1);
-    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 0);
+    EXPECT_EQ(events.count(kVRNEventBoardBlocked), 1);
+    EXPECT_EQ(events.count(kVRNEventPuzzlesCollected), 0);
     mWorld.Harness().runFor(1.05f);
-    EXPECT_EQ(events.Count(kVRNEventPuzzlesCollected), 1);
-    EXPECT_EQ(events.Count(kVRNEventPuzzlesMoveDone), 0);  // the field's remedy costs no move
-    EXPECT_EQ(events.Count(kVRNEventBoardBlockResolved), 0);
+    EXPECT_EQ(events.count(kVRNEventPuzzlesCollected), 1);
+    EXPECT_EQ(events.count(kVRNEventPuzzlesMoveDone), 0);  // the field's remedy costs no move
+    EXPECT_EQ(events.count(kVRNEventBoardBlockResolved), 0);
     for (PuzzleDefinition* kind : kinds) kind->SetMinGroup(3);
     mWorld.Harness().runFor(1.f);
-    EXPECT_EQ(events.Count(kVRNEventBoardBlockResolved), 1);
-    EXPECT_EQ(events.mvOrder.front(), kVRNEventBoardBlocked);
-    EXPECT_EQ(events.mvOrder.back(), kVRNEventBoardBlockResolved);
+    EXPECT_EQ(events.count(kVRNEventBoardBlockResolved), 1);
+    EXPECT_EQ(events.kinds().front(), kVRNEventBoardBlocked);
+    EXPECT_EQ(events.kinds().back(), kVRNEventBoardBlockResolved);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(CountFilledCells(), 36);
     auto cleared = testsupport::screenshotRunningScene("field_board_after_no_moves");

@@ -18,6 +18,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "kingdom/CaravanPopup.h"
 #include "kingdom/KingdomScene.h"
@@ -41,20 +42,6 @@
 namespace {
 
 using kingdomtest::KingdomTest;
-
-class Heard : public VRNEventListener {
-public:
-    explicit Heard(std::initializer_list<VRNEventType> types) {
-        for (VRNEventType type : types) registerListener(this, type);
-    }
-    bool HandleEvent(const VRNEvent* event) override {
-        types.push_back(event->GetType());
-        return false;
-    }
-    void RegisterEvents() override {}
-    int count(VRNEventType type) const { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
-    std::vector<VRNEventType> types;
-};
 
 // The analytics reports, kept as (group, parameter, paid, cost).
 class Reports : public IFuseboxx {
@@ -237,7 +224,7 @@ TEST_F(CaravanTest, AtAnObstacleTheCaravanBecomesActive) {
     LandLayer& l = enter({{1, 7}, {2, 4}});
     save()->SetTravellingToSpot(2);
     save()->SetCurrentObstacleIndex(0);
-    Heard heard({kVRNEventActivateGivenChallengeManager, kVRNEventCaravanStart});
+    EventLog heard({kVRNEventActivateGivenChallengeManager, kVRNEventCaravanStart});
     l.spawnWalkingCaravanToCurrentObstacle();
     ASSERT_TRUE(l.mpCaravan);
     harness.runFor(2.2f);
@@ -314,7 +301,7 @@ TEST_F(CaravanTest, TheArrivalAsksForTheNewVillagesName) {
     LandLayer& l = enter({{1, 7}, {2, 4}});
     save()->SetTravellingToSpot(2);
     save()->SetCurrentObstacleIndex(1);
-    Heard heard({kVRNEventCaravanArrivedSpot});
+    EventLog heard({kVRNEventCaravanArrivedSpot});
     // Another popup is open when the name popup comes.
     ASSERT_TRUE(mpScene->TryToAddPopup(kSRPopupTypeConfirmation,
                                        new ConfirmationPopupData("", "busy", {}, {}, "", false, ""), false));
@@ -494,9 +481,9 @@ TEST_F(CaravanTest, ThePopupAsksThePriceOfWhatIsLeft) {
 
     // 17 runes for 18: the shortage popup, the caravan popup stays.
     profile()->IncreaseRunesBy(17 - profile()->GetCurrencyValue(kCurrencyRunes), "test");
-    Heard heard({kVRNEventSkipCaravanObstacleRequest, kVRNEventForceCaravanChallengeFinish});
+    EventLog heard({kVRNEventSkipCaravanObstacleRequest, kVRNEventForceCaravanChallengeFinish});
     popup->SkipButtonCallback();
-    EXPECT_TRUE(heard.types.empty());
+    EXPECT_TRUE(heard.kinds().empty());
     EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 17);
     EXPECT_FALSE(popup->mbHiddenForDestruction);
     profile()->IncreaseRunesBy(1, "test");
@@ -526,7 +513,7 @@ TEST_F(CaravanTest, ThePopupWithNothingToPayShowsTheEnterButtonAlone) {
         EXPECT_FLOAT_EQ(popup->mpEnterButton->getPositionX(), popup->mpBackground->getContentSize().width * 0.5f);
         EXPECT_EQ(popup->mpTooltip != nullptr, c.current < 3);
         if (c.done == 10) testsupport::screenshotRunningScene("caravan_popup_free");
-        Heard heard({kVRNEventEnterCaravanBoardRequest});
+        EventLog heard({kVRNEventEnterCaravanBoardRequest});
         popup->EnterButtonCallback();
         EXPECT_EQ(heard.count(kVRNEventEnterCaravanBoardRequest), 1);
         harness.runFor(0.5f);

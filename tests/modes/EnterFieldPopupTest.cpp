@@ -33,6 +33,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "menus/TopBar.h"
 #include "modes/BoardScene.h"
@@ -60,19 +61,6 @@ using entrytest::WorldCentre;
 
 constexpr int kDoublingCost = 5;  // the sample world's magic-fields cost, doubling the moves
 constexpr int kVillage2Price = 20;
-
-/// Counts the events of one type.
-class EventCounter : public VRNEventListener {
-public:
-    explicit EventCounter(VRNEventType type) : meType(type) { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent*) override {
-        ++miCount;
-        return false;
-    }
-    void RegisterEvents() override { registerListener(this, meType); }
-    VRNEventType meType;
-    int miCount = 0;
-};
 
 class FieldEntry : public entrytest::EntryWorld {
 protected:
@@ -463,7 +451,7 @@ TEST_F(FieldEntry, AnalyticsReportTheExchangedTileAndTheDoubling) {
 TEST_F(FieldEntry, ChoosingAnotherMemberMakesItActiveAndSwapsTheFieldButton) {
     EnterFieldPopup* popup = Open(1);
     ASSERT_NE(popup, nullptr);
-    EventCounter changes(kVRNEventActivePuzzleInGroupChanged);
+    EventLog changes({kVRNEventActivePuzzleInGroupChanged});
     engine::MenuItemSprite* wheat = WheatButton(popup);
     ASSERT_NE(wheat, nullptr);
 
@@ -477,7 +465,7 @@ TEST_F(FieldEntry, ChoosingAnotherMemberMakesItActiveAndSwapsTheFieldButton) {
     harness.runFor(0.4f);
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeChoosePuzzle), nullptr);
     EXPECT_EQ(world.mpConfig->GetPuzzleGroupByID(100)->GetActivePuzzle(), 1);
-    EXPECT_EQ(changes.miCount, 0);
+    EXPECT_EQ(changes.total(), 0);
 
     // Another member: the group's active tile, one 145, the field popup's button swapped.
     popup->PuzzleButtonClicked(world.mpConfig->GetGlobalPuzzleDefinition(1), wheat);
@@ -487,7 +475,7 @@ TEST_F(FieldEntry, ChoosingAnotherMemberMakesItActiveAndSwapsTheFieldButton) {
     PuzzleDefinition* golden = world.mpConfig->GetGlobalPuzzleDefinition(49);
     choose->PuzzleButtonClicked(choose->GetButtonFor(golden), golden);
     EXPECT_EQ(world.mpConfig->GetPuzzleGroupByID(100)->GetActivePuzzle(), 49);
-    EXPECT_EQ(changes.miCount, 1);
+    EXPECT_EQ(changes.total(), 1);
     EXPECT_EQ(popup->GetCurrentActiveTiles(), (std::vector<PUZZLE_ID>{49, 2, 3, 4}));
     EXPECT_EQ(popup->GetInitialActiveTiles(), (std::vector<PUZZLE_ID>{1, 2, 3, 4}));
     harness.runFor(0.6f);
