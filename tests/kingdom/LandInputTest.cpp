@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomLabel.h"
 #include "kingdom/KingdomScene.h"
@@ -32,17 +33,6 @@
 namespace {
 
 using kingdomtest::KingdomTest;
-
-class RunesHeard : public VRNEventListener {
-public:
-    RunesHeard() { registerListener(this, kVRNEventRunesCollectedFromTaxesOnKingdom); }
-    bool HandleEvent(const VRNEvent* event) override {
-        if (auto* runes = event->GetDataAs<VRNEventData<int>>()) heard.push_back(runes->value);
-        return false;
-    }
-    void RegisterEvents() override {}
-    std::vector<int> heard;
-};
 
 class LandInputTest : public KingdomTest {
 protected:
@@ -131,7 +121,7 @@ TEST_F(LandInputTest, TappingAVillageWithDueTaxesDropsThemAndRestartsTheInterval
     village1()->meTaxesCurrency = kCurrencyRunes;
     village1()->miTaxesValue = 15;
     LandLayer& l = enter({{1, 8}});
-    RunesHeard runes;
+    EventLog runes{kVRNEventRunesCollectedFromTaxesOnKingdom};
     LandVillage* village = l.getLandVillage(1);
     village->SpawnExclamationMark();
     ASSERT_TRUE(village->HasExclamationMark());
@@ -155,20 +145,20 @@ TEST_F(LandInputTest, TappingAVillageWithDueTaxesDropsThemAndRestartsTheInterval
     EXPECT_EQ(drops(), 0);
     EXPECT_TRUE(save()->getBonusDrops().empty());
     EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), before + 15);
-    EXPECT_EQ(runes.heard, std::vector<int>{15});
+    EXPECT_EQ(runes.ints(), std::vector<int>{15});
     village1()->meTaxesCurrency = kCurrencyCoins;
     village1()->miTaxesValue = 20;
 }
 
 TEST_F(LandInputTest, CoinTaxesSendNoRunesEvent) {
     LandLayer& l = enter({{1, 8}});
-    RunesHeard runes;
+    EventLog runes{kVRNEventRunesCollectedFromTaxesOnKingdom};
     const int before = profile()->GetCurrencyValue(kCurrencyCoins);
     l.getLandVillage(1)->SpawnExclamationMark();
     l.onVillageClicked(l.getLandVillage(1));
     harness.runFor(8.f);
     EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyCoins), before + 20);
-    EXPECT_TRUE(runes.heard.empty());
+    EXPECT_TRUE(runes.ints().empty());
 }
 
 TEST_F(LandInputTest, ALongPressOnAVillageShowsItsBubbleAndLiftingEntersNothing) {

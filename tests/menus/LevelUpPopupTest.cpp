@@ -15,6 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "harness/EventLog.h"
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "menus/LevelUpPopup.h"
@@ -25,18 +26,6 @@ namespace {
 
 using engine::Rect;
 using engine::Vec2;
-
-/// The levels event 131 reported.
-class LevelRecorder : public VRNEventListener {
-public:
-    LevelRecorder() { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent* event) override {
-        if (auto* data = event->GetDataAs<VRNEventData<int>>()) mvLevels.push_back(data->value);
-        return false;
-    }
-    void RegisterEvents() override { registerListener(this, kVRNEventPlayerLeveledUp); }
-    std::vector<int> mvLevels;
-};
 
 class LevelUpPopupTest : public menutest::MenuTest {
 protected:
@@ -123,14 +112,14 @@ TEST_F(LevelUpPopupTest, TheLastLetterOfLevel123DropsAt036AndInputWaitsFor083) {
 }
 
 TEST_F(LevelUpPopupTest, ContinueReportsTheLevelOnceAndTheBackKeyNothing) {
-    LevelRecorder recorder;
+    EventLog recorder{kVRNEventPlayerLeveledUp};
     LevelUpPopup* popup = Open(7);
     ASSERT_NE(popup, nullptr);
     mHarness->runFor(0.9f);
     popup->ContinueButtonClickedCallback(nullptr);
     popup->ContinueButtonClickedCallback(nullptr);
     mHarness->runFor(0.3f);
-    EXPECT_EQ(recorder.mvLevels, std::vector<int>{7});
+    EXPECT_EQ(recorder.ints(), std::vector<int>{7});
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeLevelUp), nullptr);
 
     ASSERT_NE(Open(8), nullptr);
@@ -138,7 +127,7 @@ TEST_F(LevelUpPopupTest, ContinueReportsTheLevelOnceAndTheBackKeyNothing) {
     testsupport::pressBack();
     mHarness->runFor(0.3f);
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeLevelUp), nullptr);
-    EXPECT_EQ(recorder.mvLevels, std::vector<int>{7});
+    EXPECT_EQ(recorder.ints(), std::vector<int>{7});
 }
 
 TEST_F(LevelUpPopupTest, ShowsGoldLettersTheAmountBeforeItsIconAndTheGlow) {
@@ -177,7 +166,7 @@ TEST_F(LevelUpPopupTest, ARibbonFileWithoutItsNodeLeavesTheRestOfTheShow) {
         R"({"size": [60, 100], "fps": 24, "parts": [], "tracks": [], "sections": []})", "not an animation"};
     engine::FileUtils* paths = engine::FileUtils::getInstance();
     const std::vector<std::string> saved = paths->getSearchPaths();
-    LevelRecorder recorder;
+    EventLog recorder{kVRNEventPlayerLeveledUp};
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(i);
         const std::filesystem::path root =
@@ -199,7 +188,7 @@ TEST_F(LevelUpPopupTest, ARibbonFileWithoutItsNodeLeavesTheRestOfTheShow) {
         EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeLevelUp), nullptr);
         std::filesystem::remove_all(root);
     }
-    EXPECT_EQ(recorder.mvLevels, (std::vector<int>{7, 7}));
+    EXPECT_EQ(recorder.ints(), (std::vector<int>{7, 7}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "modes/FramePixels.h"
 #include "modes/MineTimeFlowBar.h"
@@ -28,16 +30,6 @@ namespace {
 using boardtest::SampleWorld;
 using modestest::FrameCentre;
 using modestest::Near;
-
-class SeasonCounter : public VRNEventListener {
-public:
-    bool HandleEvent(const VRNEvent*) override {
-        ++miCount;
-        return false;
-    }
-    void RegisterEvents() override { registerListener(this, kVRNEventSeasonChanged); }
-    int miCount = 0;
-};
 
 class MineTimeFlowBarTest : public ::testing::Test {
 protected:
@@ -56,10 +48,10 @@ protected:
         EXPECT_EQ(TimeFlowBar::mpInstance, mpBar);
         mpScene->addChild(mpBar);
         mpBar->setPosition(50.f, 300.f);
-        mSeasons.RegisterEvents();
+        mSeasons = std::make_unique<EventLog>(std::initializer_list<VRNEventType>{kVRNEventSeasonChanged});
     }
     void TearDown() override {
-        removeListener(&mSeasons);
+        removeListener(mSeasons.get());
         mWorld.Ruleset()->mpMineData = nullptr;
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         mWorld.Harness().step();
@@ -79,7 +71,7 @@ protected:
     MineData mMine;
     engine::Scene* mpScene = nullptr;
     MineTimeFlowBar* mpBar = nullptr;
-    SeasonCounter mSeasons;
+    std::unique_ptr<EventLog> mSeasons;
 };
 
 TEST_F(MineTimeFlowBarTest, TiersBecomeSeasonsUpToTheVisitsMoves) {
@@ -112,7 +104,7 @@ TEST_F(MineTimeFlowBarTest, TiersBecomeSeasonsUpToTheVisitsMoves) {
 
 TEST_F(MineTimeFlowBarTest, ResetAnnouncesTheFirstTierOnceAndItsMarkerWaitsForAMove) {
     Visit(25, 1, {1, 1, 1, 0});  // tiers 2 (10) and 3 (15)
-    EXPECT_EQ(mSeasons.miCount, 1);
+    EXPECT_EQ(mSeasons->total(), 1);
     EXPECT_EQ(mpBar->GetCurrentSeason(), 2);
     ASSERT_EQ(mpBar->GetTierMarkers().size(), 2u);
     engine::Sprite* first = mpBar->GetTierMarkers()[0];
@@ -123,28 +115,28 @@ TEST_F(MineTimeFlowBarTest, ResetAnnouncesTheFirstTierOnceAndItsMarkerWaitsForAM
     EXPECT_EQ(mpBar->GetPendingMarker(), nullptr);
     mWorld.Harness().runFor(0.6f);
     EXPECT_EQ(first->getOpacity(), 0);
-    EXPECT_EQ(mSeasons.miCount, 1);
+    EXPECT_EQ(mSeasons->total(), 1);
     EXPECT_EQ(mpBar->GetMovesLeftLabel()->getString(), "24");
 
     // Visit 0: no seasons, no announcement.
     Visit(0, 0, {1, 1, 1, 1});
-    EXPECT_EQ(mSeasons.miCount, 1);
+    EXPECT_EQ(mSeasons->total(), 1);
     EXPECT_EQ(mpBar->GetCurrentSeason(), -1);
     EXPECT_TRUE(mpBar->GetTierMarkers().empty());
 }
 
 TEST_F(MineTimeFlowBarTest, AMoveOverTwoBoundariesAnnouncesOnceAndAStepBackRestoresTheMarker) {
     Visit(35, 0, {1, 1, 1, 1});
-    ASSERT_EQ(mSeasons.miCount, 1);
+    ASSERT_EQ(mSeasons->total(), 1);
     EXPECT_EQ(mpBar->GetTierMarkers()[0], nullptr);  // tier 1 has none
     mpBar->MoveIndicator(22, 0.f);
-    EXPECT_EQ(mSeasons.miCount, 2);
+    EXPECT_EQ(mSeasons->total(), 2);
     EXPECT_EQ(mpBar->GetCurrentSeason(), 3);
     mWorld.Harness().runFor(0.6f);
     EXPECT_EQ(mpBar->GetTierMarkers()[2]->getOpacity(), 0);
     EXPECT_EQ(mpBar->GetTierMarkers()[1]->getOpacity(), 255);  // passed over, left as it was
     mpBar->MoveIndicator(-5, 0.f);
-    EXPECT_EQ(mSeasons.miCount, 3);
+    EXPECT_EQ(mSeasons->total(), 3);
     EXPECT_EQ(mpBar->GetCurrentSeason(), 2);
     mWorld.Harness().runFor(0.6f);
     EXPECT_EQ(mpBar->GetTierMarkers()[1]->getOpacity(), 255);

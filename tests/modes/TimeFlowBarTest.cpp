@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "modes/TimeBarInfoNode.h"
 #include "modes/TimeFlowBar.h"
@@ -53,16 +55,6 @@ public:
     std::vector<int> mvIsland;
 };
 
-class Counter : public VRNEventListener {
-public:
-    bool HandleEvent(const VRNEvent*) override {
-        ++miCount;
-        return false;
-    }
-    void RegisterEvents() override { registerListener(this, kVRNEvent3OrLessMovesLeft); }
-    int miCount = 0;
-};
-
 class TimeFlowBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,10 +68,10 @@ protected:
         mpBar->RegisterEvents();
         mpScene->addChild(mpBar);
         mpBar->setPosition(100.f, 400.f);
-        mLowMoves.RegisterEvents();
+        mLowMoves = std::make_unique<EventLog>(std::initializer_list<VRNEventType>{kVRNEvent3OrLessMovesLeft});
     }
     void TearDown() override {
-        removeListener(&mLowMoves);
+        removeListener(mLowMoves.get());
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         mWorld.Harness().step();
         mWorld.Harness().step();
@@ -101,24 +93,24 @@ protected:
     SampleWorld mWorld;
     engine::Scene* mpScene = nullptr;
     StepBar* mpBar = nullptr;
-    Counter mLowMoves;
+    std::unique_ptr<EventLog> mLowMoves;
 };
 
 TEST_F(TimeFlowBarTest, MoveEventsStepTheIndicatorAndWarnOnlyForwardSteps) {
     sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(0, false, kBoardModeField, false)));
     ASSERT_EQ(mpBar->mvSteps.size(), 1u);
     EXPECT_EQ(mpBar->mvSteps[0], std::make_pair(0, 0.1f));
-    EXPECT_EQ(mLowMoves.miCount, 0);
+    EXPECT_EQ(mLowMoves->total(), 0);
 
     sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(2, false, kBoardModeField, false)));
     EXPECT_EQ(mpBar->mvSteps.back(), std::make_pair(2, 0.1f));
-    EXPECT_EQ(mLowMoves.miCount, 1);
+    EXPECT_EQ(mLowMoves->total(), 1);
 
     // Island moves never reach the indicator.
     sendEvent(new VRNEventPuzzlesMoveDone(new PuzzlesMoveDoneData(3, true, kBoardModeSea, false)));
     EXPECT_EQ(mpBar->mvSteps.size(), 2u);
     EXPECT_EQ(mpBar->mvIsland, std::vector<int>{3});
-    EXPECT_EQ(mLowMoves.miCount, 1);
+    EXPECT_EQ(mLowMoves->total(), 1);
 }
 
 TEST_F(TimeFlowBarTest, ARestoreStepsBackAtOnceAndOnlyWhatDiffers) {
@@ -128,7 +120,7 @@ TEST_F(TimeFlowBarTest, ARestoreStepsBackAtOnceAndOnlyWhatDiffers) {
     ASSERT_EQ(mpBar->mvSteps.size(), 1u);
     EXPECT_EQ(mpBar->mvSteps[0], std::make_pair(-2, 0.f));
     EXPECT_TRUE(mpBar->mvIsland.empty());
-    EXPECT_EQ(mLowMoves.miCount, 0);
+    EXPECT_EQ(mLowMoves->total(), 0);
     EXPECT_FALSE(Info()->IsShowing());
 
     // Nothing differs: no step at all; a free-moves map shows its notice.
@@ -140,7 +132,7 @@ TEST_F(TimeFlowBarTest, ARestoreStepsBackAtOnceAndOnlyWhatDiffers) {
     // Forward again: a warning.
     sendEvent(new VRNEventPuzzlesMovesRestored(new PuzzleMovesRestoredData({}, kBoardModeField, 4, 4)));
     EXPECT_EQ(mpBar->mvSteps.back(), std::make_pair(1, 0.f));
-    EXPECT_EQ(mLowMoves.miCount, 1);
+    EXPECT_EQ(mLowMoves->total(), 1);
 }
 
 TEST_F(TimeFlowBarTest, AFreeMoveEventShowsItsNotice) {

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
@@ -30,17 +31,6 @@
 namespace {
 
 using engine::Vec2;
-
-class Spawned : public VRNEventListener {
-public:
-    Spawned() { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent*) override {
-        ++miCount;
-        return false;
-    }
-    void RegisterEvents() override { registerListener(this, kVRNEventBonusesSpawnedAfterBuilding); }
-    int miCount = 0;
-};
 
 class VillageBonusTest : public ::testing::Test {
 protected:
@@ -73,7 +63,7 @@ protected:
     timetest::ManagedTime time;
     villagetest::VillageWorld world;
     villagetest::TestLayouts layouts{harness};
-    Spawned spawned;
+    EventLog spawned{kVRNEventBonusesSpawnedAfterBuilding};
     engine::RefPtr<VillageScene> mScene;
 };
 
@@ -112,7 +102,7 @@ TEST_F(VillageBonusTest, ABuildingThrowsItsExperienceAndBonusesAndHeldDropsWait)
     EntityDefinition* entity = Entity(4);
     entity->miExp = 12;
     entity->mvBonuses = {{1, 50, 1}, {2, 3, 2}};
-    const int before = spawned.miCount;
+    const int before = spawned.total();
     const Vec2 point(900.f, 560.f);
     scene->SpawnBonusDropsForEntity(entity, point, false);
     EXPECT_EQ(DropTypes(),
@@ -127,7 +117,7 @@ TEST_F(VillageBonusTest, ABuildingThrowsItsExperienceAndBonusesAndHeldDropsWait)
             EXPECT_EQ(data->miCount, data->meType == kBonusDropTypeCoins ? 50 : 3);
         }
     }
-    EXPECT_EQ(spawned.miCount, before + 1);
+    EXPECT_EQ(spawned.total(), before + 1);
     EXPECT_EQ(world.Village(1)->GetSavedBonusDropsData().size(), 3u);  // listed as they are placed
     harness.runFor(4.f);
     EXPECT_TRUE(scene->GetBonusDrops().empty());
