@@ -10,7 +10,6 @@
 #include "core/scene/SceneEvents.h"
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
-#include "data/InAppDefinition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -40,8 +39,6 @@ constexpr float kHeaderAboveList = 47.f;
 constexpr float kRandomizeRightMargin = 20.f;
 constexpr float kFingerRotation = -40.f;
 constexpr float kFingerShift = 0.4f;
-constexpr int kBuyMoreOffer = 31;
-constexpr int kBuyMoreFallbackOffer = 32;
 
 // The first visible cell of `cells` whose box holds `point`, or null.
 template <typename Cell>
@@ -380,23 +377,15 @@ void CoatOfArmsPopup::onCloseButtonClicked() {
 }
 
 void CoatOfArmsPopup::onBuyMoreIAP() {
-    Config* config = Config::GetInstance();
-    InAppDefinition* offer = config ? config->GetInAppsDefinition(kBuyMoreOffer) : nullptr;
-    const int id = offer && offer->GetActive() ? kBuyMoreOffer : kBuyMoreFallbackOffer;
-    sendEvent(new VRNEventBuyMoreButtonPressed(id, kBuyMoreSource));
+    sendEvent(new VRNEventBuyMoreButtonPressed(ColorDataSource::BuyMoreOfferID(), kBuyMoreSource));
 }
 
 bool CoatOfArmsPopup::HandleEvent(const VRNEvent* event) {
     if (event->GetType() != kVRNEventInAppBought) return false;
-    Config* config = Config::GetInstance();
-    if (!config) return false;
     for (bool left : {true, false}) {
         engine::TableView* table = left ? mpLeftColorTable : mpRightColorTable;
         ColorDataSource* source = left ? mpLeftColorSource : mpRightColorSource;
-        if (!table || !source) continue;
-        source->SetColors(config->GetUnlockedCoatColors());
-        source->BuyMoreCheck();
-        table->reloadData();
+        if (table && source) source->ReloadUnlockedColors(table);
     }
     return false;
 }

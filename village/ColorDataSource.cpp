@@ -2,6 +2,7 @@
 
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
+#include "data/InAppDefinition.h"
 #include "engine/scene/Sprite.h"
 #include "ui/SRScale9Node.h"
 
@@ -168,6 +169,22 @@ void ColorTableRow::deactivateAllCells() {
 ColorDataSource::ColorDataSource(const std::vector<ColorDefinition*>& colours, bool coat)
     : mvColors(colours), mbCoat(coat) {
     BuyMoreCheck();
+}
+
+void ColorDataSource::ReloadUnlockedColors(engine::TableView* table) {
+    const Config* config = Config::GetInstance();
+    if (!config) return;
+    SetColors(mbCoat ? config->GetUnlockedCoatColors() : config->GetUnlockedBuildingColors());
+    BuyMoreCheck();
+    if (table) table->reloadData();
+}
+
+int ColorDataSource::BuyMoreOfferID() {
+    constexpr int kOffer = 31;
+    constexpr int kFallbackOffer = 32;
+    Config* config = Config::GetInstance();
+    InAppDefinition* offer = config ? config->GetInAppsDefinition(kOffer) : nullptr;
+    return offer && offer->GetActive() ? kOffer : kFallbackOffer;
 }
 
 void ColorDataSource::BuyMoreCheck() {

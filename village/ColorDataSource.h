@@ -99,6 +99,11 @@ public:
     /// Buy more while the first store colour group found locked exists; none sold: no buy-more.
     void BuyMoreCheck();
     void SetColors(const std::vector<ColorDefinition*>& colours) { mvColors = colours; }
+    /// After a purchase: the colours now unlocked (the coat's or the buildings'), the buy-more cell
+    /// checked again, and `table` reloaded.
+    void ReloadUnlockedColors(engine::TableView* table);
+    /// The store offer a buy-more cell asks for: the colour offer while it is active, else its stand-in.
+    static int BuyMoreOfferID();
     const std::vector<ColorDefinition*>& GetColors() const { return mvColors; }
     void SetSelectedColor(const engine::Color3B& colour) { mSelectedColor = colour; }
     engine::Color3B GetSelectedColor() const { return mSelectedColor; }

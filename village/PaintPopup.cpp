@@ -11,7 +11,6 @@
 #include "data/CastleEntityDefinition.h"
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
-#include "data/InAppDefinition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -31,8 +30,6 @@ const engine::Color3B kFallbackRoof(169, 40, 8);
 const engine::Color3B kFallbackWalls(255, 213, 179);
 constexpr float kHeaderGap = 10.f;
 constexpr float kHeaderBelowTop = 72.5f;
-constexpr int kBuyMoreOffer = 31;
-constexpr int kBuyMoreFallbackOffer = 32;
 constexpr int kTopBarCoins = 1;
 
 engine::Color3B DefaultColour(ColorDefinition* definition, const engine::Color3B& fallback) {
@@ -344,23 +341,15 @@ void PaintPopup::onCloseButtonClicked() {
 }
 
 void PaintPopup::onBuyMoreIAP() {
-    Config* config = Config::GetInstance();
-    InAppDefinition* offer = config ? config->GetInAppsDefinition(kBuyMoreOffer) : nullptr;
-    const int id = offer && offer->GetActive() ? kBuyMoreOffer : kBuyMoreFallbackOffer;
-    sendEvent(new VRNEventBuyMoreButtonPressed(id, "Paint popup"));
+    sendEvent(new VRNEventBuyMoreButtonPressed(ColorDataSource::BuyMoreOfferID(), "Paint popup"));
 }
 
 bool PaintPopup::HandleEvent(const VRNEvent* event) {
     if (event->GetType() != kVRNEventInAppBought) return false;
-    const Config* config = Config::GetInstance();
-    if (!config) return false;
     for (bool roof : {true, false}) {
         engine::TableView* table = roof ? mpRoofList : mpWallsList;
         ColorDataSource* source = roof ? mpRoofSource : mpWallsSource;
-        if (!table || !source) continue;
-        source->SetColors(config->GetUnlockedBuildingColors());
-        source->BuyMoreCheck();
-        table->reloadData();
+        if (table && source) source->ReloadUnlockedColors(table);
     }
     return false;
 }

@@ -191,14 +191,12 @@ void VillageScene::PlayBuildAnimation(MapSlotDefinition* slot, EntityGraphicalRe
         return;
     }
     const engine::Vec2 offset = building ? building->mPositionOffset : engine::Vec2();
-    const float base = building ? static_cast<float>(building->miZOrderBase) : 0.f;
-    const float y = slot->mPosition.y;
     // Standing on the building's base, as the building does.
     animation->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     animation->setPosition(slot->mPosition + offset);
     const engine::Size size = building ? building->getContentSize() : engine::Size();
     animation->setScale(std::max({size.width / 200.f, size.height / 150.f, 1.f}));
-    mpMapSprite->addChild(animation, static_cast<int>(std::max(-y - offset.y, base - y)) + 1, kBuildAnimationTag);
+    mpMapSprite->addChild(animation, villagescene::ZOrderOverBuilding(*slot, building), kBuildAnimationTag);
     animation->playSectionAndRemove("build");
 }
 

@@ -496,7 +496,6 @@ void VillageScene::PlaceIcon(engine::Node* icon, const MapSlotDefinition& slot, 
 void VillageScene::RefreshAndShowBuildingIcons() {
     if (!mpIconsMenu) return;
     VillageDefinition* village = mpVillageDefinition;
-    GameRuleset* ruleset = village ? village->GetGameRuleset() : nullptr;
     Profile* profile = Profile::GetInstance();
     const Config* config = Config::GetInstance();
     auto icon = [this](int tag) { return mpIconsMenu->getChildByTag(tag); };

@@ -1,10 +1,14 @@
 #pragma once
-// Small helpers the village scene's source files share: sounds, tutorial requests and the
-// bonus-time divisor.
+// Small helpers the village scene's source files share: sounds, tutorial requests, the
+// bonus-time divisor and the depth of a slot's animations.
+
+#include <algorithm>
 
 #include "core/audio/AudioManager.h"
 #include "notifications/TutorialManager.h"
 #include "profile/Profile.h"
+#include "village/EntityGraphicalRepresentation.h"
+#include "village/MapSlotDefinition.h"
 
 class SRScene;
 
@@ -27,6 +31,15 @@ inline bool TutorialPlayed(int type) {
 inline int BonusDivisor() {
     const Profile* profile = Profile::GetInstance();
     return profile && profile->BonusDropsMultiplier > 0 ? profile->BonusDropsMultiplier : 1;
+}
+
+/// The map depth just over the building standing (or about to stand) on the slot, for the build
+/// animation played there.
+inline int ZOrderOverBuilding(const MapSlotDefinition& slot, const EntityGraphicalRepresentation* building) {
+    const float y = slot.mPosition.y;
+    const float offsetY = building ? building->mPositionOffset.y : 0.f;
+    const float base = building ? static_cast<float>(building->miZOrderBase) : 0.f;
+    return static_cast<int>(std::max(-y - offsetY, base - y)) + 1;
 }
 
 }  // namespace villagescene

@@ -31,6 +31,7 @@
 #include "village/VillageSceneHelpers.h"
 
 using villagescene::PlaySound;
+using villagescene::ZOrderOverBuilding;
 
 namespace {
 constexpr const char* kTag = "VillageScene";
@@ -41,13 +42,6 @@ constexpr int kPaintSound = 74;
 constexpr int kTopBarCoins = 1;
 constexpr float kPaintRecolourSeconds = 1.5f;
 constexpr const char* kPaintAnimationFile = "Animations/paint_animation.sam";
-
-int ZOrderOverBuilding(const MapSlotDefinition& slot, const EntityGraphicalRepresentation* building) {
-    const float y = slot.mPosition.y;
-    const float offsetY = building ? building->mPositionOffset.y : 0.f;
-    const float base = building ? static_cast<float>(building->miZOrderBase) : 0.f;
-    return static_cast<int>(std::max(-y - offsetY, base - y)) + 1;
-}
 
 int SwapPrice() {
     const Config* config = Config::GetInstance();

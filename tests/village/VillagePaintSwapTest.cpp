@@ -151,8 +151,12 @@ TEST_F(VillagePaintSwapTest, TheBoxGoesWhereTheScreenHasRoomAndItsArrowPointsBac
         const Vec2 toBox = centre - cases[i].point;
         const Vec2 expected(cases[i].anchor.x == 0.5f ? 0.f : (cases[i].anchor.x == 0.f ? 1.f : -1.f),
                             cases[i].anchor.x != 0.5f ? 0.f : (cases[i].anchor.y == 0.f ? 1.f : -1.f));
-        if (expected.x != 0.f) EXPECT_GT(toBox.x * expected.x, 0.f) << cases[i].name;
-        if (expected.y != 0.f) EXPECT_GT(toBox.y * expected.y, 0.f) << cases[i].name;
+        if (expected.x != 0.f) {
+            EXPECT_GT(toBox.x * expected.x, 0.f) << cases[i].name;
+        }
+        if (expected.y != 0.f) {
+            EXPECT_GT(toBox.y * expected.y, 0.f) << cases[i].name;
+        }
     }
 }
 
@@ -378,7 +382,9 @@ TEST_F(VillagePaintSwapTest, ThePaintButtonShowsOnlyForChangedColoursAndPainting
               engine::Color4B(0, 0, 0, 255));
 
     popup->tableCellTouched(list, row, cellPoint(0));  // back to the opening colour
-    if (popup->GetRoofSource()->GetSelectedColor() == roof) EXPECT_FALSE(popup->GetPaintButton()->isVisible());
+    if (popup->GetRoofSource()->GetSelectedColor() == roof) {
+        EXPECT_FALSE(popup->GetPaintButton()->isVisible());
+    }
     popup->tableCellTouched(list, row, cellPoint(2));
 
     const int price = world.mpConfig->miPaintPrice;
