@@ -7,9 +7,7 @@
 #include "core/helpers/MathHelper.h"
 #include "profile/Settings.h"
 
-namespace {
-AudioManager* sInstance = nullptr;
-}
+AudioManager* AudioManager::spInstance = nullptr;
 
 AudioData::AudioData(std::string fileName, float volume)
     : msFileName(std::move(fileName)),
@@ -18,26 +16,25 @@ AudioData::AudioData(std::string fileName, float volume)
       mbNameEmpty(msFileName.empty()) {}
 
 AudioManager* AudioManager::Create() {
-    if (sInstance) return sInstance;
+    if (spInstance) return spInstance;
     const Settings* settings = Settings::GetInstance();
     return Create(std::make_unique<AudioManagerImplEngine>(), settings ? settings->mfMusicLevel : kDefaultMusicLevel,
                   settings ? settings->mfSfxLevel : kDefaultSoundLevel);
 }
 
 AudioManager* AudioManager::Create(std::unique_ptr<AudioManagerImpl> impl, float musicLevel, float soundLevel) {
-    if (sInstance) return sInstance;
-    sInstance = new AudioManager();
-    sInstance->mpImpl = std::move(impl);
-    sInstance->SetGlobalMusicVolumeModifier(musicLevel);
-    sInstance->SetGlobalSoundVolumeModifier(soundLevel);
-    return sInstance;
+    if (spInstance) return spInstance;
+    spInstance = new AudioManager();
+    spInstance->mpImpl = std::move(impl);
+    if (spInstance->mpImpl) spInstance->mpEndedCounter = spInstance->mpImpl->GetEndedCounter();
+    spInstance->SetGlobalMusicVolumeModifier(musicLevel);
+    spInstance->SetGlobalSoundVolumeModifier(soundLevel);
+    return spInstance;
 }
 
-AudioManager* AudioManager::GetInstance() { return sInstance; }
-
 void AudioManager::Cleanup() {
-    delete sInstance;
-    sInstance = nullptr;
+    delete spInstance;
+    spInstance = nullptr;
 }
 
 AudioManager::~AudioManager() {
@@ -97,11 +94,14 @@ void AudioManager::StopSoundFile(SoundName name) {
     for (const auto& data : *variants) mpImpl->StopSoundFile(data.get());
 }
 
-bool AudioManager::IsSoundPlaying(SoundName name) {
+bool AudioManager::AskSoundPlaying(SoundName name) {
     const Variants* variants = SoundVariants(name);
     if (!mpImpl || !variants) return false;
     for (const auto& data : *variants)
-        if (mpImpl->IsSoundPlaying(data.get())) return true;
+        if (mpImpl->IsSoundPlaying(data.get())) {
+            if (mpEndedCounter) maSoundSeenPlayingAt[static_cast<size_t>(name)] = *mpEndedCounter;
+            return true;
+        }
     return false;
 }
 

@@ -3,6 +3,7 @@
 // more file variants, one of which is picked at random for every play. The player's levels and
 // mute state are applied here; the playing itself is the platform implementation's.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -58,7 +59,7 @@ public:
     /// Creates the singleton once with the given implementation (none makes every operation a
     /// no-op), then applies the music level and then the sound level.
     static AudioManager* Create(std::unique_ptr<AudioManagerImpl> impl, float musicLevel, float soundLevel);
-    static AudioManager* GetInstance();
+    static AudioManager* GetInstance() { return spInstance; }
     /// Destroys the implementation, then every variant.
     static void Cleanup();
 
@@ -74,8 +75,14 @@ public:
     void PlayMusicFile(MusicName name, bool crossfade, bool loop);
     /// Stops the plays of every variant of the sound.
     void StopSoundFile(SoundName name);
-    /// True while any variant of the sound plays.
-    bool IsSoundPlaying(SoundName name);
+    /// True while any variant of the sound plays. Asked every frame by the looped sounds' owners:
+    /// once seen playing, the answer holds without asking the platform until one of its plays ends.
+    bool IsSoundPlaying(SoundName name) {
+        if (mpEndedCounter && name >= kSoundFirst && name <= kSoundLast &&
+            maSoundSeenPlayingAt[static_cast<size_t>(name)] == *mpEndedCounter)
+            return true;
+        return AskSoundPlaying(name);
+    }
     void StopMusicFile(MusicName name);
     void StopAllMusic();
     void StopAllSounds();
@@ -109,15 +116,22 @@ private:
     AudioManager& operator=(const AudioManager&) = delete;
 
     static AudioData* PickVariant(const Variants& variants);
+    bool AskSoundPlaying(SoundName name);
     const Variants* SoundVariants(SoundName name) const;
     const Variants* MusicVariants(MusicName name) const;
 
     // Indexed by sound id (kSoundFirst to kSoundLast): asked every frame by the looped sounds' owners.
     std::vector<Variants> mvSounds = std::vector<Variants>(kSoundLast + 1);
     std::map<MusicName, Variants> mmMusic;
+    // The platform's ended count when each sound was last seen playing (0: not since); null
+    // while the platform cannot tell.
+    const uint64_t* mpEndedCounter = nullptr;
+    std::array<uint64_t, kSoundLast + 1> maSoundSeenPlayingAt{};
     float mfSoundVolumeModifier = 1.f;
     float mfMusicVolumeModifier = 1.f;
     std::unique_ptr<AudioManagerImpl> mpImpl;
     bool mbMusicEnabled = true;
     bool mbSoundEnabled = true;
+
+    static AudioManager* spInstance;
 };

@@ -2,6 +2,8 @@
 // The platform side of the audio manager: what actually plays a variant. A play id is the
 // platform's handle of one started effect, -1 when nothing started.
 
+#include <cstdint>
+
 class AudioData;
 
 class AudioManagerImpl {
@@ -25,6 +27,10 @@ public:
     virtual void PreprocessSoundData(AudioData*) {}
     virtual void PreprocessMusicData(AudioData*) {}
     virtual bool IsSoundPlaying(AudioData* data) = 0;
+    /// A count, never 0, that moves whenever one of this platform's plays may have ended (stopped
+    /// by anyone, finished, the platform torn down) and lives as long as the platform; null when
+    /// the platform cannot tell, and then every question goes to IsSoundPlaying.
+    virtual const uint64_t* GetEndedCounter() const { return nullptr; }
     virtual void ResumeCurrentMusic() = 0;
     virtual void PauseCurrentMusic() = 0;
     virtual void PauseLoopedSounds() = 0;

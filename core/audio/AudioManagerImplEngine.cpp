@@ -48,9 +48,9 @@ int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted
     float gain = data->GetVolume() / 100.f * soundModifier();
     int id = Engine()->playEffect(SoundPath(data), loop, pitch, 0.f, gain);
     if (id <= 0) return -1;
-    std::vector<int>& ids = IdsOf(data);
-    ForgetFinished(ids);
-    ids.push_back(id);
+    FilePlays& plays = PlaysOf(data);
+    ForgetFinished(plays);
+    plays.ids.push_back(id);
     if (muted) Engine()->pauseEffect(id);
     if (loop) mvLoopedSoundIDs.push_back(id);
     return id;
@@ -64,17 +64,18 @@ void AudioManagerImplEngine::PlayMusicFile(AudioData* data, bool, bool paused, b
     mpCurrentMusic = data;
 }
 
-void AudioManagerImplEngine::ForgetFinished(std::vector<int>& ids) {
+void AudioManagerImplEngine::ForgetFinished(FilePlays& plays) {
     const engine::AudioEngine* audio = Engine();
-    std::erase_if(ids, [audio](int id) {
+    std::erase_if(plays.ids, [audio](int id) {
         const engine::AudioEngine::Effect* effect = audio->getEffect(id);
         return !effect || effect->state == engine::AudioEngine::State::STOPPED;
     });
+    plays.seenRunningAt = engine::AudioEngine::getEndedCount();
 }
 
 size_t AudioManagerImplEngine::GetHeldPlayCount() const {
     size_t count = 0;
-    for (const auto& [path, ids] : mmSoundIDs) count += ids.size();
+    for (const auto& [path, plays] : mmSoundIDs) count += plays.ids.size();
     return count;
 }
 
@@ -83,32 +84,32 @@ void AudioManagerImplEngine::ForgetPlay(int playId) {
                            mvLoopedSoundIDs.end());
 }
 
-std::vector<int>& AudioManagerImplEngine::IdsOf(const AudioData* data) {
-    if (void* known = data->GetPlaysOf(miSerial)) return *static_cast<std::vector<int>*>(known);
-    std::vector<int>& ids = mmSoundIDs[data->GetFileName()];
-    data->SetPlays(miSerial, &ids);
-    return ids;
+AudioManagerImplEngine::FilePlays& AudioManagerImplEngine::PlaysOf(const AudioData* data) {
+    if (void* known = data->GetPlaysOf(miSerial)) return *static_cast<FilePlays*>(known);
+    FilePlays& plays = mmSoundIDs[data->GetFileName()];
+    data->SetPlays(miSerial, &plays);
+    return plays;
 }
 
 void AudioManagerImplEngine::StopSoundFile(AudioData* data) {
     if (!data) return;
-    std::vector<int>& ids = IdsOf(data);
-    for (int id : ids) {
+    FilePlays& plays = PlaysOf(data);
+    for (int id : plays.ids) {
         Engine()->stopEffect(id);
         ForgetPlay(id);
     }
-    ids.clear();
+    plays.ids.clear();
 }
 
 void AudioManagerImplEngine::StopSoundFile(int playId) {
     Engine()->stopEffect(playId);
     ForgetPlay(playId);
-    for (auto& [path, ids] : mmSoundIDs) ids.erase(std::remove(ids.begin(), ids.end(), playId), ids.end());
+    for (auto& [path, plays] : mmSoundIDs) std::erase(plays.ids, playId);
 }
 
 void AudioManagerImplEngine::StopAllSounds() {
     Engine()->stopAllEffects();
-    for (auto& [path, ids] : mmSoundIDs) ids.clear();
+    for (auto& [path, plays] : mmSoundIDs) plays.ids.clear();
     mvLoopedSoundIDs.clear();
 }
 
@@ -130,11 +131,16 @@ void AudioManagerImplEngine::UpdateSoundVolume() { Engine()->setEffectsVolume(so
 
 bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
     if (!data) return false;
-    std::vector<int>& ids = IdsOf(data);
-    if (ids.empty()) return false;
-    ForgetFinished(ids);
-    return !ids.empty();
+    FilePlays& plays = PlaysOf(data);
+    if (plays.ids.empty()) return false;
+    // Asked every frame while a looped sound's owner keeps it going: no play has ended anywhere
+    // since the last look, so those seen running then still run.
+    if (plays.seenRunningAt == engine::AudioEngine::getEndedCount()) return true;
+    ForgetFinished(plays);
+    return !plays.ids.empty();
 }
+
+const uint64_t* AudioManagerImplEngine::GetEndedCounter() const { return &engine::AudioEngine::getEndedCount(); }
 
 void AudioManagerImplEngine::ResumeCurrentMusic() { Engine()->resumeBackgroundMusic(); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The audio manager's implementation on the engine's own audio engine: effects from "Sfx/",
 // music from "Music/", and per file the play ids started and not yet finished (ids the engine
-// stopped or forgot are dropped whenever the file is played or asked about, so the record stays
-// as small as what plays). Without a host player of its own, crossfaded music plays as plain
-// background music.
+// stopped or forgot are dropped whenever the file is played or asked about after a play ended
+// anywhere, so the record stays as small as what plays). Without a host player of its own,
+// crossfaded music plays as plain background music.
 
 #include <cstdint>
 #include <map>
@@ -36,6 +36,7 @@ public:
     void UpdateMusicVolume() override;
     void UpdateSoundVolume() override;
     bool IsSoundPlaying(AudioData* data) override;
+    const uint64_t* GetEndedCounter() const override;
     void ResumeCurrentMusic() override;
     void PauseCurrentMusic() override;
     void PauseLoopedSounds() override;
@@ -50,16 +51,23 @@ public:
     size_t GetHeldPlayCount() const;
 
 private:
+    /// The plays of one file.
+    struct FilePlays {
+        std::vector<int> ids;
+        /// The engine's ended count when every id above was last seen running.
+        uint64_t seenRunningAt = 0;
+    };
+
     static engine::AudioEngine* Engine();
     void ForgetPlay(int playId);
-    static void ForgetFinished(std::vector<int>& ids);
-    /// The play ids of the variant's file, found through the variant itself after the first time.
-    std::vector<int>& IdsOf(const AudioData* data);
+    static void ForgetFinished(FilePlays& plays);
+    /// The plays of the variant's file, found through the variant itself after the first time.
+    FilePlays& PlaysOf(const AudioData* data);
 
     // Keyed by the file name inside the sound folder, which does not change with the search paths;
     // looked up by that name as it stands, without building a path for each question.
     // Entries are never erased, so a variant may keep a pointer to its own (`AudioData::SetPlays`).
-    std::map<std::string, std::vector<int>, std::less<>> mmSoundIDs;
+    std::map<std::string, FilePlays, std::less<>> mmSoundIDs;
     const uint64_t miSerial = NextSerial();
     static uint64_t NextSerial() {
         static uint64_t sLast = 0;

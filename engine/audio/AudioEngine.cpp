@@ -16,6 +16,7 @@ constexpr size_t kKeptMusic = 256;
 }  // namespace
 
 int AudioEngine::sNextId = 1;
+uint64_t AudioEngine::sEndedCount = 1;
 
 AudioEngine* AudioEngine::getInstance() {
     if (!gAudioEngine) {
@@ -26,6 +27,7 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 void AudioEngine::destroyInstance() {
+    if (gAudioEngine) ++sEndedCount;
     delete gAudioEngine;
     gAudioEngine = nullptr;
 }
@@ -57,6 +59,7 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     if (!loop) {
         mOneShots.push_back(effect.id);
         if (mOneShots.size() > kOneShotVoices) {
+            ++sEndedCount;
             mEffects.erase(mOneShots.front());
             mOneShots.pop_front();
         }
@@ -75,7 +78,10 @@ void AudioEngine::forgetStoppedEffects() {
 }
 
 void AudioEngine::stopEffect(int id) {
-    if (Effect* effect = findEffect(id)) effect->state = State::STOPPED;
+    Effect* effect = findEffect(id);
+    if (!effect || effect->state == State::STOPPED) return;
+    effect->state = State::STOPPED;
+    ++sEndedCount;
 }
 
 void AudioEngine::pauseEffect(int id) {
@@ -90,6 +96,7 @@ void AudioEngine::resumeEffect(int id) {
 
 void AudioEngine::stopAllEffects() {
     for (auto& [id, effect] : mEffects) effect.state = State::STOPPED;
+    ++sEndedCount;
 }
 
 void AudioEngine::pauseAllEffects() {

@@ -5,6 +5,7 @@
 // one-shot beyond that many finishes the oldest, which is then forgotten (getEffect gives null).
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -80,6 +81,10 @@ public:
     std::vector<int> getPlayingEffectIds() const;
     /// How many effects were started since the engine was made.
     int getStartedEffectCount() const { return mStartedEffects; }
+    /// Moves on whenever a play may have ended (a stop, a one-shot finished by a newer one, the
+    /// engine's teardown); process-wide, like the ids. While it stands still, plays seen running
+    /// still run, so a looped sound's owner need not look them up again each frame.
+    static const uint64_t& getEndedCount() { return sEndedCount; }
     const Music& getBackgroundMusic() const { return mMusic; }
     /// Every track started, in order.
     const std::vector<std::string>& getMusicHistory() const { return mMusicHistory; }
@@ -97,6 +102,7 @@ private:
     // Ids are unique for the whole process, so that an id kept across a teardown of the engine
     // never names an effect of the next engine.
     static int sNextId;
+    static uint64_t sEndedCount;
     int mStartedEffects = 0;
     float mEffectsVolume = 1.f;
     Music mMusic;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "core/audio/AudioManager.h"
@@ -228,6 +229,14 @@ TEST_F(AudioManagerRules, StopAndTestWalkEveryVariant) {
     manager->ResumeAllEffects();
 }
 
+TEST_F(AudioManagerRules, APlatformThatCannotTellWhenPlaysEndIsAskedEveryTime) {
+    manager->AddSoundToDictionary(20, "wind", 100.f);
+    EXPECT_CALL(*impl, IsSoundPlaying(_)).WillOnce(Return(true)).WillOnce(Return(true)).WillOnce(Return(false));
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(20)));
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(20)));
+    EXPECT_FALSE(manager->IsSoundPlaying(SoundName(20)));
+}
+
 TEST(AudioManagerWithoutPlatform, EveryOperationIsSafe) {
     AudioManager* manager = AudioManager::Create(nullptr, 0.5f, 0.f);
     manager->AddSoundToDictionary(1, "click", 100.f);
@@ -375,6 +384,50 @@ TEST_F(AudioOnTheEngine, VariantsOfOneFileShareTheirPlaysAndANewPlatformStartsWi
     }
     AudioManagerImplEngine second;
     EXPECT_FALSE(second.IsSoundPlaying(&loose));
+}
+
+// A sound seen playing is answered without the platform until a play ends somewhere: each way a
+// play can end is seen on the next question.
+TEST_F(AudioOnTheEngine, ASoundSeenPlayingIsSeenStoppedHoweverItsPlayEnded) {
+    manager->AddSoundToDictionary(42, "exp_fill", 100.f);
+    manager->AddSoundToDictionary(43, "exp_fill", 100.f);  // another sound on the same file
+    manager->AddSoundToDictionary(87, "coin_count", 100.f);
+    struct Case {
+        const char* how;
+        bool loop;
+        std::function<void(int id)> end;
+    };
+    const Case cases[] = {
+        {"stopped by name", true, [this](int) { manager->StopSoundFile(SoundName(42)); }},
+        {"its file stopped through another sound", true, [this](int) { manager->StopSoundFile(SoundName(43)); }},
+        {"stopped by play id", true, [this](int id) { manager->GetImpl()->StopSoundFile(id); }},
+        {"every sound stopped", true, [this](int) { manager->StopAllSounds(); }},
+        {"the engine stops that play", true, [](int id) { Engine()->stopEffect(id); }},
+        {"the engine stops every effect", true, [](int) { Engine()->stopAllEffects(); }},
+        {"the engine torn down", true, [](int) { AudioEngine::destroyInstance(); }},
+        {"a one-shot finished by newer ones", false,
+         [this](int) {
+             for (size_t i = 0; i < AudioEngine::kOneShotVoices; ++i) manager->PlaySoundFile(SoundName(87));
+         }},
+    };
+    for (const Case& c : cases) {
+        const int id = manager->PlaySoundFile(SoundName(42), c.loop);
+        ASSERT_GT(id, 0) << c.how;
+        EXPECT_TRUE(manager->IsSoundPlaying(SoundName(42))) << c.how;
+        EXPECT_TRUE(manager->IsSoundPlaying(SoundName(42))) << c.how << ": asked again";
+        c.end(id);
+        EXPECT_FALSE(manager->IsSoundPlaying(SoundName(42))) << c.how;
+        EXPECT_FALSE(manager->IsSoundPlaying(SoundName(43))) << c.how;
+    }
+    // A pause ends nothing: a looped sound paused while sounds are off still counts as playing.
+    manager->PlaySoundFile(SoundName(42), true);
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(42)));
+    manager->SetGlobalSoundVolumeModifier(0.f);
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(42)));
+    // Another sound's play ending leaves this one playing.
+    manager->PlaySoundFile(SoundName(87));
+    manager->StopSoundFile(SoundName(87));
+    EXPECT_TRUE(manager->IsSoundPlaying(SoundName(42)));
 }
 
 TEST_F(AudioOnTheEngine, EnginePlayFailureRecordsNothing) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "board/GameRuleset.h"
 #include "core/audio/AudioManager.h"
 #include "core/startup/Loading.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -146,6 +150,46 @@ TEST_F(ExperienceConversionTest, ShopOrAlmanacPausesAtOnceAndTheFillStopsTheNext
     }
 }
 
+TEST_F(ExperienceConversionTest, AFillStoppedFromOutsideStartsAgainOnTheNextFrame) {
+    AudioManager* audio = AudioManager::GetInstance();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(audio->GetSoundVariantCount(SoundName(42)), 1);
+    const std::string file = audio->GetSoundData(SoundName(42))->GetFileName();
+    const auto fillPlays = [&file] {
+        std::vector<int> ids;
+        for (const engine::AudioEngine::Effect& effect : engine::AudioEngine::getInstance()->getActiveEffects())
+            if (effect.path.ends_with(file)) ids.push_back(effect.id);
+        return ids;
+    };
+    struct Case {
+        const char* who;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"another owner, by name", [audio] { audio->StopSoundFile(SoundName(42)); }},
+        {"the engine, every effect", [] { engine::AudioEngine::getInstance()->stopAllEffects(); }},
+        {"the engine, that play",
+         [&fillPlays] {
+             for (int id : fillPlays()) engine::AudioEngine::getInstance()->stopEffect(id);
+         }},
+        {"the engine torn down", [] { engine::AudioEngine::destroyInstance(); }},
+    };
+    for (const Case& c : cases) {
+        AtLevel(3, 60);
+        mpBar->update(kFrame);
+        mpBar->update(kFrame);
+        ASSERT_TRUE(FillPlaying()) << c.who;
+        ASSERT_EQ(fillPlays().size(), 1u) << c.who;
+        c.stop();
+        EXPECT_FALSE(FillPlaying()) << c.who << ": seen at once";
+        mpBar->update(kFrame);
+        EXPECT_TRUE(FillPlaying()) << c.who;
+        EXPECT_EQ(fillPlays().size(), 1u) << c.who << ": started again, once";
+        mpBar->update(kFrame);
+        EXPECT_EQ(fillPlays().size(), 1u) << c.who;
+    }
+}
+
 TEST_F(ExperienceConversionTest, ARulesetWithoutExperienceFillsTheBarEveryFrame) {
     mpVillage->GetGameRuleset()->mbGrantsExperience = false;
     player().CurrentVillageDefinition = mpVillage.get();
@@ -231,7 +275,6 @@ TEST_F(ExperienceConversionTest, ATestSceneIsNoVillageSoALevelSavesNothing) {
     ASSERT_EQ(player().Level, 2);
     EXPECT_EQ(log.count(kSaveLine), 0u);
 }
-
 
 TEST_F(ExperienceConversionTest, AVillageSavesOnceOutsideTheFinishModeAndHoldsInEditMode) {
     VillageScene* village = VillageScene::create(mpVillage.get(), false, kSceneTypeMainMenu, nullptr);
