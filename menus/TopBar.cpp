@@ -316,6 +316,22 @@ engine::ProgressTimer* TopBar::CreateXPProgressBar() {
 
 // ---- refreshes --------------------------------------------------------------------------------------
 
+// Inline: the conversion calls it every frame.
+inline void TopBar::RefreshExperience(const Profile& player, int parts) {
+    if ((parts & kTopBarPartExperienceBar) && mpExperienceBar) {
+        const float gained = static_cast<float>(static_cast<uint32_t>(player.ExpCurrent) - player.LevelStartExpLimit);
+        const float needed = static_cast<float>(player.NextLevelExpLimit - player.LevelStartExpLimit);
+        mpExperienceBar->setPercentage(needed > 0.f ? gained / needed * 100.f : 0.f);
+    }
+    if ((parts & kTopBarPartExperienceText) && mpExperienceText) {
+        const uint32_t gained = player.ExpCurrent - player.LevelStartExpLimit;
+        const uint32_t needed = player.NextLevelExpLimit - player.LevelStartExpLimit;
+        mpExperienceText->setString(ExperienceText(gained, needed));
+    }
+    if ((parts & kTopBarPartLevel) && mpLevelNumber && player.Level != miLevelAtCreation)
+        mpLevelNumber->setString(number(player.Level));
+}
+
 void TopBar::UpdateParts(int parts, bool animate) {
     if (parts == 0) return;
     Profile* player = profile();
@@ -325,16 +341,7 @@ void TopBar::UpdateParts(int parts, bool animate) {
     if (parts & (kTopBarPartCoins | kTopBarPartRunes | kTopBarPartInfluence))
         for (int bit : kCurrencyParts)
             if (parts & bit) RefreshCurrency(bit, animate);
-    if ((parts & kTopBarPartExperienceBar) && mpExperienceBar && player) {
-        const float gained = static_cast<float>(static_cast<uint32_t>(player->ExpCurrent) - player->LevelStartExpLimit);
-        const float needed = static_cast<float>(player->NextLevelExpLimit - player->LevelStartExpLimit);
-        mpExperienceBar->setPercentage(needed > 0.f ? gained / needed * 100.f : 0.f);
-    }
-    if ((parts & kTopBarPartExperienceText) && mpExperienceText && player) {
-        const uint32_t gained = player->ExpCurrent - player->LevelStartExpLimit;
-        const uint32_t needed = player->NextLevelExpLimit - player->LevelStartExpLimit;
-        mpExperienceText->setString(ExperienceText(gained, needed));
-    }
+    if (player) RefreshExperience(*player, parts);
     if ((parts & kTopBarPartWorkers) && mpWorkersCounter) {
         mpWorkersCounter->setString(number(player ? player->FreeWorkers : 0));
         if (animate && mpWorkerIcon) {
@@ -344,8 +351,6 @@ void TopBar::UpdateParts(int parts, bool animate) {
                         engine::Vec2(size.width / 2.f, size.height / 2.f), 0, 1.f);
         }
     }
-    if ((parts & kTopBarPartLevel) && mpLevelNumber && player && player->Level != miLevelAtCreation)
-        mpLevelNumber->setString(number(player->Level));
     if ((parts & kTopBarPartExperienceParticles) && animate && mpCrest) {
         const engine::Size size = mpCrest->getContentSize();
         AddParticle(mpCrest, "Particles/exp_particle.plist", engine::Vec2(size.width / 2.f, size.height / 2.f), 0, 1.f);
@@ -353,10 +358,12 @@ void TopBar::UpdateParts(int parts, bool animate) {
 }
 
 std::string TopBar::ExperienceText(uint32_t gained, uint32_t needed) {
-    // Two ints of at most 11 characters each and the slash.
-    char text[24];
+    // Two ints of at most 11 characters each and the slash; the first bounded by its own room,
+    // so that the slash always fits.
+    constexpr int kIntDigits = 11;
+    char text[2 * kIntDigits + 1];
     char* const last = text + sizeof(text);
-    char* end = std::to_chars(text, last, static_cast<int>(gained)).ptr;
+    char* end = std::to_chars(text, text + kIntDigits, static_cast<int>(gained)).ptr;
     *end++ = '/';
     end = std::to_chars(end, last, static_cast<int>(needed)).ptr;
     return std::string(text, end);
@@ -645,13 +652,10 @@ void TopBar::OnPopupDestroyed(SRPopup* popup) {
 // ---- experience conversion --------------------------------------------------------------------------
 
 void TopBar::update(float dt) {
-    AudioManager* audio = AudioManager::GetInstance();
-    const auto stopFill = [audio] {
-        if (audio && audio->IsSoundPlaying(kExperienceFillSound)) audio->StopSoundFile(kExperienceFillSound);
-    };
     Profile* player = profile();
     if (!mbConversion || meMode == kTopBarModeKingdom || !player) {
-        stopFill();
+        AudioManager* audio = AudioManager::GetInstance();
+        if (audio && audio->IsSoundPlaying(kExperienceFillSound)) audio->StopSoundFile(kExperienceFillSound);
         return;
     }
     // Runs every frame while experience is pending: one pass over the stack for both types.
@@ -675,6 +679,7 @@ void TopBar::update(float dt) {
     }
 
     const ExpUpdateResult result = player->UpdateExp(dt);
+    AudioManager* audio = AudioManager::GetInstance();
     if (result == kExpUpdateNoExperienceHere) {
         if (audio) audio->StopSoundFile(kExperienceFillSound);
         if (mpExperienceBar) mpExperienceBar->setPercentage(100.f);
@@ -686,7 +691,7 @@ void TopBar::update(float dt) {
         return;
     }
     if (audio && !audio->IsSoundPlaying(kExperienceFillSound)) audio->PlaySoundFile(kExperienceFillSound, true);
-    UpdateParts(kTopBarPartExperienceBar | kTopBarPartExperienceText | kTopBarPartLevel, true);
+    RefreshExperience(*player, kTopBarPartExperienceBar | kTopBarPartExperienceText | kTopBarPartLevel);
     if (result == kExpUpdateLevelUp) OnLevelReached(village);
 }
 

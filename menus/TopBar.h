@@ -24,6 +24,7 @@
 #include "core/events/VRNEventListener.h"
 #include "engine/scene/Menu.h"
 
+class Profile;
 class SRPopup;
 class SRScene;
 class VillageScene;
@@ -201,6 +202,9 @@ private:
     /// The plus button of a counter bar, in a menu of its own at the bar's origin.
     engine::MenuItemSprite* AddPlusButton(SRScaleBar* bar, void (TopBar::*callback)(engine::Ref*));
     void RefreshCurrency(int bit, bool animate);
+    /// The experience bar, its text and the level number, as far as `parts` asks for them: the
+    /// conversion's refresh of every frame, apart from the rest of UpdateParts.
+    void RefreshExperience(const Profile& player, int parts);
     void RefreshPlusButtons();
     void Bounce(engine::Node* node, float delay);
     void AddParticle(engine::Node* parent, const char* file, const engine::Vec2& position, int z, float scale);

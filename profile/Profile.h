@@ -111,8 +111,24 @@ public:
 
     // ---- experience and levels -----------------------------------------------------------------
     void IncreaseExp(uint32_t amount);
-    /// Moves pending experience into the bar; at most one level-up per call.
-    ExpUpdateResult UpdateExp(float seconds);
+    /// Moves pending experience into the bar; at most one level-up per call. Here, so that the
+    /// village bar's call of every frame while experience is pending stays a few instructions.
+    ExpUpdateResult UpdateExp(float seconds) {
+        if (CurrentVillageDefinition && !CurrentVillageGrantsExperience()) return kExpUpdateNoExperienceHere;
+        if (ExpPool == 0) return kExpUpdateNothingPending;
+        // Ten times the pool per second, at least one point a frame; the product is taken in
+        // floating point so that a large pool cannot wrap around.
+        const double wanted = static_cast<double>(static_cast<float>(static_cast<uint64_t>(ExpPool) * 10) * seconds);
+        uint32_t step = wanted >= static_cast<double>(ExpPool) ? ExpPool
+                        : wanted > 0.0                         ? static_cast<uint32_t>(wanted)
+                                                               : 0u;
+        if (step == 0) step = 1;
+        ExpPool -= step;
+        const uint64_t current = static_cast<uint64_t>(ExpCurrent) + step;
+        ExpCurrent = current > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(current);
+        if (NextLevelExpLimit - 1 >= ExpCurrent) return kExpUpdateMoved;
+        return ReachNextLevel();
+    }
     /// The level limits from the levels table.
     void CalculateXP();
     int GetLocalLevel() const;
@@ -469,6 +485,8 @@ protected:
 private:
     /// A current village whose ruleset earns experience.
     bool CurrentVillageGrantsExperience() const;
+    /// The bar reached the next level: the overflow back into the pool, the level, its reward.
+    ExpUpdateResult ReachNextLevel();
     /// The starting level of a village's definition; 0 when there is none.
     int GetVillageStartingLevel(int villageId) const;
     /// How many more of a tool the current village's ruleset allows; 0 without a village.

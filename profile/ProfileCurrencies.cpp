@@ -147,18 +147,8 @@ void Profile::IncreaseExp(uint32_t amount) {
     SendExpToGamecenter();
 }
 
-ExpUpdateResult Profile::UpdateExp(float seconds) {
-    if (CurrentVillageDefinition && !CurrentVillageGrantsExperience()) return kExpUpdateNoExperienceHere;
-    if (ExpPool == 0) return kExpUpdateNothingPending;
-    // Ten times the pool per second, at least one point a frame; the product is taken in floating
-    // point so that a large pool cannot wrap around.
-    const double wanted = static_cast<double>(static_cast<float>(static_cast<uint64_t>(ExpPool) * 10) * seconds);
-    uint32_t step = wanted >= static_cast<double>(ExpPool) ? ExpPool : static_cast<uint32_t>(std::max(wanted, 0.0));
-    step = std::min(std::max(step, 1u), ExpPool);
-    ExpPool -= step;
-    ExpCurrent = clampToUint(static_cast<int64_t>(ExpCurrent) + step);
-    if (NextLevelExpLimit - 1 >= ExpCurrent) return kExpUpdateMoved;
-
+// Apart from the step (UpdateExp), which runs every frame while experience is pending.
+ExpUpdateResult Profile::ReachNextLevel() {
     ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + (ExpCurrent - NextLevelExpLimit));
     ExpCurrent = NextLevelExpLimit;
     if (Level < INT32_MAX) ++Level;
