@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <memory>
 #include <string>
@@ -477,11 +478,14 @@ TEST_F(InfoNode, AWorkersDescriptionShowsWhatItMakesNow) {
         EntityDescriptionTextField::create(config->GetCastleDefinitionByID(1), engine::Size(300.f, 90.f), false);
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(labels(castle->createContent()).size(), 1u);
-    // The texts a player reads are the content's, not their keys.
+    // The texts a player reads are the content's, not their keys (a missing key reads as itself, lowered).
     LocalisationManager* strings = LocalisationManager::GetInstance();
-    for (const char* key : {"entity_name_2116_DESC", "entity_name_1039_altdesc", "puzzle_name_1_desc",
-                            "puzzle_name_1_collect", "worker_now", "new_castle_hours", "info_swap", "sq_collected"})
+    for (std::string key : {"entity_name_2116_DESC", "entity_name_1041_DESC", "entity_name_1039_altdesc",
+                            "puzzle_name_1_desc", "puzzle_name_1_collect", "worker_now", "new_castle_hours",
+                            "info_swap", "sq_collected", "TOUCH_TO_USE", "TOUCH_TO_BUY", "TOUCH_BLOCKED"}) {
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
         EXPECT_NE(strings->GetValue(key), key) << key;
+    }
 }
 
 }  // namespace
