@@ -20,7 +20,6 @@
 
 #include "BenchGameSupport.h"
 #include "BenchReporter.h"
-#include "core/actions/QuadraticBezierBy.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
 #include "engine/actions/Actions.h"
@@ -34,6 +33,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "profile/Profile.h"
 #include "village/MapPath.h"
+#include "village/PathMovers.h"
 #include "village/PathWalker.h"
 #include "village/TrailShip.h"
 #include "village/VillageDefinition.h"
@@ -220,13 +220,7 @@ struct Village : gamebench::LaunchedGame {
     /// The path's Bezier moves from its first edge, back to the start, and an optional pause.
     static std::vector<engine::FiniteTimeAction*> Moves(const MapPath& path, float speed, float pause) {
         std::vector<engine::FiniteTimeAction*> moves;
-        for (const MapPathEdge& edge : path.mvEdges) {
-            engine::BezierConfig config;
-            config.endPosition = edge.mEndPoint;
-            config.controlPoint_1 = edge.mControlPoint;
-            config.controlPoint_2 = edge.mControlPoint;
-            moves.push_back(QuadraticBezierTo::create(edge.getLength() / speed, config));
-        }
+        for (const MapPathEdge& edge : path.mvEdges) moves.push_back(movers::EdgeMove(edge, speed));
         if (pause > 0.f) moves.push_back(engine::DelayTime::create(pause));
         moves.push_back(engine::Place::create(path.mvEdges.front().mStartPoint));
         return moves;
