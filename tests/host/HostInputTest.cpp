@@ -189,13 +189,13 @@ TEST(InputScript, ReadsChainTileAndGiveToolLinesAndRefusesMalformedOnes) {
     }
 }
 
-// Tools given add up and later boards offer them; a chain of a kind the board lacks fails the step,
-// one of a kind it has starts on that kind.
+// Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
+// on that kind (the seeded board has a wheat chain).
 TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
     const FixtureRun run = RunOnFixtures(
         "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n"
         "10.8 chain tile 41\n10.9 chain tile 1\n",
-        false, testsupport::assetsDir(), 11.5);
+        true, testsupport::assetsDir(), 11.5);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.has("give tool 1041: the player holds 1"));
     EXPECT_TRUE(run.has("give tool 1041: the player holds 3"));

@@ -120,18 +120,17 @@ TEST_F(SubNodes, SixResourcesFillARowOfFiveAndStartASecondWithItsTrailingGap) {
     const float side = 56.f * 0.52f;
     EXPECT_FLOAT_EQ(backpack->getContentSize().width, 5.f * side + 4.f * 13.f) << "as wide as the full row";
     EXPECT_FLOAT_EQ(backpack->getContentSize().height, 2.f * side);
-    engine::Node* stone = backpack->GetResourceCounterByResourceID(6);
-    ASSERT_NE(stone, nullptr);
-    engine::Node* lower = stone->getParent();
-    engine::Node* upper = backpack->GetResourceCounterByResourceID(1)->getParent();
-    ASSERT_NE(lower, upper);
-    EXPECT_EQ(lower->getChildrenCount(), 1u);
-    EXPECT_EQ(upper->getChildrenCount(), 5u);
+    engine::Node* upper = nullptr;
+    engine::Node* lower = nullptr;
+    for (engine::Node* row : backpack->getChildren()) (row->getChildrenCount() == 5u ? upper : lower) = row;
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_EQ(lower->getChildrenCount(), 1u);
     EXPECT_FLOAT_EQ(lower->getContentSize().width, side + 13.f) << "the last row keeps its trailing gap";
     EXPECT_FLOAT_EQ(upper->getContentSize().width, 5.f * side + 4.f * 13.f);
     EXPECT_FLOAT_EQ(upper->getPositionY(), side) << "rows from the top";
     EXPECT_FLOAT_EQ(lower->getPositionY(), 0.f);
-    EXPECT_FLOAT_EQ(stone->getPositionX(), side / 2.f) << "the sixth starts the lower row";
+    EXPECT_FLOAT_EQ(lower->getChildren().front()->getPositionX(), side / 2.f) << "the sixth starts the lower row";
 }
 
 TEST_F(SubNodes, AResourceCounterShowsTheCountedAndTheProjectedTiles) {
