@@ -197,12 +197,11 @@ TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
         "10.8 chain tile 41\n10.9 chain tile 1\n",
         true, testsupport::assetsDir(), 11.5);
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.has("give tool 1041: the player holds 1"));
-    EXPECT_TRUE(run.has("give tool 1041: the player holds 3"));
-    EXPECT_TRUE(run.has("line 4: give tool 99999: no profile yet, or no such tool"));
-    EXPECT_TRUE(run.has("chain tile 41: no valid chain of that kind"));
-    EXPECT_TRUE(run.has("tiles from a tile of kind 1"));
-    EXPECT_TRUE(run.has("2 steps failed"));
+    for (const char* line :
+         {"give tool 1041: the player holds 1", "give tool 1041: the player holds 3",
+          "line 4: give tool 99999: no profile yet, or no such tool", "chain tile 41: no valid chain of that kind",
+          "tiles from a tile of kind 1", "2 steps failed"})
+        EXPECT_TRUE(run.has(line)) << line;
 }
 
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
