@@ -916,46 +916,47 @@ inline float clampSample(float value, float lo, float hi) {
     return value < hi ? value : hi;
 }
 
+/// The weight of a sample's second texel from its position's fraction: 15 bits, 32767 standing for
+/// all of it (the vector lerp multiplies signed 16-bit values).
+inline int lerpWeight(float fraction) { return std::min(32767, static_cast<int>(fraction * 32768.f + 0.5f)); }
+
+/// a + (b - a) * w / 32768, rounded: the vector rounding multiply's steps. Exact at w 0 (a) and
+/// 32767 (b, for channels).
+inline int lerp(int a, int b, int w) { return a + (((b - a) * w + 16384) >> 15); }
+
 /// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
-/// The weights are 8-bit fractions, so the sum of the four weighted texels is a whole number below
-/// 2^24: the vector spans compute it in float, exactly.
+/// Each texel row is interpolated across, then the two rows down, each step rounded to a channel
+/// value, as the vector spans do with their rounding multiplies.
 inline uint32_t bilinear(const Paint& p, float u, float v) {
     const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
     const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
     const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
-    const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x0)) * 256.f + 0.5f);
-    const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y0)) * 256.f + 0.5f);
+    const int wx = lerpWeight(su - static_cast<float>(x0)), wy = lerpWeight(sv - static_cast<float>(y0));
     const int x1 = std::min(x0 + 1, static_cast<int>(p.sampleMaxU));
     const int y1 = std::min(y0 + 1, static_cast<int>(p.sampleMaxV));
     const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
     const uint8_t* row1 = p.texels + static_cast<size_t>(y1) * p.stride;
     const uint32_t t00 = load32(row0 + x0 * 4), t10 = load32(row0 + x1 * 4);
     const uint32_t t01 = load32(row1 + x0 * 4), t11 = load32(row1 + x1 * 4);
-    if (fx == 0 && fy == 0) return t00;
-    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
     uint32_t out = 0;
     for (int c = 0; c < 4; ++c) {
-        const uint32_t sum =
-            channel(t00, c) * w00 + channel(t10, c) * w10 + channel(t01, c) * w01 + channel(t11, c) * w11 + 32768u;
-        out |= std::min<uint32_t>(255u, sum >> 16) << (8 * c);
+        const auto at = [c](uint32_t t) { return static_cast<int>(channel(t, c)); };
+        const int upper = lerp(at(t00), at(t10), wx), lower = lerp(at(t01), at(t11), wx);
+        out |= static_cast<uint32_t>(lerp(upper, lower, wy)) << (8 * c);
     }
     return out;
 }
 
 #if defined(SR2_AVX2_SPANS)
-/// bilinear()'s weighted sum for the channels of four pixels in 16-bit lanes: texels c00, c10
+/// lerp() on 16-bit lanes.
+[[SR2_AVX2]] inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
+}
+
+/// bilinear()'s interpolation for the channels of four pixels in 16-bit lanes: texels c00, c10
 /// (upper row), c01, c11 (lower row) and the weights of each pixel repeated for its channels.
-[[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i gx, __m256i fx,
-                                         __m256i gy, __m256i fy) {
-    const __m256i upper = _mm256_add_epi16(_mm256_mullo_epi16(c00, gx), _mm256_mullo_epi16(c10, fx));
-    const __m256i lower = _mm256_add_epi16(_mm256_mullo_epi16(c01, gx), _mm256_mullo_epi16(c11, fx));
-    const __m256i lowSum = _mm256_add_epi16(_mm256_mullo_epi16(upper, gy), _mm256_mullo_epi16(lower, fy));
-    const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epu16(upper, gy), _mm256_mulhi_epu16(lower, fy));
-    // Carry out of the low halves' sum (it wrapped below its first term), then the rounding's.
-    const __m256i low = _mm256_mullo_epi16(upper, gy);
-    const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_max_epu16(lowSum, low), lowSum);  // -1: no carry
-    const __m256i carry = _mm256_add_epi16(_mm256_set1_epi16(1), noCarry);
-    return _mm256_add_epi16(_mm256_add_epi16(highSum, carry), _mm256_srli_epi16(lowSum, 15));
+[[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i wx, __m256i wy) {
+    return lerp16(lerp16(c00, c10, wx), lerp16(c01, c11, wx), wy);
 }
 
 /// What bilinear8 reads of a paint, broadcast once per row: the painted pixels' stores could alias
@@ -983,7 +984,8 @@ struct Sampler8 {
 /// unpacking them again, as a separate modulation would, changes nothing.
 template <bool Modulate = false>
 [[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256 xf, __m256i color16 = __m256i{}) {
-    const __m256 half = _mm256_set1_ps(0.5f), k256 = _mm256_set1_ps(256.f);
+    const __m256 half = _mm256_set1_ps(0.5f), k32768 = _mm256_set1_ps(32768.f);
+    const __m256i most = _mm256_set1_epi32(32767);
     // Gradient::at: (base + dx * x) + dy * y.
     const __m256 u = _mm256_add_ps(_mm256_add_ps(p.uBase, _mm256_mul_ps(p.uDx, xf)), p.uRow);
     const __m256 v = _mm256_add_ps(_mm256_add_ps(p.vBase, _mm256_mul_ps(p.vDx, xf)), p.vRow);
@@ -991,17 +993,19 @@ template <bool Modulate = false>
     const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), p.minU), p.maxU);
     const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), p.minV), p.maxV);
     const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
-    __m256i fx =
-        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k256), half));
-    const __m256i fy =
-        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k256), half));
+    // lerpWeight() of the fractions.
+    __m256i fx = _mm256_min_epi32(most, _mm256_cvttps_epi32(_mm256_add_ps(
+                                            _mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k32768), half)));
+    const __m256i fy = _mm256_min_epi32(
+        most,
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k32768), half)));
     // Each row's two neighbours are read as one pair of texels from x0. A sample clamped to the
     // last column has all its weight on x0 (fx is 0): the pair then starts a column earlier, with
     // all the weight on its second texel, so no read passes the row's end (the texture is at
     // least two texels wide on this path).
     const __m256i atEnd = _mm256_cmpeq_epi32(x0, p.last);
     const __m256i start = _mm256_add_epi32(x0, atEnd);
-    fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), atEnd);
+    fx = _mm256_blendv_epi8(fx, most, atEnd);
     const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), p.lastRow);
     // Texel indices start + row * width from 16-bit pairs (the texture is under 32768 texels each way
     // on this path).
@@ -1029,25 +1033,19 @@ template <bool Modulate = false>
     // Clear texels all round (a picture's transparent margin) sample as clear.
     const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11));
     if (_mm256_testz_si256(any, any)) return any;
-    // The sum of bilinear() regrouped by rows: gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11)
-    // + 32768, shifted down by 16. Each row's part is at most 256 * 255 and fits 16 bits; the
-    // products with the row weights are split into 16-bit halves, and the low halves' carries
-    // (and the rounding's) added to the high ones, so the result is the same to the bit.
-    // Each pixel's weight (at most 256) in the four 16-bit lanes of its channels, for the pixels of
-    // the unpacked low and high halves.
+    // Each pixel's weights in the four 16-bit lanes of its channels, for the pixels of the unpacked
+    // low and high halves.
     const __m256i lowPixels = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1,
                                                4, 5, 4, 5, 4, 5, 4, 5);
     const __m256i highPixels = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8,
                                                 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i whole = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
-    const __m256i fxLo = _mm256_shuffle_epi8(fx, lowPixels), fyLo = _mm256_shuffle_epi8(fy, lowPixels);
-    const __m256i fxHi = _mm256_shuffle_epi8(fx, highPixels), fyHi = _mm256_shuffle_epi8(fy, highPixels);
+    const __m256i zero = _mm256_setzero_si256();
     __m256i lo = weightedHalf(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero),
                               _mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero),
-                              _mm256_sub_epi16(whole, fxLo), fxLo, _mm256_sub_epi16(whole, fyLo), fyLo);
+                              _mm256_shuffle_epi8(fx, lowPixels), _mm256_shuffle_epi8(fy, lowPixels));
     __m256i hi = weightedHalf(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero),
                               _mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero),
-                              _mm256_sub_epi16(whole, fxHi), fxHi, _mm256_sub_epi16(whole, fyHi), fyHi);
+                              _mm256_shuffle_epi8(fx, highPixels), _mm256_shuffle_epi8(fy, highPixels));
     if constexpr (Modulate) {
         const __m256i c255 = _mm256_set1_epi16(255);
         lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, color16), c255), 8);
@@ -1225,8 +1223,9 @@ using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int room, int x, int y, co
 
 bool gVectorSmoothSpans = true;
 
-/// The vector painter of smooth rows for this paint, or null (the scalar path). The texture must
-/// be two texels wide at least (each row's neighbours are read as a pair) and under 32768 each way.
+/// The vector painter of smooth rows for this paint, or null (the scalar path). The sample area
+/// must end past the first column (each row's neighbours are read as a pair, one column back at
+/// its end) and the texture be under 32768 texels each way.
 SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float maxU, float maxV) {
 #if defined(SR2_AVX2_SPANS)
     if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f ||
@@ -1652,7 +1651,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.sampleMinV = first(rect[1] * fh, paint.maxV);
             paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
         }
-        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.maxU, paint.maxV);
+        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.sampleMaxU, paint.maxV);
 
         const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
