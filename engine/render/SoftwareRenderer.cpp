@@ -1089,7 +1089,13 @@ uint32_t smoothSource(const Paint& p, ColorMode mode, PaintMode paintMode, int x
 /// An edge as a distance: positive inside, in pixels, at the centre of pixel (x, y).
 struct EdgeDistance {
     float a = 0.f, b = 0.f, c = 0.f;
+    /// Where a row centre yc crosses the distances -0.5 (the coverage reaches 0) and 0.5 + 1/64
+    /// (whole, by a margin far above the float error of at()): x index slope * yc + offset. Lines
+    /// in double rather than a division per row; NaN when the edge is.
+    double zeroSlope = 0., zeroOffset = 0., wholeSlope = 0., wholeOffset = 0.;
     float at(int x, int y) const { return a * (static_cast<float>(x) + 0.5f) + b * (static_cast<float>(y) + 0.5f) + c; }
+    [[gnu::always_inline]] double zeroAt(float yc) const { return zeroSlope * yc + zeroOffset; }
+    [[gnu::always_inline]] double wholeAt(float yc) const { return wholeSlope * yc + wholeOffset; }
 };
 
 #if defined(SR2_AVX2_SPANS)
@@ -1116,17 +1122,16 @@ template <BlendKind K, ColorMode C>
     __m256 edgeA[4], edgeB[4], edgeC[4];
     int inFrom = 0, inTo = n, active = 0;
     for (int e = 0; e < softCount; ++e) {
-        const float need = 0.5f + 1.f / 64.f - (soft[e].b * yc + soft[e].c);  // a * xc >= need inside
         const float a = soft[e].a;
         int from = 0, to = n;
         if (a == 0.f) {
-            if (need > 0.f) to = 0;
+            if (0.5f + 1.f / 64.f - (soft[e].b * yc + soft[e].c) > 0.f) to = 0;
         } else {
-            const float cross = need / a - 0.5f - static_cast<float>(x);  // the threshold, from x
+            const double cross = soft[e].wholeAt(yc) - x;  // the threshold, from x
             if (std::isnan(cross)) {
                 to = 0;
             } else {
-                const float t = std::clamp(cross, -1e6f, 1e6f);
+                const double t = std::clamp(cross, -1e6, 1e6);
                 if (a > 0.f)
                     from = static_cast<int>(std::ceil(t));
                 else
@@ -1246,7 +1251,15 @@ SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float
 EdgeDistance distanceOf(const Edge& e) {
     const float length = std::sqrt(e.a * e.a + e.b * e.b);
     const float k = (e.insidePositive ? 1.f : -1.f) / (length > 0.f ? length : 1.f);
-    return EdgeDistance{e.a * k, e.b * k, e.c * k};
+    EdgeDistance d{e.a * k, e.b * k, e.c * k};
+    if (d.a != 0.f) {
+        // a * (x + 0.5) + b * yc + c = distance, solved for x.
+        const double a = d.a, b = d.b, c = d.c;
+        d.zeroSlope = d.wholeSlope = -b / a;
+        d.zeroOffset = (-0.5 - c) / a - 0.5;
+        d.wholeOffset = (0.5 + 1. / 64. - c) / a - 0.5;
+    }
+    return d;
 }
 
 bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
@@ -1663,16 +1676,16 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             // Pixels a half pixel or more outside a soft edge get nothing: narrow the row by each.
             for (int i = 0; i < softCount; ++i) {
                 const EdgeDistance& d = soft[i];
-                const float base = d.b * yc + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
                 if (d.a == 0.f) {
-                    if (base <= 0.f) hi = lo;
+                    if (d.b * yc + d.c + 0.5f <= 0.f) hi = lo;  // coverage > 0: distance > -0.5
                     continue;
                 }
-                const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
+                // The x index where the coverage reaches 0; NaN narrows nothing, as before.
+                const float cross = static_cast<float>(std::clamp(d.zeroAt(yc), double{-kFar}, double{kFar}));
                 if (d.a > 0.f)
-                    lo = std::max(lo, floorInt(std::max(cross, -kFar)));
+                    lo = std::max(lo, floorInt(cross));
                 else
-                    hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
+                    hi = std::min(hi, ceilInt(cross) + 1);
             }
             if (lo >= hi) continue;
             uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
