@@ -1014,18 +1014,20 @@ template <bool Modulate = false>
                        _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), p.width));
     _mm256_store_si256(reinterpret_cast<__m256i*>(at1),
                        _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), p.width));
+    // The indices are read back from memory: moving each out of the register costs more.
+    asm("" : "+m"(at0), "+m"(at1));
     const uint32_t* texels = p.texels;
-    auto pair = [texels](uint32_t at) {
-        uint64_t both;
-        std::memcpy(&both, texels + at, 8);
-        return static_cast<long long>(both);
+    // Two pairs of texels in one half: the pairs at `first` and `second`.
+    auto pairs = [texels](uint32_t first, uint32_t second) {
+        const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + first)));
+        return _mm_castpd_ps(_mm_loadh_pd(low, reinterpret_cast<const double*>(texels + second)));
     };
     // Pixels 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so that taking every first
     // and every second texel gives them in order.
-    const __m256 row0a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[5]), pair(at0[4]), pair(at0[1]), pair(at0[0])));
-    const __m256 row0b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[7]), pair(at0[6]), pair(at0[3]), pair(at0[2])));
-    const __m256 row1a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[5]), pair(at1[4]), pair(at1[1]), pair(at1[0])));
-    const __m256 row1b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[7]), pair(at1[6]), pair(at1[3]), pair(at1[2])));
+    const __m256 row0a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at0[0], at0[1])), pairs(at0[4], at0[5]), 1);
+    const __m256 row0b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at0[2], at0[3])), pairs(at0[6], at0[7]), 1);
+    const __m256 row1a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at1[0], at1[1])), pairs(at1[4], at1[5]), 1);
+    const __m256 row1b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at1[2], at1[3])), pairs(at1[6], at1[7]), 1);
     const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0x88));
     const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0xDD));
     const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0x88));
