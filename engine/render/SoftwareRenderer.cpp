@@ -152,6 +152,12 @@ struct Paint {
     float maxU = 0.f, maxV = 0.f;
     /// Smooth sampling: the texel columns and rows a sample may reach (whole numbers).
     float sampleMinU = 0.f, sampleMinV = 0.f, sampleMaxU = 0.f, sampleMaxV = 0.f;
+    /// Smooth sampling in 16.16 fixed point, when the shape's positions fit 32 bits: pixel (x, y)
+    /// samples at fixedU + (x - fixedX) * fixedUdx + (y - fixedY) * fixedUdy (and so for v), in
+    /// wrapping sums, so every path gets the same bits however it adds them up.
+    bool fixedSamples = false;
+    int fixedX = 0, fixedY = 0;
+    uint32_t fixedU = 0, fixedUdx = 0, fixedUdy = 0, fixedV = 0, fixedVdx = 0, fixedVdy = 0;
     Gradient u, v;  ///< texel units
     /// The texel walk's steps and limits in 16.16 fixed point, the same for every span.
     int64_t stepU = 0, stepV = 0, lastU = 0, lastV = 0;
@@ -924,14 +930,10 @@ inline int lerpWeight(float fraction) { return std::min(32767, static_cast<int>(
 /// 32767 (b, for channels).
 inline int lerp(int a, int b, int w) { return a + (((b - a) * w + 16384) >> 15); }
 
-/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
-/// Each texel row is interpolated across, then the two rows down, each step rounded to a channel
-/// value, as the vector spans do with their rounding multiplies.
-inline uint32_t bilinear(const Paint& p, float u, float v) {
-    const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
-    const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
-    const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
-    const int wx = lerpWeight(su - static_cast<float>(x0)), wy = lerpWeight(sv - static_cast<float>(y0));
+/// The bilinear sample from texel (x0, y0) with weights wx, wy on the next column and row (lerp()
+/// weights). Each texel row is interpolated across, then the two rows down, each step rounded to a
+/// channel value, as the vector spans do with their rounding multiplies.
+inline uint32_t bilinearAt(const Paint& p, int x0, int y0, int wx, int wy) {
     const int x1 = std::min(x0 + 1, static_cast<int>(p.sampleMaxU));
     const int y1 = std::min(y0 + 1, static_cast<int>(p.sampleMaxV));
     const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
@@ -945,6 +947,48 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
         out |= static_cast<uint32_t>(lerp(upper, lower, wy)) << (8 * c);
     }
     return out;
+}
+
+/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
+inline uint32_t bilinear(const Paint& p, float u, float v) {
+    const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
+    const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
+    const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
+    return bilinearAt(p, x0, y0, lerpWeight(su - static_cast<float>(x0)), lerpWeight(sv - static_cast<float>(y0)));
+}
+
+/// A fixed-point sample position minus half a texel (to the texel corner), clamped to [lo, hi].
+inline int32_t fixedSample(uint32_t at, int32_t lo, int32_t hi) {
+    return std::clamp(static_cast<int32_t>(at - 32768u), lo, hi);
+}
+
+/// bilinear() at pixel (x, y) from the fixed-point positions: the fraction's top 15 bits weigh.
+inline uint32_t bilinearFixed(const Paint& p, int x, int y) {
+    const auto dx = static_cast<uint32_t>(x - p.fixedX), dy = static_cast<uint32_t>(y - p.fixedY);
+    const int32_t su = fixedSample(p.fixedU + dx * p.fixedUdx + dy * p.fixedUdy,
+                                   static_cast<int32_t>(p.sampleMinU) << 16, static_cast<int32_t>(p.sampleMaxU) << 16);
+    const int32_t sv = fixedSample(p.fixedV + dx * p.fixedVdx + dy * p.fixedVdy,
+                                   static_cast<int32_t>(p.sampleMinV) << 16, static_cast<int32_t>(p.sampleMaxV) << 16);
+    return bilinearAt(p, su >> 16, sv >> 16, (su & 0xFFFF) >> 1, (sv & 0xFFFF) >> 1);
+}
+
+/// Sets up the fixed-point sample positions of a smooth shape over the pixels [x0, x1) x [y0, y1),
+/// when every position there stays well inside 32 bits.
+void prepareFixedSamples(Paint& p, int x0, int y0, int x1, int y1) {
+    auto at = [](const Gradient& g, int x, int y) { return double{g.base} + double{g.dx} * x + double{g.dy} * y; };
+    constexpr double kLimit = 30000.;  // texels: 16.16 positions below 2^31 with room to spare
+    p.fixedSamples = false;
+    for (const Gradient* g : {&p.u, &p.v}) {
+        if (!(std::fabs(g->dx) < kLimit && std::fabs(g->dy) < kLimit)) return;
+        for (int y : {y0, y1})
+            for (int x : {x0, x1})
+                if (!(std::fabs(at(*g, x, y)) < kLimit)) return;
+    }
+    auto fixed = [](double value) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(value * 65536.))); };
+    p.fixedSamples = true;
+    p.fixedX = x0, p.fixedY = y0;
+    p.fixedU = fixed(at(p.u, x0, y0)), p.fixedUdx = fixed(p.u.dx), p.fixedUdy = fixed(p.u.dy);
+    p.fixedV = fixed(at(p.v, x0, y0)), p.fixedVdx = fixed(p.v.dx), p.fixedVdy = fixed(p.v.dy);
 }
 
 #if defined(SR2_AVX2_SPANS)
@@ -962,15 +1006,14 @@ inline uint32_t bilinear(const Paint& p, float u, float v) {
 /// What bilinear8 reads of a paint, broadcast once per row: the painted pixels' stores could alias
 /// the paint, so reading it inside the loop would load every field again at each step.
 struct Sampler8 {
-    __m256 uBase, uDx, uRow, vBase, vDx, vRow, minU, maxU, minV, maxV;
-    __m256i last, lastRow, width;
+    __m256i minU, maxU, minV, maxV, last, lastRow, width;
     const uint32_t* texels;
 
-    [[SR2_AVX2]] Sampler8(const Paint& p, float yf) {
-        uBase = _mm256_set1_ps(p.u.base), uDx = _mm256_set1_ps(p.u.dx), uRow = _mm256_set1_ps(p.u.dy * yf);
-        vBase = _mm256_set1_ps(p.v.base), vDx = _mm256_set1_ps(p.v.dx), vRow = _mm256_set1_ps(p.v.dy * yf);
-        minU = _mm256_set1_ps(p.sampleMinU), maxU = _mm256_set1_ps(p.sampleMaxU);
-        minV = _mm256_set1_ps(p.sampleMinV), maxV = _mm256_set1_ps(p.sampleMaxV);
+    [[SR2_AVX2]] explicit Sampler8(const Paint& p) {
+        minU = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMinU) << 16);
+        maxU = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMaxU) << 16);
+        minV = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMinV) << 16);
+        maxV = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMaxV) << 16);
         last = _mm256_set1_epi32(static_cast<int>(p.sampleMaxU));
         lastRow = _mm256_set1_epi32(static_cast<int>(p.sampleMaxV));
         width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
@@ -978,31 +1021,24 @@ struct Sampler8 {
     }
 };
 
-/// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps. With
-/// `Modulate`, times the colour as Blend8<K, kUniform> does ((c * colour + 255) >> 8 per channel),
-/// on the sum's 16-bit halves before they are packed: each is at most 255, so packing them and
-/// unpacking them again, as a separate modulation would, changes nothing.
+/// bilinearFixed() of eight pixels from their fixed-point positions u, v. With `Modulate`, times
+/// the colour as Blend8<K, kUniform> does ((c * colour + 255) >> 8 per channel), on the sample's
+/// 16-bit halves before they are packed: each is at most 255, so packing them and unpacking them
+/// again, as a separate modulation would, changes nothing.
 template <bool Modulate = false>
-[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256 xf, __m256i color16 = __m256i{}) {
-    const __m256 half = _mm256_set1_ps(0.5f), k32768 = _mm256_set1_ps(32768.f);
+[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256i u, __m256i v, __m256i color16 = __m256i{}) {
+    const __m256i halfTexel = _mm256_set1_epi32(32768), fraction = _mm256_set1_epi32(0xFFFF);
     const __m256i most = _mm256_set1_epi32(32767);
-    // Gradient::at: (base + dx * x) + dy * y.
-    const __m256 u = _mm256_add_ps(_mm256_add_ps(p.uBase, _mm256_mul_ps(p.uDx, xf)), p.uRow);
-    const __m256 v = _mm256_add_ps(_mm256_add_ps(p.vBase, _mm256_mul_ps(p.vDx, xf)), p.vRow);
-    // max(value, lo) then min(value, hi): clampSample's choices, NaN included.
-    const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), p.minU), p.maxU);
-    const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), p.minV), p.maxV);
-    const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
-    // lerpWeight() of the fractions.
-    __m256i fx = _mm256_min_epi32(most, _mm256_cvttps_epi32(_mm256_add_ps(
-                                            _mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k32768), half)));
-    const __m256i fy = _mm256_min_epi32(
-        most,
-        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k32768), half)));
+    // fixedSample(): max(lo) then min(hi), as std::clamp does with lo <= hi.
+    const __m256i su = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(u, halfTexel), p.minU), p.maxU);
+    const __m256i sv = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(v, halfTexel), p.minV), p.maxV);
+    const __m256i x0 = _mm256_srli_epi32(su, 16), y0 = _mm256_srli_epi32(sv, 16);
+    __m256i fx = _mm256_srli_epi32(_mm256_and_si256(su, fraction), 1);
+    const __m256i fy = _mm256_srli_epi32(_mm256_and_si256(sv, fraction), 1);
     // Each row's two neighbours are read as one pair of texels from x0. A sample clamped to the
     // last column has all its weight on x0 (fx is 0): the pair then starts a column earlier, with
-    // all the weight on its second texel, so no read passes the row's end (the texture is at
-    // least two texels wide on this path).
+    // all the weight on its second texel, so no read passes the row's end (the sample area ends
+    // past the first column on this path).
     const __m256i atEnd = _mm256_cmpeq_epi32(x0, p.last);
     const __m256i start = _mm256_add_epi32(x0, atEnd);
     fx = _mm256_blendv_epi8(fx, most, atEnd);
@@ -1011,7 +1047,7 @@ template <bool Modulate = false>
     // on this path).
     alignas(32) uint32_t at0[8], at1[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at0),
-                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), p.width));
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_andnot_si256(fraction, sv)), p.width));
     _mm256_store_si256(reinterpret_cast<__m256i*>(at1),
                        _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), p.width));
     // The indices are read back from memory: moving each out of the register costs more.
@@ -1076,7 +1112,7 @@ uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
 
 /// The colour of pixel (x, y) before blending, sampled smoothly.
 uint32_t smoothSource(const Paint& p, ColorMode mode, PaintMode paintMode, int x, int y) {
-    uint32_t s = bilinear(p, p.u.at(x, y), p.v.at(x, y));
+    uint32_t s = p.fixedSamples ? bilinearFixed(p, x, y) : bilinear(p, p.u.at(x, y), p.v.at(x, y));
     if (paintMode == PaintMode::SHAPE) s = silhouette(s, p.premultiplied);
     if (mode == kUniform) {
         s = modulate(s, p.cr, p.cg, p.cb, p.ca);
@@ -1115,8 +1151,19 @@ template <BlendKind K, ColorMode C>
     const __m256i color16 = _mm256_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 half = _mm256_set1_ps(0.5f), zeroF = _mm256_setzero_ps(), oneF = _mm256_set1_ps(1.f);
-    const float yf = static_cast<float>(y), yc = yf + 0.5f;
-    const Sampler8 sampler(p, yf);
+    const float yc = static_cast<float>(y) + 0.5f;
+    const Sampler8 sampler(p);
+    // The fixed-point positions of pixels x .. x + 7, and their step to the next eight.
+    const auto dx = static_cast<uint32_t>(x - p.fixedX), dy = static_cast<uint32_t>(y - p.fixedY);
+    const __m256i lanesU = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedUdx)), lanes);
+    const __m256i lanesV = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedVdx)), lanes);
+    const __m256i rowU =
+        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedU + dx * p.fixedUdx + dy * p.fixedUdy)), lanesU);
+    const __m256i rowV =
+        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedV + dx * p.fixedVdx + dy * p.fixedVdy)), lanesV);
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(p.fixedUdx * 8u));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int>(p.fixedVdx * 8u));
+    const uint32_t udx = p.fixedUdx, vdx = p.fixedVdx;
     // The pixels [inFrom, inTo) of the row (from x) that lie inside every soft edge by a margin far
     // above the float error of EdgeDistance::at: their coverage is whole, so their steps skip the
     // edges. An edge the whole row lies inside of is left out of the other steps too (its factor is
@@ -1148,12 +1195,13 @@ template <BlendKind K, ColorMode C>
     }
     uint64_t painted = 0;
     for (int i = 0; i < n; i += 8) {
-        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
-        const __m256 xf = _mm256_cvtepi32_ps(xs);
+        const __m256i u = _mm256_add_epi32(rowU, _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(i) * udx)));
+        const __m256i v = _mm256_add_epi32(rowV, _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(i) * vdx)));
         if (i >= inFrom && i + 16 <= inTo) {
             // Two steps at once: their samples' long chains of dependent work overlap.
-            const __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
-            const __m256i next = bilinear8<C == kUniform>(sampler, _mm256_add_ps(xf, _mm256_set1_ps(8.f)), color16);
+            const __m256i src = bilinear8<C == kUniform>(sampler, u, v, color16);
+            const __m256i next =
+                bilinear8<C == kUniform>(sampler, _mm256_add_epi32(u, stepU), _mm256_add_epi32(v, stepV), color16);
             blend(dst + i * 4, src);
             blend(dst + i * 4 + 32, next);
             painted += 16;
@@ -1161,7 +1209,7 @@ template <BlendKind K, ColorMode C>
             continue;
         }
         if (i >= inFrom && i + 8 <= inTo) {
-            const __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
+            const __m256i src = bilinear8<C == kUniform>(sampler, u, v, color16);
             blend(dst + i * 4, src);
             painted += 8;
             continue;
@@ -1169,7 +1217,7 @@ template <BlendKind K, ColorMode C>
         const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
         // EdgeDistance::at(x, y) + 0.5, clamped to [0, 1], multiplied up from 1.
         __m256 k = oneF;
-        const __m256 xc = _mm256_add_ps(xf, half);
+        const __m256 xc = _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + i), lanes)), half);
         for (int e = 0; e < active; ++e) {
             const __m256 at = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(edgeA[e], xc), edgeB[e]), edgeC[e]);
             k = _mm256_mul_ps(k, _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(at, half), zeroF), oneF));
@@ -1179,7 +1227,7 @@ template <BlendKind K, ColorMode C>
         const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
         if (liveBits == 0) continue;
         painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
-        __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
+        __m256i src = bilinear8<C == kUniform>(sampler, u, v, color16);
         const __m256i whole = _mm256_cmpeq_epi32(cover, _mm256_set1_epi32(256));
         if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) == 0xFF) {
             // Inside every edge: the sample as it is.
@@ -1666,11 +1714,12 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.sampleMinV = first(rect[1] * fh, paint.maxV);
             paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
         }
-        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.sampleMaxU, paint.maxV);
-
         const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
         const int xs = std::max(clip.x0, xMin - grow), xe = std::min(clip.x1, xMax + grow);
+        prepareFixedSamples(paint, xs, ys, xe, ye);
+        const SmoothRowFn vectorRow =
+            paint.fixedSamples ? pickSmoothRow(kind, mode, paintMode, paint.sampleMaxU, paint.maxV) : nullptr;
         for (int y = ys; y < ye; ++y) {
             const float yc = static_cast<float>(y) + 0.5f;
             int lo = xs, hi = xe;
