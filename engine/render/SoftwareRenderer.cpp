@@ -1136,6 +1136,12 @@ struct EdgeDistance {
     [[gnu::always_inline]] double wholeAt(float yc) const { return wholeSlope * yc + wholeOffset; }
 };
 
+/// For each soft edge of a shape on one row, the pixels [from, to) whose coverage by it is whole.
+struct WholeSpans {
+    static constexpr int kAll = 1 << 29;  ///< beyond any pixel index
+    int from[4], to[4];
+};
+
 #if defined(SR2_AVX2_SPANS)
 /// Pixels of a row of a smooth shape, eight at a time: the coverage of the soft edges, the sample
 /// scaled by it and the blend, as the scalar path does each. Returns the pixels painted (those with
@@ -1144,7 +1150,7 @@ struct EdgeDistance {
 /// is cheaper than the masked copy.
 template <BlendKind K, ColorMode C>
 [[gnu::target("avx2")]] uint64_t smoothRowAvx2(uint8_t* dst, int n, int room, int x, int y, const Paint& p,
-                                               const EdgeDistance* soft, int softCount) {
+                                               const EdgeDistance* soft, int softCount, const WholeSpans& whole) {
     const Blend8<K, kWhite> blend(p);  // the colour is applied before the coverage, as in smoothSource
     const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
                ca = static_cast<short>(p.ca);
@@ -1164,29 +1170,13 @@ template <BlendKind K, ColorMode C>
     const __m256i stepU = _mm256_set1_epi32(static_cast<int>(p.fixedUdx * 8u));
     const __m256i stepV = _mm256_set1_epi32(static_cast<int>(p.fixedVdx * 8u));
     const uint32_t udx = p.fixedUdx, vdx = p.fixedVdx;
-    // The pixels [inFrom, inTo) of the row (from x) that lie inside every soft edge by a margin far
-    // above the float error of EdgeDistance::at: their coverage is whole, so their steps skip the
-    // edges. An edge the whole row lies inside of is left out of the other steps too (its factor is
-    // 1 there, and the product does not change).
+    // The pixels [inFrom, inTo) of the row (from x) inside every soft edge by the margin: their
+    // coverage is whole, so their steps skip the edges. An edge the whole row lies inside of is
+    // left out of the other steps too (its factor is 1 there, and the product does not change).
     __m256 edgeA[4], edgeB[4], edgeC[4];
     int inFrom = 0, inTo = n, active = 0;
     for (int e = 0; e < softCount; ++e) {
-        const float a = soft[e].a;
-        int from = 0, to = n;
-        if (a == 0.f) {
-            if (0.5f + 1.f / 64.f - (soft[e].b * yc + soft[e].c) > 0.f) to = 0;
-        } else {
-            const double cross = soft[e].wholeAt(yc) - x;  // the threshold, from x
-            if (std::isnan(cross)) {
-                to = 0;
-            } else {
-                const double t = std::clamp(cross, -1e6, 1e6);
-                if (a > 0.f)
-                    from = static_cast<int>(std::ceil(t));
-                else
-                    to = static_cast<int>(std::floor(t)) + 1;
-            }
-        }
+        const int from = whole.from[e] - x, to = whole.to[e] - x;
         inFrom = std::max(inFrom, from), inTo = std::min(inTo, to);
         if (from <= 0 && to >= n) continue;
         edgeA[active] = _mm256_set1_ps(soft[e].a), edgeB[active] = _mm256_set1_ps(soft[e].b * yc),
@@ -1274,7 +1264,7 @@ template <BlendKind K, ColorMode C>
 #endif
 
 using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int room, int x, int y, const Paint& p, const EdgeDistance* soft,
-                                 int softCount);
+                                 int softCount, const WholeSpans& whole);
 
 bool gVectorSmoothSpans = true;
 
@@ -1723,20 +1713,32 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
         for (int y = ys; y < ye; ++y) {
             const float yc = static_cast<float>(y) + 0.5f;
             int lo = xs, hi = xe;
-            hardBounds.limit(yc, lo, hi);
+            if (hardCount > 0) hardBounds.limit(yc, lo, hi);
             // Pixels a half pixel or more outside a soft edge get nothing: narrow the row by each.
+            // Those inside every one by the margin skip the edges on the vector path.
+            WholeSpans whole;
             for (int i = 0; i < softCount; ++i) {
                 const EdgeDistance& d = soft[i];
+                constexpr int kAll = WholeSpans::kAll;
                 if (d.a == 0.f) {
-                    if (d.b * yc + d.c + 0.5f <= 0.f) hi = lo;  // coverage > 0: distance > -0.5
+                    const float distance = d.b * yc + d.c;
+                    if (distance + 0.5f <= 0.f) hi = lo;  // coverage > 0: distance > -0.5
+                    const bool inside = 0.5f + 1.f / 64.f - distance <= 0.f;
+                    whole.from[i] = inside ? -kAll : kAll, whole.to[i] = kAll;
                     continue;
                 }
                 // The x index where the coverage reaches 0; NaN narrows nothing, as before.
                 const float cross = static_cast<float>(std::clamp(d.zeroAt(yc), double{-kFar}, double{kFar}));
-                if (d.a > 0.f)
+                // Where it becomes whole; NaN: nowhere.
+                const double from = d.wholeAt(yc);
+                const double t = std::clamp(from, -1e6, 1e6);
+                if (d.a > 0.f) {
                     lo = std::max(lo, floorInt(cross));
-                else
+                    whole.from[i] = std::isnan(from) ? kAll : static_cast<int>(std::ceil(t)), whole.to[i] = kAll;
+                } else {
                     hi = std::min(hi, ceilInt(cross) + 1);
+                    whole.from[i] = std::isnan(from) ? kAll : -kAll, whole.to[i] = static_cast<int>(std::floor(t)) + 1;
+                }
             }
             if (lo >= hi) continue;
             uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
@@ -1771,8 +1773,8 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
             // Eight pixels at a time, each as the scalar path paints it; under a mask, run by run.
             if (!maskRow) {
-                mPixelsWritten +=
-                    vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, mWidth - lo, lo, y, paint, soft, softCount);
+                mPixelsWritten += vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, mWidth - lo, lo, y, paint, soft,
+                                            softCount, whole);
                 continue;
             }
             int x = lo;
@@ -1782,7 +1784,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                 while (x < hi && maskRow[x - mask->x0]) ++x;
                 if (x > start)
                     mPixelsWritten += vectorRow(row + static_cast<size_t>(start) * 4, x - start, mWidth - start, start,
-                                                y, paint, soft, softCount);
+                                                y, paint, soft, softCount, whole);
             }
         }
         return;
