@@ -4,6 +4,7 @@
 #include "profile/Profile.h"
 
 ChallengeManager* ChallengeManager::spInstance = nullptr;
+ChallengeManager::RoyalQuestsStandIn ChallengeManager::sRoyalQuests;
 
 ChallengeManager* ChallengeManager::Create() {
     if (!spInstance) spInstance = new ChallengeManager();

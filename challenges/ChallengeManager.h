@@ -11,6 +11,7 @@
 
 class ChallengeDefinition;
 class RoyalQuestDefinition;
+class ServerQuestData;
 class VillageDefinition;
 
 class ChallengeManager {
@@ -96,6 +97,26 @@ public:
         (void)id;
         return 0;
     }
+
+    // ---- the royal quests the player may join ----
+    /// What the royal-quest side answers until its manager joins the hub: nothing left to join
+    /// today and no quest to pick. Hosts and tests may set it to play a day with quests.
+    struct RoyalQuestsStandIn {
+        int miQuestsLeftToJoinThisDay = 0;
+        ServerQuestData* mpAlmostFinished = nullptr;
+        ServerQuestData* mpOneSpotLeft = nullptr;
+        ServerQuestData* mpNotSeenOnTheList = nullptr;
+    };
+    static RoyalQuestsStandIn sRoyalQuests;
+    /// The daily maximum minus the quests joined today; never below 0.
+    int GetQuestsLeftToJoinThisDayCount() const {
+        return sRoyalQuests.miQuestsLeftToJoinThisDay > 0 ? sRoyalQuests.miQuestsLeftToJoinThisDay : 0;
+    }
+    /// Rebuilds the list of quests the player can join; the picks below point into it.
+    void ProcessQuestsAvailableForUser() {}
+    ServerQuestData* GetRandomQuestAlmostFinished() { return sRoyalQuests.mpAlmostFinished; }
+    ServerQuestData* GetRandomQuestOneSpotLeft() { return sRoyalQuests.mpOneSpotLeft; }
+    ServerQuestData* GetRandomQuestNotSeenOnTheList() { return sRoyalQuests.mpNotSeenOnTheList; }
 
 private:
     ChallengeManager() = default;

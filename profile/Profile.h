@@ -115,6 +115,9 @@ public:
     ExpUpdateResult UpdateExp(float seconds);
     /// The level limits from the levels table.
     void CalculateXP();
+    /// Raises experience that fell below the current level's start (as a finished village leaves it)
+    /// back to that start, counting the difference as earned, as a load does.
+    void RaiseExperienceToLevelStart();
     int GetLocalLevel() const;
     int GetActiveVillageStartingLevel() const;
     void IncreaseExpBonus(double delta);

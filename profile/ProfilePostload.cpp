@@ -119,6 +119,16 @@ bool LastActiveVillageState(Profile& profile, int& state, int& levelIncrease) {
 
 }  // namespace
 
+void Profile::RaiseExperienceToLevelStart() {
+    // Signed sums: the pool counts toward the level too.
+    const long long shortfall =
+        static_cast<long long>(ExpCurrent) + ExpPool - static_cast<long long>(LevelStartExpLimit);
+    if (shortfall < 0) {
+        ExpTotal += static_cast<uint64_t>(-shortfall);
+        ExpCurrent += static_cast<uint32_t>(-shortfall);
+    }
+}
+
 void Profile::PostloadProcess() {
     if (LocalisationManager* texts = LocalisationManager::GetInstance()) texts->SetPlayerSex(PlayerSex);
 
@@ -132,13 +142,7 @@ void Profile::PostloadProcess() {
     CurrentVillageDefinition = FindVillageDefinition(CurrentVillage);
     CalculateXP();
 
-    // Experience below the level's start is raised to it, as signed sums.
-    const long long shortfall =
-        static_cast<long long>(ExpCurrent) + ExpPool - static_cast<long long>(LevelStartExpLimit);
-    if (shortfall < 0) {
-        ExpTotal += static_cast<uint64_t>(-shortfall);
-        ExpCurrent += static_cast<uint32_t>(-shortfall);
-    }
+    RaiseExperienceToLevelStart();
 
     const std::map<int32_t, int32_t> loaded = LoadedWorkers;
     LoadedWorkers.clear();

@@ -240,6 +240,9 @@ bool VillageScene::init() {
     village->UnlockBuildingsBasedOnMaxInfluence(true);
 
     const VillageState state = village->GetVillageState();
+    // The end-of-village count leaves the bar empty below the level's start; a village that is
+    // entered again would show and convert from there until the next load repairs it.
+    if (profile && state != 0) profile->RaiseExperienceToLevelStart();
     if (state == 3) {
         ActivateChallengeManager(2);
         village->SetVillageState(4);

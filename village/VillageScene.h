@@ -187,7 +187,13 @@ public:
     void HaltAllVillageAnimations();
     void ResumeAllVillageAnimations();
     void HandleNewTradeOffer(const TradeOfferData* data);
-    void TryToShowSocialQuestHelpNotification() {}
+    /// After a return from a farm, mine or sea board (not a royal quest's): a royal quest the
+    /// player could help with goes to the notification queue (297), every help period-th time
+    /// the help is sent.
+    void TryToShowSocialQuestHelpNotification();
+    /// Hands the finished village challenges to the notification queue, then moves all pending
+    /// experience into the top bar.
+    void ShowCompletedChallenges();
     // ---- walkers and their office ----
     /// StartWipeout with the interface hidden, for the debug menu.
     void DebugWipeout() { StartWipeout(true); }

@@ -19,6 +19,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "notifications/NotificationEvents.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
@@ -294,8 +295,7 @@ bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
                 }
                 if (village) village->Save();
             };
-            SendOrQueue(new VRNEvent("DisplayAdRewardDialog", kVRNEventDisplayAdRewardDialog,
-                                     new AdRewardDialogData(low, high, 1, reward)));
+            SendOrQueue(new VRNEventDisplayAdRewardDialog(static_cast<CurrencyType>(low), high, 1, reward));
             return true;
         }
         case kTimeEventBonusTimeChanged: {

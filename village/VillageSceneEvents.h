@@ -1,7 +1,6 @@
 #pragma once
 // Payloads of bus events the village scene reads that no other screen defines yet.
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -22,16 +21,4 @@ public:
     BuildingPaintedData(const engine::Color3B& roof, const engine::Color3B& walls) : mRoof(roof), mWalls(walls) {}
     engine::Color3B mRoof;
     engine::Color3B mWalls;
-};
-
-/// Event 269: the reward of a watched ad for the reward dialog to show; its callback hands the
-/// reward out (event 270) once the dialog closes.
-class AdRewardDialogData : public IVRNEventData {
-public:
-    AdRewardDialogData(int currency, int amount, int count, std::function<void()> onClosed)
-        : miCurrency(currency), miAmount(amount), miCount(count), mOnClosed(std::move(onClosed)) {}
-    int miCurrency;
-    int miAmount;
-    int miCount;
-    std::function<void()> mOnClosed;
 };

@@ -1,12 +1,22 @@
-// The hint bar of the build and swap modes.
+// The hint bar of the build and swap modes, the royal-quest help notice and the completed challenges.
 
 #include <initializer_list>
 
+#include "board/GameRuleset.h"
+#include "challenges/ChallengeManager.h"
+#include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
+#include "data/Config.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
+#include "notifications/NotificationEvents.h"
+#include "notifications/PNManager.h"
+#include "platform/SocialManager.h"
+#include "profile/Profile.h"
 #include "village/VillageScene.h"
 
 namespace {
@@ -80,4 +90,43 @@ void VillageScene::ShowNotification(engine::Node* content, bool closeButton) {
 
 void VillageScene::HideNotification() {
     if (auto* bar = dynamic_cast<NotificationBar*>(mpNotificationBar)) bar->hide();
+}
+
+void VillageScene::TryToShowSocialQuestHelpNotification() {
+    if (mePreviousSceneType != kSceneTypeFieldBoard && mePreviousSceneType != kSceneTypeMineBoard &&
+        mePreviousSceneType != kSceneTypeSeaBoard)
+        return;
+    if (!mpRuleset || mpRuleset->GetRulesetType() == kRulesetRoyalQuest) return;
+    const Profile* profile = Profile::GetInstance();
+    if (!profile || !profile->CanShowLeaderboardsIcon || !SocialManager::IsAnySocialSupported()) return;
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    if (!challenges || challenges->GetQuestsLeftToJoinThisDayCount() <= 0) return;
+    // The counter only rises when the help is sent, so a period of 0 would never pass: never send.
+    const Config* config = Config::GetInstance();
+    const int period = config ? config->miCheckRq : 0;
+    if (period <= 0 || siEntrancesFromPuzzlesCount % period != 0) return;
+    challenges->ProcessQuestsAvailableForUser();
+    RoyalQuestHelpReason reason = kRoyalQuestHelpAlmostFinished;
+    ServerQuestData* quest = challenges->GetRandomQuestAlmostFinished();
+    if (!quest) {
+        reason = kRoyalQuestHelpOneSpotLeft;
+        quest = challenges->GetRandomQuestOneSpotLeft();
+    }
+    if (!quest) {
+        reason = kRoyalQuestHelpNotSeenOnTheList;
+        quest = challenges->GetRandomQuestNotSeenOnTheList();
+    }
+    if (!quest) return;
+    sendEvent(new VRNEventFriendsRequiresHelpWithRoyalQuest(new FriendsRequiresHelpWithRoyalQuestData(quest, reason)));
+    ++siEntrancesFromPuzzlesCount;
+}
+
+void VillageScene::ShowCompletedChallenges() {
+    PNManager* notifications = PNManager::GetInstance();
+    if (!notifications) return;
+    engine::RefPtr<VillageScene> self(this);
+    notifications->AutoshowCompletedChallenges([self] {
+        if (TopBar* bar = self->GetTopBar()) bar->AddAllXPToFinishVillage();
+        if (PNManager* queue = PNManager::GetInstance()) queue->OnAutoshowEnd();
+    });
 }

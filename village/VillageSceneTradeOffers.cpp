@@ -14,7 +14,6 @@
 #include "village/VillageScene.h"
 
 namespace {
-constexpr int kTradePortSpotType = 505;
 constexpr float kOfferShownTime = 3.2f;
 constexpr int kOfferSound = 172;
 constexpr int kOfferItemCurrency = 1;

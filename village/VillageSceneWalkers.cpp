@@ -14,6 +14,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/anim/AnimationNode.h"
 #include "engine/scene/Sprite.h"
+#include "notifications/NotificationEvents.h"
 #include "notifications/WorkerBoughtNotification.h"
 #include "profile/Profile.h"
 #include "village/EntityGraphicalRepresentation.h"
@@ -128,8 +129,8 @@ void VillageScene::SpawnWorker(EntityDefinition* worker) {
                 scene->mpWalkerLaborOffice->refresh();
             })));
     });
-    sendEvent(new VRNEvent("kVRNEventCreateWorkerBoughtNotification", kVRNEventCreateWorkerBoughtNotification,
-                           new WorkerBoughtData(data)));
+    sendEvent(
+        new VRNEventCreateWorkerBoughtNotification(type, values[0], values[1], values[2], values[3], data.mCallback));
     ShowWorkerBoughtNotification(data);
 }
 

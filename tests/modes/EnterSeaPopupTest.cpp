@@ -58,16 +58,20 @@ public:
 
 class SeaEntry : public entrytest::EntryWorld {
 protected:
-    /// The first two mine kinds grow Stone and Clay, so the mine row has cargo too.
     SeaEntry() {
-        entrytest::ReloadPuzzlesWith(world.mpConfig, {{6, 13, "6"}, {7, 13, "7"}});
-        world.mpConfig->GetResourceDefinition(6)->miProducingGroup = 110;
-        world.mpConfig->GetResourceDefinition(7)->miProducingGroup = 111;
         for (int group : {100, 101, 102, 103, 104, 110, 111, 112, 113, 114})
             world.mpConfig->GetPuzzleGroupByID(group)->SetActivePuzzle(PuzzleGroup::GetBasePuzzleID(group));
         for (int id : {kHay, kGrain, kFlowers, kWood, 5, kStone, 7}) Player()->AddUnlockedResource(id, false);
     }
-    EnterSeaPopup* Open() { return OpenPopup<EnterSeaPopup>(kSRPopupTypeEnterSea, kVillage); }
+    /// The village's start actions, run as it opens, give it a unit of hay and of stone: the stock a
+    /// test set before is put back.
+    EnterSeaPopup* Open() {
+        const int hay = Village()->GetResourceQuantity(kHay), stone = Village()->GetResourceQuantity(kStone);
+        auto* popup = OpenPopup<EnterSeaPopup>(kSRPopupTypeEnterSea, kVillage);
+        Village()->SetResourceQuantity(kHay, hay, false, false);
+        Village()->SetResourceQuantity(kStone, stone, false, false);
+        return popup;
+    }
     ResourceDefinition* Resource(int id) const { return world.mpConfig->GetResourceDefinition(id); }
     VillageDefinition* Village() const { return world.Village(kVillage); }
     SeaData* Sea() const { return Village()->GetGameRuleset()->mpSeaData; }
@@ -367,6 +371,50 @@ TEST_F(SeaEntry, PicturesOfTheSeaPopupAndItsCargo) {
     };
     EXPECT_LT(entrytest::Brightness(*second, iconBox(lockedWood)),
               entrytest::Brightness(*second, iconBox(open)) * 0.7f);
+}
+
+// ---- the sample village ----------------------------------------------------------------------------
+
+class SampleSeaEntry : public entrytest::EntryWorld {};
+
+TEST_F(SampleSeaEntry, VillageThreesStartingStockLoadsAFarmAndAMineSlotAndSetsSail) {
+    auto* popup = OpenPopup<EnterSeaPopup>(kSRPopupTypeEnterSea, kVillage);
+    ASSERT_NE(popup, nullptr);
+    VillageDefinition* village = world.Village(kVillage);
+    EXPECT_FALSE(popup->GetGoButton()->isEnabled());
+    // Each row's first slot: the first listed resource is in stock and open to a level-2 slot.
+    const std::pair<BoardMode, int> rows[] = {{kBoardModeField, kHay}, {kBoardModeMine, kStone}};
+    for (const auto& [mode, expected] : rows) {
+        SCOPED_TRACE(mode);
+        engine::MenuItemSprite* slot = popup->GetSlots(mode).at(0);
+        popup->SlotClickedCallback(slot);
+        harness.runFor(0.4f);
+        auto* cargo =
+            dynamic_cast<EnterSeaResourceLoadPopup*>(mpScene->GetPopupFromStack(kSRPopupTypeEnterSeaResourceLoad));
+        ASSERT_NE(cargo, nullptr);
+        ASSERT_FALSE(cargo->GetResourceItems().empty());
+        engine::MenuItemSprite* first = cargo->GetResourceItems().front();
+        auto* resource = static_cast<ResourceDefinition*>(first->getUserData());
+        ASSERT_NE(resource, nullptr);
+        EXPECT_EQ(resource->miResourceID, expected);
+        EXPECT_EQ(village->GetResourceQuantity(expected), 1);
+        EXPECT_TRUE(first->isEnabled());
+        EXPECT_NE(cargo->GetValueBar(expected), nullptr);
+        cargo->ResourceClickedCallback(first);
+        harness.runFor(0.4f);
+        EXPECT_EQ(popup->GetSlotData(slot)->mpResource, resource);
+    }
+    ASSERT_TRUE(popup->GetGoButton()->isEnabled());
+    popup->GoToSeaCallback(nullptr);
+    const SeaData* sea = village->GetGameRuleset()->mpSeaData;
+    EXPECT_EQ(sea->miShipMoves, world.mpConfig->GetResourceDefinition(kHay)->miSeaMoves);
+    EXPECT_EQ(sea->miIslandMoves, world.mpConfig->GetResourceDefinition(kStone)->miSeaMoves);
+    EXPECT_EQ(village->GetResourceQuantity(kHay), 0);
+    EXPECT_EQ(village->GetResourceQuantity(kStone), 0);
+    harness.runFor(2.f);
+    auto* board = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetBoardMode(), kBoardModeSea);
 }
 
 }  // namespace

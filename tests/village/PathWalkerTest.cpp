@@ -20,6 +20,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/Screenshot.h"
+#include "tests/village/FrameColours.h"
 #include "village/MapPath.h"
 #include "village/PathSurfer.h"
 #include "village/PathWalker.h"
@@ -256,17 +257,8 @@ TEST_F(PathWalkerTest, AShipDocksAtEveryEndFlagButTheLastEdgesAndPausesFiveSecon
     EXPECT_EQ(ends, 2);
 }
 
-engine::Color4B FrameColour(const char* name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) return {};
-    const engine::Rect& rect = frame->getRect();
-    return frame->getTexture()->getPixel(static_cast<int>(rect.getMidX()), static_cast<int>(rect.getMidY()));
-}
-
-bool Near(engine::Color4B a, engine::Color4B b) {
-    auto close = [](int x, int y) { return std::abs(x - y) <= 6; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
-}
+using villagetest::FrameColour;
+using villagetest::Near;
 
 TEST_F(PathWalkerTest, PictureWalkersOnAPathWithTheChallengeBubble) {
     constexpr float kZoom = 3.f;

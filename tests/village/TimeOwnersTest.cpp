@@ -8,11 +8,11 @@
 #include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
 #include "kingdom/LandSpotDefinition.h"
+#include "notifications/NotificationEvents.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 #include "village/VillageScene.h"
-#include "village/VillageSceneEvents.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ public:
     bool HandleEvent(const VRNEvent* event) override {
         mvTypes.push_back(event->GetType());
         if (const auto* data = event->GetDataAs<VRNEventData<int>>()) mvInts.push_back(data->value);
-        if (const auto* data = event->GetDataAs<AdRewardDialogData>()) mOnClosed = data->mOnClosed;
+        if (const auto* data = event->GetDataAs<DisplayAdRewardDialogData>()) mOnClosed = data->mOnClosed;
         if (const auto* data = event->GetDataAs<ActionIntIntData>())
             mvPairs.emplace_back(data->miFirst, data->miSecond);
         return false;

@@ -336,6 +336,36 @@ TEST_F(VillageSceneTest, AFinishedVillageIsClosedAndSavedOnEntry) {
     village->SetVillageState(0);
 }
 
+// The end-of-village count leaves the current experience at 0, below the level's start: entering a
+// started village again raises it to the start (pool included) as a load would, so the bar reads
+// 0/needed, not a negative count; a village that is not short is left as it is.
+TEST_F(VillageSceneTest, ExperienceBelowTheLevelStartIsRaisedOnEntryOfAStartedVillage) {
+    Profile* profile = Profile::GetInstance();
+    struct Case {
+        uint32_t current, pool;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 20}, Case{60, 0}}) {
+        SCOPED_TRACE(c.current);
+        VillageDefinition* village = world.Village(2);
+        village->SetVillageState(4);
+        profile->Level = 2;
+        profile->CalculateXP();
+        const uint32_t start = profile->LevelStartExpLimit;
+        ASSERT_GT(start, 20u);
+        profile->ExpCurrent = c.current;
+        profile->ExpPool = c.pool;
+        const uint64_t total = profile->ExpTotal;
+        auto scene = world.Open(2);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(profile->ExpCurrent, c.current >= start ? c.current : start - c.pool);
+        EXPECT_EQ(profile->ExpTotal - total, c.current >= start ? 0u : start - c.pool - c.current);
+        EXPECT_GE(static_cast<long long>(profile->ExpCurrent) + profile->ExpPool, static_cast<long long>(start));
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
+        village->SetVillageState(0);
+    }
+}
+
 TEST_F(VillageSceneTest, DocumentRoundTripAndItsReadingRules) {
     auto scene = world.Open(1);
     ASSERT_TRUE(scene);
