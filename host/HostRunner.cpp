@@ -394,11 +394,18 @@ void HostRunner::Deliver(const InputEvent& event) {
             OpenEntryPopup(event);
             break;
         case Kind::Chain:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
-            mPendingChains += event.value;
+            if (event.tile > 0)
+                engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain tile %d %d", mGameTime, event.tile,
+                            event.value);
+            else
+                engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
+            mPendingChains.insert(mPendingChains.end(), static_cast<size_t>(event.value), event.tile);
             break;
         case Kind::Tool:
             UseToolOnBoard(event);
+            break;
+        case Kind::GiveTool:
+            GiveTool(event);
             break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
@@ -817,12 +824,27 @@ void HostRunner::UseToolOnBoard(const InputEvent& event) {
     scene->UseTool(tool, engine::Vec2::ZERO);
 }
 
+void HostRunner::GiveTool(const InputEvent& event) {
+    Config* config = Config::GetInstance();
+    EntityDefinition* tool = config ? config->GetToolDefinition(event.tile) : nullptr;
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "give tool " + std::to_string(event.tile);
+    if (!tool || !profile) {
+        FailStep(event, name + ": no profile yet, or no such tool");
+        return;
+    }
+    profile->UnlockTool(tool->miID);
+    profile->ChangeToolQuantity(tool->miID, event.value);
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s: the player holds %d", mGameTime, name.c_str(),
+                profile->GetToolQuantity(tool->miID));
+}
+
 namespace {
 
 // The shortest valid chain of selectable tiles: chains grow through the board's legal moves, and a
 // chain counts once it is as long as the board's minimum for it. While the board collects its free
-// tiles at its end, a single tile is a chain of its own.
-std::vector<Puzzle*> ShortestChain(const Board& board) {
+// tiles at its end, a single tile is a chain of its own. A `kind` above 0 is the kind the chain starts on.
+std::vector<Puzzle*> ShortestChain(const Board& board, int kind) {
     const size_t shortest = board.GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES ? 1 : 2;
     auto valid = [&board, shortest](const std::vector<Puzzle*>& chain) {
         return static_cast<int>(chain.size()) >= std::max(static_cast<int>(shortest), board.GetMinGroupForChain(chain));
@@ -846,6 +868,7 @@ std::vector<Puzzle*> ShortestChain(const Board& board) {
                 Puzzle* start = board.GetPuzzle(column, row);
                 // On a sea board a chain from the ship is a voyage, which `chain ship` traces.
                 if (!start || start->GetTouchState() != kTouchStateNormal || start->IsShip()) continue;
+                if (kind > 0 && start->GetPuzzleID() != kind) continue;
                 chain = {start};
                 if (grow(length)) return chain;
             }
@@ -901,13 +924,13 @@ void HostRunner::StepChain(float dt) {
         }
         return;
     }
-    if ((mPendingChains <= 0 && mPendingShipChains.empty()) || mDrag.active) return;
+    if ((mPendingChains.empty() && mPendingShipChains.empty()) || mDrag.active) return;
     Board* board = Board::GetCurrentBoard();
     if (board && board->GetState() == BOARD_STATE_FINISHED) {
         // The board has played out: the chains asked for beyond its end are not owed.
         engine::log(kTag, engine::LogLevel::Info, "t=%.2f the board has finished; %d chain(s) left untraced", mGameTime,
-                    mPendingChains + static_cast<int>(mPendingShipChains.size()));
-        mPendingChains = 0;
+                    static_cast<int>(mPendingChains.size() + mPendingShipChains.size()));
+        mPendingChains.clear();
         mPendingShipChains.clear();
         return;
     }
@@ -934,17 +957,21 @@ void HostRunner::StepChain(float dt) {
             return;
         }
     } else {
-        chain = ShortestChain(*board);
-        --mPendingChains;
+        const int kind = mPendingChains.front();
+        mPendingChains.erase(mPendingChains.begin());
+        chain = ShortestChain(*board, kind);
         if (chain.empty()) {
-            mFailedSteps.push_back("chain: no valid chain on the board");
-            engine::log(kTag, engine::LogLevel::Error, "t=%.2f no valid chain on the board", mGameTime);
+            const std::string why = kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
+                                             : std::string("chain: no valid chain on the board");
+            mFailedSteps.push_back(why);
+            engine::log(kTag, engine::LogLevel::Error, "t=%.2f %s", mGameTime, why.c_str());
             return;
         }
     }
     mChain.points.clear();
     for (Puzzle* tile : chain) mChain.points.push_back(board->convertToWorldSpace(tile->GetTruePosition()));
-    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tracing a chain of %zu tiles", mGameTime, chain.size());
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f tracing a chain of %zu tiles from a tile of kind %d", mGameTime,
+                chain.size(), chain.front()->GetPuzzleID());
     mChain.active = true;
     mChain.elapsed = 0.0;
     Touch(kBegan, mChain.points.front());

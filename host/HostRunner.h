@@ -49,6 +49,7 @@ private:
     /// The entry popup of the board the line names, of its village.
     void OpenEntryPopup(const InputEvent& event);
     void UseToolOnBoard(const InputEvent& event);
+    void GiveTool(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);
@@ -84,7 +85,8 @@ private:
     int mSkippedScriptLines = 0;
     std::vector<std::string> mFailedSteps;
 
-    int mPendingChains = 0;
+    /// The kind each ordinary chain asked for starts on (0: any), in order.
+    std::vector<int> mPendingChains;
     /// The steps of each ship chain asked for, in order; traced before the ordinary chains.
     std::vector<int> mPendingShipChains;
     struct ChainTrace {

@@ -178,11 +178,27 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "chain") {
         event.kind = InputEvent::Kind::Chain;
-        if (in >> std::ws && in.peek() == 's') {
+        if (in >> std::ws && (in.peek() == 's' || in.peek() == 't')) {
             std::string word;
-            if (!(in >> word) || word != "ship") return false;
-            event.kind = InputEvent::Kind::ChainShip;
+            if (!(in >> word)) return false;
+            if (word == "ship") {
+                event.kind = InputEvent::Kind::ChainShip;
+            } else if (word == "tile") {
+                if (!(in >> word)) return false;
+                std::istringstream number(word);
+                if (!(number >> event.tile) || !number.eof() || event.tile < 1) return false;
+            } else {
+                return false;
+            }
         }
+        return OptionalCount(in, event.value, 1);
+    }
+    if (command == "give") {
+        event.kind = InputEvent::Kind::GiveTool;
+        std::string word;
+        if (!(in >> word) || word != "tool" || !(in >> word)) return false;
+        std::istringstream number(word);
+        if (!(number >> event.tile) || !number.eof() || event.tile < 1) return false;
         return OptionalCount(in, event.value, 1);
     }
     if (command == "tool") {

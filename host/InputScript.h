@@ -29,6 +29,8 @@
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s; while the
 //                                    board collects its free tiles at its end a single tile counts,
 //                                    and once the board has finished the rest are dropped unfailed
+//  12.2 chain tile KIND [COUNT]      the same, each starting on a tile of KIND (a tile id); none
+//                                    such on the board is a failed step
 //  12.5 chain ship [STEPS]           on a sea board, a voyage of the ship over STEPS water tiles
 //                                    (default 1), or the most the board allows; none a failed step
 //  13.0 tap spot N                   on the kingdom map, a tap at the middle of spot N's village
@@ -49,6 +51,9 @@
 //  18.0 tool ID                      on a waiting board, tool ID used as the inventory panel uses
 //                                    it; a player holding none is given one first (the panel's
 //                                    purchase stands in for it)
+//  18.5 give tool ID [COUNT]        COUNT (default 1) of tool ID for the player, unlocked, as a
+//                                    chest or a tools booster gives them; boards entered later
+//                                    offer it in their inventory panel
 //  19.0 tap icon TAG                 in a village, a tap at the middle of the map icon with the tag
 //                                    (77 farm, 82 mine, 66 sea, 151 portal, 152 trade port, 202
 //                                    settlement)
@@ -101,7 +106,8 @@ struct InputEvent {
         TapIcon,
         // the building of an entity; the open building menu's paint or swap button (name)
         TapBuilding,
-        TapMenu
+        TapMenu,
+        GiveTool
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
@@ -110,8 +116,10 @@ struct InputEvent {
     std::string name;   ///< the screenshot's file name, the text typed, the text key, the frame name or the
                         ///< board an entry popup leads to
     int value = 0;      ///< the popup asked for or the popup or scene type expected, the village (-1: the current
-                        ///< one), the chain count, the kingdom spot, the entity bought, the marker or the tool
+                        ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool or
+                        ///< the count of tools given
     bool gold = false;  ///< a purchase paid in the entity's currency
+    int tile = 0;       ///< the tile kind a chain starts on (0: any), the tool given
     int line = 0;
 };
 

@@ -80,15 +80,18 @@ ChallengeRepresentationNode* Node::CreateView(int index) const {
     return ChallengeRepresentationNode::create(mvChallenges[index], mSize.width, -1, true);
 }
 
-std::string Node::ProgressText(const ChallengeDefinition* challenge) const {
-    const ChallengeManager* manager = ChallengeManager::GetInstance();
-    const int progress = manager ? manager->GetCurrentlyPlayerRoyalQuestRelativeProgress() : 0;
+std::string Node::RoyalQuestProgressText(int progress, int objectiveCount) {
     // An objective of 0 (or less) shows nothing done rather than dividing by it.
-    const int objective = challenge->miObjectiveCount;
-    const int percent = objective > 0 ? static_cast<int>(std::ceil(100.0 * progress / objective)) : 0;
+    const int percent = objectiveCount > 0 ? static_cast<int>(std::ceil(100.0 * progress / objectiveCount)) : 0;
     char text[160];
     std::snprintf(text, sizeof text, "%s %i%%", popupframe::Text("sq_collected").c_str(), percent);
     return text;
+}
+
+std::string Node::ProgressText(const ChallengeDefinition* challenge) const {
+    const ChallengeManager* manager = ChallengeManager::GetInstance();
+    const int progress = manager ? manager->GetCurrentlyPlayerRoyalQuestRelativeProgress() : 0;
+    return RoyalQuestProgressText(progress, challenge->miObjectiveCount);
 }
 
 void Node::initWhenHaveChallenges() {

@@ -110,6 +110,9 @@ public:
         engine::Label* GetHintLabel() const { return mpHintLabel; }
         engine::Label* GetProgressLabel() const { return mpProgressLabel; }
         int GetIndex() const { return miIndex; }
+        /// The royal-quest progress label's text: the localised "sq_collected", a blank and the share of
+        /// `objectiveCount` that `progress` is, rounded up, with a percent sign; 0 % for an objective below 1.
+        static std::string RoyalQuestProgressText(int progress, int objectiveCount);
         bool IsSwapping() const { return mbSwapping; }
 
     private:

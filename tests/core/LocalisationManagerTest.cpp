@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -402,6 +404,25 @@ TEST(LocalisationSample, BundledTexts) {
     engine::setLogSink(nullptr);
     LocalisationManager::Cleanup();
     engine::FileUtils::destroyInstance();
+}
+
+// Lookups lower the key, so a bundled key with a capital letter, or one listed twice, is never read.
+TEST(LocalisationSample, BundledKeysAreSmallAndListedOnce) {
+    std::ifstream file(testsupport::assetsDir() + "/Config/stringdb.csv");
+    ASSERT_TRUE(file.is_open());
+    std::string line;
+    std::getline(file, line);  // the column names
+    std::set<std::string> keys;
+    int number = 1;
+    while (std::getline(file, line)) {
+        ++number;
+        const std::string key = line.substr(0, line.find('|'));
+        if (key.empty()) continue;
+        EXPECT_EQ(std::find_if(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }), key.end())
+            << "line " << number << ": " << key;
+        EXPECT_TRUE(keys.insert(key).second) << "line " << number << ": " << key << " again";
+    }
+    EXPECT_GT(keys.size(), 100u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -167,6 +168,40 @@ TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
     const FixtureRun run = RunOnFixtures("0.0 tool 1041\n", true);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.has("line 1: tool 1041: no board scene runs, or no such tool"));
+}
+
+TEST(InputScript, ReadsChainTileAndGiveToolLinesAndRefusesMalformedOnes) {
+    int skipped = 0;
+    auto events = host::ParseInputScript(
+        "1 chain tile 1\n2 chain tile 20 3\n3 give tool 1041\n4 give tool 1042 2\n5 chain tile\n6 chain tile 0\n"
+        "7 chain tile x\n8 chain tiles 1\n9 chain tile 1 0\n10 give tool\n11 give 1041\n12 give tool 1041 0\n"
+        "13 give tool 1041 1 1\n",
+        "tiles.script", &skipped);
+    EXPECT_EQ(skipped, 9);
+    ASSERT_EQ(events.size(), 4u);
+    using Kind = host::InputEvent::Kind;
+    const std::tuple<Kind, int, int> expected[] = {
+        {Kind::Chain, 1, 1}, {Kind::Chain, 20, 3}, {Kind::GiveTool, 1041, 1}, {Kind::GiveTool, 1042, 2}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(events[i].tile, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(events[i].value, std::get<2>(expected[i])) << i;
+    }
+}
+
+// Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
+// on that kind (the seeded board has a wheat chain).
+TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
+    const FixtureRun run = RunOnFixtures(
+        "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n"
+        "10.8 chain tile 41\n10.9 chain tile 1\n",
+        true, testsupport::assetsDir(), 11.5);
+    EXPECT_EQ(run.status, 1);
+    for (const char* line :
+         {"give tool 1041: the player holds 1", "give tool 1041: the player holds 3",
+          "line 4: give tool 99999: no profile yet, or no such tool", "chain tile 41: no valid chain of that kind",
+          "tiles from a tile of kind 1", "2 steps failed"})
+        EXPECT_TRUE(run.has(line)) << line;
 }
 
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or

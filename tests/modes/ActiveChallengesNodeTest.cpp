@@ -135,6 +135,22 @@ TEST_F(ActiveChallenges, OneChallengeShowsItsRowWithoutPager) {
     EXPECT_EQ(CountNear(*picture, kTextBrown, 0, 0, 300, 40, 10), 0) << "no pager, no hint";
 }
 
+// The label a royal-quest challenge shows beside its row; the progress it is handed is the royal
+// quests' own count, which the hub answers once their manager joins it.
+TEST_F(ActiveChallenges, TheRoyalQuestLabelShowsTheShareDoneRoundedUp) {
+    const std::string collected = LocalisationManager::GetInstance()->GetValue("sq_collected");
+    ASSERT_NE(collected, "sq_collected");
+    struct Case {
+        int progress, objective;
+        const char* shown;
+    };
+    const Case cases[] = {{10, 40, " 25%"}, {0, 40, " 0%"},  {1, 3, " 34%"},   {40, 40, " 100%"},
+                          {10, 0, " 0%"},   {10, -4, " 0%"}, {50, 40, " 125%"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Challenges::RoyalQuestProgressText(c.progress, c.objective), collected + c.shown)
+            << c.progress << " of " << c.objective;
+}
+
 TEST_F(ActiveChallenges, ThreeChallengesPageAndSlideOneAtATime) {
     Add(9111, 1);
     Add(9112, 2);
@@ -220,8 +236,9 @@ TEST_F(ActiveChallenges, TheInfoNodeOfACaravanBoardShowsTheChallenges) {
     // A completed challenge: its row's counters refresh, and a second later the list reloads.
     Add(9132, 2);
     sendEvent(new VRNEvent("done", kVRNEventChallengeCompleted, new VRNEventData<int>(424242)));
+    sendEvent(new VRNEvent("done", kVRNEventChallengeCompleted));
     mWorld.Harness().runFor(1.1f);
-    EXPECT_EQ(node->GetChallenges().size(), 1u) << "an unknown challenge changes nothing";
+    EXPECT_EQ(node->GetChallenges().size(), 1u) << "an unknown challenge, or none named, changes nothing";
     sendEvent(new VRNEvent("done", kVRNEventChallengeCompleted, new VRNEventData<int>(9131)));
     mWorld.Harness().runFor(1.1f);
     EXPECT_EQ(node->GetChallenges().size(), 2u);

@@ -7,8 +7,10 @@
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
+#include "data/DataFile.h"
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
@@ -98,6 +100,37 @@ TEST_F(SubNodes, TheBackpackShowsTheModesResourcesShadedUntilUnlocked) {
     EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre + engine::Vec2(side / 2.f + 6.f, 0.f)), nullptr);
     EXPECT_EQ(backpack->GetResourceWorldPosition(2), centre);
     EXPECT_EQ(backpack->GetResourceWorldPosition(99), engine::Vec2::ZERO) << "no such resource";
+}
+
+TEST_F(SubNodes, SixResourcesFillARowOfFiveAndStartASecondWithItsTrailingGap) {
+    // A sixth field tile, producing stone, joins the sample tiles for this case.
+    const std::string sample =
+        engine::FileUtils::getInstance()->getStringFromFile("Config/puzzle_def.csv") +
+        "990,1,190,0,puzzle_name_6,stone.png,0,7,-1,-1,3,-1,0,6,10,1,0,2,0,0,1,-1,0,-1,0,1,0,1,0,0,-1,1,-1,-1,-1,"
+        "puzzle_desc_6,0,0,0,1,0\n";
+    DataFile file("Config/puzzle_def.csv", sample, CellRule::kCollapseRuns);
+    Config::GetInstance()->NewLoadPuzzleDefinitions(file);
+    Config::GetInstance()->PreprocessPuzzlesAndResourceDefinitions();
+    mpVillage->GetGameRuleset()->GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(990, 0.1f));
+    mpVillage->GetGameRuleset()->SetActivePuzzlesFromPreset();
+    Backpack* backpack = Backpack::create(mpVillage, kBoardModeField);
+    ASSERT_NE(backpack, nullptr);
+    ASSERT_EQ(backpack->GetCounters().size(), 6u);
+    ASSERT_EQ(backpack->getChildrenCount(), 2u) << "two rows";
+    const float side = 56.f * 0.52f;
+    EXPECT_FLOAT_EQ(backpack->getContentSize().width, 5.f * side + 4.f * 13.f) << "as wide as the full row";
+    EXPECT_FLOAT_EQ(backpack->getContentSize().height, 2.f * side);
+    engine::Node* upper = nullptr;
+    engine::Node* lower = nullptr;
+    for (engine::Node* row : backpack->getChildren()) (row->getChildrenCount() == 5u ? upper : lower) = row;
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_EQ(lower->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(lower->getContentSize().width, side + 13.f) << "the last row keeps its trailing gap";
+    EXPECT_FLOAT_EQ(upper->getContentSize().width, 5.f * side + 4.f * 13.f);
+    EXPECT_FLOAT_EQ(upper->getPositionY(), side) << "rows from the top";
+    EXPECT_FLOAT_EQ(lower->getPositionY(), 0.f);
+    EXPECT_FLOAT_EQ(lower->getChildren().front()->getPositionX(), side / 2.f) << "the sixth starts the lower row";
 }
 
 TEST_F(SubNodes, AResourceCounterShowsTheCountedAndTheProjectedTiles) {

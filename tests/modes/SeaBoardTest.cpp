@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,14 @@
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
+#include "modes/BoardInventoryNode.h"
 #include "modes/BoardScene.h"
 #include "modes/FramePixels.h"
 #include "modes/SeaBoard.h"
 #include "modes/SeaMovesBar.h"
 #include "modes/SeaTimeFlowBar.h"
 #include "modes/Ship.h"
+#include "modes/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -647,6 +650,23 @@ TEST_F(SeaBoardTest, TheCollectFreeTilesModeOffersTheShipAndItsCollectibleNeighb
     EXPECT_EQ(mpBoard->GetPuzzle(0, 0)->GetTouchState(), kTouchStateNotSelectable) << "not beside the ship";
     EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetTouchState(), collectible ? kTouchStateNormal : kTouchStateNotSelectable);
     EXPECT_TRUE(mpBoard->IsBackgroundShaded());
+}
+
+// With no move left at sea, the info node's blocked text says the sea is shuffled, not the field.
+TEST_F(SeaBoardTest, TheBlockedTextAtSeaNamesTheSea) {
+    ASSERT_NE(mpScene->GetInventory(), nullptr);
+    VillageInventoryInfoNode* info = mpScene->GetInventory()->GetInfoNode();
+    ASSERT_NE(info, nullptr);
+    sendEvent(new VRNEventBoardBlocked());
+    EXPECT_TRUE(info->GetDescriptionHolder()->isVisible());
+    const std::string sea = LocalisationManager::GetInstance()->GetValue("p_blocked_3sea");
+    ASSERT_NE(sea, "p_blocked_3sea");
+    ASSERT_NE(sea, LocalisationManager::GetInstance()->GetValue("p_blocked_3"));
+    std::vector<std::string> texts;
+    for (engine::Node* child : info->GetDescriptionHolder()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), sea), texts.end());
+    sendEvent(new VRNEvent("resolved", kVRNEventBoardBlockResolved));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "data/EntityDefinition.h"
 #include "data/FarmData.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "harness/Screenshot.h"
@@ -115,6 +117,32 @@ TEST_F(InfoNode, ACountedTileThatFillsAResourcePlaysOnceAndMovesTheBadge) {
         EXPECT_EQ(mpNode->GetResourceCounter(mpWheat)->GetLabel()->getString(), c.label);
         EXPECT_EQ(Filled(), c.sounds);
     }
+}
+
+TEST_F(InfoNode, ACancelledChainBringsTheBackpackBackAfterHalfASecond) {
+    Chain(mWorld.Tile(1), true, false);
+    Chain(mWorld.Tile(1), true, true);
+    ASSERT_EQ(mpNode->GetCounterValues().at(mpWheat).projected, 2);
+    sendEvent(new VRNEventCollectCancelled());
+    EXPECT_EQ(mpNode->GetCounterValues().at(mpWheat).projected, mpNode->GetCounterValues().at(mpWheat).collected)
+        << "the projection is dropped at once";
+    mWorld.Harness().runFor(0.4f);
+    EXPECT_FALSE(mpNode->GetBackpack()->isVisible());
+    mWorld.Harness().runFor(0.2f);
+    EXPECT_TRUE(mpNode->GetBackpack()->isVisible());
+    EXPECT_FALSE(mpNode->GetCountersHolder()->isVisible());
+}
+
+TEST_F(InfoNode, AnUnlockedTileShowsItsResourcesBadgeInTheBackpack) {
+    engine::Node* counter = mpNode->GetBackpack()->GetResourceCounterByResourceID(mpWheat->GetResource());
+    ASSERT_NE(counter, nullptr);
+    engine::Node* badge = counter->getChildByTag(VillageInventoryInfoNode::PseudoBackpack::kBadgeTag);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_FALSE(badge->isVisible()) << "grain is not unlocked yet";
+    sendEvent(new VRNEvent("other", kVRNEventPuzzleWasUnlocked, new VRNEventData<PUZZLE_ID>(2)));
+    EXPECT_FALSE(badge->isVisible()) << "another tile's unlock leaves grain locked";
+    sendEvent(new VRNEvent("unlocked", kVRNEventPuzzleWasUnlocked, new VRNEventData<PUZZLE_ID>(1)));
+    EXPECT_TRUE(badge->isVisible());
 }
 
 TEST_F(InfoNode, AThirdKindBringsTheBackpackBack) {
@@ -282,10 +310,29 @@ TEST_F(InfoNode, ATouchedUnlockedResourceOpensItsBubbleAboveTheFinger) {
     EXPECT_EQ(bubble->getParent(), mpScene);
     // Near the left edge it is shifted right so that it starts at x 0; it stands 38 above the finger.
     const float half = bubble->getContentSize().width / 2.f;
-    EXPECT_FLOAT_EQ(bubble->getPositionX(), std::max(grain.x, half));
+    const float shift = std::max(0.f, half - grain.x);
+    EXPECT_FLOAT_EQ(bubble->getPositionX(), grain.x + shift);
     EXPECT_NEAR(bubble->getPositionY(), grain.y + 38.f, 0.5f);
+    // The arrow moves back by the shift, so that it still points at the finger.
+    PuzzleToResourceBubble* plain = PuzzleToResourceBubble::create(mpWheat);
+    ASSERT_NE(plain, nullptr);
+    const float arrowMin = plain->GetArrow()->getContentSize().width / 2.f + 10.f;
+    EXPECT_FLOAT_EQ(bubble->GetArrow()->getPositionX(), std::max(plain->GetArrow()->getPositionX() - shift, arrowMin));
+    const float height = bubble->getContentSize().height;
     testsupport::touchUp(grain);
     EXPECT_EQ(mpNode->GetResourceBubble(), nullptr);
+
+    // Near the top of the window it is lowered so that its top stays inside.
+    const float top = engine::Director::getInstance()->getWinSize().height;
+    mpNode->setPositionY(mpNode->getPositionY() + (top - 10.f - grain.y));
+    const engine::Vec2 high = mpNode->GetBackpack()->GetResourceWorldPosition(2);
+    ASSERT_NEAR(high.y, top - 10.f, 0.5f);
+    testsupport::touchDown(high);
+    bubble = mpNode->GetResourceBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_NEAR(bubble->getPositionY() + height, top, 0.5f);
+    EXPECT_LT(bubble->getPositionY(), high.y + 38.f);
+    testsupport::touchUp(high);
 }
 
 TEST_F(InfoNode, AMapShuffleChainCountsTowardTheNextLevelTile) {
@@ -477,11 +524,14 @@ TEST_F(InfoNode, AWorkersDescriptionShowsWhatItMakesNow) {
         EntityDescriptionTextField::create(config->GetCastleDefinitionByID(1), engine::Size(300.f, 90.f), false);
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(labels(castle->createContent()).size(), 1u);
-    // The texts a player reads are the content's, not their keys.
+    // The texts a player reads are the content's, not their keys (a missing key reads as itself, lowered).
     LocalisationManager* strings = LocalisationManager::GetInstance();
-    for (const char* key : {"entity_name_2116_DESC", "entity_name_1039_altdesc", "puzzle_name_1_desc",
-                            "puzzle_name_1_collect", "worker_now", "new_castle_hours", "info_swap", "sq_collected"})
+    for (std::string key : {"entity_name_2116_DESC", "entity_name_1041_DESC", "entity_name_1039_altdesc",
+                            "puzzle_name_1_desc", "puzzle_name_1_collect", "worker_now", "new_castle_hours",
+                            "info_swap", "sq_collected", "TOUCH_TO_USE", "TOUCH_TO_BUY", "TOUCH_BLOCKED"}) {
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
         EXPECT_NE(strings->GetValue(key), key) << key;
+    }
 }
 
 }  // namespace
