@@ -152,6 +152,12 @@ struct Paint {
     float maxU = 0.f, maxV = 0.f;
     /// Smooth sampling: the texel columns and rows a sample may reach (whole numbers).
     float sampleMinU = 0.f, sampleMinV = 0.f, sampleMaxU = 0.f, sampleMaxV = 0.f;
+    /// Smooth sampling in 16.16 fixed point, when the shape's positions fit 32 bits: pixel (x, y)
+    /// samples at fixedU + (x - fixedX) * fixedUdx + (y - fixedY) * fixedUdy (and so for v), in
+    /// wrapping sums, so every path gets the same bits however it adds them up.
+    bool fixedSamples = false;
+    int fixedX = 0, fixedY = 0;
+    uint32_t fixedU = 0, fixedUdx = 0, fixedUdy = 0, fixedV = 0, fixedVdx = 0, fixedVdy = 0;
     Gradient u, v;  ///< texel units
     /// The texel walk's steps and limits in 16.16 fixed point, the same for every span.
     int64_t stepU = 0, stepV = 0, lastU = 0, lastV = 0;
@@ -916,60 +922,98 @@ inline float clampSample(float value, float lo, float hi) {
     return value < hi ? value : hi;
 }
 
-/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
-/// The weights are 8-bit fractions, so the sum of the four weighted texels is a whole number below
-/// 2^24: the vector spans compute it in float, exactly.
-inline uint32_t bilinear(const Paint& p, float u, float v) {
-    const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
-    const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
-    const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
-    const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x0)) * 256.f + 0.5f);
-    const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y0)) * 256.f + 0.5f);
+/// The weight of a sample's second texel from its position's fraction: 15 bits, 32767 standing for
+/// all of it (the vector lerp multiplies signed 16-bit values).
+inline int lerpWeight(float fraction) { return std::min(32767, static_cast<int>(fraction * 32768.f + 0.5f)); }
+
+/// a + (b - a) * w / 32768, rounded: the vector rounding multiply's steps. Exact at w 0 (a) and
+/// 32767 (b, for channels).
+inline int lerp(int a, int b, int w) { return a + (((b - a) * w + 16384) >> 15); }
+
+/// The bilinear sample from texel (x0, y0) with weights wx, wy on the next column and row (lerp()
+/// weights). Each texel row is interpolated across, then the two rows down, each step rounded to a
+/// channel value, as the vector spans do with their rounding multiplies.
+inline uint32_t bilinearAt(const Paint& p, int x0, int y0, int wx, int wy) {
     const int x1 = std::min(x0 + 1, static_cast<int>(p.sampleMaxU));
     const int y1 = std::min(y0 + 1, static_cast<int>(p.sampleMaxV));
     const uint8_t* row0 = p.texels + static_cast<size_t>(y0) * p.stride;
     const uint8_t* row1 = p.texels + static_cast<size_t>(y1) * p.stride;
     const uint32_t t00 = load32(row0 + x0 * 4), t10 = load32(row0 + x1 * 4);
     const uint32_t t01 = load32(row1 + x0 * 4), t11 = load32(row1 + x1 * 4);
-    if (fx == 0 && fy == 0) return t00;
-    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
     uint32_t out = 0;
     for (int c = 0; c < 4; ++c) {
-        const uint32_t sum =
-            channel(t00, c) * w00 + channel(t10, c) * w10 + channel(t01, c) * w01 + channel(t11, c) * w11 + 32768u;
-        out |= std::min<uint32_t>(255u, sum >> 16) << (8 * c);
+        const auto at = [c](uint32_t t) { return static_cast<int>(channel(t, c)); };
+        const int upper = lerp(at(t00), at(t10), wx), lower = lerp(at(t01), at(t11), wx);
+        out |= static_cast<uint32_t>(lerp(upper, lower, wy)) << (8 * c);
     }
     return out;
 }
 
+/// Bilinear sample at texel coordinates (u, v) of the pixel centre; edges clamp to the sample area.
+inline uint32_t bilinear(const Paint& p, float u, float v) {
+    const float su = clampSample(u - 0.5f, p.sampleMinU, p.sampleMaxU);
+    const float sv = clampSample(v - 0.5f, p.sampleMinV, p.sampleMaxV);
+    const int x0 = static_cast<int>(su), y0 = static_cast<int>(sv);
+    return bilinearAt(p, x0, y0, lerpWeight(su - static_cast<float>(x0)), lerpWeight(sv - static_cast<float>(y0)));
+}
+
+/// A fixed-point sample position minus half a texel (to the texel corner), clamped to [lo, hi].
+inline int32_t fixedSample(uint32_t at, int32_t lo, int32_t hi) {
+    return std::clamp(static_cast<int32_t>(at - 32768u), lo, hi);
+}
+
+/// bilinear() at pixel (x, y) from the fixed-point positions: the fraction's top 15 bits weigh.
+inline uint32_t bilinearFixed(const Paint& p, int x, int y) {
+    const auto dx = static_cast<uint32_t>(x - p.fixedX), dy = static_cast<uint32_t>(y - p.fixedY);
+    const int32_t su = fixedSample(p.fixedU + dx * p.fixedUdx + dy * p.fixedUdy,
+                                   static_cast<int32_t>(p.sampleMinU) << 16, static_cast<int32_t>(p.sampleMaxU) << 16);
+    const int32_t sv = fixedSample(p.fixedV + dx * p.fixedVdx + dy * p.fixedVdy,
+                                   static_cast<int32_t>(p.sampleMinV) << 16, static_cast<int32_t>(p.sampleMaxV) << 16);
+    return bilinearAt(p, su >> 16, sv >> 16, (su & 0xFFFF) >> 1, (sv & 0xFFFF) >> 1);
+}
+
+/// Sets up the fixed-point sample positions of a smooth shape over the pixels [x0, x1) x [y0, y1),
+/// when every position there stays well inside 32 bits.
+void prepareFixedSamples(Paint& p, int x0, int y0, int x1, int y1) {
+    auto at = [](const Gradient& g, int x, int y) { return double{g.base} + double{g.dx} * x + double{g.dy} * y; };
+    constexpr double kLimit = 30000.;  // texels: 16.16 positions below 2^31 with room to spare
+    p.fixedSamples = false;
+    for (const Gradient* g : {&p.u, &p.v}) {
+        if (!(std::fabs(g->dx) < kLimit && std::fabs(g->dy) < kLimit)) return;
+        for (int y : {y0, y1})
+            for (int x : {x0, x1})
+                if (!(std::fabs(at(*g, x, y)) < kLimit)) return;
+    }
+    auto fixed = [](double value) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(value * 65536.))); };
+    p.fixedSamples = true;
+    p.fixedX = x0, p.fixedY = y0;
+    p.fixedU = fixed(at(p.u, x0, y0)), p.fixedUdx = fixed(p.u.dx), p.fixedUdy = fixed(p.u.dy);
+    p.fixedV = fixed(at(p.v, x0, y0)), p.fixedVdx = fixed(p.v.dx), p.fixedVdy = fixed(p.v.dy);
+}
+
 #if defined(SR2_AVX2_SPANS)
-/// bilinear()'s weighted sum for the channels of four pixels in 16-bit lanes: texels c00, c10
+/// lerp() on 16-bit lanes.
+[[SR2_AVX2]] inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
+}
+
+/// bilinear()'s interpolation for the channels of four pixels in 16-bit lanes: texels c00, c10
 /// (upper row), c01, c11 (lower row) and the weights of each pixel repeated for its channels.
-[[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i gx, __m256i fx,
-                                         __m256i gy, __m256i fy) {
-    const __m256i upper = _mm256_add_epi16(_mm256_mullo_epi16(c00, gx), _mm256_mullo_epi16(c10, fx));
-    const __m256i lower = _mm256_add_epi16(_mm256_mullo_epi16(c01, gx), _mm256_mullo_epi16(c11, fx));
-    const __m256i lowSum = _mm256_add_epi16(_mm256_mullo_epi16(upper, gy), _mm256_mullo_epi16(lower, fy));
-    const __m256i highSum = _mm256_add_epi16(_mm256_mulhi_epu16(upper, gy), _mm256_mulhi_epu16(lower, fy));
-    // Carry out of the low halves' sum (it wrapped below its first term), then the rounding's.
-    const __m256i low = _mm256_mullo_epi16(upper, gy);
-    const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_max_epu16(lowSum, low), lowSum);  // -1: no carry
-    const __m256i carry = _mm256_add_epi16(_mm256_set1_epi16(1), noCarry);
-    return _mm256_add_epi16(_mm256_add_epi16(highSum, carry), _mm256_srli_epi16(lowSum, 15));
+[[SR2_AVX2]] inline __m256i weightedHalf(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i wx, __m256i wy) {
+    return lerp16(lerp16(c00, c10, wx), lerp16(c01, c11, wx), wy);
 }
 
 /// What bilinear8 reads of a paint, broadcast once per row: the painted pixels' stores could alias
 /// the paint, so reading it inside the loop would load every field again at each step.
 struct Sampler8 {
-    __m256 uBase, uDx, uRow, vBase, vDx, vRow, minU, maxU, minV, maxV;
-    __m256i last, lastRow, width;
+    __m256i minU, maxU, minV, maxV, last, lastRow, width;
     const uint32_t* texels;
 
-    [[SR2_AVX2]] Sampler8(const Paint& p, float yf) {
-        uBase = _mm256_set1_ps(p.u.base), uDx = _mm256_set1_ps(p.u.dx), uRow = _mm256_set1_ps(p.u.dy * yf);
-        vBase = _mm256_set1_ps(p.v.base), vDx = _mm256_set1_ps(p.v.dx), vRow = _mm256_set1_ps(p.v.dy * yf);
-        minU = _mm256_set1_ps(p.sampleMinU), maxU = _mm256_set1_ps(p.sampleMaxU);
-        minV = _mm256_set1_ps(p.sampleMinV), maxV = _mm256_set1_ps(p.sampleMaxV);
+    [[SR2_AVX2]] explicit Sampler8(const Paint& p) {
+        minU = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMinU) << 16);
+        maxU = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMaxU) << 16);
+        minV = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMinV) << 16);
+        maxV = _mm256_set1_epi32(static_cast<int32_t>(p.sampleMaxV) << 16);
         last = _mm256_set1_epi32(static_cast<int>(p.sampleMaxU));
         lastRow = _mm256_set1_epi32(static_cast<int>(p.sampleMaxV));
         width = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(p.stride / 4) << 16 | 1u));
@@ -977,51 +1021,49 @@ struct Sampler8 {
     }
 };
 
-/// bilinear() at the centres of the eight pixels (x .. x + 7, y), with the same float steps. With
-/// `Modulate`, times the colour as Blend8<K, kUniform> does ((c * colour + 255) >> 8 per channel),
-/// on the sum's 16-bit halves before they are packed: each is at most 255, so packing them and
-/// unpacking them again, as a separate modulation would, changes nothing.
+/// bilinearFixed() of eight pixels from their fixed-point positions u, v. With `Modulate`, times
+/// the colour as Blend8<K, kUniform> does ((c * colour + 255) >> 8 per channel), on the sample's
+/// 16-bit halves before they are packed: each is at most 255, so packing them and unpacking them
+/// again, as a separate modulation would, changes nothing.
 template <bool Modulate = false>
-[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256 xf, __m256i color16 = __m256i{}) {
-    const __m256 half = _mm256_set1_ps(0.5f), k256 = _mm256_set1_ps(256.f);
-    // Gradient::at: (base + dx * x) + dy * y.
-    const __m256 u = _mm256_add_ps(_mm256_add_ps(p.uBase, _mm256_mul_ps(p.uDx, xf)), p.uRow);
-    const __m256 v = _mm256_add_ps(_mm256_add_ps(p.vBase, _mm256_mul_ps(p.vDx, xf)), p.vRow);
-    // max(value, lo) then min(value, hi): clampSample's choices, NaN included.
-    const __m256 su = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(u, half), p.minU), p.maxU);
-    const __m256 sv = _mm256_min_ps(_mm256_max_ps(_mm256_sub_ps(v, half), p.minV), p.maxV);
-    const __m256i x0 = _mm256_cvttps_epi32(su), y0 = _mm256_cvttps_epi32(sv);
-    __m256i fx =
-        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(su, _mm256_cvtepi32_ps(x0)), k256), half));
-    const __m256i fy =
-        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(sv, _mm256_cvtepi32_ps(y0)), k256), half));
+[[SR2_AVX2]] inline __m256i bilinear8(const Sampler8& p, __m256i u, __m256i v, __m256i color16 = __m256i{}) {
+    const __m256i halfTexel = _mm256_set1_epi32(32768), fraction = _mm256_set1_epi32(0xFFFF);
+    const __m256i most = _mm256_set1_epi32(32767);
+    // fixedSample(): max(lo) then min(hi), as std::clamp does with lo <= hi.
+    const __m256i su = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(u, halfTexel), p.minU), p.maxU);
+    const __m256i sv = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(v, halfTexel), p.minV), p.maxV);
+    const __m256i x0 = _mm256_srli_epi32(su, 16), y0 = _mm256_srli_epi32(sv, 16);
+    __m256i fx = _mm256_srli_epi32(_mm256_and_si256(su, fraction), 1);
+    const __m256i fy = _mm256_srli_epi32(_mm256_and_si256(sv, fraction), 1);
     // Each row's two neighbours are read as one pair of texels from x0. A sample clamped to the
     // last column has all its weight on x0 (fx is 0): the pair then starts a column earlier, with
-    // all the weight on its second texel, so no read passes the row's end (the texture is at
-    // least two texels wide on this path).
+    // all the weight on its second texel, so no read passes the row's end (the sample area ends
+    // past the first column on this path).
     const __m256i atEnd = _mm256_cmpeq_epi32(x0, p.last);
     const __m256i start = _mm256_add_epi32(x0, atEnd);
-    fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), atEnd);
+    fx = _mm256_blendv_epi8(fx, most, atEnd);
     const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), p.lastRow);
     // Texel indices start + row * width from 16-bit pairs (the texture is under 32768 texels each way
     // on this path).
     alignas(32) uint32_t at0[8], at1[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at0),
-                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y0, 16)), p.width));
+                       _mm256_madd_epi16(_mm256_or_si256(start, _mm256_andnot_si256(fraction, sv)), p.width));
     _mm256_store_si256(reinterpret_cast<__m256i*>(at1),
                        _mm256_madd_epi16(_mm256_or_si256(start, _mm256_slli_epi32(y1, 16)), p.width));
+    // The indices are read back from memory: moving each out of the register costs more.
+    asm("" : "+m"(at0), "+m"(at1));
     const uint32_t* texels = p.texels;
-    auto pair = [texels](uint32_t at) {
-        uint64_t both;
-        std::memcpy(&both, texels + at, 8);
-        return static_cast<long long>(both);
+    // Two pairs of texels in one half: the pairs at `first` and `second`.
+    auto pairs = [texels](uint32_t first, uint32_t second) {
+        const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + first)));
+        return _mm_castpd_ps(_mm_loadh_pd(low, reinterpret_cast<const double*>(texels + second)));
     };
     // Pixels 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so that taking every first
     // and every second texel gives them in order.
-    const __m256 row0a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[5]), pair(at0[4]), pair(at0[1]), pair(at0[0])));
-    const __m256 row0b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at0[7]), pair(at0[6]), pair(at0[3]), pair(at0[2])));
-    const __m256 row1a = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[5]), pair(at1[4]), pair(at1[1]), pair(at1[0])));
-    const __m256 row1b = _mm256_castsi256_ps(_mm256_set_epi64x(pair(at1[7]), pair(at1[6]), pair(at1[3]), pair(at1[2])));
+    const __m256 row0a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at0[0], at0[1])), pairs(at0[4], at0[5]), 1);
+    const __m256 row0b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at0[2], at0[3])), pairs(at0[6], at0[7]), 1);
+    const __m256 row1a = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at1[0], at1[1])), pairs(at1[4], at1[5]), 1);
+    const __m256 row1b = _mm256_insertf128_ps(_mm256_castps128_ps256(pairs(at1[2], at1[3])), pairs(at1[6], at1[7]), 1);
     const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0x88));
     const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(row0a, row0b, 0xDD));
     const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(row1a, row1b, 0x88));
@@ -1029,25 +1071,19 @@ template <bool Modulate = false>
     // Clear texels all round (a picture's transparent margin) sample as clear.
     const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11));
     if (_mm256_testz_si256(any, any)) return any;
-    // The sum of bilinear() regrouped by rows: gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11)
-    // + 32768, shifted down by 16. Each row's part is at most 256 * 255 and fits 16 bits; the
-    // products with the row weights are split into 16-bit halves, and the low halves' carries
-    // (and the rounding's) added to the high ones, so the result is the same to the bit.
-    // Each pixel's weight (at most 256) in the four 16-bit lanes of its channels, for the pixels of
-    // the unpacked low and high halves.
+    // Each pixel's weights in the four 16-bit lanes of its channels, for the pixels of the unpacked
+    // low and high halves.
     const __m256i lowPixels = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1,
                                                4, 5, 4, 5, 4, 5, 4, 5);
     const __m256i highPixels = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8,
                                                 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i whole = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
-    const __m256i fxLo = _mm256_shuffle_epi8(fx, lowPixels), fyLo = _mm256_shuffle_epi8(fy, lowPixels);
-    const __m256i fxHi = _mm256_shuffle_epi8(fx, highPixels), fyHi = _mm256_shuffle_epi8(fy, highPixels);
+    const __m256i zero = _mm256_setzero_si256();
     __m256i lo = weightedHalf(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero),
                               _mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero),
-                              _mm256_sub_epi16(whole, fxLo), fxLo, _mm256_sub_epi16(whole, fyLo), fyLo);
+                              _mm256_shuffle_epi8(fx, lowPixels), _mm256_shuffle_epi8(fy, lowPixels));
     __m256i hi = weightedHalf(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero),
                               _mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero),
-                              _mm256_sub_epi16(whole, fxHi), fxHi, _mm256_sub_epi16(whole, fyHi), fyHi);
+                              _mm256_shuffle_epi8(fx, highPixels), _mm256_shuffle_epi8(fy, highPixels));
     if constexpr (Modulate) {
         const __m256i c255 = _mm256_set1_epi16(255);
         lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, color16), c255), 8);
@@ -1076,7 +1112,7 @@ uint32_t blendAny(BlendKind kind, uint32_t s, uint32_t d, const BlendFunc& bf) {
 
 /// The colour of pixel (x, y) before blending, sampled smoothly.
 uint32_t smoothSource(const Paint& p, ColorMode mode, PaintMode paintMode, int x, int y) {
-    uint32_t s = bilinear(p, p.u.at(x, y), p.v.at(x, y));
+    uint32_t s = p.fixedSamples ? bilinearFixed(p, x, y) : bilinear(p, p.u.at(x, y), p.v.at(x, y));
     if (paintMode == PaintMode::SHAPE) s = silhouette(s, p.premultiplied);
     if (mode == kUniform) {
         s = modulate(s, p.cr, p.cg, p.cb, p.ca);
@@ -1091,7 +1127,19 @@ uint32_t smoothSource(const Paint& p, ColorMode mode, PaintMode paintMode, int x
 /// An edge as a distance: positive inside, in pixels, at the centre of pixel (x, y).
 struct EdgeDistance {
     float a = 0.f, b = 0.f, c = 0.f;
+    /// Where a row centre yc crosses the distances -0.5 (the coverage reaches 0) and 0.5 + 1/64
+    /// (whole, by a margin far above the float error of at()): x index slope * yc + offset. Lines
+    /// in double rather than a division per row; NaN when the edge is.
+    double zeroSlope = 0., zeroOffset = 0., wholeSlope = 0., wholeOffset = 0.;
     float at(int x, int y) const { return a * (static_cast<float>(x) + 0.5f) + b * (static_cast<float>(y) + 0.5f) + c; }
+    [[gnu::always_inline]] double zeroAt(float yc) const { return zeroSlope * yc + zeroOffset; }
+    [[gnu::always_inline]] double wholeAt(float yc) const { return wholeSlope * yc + wholeOffset; }
+};
+
+/// For each soft edge of a shape on one row, the pixels [from, to) whose coverage by it is whole.
+struct WholeSpans {
+    static constexpr int kAll = 1 << 29;  ///< beyond any pixel index
+    int from[4], to[4];
 };
 
 #if defined(SR2_AVX2_SPANS)
@@ -1102,39 +1150,33 @@ struct EdgeDistance {
 /// is cheaper than the masked copy.
 template <BlendKind K, ColorMode C>
 [[gnu::target("avx2")]] uint64_t smoothRowAvx2(uint8_t* dst, int n, int room, int x, int y, const Paint& p,
-                                               const EdgeDistance* soft, int softCount) {
+                                               const EdgeDistance* soft, int softCount, const WholeSpans& whole) {
     const Blend8<K, kWhite> blend(p);  // the colour is applied before the coverage, as in smoothSource
     const auto cr = static_cast<short>(p.cr), cg = static_cast<short>(p.cg), cb = static_cast<short>(p.cb),
                ca = static_cast<short>(p.ca);
     const __m256i color16 = _mm256_set_epi16(ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr, ca, cb, cg, cr);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 half = _mm256_set1_ps(0.5f), zeroF = _mm256_setzero_ps(), oneF = _mm256_set1_ps(1.f);
-    const float yf = static_cast<float>(y), yc = yf + 0.5f;
-    const Sampler8 sampler(p, yf);
-    // The pixels [inFrom, inTo) of the row (from x) that lie inside every soft edge by a margin far
-    // above the float error of EdgeDistance::at: their coverage is whole, so their steps skip the
-    // edges. An edge the whole row lies inside of is left out of the other steps too (its factor is
-    // 1 there, and the product does not change).
+    const float yc = static_cast<float>(y) + 0.5f;
+    const Sampler8 sampler(p);
+    // The fixed-point positions of pixels x .. x + 7, and their step to the next eight.
+    const auto dx = static_cast<uint32_t>(x - p.fixedX), dy = static_cast<uint32_t>(y - p.fixedY);
+    const __m256i lanesU = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedUdx)), lanes);
+    const __m256i lanesV = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedVdx)), lanes);
+    const __m256i rowU =
+        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedU + dx * p.fixedUdx + dy * p.fixedUdy)), lanesU);
+    const __m256i rowV =
+        _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p.fixedV + dx * p.fixedVdx + dy * p.fixedVdy)), lanesV);
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(p.fixedUdx * 8u));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int>(p.fixedVdx * 8u));
+    const uint32_t udx = p.fixedUdx, vdx = p.fixedVdx;
+    // The pixels [inFrom, inTo) of the row (from x) inside every soft edge by the margin: their
+    // coverage is whole, so their steps skip the edges. An edge the whole row lies inside of is
+    // left out of the other steps too (its factor is 1 there, and the product does not change).
     __m256 edgeA[4], edgeB[4], edgeC[4];
     int inFrom = 0, inTo = n, active = 0;
     for (int e = 0; e < softCount; ++e) {
-        const float need = 0.5f + 1.f / 64.f - (soft[e].b * yc + soft[e].c);  // a * xc >= need inside
-        const float a = soft[e].a;
-        int from = 0, to = n;
-        if (a == 0.f) {
-            if (need > 0.f) to = 0;
-        } else {
-            const float cross = need / a - 0.5f - static_cast<float>(x);  // the threshold, from x
-            if (std::isnan(cross)) {
-                to = 0;
-            } else {
-                const float t = std::clamp(cross, -1e6f, 1e6f);
-                if (a > 0.f)
-                    from = static_cast<int>(std::ceil(t));
-                else
-                    to = static_cast<int>(std::floor(t)) + 1;
-            }
-        }
+        const int from = whole.from[e] - x, to = whole.to[e] - x;
         inFrom = std::max(inFrom, from), inTo = std::min(inTo, to);
         if (from <= 0 && to >= n) continue;
         edgeA[active] = _mm256_set1_ps(soft[e].a), edgeB[active] = _mm256_set1_ps(soft[e].b * yc),
@@ -1143,12 +1185,13 @@ template <BlendKind K, ColorMode C>
     }
     uint64_t painted = 0;
     for (int i = 0; i < n; i += 8) {
-        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x + i), lanes);
-        const __m256 xf = _mm256_cvtepi32_ps(xs);
+        const __m256i u = _mm256_add_epi32(rowU, _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(i) * udx)));
+        const __m256i v = _mm256_add_epi32(rowV, _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(i) * vdx)));
         if (i >= inFrom && i + 16 <= inTo) {
             // Two steps at once: their samples' long chains of dependent work overlap.
-            const __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
-            const __m256i next = bilinear8<C == kUniform>(sampler, _mm256_add_ps(xf, _mm256_set1_ps(8.f)), color16);
+            const __m256i src = bilinear8<C == kUniform>(sampler, u, v, color16);
+            const __m256i next =
+                bilinear8<C == kUniform>(sampler, _mm256_add_epi32(u, stepU), _mm256_add_epi32(v, stepV), color16);
             blend(dst + i * 4, src);
             blend(dst + i * 4 + 32, next);
             painted += 16;
@@ -1156,7 +1199,7 @@ template <BlendKind K, ColorMode C>
             continue;
         }
         if (i >= inFrom && i + 8 <= inTo) {
-            const __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
+            const __m256i src = bilinear8<C == kUniform>(sampler, u, v, color16);
             blend(dst + i * 4, src);
             painted += 8;
             continue;
@@ -1164,7 +1207,7 @@ template <BlendKind K, ColorMode C>
         const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
         // EdgeDistance::at(x, y) + 0.5, clamped to [0, 1], multiplied up from 1.
         __m256 k = oneF;
-        const __m256 xc = _mm256_add_ps(xf, half);
+        const __m256 xc = _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + i), lanes)), half);
         for (int e = 0; e < active; ++e) {
             const __m256 at = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(edgeA[e], xc), edgeB[e]), edgeC[e]);
             k = _mm256_mul_ps(k, _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(at, half), zeroF), oneF));
@@ -1174,7 +1217,7 @@ template <BlendKind K, ColorMode C>
         const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
         if (liveBits == 0) continue;
         painted += static_cast<uint64_t>(__builtin_popcount(static_cast<unsigned>(liveBits)));
-        __m256i src = bilinear8<C == kUniform>(sampler, xf, color16);
+        __m256i src = bilinear8<C == kUniform>(sampler, u, v, color16);
         const __m256i whole = _mm256_cmpeq_epi32(cover, _mm256_set1_epi32(256));
         if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) == 0xFF) {
             // Inside every edge: the sample as it is.
@@ -1221,12 +1264,13 @@ template <BlendKind K, ColorMode C>
 #endif
 
 using SmoothRowFn = uint64_t (*)(uint8_t* dst, int n, int room, int x, int y, const Paint& p, const EdgeDistance* soft,
-                                 int softCount);
+                                 int softCount, const WholeSpans& whole);
 
 bool gVectorSmoothSpans = true;
 
-/// The vector painter of smooth rows for this paint, or null (the scalar path). The texture must
-/// be two texels wide at least (each row's neighbours are read as a pair) and under 32768 each way.
+/// The vector painter of smooth rows for this paint, or null (the scalar path). The sample area
+/// must end past the first column (each row's neighbours are read as a pair, one column back at
+/// its end) and the texture be under 32768 texels each way.
 SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float maxU, float maxV) {
 #if defined(SR2_AVX2_SPANS)
     if (!gVectorSmoothSpans || !hasAvx2() || paint != PaintMode::TEXTURED || mode == kVarying || maxU < 1.f ||
@@ -1247,7 +1291,15 @@ SmoothRowFn pickSmoothRow(BlendKind kind, ColorMode mode, PaintMode paint, float
 EdgeDistance distanceOf(const Edge& e) {
     const float length = std::sqrt(e.a * e.a + e.b * e.b);
     const float k = (e.insidePositive ? 1.f : -1.f) / (length > 0.f ? length : 1.f);
-    return EdgeDistance{e.a * k, e.b * k, e.c * k};
+    EdgeDistance d{e.a * k, e.b * k, e.c * k};
+    if (d.a != 0.f) {
+        // a * (x + 0.5) + b * yc + c = distance, solved for x.
+        const double a = d.a, b = d.b, c = d.c;
+        d.zeroSlope = d.wholeSlope = -b / a;
+        d.zeroOffset = (-0.5 - c) / a - 0.5;
+        d.wholeOffset = (0.5 + 1. / 64. - c) / a - 0.5;
+    }
+    return d;
 }
 
 bool isParallelogram(const Vec2& bl, const Vec2& tl, const Vec2& tr, const Vec2& br, float tolerance) {
@@ -1652,28 +1704,41 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             paint.sampleMinV = first(rect[1] * fh, paint.maxV);
             paint.sampleMaxV = final(rect[3] * fh, paint.sampleMinV, paint.maxV);
         }
-        const SmoothRowFn vectorRow = pickSmoothRow(kind, mode, paintMode, paint.maxU, paint.maxV);
-
         const int grow = softCount > 0 ? 1 : 0;
         const int ys = std::max(clip.y0, y0 - grow), ye = std::min(clip.y1, y1 + grow);
         const int xs = std::max(clip.x0, xMin - grow), xe = std::min(clip.x1, xMax + grow);
+        prepareFixedSamples(paint, xs, ys, xe, ye);
+        const SmoothRowFn vectorRow =
+            paint.fixedSamples ? pickSmoothRow(kind, mode, paintMode, paint.sampleMaxU, paint.maxV) : nullptr;
         for (int y = ys; y < ye; ++y) {
             const float yc = static_cast<float>(y) + 0.5f;
             int lo = xs, hi = xe;
-            hardBounds.limit(yc, lo, hi);
+            if (hardCount > 0) hardBounds.limit(yc, lo, hi);
             // Pixels a half pixel or more outside a soft edge get nothing: narrow the row by each.
+            // Those inside every one by the margin skip the edges on the vector path.
+            WholeSpans whole;
             for (int i = 0; i < softCount; ++i) {
                 const EdgeDistance& d = soft[i];
-                const float base = d.b * yc + d.c + 0.5f;  // coverage > 0: base + a*xc > 0
+                constexpr int kAll = WholeSpans::kAll;
                 if (d.a == 0.f) {
-                    if (base <= 0.f) hi = lo;
+                    const float distance = d.b * yc + d.c;
+                    if (distance + 0.5f <= 0.f) hi = lo;  // coverage > 0: distance > -0.5
+                    const bool inside = 0.5f + 1.f / 64.f - distance <= 0.f;
+                    whole.from[i] = inside ? -kAll : kAll, whole.to[i] = kAll;
                     continue;
                 }
-                const float cross = -base / d.a - 0.5f;  // x index where the coverage reaches 0
-                if (d.a > 0.f)
-                    lo = std::max(lo, floorInt(std::max(cross, -kFar)));
-                else
-                    hi = std::min(hi, ceilInt(std::min(cross, kFar)) + 1);
+                // The x index where the coverage reaches 0; NaN narrows nothing, as before.
+                const float cross = static_cast<float>(std::clamp(d.zeroAt(yc), double{-kFar}, double{kFar}));
+                // Where it becomes whole; NaN: nowhere.
+                const double from = d.wholeAt(yc);
+                const double t = std::clamp(from, -1e6, 1e6);
+                if (d.a > 0.f) {
+                    lo = std::max(lo, floorInt(cross));
+                    whole.from[i] = std::isnan(from) ? kAll : static_cast<int>(std::ceil(t)), whole.to[i] = kAll;
+                } else {
+                    hi = std::min(hi, ceilInt(cross) + 1);
+                    whole.from[i] = std::isnan(from) ? kAll : -kAll, whole.to[i] = static_cast<int>(std::floor(t)) + 1;
+                }
             }
             if (lo >= hi) continue;
             uint8_t* row = mTarget->data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 4;
@@ -1708,8 +1773,8 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
             }
             // Eight pixels at a time, each as the scalar path paints it; under a mask, run by run.
             if (!maskRow) {
-                mPixelsWritten +=
-                    vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, mWidth - lo, lo, y, paint, soft, softCount);
+                mPixelsWritten += vectorRow(row + static_cast<size_t>(lo) * 4, hi - lo, mWidth - lo, lo, y, paint, soft,
+                                            softCount, whole);
                 continue;
             }
             int x = lo;
@@ -1719,7 +1784,7 @@ void SoftwareRenderer::rasterConvex(const Vertex* const* corners, int cornerCoun
                 while (x < hi && maskRow[x - mask->x0]) ++x;
                 if (x > start)
                     mPixelsWritten += vectorRow(row + static_cast<size_t>(start) * 4, x - start, mWidth - start, start,
-                                                y, paint, soft, softCount);
+                                                y, paint, soft, softCount, whole);
             }
         }
         return;

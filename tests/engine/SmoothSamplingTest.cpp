@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -108,6 +109,60 @@ TEST_F(SmoothSamplingTest, AtlasPicturesAreSmoothAndOthersNot) {
     ASSERT_NE(frame->getTexture(), nullptr);
     EXPECT_TRUE(frame->getTexture()->isAntialiased());
     EXPECT_FALSE(stripes(false)->isAntialiased());
+}
+
+// Edge cases of the sample area and the mapping, each drawn through the vector spans and pixel by
+// pixel: a sample area one column wide at the texture's left edge (the vector path reads texel
+// pairs, and must not step before the column), and a mapping so stretched that its positions leave
+// the fixed-point range (sampled in float, clamped to the last column).
+TEST_F(SmoothSamplingTest, NarrowSampleAreasAndHugeMappingsSampleInsideTheTexture) {
+    auto columns = [](int x, int) { return x == 0 ? rendertest::kRed : x == 7 ? kWhite : rendertest::kBlue; };
+    engine::Texture2D* texture = rendertest::makeTexture(8, 8, columns);
+    texture->setAntiAliasTexParameters();
+    auto draw = [&](bool vector, float u1, bool firstColumn) {
+        engine::SoftwareRenderer::setVectorSmoothSpans(vector);
+        SoftwareRenderer renderer(60, 40);
+        renderer.clear(kBlack);
+        engine::QuadCommand quad;
+        quad.texture = texture;
+        quad.blend = engine::BlendFunc::ALPHA_PREMULTIPLIED;
+        const Vec2 at[4] = {{5.3f, 4.6f}, {7.1f, 35.2f}, {53.9f, 33.4f}, {52.1f, 2.8f}};  // turned a little
+        const float uv[4][2] = {{0.f, 1.f}, {0.f, 0.f}, {u1, 0.f}, {u1, 1.f}};
+        for (int i = 0; i < 4; ++i) {
+            quad.corners[i].position = at[i];
+            quad.corners[i].color = kWhite;
+            quad.corners[i].u = uv[i][0], quad.corners[i].v = uv[i][1];
+        }
+        if (firstColumn) {
+            const float rect[4] = {0.f, 0.f, 0.125f, 1.f};
+            std::copy(std::begin(rect), std::end(rect), std::begin(quad.sampleRect));
+        }
+        renderer.drawQuad(quad);
+        renderer.render();
+        engine::SoftwareRenderer::setVectorSmoothSpans(true);
+        return renderer.getPixels();
+    };
+    struct Case {
+        const char* name;
+        float u1;
+        bool firstColumn;
+        Color4B inside;  ///< the colour of the quad's inner pixels
+    };
+    const Case cases[] = {{"first column stretched", 1.f, true, rendertest::kRed},
+                          {"mapping past the fixed-point range", 5000.f, false, kWhite}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> vector = draw(true, c.u1, c.firstColumn), scalar = draw(false, c.u1, c.firstColumn);
+        EXPECT_TRUE(vector == scalar) << c.name;
+        int inside = 0, blue = 0;
+        for (size_t i = 0; i < scalar.size(); i += 4) {
+            inside += Color4B(scalar[i], scalar[i + 1], scalar[i + 2], scalar[i + 3]) == c.inside;
+            blue += scalar[i + 2] != 0;
+        }
+        EXPECT_GT(inside, 1200) << c.name;  // about 47 x 30 inner pixels
+        if (c.firstColumn) {
+            EXPECT_EQ(blue, 0) << c.name << ": a sample outside the first column";
+        }
+    }
 }
 
 // Random quads, triangles and pieces on anti-aliased textures, over random backgrounds, drawn once
