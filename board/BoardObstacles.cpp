@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr PUZZLE_ID kSwamp = 263;
 constexpr PUZZLE_ID kLava = 264;
 constexpr PUZZLE_ID kWanderer = 81;
 constexpr PUZZLE_ID kDirt = 11;

@@ -43,8 +43,6 @@ void Paint(EntityGraphicalRepresentation* part, const engine::Color3B& roof, con
     part->setWallsColor(walls);
 }
 
-engine::FiniteTimeAction* Sine(engine::ActionInterval* action) { return engine::EaseSineInOut::create(action); }
-
 }  // namespace
 
 engine::Sprite* LandLayer::createGhost(engine::Node* representation) {

@@ -800,9 +800,9 @@ void TopBar::AddRunesCallback(engine::Ref*) {
 void TopBar::PrepareTooltips() {
     TooltipsManager* tooltips = TooltipsManager::GetInstance();
     Profile* player = profile();
-    const auto add = [this, tooltips](TooltipSourceType type, engine::Node* group, SRScaleBar* bar, engine::Node* icon,
-                                      TooltipsManager::Text header, TooltipsManager::Text line1,
-                                      TooltipsManager::Text line2) {
+    const auto add = [tooltips](TooltipSourceType type, engine::Node* group, SRScaleBar* bar, engine::Node* icon,
+                                TooltipsManager::Text header, TooltipsManager::Text line1,
+                                TooltipsManager::Text line2) {
         if (!group || !bar || !icon || !group->isVisible() || tooltips->IsTooltipAdded(type)) return;
         const engine::Size size = bar->getContentSize();
         const engine::Vec2 origin = bar->getBoundingBox().origin;

@@ -31,12 +31,13 @@ public:
     static constexpr NotificationType kTypeNew = static_cast<NotificationType>(1004);
 
     /// The challenge is not owned; none without one.
-    static ChallengeNotification* create(int mode, ChallengeDefinition* challenge, int rewardMode) {
+    /// The reward mode is not shown by the notification itself.
+    static ChallengeNotification* create(int mode, ChallengeDefinition* challenge, int /*rewardMode*/) {
         if (!challenge) return nullptr;
         const NotificationType type = mode == 1   ? kTypeCompleted
                                       : mode == 2 ? kTypeNew
                                                   : static_cast<NotificationType>(-1);
-        auto* notification = new ChallengeNotification(type, challenge, rewardMode);
+        auto* notification = new ChallengeNotification(type, challenge);
         if (!notification->init()) {
             delete notification;
             return nullptr;
@@ -48,8 +49,7 @@ public:
     int GetDefinitionID() const { return mpChallenge ? mpChallenge->miID : -1; }
 
 private:
-    ChallengeNotification(NotificationType type, ChallengeDefinition* challenge, int rewardMode)
-        : Notification(type, "ChallengeNotification"), mpChallenge(challenge), miRewardMode(rewardMode) {}
+    ChallengeNotification(NotificationType type, ChallengeDefinition* challenge)
+        : Notification(type, "ChallengeNotification"), mpChallenge(challenge) {}
     ChallengeDefinition* mpChallenge;
-    int miRewardMode;
 };
