@@ -70,7 +70,7 @@ public:
     static engine::Size GetPuzzlePixelSize() { return engine::Size(100.f, 100.f); }
 
     // ---- virtual interface, in slot order --------------------------------------------------------
-    virtual void setFlippedX(bool flipped);
+    void setFlippedX(bool flipped) override;
     virtual void SetTouchState(PuzzleTouchState state);
     virtual bool CanCollectAOE() const;
     virtual void PlaceInSelectableZOrder();
