@@ -214,7 +214,8 @@ void BM_FloorLoad(benchmark::State& state) {
         document.Parse(text.c_str());
         PlainProfile profile;
         if (document.IsObject()) {
-            if (auto info = document.FindMember("ProfileInfo"); info != document.MemberEnd() && info->value.IsObject())
+            const rapidjson::Value& root = document;  // const iterators compare unambiguously under C++20
+            if (auto info = root.FindMember("ProfileInfo"); info != root.MemberEnd() && info->value.IsObject())
                 for (const auto& m : info->value.GetObject())
                     copyMember(std::string(m.name.GetString(), m.name.GetStringLength()), m.value, profile);
         }

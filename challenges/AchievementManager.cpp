@@ -104,8 +104,10 @@ int AchievementManager::LoadAchievements() {
         return 3;
     }
     if (!document.IsObject()) return 0;
-    auto list = document.FindMember("AchievementsProgress");
-    if (list == document.MemberEnd() || !list->value.IsArray()) return 0;
+    // Read through a const view: comparing two mutable member iterators is ambiguous under C++20.
+    const rapidjson::Value& root = document;
+    auto list = root.FindMember("AchievementsProgress");
+    if (list == root.MemberEnd() || !list->value.IsArray()) return 0;
     for (const auto& item : list->value.GetArray()) {
         if (!item.IsObject()) continue;
         auto id = item.FindMember("ID");

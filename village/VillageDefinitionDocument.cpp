@@ -173,7 +173,9 @@ int VillageDefinition::Save() {
         rapidjson::Document lists;
         lists.SetObject();
         challenges->SaveVillageChallenges(lists, lists);
-        for (auto it = lists.MemberBegin(); it != lists.MemberEnd(); ++it) {
+        // A const view: comparing two mutable member iterators is ambiguous under C++20.
+        const rapidjson::Document& written = lists;
+        for (auto it = written.MemberBegin(); it != written.MemberEnd(); ++it) {
             it->name.Accept(w);
             it->value.Accept(w);
         }

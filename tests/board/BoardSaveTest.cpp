@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <utility>
+
 #include "board/Board.h"
 #include "board/BoardEvents.h"
 #include "board/BoardSave.h"
@@ -86,7 +88,7 @@ TEST(BoardSaveDocument, MembersInTheirOrderAndAscendingMaps) {
                            "mvInAppDefinitions"};
     ASSERT_EQ(document.MemberCount(), 35u);
     size_t i = 0;
-    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it, ++i)
+    for (auto it = std::as_const(document).MemberBegin(); it != std::as_const(document).MemberEnd(); ++it, ++i)
         EXPECT_STREQ(it->name.GetString(), order[i]);
     EXPECT_EQ(document["mmToolsQuantities"][0][0].GetInt(), 1002);  // ascending keys
     EXPECT_EQ(document["mmFreeMovesDone"][0][0].GetInt(), 2);

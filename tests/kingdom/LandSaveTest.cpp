@@ -8,6 +8,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KingdomTestSupport.h"
@@ -79,7 +80,7 @@ TEST_F(LandSaveTest, EveryMemberHasItsShape) {
     ASSERT_TRUE(JSONHelper::ParseDocument(document, storedDocument(), "land"));
     ASSERT_TRUE(document.IsObject());
     std::vector<std::string> keys;
-    for (const auto& member : document.GetObject()) keys.push_back(member.name.GetString());
+    for (const auto& member : std::as_const(document).GetObject()) keys.push_back(member.name.GetString());
     EXPECT_EQ(keys,
               (std::vector<std::string>{"DecorsCounts", "SpotsStates", "CurrentObstacleIndex", "TravellingToSpot",
                                         "BonusDrops", "SpotsDecorsHistory", "CastleRoofColor", "CastleWallsColor"}));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProfileSupport.h"
@@ -240,7 +241,7 @@ std::vector<std::string> keysOf(const std::string& text) {
     d.Parse(text.c_str());
     std::vector<std::string> keys;
     if (!d.IsObject() || !d.HasMember("ProfileInfo")) return keys;
-    for (const auto& m : d["ProfileInfo"].GetObject()) keys.emplace_back(m.name.GetString());
+    for (const auto& m : std::as_const(d)["ProfileInfo"].GetObject()) keys.emplace_back(m.name.GetString());
     return keys;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "harness/LogCapture.h"
 #include "village/BonusDrop.h"
@@ -99,7 +100,8 @@ TEST(BonusDropDataTest, SerializeAndDeserializeTheRecordsOwnForm) {
     rapidjson::Value object(rapidjson::kObjectType);
     data.Serialize(object, document.GetAllocator());
     std::vector<std::string> keys;
-    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) keys.emplace_back(it->name.GetString());
+    for (auto it = std::as_const(object).MemberBegin(); it != std::as_const(object).MemberEnd(); ++it)
+        keys.emplace_back(it->name.GetString());
     EXPECT_EQ(keys,
               (std::vector<std::string>{"DropType", "Count", "PosX", "PosY", "AdditionalParameter", "DropOrigin"}));
     EXPECT_TRUE(object["PosX"].IsDouble());
