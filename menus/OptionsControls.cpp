@@ -1,5 +1,8 @@
 #include "menus/OptionsControls.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/audio/AudioManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "engine/scene/Label.h"
@@ -128,8 +131,9 @@ bool AddNotificationToggles(engine::Node* page, engine::Menu* menu, float x, flo
                             const std::function<void(int)>& clicked, VRNToggle* (&toggles)[kNotificationCount]) {
     const bool third = SocialManager::IsAnySocialSupported();
     float y = firstY;
+    // All cleared first, so that a failure part-way leaves no entry unset.
+    std::fill(std::begin(toggles), std::end(toggles), nullptr);
     for (int index = 1; index <= kNotificationCount; ++index) {
-        toggles[index - 1] = nullptr;
         if (index == 3 && !third) continue;
         const int32_t* answer = NotificationAnswer(index);
         VRNToggle* toggle = CreateCheckToggle(answer && *answer == 1, [clicked, index](engine::Ref*) {

@@ -308,15 +308,22 @@ engine::Node* OptionsPopup::FillWithOptionsContent() {
     AddButton(kButtonBGColor2, nameKey.empty() ? std::string() : popupframe::Text(nameKey), kButtonWidth,
               engine::Vec2(kCentreX, 470.f), &OptionsPopup::LangCallback);
 
-    using Handler = void (OptionsPopup::*)();
-    static const Handler kHandlers[optionscontrols::kNotificationCount] = {
-        &OptionsPopup::onNotification1Clicked, &OptionsPopup::onNotification2Clicked,
-        &OptionsPopup::onNotification3Clicked, &OptionsPopup::onNotification4Clicked,
-        &OptionsPopup::onNotification5Clicked};
+    // Plain functions, not member pointers: gcc's sanitiser builds mistake a call through a member
+    // pointer for a read of an uninitialised temporary.
+    using Handler = void (*)(OptionsPopup&);
+    static constexpr Handler kHandlers[optionscontrols::kNotificationCount] = {
+        [](OptionsPopup& owner) { owner.onNotification1Clicked(); },
+        [](OptionsPopup& owner) { owner.onNotification2Clicked(); },
+        [](OptionsPopup& owner) { owner.onNotification3Clicked(); },
+        [](OptionsPopup& owner) { owner.onNotification4Clicked(); },
+        [](OptionsPopup& owner) { owner.onNotification5Clicked(); }};
     VRNToggle* toggles[optionscontrols::kNotificationCount];
     if (!optionscontrols::AddNotificationToggles(
             page, mpPageMenu, kToggleX, kFirstNotificationY, kNotificationStep, kFontConfigRegular20,
-            [this](int index) { (this->*kHandlers[index - 1])(); }, toggles))
+            [this](int index) {
+                if (index >= 1 && index <= optionscontrols::kNotificationCount) kHandlers[index - 1](*this);
+            },
+            toggles))
         return nullptr;
     if (mpBackButton) mpBackButton->setVisible(true);
     return page;

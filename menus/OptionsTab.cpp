@@ -60,13 +60,21 @@ bool OptionsTab::init(float width, float height) {
         if (engine::Label* line = optionscontrols::CreateDottedLine(header, x, kTabDots, width)) addChild(line);
     }
 
-    using Handler = void (OptionsTab::*)();
-    static const Handler kHandlers[kNotificationCount] = {
-        &OptionsTab::onNotification1Clicked, &OptionsTab::onNotification2Clicked, &OptionsTab::onNotification3Clicked,
-        &OptionsTab::onNotification4Clicked, &OptionsTab::onNotification5Clicked};
+    // Plain functions, not member pointers: gcc's sanitiser builds mistake a call through a member
+    // pointer for a read of an uninitialised temporary.
+    using Handler = void (*)(OptionsTab&);
+    static constexpr Handler kHandlers[kNotificationCount] = {
+        [](OptionsTab& owner) { owner.onNotification1Clicked(); },
+        [](OptionsTab& owner) { owner.onNotification2Clicked(); },
+        [](OptionsTab& owner) { owner.onNotification3Clicked(); },
+        [](OptionsTab& owner) { owner.onNotification4Clicked(); },
+        [](OptionsTab& owner) { owner.onNotification5Clicked(); }};
     if (!optionscontrols::AddNotificationToggles(
             this, mpMenu, kToggleX, kFirstToggleY, kToggleStep, kFontConfigRegular18,
-            [this](int index) { (this->*kHandlers[index - 1])(); }, mpNotificationToggles))
+            [this](int index) {
+                if (index >= 1 && index <= kNotificationCount) kHandlers[index - 1](*this);
+            },
+            mpNotificationToggles))
         return false;
 
     const optionscontrols::SoundControls sound =
