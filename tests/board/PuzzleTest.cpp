@@ -180,7 +180,6 @@ protected:
 
 TEST_F(Removal, ShrinkCreditsAfterDelayPlusDurationAndReleasesWhenDone) {
     Puzzle* tile = mpBoard->GetPuzzle(2, 3);
-    PUZZLE_ID id = tile->GetPuzzleID();
     int destroyed = 0;
     VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
         ++destroyed;
@@ -281,9 +280,10 @@ TEST_F(Removal, AMorpherChangesAfterItsTimeAndAnExplosionPlaysOverAChange) {
     EXPECT_EQ(explosion->getCurrentSectionName(), "01");
     mWorld.Harness().runFor(3.f);
     for (engine::Node* child : tile->GetImageHolder()->getChildren())
-        if (auto* animation = dynamic_cast<engine::AnimationNode*>(child))
+        if (auto* animation = dynamic_cast<engine::AnimationNode*>(child)) {
             EXPECT_EQ(animation->getFilePath().find("explosion.sam"), std::string::npos)
                 << "the explosion removes itself";
+        }
 }
 
 }  // namespace

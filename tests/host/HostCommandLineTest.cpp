@@ -160,7 +160,9 @@ TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHave
                            list.substr(list.size() - code.size() - 1) == " " + code;
         EXPECT_EQ(named, filled[i] > 0) << code << " in \"" << list << "\"";
         // A language --help offers has every text: a missing one would show as "!!NO_TEXT!!".
-        if (named) EXPECT_EQ(filled[i], rows) << code << ": texts missing";
+        if (named) {
+            EXPECT_EQ(filled[i], rows) << code << ": texts missing";
+        }
     }
 }
 

@@ -534,7 +534,9 @@ TEST_F(CaravanTest, TheSkipTutorialComesAfterOneTryAtTheSecondCaravan) {
         ASSERT_TRUE(openPopup(0, 2, true, second));
         const std::vector<int>& requests = TutorialManager::GetInstance()->GetRequests();
         EXPECT_EQ(requests.size(), before + (entries == 1 ? 1 : 0)) << entries;
-        if (entries == 1) EXPECT_EQ(requests.back(), 17);
+        if (entries == 1) {
+            EXPECT_EQ(requests.back(), 17);
+        }
         mpScene->TryToDestroyPopup(kSRPopupTypeCaravan);
         harness.runFor(0.5f);
     }

@@ -60,8 +60,12 @@ TEST_F(KingdomScreenshotTest, ThePictureLeavesOutTheHudAndTheMarksAndRestoresThe
     EXPECT_EQ(mpScene->PrepareSceneScreenshot(), "kingdomSceneScreenshot.jpg");
     EXPECT_EQ(mpScene->getChildrenCount(), children) << "no banner or label left";
     EXPECT_TRUE(village->HasExclamationMarkVisible()) << "the mark shows again";
-    if (TopBar* bar = mpScene->GetTopBar()) EXPECT_TRUE(bar->isVisible());
-    if (BottomMenuBar* bar = mpScene->GetBottomMenuBar()) EXPECT_TRUE(bar->isVisible());
+    if (TopBar* bar = mpScene->GetTopBar()) {
+        EXPECT_TRUE(bar->isVisible());
+    }
+    if (BottomMenuBar* bar = mpScene->GetBottomMenuBar()) {
+        EXPECT_TRUE(bar->isVisible());
+    }
 
     engine::Image picture;
     ASSERT_TRUE(

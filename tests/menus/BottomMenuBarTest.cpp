@@ -118,8 +118,9 @@ TEST_F(BottomBarTest, ShareOnlyInChildProtectionModeOneAndTheStoreStaysAtTheRigh
                                   c.mode == kBottomMenuBarModeKingdom ? land() : nullptr, c.mode));
         ASSERT_NE(bar.get(), nullptr);
         EXPECT_EQ(bar->GetShareButton() != nullptr, c.share) << c.mode << " " << c.coppa;
-        if (BottomBarButtonSprite* store = bar->GetStoreButton())
+        if (BottomBarButtonSprite* store = bar->GetStoreButton()) {
             EXPECT_EQ(store->getPosition().x, w - store->getContentSize().width / 2.f);
+        }
         EXPECT_EQ(BottomMenuBar::spInstance, bar.get());
     }
     harness().step();

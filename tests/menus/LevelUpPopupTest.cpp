@@ -182,7 +182,9 @@ TEST_F(LevelUpPopupTest, ARibbonFileWithoutItsNodeLeavesTheRestOfTheShow) {
         EXPECT_TRUE(popup->GetRewardRow()->isVisible());
         EXPECT_TRUE(popup->GetMenu()->isEnabled());
         for (engine::AnimationNode* end : {popup->GetLeftRibbon(), popup->GetRightRibbon()})
-            if (end) EXPECT_TRUE(end->isVisible()) << "an end that loads still shows";
+            if (end) {
+                EXPECT_TRUE(end->isVisible()) << "an end that loads still shows";
+            }
         popup->ContinueButtonClickedCallback(nullptr);
         mHarness->runFor(0.3f);
         EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeLevelUp), nullptr);

@@ -147,7 +147,9 @@ TEST_F(FinishedPopup, WithoutExperienceTheCollectedCountStartsAtThePanelsMiddle)
         engine::Label* collected = popup->GetCollectedLabel();
         ASSERT_NE(collected, nullptr);
         const float left = collected->getPositionX() - collected->getContentSize().width / 2.f;
-        if (!experience) EXPECT_FLOAT_EQ(left, BoardFinishedPopup::kContentWidth / 2.f);
+        if (!experience) {
+            EXPECT_FLOAT_EQ(left, BoardFinishedPopup::kContentWidth / 2.f);
+        }
         EXPECT_FLOAT_EQ(popup->getContentSize().width, 416.f);
         EXPECT_FLOAT_EQ(popup->getContentSize().height, popup->GetContentPanel()->getContentSize().height + 42.f);
         EXPECT_LE(popup->GetListedKinds().size(), 4u);
@@ -291,7 +293,9 @@ TEST_F(FinishedPopup, ShortOfRunesEveryModeAsksForMoreAndChangesNothing) {
         EXPECT_FALSE(popup->GetKeepBoard());
         EXPECT_FALSE(popup->HasBoughtMoves());
         EXPECT_EQ(mpScene->GetMovesExtensions(), 0);
-        if (mpScene->GetTimeFlowBar()) EXPECT_EQ(mpScene->GetTimeFlowBar()->GetTime(), used);
+        if (mpScene->GetTimeFlowBar()) {
+            EXPECT_EQ(mpScene->GetTimeFlowBar()->GetTime(), used);
+        }
         EXPECT_NE(dynamic_cast<ConfirmationPopup*>(mpScene->GetTopmostPopup()), nullptr);
         EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeBoardFinished), popup);
         boardtest::LeaveBoardScene(mWorld);
@@ -337,7 +341,9 @@ TEST_F(FinishedPopup, AKeptFieldOrSeaIsReportedAndAnyOtherEndIsNot) {
         const auto& sent = analytics->GetSentEvents();
         ASSERT_EQ(sent.size(), before + (c.type ? 1u : 0u));
         // Without a village the board is keyed by village 0.
-        if (c.type) EXPECT_EQ(sent.back(), std::make_pair(c.type, std::string("0")));
+        if (c.type) {
+            EXPECT_EQ(sent.back(), std::make_pair(c.type, std::string("0")));
+        }
         boardtest::LeaveBoardScene(mWorld);
     }
     Fuseboxx::Cleanup();

@@ -48,7 +48,9 @@ TEST_F(Inventory, ListsTheModesToolsTwoToARowTopDown) {
         ASSERT_NE(Row(row), nullptr) << row;
         EXPECT_EQ(Row(row)->getLocalZOrder(), -row);
         // The rows run down from the top of the list.
-        if (row > 0) EXPECT_LT(Row(row)->convertToWorldSpace({0, 0}).y, Row(row - 1)->convertToWorldSpace({0, 0}).y);
+        if (row > 0) {
+            EXPECT_LT(Row(row)->convertToWorldSpace({0, 0}).y, Row(row - 1)->convertToWorldSpace({0, 0}).y);
+        }
     }
     for (int index = 0; index < 5; ++index) {
         EntityTableCell* cell = Cell(index);

@@ -143,9 +143,10 @@ TEST_F(Chest, WhereTheRulesetGrantsNeitherResourcesNorExperienceTheCoinsAreShown
         ChestOpenedPopup* popup = Open(c.type, c.type == kRewardCurrency ? kCurrencyRunes : 2, c.count);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->GetRewardShown(), c.shown);
-        if (*c.icon)
+        if (*c.icon) {
             EXPECT_EQ(popup->GetIcon()->getSpriteFrame(),
                       engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.icon));
+        }
         EXPECT_EQ(popup->GetCountSoundForCurrentTreasure(), c.type == kRewardCurrency ? 124 : 119);
         mpScene->TryToDestroyPopup(kSRPopupTypeChestOpened);
         mWorld.Harness().runFor(0.5f);

@@ -123,7 +123,9 @@ TEST_F(MineEntry, TierChangesCostOneMoreTimeTheCostEach) {
         EXPECT_EQ(Player()->PendingRunesChange, -3 * kTierCost);
         EXPECT_EQ(popup->GetMovesBar()->GetChosenTier(), 2);
         EXPECT_EQ(popup->GetTierButton()->isVisible(), c.buttonAfterTwo);
-        if (c.buttonAfterTwo) EXPECT_EQ(popup->GetTierChangePrice(), 3 * kTierCost);
+        if (c.buttonAfterTwo) {
+            EXPECT_EQ(popup->GetTierChangePrice(), 3 * kTierCost);
+        }
         LeaveVillage();
         EXPECT_EQ(Player()->PendingRunesChange, 0);  // released with the scene
         EXPECT_EQ(Player()->GetCurrencyValue(kCurrencyRunes), 20);

@@ -176,7 +176,9 @@ TEST_F(Bubble, AMorpherNeverCountsBelowZeroAndTheArrowStaysOnTheBar) {
     ASSERT_NE(bubble, nullptr);
     bubble->SetNextCollectibleCounter(-3);
     EXPECT_EQ(bubble->GetNextCollectibleCounter(), 0);
-    if (bubble->GetCounter()) EXPECT_EQ(bubble->GetCounter()->GetValue(), 0);
+    if (bubble->GetCounter()) {
+        EXPECT_EQ(bubble->GetCounter()->GetValue(), 0);
+    }
     NextCollectibleBubble* narrow = NextCollectibleBubble::create(mpScene, 1, kBubbleNextLevel);
     ASSERT_NE(narrow, nullptr);
     ASSERT_EQ(narrow->GetArrow()->getContentSize().width, 40.f);

@@ -381,7 +381,9 @@ TEST_F(SeaBoardTest, AMapChainPutsTheChestIntoTheCellOfItsRequiredPlace) {
     mWorld.Harness().runFor(2.f);
     EXPECT_EQ(mpBoard->GetPuzzle(place, 0)->GetPuzzleID(), 118) << "place " << place;
     for (int c = 0; c < 6; ++c)
-        if (c != place) EXPECT_NE(mpBoard->GetPuzzle(c, 0)->GetPuzzleID(), 118) << c;
+        if (c != place) {
+            EXPECT_NE(mpBoard->GetPuzzle(c, 0)->GetPuzzleID(), 118) << c;
+        }
 }
 
 TEST_F(SeaBoardTest, TheBonusIslandIsTheSeasLevelZeroChestFarFromTheShipAndTakesTheMapsPlace) {

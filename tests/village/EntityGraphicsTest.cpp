@@ -64,7 +64,9 @@ TEST_F(EntityGraphicsTest, ColourKeysPickTheRoofAndWallPartsOnly) {
     EXPECT_TRUE(node->areWallsPaintable());
     // The near-key part stays as drawn.
     for (engine::Node* child : node->getChildren())
-        if (child != roof && child != node->GetWallSprites()[0]) EXPECT_EQ(child->getColor(), Color3B::WHITE);
+        if (child != roof && child != node->GetWallSprites()[0]) {
+            EXPECT_EQ(child->getColor(), Color3B::WHITE);
+        }
 
     // The stored colour again touches nothing: a sprite recoloured by hand keeps its colour.
     roof->setColor(Color3B(1, 2, 3));

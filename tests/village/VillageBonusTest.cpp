@@ -266,7 +266,9 @@ TEST_F(VillageBonusTest, WhereTheCaravanStands) {
         EXPECT_EQ(scene->GetCaravanEdgeIndex(), c.edge);
         const auto& paths = c.road ? scene->GetEnabledPaths() : scene->GetEnabledTrails();
         ASSERT_FALSE(paths.empty());
-        if (!c.caravan.empty()) EXPECT_EQ(world.Village(2)->mbEndCaravanOnRoad, c.road);
+        if (!c.caravan.empty()) {
+            EXPECT_EQ(world.Village(2)->mbEndCaravanOnRoad, c.road);
+        }
         // A done village shows it there.
         world.Village(2)->meVillageState = 2;
         scene->SpawnEndVillageCaravan();

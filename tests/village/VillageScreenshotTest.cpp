@@ -44,7 +44,9 @@ TEST_F(VillageScreenshotTest, ThePictureLeavesOutTheInterfaceAndRestoresIt) {
     EXPECT_TRUE(scene->IsShadowOverlayVisible());
     EXPECT_FALSE(scene->AreExclamationMarksHidden());
     EXPECT_TRUE(MarksShown(*scene));
-    if (BottomMenuBar* bar = BottomMenuBar::spInstance) EXPECT_TRUE(bar->isVisible());
+    if (BottomMenuBar* bar = BottomMenuBar::spInstance) {
+        EXPECT_TRUE(bar->isVisible());
+    }
 
     engine::Image picture;
     ASSERT_TRUE(
@@ -100,13 +102,19 @@ TEST_F(VillageScreenshotTest, HaltPictureAndDeveloperSwitch) {
 
     scene->DebugHideUI();
     EXPECT_TRUE(scene->AreExclamationMarksHidden());
-    if (TopBar* top = scene->GetTopBar()) EXPECT_FALSE(top->isVisible());
-    if (BottomMenuBar::spInstance) EXPECT_FALSE(BottomMenuBar::spInstance->isVisible());
+    if (TopBar* top = scene->GetTopBar()) {
+        EXPECT_FALSE(top->isVisible());
+    }
+    if (BottomMenuBar::spInstance) {
+        EXPECT_FALSE(BottomMenuBar::spInstance->isVisible());
+    }
     EXPECT_FALSE(scene->GetMarkersLayer()->isVisible());
     scene->DebugShowUI();
     EXPECT_FALSE(scene->AreExclamationMarksHidden());
     EXPECT_TRUE(MarksShown(*scene));
-    if (TopBar* top = scene->GetTopBar()) EXPECT_TRUE(top->isVisible());
+    if (TopBar* top = scene->GetTopBar()) {
+        EXPECT_TRUE(top->isVisible());
+    }
     EXPECT_TRUE(scene->GetMarkersLayer()->isVisible());
 }
 
