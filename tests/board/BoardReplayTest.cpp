@@ -152,7 +152,7 @@ protected:
         ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
         EXPECT_TRUE(mpBoard->IsInputEnabled());
         std::set<Puzzle*> seen;
-        int maps = 0, chests = 0;
+        int maps = 0;
         for (int column = 0; column < 6; ++column)
             for (int row = 0; row < 6; ++row) {
                 Puzzle* tile = mpBoard->GetPuzzle(column, row);
@@ -162,7 +162,6 @@ protected:
                 EXPECT_EQ(tile->GetRow(), row);
                 EXPECT_EQ(tile->getParent(), mpBoard);
                 maps += tile->GetDefinition()->IsMap();
-                chests += tile->GetDefinition()->IsChest();
             }
         for (int column = 0; column < 6; ++column)
             for (int row = 6; row < 12; ++row)

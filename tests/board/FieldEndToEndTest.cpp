@@ -68,7 +68,6 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
     ASSERT_TRUE(mpBoard->IsInputEnabled());
     std::vector<Puzzle*> chain = FindChain(3);
     ASSERT_EQ(chain.size(), 3u) << "the seeded board holds a chain of three";
-    PUZZLE_ID kind = chain.front()->GetPuzzleID();
     engine::Vec2 firstCell = ScreenPoint(chain.front());
     engine::Vec2 outside(900.f, 700.f);  // beyond the board, the scene's clear colour
 

@@ -49,7 +49,7 @@ protected:
     void Friends(std::initializer_list<const char*> ids) {
         auto& records = ServerDataManager::GetInstance()->mvFriendsKingdomData;
         records.clear();
-        for (const char* id : ids) records.push_back(ServerKingdomData{id});
+        for (const char* id : ids) records.emplace_back().UserID = id;
     }
     testsupport::EngineHarness mHarness;
 };

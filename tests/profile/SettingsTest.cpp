@@ -252,7 +252,11 @@ TEST_F(SettingsTest, ALevelOutsideZeroToOneKeepsItsValueAndTheStorageChoiceStays
         float expected;
     } cases[] = {
         {"1e300", 0.8f},  // too large for a float: it would load as infinity
-        {"-0.5", 0.8f},  {"1.5", 0.8f}, {"1e-300", 1e-300f}, {"0.25", 0.25f},
+        {"-0.5", 0.8f},
+        {"1.5", 0.8f},
+        {"0.25", 0.25f},
+        // Inside the range but too small for a float: it loads as zero.
+        {"1e-300", 0.f},
     };
     for (const auto& c : cases) {
         std::remove(settingsPath().c_str());
