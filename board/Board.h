@@ -453,6 +453,21 @@ public:
 protected:
     Board();
 
+    /// Every tile outside the chain (neck, head and back keep theirs) becomes selectable where
+    /// `legal(tile)` holds, else not selectable. Inline: it runs on every touch move.
+    template <class Legal>
+    void SetTouchStatesOutsideChain(Legal&& legal) {
+        for (int column = 0; column < GetColumnsCount(); ++column)
+            for (int row = 0; row < GetRowsCount(); ++row) {
+                Puzzle* tile = GetPuzzle(column, row);
+                if (!tile) continue;
+                const PuzzleTouchState state = tile->GetTouchState();
+                if (state == kTouchStateChainNeck || state == kTouchStateChainHead || state == kTouchStateChainBack)
+                    continue;
+                tile->SetTouchState(legal(tile) ? kTouchStateNormal : kTouchStateNotSelectable);
+            }
+    }
+
     void ReleaseGrid();
     // Fresh cell arrays for every column, all empty.
     void ResetGrid();

@@ -366,17 +366,10 @@ void Board::CheckPuzzleValidity() {
         kinds.insert(mvChain.front()->GetDefinition()->GetAssociatedChestID());
         if (mpChest) groups.insert(mpChest->miPuzzleGroup);
     }
-    for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row) {
-            Puzzle* puzzle = GetPuzzle(column, row);
-            if (!puzzle) continue;
-            PuzzleTouchState state = puzzle->GetTouchState();
-            if (state == kTouchStateChainNeck || state == kTouchStateChainHead || state == kTouchStateChainBack)
-                continue;
-            bool legal = kinds.count(puzzle->GetPuzzleID()) ||
-                         (puzzle->GetDefinition() && groups.count(puzzle->GetDefinition()->GetGroup()));
-            puzzle->SetTouchState(legal ? kTouchStateNormal : kTouchStateNotSelectable);
-        }
+    SetTouchStatesOutsideChain([&](const Puzzle* puzzle) {
+        return kinds.count(puzzle->GetPuzzleID()) ||
+               (puzzle->GetDefinition() && groups.count(puzzle->GetDefinition()->GetGroup()));
+    });
 }
 
 void Board::HandleNoMoreMoves() {

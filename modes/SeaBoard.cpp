@@ -595,15 +595,7 @@ bool SeaBoard::CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, cons
 }
 
 void SeaBoard::DisableAllPuzzles() {
-    for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row) {
-            Puzzle* tile = GetPuzzle(column, row);
-            if (!tile) continue;
-            const PuzzleTouchState state = tile->GetTouchState();
-            if (state == kTouchStateChainNeck || state == kTouchStateChainHead || state == kTouchStateChainBack)
-                continue;
-            tile->SetTouchState(kTouchStateNotSelectable);
-        }
+    SetTouchStatesOutsideChain([](const Puzzle*) { return false; });
 }
 
 void SeaBoard::CheckPuzzleValidity() {
@@ -644,18 +636,11 @@ void SeaBoard::CheckPuzzleValidity() {
         for (auto it = groups.begin(); it != groups.end();) it = connectsGroup(*it) ? std::next(it) : groups.erase(it);
     }
     for (const Puzzle* tile : facts.distinct) kinds.insert(tile->GetPuzzleID());
-    for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row) {
-            Puzzle* tile = GetPuzzle(column, row);
-            if (!tile) continue;
-            const PuzzleTouchState state = tile->GetTouchState();
-            if (state == kTouchStateChainNeck || state == kTouchStateChainHead || state == kTouchStateChainBack)
-                continue;
-            bool legal = CheckDistanceFromShip(tile) &&
-                         ((tile->GetDefinition() && groups.count(tile->GetDefinition()->GetGroup())) ||
-                          kinds.count(tile->GetPuzzleID()));
-            tile->SetTouchState(legal ? kTouchStateNormal : kTouchStateNotSelectable);
-        }
+    SetTouchStatesOutsideChain([&](Puzzle* tile) {
+        return CheckDistanceFromShip(tile) &&
+               ((tile->GetDefinition() && groups.count(tile->GetDefinition()->GetGroup())) ||
+                kinds.count(tile->GetPuzzleID()));
+    });
 }
 
 void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
