@@ -60,10 +60,9 @@ void VillageScene::initNotifications() {
     if (bar) {
         bar->setHeight(kHintBarHeight);
         bar->setAnchorPoint(engine::Vec2(0.f, 1.f));
-        // Hidden one height below the top edge; shown, it reaches the top.
-        engine::Director* director = engine::Director::getInstance();
-        const engine::Vec2 origin = director->getVisibleOrigin();
-        bar->setPosition(engine::Vec2(origin.x, origin.y + director->getVisibleSize().height - kHintBarHeight));
+        // Hidden just below the bottom edge; shown, it rises into the room the hidden bottom bar
+        // leaves, clear of the top bar.
+        bar->setPosition(engine::Director::getInstance()->getVisibleOrigin());
         bar->mCloseFunction = [this] {
             if (meMode == 2)
                 EndSwapMode(false);

@@ -337,7 +337,7 @@ TEST_F(TradeOfferBubbleTest, PictureTheOfferBubbleOverThePortBuildingWithTheHint
     EXPECT_NEAR(bubble->getPositionY(), expected.y, 0.01f);
     EXPECT_EQ(bubble->getAnchorPoint(), engine::Vec2(1.f, 0.f));
 
-    // As build mode shows it: the bars slid away, the hint at the top.
+    // As build mode shows it: the bars slid away, the hint at the bottom.
     scene->HideInterfaceForSwapAndBuildMode();
     scene->ShowNotification(scene->GetBuildSpotNotification(), true);
     harness.runFor(0.5f);  // popped out to full size
