@@ -217,6 +217,9 @@ TEST_F(WalkerLaborOfficeTest, TheHintBarShowsItsContentAtTheTopAndItsCloseButton
     bar->mCloseFunction();  // normal mode: nothing
     EXPECT_EQ(scene->GetMode(), 0);
 
+    // As build mode shows it: the bottom bar slid away first.
+    scene->HideInterfaceForSwapAndBuildMode();
+    harness.runFor(1.f);
     scene->ShowNotification(scene->GetBuildConfirmNotification(), true);
     EXPECT_EQ(bar->getState(), NotificationBar::kStateShown);
     EXPECT_TRUE(bar->isCloseButtonVisible());
