@@ -536,7 +536,7 @@ void LandLayer::RegisterEvents() {
 void LandLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     if (!mpLandSave || mpLandSave->getBonusDrops().empty()) return;
-    const std::set<BonusDropData*> records = mpLandSave->getBonusDrops();
+    const auto records = mpLandSave->getBonusDrops();
     for (BonusDropData* record : records) {
         // The node frees the record from now on, also when it cannot be made.
         mpLandSave->releaseBonusDrop(record);

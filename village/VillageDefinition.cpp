@@ -126,7 +126,7 @@ void VillageDefinition::PrepareResourceMap() {
     const Config* config = Config::GetInstance();
     if (config) {
         for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
-            const std::set<PuzzleInfo*>* preset = mpGameRuleset->GetBoardPresetForBoardMode(mode);
+            const PuzzlePreset* preset = mpGameRuleset->GetBoardPresetForBoardMode(mode);
             if (!preset) continue;
             for (const PuzzleInfo* entry : *preset) {
                 const PuzzleDefinition* kind = config->GetGlobalPuzzleDefinition(entry->miPuzzleID);
