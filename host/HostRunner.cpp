@@ -27,6 +27,7 @@
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
+#include "core/time/TimeManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
@@ -235,9 +236,13 @@ int HostRunner::Run() {
 
     // The game's own clocks (the scroll layer's drag speed and double tap) run on the host's game
     // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
-    // game second apart as a double tap.
+    // game second apart as a double tap. So do its timers, from the wall clock at the launch: a
+    // timer shown or finished depends on the script's time, never on how fast the machine ran it.
     Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
+    const int32_t launched = TimeManager::getTimestamp();
+    TimeManager::SetWallClock([this, launched] { return launched + static_cast<int32_t>(mGameTime); });
     int status = RunFrames();
+    TimeManager::SetWallClock(nullptr);
     Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
