@@ -145,6 +145,12 @@ bool canWriteInto(const std::string& dir, std::string& why) {
     ::unlink(probe.c_str());
     return true;
 }
+
+// A board that is, or is about to be, on screen: a chain line for it waits until it takes input.
+bool BoardOnScreen() {
+    const Board* board = Board::GetCurrentBoard();
+    return board && board->isRunning();
+}
 }  // namespace
 
 HostRunner::HostRunner(HostOptions options) : mOptions(std::move(options)) {}
@@ -282,6 +288,8 @@ int HostRunner::RunFrames() {
         }
     }
     const int signal = gStopSignal;
+    // A run stopped by a signal was cut short on purpose; any other end leaves nothing unsaid.
+    if (!signal) FailLeftovers(next);
     if (signal) {
         // What the device does before it takes the process away: the game goes to the background,
         // which writes its save, and then ends as at the end of a run.
@@ -350,6 +358,7 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::Quit:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f quit", mGameTime);
             mQuit = true;
+            mQuitLine = true;
             break;
         case Kind::Type:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f type \"%s\"", mGameTime, LogExcerpt(event.name).c_str());
@@ -388,7 +397,11 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         case Kind::ChainShip:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain ship %d", mGameTime, event.value);
-            mPendingShipChains.push_back(event.value);
+            if (!BoardOnScreen()) {
+                FailStep(event, "chain ship: no board on screen");
+                break;
+            }
+            mPendingShipChains.push_back({event.value, event.line});
             break;
         case Kind::Enter:
             OpenEntryPopup(event);
@@ -399,7 +412,11 @@ void HostRunner::Deliver(const InputEvent& event) {
                             event.value);
             else
                 engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
-            mPendingChains.insert(mPendingChains.end(), static_cast<size_t>(event.value), event.tile);
+            if (!BoardOnScreen()) {
+                FailStep(event, std::string(event.tile > 0 ? "chain tile" : "chain") + ": no board on screen");
+                break;
+            }
+            mPendingChains.insert(mPendingChains.end(), static_cast<size_t>(event.value), {event.tile, event.line});
             break;
         case Kind::Tool:
             UseToolOnBoard(event);
@@ -726,9 +743,32 @@ void HostRunner::Expect(const InputEvent& event) {
     FailStep(event, std::string("expect ") + what + " " + std::to_string(event.value) + ": " + found);
 }
 
-void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
-    engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, event.line, why.c_str());
-    mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
+void HostRunner::FailStep(const InputEvent& event, const std::string& why) { FailStep(event.line, why); }
+
+void HostRunner::FailStep(int line, const std::string& why) {
+    engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, line, why.c_str());
+    mFailedSteps.push_back("line " + std::to_string(line) + ": " + why);
+}
+
+void HostRunner::FailLeftovers(size_t nextEvent) {
+    // A quit line ends the script where it stands; what follows it was left out on purpose.
+    if (mQuitLine && nextEvent < mEvents.size()) {
+        engine::log(kTag, engine::LogLevel::Warning, "t=%.2f %zu script line(s) after the quit not run", mGameTime,
+                    mEvents.size() - nextEvent);
+        nextEvent = mEvents.size();
+    }
+    const char* why = mGameTime >= mOptions.seconds ? "--seconds ran out" : "the game ended";
+    for (size_t i = nextEvent; i < mEvents.size(); ++i) {
+        char text[128];
+        std::snprintf(text, sizeof text, "not run: timed at %.2f s, and %s at %.2f s", mEvents[i].time, why, mGameTime);
+        FailStep(mEvents[i], text);
+    }
+    for (const PendingChain& chain : mPendingShipChains)
+        FailStep(chain.line, "chain ship: never traced, the board did not wait for it before the run ended");
+    for (const PendingChain& chain : mPendingChains)
+        FailStep(chain.line, "chain: never traced, the board did not wait for it before the run ended");
+    mPendingShipChains.clear();
+    mPendingChains.clear();
 }
 
 void HostRunner::OpenBoard(const InputEvent& event, BoardMode mode) {
@@ -939,7 +979,8 @@ void HostRunner::StepChain(float dt) {
     if (!waiting || !board->IsInputEnabled()) return;
     std::vector<Puzzle*> chain;
     if (!mPendingShipChains.empty()) {
-        const int steps = mPendingShipChains.front();
+        const int steps = mPendingShipChains.front().value;
+        const int line = mPendingShipChains.front().line;
         mPendingShipChains.erase(mPendingShipChains.begin());
         auto* sea = dynamic_cast<SeaBoard*>(board);
         // A board drawn so that the ship cannot make all the steps sails the most it can.
@@ -950,21 +991,18 @@ void HostRunner::StepChain(float dt) {
                             mGameTime, tried, steps);
         }
         if (chain.empty()) {
-            const std::string why = sea ? "chain ship: the ship cannot sail " + std::to_string(steps) + " step(s)"
-                                        : std::string("chain ship: not a sea board");
-            mFailedSteps.push_back(why);
-            engine::log(kTag, engine::LogLevel::Error, "t=%.2f %s", mGameTime, why.c_str());
+            FailStep(line, sea ? "chain ship: the ship cannot sail " + std::to_string(steps) + " step(s)"
+                               : std::string("chain ship: not a sea board"));
             return;
         }
     } else {
-        const int kind = mPendingChains.front();
+        const int kind = mPendingChains.front().value;
+        const int line = mPendingChains.front().line;
         mPendingChains.erase(mPendingChains.begin());
         chain = ShortestChain(*board, kind);
         if (chain.empty()) {
-            const std::string why = kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
-                                             : std::string("chain: no valid chain on the board");
-            mFailedSteps.push_back(why);
-            engine::log(kTag, engine::LogLevel::Error, "t=%.2f %s", mGameTime, why.c_str());
+            FailStep(line, kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
+                                    : std::string("chain: no valid chain on the board"));
             return;
         }
     }

@@ -67,6 +67,10 @@ private:
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
+    void FailStep(int line, const std::string& why);
+    /// What the run leaves undone at its end: script lines timed after it and chains never traced,
+    /// each a failed step.
+    void FailLeftovers(size_t nextEvent);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
     void Shutdown();
@@ -80,15 +84,22 @@ private:
     std::vector<InputEvent> mEvents;
     double mGameTime = 0.0;
     bool mQuit = false;
+    /// The run ended at a quit line (rather than at the game's own end).
+    bool mQuitLine = false;
     int mScreenshotsWritten = 0;
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
     std::vector<std::string> mFailedSteps;
 
-    /// The kind each ordinary chain asked for starts on (0: any), in order.
-    std::vector<int> mPendingChains;
-    /// The steps of each ship chain asked for, in order; traced before the ordinary chains.
-    std::vector<int> mPendingShipChains;
+    /// A chain asked for and not traced yet, with its script line.
+    struct PendingChain {
+        int value = 0;  ///< the kind an ordinary chain starts on (0: any), the steps of a ship chain
+        int line = 0;
+    };
+    /// The ordinary chains asked for, in order.
+    std::vector<PendingChain> mPendingChains;
+    /// The ship chains asked for, in order; traced before the ordinary chains.
+    std::vector<PendingChain> mPendingShipChains;
     struct ChainTrace {
         bool active = false;
         std::vector<engine::Vec2> points;

@@ -204,6 +204,28 @@ TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
         EXPECT_TRUE(run.has(line)) << line;
 }
 
+// Nothing a script asks for goes unsaid: a chain with no board on screen, a line timed after
+// --seconds, and a chain queued for a board that never waited for it are each a failed step.
+TEST(HostRunnerInput, LinesThatNeverRunFailTheRun) {
+    const FixtureRun early = RunOnFixtures("0.1 chain\n0.2 chain ship 2\n0.3 chain tile 1\n0.9 back\n1.5 quit\n");
+    EXPECT_EQ(early.status, 1);
+    for (const char* line :
+         {"line 1: chain: no board on screen", "line 2: chain ship: no board on screen",
+          "line 3: chain tile: no board on screen", "line 4: not run: timed at 0.90 s, and --seconds ran out at 0.5",
+          "line 5: not run: timed at 1.50 s", "5 steps failed"})
+        EXPECT_TRUE(early.has(line)) << line;
+    // Lines after a quit are left out on purpose.
+    const FixtureRun quit = RunOnFixtures("0.1 quit\n0.2 back\n");
+    EXPECT_EQ(quit.status, 0);
+    EXPECT_TRUE(quit.has("1 script line(s) after the quit not run"));
+
+    const FixtureRun untraced =
+        RunOnFixtures("5.2 village 1\n8.8 board field 1\n9.6 chain 2\n", true, testsupport::assetsDir(), 9.7);
+    EXPECT_EQ(untraced.status, 1);
+    EXPECT_TRUE(untraced.has("line 3: chain: never traced")) << "a chain queued for a board that never waited";
+    EXPECT_TRUE(untraced.has("2 steps failed"));
+}
+
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
 // popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
@@ -326,7 +348,8 @@ TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
     EXPECT_TRUE(has("tap text no_such_key: no visible label shows"));
     EXPECT_TRUE(has("tap frame qmp_banner.png: nothing visible shows it")) << "hidden below level 5";
     EXPECT_TRUE(has("kingdom: the running scene is no village"));
-    EXPECT_TRUE(has("4 steps failed"));
+    EXPECT_TRUE(has("line 8: not run: timed at 8.00 s, and the game ended")) << "the game ended the run first";
+    EXPECT_TRUE(has("5 steps failed"));
     EXPECT_TRUE(has("AndroidWrapper::MessageBoxToast"));
     EXPECT_TRUE(has("the game asked to finish"));
     EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";
