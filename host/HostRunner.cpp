@@ -169,10 +169,15 @@ bool HostRunner::Prepare() {
         return false;
     }
     if (mOptions.writableDir.empty()) {
-        std::string pattern = std::filesystem::temp_directory_path(ec).string() + "/stonerill2-XXXXXX";
-        char* made = ::mkdtemp(pattern.data());
+        const std::string root = std::filesystem::temp_directory_path(ec).string();
+        std::string pattern = root + "/stonerill2-XXXXXX";
+        char* made = ec ? nullptr : ::mkdtemp(pattern.data());
         if (!made) {
-            engine::log(kTag, engine::LogLevel::Error, "cannot create a temporary writable directory");
+            const char* tmpdir = std::getenv("TMPDIR");
+            engine::log(kTag, engine::LogLevel::Error,
+                        "cannot create a temporary writable directory in %s (TMPDIR %s): %s; --writable DIR names one",
+                        ec ? "the temporary folder" : root.c_str(), tmpdir ? tmpdir : "unset",
+                        ec ? ec.message().c_str() : std::strerror(errno));
             return false;
         }
         mWritableDir = absolutePath(made);
