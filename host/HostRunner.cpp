@@ -329,19 +329,32 @@ int HostRunner::ReportSummary() const {
 void HostRunner::Deliver(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
-        case Kind::Tap:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %.0f %.0f", mGameTime, event.x1, event.y1);
-            Touch(kBegan, {event.x1, event.y1});
-            Touch(kEnded, {event.x1, event.y1});
+        case Kind::Tap: {
+            const engine::Vec2 at = ScriptPoint(event, event.x1, event.y1);
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %.0f %.0f", mGameTime, at.x, at.y);
+            Touch(kBegan, at);
+            Touch(kEnded, at);
             break;
-        case Kind::Drag:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f drag %.0f %.0f -> %.0f %.0f", mGameTime, event.x1,
-                        event.y1, event.x2, event.y2);
-            mDrag.active = true;
-            mDrag.event = event;
-            mDrag.elapsed = 0.0;
-            Touch(kBegan, {event.x1, event.y1});
+        }
+        case Kind::Drag: {
+            const engine::Vec2 from = ScriptPoint(event, event.x1, event.y1);
+            const engine::Vec2 to = ScriptPoint(event, event.x2, event.y2);
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f drag %.0f %.0f -> %.0f %.0f", mGameTime, from.x, from.y,
+                        to.x, to.y);
+            StartDrag(event, from, to);
             break;
+        }
+        case Kind::PressFrame: {
+            const auto point = FindFrame(engine::Director::getInstance()->getRunningScene(), event.name);
+            if (!point) {
+                FailStep(event, "press frame " + event.name + ": nothing visible shows it");
+                break;
+            }
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f press frame %s at %.0f %.0f for %.2f s", mGameTime,
+                        event.name.c_str(), point->x, point->y, event.duration);
+            StartDrag(event, *point, *point);
+            break;
+        }
         case Kind::Back:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f back key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -379,7 +392,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap text " + event.name + ": no visible label shows \"" + shown + "\"");
                 break;
             }
-            TapFound("text", event.name, point);
+            TapFound(event, "text", event.name, point);
             break;
         }
         case Kind::TapFrame: {
@@ -388,7 +401,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap frame " + event.name + ": nothing visible shows it");
                 break;
             }
-            TapFound("frame", event.name, point);
+            TapFound(event, "frame", event.name, point);
             break;
         }
         case Kind::BoardField:
@@ -439,7 +452,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap spot " + std::to_string(event.value) + ": the kingdom map shows no such spot");
                 break;
             }
-            TapFound("spot", std::to_string(event.value), point);
+            TapFound(event, "spot", std::to_string(event.value), point);
             break;
         }
         case Kind::TapMarker: {
@@ -448,7 +461,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap marker " + std::to_string(event.value) + ": no such marked slot");
                 break;
             }
-            TapFound("marker", std::to_string(event.value), point);
+            TapFound(event, "marker", std::to_string(event.value), point);
             break;
         }
         case Kind::TapBuilding: {
@@ -457,7 +470,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap building " + std::to_string(event.value) + ": no building of that entity");
                 break;
             }
-            TapFound("building", std::to_string(event.value), point);
+            TapFound(event, "building", std::to_string(event.value), point);
             break;
         }
         case Kind::TapMenu: {
@@ -466,7 +479,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap menu " + event.name + ": no open building menu shows that button");
                 break;
             }
-            TapFound("menu", event.name, point);
+            TapFound(event, "menu", event.name, point);
             break;
         }
         case Kind::BuyCastle:
@@ -482,7 +495,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                     FailStep(event, "tap caravan: the kingdom map shows no caravan");
                     break;
                 }
-                TapFound("caravan", "", point);
+                TapFound(event, "caravan", "", point);
                 break;
             }
             [[fallthrough]];
@@ -494,7 +507,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap " + what + ": the village shows no such " + (icon ? "icon" : "caravan"));
                 break;
             }
-            TapFound(icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
+            TapFound(event, icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
             break;
         }
         case Kind::Kingdom: {
@@ -722,7 +735,20 @@ void HostRunner::Buy(const InputEvent& event) {
     }
 }
 
-void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
+void HostRunner::TapFound(const InputEvent& event, const char* what, const std::string& name,
+                          const std::optional<engine::Vec2>& point) {
+    // What lies beyond the screen's edge a player cannot touch: the script scrolls it in first.
+    const auto* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    if (point->x < origin.x || point->y < origin.y || point->x > origin.x + visible.width ||
+        point->y > origin.y + visible.height) {
+        char where[64];
+        std::snprintf(where, sizeof where, "%.0f %.0f", point->x, point->y);
+        FailStep(event,
+                 std::string("tap ") + what + (name.empty() ? "" : " ") + name + ": at " + where + ", off the screen");
+        return;
+    }
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %s %s at %.0f %.0f", mGameTime, what, name.c_str(), point->x,
                 point->y);
     Touch(kBegan, *point);
@@ -1020,12 +1046,27 @@ void HostRunner::StepChain(float dt) {
     Touch(kBegan, mChain.points.front());
 }
 
+engine::Vec2 HostRunner::ScriptPoint(const InputEvent& event, float x, float y) const {
+    if (!event.fromCentre) return {x, y};
+    const auto* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    return director->getVisibleOrigin() + engine::Vec2(visible.width / 2.f + x, visible.height / 2.f + y);
+}
+
+void HostRunner::StartDrag(const InputEvent& event, const engine::Vec2& from, const engine::Vec2& to) {
+    mDrag.active = true;
+    mDrag.from = from;
+    mDrag.to = to;
+    mDrag.duration = event.duration;
+    mDrag.elapsed = 0.0;
+    Touch(kBegan, from);
+}
+
 void HostRunner::StepDrag(float dt) {
     if (!mDrag.active) return;
     mDrag.elapsed += dt;
-    const InputEvent& e = mDrag.event;
-    double t = e.duration > 0 ? std::min(1.0, mDrag.elapsed / e.duration) : 1.0;
-    engine::Vec2 p(e.x1 + static_cast<float>((e.x2 - e.x1) * t), e.y1 + static_cast<float>((e.y2 - e.y1) * t));
+    const double t = mDrag.duration > 0 ? std::min(1.0, mDrag.elapsed / mDrag.duration) : 1.0;
+    const engine::Vec2 p = mDrag.from + (mDrag.to - mDrag.from) * static_cast<float>(t);
     Touch(kMoved, p);
     if (t >= 1.0) {
         Touch(kEnded, p);

@@ -41,6 +41,10 @@ private:
     /// Logs what was written and what failed; the exit status of the steps.
     int ReportSummary() const;
     void Deliver(const InputEvent& event);
+    /// A script line's point in design points: as written, or from the middle of the screen.
+    engine::Vec2 ScriptPoint(const InputEvent& event, float x, float y) const;
+    /// Touches down at `from`; StepDrag moves the touch to `to` over the event's duration.
+    void StartDrag(const InputEvent& event, const engine::Vec2& from, const engine::Vec2& to);
     void StepDrag(float dt);
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
@@ -63,7 +67,9 @@ private:
     void Buy(const InputEvent& event);
     /// The middle of a village map icon, or of the caravan (tag -1), in world space.
     std::optional<engine::Vec2> FindVillageNode(int iconTag);
-    void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
+    /// A tap at a found point; a point off the screen is a failed step.
+    void TapFound(const InputEvent& event, const char* what, const std::string& name,
+                  const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
@@ -108,7 +114,8 @@ private:
 
     struct Drag {
         bool active = false;
-        InputEvent event;
+        engine::Vec2 from, to;
+        double duration = 0.0;
         double elapsed = 0.0;
     } mDrag;
 };

@@ -1,7 +1,14 @@
 #pragma once
 // The host's input script: one event a line, "<seconds> <command> [arguments]".
-//   0.5 tap X Y                      touch down and up at a design point
+//   0.5 tap X Y                      touch down and up at a design point (x from the left edge, y
+//                                    upward from the bottom edge)
+//   0.6 tap centre DX DY             the same at a point DX, DY from the middle of the screen, where
+//                                    a popup stays at every frame size
 //   1.0 drag X1 Y1 X2 Y2 [SECONDS]   touch down, moves, up (default 0.25 s)
+//   1.1 drag centre DX1 DY1 DX2 DY2 [SECONDS]
+//                                    the same from the middle of the screen
+//   1.2 press frame NAME [SECONDS]   touch down on the middle of what `tap frame` finds, held
+//                                    SECONDS (default 0.25), and up there
 //   2.0 back                         the back key
 //   3.0 background / foreground      the application leaves or returns
 //   4.0 screenshot NAME              a PNG of the screen in the output folder
@@ -107,19 +114,22 @@ struct InputEvent {
         // the building of an entity; the open building menu's paint or swap button (name)
         TapBuilding,
         TapMenu,
-        GiveTool
+        GiveTool,
+        // a touch held on a frame found by name
+        PressFrame
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;   ///< the screenshot's file name, the text typed, the text key, the frame name or the
-                        ///< board an entry popup leads to
-    int value = 0;      ///< the popup asked for or the popup or scene type expected, the village (-1: the current
-                        ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool or
-                        ///< the count of tools given
-    bool gold = false;  ///< a purchase paid in the entity's currency
-    int tile = 0;       ///< the tile kind a chain starts on (0: any), the tool given
+    bool fromCentre = false;  ///< the points are offsets from the middle of the screen
+    std::string name;         ///< the screenshot's file name, the text typed, the text key, the frame name or the
+                              ///< board an entry popup leads to
+    int value = 0;            ///< the popup asked for or the popup or scene type expected, the village (-1: the current
+                              ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool or
+                              ///< the count of tools given
+    bool gold = false;        ///< a purchase paid in the entity's currency
+    int tile = 0;             ///< the tile kind a chain starts on (0: any), the tool given
     int line = 0;
 };
 

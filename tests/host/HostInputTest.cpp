@@ -355,6 +355,54 @@ TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
     EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";
 }
 
+// Points from the middle of the screen, and a press on a frame found by name, hold at every frame size.
+TEST(InputScript, CentreTapsCentreDragsAndPresses) {
+    auto events = host::ParseInputScript(
+        "1 tap centre -6 44\n2 drag centre 1 2 3 4 0.5\n3 press frame a.png 0.6\n4 press frame b.png\n", "script.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Tap);
+    EXPECT_TRUE(events[0].fromCentre);
+    EXPECT_FLOAT_EQ(events[0].x1, -6.f);
+    EXPECT_FLOAT_EQ(events[0].y1, 44.f);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Drag);
+    EXPECT_TRUE(events[1].fromCentre);
+    EXPECT_FLOAT_EQ(events[1].y2, 4.f);
+    EXPECT_DOUBLE_EQ(events[1].duration, 0.5);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::PressFrame);
+    EXPECT_EQ(events[2].name, "a.png");
+    EXPECT_DOUBLE_EQ(events[2].duration, 0.6);
+    EXPECT_DOUBLE_EQ(events[3].duration, 0.25);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap centre 1", "1 tap centre x 2",   "1 drag centre 1 2 3",   "1 drag centres 1 2 3 4",
+                         "1 press frame",  "1 press text a.png", "1 press frame a.png 0", "1 press frame a.png 1 2"};
+    for (const char* line : bad) {
+        int skipped = 0;
+        EXPECT_TRUE(host::ParseInputScript(line, "s", &skipped).empty()) << line;
+        EXPECT_EQ(skipped, 1) << line;
+    }
+}
+
+// A 1.6 frame lays out 1024 x 640 design points: the middle is at 512, 320; a press on a frame
+// nothing shows fails.
+TEST(HostRunnerInput, CentrePointsFollowTheDesignSize) {
+    const FixtureRun run =
+        RunOnFixtures("0.1 tap centre -12 30\n0.2 drag centre 0 0 100 -20 0.1\n0.3 press frame no_such.png\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("tap 500 350"));
+    EXPECT_TRUE(run.has("drag 512 320 -> 612 300"));
+    EXPECT_TRUE(run.has("line 3: press frame no_such.png: nothing visible shows it"));
+}
+
+// A named tap finds its target beyond the screen's edge: a player cannot touch it there.
+TEST(HostRunnerInput, ANamedTapOffTheScreenFails) {
+    const FixtureRun run = RunOnFixtures("5.2 village 1\n8.5 kingdom\n11.5 tap spot 5\n11.6 tap spot 2\n", true,
+                                         testsupport::assetsDir(), 11.8);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 3: tap spot 5: at 1200 256, off the screen"));
+    EXPECT_TRUE(run.has("tap spot 2 at "));
+    EXPECT_TRUE(run.has("1 steps failed"));
+}
+
 TEST(InputScript, VillageLines) {
     auto events = host::ParseInputScript("7 village\n7.5 village 3\n", "script.txt");
     ASSERT_EQ(events.size(), 2u);
