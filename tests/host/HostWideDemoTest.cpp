@@ -1,13 +1,32 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
-#include "host/HostOptions.h"
-#include "host/HostRunner.h"
+
+extern char** environ;
 
 namespace {
+
+// The host's exit status for `args`, run as its own process: the demo starts from a fresh process's
+// state, as scripts/run starts it, whatever the tests before it left behind.
+int RunHost(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string binary = SR2_HOST_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // The demo on a 19.5:9 phone (design 1138 x 640, the widest the launch handler lays out), as
 // scripts/run plays it on 4:3: every step runs, and the village and kingdom maps cover the whole
@@ -16,15 +35,10 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     const std::string out = std::string(SR2_TEST_OUTPUT_DIR) + "/demo_wide";
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
-    host::HostOptions options;
-    options.scriptPath = std::string(SR2_SOURCE_DIR) + "/host/demo.script";
-    options.outDir = out;
-    options.frameWidth = 2340.f;
-    options.frameHeight = 1080.f;
-    options.seconds = 200.0;
-    options.seeded = true;
-    options.seed = 1;
-    ASSERT_EQ(host::HostRunner(options).Run(), 0) << "a step failed at 2340x1080; the log above names it";
+    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "200", "--seed", "1", "--out", out, "--script",
+                       std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
+              0)
+        << "a step failed at 2340x1080; the log above names it";
 
     for (const char* name : {"village_1.png", "back_in_village_1.png", "village_after_level_up.png",
                              "village_built.png", "village_3_ships.png", "village_walker.png", "kingdom.png",
