@@ -995,7 +995,18 @@ void HostRunner::StepChain(float dt) {
         }
         return;
     }
-    if ((mPendingChains.empty() && mPendingShipChains.empty()) || mDrag.active) return;
+    if (mPendingChains.empty() && mPendingShipChains.empty()) return;
+    if (!BoardOnScreen()) {
+        // The board they were asked for has gone: the next board must not take them.
+        for (const PendingChain& chain : mPendingShipChains)
+            FailStep(chain.line, "chain ship: never traced, the board was left first");
+        for (const PendingChain& chain : mPendingChains)
+            FailStep(chain.line, "chain: never traced, the board was left first");
+        mPendingShipChains.clear();
+        mPendingChains.clear();
+        return;
+    }
+    if (mDrag.active) return;
     Board* board = Board::GetCurrentBoard();
     if (board && board->GetState() == BOARD_STATE_FINISHED) {
         // The board has played out: the chains asked for beyond its end are not owed.

@@ -224,6 +224,13 @@ TEST(HostRunnerInput, LinesThatNeverRunFailTheRun) {
     EXPECT_EQ(untraced.status, 1);
     EXPECT_TRUE(untraced.has("line 3: chain: never traced")) << "a chain queued for a board that never waited";
     EXPECT_TRUE(untraced.has("2 steps failed"));
+
+    // Chains still owed when the board is left are not traced on the next one.
+    const FixtureRun left = RunOnFixtures("5.2 village 1\n8.8 board field 1\n9.6 chain 2\n9.65 village 1\n", true,
+                                          testsupport::assetsDir(), 13.0);
+    EXPECT_EQ(left.status, 1);
+    EXPECT_TRUE(left.has("line 3: chain: never traced, the board was left first"));
+    EXPECT_FALSE(left.has("tracing a chain"));
 }
 
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
