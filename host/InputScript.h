@@ -35,7 +35,8 @@
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s; while the
 //                                    board collects its free tiles at its end a single tile counts,
-//                                    and once the board has finished the rest are dropped unfailed
+//                                    and once the board has finished the rest are dropped unfailed;
+//                                    with no board on screen, or the board left first, failed
 //  12.2 chain tile KIND [COUNT]      the same, each starting on a tile of KIND (a tile id); none
 //                                    such on the board is a failed step
 //  12.5 chain ship [STEPS]           on a sea board, a voyage of the ship over STEPS water tiles
@@ -69,7 +70,8 @@
 //                                    entity (the first slot, by slot id, that holds one)
 //  19.7 tap menu paint|swap          in a village, a tap on the open building menu's paint or swap
 //                                    button
-// A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
+// A tap with nothing to tap or with its target off the screen, an expectation that does not hold,
+// and a line timed after the run's end (but not after a quit line), are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
