@@ -794,10 +794,12 @@ void HostRunner::FailLeftovers(size_t nextEvent) {
         std::snprintf(text, sizeof text, "not run: timed at %.2f s, and %s at %.2f s", mEvents[i].time, why, mGameTime);
         FailStep(mEvents[i], text);
     }
-    for (const PendingChain& chain : mPendingShipChains)
-        FailStep(chain.line, "chain ship: never traced, the board did not wait for it before the run ended");
-    for (const PendingChain& chain : mPendingChains)
-        FailStep(chain.line, "chain: never traced, the board did not wait for it before the run ended");
+    FailPendingChains("the board did not wait for it before the run ended");
+}
+
+void HostRunner::FailPendingChains(const std::string& why) {
+    for (const PendingChain& chain : mPendingShipChains) FailStep(chain.line, "chain ship: never traced, " + why);
+    for (const PendingChain& chain : mPendingChains) FailStep(chain.line, "chain: never traced, " + why);
     mPendingShipChains.clear();
     mPendingChains.clear();
 }
@@ -998,12 +1000,7 @@ void HostRunner::StepChain(float dt) {
     if (mPendingChains.empty() && mPendingShipChains.empty()) return;
     if (!BoardOnScreen()) {
         // The board they were asked for has gone: the next board must not take them.
-        for (const PendingChain& chain : mPendingShipChains)
-            FailStep(chain.line, "chain ship: never traced, the board was left first");
-        for (const PendingChain& chain : mPendingChains)
-            FailStep(chain.line, "chain: never traced, the board was left first");
-        mPendingShipChains.clear();
-        mPendingChains.clear();
+        FailPendingChains("the board was left first");
         return;
     }
     if (mDrag.active) return;

@@ -77,6 +77,8 @@ private:
     /// What the run leaves undone at its end: script lines timed after it and chains never traced,
     /// each a failed step.
     void FailLeftovers(size_t nextEvent);
+    /// Each chain still owed, a failed step for `why`; none is owed after.
+    void FailPendingChains(const std::string& why);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
     void Shutdown();
