@@ -50,7 +50,8 @@ const char* HostUsage() {
            "script line \"screenshot NAME\" and one per --screenshot-every period.\n"
            "\n"
            "Exit status: 0 when every step ran; 1 when the run could not start or any step failed (a\n"
-           "screenshot not written, a script line skipped), with a summary at the end; 2 for bad options;\n"
+           "screenshot not written, a script line skipped, or one timed after --seconds), with a summary\n"
+           "at the end; 2 for bad options;\n"
            "128 + the signal number after SIGTERM, SIGINT or SIGHUP, which end the run cleanly (the game\n"
            "goes to the background, which writes its save once play has gone past the main menu, then\n"
            "shuts down).\n";

@@ -947,7 +947,7 @@ void VillageScene::PlaceStep(MapSlotDefinition* slot, EntityDefinition* entity, 
         std::string name = profile ? profile->GetVillageName(GetVillageID()) : std::string();
         if (name.empty()) {
             const Config* config = Config::GetInstance();
-            const LandSpotDefinition* spot = config ? config->GetLandSpotDefinitionForSpot(GetVillageID()) : nullptr;
+            const LandSpotDefinition* spot = config ? config->GetLandSpotDefinitionForVillage(GetVillageID()) : nullptr;
             LocalisationManager* texts = LocalisationManager::GetInstance();
             if (spot && texts) name = texts->GetValue(spot->msDefaultVillageName);
             if (profile && !name.empty()) profile->SetVillageName(GetVillageID(), name);
