@@ -48,7 +48,6 @@ namespace {
 constexpr int kSoundCaravanSets = 73;
 constexpr int kSoundClick = 1;
 constexpr int kBarrierDialog = 2012;
-constexpr int kCaravanManager = 1;
 constexpr int kFirstCastleEntity = 1;
 constexpr int kSecondObstacleCaravan = 2;
 constexpr int kTutorialArrivedAtSecondObstacle = 16;
@@ -241,7 +240,7 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId) {
     if (DialogDefinition* dialog =
             caravan->miDialogID != -1 ? config->GetDialogDefinition(caravan->miDialogID) : nullptr)
         sendEvent(new VRNEventDisplayDialog(dialog, -1, [this] { onCaravanClicked(mpCaravan); }, {}));
-    sendEvent(new VRNEventActivateGivenChallengeManager(kCaravanManager));
+    sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerCaravan));
     if (Profile* profile = Profile::GetInstance()) profile->SetActiveCaravan(caravanId);
     sendEvent(new VRNEventCaravanStart(caravan));
     CloudSaveManager* store = CloudSaveManager::GetInstance();

@@ -444,8 +444,8 @@ void LandLayer::onVillageClicked(LandVillage* village) {
             definition && config ? config->GetVillageDefinition(definition->miVillageID) : nullptr;
         if (definition && mbQuestionMarksAllowed) {
             ChallengeManager* challenges = ChallengeManager::GetInstance();
-            if (!challenges || challenges->GetActiveChallenges(2, definition->miVillageID).empty())
-                village->SpawnQuestionMark();
+            const auto* endless = challenges ? challenges->GetActiveChallenges(2, definition->miVillageID) : nullptr;
+            if (!endless || endless->empty()) village->SpawnQuestionMark();
         }
         if (villageDefinition && villageDefinition->miTaxTime > 0) scheduleBonusDrop(spot, true);
         ArrowCheck();

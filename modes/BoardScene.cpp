@@ -822,8 +822,8 @@ void BoardScene::PresentBoardFinishedPopup() {
         ChallengeManager* challenges = ChallengeManager::GetInstance();
         ChallengeDefinition* challenge = nullptr;
         if (challenges && type == kRulesetCaravan) {
-            const std::vector<ChallengeDefinition*> active = challenges->GetActiveChallenges(3, -1);
-            if (!active.empty()) challenge = active.front();
+            const auto* active = challenges->GetActiveChallenges(3, -1);
+            if (active && !active->empty()) challenge = active->front();
         }
         // A royal quest's goal comes with the royal-quests manager. Without a challenge there is no
         // summary to show: the board ends at once.

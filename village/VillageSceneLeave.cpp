@@ -247,10 +247,9 @@ void VillageScene::EnterRoyalQuestBoard(const std::string& questId, int definiti
     if (!quest || !mpVillageDefinition) return;
     mpVillageDefinition->StoreActivePuzzlesInVillage();
     if (SRPopup* top = GetTopmostPopup()) TryToDestroyPopup(top->mePopupType);
-    if (RoyalQuestsManager* quests = RoyalQuestsManager::GetInstance()) {
-        quests->GetCachedData().miQuestDefinitionID = definitionId;
-        quests->GetCachedData().msQuestID = questId;
-    }
+    RoyalQuestsManager::RoyalQuestsCachedData& cached = RoyalQuestsManager::GetCachedData();
+    cached.miQuestDefinitionID = definitionId;
+    cached.msQuestID = questId;
     LeaveVillageAndGoToAnotherScene([quest] {
         return FadeTo([quest]() -> engine::Node* {
             return BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeVillage, quest->mpGameRuleset, -1);
