@@ -20,8 +20,6 @@ bool RewardsTile(const ChallengeDefinition& challenge, int puzzleId) {
     return false;
 }
 
-bool OwnedByAManager(ChallengeMode mode) { return mode >= 0 && mode <= 4; }
-
 }  // namespace
 
 ChallengeManager* ChallengeManager::Create() { return Create(Managers{}); }
@@ -55,13 +53,13 @@ void ChallengeManager::Cleanup() {
 }
 
 ChallengeManager::~ChallengeManager() {
+    // The records no manager took are the table's alone.
+    for (ChallengeDefinition* challenge : mvUnowned) delete challenge;
+    mmChallenges.clear();
     mManagers.village.reset();
     mManagers.endless.reset();
     mManagers.caravan.reset();
     mManagers.royalQuests.reset();
-    // The records no manager took are the table's alone.
-    for (auto& [id, challenge] : mmChallenges)
-        if (!OwnedByAManager(challenge->meChallengeMode)) delete challenge;
 }
 
 bool ChallengeManager::HandleEvent(const VRNEvent* event) {
@@ -77,6 +75,8 @@ bool ChallengeManager::AddNewChallenge(ChallengeDefinition* challenge) {
     if (!challenge || mmChallenges.count(challenge->miID)) return false;
     if (ChallengeManagerInterface* manager = GetManagerByChallengeMode(challenge->meChallengeMode))
         manager->AddNewChallenge(challenge);
+    else
+        mvUnowned.push_back(challenge);
     mmChallenges.emplace(challenge->miID, challenge);
     return true;
 }

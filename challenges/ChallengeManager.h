@@ -156,4 +156,6 @@ private:
     static ChallengeManager* spInstance;
     Managers mManagers;
     std::map<int, ChallengeDefinition*> mmChallenges;
+    /// The records of modes no manager runs, which the hub deletes itself.
+    std::vector<ChallengeDefinition*> mvUnowned;
 };
