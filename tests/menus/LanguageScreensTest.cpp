@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/localisation/LocalisationManager.h"
+#include "engine/scene/FontCache.h"
 #include "engine/scene/Label.h"
 #include "harness/LabelGlyphs.h"
 #include "harness/Screenshot.h"
@@ -198,6 +199,23 @@ TEST_F(LanguageScreensTest, TheTitleMenuAndTheOptionsPagesInEveryEnabledLanguage
     }
     EXPECT_EQ(shown, 9) << "Korean is the one language left out";
     texts->ChangeLanguage(kLanguageEnglish);
+}
+
+// The check above is not blind: without the CJK fallback face the Chinese menu's labels are drawn
+// as missing-glyph boxes, and each such character is reported.
+TEST_F(LanguageScreensTest, WithoutTheFallbackFaceChineseTextsReportMissingGlyphs) {
+    const std::vector<std::string> fallbacks = engine::FontCache::getFallbackFontPaths();
+    engine::FontCache::setFallbackFontPaths({});
+    LocalisationManager::GetInstance()->ChangeLanguage(kLanguageChineseSimplified);
+    mpMenu = MainMenuScene::create(false);
+    mHarness->runScene(mpMenu);
+    mHarness->runFor(2.f);
+    EXPECT_EQ(testsupport::missingGlyphs(mpMenu->GetStartLabel()),
+              (std::vector<std::string>{"U+5F00", "U+59CB"}));  // 开始
+    engine::FontCache::setFallbackFontPaths(fallbacks);
+    mpMenu->RefreshLocalizedLabels();
+    EXPECT_TRUE(testsupport::missingGlyphs(mpMenu->GetStartLabel()).empty());
+    LocalisationManager::GetInstance()->ChangeLanguage(kLanguageEnglish);
 }
 
 }  // namespace
