@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include "core/startup/Loading.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "profile/CloudSaveManager.h"
 
@@ -126,6 +130,11 @@ struct Picture {
     int height = 0;
     std::vector<uint8_t> pixels;
 
+    engine::Color4B At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
     /// Pixels within 30 of `rgb` in each channel inside [x0, x1) x [y0, y1), and the leftmost x.
     std::pair<int, int> Count(int x0, int y0, int x1, int y1, int r, int g, int b) const {
         int count = 0;
@@ -171,6 +180,48 @@ TEST(PlaythroughPictures, EachVillageEndShowsItsFinishedPopupWithTheInfluenceCou
         EXPECT_GT(orange, 400);
         EXPECT_LT(leftmost, 410);
     }
+}
+
+/// The colour a sprite frame's placeholder shows at its middle.
+engine::Color4B FrameColour(const char* name) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) return {};
+    const engine::Rect& rect = frame->getRect();
+    return frame->getTexture()->getPixel(static_cast<int>(rect.getMidX()), static_cast<int>(rect.getMidY()));
+}
+
+bool Near(engine::Color4B a, engine::Color4B b) {
+    return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+}
+
+TEST(PlaythroughPictures, TheKingdomShowsVillageOneFinishedOnItsSpot) {
+    const std::string dir = PlaythroughDir();
+    if (dir.empty()) GTEST_SKIP() << "SR2_PLAYTHROUGH_DIR is not set: ctest's host_playthrough_script sets it";
+    testsupport::EngineHarness harness;
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("Atlases/land_01.plist"));
+    const engine::Color4B finished = FrameColour("land_village_01.png");
+    const engine::Color4B active = FrameColour("land_village_01_active.png");
+    frames->removeSpriteFramesFromFile("Atlases/land_01.plist");
+    ASSERT_FALSE(Near(finished, active));
+    // Village 1's picture on its spot, as the map shows it after each later village.
+    for (const char* name : {"kingdom_after_village_1.png", "kingdom_end.png"}) {
+        SCOPED_TRACE(name);
+        const Picture picture = Load(dir + name);
+        ASSERT_EQ(picture.width, 1024);
+        const engine::Color4B shown = picture.At(200, 410);
+        EXPECT_TRUE(Near(shown, finished));
+    }
+}
+
+TEST(PlaythroughPictures, TheCastleTappedShowsItsBonusBubbleWholeBelowTheTopBar) {
+    const std::string dir = PlaythroughDir();
+    if (dir.empty()) GTEST_SKIP() << "SR2_PLAYTHROUGH_DIR is not set: ctest's host_playthrough_script sets it";
+    const Picture picture = Load(dir + "kingdom_castle_tapped.png");
+    ASSERT_EQ(picture.width, 1024);
+    // The bubble's orange timer: all of it over the castle, none of it up under the top bar.
+    EXPECT_GT(picture.Count(500, 60, 1000, 300, 229, 112, 15).first, 200);
+    EXPECT_EQ(picture.Count(0, 0, 1024, 60, 229, 112, 15).first, 0);
 }
 
 }  // namespace
