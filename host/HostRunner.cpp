@@ -27,6 +27,7 @@
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
+#include "core/time/TimeManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
@@ -237,7 +238,13 @@ int HostRunner::Run() {
     // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
     // game second apart as a double tap.
     Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
+    // So does the time manager's wall clock (taxes, bonuses, offers), from a fixed start when the
+    // run is seeded: its timed events then fall due at the same game second however fast the host
+    // runs the frames.
+    const int32_t wallStart = mOptions.seeded ? kSeededWallClockStart : TimeManager::getTimestamp();
+    TimeManager::SetWallClock([this, wallStart] { return wallStart + static_cast<int32_t>(mGameTime); });
     int status = RunFrames();
+    TimeManager::SetWallClock({});
     Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);

@@ -204,12 +204,13 @@ TEST(PlaythroughPictures, TheKingdomShowsVillageOneFinishedOnItsSpot) {
     const engine::Color4B active = FrameColour("land_village_01_active.png");
     frames->removeSpriteFramesFromFile("Atlases/land_01.plist");
     ASSERT_FALSE(Near(finished, active));
-    // Village 1's picture on its spot, as the map shows it after each later village.
+    // Village 1's picture on its spot, right of its taxes mark and above the caravan, as the map
+    // shows it after each later village.
     for (const char* name : {"kingdom_after_village_1.png", "kingdom_end.png"}) {
         SCOPED_TRACE(name);
         const Picture picture = Load(dir + name);
         ASSERT_EQ(picture.width, 1024);
-        const engine::Color4B shown = picture.At(200, 410);
+        const engine::Color4B shown = picture.At(245, 400);
         EXPECT_TRUE(Near(shown, finished));
     }
 }
