@@ -18,11 +18,10 @@
 #include "core/startup/Loading.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "profile/CloudSaveManager.h"
+#include "village/FrameColours.h"
 
 namespace {
 
@@ -182,28 +181,16 @@ TEST(PlaythroughPictures, EachVillageEndShowsItsFinishedPopupWithTheInfluenceCou
     }
 }
 
-/// The colour a sprite frame's placeholder shows at its middle.
-engine::Color4B FrameColour(const char* name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) return {};
-    const engine::Rect& rect = frame->getRect();
-    return frame->getTexture()->getPixel(static_cast<int>(rect.getMidX()), static_cast<int>(rect.getMidY()));
-}
-
-bool Near(engine::Color4B a, engine::Color4B b) {
-    return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
-}
-
 TEST(PlaythroughPictures, TheKingdomShowsVillageOneFinishedOnItsSpot) {
     const std::string dir = PlaythroughDir();
     if (dir.empty()) GTEST_SKIP() << "SR2_PLAYTHROUGH_DIR is not set: ctest's host_playthrough_script sets it";
     testsupport::EngineHarness harness;
     auto* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Atlases/land_01.plist"));
-    const engine::Color4B finished = FrameColour("land_village_01.png");
-    const engine::Color4B active = FrameColour("land_village_01_active.png");
+    const engine::Color4B finished = villagetest::FrameColour("land_village_01.png");
+    const engine::Color4B active = villagetest::FrameColour("land_village_01_active.png");
     frames->removeSpriteFramesFromFile("Atlases/land_01.plist");
-    ASSERT_FALSE(Near(finished, active));
+    ASSERT_FALSE(villagetest::Near(finished, active));
     // Village 1's picture on its spot, right of its taxes mark and above the caravan, as the map
     // shows it after each later village.
     for (const char* name : {"kingdom_after_village_1.png", "kingdom_end.png"}) {
@@ -211,7 +198,7 @@ TEST(PlaythroughPictures, TheKingdomShowsVillageOneFinishedOnItsSpot) {
         const Picture picture = Load(dir + name);
         ASSERT_EQ(picture.width, 1024);
         const engine::Color4B shown = picture.At(245, 400);
-        EXPECT_TRUE(Near(shown, finished));
+        EXPECT_TRUE(villagetest::Near(shown, finished));
     }
 }
 
