@@ -247,13 +247,15 @@ int HostRunner::Run() {
 
     // The game's own clocks (the scroll layer's drag speed and double tap) run on the host's game
     // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
-    // game second apart as a double tap. So do its timers, from the wall clock at the launch: a
-    // timer shown or finished depends on the script's time, never on how fast the machine ran it.
+    // game second apart as a double tap.
     Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
-    const int32_t launched = TimeManager::getTimestamp();
-    TimeManager::SetWallClock([this, launched] { return launched + static_cast<int32_t>(mGameTime); });
+    // So does the time manager's wall clock (taxes, bonuses, offers), from a fixed start when the
+    // run is seeded: its timed events then fall due at the same game second however fast the host
+    // runs the frames.
+    const int32_t wallStart = mOptions.seeded ? kSeededWallClockStart : TimeManager::getTimestamp();
+    TimeManager::SetWallClock([this, wallStart] { return wallStart + static_cast<int32_t>(mGameTime); });
     int status = RunFrames();
-    TimeManager::SetWallClock(nullptr);
+    TimeManager::SetWallClock({});
     Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);

@@ -3,6 +3,7 @@
 // launch, drives the main loop at the animation interval, delivers scripted input, and destroys
 // the delegate at the end so that the game's shutdown path runs.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ public:
     int Run();
 
     double GetGameTime() const { return mGameTime; }
+
+    /// Where a seeded run's wall clock starts (2026-01-01 00:00 UTC), so that its timed events and
+    /// saves repeat; an unseeded run starts from the real time.
+    static constexpr int32_t kSeededWallClockStart = 1767225600;
     const std::string& GetWritableDir() const { return mWritableDir; }
 
 private:

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/time/TimeManager.h"
 #include "engine/base/Log.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
@@ -495,4 +496,40 @@ TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {
     EXPECT_TRUE(run.has("line 5: tap marker 1: no such marked slot"));
     EXPECT_TRUE(run.has("line 6: tap icon 66: the village shows no such icon"));
     EXPECT_TRUE(run.has("line 7: tap caravan: the village shows no such caravan"));
+}
+
+// The time manager's wall clock runs on the host's game time: from a fixed start in a seeded run,
+// so that taxes and bonuses fall due at the same game second however fast the frames run, and from
+// the real time otherwise; after the run the system clock is back.
+TEST(HostRunnerInput, TheTimeManagersClockFollowsGameTimeFromAFixedStartWhenSeeded) {
+    for (const bool seeded : {true, false}) {
+        SCOPED_TRACE(seeded ? "seeded" : "unseeded");
+        std::vector<int32_t> stamps;
+        const int32_t before = TimeManager::getTimestamp();
+        testsupport::TempDir temp;
+        const std::string script = temp.path() + "run.script";
+        std::ofstream(script) << "0.1 screenshot first.png\n2.6 screenshot second.png\n";
+        host::HostOptions options;
+        options.assetsDir = testsupport::fixturesDir();
+        options.writableDir = temp.path() + "writable";
+        options.outDir = temp.path() + "out";
+        options.scriptPath = script;
+        options.frameWidth = 320.f;
+        options.frameHeight = 200.f;
+        options.seconds = 3.0;
+        options.seeded = seeded;
+        engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) {
+            if (line.find(" screenshot ") != std::string::npos) stamps.push_back(TimeManager::getTimestamp());
+        });
+        EXPECT_EQ(host::HostRunner(options).Run(), 0);
+        engine::setLogSink(nullptr);
+        ASSERT_EQ(stamps.size(), 2u);
+        EXPECT_EQ(stamps[1] - stamps[0], 2);
+        if (seeded)
+            EXPECT_EQ(stamps[0], host::HostRunner::kSeededWallClockStart);
+        else
+            EXPECT_GE(stamps[0], before);
+        EXPECT_GE(TimeManager::getTimestamp(), before);
+        EXPECT_LT(TimeManager::getTimestamp(), before + 60);
+    }
 }
