@@ -163,6 +163,10 @@ public:
     static int renameFile(const std::string& from, const std::string& to);
     static int removeFile(const std::string& path);
     static FILE* openFile(const std::string& path, const char* mode);
+    /// What openFile opens with: the C library's fopen, unless a test puts a faulting file layer in
+    /// its place (an empty opener puts fopen back).
+    using FileOpener = std::function<FILE*(const std::string& path, const char* mode)>;
+    static void SetFileOpener(FileOpener opener);
     static bool doesFileExist(const std::string& path);
     /// Makes the renames in the directory holding `path` durable; false when the sync failed.
     static bool syncDirectoryOf(const std::string& path);
