@@ -19,11 +19,13 @@
 #include <cstring>
 #include <functional>
 
+#include "core/scene/SRScene.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveArchive.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/SetAside.h"
+#include "ui/popups/MessagePopup.h"
 
 using namespace cloudsave;
 
@@ -100,8 +102,12 @@ FILE* openTempFile() {
     const std::string temp = CloudSaveManager::getTempPath();
     FILE* file = CloudSaveManager::openFile(temp, "wb");
     if (file) return file;
+    const int error = errno;
     struct stat info {};
-    if (::lstat(temp.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+    if (::lstat(temp.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        errno = error;  // the open's error is the one to report
+        return nullptr;
+    }
     if (SetAside::SetAsideFile(temp, "no regular file at the temporary name").empty()) return nullptr;
     return CloudSaveManager::openFile(temp, "wb");
 }
@@ -117,7 +123,11 @@ bool writeTempFile(const uint8_t* header, size_t headerSize, const uint8_t* data
     if (ok && length > 0 && std::fwrite(data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length))
         ok = false;
     ok = flushAndClose(file) && ok;
-    if (!ok) CloudSaveManager::removeFile(temp);
+    if (!ok) {
+        const int error = errno;
+        CloudSaveManager::removeFile(temp);
+        errno = error;
+    }
     return ok;
 }
 
@@ -350,6 +360,18 @@ void CloudSaveManager::leaveUnopenable(const std::string& path, const std::strin
     ENGINE_ERROR(kTag, "CloudSaveManager: %s %s; left in place and not written over", path.c_str(), why.c_str());
 }
 
+void CloudSaveManager::tellPlayerSaveNotWritten(const std::string& file, int error) {
+    ENGINE_ERROR(kTag, "CloudSaveManager: the save is not written: %s (%s)", file.c_str(),
+                 error != 0 ? std::strerror(error) : "it could not be opened when the save was loaded");
+    if (mbPlayerToldSaveNotWritten) return;
+    // Without a scene yet, the next failed save tries again.
+    SRScene* scene = SRScene::GetRunningSRScene();
+    if (!scene) return;
+    if (scene->TryToAddPopup(kSRPopupTypeSavesNotWritten, new MessagePopupData(nullptr), true) ||
+        scene->HasPopupInQueue(kSRPopupTypeSavesNotWritten))
+        mbPlayerToldSaveNotWritten = true;
+}
+
 // ---- Loading ------------------------------------------------------------------------------------------
 
 void CloudSaveManager::loadSaveContainer() {
@@ -466,13 +488,21 @@ void CloudSaveManager::loadCacheContainer() {
 
 bool CloudSaveManager::writeSaveContainer() {
     bool result = false;
-    coordinatedWrite(getSavePathForWriting(), [this, &result](const std::string& path, bool usable) {
+    // The file that stopped the write and the errno of that step, for the player's notice.
+    std::string failedFile;
+    int error = 0;
+    coordinatedWrite(getSavePathForWriting(), [&](const std::string& path, bool usable) {
         if (!usable) return;
+        auto failed = [&](const std::string& file) {
+            error = errno;
+            failedFile = file;
+        };
         uint8_t header[kHeaderSize];
         makeHeader(header, GetCurrentVRNFileVersion());
         // The new container is complete on the disk before anything else changes: a failure at any
         // step leaves the previous container and its backups as they were.
         if (!writeTempFile(header, sizeof header, mvSaveMemoryArchive.data(), miSaveMemoryArchiveUsed)) {
+            failed(getTempPath());
             ENGINE_ERROR(kTag,
                          "CloudSaveManager::dumpSaveContentsToFile - Error with writeMemoryArchiveToFile. Container "
                          "kept as it was.");
@@ -480,17 +510,21 @@ bool CloudSaveManager::writeSaveContainer() {
         }
         bool fitForBackup = false;
         if (!clearWayForContainer(path, mbSaveContainerDamaged, mbSaveContainerUnopenable, fitForBackup)) {
+            failed(path);
+            if (mbSaveContainerUnopenable) error = 0;
             removeFile(getTempPath());
             ENGINE_ERROR(kTag, "CloudSaveManager::dumpSaveContentsToFile - container in the way; not written");
             return;
         }
         if (fitForBackup && !backupFile(path, getLocalSavePath())) {
+            failed(getBackupPath(getLocalSavePath(), 0));
             removeFile(getTempPath());
             ENGINE_ERROR(kTag, "CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
             return;
         }
         // rename() replaces the container atomically: there is never a moment without one.
         if (!commitTempFile(path)) {
+            failed(path);
             ENGINE_ERROR(kTag,
                          "CloudSaveManager::dumpSaveContentsToFile - Error with writeMemoryArchiveToFile. Container "
                          "kept as it was.");
@@ -498,6 +532,7 @@ bool CloudSaveManager::writeSaveContainer() {
         }
         result = true;
     });
+    if (!failedFile.empty()) tellPlayerSaveNotWritten(failedFile, error);
     return result;
 }
 

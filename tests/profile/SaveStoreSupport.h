@@ -7,17 +7,19 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "harness/EngineHarness.h"
+#include "harness/FaultyFiles.h"
 #include "harness/LogCapture.h"
 #include "profile/CloudSaveManager.h"
 
 namespace savetest {
+
+using testsupport::FaultyFiles;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -50,31 +52,6 @@ private:
     void drain();
     int mFd = -1;
     std::vector<std::string> mNames;
-};
-
-/// A faulting file layer under the store, through its file opener: opens of the paths it is given
-/// fail with an errno, or give a stream whose every read fails with one; every other open is the
-/// C library's. Removed with the object.
-class FaultyFiles {
-public:
-    FaultyFiles();
-    ~FaultyFiles();
-    FaultyFiles(const FaultyFiles&) = delete;
-    FaultyFiles& operator=(const FaultyFiles&) = delete;
-    void failOpens(const std::string& path, int error) { mFaults[path] = {error, false}; }
-    void failReads(const std::string& path, int error) { mFaults[path] = {error, true}; }
-    void clear() { mFaults.clear(); }
-    /// Opens the layer failed since the last call.
-    int takeFailures() { return std::exchange(mFailures, 0); }
-
-private:
-    struct Fault {
-        int error;
-        bool onRead;
-    };
-    FILE* open(const std::string& path, const char* mode);
-    std::map<std::string, Fault> mFaults;
-    int mFailures = 0;
 };
 
 /// A writable directory, the assets, and the save step's flag (set by default).
