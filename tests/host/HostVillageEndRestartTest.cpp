@@ -1,6 +1,6 @@
 // The end of a village stopped at every moment around the caravan's departure, by a clean quit and
-// by SIGKILL, then started again on the same writable folder and the village played out: the level
-// increase the end of the village pays is paid once, whenever the game was stopped.
+// by SIGKILL, then started again on the same writable folder and the village played out: the
+// influence and the level increase the end of the village pays are paid once, whenever it stopped.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -69,8 +68,9 @@ int runHostInChild(const std::vector<std::string>& args, const std::string& kill
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-// The profile's village-level increase as the next start reads it; INT_MIN without a profile.
-int storedLevelIncrease(const std::string& writable) {
+// What the end of the village pays, as the next start reads the profile: its influence and the
+// village-level increase.
+std::string storedPayment(const std::string& writable) {
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({testsupport::assetsDir()});
     files->setWritablePath(writable);
@@ -84,12 +84,12 @@ int storedLevelIncrease(const std::string& writable) {
     engine::FileUtils::destroyInstance();
     rapidjson::Document document;
     document.Parse(profile.c_str());
-
-    if (!document.IsObject()) return INT_MIN;
-    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it)
-        if (it->value.IsObject() && it->value.HasMember("ActiveVillageLevelIncrease"))
-            return it->value["ActiveVillageLevelIncrease"].GetInt();
-    return INT_MIN;
+    if (!document.IsObject() || !document.HasMember("ProfileInfo") || !document["ProfileInfo"].IsObject())
+        return "no profile";
+    const auto& info = document["ProfileInfo"];
+    if (!info.HasMember("Influence") || !info.HasMember("ActiveVillageLevelIncrease")) return "no payment members";
+    return "influence " + std::to_string(info["Influence"].GetUint64()) + ", village level increase " +
+           std::to_string(info["ActiveVillageLevelIncrease"].GetInt());
 }
 
 }  // namespace
@@ -100,8 +100,8 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
     testsupport::TempDir dir;
     int run = 0;
     // Plays the demo to `time`, stops there (a quit, or SIGKILL with `kill`), then starts again and
-    // plays village 1 out; the increase stored after the stop and after the second run.
-    auto stopAndPlayOn = [&](const std::string& time, bool kill) -> std::pair<int, int> {
+    // plays village 1 out; what is stored as paid after the stop and after the second run.
+    auto stopAndPlayOn = [&](const std::string& time, bool kill) -> std::pair<std::string, std::string> {
         const std::string base = dir.path() + std::to_string(++run);
         const std::vector<std::string> common = {"--writable", base + "writable", "--out", base + "out", "--seed", "1"};
         std::ofstream(base + "first.script") << demo << time << (kill ? " expect scene 2\n" : " quit\n");
@@ -110,11 +110,11 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         first.insert(first.end(), {"--script", base + "first.script", "--seconds", "200"});
         const int stopped = runHostInChild(first, kill ? "t=" + time + " " : "");
         EXPECT_EQ(stopped, kill ? -SIGKILL : 0);
-        const int afterStop = storedLevelIncrease(base + "writable");
+        const std::string afterStop = storedPayment(base + "writable");
         std::vector<std::string> again = common;
         again.insert(again.end(), {"--script", base + "again.script", "--seconds", "40"});
         runHostInChild(again, "");
-        return {afterStop, storedLevelIncrease(base + "writable")};
+        return {afterStop, storedPayment(base + "writable")};
     };
     // Played through without a stop in the window: the village's end paid once, on the kingdom map.
     const auto [unpaid, reference] = stopAndPlayOn("177.60", false);
