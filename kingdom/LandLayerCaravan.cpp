@@ -293,7 +293,8 @@ void LandLayer::enterCaravanBoardCallback() {
     const engine::Vec2 point = mpCaravan && mpCaravan->getParent()
                                    ? mpCaravan->getParent()->convertToWorldSpace(mpCaravan->getPosition())
                                    : engine::Vec2();
-    Save();
+    // The entry counted in the profile goes with the land's state.
+    SaveLandAndProfile(*this);
     const BoardMode mode = caravan->meBoardMode;
     GameRuleset* ruleset = caravan->mpGameRuleset;
     engine::Director::getInstance()->replaceScene(TransitionCloudsZoomIn::create(
@@ -346,7 +347,8 @@ void LandLayer::onCaravanArrivedToSpot(int spot) {
     showKingdomName();
     refreshLandVisuals(true);
     sendEvent(new VRNEventCaravanArrivedSpot());
-    Save();
+    // The profile's active caravan ends with the land's arrival, in one commit.
+    SaveLandAndProfile(*this);
     mbArrivalInProgress = true;
     runAction(engine::Sequence::create(engine::DelayTime::create(kArrivalDelay), engine::CallFunc::create([this, spot] {
                                            LandSpot* node = FindIn(mSpots, spot);
