@@ -3,8 +3,6 @@
 // enter hooks; and pictures of the ghost, the build animation and the built cottage.
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/ContainerWrites.h"
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
@@ -62,43 +61,6 @@ public:
     std::vector<VRNEventType> mvSeen;
     std::vector<BaseEntity*> mvEntities;
     std::vector<int> mvInts;
-};
-
-/// Counts the replacements of the save container (it is written by a rename over it).
-class ContainerWrites {
-public:
-    ContainerWrites() {
-        const std::filesystem::path path = CloudSaveManager::getLocalSavePath();
-        msName = path.filename().string();
-        std::filesystem::create_directories(path.parent_path());
-        miFd = inotify_init1(IN_NONBLOCK);
-        if (miFd >= 0) inotify_add_watch(miFd, path.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-    ~ContainerWrites() {
-        if (miFd >= 0) close(miFd);
-    }
-    ContainerWrites(const ContainerWrites&) = delete;
-    ContainerWrites& operator=(const ContainerWrites&) = delete;
-    /// Replacements since the last call.
-    int Take() {
-        int count = 0;
-        alignas(inotify_event) char buffer[8192];
-        for (;;) {
-            const ssize_t length = read(miFd, buffer, sizeof buffer);
-            if (length <= 0) break;
-            for (char* at = buffer; at < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && msName == event->name && (event->mask & IN_MOVED_TO)) ++count;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return count;
-    }
-    bool Works() const { return miFd >= 0; }
-
-private:
-    int miFd = -1;
-    std::string msName;
 };
 
 class VillageBuildModeTest : public ::testing::Test {
@@ -272,7 +234,7 @@ TEST_F(VillageBuildModeTest, FinishingSendsAnalyticsAndTheEntityAndWritesTheCont
     ASSERT_TRUE(scene);
     harness.runFor(3.f);  // the drops that were waiting at entry have landed and been saved
     CloudSaveManager::GetInstance()->enableSaveDumping();
-    ContainerWrites writes;
+    testsupport::ContainerWrites writes;
     ASSERT_TRUE(writes.Works());
     writes.Take();
     scene->StartBuildMode(Entity(4), false);
@@ -309,7 +271,7 @@ TEST_F(VillageBuildModeTest, TheBackKeyBeforeTheSecondTapCancelsFreeAndSaves) {
     TapSlot(scene->GetSlot(2));
     ASSERT_NE(scene->GetGhostSlot(), nullptr);
     CloudSaveManager::GetInstance()->enableSaveDumping();
-    ContainerWrites writes;
+    testsupport::ContainerWrites writes;
     writes.Take();
     testsupport::pressBack();
     EXPECT_EQ(scene->GetMode(), kVillageSceneModeNormal);
