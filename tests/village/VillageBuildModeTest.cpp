@@ -326,13 +326,16 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         int constructions;  // the count's growth
         int built;          // events 178
         bool portalFlag, settlementFlag, inApps;
+        // The building finishes the story challenge "build a cottage", which marks the challenges
+        // tab to collect and so refreshes the bottom bar.
+        bool finishesChallenge = false;
     };
     const Case cases[] = {
-        {1, 4, false, 1, 1, false, false, false},  // an ordinary building
-        {1, 4, true, 0, 0, false, false, false},   // placed by the game: not counted
-        {5, 17, true, 0, 0, true, false, false},   // exempted, flag also when placed by the game
-        {2, 66, false, 0, 0, false, true, false},  // exempted without an influence bonus
-        {1, 131, false, 1, 1, false, false, true}, {2, 131, false, 1, 1, false, false, false},
+        {1, 4, false, 1, 1, false, false, false, true},  // an ordinary building
+        {1, 4, true, 0, 0, false, false, false},         // placed by the game: not counted
+        {5, 17, true, 0, 0, true, false, false},         // exempted, flag also when placed by the game
+        {2, 66, false, 0, 0, false, true, false},        // exempted without an influence bonus
+        {1, 131, false, 1, 1, false, false, true},      {2, 131, false, 1, 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "village " << c.village << " entity " << c.entity);
@@ -361,7 +364,8 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         std::vector<VRNEventType> seen;
         for (VRNEventType type : events.mvSeen)
             if (std::find(market.begin(), market.end(), type) != market.end()) seen.push_back(type);
-        EXPECT_EQ(seen, c.inApps ? market : std::vector<VRNEventType>{});
+        const std::vector<VRNEventType> tab{kVRNEventRefreshBottomMenuBar};
+        EXPECT_EQ(seen, c.inApps ? market : c.finishesChallenge ? tab : std::vector<VRNEventType>{});
         scene.reset();
         harness.step(0.f);
     }
