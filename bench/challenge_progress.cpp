@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchReporter.h"
+#include "ChallengeChain.h"
 #include "board/BoardEvents.h"
 #include "board/Puzzle.h"
 #include "challenges/ChallengeEvents.h"
@@ -24,8 +25,10 @@
 
 namespace {
 
-constexpr int kChainLength = 10;
-constexpr int kOnSwamps = 3;
+using benchchain::Chain;
+using benchchain::kChainLength;
+using benchchain::kOnSwamps;
+
 constexpr int kUnreachable = 1 << 30;
 
 struct Row {
@@ -43,33 +46,6 @@ public:
         : VillageDefinition(1, 1, "", "", kCurrencyCoins, 0, 0, 1, std::vector<int>{}, std::vector<int>{}, 0,
                             std::vector<ActionDesc>{}, std::vector<ActionDesc>{}, std::vector<MusicName>{}, 0) {}
     int Save() override { return 0; }
-};
-
-// A tile of the given kind without a sprite: the kind's id is what the passes compare.
-class BenchTile : public Puzzle {
-public:
-    explicit BenchTile(PuzzleDefinition* definition) : Puzzle(definition) { miPuzzleId = definition->GetPuzzleID(); }
-};
-
-struct Chain {
-    Chain() {
-        wheat.SetPuzzleID(1);
-        swamp.SetPuzzleID(263);
-        for (int i = 0; i < kChainLength; ++i) {
-            auto* tile = new BenchTile(&wheat);
-            if (i % 3 == 0 && swamps.size() < kOnSwamps) {
-                swamps.push_back(std::make_unique<BenchTile>(&swamp));
-                tile->mpPairedPuzzle = swamps.back().get();
-            }
-            tiles.emplace_back(tile);
-            chain.push_back(tile);
-        }
-    }
-    PuzzleDefinition wheat;
-    PuzzleDefinition swamp;
-    std::vector<std::unique_ptr<BenchTile>> swamps;
-    std::vector<std::unique_ptr<BenchTile>> tiles;
-    std::vector<Puzzle*> chain;
 };
 
 void BM_ProgressThroughTheManager(benchmark::State& state) {
@@ -129,11 +105,7 @@ void BM_PlainPasses(benchmark::State& state) {
     };
     for (auto _ : state) {
         auto data = std::make_unique<PuzzlesCollectedData>(chain.chain, true, false);
-        std::vector<Puzzle*> backgrounds;
-        for (const Puzzle* tile : data->mvPuzzles)
-            if (!tile->GetDefinition()->CanBeBackgroundPuzzle() && tile->mpPairedPuzzle)
-                backgrounds.push_back(tile->mpPairedPuzzle);
-        data->mvPuzzles.insert(data->mvPuzzles.end(), backgrounds.begin(), backgrounds.end());
+        benchchain::AppendSwamps(data->mvPuzzles);
         bool matched = false;
         for (ChallengeType type : {0, 1, 2})
             for (const Puzzle* tile : data->mvPuzzles) matched |= step(type, tile->GetPuzzleID());

@@ -759,41 +759,25 @@ int VillageChallengeManager::Save(rapidjson::Value& object, rapidjson::Document&
     mbLoaded = true;
     auto& allocator = document.GetAllocator();
     if (!object.IsObject()) object.SetObject();
-    rapidjson::Value story(rapidjson::kArrayType);
-    for (const ChallengeDefinition* challenge : mvStoryChallenges) {
-        rapidjson::Value entry(rapidjson::kObjectType);
-        entry.AddMember("ID", challenge->miID, allocator);
-        entry.AddMember("CurrentCount", challenge->miCurrentCount, allocator);
-        entry.AddMember("Enabled", challenge->mbEnabled, allocator);
-        story.PushBack(entry, allocator);
-    }
-    rapidjson::Value generic(rapidjson::kArrayType);
-    for (const ChallengeDefinition* challenge : mvGenericChallenges) {
-        rapidjson::Value entry(rapidjson::kObjectType);
-        entry.AddMember("ID", challenge->miID, allocator);
-        entry.AddMember("CurrentCount", challenge->miCurrentCount, allocator);
-        entry.AddMember("Priority", challenge->miPriority, allocator);
-        entry.AddMember("State", challenge->miState, allocator);
-        entry.AddMember("Enabled", challenge->mbEnabled, allocator);
-        generic.PushBack(entry, allocator);
-    }
-    rapidjson::Value pool(rapidjson::kArrayType);
-    for (const ChallengeDefinition* challenge : mvEnabledPool) {
-        rapidjson::Value entry(rapidjson::kObjectType);
-        entry.AddMember("ID", challenge->miID, allocator);
-        entry.AddMember("Priority", challenge->miPriority, allocator);
-        pool.PushBack(entry, allocator);
-    }
-    rapidjson::Value completed(rapidjson::kArrayType);
-    for (const ChallengeDefinition* challenge : mvCompletedChallenges) {
-        rapidjson::Value entry(rapidjson::kObjectType);
-        entry.AddMember("ID", challenge->miID, allocator);
-        completed.PushBack(entry, allocator);
-    }
-    object.AddMember("StoryChallenges", story, allocator);
-    object.AddMember("GenericChallenges", generic, allocator);
-    object.AddMember("EnabledGenericChallenges", pool, allocator);
-    object.AddMember("CompletedChallenges", completed, allocator);
+    enum Field : int { kCount = 1, kPriority = 2, kState = 4, kEnabled = 8 };
+    // One object per challenge of the list, with its "ID" and the fields asked for, in this order.
+    const auto add = [&](const char* name, const std::vector<ChallengeDefinition*>& list, int fields) {
+        rapidjson::Value array(rapidjson::kArrayType);
+        for (const ChallengeDefinition* challenge : list) {
+            rapidjson::Value entry(rapidjson::kObjectType);
+            entry.AddMember("ID", challenge->miID, allocator);
+            if (fields & kCount) entry.AddMember("CurrentCount", challenge->miCurrentCount, allocator);
+            if (fields & kPriority) entry.AddMember("Priority", challenge->miPriority, allocator);
+            if (fields & kState) entry.AddMember("State", challenge->miState, allocator);
+            if (fields & kEnabled) entry.AddMember("Enabled", challenge->mbEnabled, allocator);
+            array.PushBack(entry, allocator);
+        }
+        object.AddMember(rapidjson::StringRef(name), array, allocator);
+    };
+    add("StoryChallenges", mvStoryChallenges, kCount | kEnabled);
+    add("GenericChallenges", mvGenericChallenges, kCount | kPriority | kState | kEnabled);
+    add("EnabledGenericChallenges", mvEnabledPool, kPriority);
+    add("CompletedChallenges", mvCompletedChallenges, 0);
     return 0;
 }
 
