@@ -427,6 +427,65 @@ TEST_F(VillageChallenges, ToppingUpFillsTheBaseCountPlusTheExtraSlotsSortedByDis
     EXPECT_TRUE(Pool().empty());
 }
 
+TEST_F(VillageChallenges, AnEnabledStoryRowAnnouncesItselfAsNewOrAsAlreadyDone) {
+    Add(1, 1, 15, -1, 1, 4);
+    Add(2, 1, 16, -1, 3, 4);  // the player is past level 3 already
+    Add(3, 1, 15, -1, 1, 4);
+    mpProfile->Level = 5;
+    mpProfile->AddOneTimeChallengeToBeSkipped(3);
+    Bind();
+    Tier(4, true);
+    EXPECT_EQ(Story(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(mpEvents->Take(), (Sent{{kVRNEventNewChallenge, 1}, {kVRNEventChallengeCompleted, 2}}));
+    EXPECT_TRUE(mpProfile->IsObjectNewlyUnlocked(kAlmanacModeChallenges, 1, 1));
+    // Enabling the tier again leaves the rows on the list alone.
+    Tier(4, true);
+    EXPECT_TRUE(mpEvents->Take().empty());
+    EXPECT_EQ(mpManager->GetChallenge(1)->miState, 1);
+}
+
+TEST_F(VillageChallenges, RevalidationDropsSkipListedRowsAndAnUnlockedTileDropsItsUnlockRow) {
+    Add(1, 1, 4, -1, 12);
+    Add(2, 0, 4, -1, 13);
+    Add(3, 0, 15, -1, 9);
+    mpConfig->miGenericChallengesCount = 1;
+    Bind();
+    ASSERT_EQ(Story(), std::vector<int>{1});
+    ASSERT_EQ(Generic().size(), 1u);
+    // Tile 13's unlock challenge is recorded as done: its row leaves the pool or the list.
+    mpProfile->AddCompletedUnlockPuzzleChallenge(13);
+    Send(kVRNEventDisableUnlockPuzzleChallenge, new VRNEventData<int>(13));
+    EXPECT_EQ(Generic(), std::vector<int>{3});
+    EXPECT_TRUE(Pool().empty());
+    mpProfile->AddOneTimeChallengeToBeSkipped(1);
+    mpProfile->AddOneTimeChallengeToBeSkipped(3);
+    mpHub->ValidateChallenges(0, -1);
+    EXPECT_TRUE(Story().empty());
+    EXPECT_TRUE(Generic().empty());
+}
+
+TEST_F(VillageChallenges, ClaimingATileUnlockRowSkipListsIt) {
+    ChallengeDefinition* unlock = Add(1, 1, 4, -1, 12);
+    Bind();
+    Send(kVRNEventPuzzleWasUnlocked, new VRNEventData<int>(12));
+    ASSERT_TRUE(unlock->mbFinished);
+    mpHub->CollectChallenge(unlock);
+    EXPECT_TRUE(mpProfile->ShouldChallengeBeSkipped(1));
+    EXPECT_TRUE(mpManager->IsChallengeCompleted(unlock));
+}
+
+TEST_F(VillageChallenges, AVillageDoneOrPastItIsNeverBoundAndADoneOneTakesNoNewPoolRows) {
+    Add(1, 0, 15, -1, 9);
+    VillageDefinition* finished = mpConfig->GetVillageDefinition(2);
+    finished->SetVillageState(3);
+    mpHub->ChangeVillage(finished);
+    EXPECT_EQ(mpManager->GetVillage(), nullptr);
+    mpVillage->SetVillageState(2);
+    Bind();
+    EXPECT_TRUE(Pool().empty());
+    EXPECT_TRUE(Generic().empty());
+}
+
 // ---- claims ----
 
 TEST_F(VillageChallenges, AClaimSetsState4SendsTheClaimAndPutsAReplacementInItsPlace) {
