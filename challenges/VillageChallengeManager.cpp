@@ -529,10 +529,12 @@ ChallengeDefinition* VillageChallengeManager::DrawNewGenericChallenge() {
     if (mvEnabledPool.empty()) return nullptr;
     if (Profile* profile = Profile::GetInstance()) {
         // A queued challenge that is active, claimed or skip-listed already would be a second row
-        // of it (and a second reward): it is dropped from the queue and the draw goes on.
+        // of it (and a second reward), and a story one would stay on the generic list once
+        // claimed: it is dropped from the queue and the draw goes on.
         while (ChallengeDefinition* important = profile->PopNextDoableImportantChallengeForVillage(mpVillage)) {
-            if (IsInList(mvGenericChallenges, important) || IsInList(mvStoryChallenges, important) ||
-                IsChallengeCompleted(important) || IsSkipListed(important->miID))
+            if (important->meChallengeMode != kModeGeneric || IsInList(mvGenericChallenges, important) ||
+                IsInList(mvStoryChallenges, important) || IsChallengeCompleted(important) ||
+                IsSkipListed(important->miID))
                 continue;
             return important;
         }

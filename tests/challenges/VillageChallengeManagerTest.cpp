@@ -392,13 +392,16 @@ TEST_F(VillageChallenges, TheDrawTakesTheLeadingRunOfEqualPriorityAndMissesItsLa
 TEST_F(VillageChallenges, AQueuedImportantRowComesFirstButNeverFromAnEmptyPoolOrTwice) {
     Add(1, 0, 15, -1, 9, 1);
     Add(2, 0, 15, -1, 9, 7);  // another tier, not in the pool
+    Add(3, 1, 15, -1, 9, 7);  // a story row of that tier
     mpConfig->miGenericChallengesCount = 0;
     Bind();
     ASSERT_EQ(Pool(), std::vector<int>{1});
     EXPECT_EQ(mpManager->DrawNewGenericChallenge()->miID, 1);  // a pool of one
     mpProfile->AddImportantChallengeToQueue(2);
     EXPECT_EQ(mpManager->DrawNewGenericChallenge()->miID, 2);
-    // An important row already active (or claimed, or skip-listed) is dropped and the draw goes on.
+    // An important row already active (or claimed, or skip-listed), or a story row, is dropped and
+    // the draw goes on.
+    mpProfile->AddImportantChallengeToQueue(3);
     mpProfile->AddImportantChallengeToQueue(1);
     mpManager->GetActiveChallenges(0, -1)->push_back(mpManager->GetChallenge(1));
     EXPECT_EQ(mpManager->DrawNewGenericChallenge()->miID, 1);  // from the pool, not the queue
