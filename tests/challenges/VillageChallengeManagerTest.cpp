@@ -20,6 +20,7 @@
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
+#include "core/gameactions/ActionDesc.h"
 #include "core/startup/Loading.h"
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
@@ -684,6 +685,79 @@ TEST_F(VillageChallenges, ADamagedDocumentLoadsWhatIsValidAndLogsTheRest) {
     EXPECT_EQ(Generic(), std::vector<int>{4});
     EXPECT_TRUE(mpManager->GetCompletedChallenges().empty());
     EXPECT_GE(static_cast<int>(log.count("skipped")), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample world's rows, with the village document in the save store: what a player's village 1
+// holds after its signpost is built, saved and loaded again in a new run.
+class SampleVillageChallenges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loading::sbSaveInitialized = true;
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        Start();
+    }
+    void TearDown() override {
+        Stop();
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        Loading::sbSaveInitialized = false;
+    }
+    void Start() {
+        VRNEventManager::Create();
+        mpHub = ChallengeManager::Create();
+        mpConfig = Config::Create();
+        mpConfig->LoadStaticConfigs();
+        mpConfig->LoadDynamicConfigs();
+        Profile::Create();
+        srand48(3);
+    }
+    void Stop() {
+        ChallengeManager::Cleanup();
+        Profile::Cleanup();
+        Config::Cleanup();
+        VRNEventManager::Cleanup();
+    }
+    std::vector<int> Ids(ChallengeMode mode) const {
+        std::vector<int> ids;
+        for (const ChallengeDefinition* challenge : *mpHub->GetActiveChallenges(mode, -1))
+            ids.push_back(challenge->miID);
+        return ids;
+    }
+
+    testsupport::EngineHarness mHarness;
+    ChallengeManager* mpHub = nullptr;
+    Config* mpConfig = nullptr;
+};
+
+TEST_F(SampleVillageChallenges, TheSignpostEnablesTiersOneAndTwoAndALoadBringsTheListsBack) {
+    VillageDefinition* village = mpConfig->GetVillageDefinition(1);
+    village->Load();  // no document: bound, active
+    // The signpost's actions, as building it runs them.
+    const EntityDefinition* signpost = mpConfig->GetEntityDefinition(121);
+    ASSERT_NE(signpost, nullptr);
+    for (const ActionDesc& action : signpost->mvActions)
+        village->OnRunAction(action.miType, action.mfParam1, action.mfParam2);
+    village->mvBuildingsHistory = {121};
+    EXPECT_EQ(Ids(1), std::vector<int>{3});
+    const std::vector<int> generic = Ids(0);
+    ASSERT_EQ(generic.size(), 3u);
+    EXPECT_NE(std::find(generic.begin(), generic.end(), 10), generic.end()) << "the important row is drawn first";
+    EXPECT_EQ(mpHub->GetGenericChallengesPoolSize(), 3);
+    EXPECT_EQ(mpHub->GetRemainingChallengesCount(1, -1), 4);  // 1, 3, 4 and 14 are village 1's story rows
+    mpHub->GetChallenge(generic[0])->miCurrentCount = 1;
+    ASSERT_EQ(village->Save(), 0);
+
+    Stop();
+    Start();
+    village = mpConfig->GetVillageDefinition(1);
+    ASSERT_EQ(village->Load(), Profile::kSaveLoadSuccess);
+    EXPECT_EQ(Ids(1), std::vector<int>{3});
+    EXPECT_EQ(Ids(0), generic);
+    EXPECT_EQ(mpHub->GetChallenge(generic[0])->miCurrentCount, 1);
+    EXPECT_EQ(mpHub->GetGenericChallengesPoolSize(), 3);
 }
 
 }  // namespace
