@@ -844,6 +844,9 @@ void VillageChallengeManager::ReadLists(const rapidjson::Value& object) {
             if (IsChallengeCompleted(challenge)) continue;
             mvCompletedChallenges.push_back(challenge);
             challenge->mbFinished = true;
+            // Claimed, as in the run that saved it: a second claim (and what waits for a claimed
+            // row) sees it so.
+            challenge->miState = kStateClaimed;
             if (challenge->meChallengeMode == kModeStory) --miRemainingStoryChallenges;
             Erase(mvEnabledPool, challenge);
             Erase(mvStoryChallenges, challenge);

@@ -628,6 +628,7 @@ TEST_F(VillageChallenges, TheFourArraysComeBackAsTheyWereSaved) {
     mpHub->ChangeVillage(mpConfig->GetVillageDefinition(2));
     mpHub->ChangeVillage(mpVillage);
     EXPECT_TRUE(Story().empty());
+    mpManager->GetChallenge(2)->miState = 0;  // as a new run has it
     mpEvents->Take();
     ASSERT_EQ(mpHub->LoadVillageChallenges(saved), 0);
     EXPECT_TRUE(mpEvents->Take().empty());
@@ -639,6 +640,7 @@ TEST_F(VillageChallenges, TheFourArraysComeBackAsTheyWereSaved) {
     EXPECT_EQ(story->miCurrentCount, 3);  // 2 and the painting
     EXPECT_EQ(mpManager->GetRemainingStoryChallengesCount(), 1);
     EXPECT_EQ(mpManager->GetCompletedChallenges().size(), 1u);
+    EXPECT_EQ(mpManager->GetChallenge(2)->miState, 4);
 
     // Load twice for one binding reads once; unbound: 3.
     rapidjson::Document other(rapidjson::kObjectType);
