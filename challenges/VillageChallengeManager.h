@@ -126,7 +126,7 @@ private:
     bool IsInList(const std::vector<ChallengeDefinition*>& list, const ChallengeDefinition* challenge) const;
     void ReadLists(const rapidjson::Value& object);
 
-    ChallengeManager* mpHub = nullptr;
+    [[maybe_unused]] ChallengeManager* mpHub = nullptr;
     int miRemainingStoryChallenges = 0;
     bool mbLoaded = false;
     bool mbSwitchedOn = true;
