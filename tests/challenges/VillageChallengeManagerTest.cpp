@@ -276,7 +276,9 @@ TEST_F(VillageChallenges, ThePortalWorkerCountsForType20WheneverOneIsListedElseF
         EntityDefinition* portal = Entity(2012);
         ASSERT_NE(portal, nullptr);
         Send(kVRNEventWorkerBoughtGold, new VRNEventData<EntityDefinition*>(portal));
-        if (type20) EXPECT_EQ(type20->miCurrentCount, c.portal);
+        if (type20) {
+            EXPECT_EQ(type20->miCurrentCount, c.portal);
+        }
         EXPECT_EQ(type14->miCurrentCount, c.worker);
     }
 }
