@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchReporter.h"
+#include "ChallengeChain.h"
 #include "board/BoardEvents.h"
 #include "board/Puzzle.h"
 #include "challenges/CaravanChallengeManager.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-constexpr int kChainLength = 10;
-constexpr int kOnSwamps = 3;
+using benchchain::Chain;
+using benchchain::kChainLength;
+using benchchain::kOnSwamps;
 
 // Each bench manager counts the tiles of the collections that reach its own handling.
 template <typename Base>
@@ -37,27 +39,6 @@ public:
     }
     void RegisterCommonEvents() override { registerListener(this, kVRNEventPuzzlesCollected); }
     int miCounted = 0;
-};
-
-struct Chain {
-    Chain() {
-        wheat.SetPuzzleID(1);
-        swamp.SetPuzzleID(263);
-        for (int i = 0; i < kChainLength; ++i) {
-            auto* tile = new Puzzle(&wheat);
-            if (i % 3 == 0 && swamps.size() < kOnSwamps) {
-                swamps.push_back(std::make_unique<Puzzle>(&swamp));
-                tile->mpPairedPuzzle = swamps.back().get();
-            }
-            tiles.emplace_back(tile);
-            chain.push_back(tile);
-        }
-    }
-    PuzzleDefinition wheat;
-    PuzzleDefinition swamp;
-    std::vector<std::unique_ptr<Puzzle>> swamps;
-    std::vector<std::unique_ptr<Puzzle>> tiles;
-    std::vector<Puzzle*> chain;
 };
 
 void BM_CollectedThroughTheHub(benchmark::State& state) {
@@ -91,11 +72,7 @@ void BM_PlainExtensionAndCall(benchmark::State& state) {
     managers[0].active = true;
     for (auto _ : state) {
         auto data = std::make_unique<PuzzlesCollectedData>(chain.chain, true, false);
-        std::vector<Puzzle*> backgrounds;
-        for (const Puzzle* tile : data->mvPuzzles)
-            if (!tile->GetDefinition()->CanBeBackgroundPuzzle() && tile->mpPairedPuzzle)
-                backgrounds.push_back(tile->mpPairedPuzzle);
-        data->mvPuzzles.insert(data->mvPuzzles.end(), backgrounds.begin(), backgrounds.end());
+        benchchain::AppendSwamps(data->mvPuzzles);
         for (PlainManager& manager : managers)
             if (manager.active) manager.counted += static_cast<int>(data->mvPuzzles.size());
         benchmark::DoNotOptimize(data.get());

@@ -3,8 +3,6 @@
 // enter hooks; and pictures of the ghost, the build animation and the built cottage.
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/ContainerWrites.h"
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
@@ -62,43 +61,6 @@ public:
     std::vector<VRNEventType> mvSeen;
     std::vector<BaseEntity*> mvEntities;
     std::vector<int> mvInts;
-};
-
-/// Counts the replacements of the save container (it is written by a rename over it).
-class ContainerWrites {
-public:
-    ContainerWrites() {
-        const std::filesystem::path path = CloudSaveManager::getLocalSavePath();
-        msName = path.filename().string();
-        std::filesystem::create_directories(path.parent_path());
-        miFd = inotify_init1(IN_NONBLOCK);
-        if (miFd >= 0) inotify_add_watch(miFd, path.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-    ~ContainerWrites() {
-        if (miFd >= 0) close(miFd);
-    }
-    ContainerWrites(const ContainerWrites&) = delete;
-    ContainerWrites& operator=(const ContainerWrites&) = delete;
-    /// Replacements since the last call.
-    int Take() {
-        int count = 0;
-        alignas(inotify_event) char buffer[8192];
-        for (;;) {
-            const ssize_t length = read(miFd, buffer, sizeof buffer);
-            if (length <= 0) break;
-            for (char* at = buffer; at < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && msName == event->name && (event->mask & IN_MOVED_TO)) ++count;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return count;
-    }
-    bool Works() const { return miFd >= 0; }
-
-private:
-    int miFd = -1;
-    std::string msName;
 };
 
 class VillageBuildModeTest : public ::testing::Test {
@@ -274,7 +236,7 @@ TEST_F(VillageBuildModeTest, FinishingSendsAnalyticsAndTheEntityAndWritesTheCont
     ASSERT_TRUE(scene);
     harness.runFor(3.f);  // the drops that were waiting at entry have landed and been saved
     CloudSaveManager::GetInstance()->enableSaveDumping();
-    ContainerWrites writes;
+    testsupport::ContainerWrites writes;
     ASSERT_TRUE(writes.Works());
     writes.Take();
     scene->StartBuildMode(Entity(4), false);
@@ -311,7 +273,7 @@ TEST_F(VillageBuildModeTest, TheBackKeyBeforeTheSecondTapCancelsFreeAndSaves) {
     TapSlot(scene->GetSlot(2));
     ASSERT_NE(scene->GetGhostSlot(), nullptr);
     CloudSaveManager::GetInstance()->enableSaveDumping();
-    ContainerWrites writes;
+    testsupport::ContainerWrites writes;
     writes.Take();
     testsupport::pressBack();
     EXPECT_EQ(scene->GetMode(), kVillageSceneModeNormal);
@@ -366,13 +328,16 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         int constructions;  // the count's growth
         int built;          // events 178
         bool portalFlag, settlementFlag, inApps;
+        // The building finishes the story challenge "build a cottage", which marks the challenges
+        // tab to collect and so refreshes the bottom bar.
+        bool finishesChallenge = false;
     };
     const Case cases[] = {
-        {1, 4, false, 1, 1, false, false, false},  // an ordinary building
-        {1, 4, true, 0, 0, false, false, false},   // placed by the game: not counted
-        {5, 17, true, 0, 0, true, false, false},   // exempted, flag also when placed by the game
-        {2, 66, false, 0, 0, false, true, false},  // exempted without an influence bonus
-        {1, 131, false, 1, 1, false, false, true}, {2, 131, false, 1, 1, false, false, false},
+        {1, 4, false, 1, 1, false, false, false, true},  // an ordinary building
+        {1, 4, true, 0, 0, false, false, false},         // placed by the game: not counted
+        {5, 17, true, 0, 0, true, false, false},         // exempted, flag also when placed by the game
+        {2, 66, false, 0, 0, false, true, false},        // exempted without an influence bonus
+        {1, 131, false, 1, 1, false, false, true},      {2, 131, false, 1, 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "village " << c.village << " entity " << c.entity);
@@ -401,7 +366,8 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         std::vector<VRNEventType> seen;
         for (VRNEventType type : events.mvSeen)
             if (std::find(market.begin(), market.end(), type) != market.end()) seen.push_back(type);
-        EXPECT_EQ(seen, c.inApps ? market : std::vector<VRNEventType>{});
+        const std::vector<VRNEventType> tab{kVRNEventRefreshBottomMenuBar};
+        EXPECT_EQ(seen, c.inApps ? market : c.finishesChallenge ? tab : std::vector<VRNEventType>{});
         scene.reset();
         harness.step(0.f);
     }
