@@ -2,6 +2,8 @@
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Node.h"
 
 PulsateOpacity* PulsateOpacity::create(uint8_t firstOpacity, uint8_t secondOpacity) {
@@ -28,7 +30,11 @@ bool PulsateOpacity::init(uint8_t firstOpacity, uint8_t secondOpacity) {
 
 PulsateOpacity::~PulsateOpacity() {
     engine::safeRelease(mpLeadIn);
-    if (mpPulse && mpPulse->getTarget()) mpPulse->getTarget()->stopAction(mpPulse);
+    // The pulse's node may be gone already (its actions are dropped without being stopped, so the
+    // pulse still names it): the manager finds the pulse by its node's address and never reads the node.
+    if (mpPulse && mpPulse->getOriginalTarget())
+        if (engine::ActionManager* actions = engine::Director::getInstance()->getActionManager())
+            actions->removeAction(mpPulse);
     engine::safeRelease(mpPulse);
 }
 
