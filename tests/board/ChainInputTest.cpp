@@ -162,6 +162,64 @@ TEST_F(Chains, ValidityDecidesCollectOrCancel) {
     wheat->SetMinGroup(3);
 }
 
+// Through the finger: the strictest minimum of the chain's kinds decides, at its limit and one short;
+// a tile of another kind joins only through a connection.
+TEST_F(Chains, TheStrictestKindOfAChainSetsItsLengthThroughTheTouchPath) {
+    struct Case {
+        const char* name;
+        const char* top;
+        int cells, minimumA, minimumB;
+        bool connect;
+        size_t length;
+        bool collected;
+    };
+    const Case cases[] = {
+        {"four of minimum four", "aaaaab", 4, 4, 3, false, 4, true},
+        {"five of minimum four", "aaaaab", 5, 4, 3, false, 5, true},
+        {"three of minimum four", "aaaaab", 3, 4, 3, false, 3, false},
+        {"mixed at the stricter minimum", "aabbab", 4, 3, 4, true, 4, true},
+        {"mixed one short of the stricter minimum", "aabbab", 3, 3, 4, true, 3, false},
+        {"mixed at the stricter minimum of the first kind", "aabbab", 4, 4, 3, true, 4, true},
+        {"mixed one short of the first kind's minimum", "aabcab", 3, 4, 3, true, 3, false},
+        {"no connection: the other kind stays out", "aabbab", 4, 2, 2, false, 2, true},
+    };
+    Config* config = Config::GetInstance();
+    PuzzleDefinition* a = config->GetGlobalPuzzleDefinition(1);
+    PuzzleDefinition* b = config->GetGlobalPuzzleDefinition(2);
+    const int minimumA = a->GetMinGroup();
+    const int minimumB = b->GetMinGroup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout({c.top, "cccccd", "dddddc", "eeeeed", "cccccb", "dddddc"});
+        a->SetMinGroup(c.minimumA);
+        b->SetMinGroup(c.minimumB);
+        if (c.connect) a->GetConnectionInfo()->AddPuzzleConnection(2);
+        int collected = 0;
+        int cancelled = 0;
+        VRNEventListenerFunctional onCollect([&](VRNEventListenerFunctional*, const VRNEvent*) {
+            ++collected;
+            return false;
+        });
+        VRNEventListenerFunctional onCancel([&](VRNEventListenerFunctional*, const VRNEvent*) {
+            ++cancelled;
+            return false;
+        });
+        registerListener(&onCollect, kVRNEventPuzzlesCollected);
+        registerListener(&onCancel, kVRNEventCollectCancelled);
+        testsupport::touchDown(Screen(0, 5));
+        for (int column = 1; column < c.cells; ++column) testsupport::touchMove(Screen(column, 5));
+        EXPECT_EQ(mpBoard->GetChain().size(), c.length);
+        testsupport::touchUp(Screen(c.cells - 1, 5));
+        EXPECT_EQ(collected, c.collected ? 1 : 0);
+        EXPECT_EQ(cancelled, c.collected ? 0 : 1);
+        a->GetConnectionInfo()->RemovePuzzleConnection(2);
+        a->SetMinGroup(minimumA);
+        b->SetMinGroup(minimumB);
+        mWorld.Harness().runFor(1.5f);
+        ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    }
+}
+
 TEST_F(Chains, ActiveGasNeedsAThousandTiles) {
     Layout({"aaaaab", "bbbbbc", "cccccd", "dddddc", "cccccb", "bbbbba"});
     At(1, 5)->ChangeType(36);

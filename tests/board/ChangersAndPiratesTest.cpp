@@ -304,6 +304,38 @@ TEST_F(Changers, APirateReachingTheShipWithinItsPowerStopsBesideItAndShoots) {
     EXPECT_EQ(Profile::GetInstance()->Gold, 70);
 }
 
+// Around each pirate's reach k: a ship k cells off is reached within the reach, one k + 1 off is
+// beside the pirate's last cell, one k + 2 off stays out of range; the boss uses the static-data steps.
+TEST_F(Changers, APirateShootsWhenItsReachEndsBesideTheShipAndNotOneCellShort) {
+    struct Case {
+        PUZZLE_ID kind;
+        int bossSteps, distance, endColumn;
+        bool shot;
+    } cases[] = {
+        {251, 0, 1, 1, true},  {251, 0, 2, 1, true}, {251, 0, 3, 1, true},  {251, 0, 4, 2, false},
+        {252, 0, 3, 1, true},  {252, 0, 4, 1, true}, {252, 0, 5, 2, false}, {253, 1, 2, 1, true},
+        {253, 1, 3, 2, false}, {253, 2, 3, 1, true}, {253, 2, 4, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " boss steps " << c.bossSteps << " at " << c.distance);
+        Build(kBoardModeSea);
+        Config::GetInstance()->miReservedValue33 = c.bossSteps;
+        Puzzle* ship = Put(38, 0, 0);
+        Puzzle* pirate = Put(c.kind, c.distance, 0);
+        Profile::GetInstance()->Gold = 100;
+        std::set<int> sounds;
+        float t = mpBoard->MovePirate(pirate, ship, sounds);
+        int steps = c.distance - c.endColumn;
+        EXPECT_FLOAT_EQ(t, 0.5f * static_cast<float>(steps) + (c.shot ? 0.5f : 0.f));
+        EXPECT_EQ(mpBoard->GetPuzzle(c.endColumn, 0), pirate);
+        Run(t + 0.3f);
+        EXPECT_EQ(Profile::GetInstance()->Gold, c.shot ? 70 : 100);
+        EXPECT_EQ(Played(169), c.shot ? 1u : 0u);
+        Config::GetInstance()->miReservedValue33 = 0;
+        TearDownWorld();
+    }
+}
+
 TEST_F(Changers, APirateStopsWhereItIsWhenNoTileCanBeDrawn) {
     Build(kBoardModeSea);
     Puzzle* ship = Put(38, 0, 0);
