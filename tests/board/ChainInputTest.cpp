@@ -15,6 +15,24 @@ namespace {
 
 using boardtest::SampleWorld;
 
+// Counts the chains collected and cancelled while it lives.
+struct Outcomes {
+    Outcomes() {
+        registerListener(&onCollect, kVRNEventPuzzlesCollected);
+        registerListener(&onCancel, kVRNEventCollectCancelled);
+    }
+    int collected = 0;
+    int cancelled = 0;
+    VRNEventListenerFunctional onCollect{[this](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++collected;
+        return false;
+    }};
+    VRNEventListenerFunctional onCancel{[this](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++cancelled;
+        return false;
+    }};
+};
+
 // A field board whose kinds are laid out by letters: row strings top row first, 'a'..'e' kinds 1..5.
 class Chains : public ::testing::Test {
 protected:
@@ -125,23 +143,12 @@ TEST_F(Chains, ValidityDecidesCollectOrCancel) {
         SCOPED_TRACE(c.name);
         Layout({"aaaaab", "bbbbbc", "cccccd", "dddddc", "cccccb", "bbbbba"});
         c.prepare();
-        int collected = 0;
-        int cancelled = 0;
-        VRNEventListenerFunctional onCollect([&](VRNEventListenerFunctional*, const VRNEvent*) {
-            ++collected;
-            return false;
-        });
-        VRNEventListenerFunctional onCancel([&](VRNEventListenerFunctional*, const VRNEvent*) {
-            ++cancelled;
-            return false;
-        });
-        registerListener(&onCollect, kVRNEventPuzzlesCollected);
-        registerListener(&onCancel, kVRNEventCollectCancelled);
+        Outcomes outcomes;
         testsupport::touchDown(Screen(c.cells[0].first, c.cells[0].second));
         for (size_t i = 1; i < c.cells.size(); ++i) testsupport::touchMove(Screen(c.cells[i].first, c.cells[i].second));
         testsupport::touchUp(Screen(c.cells.back().first, c.cells.back().second));
-        EXPECT_EQ(collected, c.collected ? 1 : 0);
-        EXPECT_EQ(cancelled, c.collected ? 0 : 1);
+        EXPECT_EQ(outcomes.collected, c.collected ? 1 : 0);
+        EXPECT_EQ(outcomes.cancelled, c.collected ? 0 : 1);
         wheat->SetMinGroup(3);
         mWorld.Harness().runFor(1.5f);
         ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
@@ -194,24 +201,13 @@ TEST_F(Chains, TheStrictestKindOfAChainSetsItsLengthThroughTheTouchPath) {
         a->SetMinGroup(c.minimumA);
         b->SetMinGroup(c.minimumB);
         if (c.connect) a->GetConnectionInfo()->AddPuzzleConnection(2);
-        int collected = 0;
-        int cancelled = 0;
-        VRNEventListenerFunctional onCollect([&](VRNEventListenerFunctional*, const VRNEvent*) {
-            ++collected;
-            return false;
-        });
-        VRNEventListenerFunctional onCancel([&](VRNEventListenerFunctional*, const VRNEvent*) {
-            ++cancelled;
-            return false;
-        });
-        registerListener(&onCollect, kVRNEventPuzzlesCollected);
-        registerListener(&onCancel, kVRNEventCollectCancelled);
+        Outcomes outcomes;
         testsupport::touchDown(Screen(0, 5));
         for (int column = 1; column < c.cells; ++column) testsupport::touchMove(Screen(column, 5));
         EXPECT_EQ(mpBoard->GetChain().size(), c.length);
         testsupport::touchUp(Screen(c.cells - 1, 5));
-        EXPECT_EQ(collected, c.collected ? 1 : 0);
-        EXPECT_EQ(cancelled, c.collected ? 0 : 1);
+        EXPECT_EQ(outcomes.collected, c.collected ? 1 : 0);
+        EXPECT_EQ(outcomes.cancelled, c.collected ? 0 : 1);
         a->GetConnectionInfo()->RemovePuzzleConnection(2);
         a->SetMinGroup(minimumA);
         b->SetMinGroup(minimumB);
