@@ -514,6 +514,33 @@ TEST_F(Changers, AWhirlBlockedDiagonallyByAWhirlTakesTheNearerStraightStep) {
     EXPECT_EQ(mpBoard->GetPuzzle(2, 3), whirl);
 }
 
+// Blocked diagonally with both straight steps equally near the ship, the whirl may take either:
+// over a run of draws each one comes up, and it never takes another cell.
+TEST_F(Changers, AWhirlBlockedDiagonallyBetweenTwoEquallyNearStepsTakesEither) {
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* state = seed48(probe);
+    unsigned short saved[3] = {state[0], state[1], state[2]};
+    bool across = false;
+    bool upDown = false;
+    for (long seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        Build(kBoardModeSea);
+        Put(38, 1, 1);
+        Put(247, 2, 2);  // the diagonal step of the whirl at (3, 3)
+        Puzzle* whirl = Arm(Put(247, 3, 3));
+        srand48(seed);
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        const auto cell = std::make_pair(whirl->GetColumn(), whirl->GetRow());
+        EXPECT_TRUE(cell == std::make_pair(2, 3) || cell == std::make_pair(3, 2)) << cell.first << "," << cell.second;
+        across = across || cell == std::make_pair(2, 3);
+        upDown = upDown || cell == std::make_pair(3, 2);
+        TearDownWorld();
+    }
+    seed48(saved);
+    EXPECT_TRUE(across);
+    EXPECT_TRUE(upDown);
+}
+
 TEST_F(Changers, LavaInTheLowestRowLeavesTheBoardAndLavaAboveLavaOnlyBurns) {
     Build(kBoardModeMine);
     Puzzle* lower = Arm(Put(264, 2, 0));
