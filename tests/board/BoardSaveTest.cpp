@@ -332,6 +332,48 @@ TEST_F(SavedField, StepBackNeverTakesBackWhatWasBoughtBetweenMoves) {
     EXPECT_EQ(profile->GetToolQuantity(1002), 4);
 }
 
+// Coins, runes and a tool changed by the move itself (while its chain is collected) go back to
+// what they were; what changed after the move, before the step back, stays: gains, losses, none.
+TEST_F(SavedField, AStepBackUndoesTheBalancesTheMoveChangedAndKeepsLaterChanges) {
+    struct Case {
+        int moveCoins, moveRunes, moveTools;
+        int laterCoins, laterRunes, laterTools;
+    } cases[] = {
+        {40, 5, -1, 0, 0, 0},   {-30, -4, 2, 0, 0, 0}, {40, 0, 0, -25, 3, 1},
+        {0, 6, -1, 100, -2, 0}, {0, 0, 0, 15, 0, -1},  {-30, 5, 1, -30, -5, 2},
+    };
+    Profile* profile = Profile::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.moveCoins << "/" << c.moveRunes << "/" << c.moveTools
+                                        << ", later " << c.laterCoins << "/" << c.laterRunes << "/" << c.laterTools);
+        profile->SetGold(200);
+        profile->SetRunes(50);
+        profile->SetToolQuantity(1002, 3);
+        mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);  // the capture before the move
+        bool paid = false;
+        VRNEventListenerFunctional duringMove([&](VRNEventListenerFunctional*, const VRNEvent*) {
+            if (paid) return false;
+            paid = true;
+            profile->SetGold(profile->GetCurrencyValue(1) + c.moveCoins);
+            profile->SetRunes(profile->GetCurrencyValue(2) + c.moveRunes);
+            profile->ChangeToolQuantity(1002, c.moveTools);
+            return false;
+        });
+        registerListener(&duringMove, kVRNEventPuzzlesCollected);
+        PlayOneChain();
+        removeListener(&duringMove);
+        ASSERT_TRUE(paid);
+        ASSERT_EQ(profile->GetCurrencyValue(1), 200 + c.moveCoins);
+        profile->SetGold(profile->GetCurrencyValue(1) + c.laterCoins);
+        profile->SetRunes(profile->GetCurrencyValue(2) + c.laterRunes);
+        profile->ChangeToolQuantity(1002, c.laterTools);
+        ASSERT_TRUE(mpBoard->StepBack());
+        EXPECT_EQ(profile->GetCurrencyValue(1), 200 + c.laterCoins);
+        EXPECT_EQ(profile->GetCurrencyValue(2), 50 + c.laterRunes);
+        EXPECT_EQ(profile->GetToolQuantity(1002), 3 + c.laterTools);
+    }
+}
+
 TEST_F(SavedField, AStepBackWritesItsSwampsWithTheBoard) {
     auto* field = static_cast<FarmBoard*>(mpBoard);
     for (auto [column, row] : {std::pair{1, 1}, std::pair{4, 3}})

@@ -15,6 +15,24 @@ namespace {
 
 using boardtest::SampleWorld;
 
+// Counts the chains collected and cancelled while it lives.
+struct Outcomes {
+    Outcomes() {
+        registerListener(&onCollect, kVRNEventPuzzlesCollected);
+        registerListener(&onCancel, kVRNEventCollectCancelled);
+    }
+    int collected = 0;
+    int cancelled = 0;
+    VRNEventListenerFunctional onCollect{[this](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++collected;
+        return false;
+    }};
+    VRNEventListenerFunctional onCancel{[this](VRNEventListenerFunctional*, const VRNEvent*) {
+        ++cancelled;
+        return false;
+    }};
+};
+
 // A field board whose kinds are laid out by letters: row strings top row first, 'a'..'e' kinds 1..5.
 class Chains : public ::testing::Test {
 protected:
@@ -125,23 +143,12 @@ TEST_F(Chains, ValidityDecidesCollectOrCancel) {
         SCOPED_TRACE(c.name);
         Layout({"aaaaab", "bbbbbc", "cccccd", "dddddc", "cccccb", "bbbbba"});
         c.prepare();
-        int collected = 0;
-        int cancelled = 0;
-        VRNEventListenerFunctional onCollect([&](VRNEventListenerFunctional*, const VRNEvent*) {
-            ++collected;
-            return false;
-        });
-        VRNEventListenerFunctional onCancel([&](VRNEventListenerFunctional*, const VRNEvent*) {
-            ++cancelled;
-            return false;
-        });
-        registerListener(&onCollect, kVRNEventPuzzlesCollected);
-        registerListener(&onCancel, kVRNEventCollectCancelled);
+        Outcomes outcomes;
         testsupport::touchDown(Screen(c.cells[0].first, c.cells[0].second));
         for (size_t i = 1; i < c.cells.size(); ++i) testsupport::touchMove(Screen(c.cells[i].first, c.cells[i].second));
         testsupport::touchUp(Screen(c.cells.back().first, c.cells.back().second));
-        EXPECT_EQ(collected, c.collected ? 1 : 0);
-        EXPECT_EQ(cancelled, c.collected ? 0 : 1);
+        EXPECT_EQ(outcomes.collected, c.collected ? 1 : 0);
+        EXPECT_EQ(outcomes.cancelled, c.collected ? 0 : 1);
         wheat->SetMinGroup(3);
         mWorld.Harness().runFor(1.5f);
         ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
@@ -160,6 +167,53 @@ TEST_F(Chains, ValidityDecidesCollectOrCancel) {
     testsupport::touchUp(Screen(0, 5));
     EXPECT_EQ(collected, 0);
     wheat->SetMinGroup(3);
+}
+
+// Through the finger: the strictest minimum of the chain's kinds decides, at its limit and one short;
+// a tile of another kind joins only through a connection.
+TEST_F(Chains, TheStrictestKindOfAChainSetsItsLengthThroughTheTouchPath) {
+    struct Case {
+        const char* name;
+        const char* top;
+        int cells, minimumA, minimumB;
+        bool connect;
+        size_t length;
+        bool collected;
+    };
+    const Case cases[] = {
+        {"four of minimum four", "aaaaab", 4, 4, 3, false, 4, true},
+        {"five of minimum four", "aaaaab", 5, 4, 3, false, 5, true},
+        {"three of minimum four", "aaaaab", 3, 4, 3, false, 3, false},
+        {"mixed at the stricter minimum", "aabbab", 4, 3, 4, true, 4, true},
+        {"mixed one short of the stricter minimum", "aabbab", 3, 3, 4, true, 3, false},
+        {"mixed at the stricter minimum of the first kind", "aabbab", 4, 4, 3, true, 4, true},
+        {"mixed one short of the first kind's minimum", "aabcab", 3, 4, 3, true, 3, false},
+        {"no connection: the other kind stays out", "aabbab", 4, 2, 2, false, 2, true},
+    };
+    Config* config = Config::GetInstance();
+    PuzzleDefinition* a = config->GetGlobalPuzzleDefinition(1);
+    PuzzleDefinition* b = config->GetGlobalPuzzleDefinition(2);
+    const int minimumA = a->GetMinGroup();
+    const int minimumB = b->GetMinGroup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout({c.top, "cccccd", "dddddc", "eeeeed", "cccccb", "dddddc"});
+        a->SetMinGroup(c.minimumA);
+        b->SetMinGroup(c.minimumB);
+        if (c.connect) a->GetConnectionInfo()->AddPuzzleConnection(2);
+        Outcomes outcomes;
+        testsupport::touchDown(Screen(0, 5));
+        for (int column = 1; column < c.cells; ++column) testsupport::touchMove(Screen(column, 5));
+        EXPECT_EQ(mpBoard->GetChain().size(), c.length);
+        testsupport::touchUp(Screen(c.cells - 1, 5));
+        EXPECT_EQ(outcomes.collected, c.collected ? 1 : 0);
+        EXPECT_EQ(outcomes.cancelled, c.collected ? 0 : 1);
+        a->GetConnectionInfo()->RemovePuzzleConnection(2);
+        a->SetMinGroup(minimumA);
+        b->SetMinGroup(minimumB);
+        mWorld.Harness().runFor(1.5f);
+        ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    }
 }
 
 TEST_F(Chains, ActiveGasNeedsAThousandTiles) {

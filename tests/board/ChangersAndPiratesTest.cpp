@@ -304,6 +304,38 @@ TEST_F(Changers, APirateReachingTheShipWithinItsPowerStopsBesideItAndShoots) {
     EXPECT_EQ(Profile::GetInstance()->Gold, 70);
 }
 
+// Around each pirate's reach k: a ship k cells off is reached within the reach, one k + 1 off is
+// beside the pirate's last cell, one k + 2 off stays out of range; the boss uses the static-data steps.
+TEST_F(Changers, APirateShootsWhenItsReachEndsBesideTheShipAndNotOneCellShort) {
+    struct Case {
+        PUZZLE_ID kind;
+        int bossSteps, distance, endColumn;
+        bool shot;
+    } cases[] = {
+        {251, 0, 1, 1, true},  {251, 0, 2, 1, true}, {251, 0, 3, 1, true},  {251, 0, 4, 2, false},
+        {252, 0, 3, 1, true},  {252, 0, 4, 1, true}, {252, 0, 5, 2, false}, {253, 1, 2, 1, true},
+        {253, 1, 3, 2, false}, {253, 2, 3, 1, true}, {253, 2, 4, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " boss steps " << c.bossSteps << " at " << c.distance);
+        Build(kBoardModeSea);
+        Config::GetInstance()->miReservedValue33 = c.bossSteps;
+        Puzzle* ship = Put(38, 0, 0);
+        Puzzle* pirate = Put(c.kind, c.distance, 0);
+        Profile::GetInstance()->Gold = 100;
+        std::set<int> sounds;
+        float t = mpBoard->MovePirate(pirate, ship, sounds);
+        int steps = c.distance - c.endColumn;
+        EXPECT_FLOAT_EQ(t, 0.5f * static_cast<float>(steps) + (c.shot ? 0.5f : 0.f));
+        EXPECT_EQ(mpBoard->GetPuzzle(c.endColumn, 0), pirate);
+        Run(t + 0.3f);
+        EXPECT_EQ(Profile::GetInstance()->Gold, c.shot ? 70 : 100);
+        EXPECT_EQ(Played(169), c.shot ? 1u : 0u);
+        Config::GetInstance()->miReservedValue33 = 0;
+        TearDownWorld();
+    }
+}
+
 TEST_F(Changers, APirateStopsWhereItIsWhenNoTileCanBeDrawn) {
     Build(kBoardModeSea);
     Puzzle* ship = Put(38, 0, 0);
@@ -480,6 +512,33 @@ TEST_F(Changers, AWhirlBlockedDiagonallyByAWhirlTakesTheNearerStraightStep) {
     mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
     // (2, 3) is nearer to (0, 1) than (3, 2).
     EXPECT_EQ(mpBoard->GetPuzzle(2, 3), whirl);
+}
+
+// Blocked diagonally with both straight steps equally near the ship, the whirl may take either:
+// over a run of draws each one comes up, and it never takes another cell.
+TEST_F(Changers, AWhirlBlockedDiagonallyBetweenTwoEquallyNearStepsTakesEither) {
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* state = seed48(probe);
+    unsigned short saved[3] = {state[0], state[1], state[2]};
+    bool across = false;
+    bool upDown = false;
+    for (long seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        Build(kBoardModeSea);
+        Put(38, 1, 1);
+        Put(247, 2, 2);  // the diagonal step of the whirl at (3, 3)
+        Puzzle* whirl = Arm(Put(247, 3, 3));
+        srand48(seed);
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        const auto cell = std::make_pair(whirl->GetColumn(), whirl->GetRow());
+        EXPECT_TRUE(cell == std::make_pair(2, 3) || cell == std::make_pair(3, 2)) << cell.first << "," << cell.second;
+        across = across || cell == std::make_pair(2, 3);
+        upDown = upDown || cell == std::make_pair(3, 2);
+        TearDownWorld();
+    }
+    seed48(saved);
+    EXPECT_TRUE(across);
+    EXPECT_TRUE(upDown);
 }
 
 TEST_F(Changers, LavaInTheLowestRowLeavesTheBoardAndLavaAboveLavaOnlyBurns) {

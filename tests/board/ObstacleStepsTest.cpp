@@ -196,6 +196,53 @@ TEST_F(Obstacles, SearchesSkipBusyTilesAndPreferTheirBit) {
     }
 }
 
+// Among several candidates the draw takes the one at the 48-bit generator's next value modulo their
+// count, in column-then-row order: the dragon's far tiles (a busy one and the near ring left out)
+// and a plant eater's plants.
+TEST_F(Obstacles, TheDrawAmongSeveralTargetsTakesTheGeneratorsValueModuloTheirCount) {
+    // The generator is shared by the process: its state goes back at the end.
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* state = seed48(probe);
+    unsigned short saved[3] = {state[0], state[1], state[2]};
+    struct Restore {
+        unsigned short* seed;
+        ~Restore() { seed48(seed); }
+    } restore{saved};
+    Build(kBoardModeField);
+    Puzzle* dragon = Put(80, 2, 2);
+    mpBoard->GetPuzzle(5, 5)->mbBusy = true;
+    std::vector<std::pair<int, int>> far;
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row)
+            if (std::max(std::abs(column - 2), std::abs(row - 2)) >= 2 && !(column == 5 && row == 5))
+                far.emplace_back(column, row);
+    ASSERT_EQ(far.size(), 26u);
+    for (long seed : {1L, 7L, 42L, 1000L, 31337L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        const long draw = lrand48();
+        srand48(seed);
+        Puzzle* destination = mpBoard->GetRandomPuzzleForDragonDestination(dragon);
+        ASSERT_NE(destination, nullptr);
+        const auto wanted = far[static_cast<size_t>(draw % static_cast<long>(far.size()))];
+        EXPECT_EQ(std::make_pair(destination->GetColumn(), destination->GetRow()), wanted);
+        destination->mbBusy = false;
+    }
+    PuzzleType plants = Config::GetInstance()->GetGlobalPuzzleDefinition(3)->GetPuzzleType();
+    for (long seed : {3L, 11L, 2026L}) {
+        SCOPED_TRACE(seed);
+        const std::vector<Puzzle*> candidates = mpBoard->GetPuzzlesOfTypeForObstacle(plants, 4, 1);
+        ASSERT_GT(candidates.size(), 1u);
+        srand48(seed);
+        const long draw = lrand48();
+        srand48(seed);
+        Puzzle* chosen = mpBoard->GetRandomPuzzleOfTypeForObstacle(plants, 4, 1);
+        EXPECT_EQ(chosen, candidates[static_cast<size_t>(draw % static_cast<long>(candidates.size()))]);
+        ASSERT_NE(chosen, nullptr);
+        chosen->mbBusy = false;
+    }
+}
+
 // ---- immovables ------------------------------------------------------------------------------------
 
 class Swamps : public Obstacles {

@@ -8,6 +8,7 @@
 #include "board/BoardRandom.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
+#include "data/Config.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -88,6 +89,54 @@ TEST_F(Factory, CooldownKeepsAKindOutOfTheDrawButNotOutOfAForcedRequest) {
     board->DecreaseCooldowns();
     board->DecreaseCooldowns();
     EXPECT_EQ(board->GetSpawnCooldowns()[1], 0u);
+}
+
+// A capped kind fills the pool up to its cap and no further: the tiles already in the pool count.
+TEST_F(Factory, LavaAndPiratesFillThePoolUpToTheirCapsAndNoFurther) {
+    struct Case {
+        PUZZLE_ID kind;
+        int lavaCap;
+        long expected;
+    } cases[] = {{264, 0, 0}, {264, 1, 1}, {264, 2, 2}, {264, 3, 3}, {251, 0, 1}, {252, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " cap " << c.lavaCap);
+        Config::GetInstance()->miObstacle264Cap = c.lavaCap;
+        Board* board = FieldWith({{1, 0.2f}, {c.kind, 0.8f}});
+        PuzzleFactory* factory = board->GetFactory();
+        ASSERT_EQ(factory->CreatePuzzles(40, 0, false).size(), 40u);
+        std::vector<PUZZLE_ID> pool = PoolKinds(factory);
+        EXPECT_EQ(std::count(pool.begin(), pool.end(), c.kind), c.expected);
+        // A second request still finds the first one's capped tiles in the pool.
+        factory->CreatePuzzles(20, 0, false);
+        pool = PoolKinds(factory);
+        EXPECT_EQ(std::count(pool.begin(), pool.end(), c.kind), c.expected);
+    }
+}
+
+// A cooldown of n keeps the kind out for n lowerings; at 0 the kind is drawn again.
+TEST_F(Factory, ACooldownThatRunsOutLetsItsKindBeDrawnAgain) {
+    for (unsigned moves : {1u, 2u, 3u}) {
+        SCOPED_TRACE(moves);
+        Board* board = FieldWith({{1, 0.5f}, {2, 0.5f}});
+        PuzzleFactory* factory = board->GetFactory();
+        board->CooldownPuzzle(1, moves);
+        auto ones = [&]() {
+            factory->ClearPool();
+            factory->CreatePuzzles(40, 0, false);
+            std::vector<PUZZLE_ID> kinds = PoolKinds(factory);
+            return std::count(kinds.begin(), kinds.end(), 1);
+        };
+        for (unsigned left = moves; left > 0; --left) {
+            EXPECT_TRUE(board->IsPuzzleCoolingDown(1)) << left << " left";
+            EXPECT_EQ(ones(), 0) << left << " left";
+            board->DecreaseCooldowns();
+        }
+        EXPECT_FALSE(board->IsPuzzleCoolingDown(1));
+        EXPECT_GT(ones(), 0);
+        board->DecreaseCooldowns();
+        EXPECT_EQ(board->GetSpawnCooldowns()[1], 0u) << "stays at 0";
+        EXPECT_GT(ones(), 0);
+    }
 }
 
 TEST_F(Factory, ForcedOnceLastsOneGeneralRequest) {

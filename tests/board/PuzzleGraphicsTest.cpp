@@ -303,6 +303,30 @@ TEST_F(TileLooks, OreShineShowsAfterItsDelayAndGoes) {
     EXPECT_EQ(field->getChildByTag(Puzzle::BLIK_TAG), nullptr) << "only the six ores shine";
 }
 
+// Each ore shines with its own animation; the kinds just outside the ores do not shine.
+TEST_F(TileLooks, EachOreShinesWithItsOwnAnimation) {
+    const std::pair<PUZZLE_ID, const char*> ores[] = {{14, "diamond"}, {15, "crystal"}, {16, "iron"},
+                                                      {17, "silver"},  {18, "gold"},    {19, "beryl"}};
+    for (const auto& [id, name] : ores) {
+        SCOPED_TRACE(id);
+        Puzzle* ore = Place(id);
+        ore->Glitter(0.f);
+        auto* shine = dynamic_cast<AnimationNode*>(ore->getChildByTag(Puzzle::BLIK_TAG));
+        ASSERT_NE(shine, nullptr);
+        EXPECT_TRUE(shine->isLoaded());
+        const std::string file = shine->getFilePath();
+        const std::string wanted = std::string("Animations/") + name + "_shine.sam";
+        ASSERT_GE(file.size(), wanted.size());
+        EXPECT_EQ(file.substr(file.size() - wanted.size()), wanted);
+    }
+    for (PUZZLE_ID id : {13, 20}) {
+        Puzzle* other = Place(id);
+        if (!other) continue;
+        other->Glitter(0.f);
+        EXPECT_EQ(other->getChildByTag(Puzzle::BLIK_TAG), nullptr) << id;
+    }
+}
+
 TEST_F(TileLooks, ChangeTypeRebuildsTheLook) {
     // Stone to gas: the gas frame, its pulse, its shadow and no light while inactive.
     Puzzle* tile = Place(6);
@@ -585,6 +609,37 @@ TEST_F(TileLooks, OwnLightFollowsTheTileAndItsKindsRule) {
         swinging->update(0.25f);
         EXPECT_NEAR(swinging->GetOwnLight()->GetX(), 400.f + 20.f * std::sin(0.5f), 1e-3f);
         EXPECT_NEAR(swinging->GetOwnLight()->GetY(), 100.f + 20.f * std::sin(0.25f), 1e-3f);
+    }
+}
+
+// Every kind with a light row shines in that row's colour; the rows meant for fast devices only
+// give no light on this one, and kinds without a row none at all.
+TEST_F(TileLooks, EachKindsOwnLightHasItsRowsColour) {
+    struct Case {
+        PUZZLE_ID id;
+        int red, green, blue;
+    } lit[] = {{10, 120, 200, 255}, {16, 140, 220, 255},  {36, 120, 255, 90},
+               {39, 255, 200, 60},  {254, 200, 120, 255}, {264, 255, 120, 40}};
+    for (const Case& c : lit) {
+        SCOPED_TRACE(c.id);
+        Puzzle* tile = Place(c.id);
+        ASSERT_NE(tile, nullptr);
+        if (c.id == 36) {
+            EXPECT_EQ(tile->GetOwnLight(), nullptr) << "gas lights up only when active";
+            tile->SetIsActive(true);
+            tile->UpdateLightInfo();
+        }
+        LightSource* light = tile->GetOwnLight();
+        ASSERT_NE(light, nullptr);
+        EXPECT_NEAR(light->mfRed, c.red / 255.f, 1e-5f);
+        EXPECT_NEAR(light->mfGreen, c.green / 255.f, 1e-5f);
+        EXPECT_NEAR(light->mfBlue, c.blue / 255.f, 1e-5f);
+    }
+    ASSERT_NE(Settings::GetInstance() ? Settings::GetInstance()->miPerformanceLevel : 0, 4);
+    for (PUZZLE_ID id : {80, 255, 1, 14, 38}) {
+        Puzzle* tile = Place(id);
+        ASSERT_NE(tile, nullptr) << id;
+        EXPECT_EQ(tile->GetOwnLight(), nullptr) << id;
     }
 }
 

@@ -323,6 +323,27 @@ TEST_F(AnimationNodeTest, ManualUpdateAdvancesANodeOutsideTheScene) {
     EXPECT_EQ(node->getCurrentFrameIndex(), 3);
 }
 
+// Frame times summed from small steps land a hair short of a frame's start or a hair past it:
+// both show the frame that starts there, while a time clearly short of it keeps the one before.
+TEST_F(AnimationNodeTest, FrameTimesAHairShortOfAFrameShowItAndClearlyShortOnesDoNot) {
+    struct Case {
+        const char* section;
+        float step;
+        int steps, frame;
+    } cases[] = {
+        {"01", 0.1f, 1, 1},       {"01", 0.0999f, 1, 0},    {"01", 0.1f, 3, 3},    {"01", 0.01f, 30, 3},
+        {"01", 1.f / 60.f, 6, 1}, {"01", 1.f / 60.f, 5, 0}, {"01", 0.2999f, 1, 2}, {"01", 0.3001f, 1, 3},
+        {"01", 0.01f, 49, 4},     {"03", 0.05f, 1, 1},      {"03", 0.01f, 15, 3},  {"03", 0.0499f, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.section << ": " << c.steps << " x " << c.step);
+        engine::RefPtr<AnimationNode> node = AnimationNode::create(write("rounding.sam", kBasic));
+        node->playSection(c.section, true);
+        for (int i = 0; i < c.steps; ++i) node->update(c.step);
+        EXPECT_EQ(node->getCurrentFrameIndex(), c.frame);
+    }
+}
+
 TEST_F(AnimationNodeTest, AMissingSectionEndsAtTheNextUpdateAndIsLoggedOnce) {
     LogCapture logs(LogTag::Prefix);
     AnimationNode* node = addNode(kBasic);

@@ -339,6 +339,36 @@ TEST_F(HttpClientTest, HeaderLinesWithLineBreaksAreDropped) {
     EXPECT_FALSE(seen.hasHeader("X-Bad"));
 }
 
+// Every form of line break drops its line, wherever it stands in the line; the good lines around
+// them still go.
+TEST_F(HttpClientTest, HeaderLinesWithABreakOfAnyFormAnywhereAreDropped) {
+    struct Case {
+        const char* name;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"X-Crlf", "X-Crlf: a\r\nX-Injected: 1"},
+        {"X-Lf", "X-Lf: b\nX-Injected: 2"},
+        {"X-Cr", "X-Cr: c\rX-Injected: 3"},
+        {"X-Trailing-Cr", "X-Trailing-Cr: d\r"},
+        {"X-Trailing-Lf", "X-Trailing-Lf: e\n"},
+        {"X-Leading-Cr", "\rX-Leading-Cr: f"},
+        {"X-Double-Cr", "X-Double-Cr: g\r\rX-Injected: 4"},
+    };
+    std::vector<std::string> lines = {"X-First: 1"};
+    for (const Case& c : cases) lines.push_back(c.line);
+    lines.push_back("X-Last: 2");
+    auto outcome = send(HttpRequest::Type::GET, mServer.url("/echo"), {}, lines);
+    finishAndDeliver();
+    ASSERT_EQ(outcome->calls, 1);
+    ASSERT_EQ(mServer.receivedCount(), 1u);
+    const HttpExchange seen = mServer.received()[0];
+    EXPECT_EQ(seen.header("X-First"), "1");
+    EXPECT_EQ(seen.header("X-Last"), "2");
+    EXPECT_FALSE(seen.hasHeader("X-Injected"));
+    for (const Case& c : cases) EXPECT_FALSE(seen.hasHeader(c.name)) << c.name;
+}
+
 TEST_F(HttpClientTest, RequestAndResponseLiveUntilTheCallbackHasRun) {
     HttpResponse* kept = nullptr;
     auto* request = new HttpRequest();

@@ -134,14 +134,22 @@ constexpr unsigned int kForever = Scheduler::REPEAT_FOREVER;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Timers,
-    ::testing::Values(TimerCase{"every half second", 0.5f, kForever, 0.f, false, kFrame, 100, {30, 60, 90}},
-                      TimerCase{"every frame", 0.f, kForever, 0.f, false, kFrame, 3, {1, 2, 3}},
-                      TimerCase{"delay then two repeats", 0.1f, 2, 0.5f, false, kFrame, 80, {30, 36, 42}},
-                      TimerCase{"cadence kept across frames", 0.25f, kForever, 0.f, false, 0.1f, 10, {3, 5, 8, 10}},
-                      TimerCase{"never twice in one long frame", 1.f, kForever, 0.f, false, 2.5f, 3, {1, 2, 3}},
-                      TimerCase{"once after a second", 0.f, 0, 1.f, true, kFrame, 120, {60}},
-                      TimerCase{"once after three seconds", 0.f, 0, 3.f, true, kFrame, 300, {180}},
-                      TimerCase{"once with no delay: the next frame", 0.f, 0, 0.f, true, kFrame, 5, {1}}),
+    ::testing::Values(
+        TimerCase{"every half second", 0.5f, kForever, 0.f, false, kFrame, 100, {30, 60, 90}},
+        TimerCase{"every frame", 0.f, kForever, 0.f, false, kFrame, 3, {1, 2, 3}},
+        TimerCase{"delay then two repeats", 0.1f, 2, 0.5f, false, kFrame, 80, {30, 36, 42}},
+        TimerCase{"cadence kept across frames", 0.25f, kForever, 0.f, false, 0.1f, 10, {3, 5, 8, 10}},
+        TimerCase{"never twice in one long frame", 1.f, kForever, 0.f, false, 2.5f, 3, {1, 2, 3}},
+        TimerCase{"once after a second", 0.f, 0, 1.f, true, kFrame, 120, {60}},
+        TimerCase{"once after three seconds", 0.f, 0, 3.f, true, kFrame, 300, {180}},
+        TimerCase{"once with no delay: the next frame", 0.f, 0, 0.f, true, kFrame, 5, {1}},
+        // Frame times whose sum lands a hair short of the due time, a hair past it, or
+        // clearly short of it.
+        TimerCase{"steps summing a hair short fire on time", 0.f, 0, 1.f, true, 0.01f, 120, {100}},
+        TimerCase{"steps summing a hair past fire on time", 0.f, 0, 1.f, true, 0.1f, 12, {10}},
+        TimerCase{"steps clearly short wait a frame", 0.f, 0, 1.f, true, 0.0999f, 12, {11}},
+        TimerCase{
+            "an interval reached a hair short keeps its cadence", 0.3f, kForever, 0.f, false, 0.1f, 10, {3, 6, 9}}),
     [](const ::testing::TestParamInfo<TimerCase>& info) {
         std::string name = info.param.label;
         for (char& ch : name)

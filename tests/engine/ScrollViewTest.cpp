@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
@@ -345,6 +349,50 @@ TEST_F(ScrollViewTest, ClippingHandsTheViewRectangleToTheRendererAroundTheConten
     view->setClippingToBounds(false);
     scene->visit(&renderer, engine::AffineTransform::IDENTITY, true);
     EXPECT_EQ(renderer.calls, (std::vector<std::string>{"draw"}));
+}
+
+// A view inside another view shows only where both windows overlap: wholly inside, across an edge
+// and wholly outside the outer one; the same inside a stencil clip.
+TEST_F(ScrollViewTest, AViewInsideAnotherClipShowsOnlyTheOverlapOfBothWindows) {
+    struct Case {
+        float x, y, size;
+        int shown;
+    } cases[] = {{10.f, 10.f, 20.f, 400},  {30.f, 30.f, 50.f, 400}, {10.f, 0.f, 50.f, 2000},
+                 {-20.f, 40.f, 30.f, 100}, {50.f, 0.f, 30.f, 0},    {60.f, 60.f, 20.f, 0}};
+    for (bool stencil : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (stencil ? "stencil" : "view") << " around a view at " << c.x << ","
+                                            << c.y << " of " << c.size);
+            ScrollView* inner = ScrollView::create(Size(c.size, c.size));
+            inner->setContentSize(Size(c.size, c.size));
+            inner->setPosition(c.x, c.y);
+            inner->addChild(engine::LayerColor::create(rendertest::kGreen, 200.f, 200.f));
+            Node* outer = nullptr;
+            if (stencil) {
+                auto* window = engine::LayerColor::create(rendertest::kWhite, 50.f, 50.f);
+                auto* clip = engine::ClippingNode::create(window);
+                clip->addChild(inner);
+                outer = clip;
+            } else {
+                ScrollView* view = ScrollView::create(Size(50.f, 50.f));
+                view->setContentSize(Size(50.f, 50.f));
+                view->addChild(inner);
+                outer = view;
+            }
+            auto* root = Node::create();
+            root->addChild(outer);
+            engine::SoftwareRenderer renderer(100, 80);
+            rendertest::drawFrame(renderer, root, engine::Color4B(9, 9, 9, 255));
+            const int green = rendertest::countPixels(
+                renderer, [](int, int, const engine::Color4B& p) { return p == rendertest::kGreen; });
+            EXPECT_EQ(green, c.shown);
+            if (c.shown > 0) {
+                const int x = static_cast<int>(std::max(c.x, 0.f)) + 1;
+                const int y = static_cast<int>(std::max(c.y, 0.f)) + 1;
+                EXPECT_EQ(renderer.readPixel(x, y), rendertest::kGreen) << "inside both";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -197,6 +197,42 @@ TEST_F(CastleBuildTest, BuildingTheMainCastle) {
     castle->miKingdomLevelPoints = 0;
 }
 
+// A build unlocks each entity on its list, and only those: none, one, or several.
+TEST_F(CastleBuildTest, ABuildUnlocksEveryEntityOnItsListAndNoOther) {
+    CastleEntityDefinition* castle = entity(1);
+    const std::vector<int> kept = castle->mvToBeUnlockedEntities;
+    const std::vector<std::vector<int>> lists = {{}, {3}, {2, 3, 4}};
+    for (const std::vector<int>& unlocks : lists) {
+        SCOPED_TRACE(unlocks.size());
+        LandLayer& l = enter();
+        castle->mvToBeUnlockedEntities = unlocks;
+        profile()->IncreaseGoldBy(1000 - profile()->GetCurrencyValue(kCurrencyCoins), "test");
+        l.startBuildMode(castle);
+        l.onDecorSpotClicked(spot(l, 1));
+        l.onDecorSpotClicked(spot(l, 1));
+        for (int other : {2, 3, 4}) EXPECT_FALSE(save()->isEntityUnlocked(other)) << other << " before the build ends";
+        harness.runFor(3.5f);
+        ASSERT_TRUE(save()->isEntityBuilt(1));
+        for (int other : {2, 3, 4})
+            EXPECT_EQ(save()->isEntityUnlocked(other), std::count(unlocks.begin(), unlocks.end(), other) > 0) << other;
+        // The shop offers what was unlocked and not built.
+        save()->Refresh();
+        std::vector<int> offered;
+        for (const CastleEntityDefinition* e : save()->getCastleShopList()) offered.push_back(e->miID);
+        for (int other : {2, 3, 4})
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), other),
+                      std::count(unlocks.begin(), unlocks.end(), other))
+                << other;
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), 1), 0) << "built: no longer offered";
+        castle->mvToBeUnlockedEntities = kept;
+        mpScene = nullptr;
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
+        save()->Clear();
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+    }
+}
+
 // A failed charge builds nothing and ends the mode as cancelled.
 TEST_F(CastleBuildTest, AFailedChargeBuildsNothing) {
     LandLayer& l = enter();

@@ -377,6 +377,26 @@ TEST_F(LandInputTest, ATouchOnASpotShortOfTilesShowsHowManyAreMissing) {
     EXPECT_EQ(l.mpUnlockedTilesDialog, nullptr);
 }
 
+// Only an open spot answers a tap, and only while no journey, arrival or village is under way
+// elsewhere: the tiles dialog shows that it answered.
+TEST_F(LandInputTest, AnOpenSpotAnswersATapOnlyWhileNothingIsUnderWay) {
+    struct Case {
+        int tapped, other;
+        bool answers;
+    } cases[] = {{2, -1, true}, {2, 3, true},  {2, 7, true},   {2, 8, true},   {2, 4, false},
+                 {2, 5, false}, {2, 6, false}, {3, -1, false}, {6, -1, false}, {7, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tapped in " << c.tapped << ", spot 4 in " << c.other);
+        LandLayer& l = enter({{1, 8}, {2, c.tapped}, {4, c.other}});
+        ASSERT_GT(l.getRequiredPuzzlesToUnlock(2), 0);
+        l.onSpotClicked(l.mSpots.at(2));
+        EXPECT_EQ(l.mpUnlockedTilesDialog != nullptr, c.answers);
+        EXPECT_EQ(save()->getSpotState(2), c.tapped) << "a tap changes no state";
+        mpLayer = nullptr;
+        harness.step(0.f);
+    }
+}
+
 // A spot just under the screen's top: the tooltip hangs below it with its pointer turned up.
 TEST_F(LandInputTest, ATooltipNearTheTopHangsBelowItsSpot) {
     LandLayer& l = enter({{1, 8}, {2, 2}});

@@ -188,6 +188,35 @@ TEST_F(LandLayerTest, FinishingASpotOpensTheSpotsBehindIt) {
     EXPECT_EQ(save()->getSpotState(42), 7);
 }
 
+// The next spot opens only from no state or locked; every later state is kept, whether the next
+// spot is guarded by a barrier (spot 3, after 2) or not (spot 2, after 1). Spot 5 stays open, so
+// no barrier spot is promoted.
+TEST_F(LandLayerTest, FinishingASpotOpensALockedNextSpotAndKeepsAnAlreadyOpenOne) {
+    LandLayer& l = enter();
+    struct Case {
+        int finished, next, opened;
+    } spots[] = {{1, 2, 2}, {2, 3, 3}};
+    for (const Case& c : spots)
+        for (int before : {-1, 1, 2, 3, 4, 5, 6, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << "spot " << c.next << " in state " << before);
+            states({{c.finished, 6}, {c.next, before}, {5, 2}});
+            l.finishSpot(c.finished);
+            EXPECT_EQ(save()->getSpotState(c.finished), 7);
+            EXPECT_EQ(save()->getSpotState(c.next), before == -1 || before == 1 ? c.opened : before);
+            EXPECT_EQ(save()->getSpotState(5), 2);
+        }
+}
+
+TEST_F(LandLayerTest, AnotherVillageMayStartUnlessASpotIsOnItsWayArrivedOrActive) {
+    LandLayer& l = enter();
+    for (int state : {-1, 1, 2, 3, 4, 5, 6, 7, 8}) {
+        SCOPED_TRACE(state);
+        for (int spot = 1; spot <= 5; ++spot) save()->setSpotState(spot, spot == 4 ? state : 8);
+        EXPECT_EQ(l.canStartAnotherVillage(), state < 4 || state > 6);
+        EXPECT_EQ(l.getSpotStateCount(static_cast<LandSpotState>(8)), state == 8 ? 5 : 4);
+    }
+}
+
 TEST_F(LandLayerTest, FinishingASpotRunsItsVillagesEndActions) {
     VillageDefinition* village = mpConfig->GetVillageDefinition(2);
     village->mvEndActions = {{68, 3.f, 0.f}, {67, 1.f, 0.f}};

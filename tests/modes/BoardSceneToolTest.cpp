@@ -18,6 +18,7 @@
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/EntityDefinition.h"
+#include "data/MineData.h"
 #include "data/SeaData.h"
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
@@ -72,6 +73,7 @@ protected:
     void TearDown() override {
         boardtest::LeaveBoardScene(mWorld);
         mWorld.Ruleset()->mpSeaData = nullptr;
+        mWorld.Ruleset()->mpMineData = nullptr;
         LocalisationManager::Cleanup();
         Profile::Cleanup();
         Loading::sbSaveInitialized = false;
@@ -82,6 +84,12 @@ protected:
         mSea.miShipMoves = 10;
         mSea.miIslandMoves = 3;
         mWorld.Ruleset()->mpSeaData = mode == kBoardModeSea ? &mSea : nullptr;
+        // A mine visit of ten moves in its first tier, so that the mine's bar does not end the board at once.
+        for (int tier = 0; tier < 4; ++tier) mMine.miTierLength[tier] = 10;
+        mMine.mbTierUnlocked[0] = true;
+        mMine.miEntryMoves = 10;
+        mMine.miMoves = 10;
+        mWorld.Ruleset()->mpMineData = mode == kBoardModeMine ? &mMine : nullptr;
         mpScene = BoardScene::sceneWithRuleset(mode, kSceneTypeNone, mWorld.Ruleset(), -1);
         mWorld.Harness().runScene(mpScene);
         mWorld.Harness().runFor(2.f);  // the calendar lands and the board waits
@@ -109,6 +117,7 @@ protected:
 
     SampleWorld mWorld;
     SeaData mSea;
+    MineData mMine;
     BoardScene* mpScene = nullptr;
     Board* mpBoard = nullptr;
     std::vector<VRNEventType> mvSent;
@@ -186,6 +195,62 @@ TEST_F(SceneTools, TheMapToolNeedsAnIslandMoveAtSeaAndNoMapOrChest) {
     mpBoard->ForceSpawnMap(1);
     ASSERT_TRUE(mpBoard->IsMapPresent());
     EXPECT_FALSE(mpScene->CanUseTool(&map, true));
+}
+
+// The mine's tool gives back moves used, never more than were used: one short of them, all of
+// them and one more; it may be used once that many were used. Elsewhere it gives nothing back.
+TEST_F(SceneTools, TheMineToolGivesBackAtMostTheMovesUsedAndOnlyInTheMine) {
+    struct Case {
+        BoardMode mode;
+        int given, usable, left;
+    } cases[] = {{kBoardModeMine, 2, true, 1},
+                 {kBoardModeMine, 3, true, 0},
+                 {kBoardModeMine, 4, false, 0},
+                 {kBoardModeField, 3, true, 3},
+                 {kBoardModeField, 4, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", gives back " << c.given);
+        Start(c.mode);
+        TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+        ASSERT_NE(bar, nullptr);
+        bar->MoveIndicator(3 - bar->GetTime(), false);
+        mWorld.Harness().runFor(2.f);
+        ASSERT_EQ(bar->GetTime(), 3);
+        ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        Hold(1);
+        EntityDefinition tool = MakeTool({{20, static_cast<float>(c.given), 0.f}});
+        EXPECT_EQ(mpScene->CanUseTool(&tool, true), c.usable);
+        mpScene->UseTool(&tool, engine::Vec2::ZERO);
+        EXPECT_EQ(bar->GetTime(), c.left);
+        EXPECT_EQ(Held(), 0) << "it acted, so it is used up";
+        mWorld.Harness().runFor(1.5f);
+        if (c.mode == kBoardModeMine) EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    }
+}
+
+// The sea's tool gives back ship moves (p1 0) or island moves (p1 1).
+TEST_F(SceneTools, TheSeaToolGivesBackShipOrIslandMoves) {
+    struct Case {
+        int kind, given, shipLeft, islandsLeft;
+    } cases[] = {{0, 2, 8, 1}, {0, 1, 7, 1}, {1, 1, 6, 2}, {1, 2, 6, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", gives back " << c.given);
+        Start(kBoardModeSea);
+        TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+        ASSERT_NE(bar, nullptr);
+        bar->MoveIndicator(4, false);
+        bar->HandleSeaIslandMove(2);
+        ASSERT_EQ(bar->GetTimeLeft(), 6);
+        ASSERT_EQ(bar->GetIslandMovesLeft(), 1);
+        Hold(1);
+        EntityDefinition tool = MakeTool({{59, static_cast<float>(c.kind), static_cast<float>(c.given)}});
+        EXPECT_TRUE(mpScene->CanUseTool(&tool, true));
+        mpScene->UseTool(&tool, engine::Vec2::ZERO);
+        mWorld.Harness().runFor(1.5f);
+        EXPECT_EQ(bar->GetTimeLeft(), c.shipLeft);
+        EXPECT_EQ(bar->GetIslandMovesLeft(), c.islandsLeft);
+        EXPECT_EQ(Held(), 0);
+    }
 }
 
 TEST_F(SceneTools, AToolThatFindsNothingCostsNothing) {

@@ -128,6 +128,45 @@ TEST_F(ScrollLayerTest, AMoveOfTwentyPointsIsStillATap) {
     testsupport::touchUp(Vec2(560, 400));
 }
 
+// A locked axis is left out of the drag: out of the move and out of the tap threshold, so that a
+// drag along the locked axis alone is a tap.
+TEST_F(ScrollLayerTest, ALockedAxisIsLeftOutOfTheMoveAndOfTheThreshold) {
+    makeLayer();
+    struct Case {
+        bool horizontal, vertical;
+        Vec2 drag, moved;
+        bool drags;
+    } cases[] = {
+        {false, false, Vec2(100, 60), Vec2(100, 60), true}, {true, false, Vec2(100, 60), Vec2(0, 60), true},
+        {false, true, Vec2(100, 60), Vec2(100, 0), true},   {true, true, Vec2(100, 60), Vec2(0, 0), false},
+        {true, false, Vec2(300, 20), Vec2(0, 0), false},    {true, false, Vec2(300, 21), Vec2(0, 21), true},
+        {false, true, Vec2(20, -300), Vec2(0, 0), false},   {false, true, Vec2(-21, -300), Vec2(-21, 0), true},
+    };
+    const Vec2 start = content->getPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "locks " << c.horizontal << c.vertical << ", drag " << c.drag.x << ","
+                                        << c.drag.y);
+        content->setPosition(start);
+        layer->mbHorizontalLock = c.horizontal;
+        layer->mbVerticalLock = c.vertical;
+        const int before = started;
+        testsupport::touchDown(Vec2(500, 400));
+        step();
+        testsupport::touchMove(Vec2(500, 400) + c.drag * 0.5f);
+        step();
+        testsupport::touchMove(Vec2(500, 400) + c.drag);
+        EXPECT_EQ(layer->getDragState(), c.drags ? ScrollLayer::kDragDragging : ScrollLayer::kDragIdle);
+        EXPECT_EQ(started - before, c.drags ? 1 : 0);
+        EXPECT_EQ(content->getPosition(), start + c.moved);
+        steps(10);  // a slow release: no glide
+        testsupport::touchUp(Vec2(500, 400) + c.drag);
+        EXPECT_EQ(content->getPosition(), start + c.moved);
+        steps(30);  // not a double tap with the next case
+    }
+    layer->mbHorizontalLock = false;
+    layer->mbVerticalLock = false;
+}
+
 TEST_F(ScrollLayerTest, ADragPastAnEdgeStopsAtThatEdge) {
     makeLayer();
     struct Case {

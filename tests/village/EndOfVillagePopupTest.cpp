@@ -184,6 +184,43 @@ TEST_F(EndOfVillagePopupTest, WorkerIconsStandForTheirShareAboveTwenty) {
     }
 }
 
+// No workers, one of a kind, and many: at twenty every worker keeps its own icon, at twenty-one
+// the icons stand for shares and a kind of one still keeps one.
+TEST_F(EndOfVillagePopupTest, WorkerIconsForNoneOneAndManyWorkersAroundTwenty) {
+    struct Case {
+        std::vector<std::pair<int, int>> employed;
+        int free;
+        std::vector<std::pair<int, int>> icons;  // runs of id and count
+    };
+    const std::vector<Case> cases{
+        {{}, 0, {}},
+        {{}, 1, {{-1, 1}}},
+        {{{2012, 1}}, 0, {{2012, 1}}},
+        {{{2012, 1}}, 1, {{-1, 1}, {2012, 1}}},
+        {{{2012, 20}}, 0, {{2012, 20}}},
+        {{{2012, 19}}, 1, {{-1, 1}, {2012, 19}}},
+        {{{2012, 20}}, 1, {{-1, 1}, {2012, 19}}},
+        {{}, 21, {{-1, 20}}},
+        {{{2012, 1}, {2116, 19}}, 1, {{-1, 1}, {2012, 1}, {2116, 18}}},
+    };
+    for (const Case& c : cases) {
+        int sum = c.free;
+        for (auto [id, n] : c.employed) sum += n;
+        SCOPED_TRACE(testing::Message() << sum << " workers, " << c.free << " free");
+        ClearWorkers();
+        Stock({}, c.employed, c.free);
+        EndOfVillagePopup* popup = EndOfVillagePopup::create(mpScene, mpVillage);
+        ASSERT_NE(popup, nullptr);
+        popup->PreprocessWorkers();
+        std::vector<int> icons;
+        for (auto [id, n] : c.icons) icons.insert(icons.end(), n, id);
+        EXPECT_EQ(popup->mvWorkerIcons, icons);
+        EXPECT_FLOAT_EQ(popup->mfWorkersTotal, static_cast<float>(sum));
+        EXPECT_FLOAT_EQ(popup->mfWorkersPerIcon,
+                        icons.empty() ? 0.f : static_cast<float>(sum) / static_cast<float>(icons.size()));
+    }
+}
+
 TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueGrants) {
     Stock({1080, 1002, 1018}, {{2012, 30}}, 10);
     mpVillage->miFinishInfluence = 7;

@@ -332,6 +332,27 @@ TEST_F(VillageBonusTest, AnOpenSpotOnTheLandLetsTheCaravanLeave) {
     EXPECT_TRUE(scene->CanLeaveThisVillageWithCaravan());
 }
 
+// Village 5's spot leads nowhere: its caravan may leave only while a spot of the land is open,
+// with or without a barrier. Villages 2 and 3 lead on, whatever the land's states.
+TEST_F(VillageBonusTest, TheCaravanLeavesAVillageThatLeadsNowhereOnlyForAnOpenSpot) {
+    struct Case {
+        int village, state;
+        bool leaves;
+    } cases[] = {{5, -1, false}, {5, 1, false}, {5, 2, true},  {5, 3, true}, {5, 4, false}, {5, 5, false},
+                 {5, 6, false},  {5, 7, false}, {5, 8, false}, {2, 8, true}, {3, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "village " << c.village << ", spot 4 in " << c.state);
+        auto scene = world.Open(c.village);
+        ASSERT_TRUE(scene);
+        LandSave* save = world.mpConfig->GetLandDefinition(world.Village(c.village)->miLandID)->GetLandSave();
+        for (int spot = 1; spot <= 5; ++spot) save->setSpotState(spot, 8);
+        save->setSpotState(4, c.state);
+        EXPECT_EQ(scene->CanLeaveThisVillageWithCaravan(), c.leaves);
+        scene.reset();
+        harness.step(0.f);
+    }
+}
+
 // ---- pictures --------------------------------------------------------------------------------
 
 TEST_F(VillageBonusTest, PictureIconsMarkAndCaravan) {

@@ -206,6 +206,31 @@ TEST_F(VillageDocumentTest, ALateGameVillageReadsBackAsItWasWritten) {
     EXPECT_EQ(Stored(), written);
 }
 
+// Every village state comes back from the document, reaches the profile and picks the ruleset:
+// the village's own up to 2, the endless one from 3.
+TEST_F(VillageDocumentTest, EveryVillageStateReadsBackWithItsRuleset) {
+    for (int state : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(state);
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        Boot();
+        Play(Coast());
+        Coast()->meVillageState = state;
+        ASSERT_EQ(Coast()->Save(), 0);
+        const std::string written = Stored();
+        Boot();
+        Profile::GetInstance()->Villages[3] = state == 0 ? 1 : 0;  // the profile learns it from the document
+        VillageDefinition* v = Coast();
+        v->PrepareResourceMap();
+        ASSERT_EQ(v->Load(), 0);
+        EXPECT_EQ(v->GetVillageState(), state);
+        EXPECT_EQ(Profile::GetInstance()->GetVillageState(3), state);
+        EXPECT_EQ(v->GetGameRuleset()->GetRulesetType(), state <= 2 ? kRulesetVillage : kRulesetEndless);
+        EXPECT_EQ(v->GetResourceQuantity(12), 84) << "the rest reads back too";
+        v->Save();
+        EXPECT_EQ(Stored(), written);
+    }
+}
+
 TEST_F(VillageDocumentTest, NoDocumentRunsTheStartActionsOnceAndStaysUnloaded) {
     BusLog bus({kVRNEventActivateGivenChallengeManager});
     VillageDefinition* v = Coast();
