@@ -177,5 +177,15 @@ int main(int argc, char** argv) {
         std::printf("engine frame %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and 4x)\n", engine, flat,
                     engine / flat);
     }
+    // What one frame walks: every sprite and its four actions (plus the scene's and the action
+    // manager's lists of them), against the flat loop's one array.
+    using namespace engine;
+    const size_t actions = sizeof(RepeatForever) + sizeof(Sequence) + sizeof(MoveBy) + sizeof(RotateBy);
+    const size_t perNode = sizeof(Sprite) + actions + 2 * sizeof(void*);
+    std::printf("sizes: sprite %zu B (node %zu B), RepeatForever %zu B, Sequence %zu B, MoveBy %zu B, RotateBy %zu B\n",
+                sizeof(Sprite), sizeof(Node), sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy),
+                sizeof(RotateBy));
+    std::printf("working set: engine %zu B (%zu B a node), flat loop %zu B (%zu B a node)\n", perNode * kNodes, perNode,
+                sizeof(FlatNode) * kNodes, sizeof(FlatNode));
     return 0;
 }
