@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -69,11 +68,7 @@ private:
         size_t mCapacity = kInline;
     };
 
-    /// From the block pool, so that the entries of targets given actions one after another lie in
-    /// order, as the frame walks them.
     struct Element {
-        static void* operator new(size_t size) { return BlockPool::allocate(size); }
-        static void operator delete(void* block, size_t size) { BlockPool::deallocate(block, size); }
         Node* target = nullptr;
         ActionList actions;
         bool paused = false;

@@ -24,22 +24,21 @@ constexpr bool kPooled = true;
 constexpr size_t kGranule = 16;
 constexpr size_t kClasses = BlockPool::kMaxBlock / kGranule;
 constexpr size_t kChunkBytes = 64 * 1024;
-// Chunks start on a cache line, so that blocks of a multiple of 64 bytes each take whole lines.
+// Chunks start on a cache line.
 constexpr std::align_val_t kChunkAlignment{64};
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-struct SizeClass {
-    FreeBlock* free = nullptr;
+struct Pools {
+    // Actions are made on the main thread; the lock costs little beside a create().
+    std::mutex mutex;
+    FreeBlock* free[kClasses] = {};  ///< freed blocks, by size class
+    // New blocks of every size are cut one after another from the current chunk, so that the
+    // actions made together for one node lie side by side.
     char* cursor = nullptr;
     char* end = nullptr;
-};
-
-struct Pools {
-    std::mutex mutex;  // actions are made on the main thread; the lock costs little beside a create()
-    SizeClass classes[kClasses];
 };
 
 Pools& pools() {
@@ -58,17 +57,17 @@ void* BlockPool::allocate(size_t size) {
     const size_t index = classIndex(size);
     const size_t blockBytes = (index + 1) * kGranule;
     std::lock_guard<std::mutex> lock(p.mutex);
-    SizeClass& sizeClass = p.classes[index];
-    if (FreeBlock* block = sizeClass.free) {
-        sizeClass.free = block->next;
+    if (FreeBlock* block = p.free[index]) {
+        p.free[index] = block->next;
         return block;
     }
-    if (sizeClass.cursor == nullptr || static_cast<size_t>(sizeClass.end - sizeClass.cursor) < blockBytes) {
-        sizeClass.cursor = static_cast<char*>(::operator new(kChunkBytes, kChunkAlignment));
-        sizeClass.end = sizeClass.cursor + kChunkBytes;
+    if (p.cursor == nullptr || static_cast<size_t>(p.end - p.cursor) < blockBytes) {
+        // The rest of the old chunk, too small for this block, waits for no one: chunks are large.
+        p.cursor = static_cast<char*>(::operator new(kChunkBytes, kChunkAlignment));
+        p.end = p.cursor + kChunkBytes;
     }
-    void* block = sizeClass.cursor;
-    sizeClass.cursor += blockBytes;
+    void* block = p.cursor;
+    p.cursor += blockBytes;
     return block;
 }
 
@@ -80,10 +79,10 @@ void BlockPool::deallocate(void* block, size_t size) {
     }
     Pools& p = pools();
     std::lock_guard<std::mutex> lock(p.mutex);
-    SizeClass& sizeClass = p.classes[classIndex(size)];
+    FreeBlock*& free = p.free[classIndex(size)];
     auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = sizeClass.free;
-    sizeClass.free = freed;
+    freed->next = free;
+    free = freed;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
-// Small objects made and dropped often (actions, the action manager's entries) carved out of large
-// chunks, one free list per size class of 16 bytes. Objects made one after another lie one after
-// another, without a heap header between them, so that a frame stepping many of them in the order
-// they were made walks memory in order; a freed block serves the next object of its class. Chunks
-// stay for the life of the process.
+// Small objects made and dropped often (actions) carved one after another out of large chunks,
+// whatever their size, with a free list per size class of 16 bytes. The objects made together
+// (a node's actions) lie side by side, without heap headers between them, so that a frame stepping
+// many of them in the order they were made walks memory in order; a freed block serves the next
+// object of its class. Chunks stay for the life of the process.
 
 #include <cstddef>
 
