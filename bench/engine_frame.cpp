@@ -81,6 +81,18 @@ void BM_BusySceneTeardown(benchmark::State& state) {
     Director::destroyInstance();
 }
 
+/// How far into a node the fields a frame reads for it reach: the children list closes them.
+class NodeFront : public engine::Node {
+public:
+    static size_t bytes() {
+        NodeFront* node = new NodeFront();
+        const size_t end = static_cast<size_t>(reinterpret_cast<const char*>(&node->mChildren + 1) -
+                                               reinterpret_cast<const char*>(node));
+        node->release();
+        return end;
+    }
+};
+
 struct FlatNode {
     float x, y, rotation, scaleX, scaleY, anchorX, anchorY;
     float startX, startY, startRotation;
@@ -178,14 +190,21 @@ int main(int argc, char** argv) {
                     engine / flat);
     }
     // What one frame walks: every sprite and its four actions (plus the scene's and the action
-    // manager's lists of them), against the flat loop's one array.
+    // manager's lists of them), against the flat loop's one array. Of a sprite the frame reads the
+    // node's front only (transform fields, flags, children), so both the whole objects and the
+    // lines read are shown.
     using namespace engine;
     const size_t actions = sizeof(RepeatForever) + sizeof(Sequence) + sizeof(MoveBy) + sizeof(RotateBy);
-    const size_t perNode = sizeof(Sprite) + actions + 2 * sizeof(void*);
-    std::printf("sizes: sprite %zu B (node %zu B), RepeatForever %zu B, Sequence %zu B, MoveBy %zu B, RotateBy %zu B\n",
-                sizeof(Sprite), sizeof(Node), sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy),
-                sizeof(RotateBy));
-    std::printf("working set: engine %zu B (%zu B a node), flat loop %zu B (%zu B a node)\n", perNode * kNodes, perNode,
-                sizeof(FlatNode) * kNodes, sizeof(FlatNode));
+    const size_t front = NodeFront::bytes();
+    const size_t whole = sizeof(Sprite) + actions + 2 * sizeof(void*);
+    const size_t read = (front + 63) / 64 * 64 + actions + 2 * sizeof(void*);
+    std::printf(
+        "sizes: sprite %zu B (node %zu B, its front a frame reads %zu B), RepeatForever %zu B, Sequence %zu B, "
+        "MoveBy %zu B, RotateBy %zu B\n",
+        sizeof(Sprite), sizeof(Node), front, sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy), sizeof(RotateBy));
+    std::printf(
+        "working set: engine %zu B of objects (%zu B a node), of which a frame reads %zu B (%zu B a node, the "
+        "action manager's entries aside); flat loop %zu B (%zu B a node)\n",
+        whole * kNodes, whole, read * kNodes, read, sizeof(FlatNode) * kNodes, sizeof(FlatNode));
     return 0;
 }
