@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         "MoveBy %zu B, RotateBy %zu B\n",
         sizeof(Sprite), sizeof(Node), front, sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy), sizeof(RotateBy));
     std::printf(
-        "working set: engine %zu B of objects (%zu B a node), of which a frame reads %zu B (%zu B a node, the "
+        "working set: engine %zu B of objects (%zu B a node), of which a frame reads about %zu B (%zu B a node, the "
         "action manager's entries aside); flat loop %zu B (%zu B a node)\n",
         whole * kNodes, whole, read * kNodes, read, sizeof(FlatNode) * kNodes, sizeof(FlatNode));
     return 0;

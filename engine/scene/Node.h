@@ -20,9 +20,7 @@ class Touch;
 class GLProgramState;
 class Scene;
 
-/// On a cache line of its own: the fields a frame reads for every node, at the front, then take
-/// three lines rather than four.
-class alignas(64) Node : public Ref {
+class Node : public Ref {
 public:
     static Node* create();
     ~Node() override;
