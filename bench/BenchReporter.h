@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchMachine.h"
+
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -6,6 +6,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,6 +58,20 @@ inline void writeParsed(CloudSaveManager* store, const rapidjson::Document& pars
     writer.SetIndent(' ', 4);
     parsed.Accept(writer);
     store->writeSave(name, buffer.GetString(), -1, false);
+}
+
+/// Prints the ratio of the document work alone: both sides less `write`, what storing the ready
+/// text costs on its own (measured beside them), so that a write that dominates both sides does
+/// not hide what the documents cost.
+inline void printDocumentWorkRatio(double side, double floor, double write) {
+    if (write <= 0. || side <= write || floor <= write) {
+        std::printf("document work alone: not measurable (the write of %.1f us takes all of a side)\n", write);
+        return;
+    }
+    std::printf(
+        "document work alone (the write of the ready text, %.1f us, taken off both): %.1f us against %.1f us, "
+        "ratio %.2f\n",
+        write, side - write, floor - write, (side - write) / (floor - write));
 }
 
 }  // namespace savebench

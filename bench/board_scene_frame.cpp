@@ -1,6 +1,7 @@
 // One frame (`mainLoop(1/60)`, headless) of a field board scene waiting for input: 36 tiles, the
 // bars, the panel and the side bar, beside a floor scene of as many plain sprites in the same tree
-// shape, each running as many actions as its counterpart, and the same looping animation sections.
+// shape, each running as many actions as its counterpart and hidden where it is hidden, and the
+// same looping animation sections.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,7 @@ struct Counts {
     int nodes = 0;
     int actions = 0;
     int animations = 0;
+    int hidden = 0;
 };
 
 // The floor's copy of a node: a plain sprite (or the same animation, looping the same section) with
@@ -45,6 +47,9 @@ engine::Node* Mirror(engine::Node* node, Counts& counts) {
     }
     if (!copy) copy = engine::Sprite::create();
     copy->setPosition(node->getPosition());
+    // Hidden as its counterpart: the visit skips a hidden subtree on both sides.
+    copy->setVisible(node->isVisible());
+    if (!node->isVisible()) ++counts.hidden;
     ++counts.nodes;
     for (size_t i = 0; i < node->getNumberOfRunningActions(); ++i) {
         copy->runAction(engine::RepeatForever::create(
@@ -123,8 +128,9 @@ int main(int argc, char** argv) {
     if (s("BM_BoardSceneFrame") > 0 && s("BM_FloorFrame") > 0) {
         std::printf("\nwaiting field scene: %8.2f us a frame (%d nodes, %d actions)\n", s("BM_BoardSceneFrame") * 1e6,
                     gScene.nodes, gScene.actions);
-        std::printf("floor:               %8.2f us a frame (%d nodes, %d actions, %d looping animations)\n",
-                    s("BM_FloorFrame") * 1e6, gFloor.nodes, gFloor.actions, gFloor.animations);
+        std::printf(
+            "floor:               %8.2f us a frame (%d nodes, %d of them hidden, %d actions, %d looping animations)\n",
+            s("BM_FloorFrame") * 1e6, gFloor.nodes, gFloor.hidden, gFloor.actions, gFloor.animations);
         std::printf("ratio %.2f (goal: within 1.5x)\n", s("BM_BoardSceneFrame") / s("BM_FloorFrame"));
     }
     LocalisationManager::Cleanup();

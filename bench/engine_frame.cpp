@@ -81,6 +81,18 @@ void BM_BusySceneTeardown(benchmark::State& state) {
     Director::destroyInstance();
 }
 
+/// How far into a node the fields a frame reads for it reach: the children list closes them.
+class NodeFront : public engine::Node {
+public:
+    static size_t bytes() {
+        NodeFront* node = new NodeFront();
+        const size_t end = static_cast<size_t>(reinterpret_cast<const char*>(&node->mChildren + 1) -
+                                               reinterpret_cast<const char*>(node));
+        node->release();
+        return end;
+    }
+};
+
 struct FlatNode {
     float x, y, rotation, scaleX, scaleY, anchorX, anchorY;
     float startX, startY, startRotation;
@@ -177,5 +189,22 @@ int main(int argc, char** argv) {
         std::printf("engine frame %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and 4x)\n", engine, flat,
                     engine / flat);
     }
+    // What one frame walks: every sprite and its four actions (plus the scene's and the action
+    // manager's lists of them), against the flat loop's one array. Of a sprite the frame reads the
+    // node's front only (transform fields, flags, children), so both the whole objects and the
+    // lines read are shown.
+    using namespace engine;
+    const size_t actions = sizeof(RepeatForever) + sizeof(Sequence) + sizeof(MoveBy) + sizeof(RotateBy);
+    const size_t front = NodeFront::bytes();
+    const size_t whole = sizeof(Sprite) + actions + 2 * sizeof(void*);
+    const size_t read = (front + 63) / 64 * 64 + actions + 2 * sizeof(void*);
+    std::printf(
+        "sizes: sprite %zu B (node %zu B, its front a frame reads %zu B), RepeatForever %zu B, Sequence %zu B, "
+        "MoveBy %zu B, RotateBy %zu B\n",
+        sizeof(Sprite), sizeof(Node), front, sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy), sizeof(RotateBy));
+    std::printf(
+        "working set: engine %zu B of objects (%zu B a node), of which a frame reads about %zu B (%zu B a node, the "
+        "action manager's entries aside); flat loop %zu B (%zu B a node)\n",
+        whole * kNodes, whole, read * kNodes, read, sizeof(FlatNode) * kNodes, sizeof(FlatNode));
     return 0;
 }

@@ -2,13 +2,15 @@
 // the open spot, the finished village's mark, a banner, the castle and its mark, the name banner
 // with its part listener, both bars), timed per Director::mainLoop(1/60), beside a flat loop doing
 // that frame's work on plain structs: the same action steps, the same animation frame lookups and
-// part transforms, the same local and world transform math for every node, and the ribbon's quads.
+// part transforms, the same local and world transform math for every node the scene moves (and
+// their children), and the ribbon's quads.
 // Every 300th frame (5 s of game time) the time manager stores its document; the floor stores the
 // same text through the same store call, since the save's encrypted archive has no plainer form and
 // the store has its own benchmark. Headless, as the game runs between screenshots.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -90,6 +92,8 @@ struct FlatNode {
     float x, y, scaleX, scaleY, rotation, anchorX, anchorY;
     engine::AffineTransform world;
     float cachedRotation = NAN, cosR = 1.f, sinR = 0.f;
+    bool moves = false;    ///< its transform changes from frame to frame in the scene
+    bool changed = false;  ///< recomputed this frame: its children's world transforms follow
 };
 
 struct FlatAnimation {
@@ -114,8 +118,9 @@ struct FlatFrame {
     engine::Vec2 quads[8];
 };
 
-void Collect(engine::Node* node, int parent, FlatFrame& frame) {
+void Collect(engine::Node* node, int parent, FlatFrame& frame, std::vector<engine::Node*>& collected) {
     const int index = static_cast<int>(frame.nodes.size());
+    collected.push_back(node);
     const engine::Vec2 anchor = node->getAnchorPointInPoints();
     frame.nodes.push_back({parent,
                            node->getPositionX(),
@@ -143,7 +148,25 @@ void Collect(engine::Node* node, int parent, FlatFrame& frame) {
     if (auto* animation = dynamic_cast<engine::AnimationNode*>(node))
         frame.animations.push_back(
             {engine::AnimationDefinitionManager::getInstance()->getDefinition(animation->getFilePath()), 0.f, {}});
-    for (engine::Node* child : node->getChildren()) Collect(child, index, frame);
+    for (engine::Node* child : node->getChildren()) Collect(child, index, frame, collected);
+}
+
+/// Marks the nodes whose transform the scene changes, watched over `frames` frames: those are the
+/// ones the floor recomputes, as the engine recomputes only changed nodes.
+void MarkMoving(FlatFrame& frame, const std::vector<engine::Node*>& nodes, int frames) {
+    auto* director = engine::Director::getInstance();
+    std::vector<engine::AffineTransform> last;
+    for (engine::Node* node : nodes) last.push_back(node->nodeToParentTransform());
+    for (int f = 0; f < frames; ++f) {
+        director->mainLoop(kFrame);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const engine::AffineTransform now = nodes[i]->nodeToParentTransform();
+            if (!(now == last[i])) frame.nodes[i].moves = true;
+            last[i] = now;
+        }
+    }
+    // The first frame computes every transform.
+    for (FlatNode& n : frame.nodes) n.changed = true;
 }
 
 void BM_KingdomFrame(benchmark::State& state) {
@@ -155,7 +178,10 @@ void BM_KingdomFrame(benchmark::State& state) {
 void BM_FlatFrame(benchmark::State& state) {
     world();
     FlatFrame frame;
-    Collect(engine::Director::getInstance()->getRunningScene(), -1, frame);
+    std::vector<engine::Node*> collected;
+    Collect(engine::Director::getInstance()->getRunningScene(), -1, frame, collected);
+    MarkMoving(frame, collected, 120);
+    bool first = true;
     frame.actionTimes.assign(frame.actions, 0.f);
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     const std::string timeDocument = store->readSave(TimeManager::kDocumentName);
@@ -201,8 +227,11 @@ void BM_FlatFrame(benchmark::State& state) {
                               c * placements[i].scaleY, placements[i].position.x, placements[i].position.y};
             }
         }
-        // Every node's local and world transform, the rotation's sine and cosine cached.
+        // The local and world transform of every node that moved or whose parent did, the
+        // rotation's sine and cosine cached.
         for (FlatNode& n : frame.nodes) {
+            n.changed = first || n.moves || (n.parent >= 0 && frame.nodes[static_cast<size_t>(n.parent)].changed);
+            if (!n.changed) continue;
             if (n.rotation != n.cachedRotation) {
                 const float radians = -n.rotation * 3.14159265f / 180.f;
                 n.cosR = std::cos(radians);
@@ -214,6 +243,7 @@ void BM_FlatFrame(benchmark::State& state) {
                 a, b, c, d, n.x - (a * n.anchorX + c * n.anchorY), n.y - (b * n.anchorX + d * n.anchorY)};
             n.world = n.parent < 0 ? local : frame.nodes[static_cast<size_t>(n.parent)].world * local;
         }
+        first = false;
         // The name's ribbon over the banner's two halves.
         for (int i = 0; i < 4; ++i) {
             frame.quads[i] = {frame.nodes[0].world.tx + static_cast<float>(i), frame.nodes[0].world.ty + 4.f};
@@ -223,6 +253,8 @@ void BM_FlatFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.nodes.back().world);
     }
     state.counters["nodes"] = static_cast<double>(frame.nodes.size());
+    state.counters["moving"] = static_cast<double>(
+        std::count_if(frame.nodes.begin(), frame.nodes.end(), [](const FlatNode& n) { return n.moves; }));
     state.counters["actions"] = static_cast<double>(frame.actions);
     state.counters["animations"] = static_cast<double>(frame.animations.size());
     state.counters["particles"] = static_cast<double>(frame.particles.size());

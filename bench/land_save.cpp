@@ -1,7 +1,8 @@
 // LandSave::Save of a late-game land (40 spot states, 20 decoration spots of five entries, 20 built
 // counts, 30 bonus drops) against its floor: the same document written with the JSON library's
 // pretty writer into the same archive entry. Container writes are held back by an open
-// transaction, so both sides measure the document and the in-memory archive only.
+// transaction, so both sides measure the document and the in-memory archive only; the entry's own
+// write is timed as well, for the ratio of the document work alone.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -77,8 +78,17 @@ void BM_FloorSave(benchmark::State& state) {
     for (auto _ : state) savebench::writeParsed(store, w.parsed, name);
 }
 
+/// What both sides hand to the archive: the entry written from ready text.
+void BM_StoreWrite(benchmark::State& state) {
+    World& w = world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    const std::string name = w.save->GetDocumentName();
+    for (auto _ : state) store->writeSave(name, w.text.c_str(), -1, false);
+}
+
 BENCHMARK(BM_LandSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 
 }  // namespace
 
@@ -92,6 +102,7 @@ int main(int argc, char** argv) {
             "save: LandSave::Save %.1f us, floor (pretty-write the same values, store the entry) %.1f us: "
             "ratio %.2f\n",
             m("BM_LandSave"), m("BM_FloorSave"), m("BM_LandSave") / m("BM_FloorSave"));
+        savebench::printDocumentWorkRatio(m("BM_LandSave"), m("BM_FloorSave"), m("BM_StoreWrite"));
         std::printf("goal: ratio within 1.5\n");
     }
     delete gWorld;

@@ -1,7 +1,7 @@
 // Profile::Save and a reload of the profile (Cleanup, then Create, which reads the document back)
 // for a late-game player, against their floors: for the save, the same tree written to text with the
-// JSON library; for the load, the text parsed and every value copied into plain structs of the
-// same shape (flags, numbers, texts, arrays, pairs as maps, arrays of objects). Container writes
+// JSON library; for the load, the text parsed and every value copied into the slots of a plain
+// struct (flags, numbers, texts, arrays, pairs as maps, arrays of records), no member names kept. Container writes
 // are held back by an open transaction, and the archive entry's own write and read are measured on
 // their own and taken off both sides, so the ratios compare the document work alone. Repetitions
 // are taken in turns (see InitializeInterleaved).
@@ -151,42 +151,46 @@ void BM_ProfileLoad(benchmark::State& state) {
     }
 }
 
-/// The profile's members, by the kinds of value the document holds.
+/// The profile's members as a plain struct holds them: each value in the slot of its member, in
+/// the document's order, with no name kept beside it (a struct knows its fields); pairs and sets
+/// land in maps as the profile keeps them.
 struct PlainProfile {
-    std::map<std::string, bool, std::less<>> flags;
-    std::map<std::string, int64_t, std::less<>> numbers;
-    std::map<std::string, std::string, std::less<>> texts;
-    std::map<std::string, std::vector<int32_t>, std::less<>> arrays;
-    std::map<std::string, std::vector<bool>, std::less<>> flagArrays;
-    std::map<std::string, std::vector<std::string>, std::less<>> textArrays;
-    std::map<std::string, std::map<int32_t, int32_t>, std::less<>> pairs;
-    std::map<std::string, std::vector<std::map<std::string, int64_t, std::less<>>>, std::less<>> objects;
+    std::vector<bool> flags;
+    std::vector<int64_t> numbers;
+    std::vector<std::string> texts;
+    std::vector<std::vector<int32_t>> arrays;
+    std::vector<std::vector<bool>> flagArrays;
+    std::vector<std::vector<std::string>> textArrays;
+    std::vector<std::map<int32_t, int32_t>> pairs;
+    std::vector<std::vector<std::vector<int64_t>>> objects;
 };
 
-void copyMember(const std::string& name, const rapidjson::Value& v, PlainProfile& out) {
+void copyMember(const rapidjson::Value& v, PlainProfile& out) {
     if (v.IsBool()) {
-        out.flags.emplace(name, v.GetBool());
+        out.flags.push_back(v.GetBool());
     } else if (v.IsNumber()) {
-        out.numbers.emplace(name, v.IsInt64() ? v.GetInt64() : static_cast<int64_t>(v.GetDouble()));
+        out.numbers.push_back(v.IsInt64() ? v.GetInt64() : static_cast<int64_t>(v.GetDouble()));
     } else if (v.IsString()) {
-        out.texts.emplace(name, std::string(v.GetString(), v.GetStringLength()));
+        out.texts.emplace_back(v.GetString(), v.GetStringLength());
     } else if (v.IsArray()) {
         const auto array = v.GetArray();
         if (array.Empty() || array[0].IsNumber()) {
-            auto& values = out.arrays[name];
+            auto& values = out.arrays.emplace_back();
             values.reserve(array.Size());
             for (const auto& item : array)
                 if (item.IsInt()) values.push_back(item.GetInt());
         } else if (array[0].IsBool()) {
-            auto& values = out.flagArrays[name];
+            auto& values = out.flagArrays.emplace_back();
+            values.reserve(array.Size());
             for (const auto& item : array) values.push_back(item.IsBool() && item.GetBool());
         } else if (array[0].IsString()) {
-            auto& values = out.textArrays[name];
+            auto& values = out.textArrays.emplace_back();
+            values.reserve(array.Size());
             for (const auto& item : array)
                 if (item.IsString()) values.emplace_back(item.GetString(), item.GetStringLength());
         } else if (array[0].IsObject() && array[0].MemberCount() == 2) {
             // {"first": key, "second": value} pairs: a map.
-            auto& values = out.pairs[name];
+            auto& values = out.pairs.emplace_back();
             for (const auto& item : array) {
                 if (!item.IsObject() || item.MemberCount() != 2) continue;
                 const auto& first = item.MemberBegin()->value;
@@ -194,12 +198,15 @@ void copyMember(const std::string& name, const rapidjson::Value& v, PlainProfile
                 if (first.IsInt() && second.IsInt()) values.emplace(first.GetInt(), second.GetInt());
             }
         } else {
-            auto& values = out.objects[name];
+            // Records: each one's numbers in its fields' order.
+            auto& values = out.objects.emplace_back();
+            values.reserve(array.Size());
             for (const auto& item : array) {
                 if (!item.IsObject()) continue;
                 auto& object = values.emplace_back();
+                object.reserve(item.MemberCount());
                 for (const auto& m : item.GetObject())
-                    if (m.value.IsInt64()) object.emplace(m.name.GetString(), m.value.GetInt64());
+                    if (m.value.IsInt64()) object.push_back(m.value.GetInt64());
             }
         }
     }
@@ -216,8 +223,7 @@ void BM_FloorLoad(benchmark::State& state) {
         if (document.IsObject()) {
             const rapidjson::Value& root = document;  // const iterators compare unambiguously under C++20
             if (auto info = root.FindMember("ProfileInfo"); info != root.MemberEnd() && info->value.IsObject())
-                for (const auto& m : info->value.GetObject())
-                    copyMember(std::string(m.name.GetString(), m.name.GetStringLength()), m.value, profile);
+                for (const auto& m : info->value.GetObject()) copyMember(m.value, profile);
         }
         benchmark::DoNotOptimize(profile.numbers.size());
     }

@@ -7,7 +7,8 @@
 //
 // The same frame with anti-aliased sprite textures (bilinear samples, soft edges), beside its own
 // floor: for as many pixels as that frame painted, one bilinear texel read (four texels and their
-// weights) and one blend. Goals: within 3x of that floor, and under 3x the nearest-texel frame.
+// weights) and one blend, eight pixels at a time where the renderer paints eight at a time.
+// Goals: within 3x of that floor, and under 3x the nearest-texel frame.
 //
 // Then a dynamic scene: the same frame with 20 clipping nodes, 10 labels whose text changes every
 // frame and a popup scaling in and out, beside the same scene with nothing changing between
@@ -16,9 +17,14 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -274,6 +280,108 @@ BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repeti
 /// One bilinear read and one blend per pixel the smooth frame painted: the four texels around a
 /// sample point that moves by a fraction of a texel each pixel, 8-bit weights, the weighted sum per
 /// channel.
+/// The four texels around 8.8 fixed-point (u, v), weighted by its fractions, per channel.
+inline uint32_t bilinearTexel(const uint32_t* texels, uint32_t u, uint32_t v) {
+    constexpr uint32_t kLast = kSpriteSide - 1;
+    const uint32_t x0 = (u >> 8) & kLast, y0 = (v >> 8) & kLast;
+    const uint32_t x1 = std::min(x0 + 1, kLast), y1 = std::min(y0 + 1, kLast);
+    const uint32_t fx = u & 0xFFu, fy = v & 0xFFu;
+    const uint32_t t00 = texels[y0 * kSpriteSide + x0], t10 = texels[y0 * kSpriteSide + x1];
+    const uint32_t t01 = texels[y1 * kSpriteSide + x0], t11 = texels[y1 * kSpriteSide + x1];
+    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint32_t t = 0;
+    for (int c = 0; c < 32; c += 8) {
+        const uint32_t sum = ((t00 >> c) & 0xFFu) * w00 + ((t10 >> c) & 0xFFu) * w10 + ((t01 >> c) & 0xFFu) * w01 +
+                             ((t11 >> c) & 0xFFu) * w11 + 32768u;
+        t |= (sum >> 16) << c;
+    }
+    return t;
+}
+
+#if defined(__x86_64__)
+#define SR2_BENCH_AVX2 gnu::target("avx2"), gnu::always_inline
+
+/// lerp of 16-bit lanes: a + (b - a) * w / 32768, rounded.
+[[SR2_BENCH_AVX2]] inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
+}
+/// Each pixel's 32-bit lane of weights as 16-bit lanes beside its four unpacked channels.
+[[SR2_BENCH_AVX2]] inline __m256i lowWeights(__m256i w) { return _mm256_unpacklo_epi32(w, w); }
+[[SR2_BENCH_AVX2]] inline __m256i highWeights(__m256i w) { return _mm256_unpackhi_epi32(w, w); }
+/// Source over on 16-bit lanes: d * (255 - alpha) / 255 + s.
+[[SR2_BENCH_AVX2]] inline __m256i over16(__m256i s16, __m256i d16) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)),
+                                 _mm256_set1_epi16(128));
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(t, s16);
+}
+
+/// The bilinear floor eight pixels at a time, as the renderer paints smooth spans on a processor
+/// that has the wide lanes: the four texels of each pixel gathered, each row interpolated across
+/// and the two rows down in 16-bit lanes with rounding multiplies, then one source-over blend of
+/// the eight (whose arithmetic leaves a clear texel's pixel as it was and an opaque one's replaced).
+[[gnu::target("avx2")]] void bilinearFloorWide(FloorCanvas& canvas, uint64_t pixels) {
+    constexpr int kLast = kSpriteSide - 1;
+    const auto* texels = reinterpret_cast<const int*>(canvas.texels.data());
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i last = _mm256_set1_epi32(kLast), byte = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
+    uint64_t left = pixels;
+    int y = 0;
+    while (left > 0) {
+        const int n = static_cast<int>(std::min<uint64_t>(left, kWidth));
+        uint32_t* d = canvas.frame.data() + static_cast<size_t>(y) * kWidth;
+        // The same turned walk through the texture in 8.8 fixed point as the scalar floor.
+        const auto u0 = static_cast<int>(static_cast<uint32_t>(y * 37) & 0x3FFFu);
+        const auto v0 = static_cast<int>(static_cast<uint32_t>(y * 91) & 0x3FFFu);
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(u0), _mm256_mullo_epi32(steps, _mm256_set1_epi32(181)));
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(steps, _mm256_set1_epi32(67)));
+        int x = 0;
+        for (; x + 8 <= n; x += 8) {
+            const __m256i x0 = _mm256_and_si256(_mm256_srli_epi32(u, 8), last);
+            const __m256i y0 = _mm256_and_si256(_mm256_srli_epi32(v, 8), last);
+            const __m256i x1 = _mm256_min_epi32(_mm256_add_epi32(x0, _mm256_set1_epi32(1)), last);
+            const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, _mm256_set1_epi32(1)), last);
+            const __m256i row0 = _mm256_slli_epi32(y0, 6), row1 = _mm256_slli_epi32(y1, 6);  // kSpriteSide 64
+            const __m256i t00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, x0), 4);
+            const __m256i t10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, x1), 4);
+            const __m256i t01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, x0), 4);
+            const __m256i t11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, x1), 4);
+            // 8-bit fractions as 15-bit weights, twice in each pixel's lane.
+            __m256i wx = _mm256_slli_epi32(_mm256_and_si256(u, byte), 7);
+            __m256i wy = _mm256_slli_epi32(_mm256_and_si256(v, byte), 7);
+            wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+            wy = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+            u = _mm256_add_epi32(u, _mm256_set1_epi32(181 * 8));
+            v = _mm256_add_epi32(v, _mm256_set1_epi32(67 * 8));
+            const __m256i sLo =
+                lerp16(lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t10, zero), lowWeights(wx)),
+                       lerp16(_mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi8(t11, zero), lowWeights(wx)),
+                       lowWeights(wy));
+            const __m256i sHi =
+                lerp16(lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t10, zero), highWeights(wx)),
+                       lerp16(_mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero), highWeights(wx)),
+                       highWeights(wy));
+            auto* at = reinterpret_cast<__m256i*>(d + x);
+            const __m256i dv = _mm256_loadu_si256(at);
+            _mm256_storeu_si256(at, _mm256_packus_epi16(over16(sLo, _mm256_unpacklo_epi8(dv, zero)),
+                                                        over16(sHi, _mm256_unpackhi_epi8(dv, zero))));
+        }
+        // The row's last few pixels one at a time.
+        uint32_t su = static_cast<uint32_t>(u0) + 181u * static_cast<uint32_t>(x);
+        uint32_t sv = static_cast<uint32_t>(v0) + 67u * static_cast<uint32_t>(x);
+        for (; x < n; ++x, su += 181, sv += 67) {
+            const uint32_t t = bilinearTexel(canvas.texels.data(), su, sv);
+            if (t != 0) d[x] = t + scalePixel(d[x], 255 - (t >> 24));
+        }
+        left -= static_cast<uint64_t>(n);
+        y = (y + 1) % kHeight;
+    }
+    benchmark::DoNotOptimize(canvas.frame.data());
+    benchmark::ClobberMemory();
+}
+#endif
+
 void BM_BilinearFloor(benchmark::State& state) {
     if (gSmoothPixelsPerFrame == 0) {
         Frame frame(Options{false, true});
@@ -281,26 +389,22 @@ void BM_BilinearFloor(benchmark::State& state) {
     }
     FloorCanvas canvas;
     const uint32_t* texels = canvas.texels.data();
+#if defined(__x86_64__)
+    // Vector like the renderer where the renderer paints eight pixels at a time.
+    if (__builtin_cpu_supports("avx2") && !std::getenv("SR2_RENDER_FOUR_PIXEL")) {
+        for (auto _ : state) bilinearFloorWide(canvas, gSmoothPixelsPerFrame);
+        state.counters["pixels"] = static_cast<double>(gSmoothPixelsPerFrame);
+        state.counters["wide"] = 1;
+        return;
+    }
+#endif
     for (auto _ : state) {
         canvas.blend(gSmoothPixelsPerFrame, [texels](int y) {
             // A turned walk through the texture in 8.8 fixed point.
             uint32_t u = static_cast<uint32_t>(y * 37) & 0x3FFFu, v = static_cast<uint32_t>(y * 91) & 0x3FFFu;
             return [texels, u, v](int) mutable {
-                constexpr uint32_t kLast = kSpriteSide - 1;
-                const uint32_t x0 = (u >> 8) & kLast, y0 = (v >> 8) & kLast;
-                const uint32_t x1 = std::min(x0 + 1, kLast), y1 = std::min(y0 + 1, kLast);
-                const uint32_t fx = u & 0xFFu, fy = v & 0xFFu;
+                const uint32_t t = bilinearTexel(texels, u, v);
                 u += 181, v += 67;
-                const uint32_t t00 = texels[y0 * kSpriteSide + x0], t10 = texels[y0 * kSpriteSide + x1];
-                const uint32_t t01 = texels[y1 * kSpriteSide + x0], t11 = texels[y1 * kSpriteSide + x1];
-                const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
-                               w11 = fx * fy;
-                uint32_t t = 0;
-                for (int c = 0; c < 32; c += 8) {
-                    const uint32_t sum = ((t00 >> c) & 0xFFu) * w00 + ((t10 >> c) & 0xFFu) * w10 +
-                                         ((t01 >> c) & 0xFFu) * w01 + ((t11 >> c) & 0xFFu) * w11 + 32768u;
-                    t |= (sum >> 16) << c;
-                }
                 return t;
             };
         });

@@ -1,13 +1,16 @@
 // One touch-move step of a five-tile ship chain on a full 6 x 6 sea: the kinds legal after the
 // chain, the touch states of every cell (`CheckPuzzleValidity`) and the states after the head
 // (`SetSelectableStateWithPuzzle`). Beside it the same legal kinds and touch states computed over a
-// plain grid of kinds and levels with the kinds' legal sets kept ready.
+// plain grid of kinds with a flat table of the kinds, their legal sets kept ready as bits.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -66,61 +69,86 @@ void BM_ShipChainStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ShipChainStep)->Unit(benchmark::kMicrosecond);
 
-// The floor: kinds and levels in plain arrays; each kind's legal set ready.
+// The floor: a flat table of kinds by id; each kind's legal set (its connections, its group's
+// members and itself) as bits over every kind id, so that the chain's legal kinds come out whole,
+// as the board's do, by and-ing a few words.
+using KindBits = std::vector<uint64_t>;
+
 struct PlainKind {
     int level = 0;
-    int group = 0;
-    std::set<PUZZLE_ID> legal;  // the kind's connections, its group's members and itself
-    bool chest = false;
+    KindBits legal;    // the kinds this kind may chain with
+    KindBits allowed;  // the same, and the sea's other plain kind (23 beside 28)
 };
+
+bool HasBit(const KindBits& bits, PUZZLE_ID id) { return bits[static_cast<size_t>(id) / 64] >> (id % 64) & 1u; }
+void SetBit(KindBits& bits, PUZZLE_ID id) { bits[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
 
 void BM_PlainGrid(benchmark::State& state) {
     Config* config = Config::GetInstance();
-    std::map<PUZZLE_ID, PlainKind> kinds;
-    int grid[kSide][kSide];
+    PUZZLE_ID grid[kSide][kSide];
     int touch[kSide][kSide];
+    std::map<PUZZLE_ID, std::set<PUZZLE_ID>> sets;  // set-up only
+    PUZZLE_ID largest = 28;
     for (int column = 0; column < kSide; ++column)
         for (int row = 0; row < kSide; ++row) {
             Puzzle* tile = gBoard->GetPuzzle(column, row);
             grid[column][row] = tile->GetPuzzleID();
             touch[column][row] = tile->GetTouchState();
-            PlainKind& kind = kinds[tile->GetPuzzleID()];
-            const PuzzleDefinition* definition = config->GetGlobalPuzzleDefinition(tile->GetPuzzleID());
-            kind.level = definition->GetLevel();
-            kind.group = definition->GetGroup();
-            kind.legal = gBoard->GetAllLegalPuzzlesForPuzzle(tile->GetPuzzleID());
+            std::set<PUZZLE_ID>& legal = sets[tile->GetPuzzleID()];
+            legal = gBoard->GetAllLegalPuzzlesForPuzzle(tile->GetPuzzleID());
+            largest = std::max({largest, tile->GetPuzzleID(), legal.empty() ? 0 : *legal.rbegin()});
         }
+    const size_t words = static_cast<size_t>(largest) / 64 + 1;
+    std::vector<PlainKind> kinds(static_cast<size_t>(largest) + 1);
+    KindBits levelOne(words);
+    for (const auto& [id, legal] : sets) {
+        PlainKind& kind = kinds[static_cast<size_t>(id)];
+        kind.level = config->GetGlobalPuzzleDefinition(id)->GetLevel();
+        if (kind.level == 1) SetBit(levelOne, id);
+        kind.legal.assign(words, 0);
+        for (PUZZLE_ID other : legal) SetBit(kind.legal, other);
+        kind.allowed = kind.legal;
+        SetBit(kind.allowed, id == 23 ? 28 : 23);
+    }
+    KindBits legal(words), afterHead(words);
     const int chainCells[5][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
     for (auto _ : state) {
-        // Best level and the distinct kinds after the ship.
-        int best = kinds[grid[0][0]].level;
-        std::vector<PUZZLE_ID> distinct;
+        // Best level and the distinct kinds after the ship; the legal kinds are what the first
+        // kind allows and every other one allows too, and the chain's own kinds.
+        const PUZZLE_ID first = grid[chainCells[0][0]][chainCells[0][1]];
+        int best = kinds[static_cast<size_t>(first)].level;
+        PUZZLE_ID distinct[5];
+        int distinctCount = 0;
+        legal = kinds[static_cast<size_t>(first)].legal;
         for (const auto& cell : chainCells) {
-            PUZZLE_ID id = grid[cell[0]][cell[1]];
-            if (std::find(distinct.begin(), distinct.end(), id) == distinct.end()) distinct.push_back(id);
-            best = std::max(best, kinds[id].level);
+            const PUZZLE_ID id = grid[cell[0]][cell[1]];
+            const PlainKind& kind = kinds[static_cast<size_t>(id)];
+            if (std::find(distinct, distinct + distinctCount, id) == distinct + distinctCount) {
+                if (distinctCount > 0)
+                    for (size_t w = 0; w < words; ++w) legal[w] &= kind.allowed[w];
+                distinct[distinctCount++] = id;
+            }
+            best = std::max(best, kind.level);
         }
-        std::set<PUZZLE_ID> legal = kinds[distinct.front()].legal;
-        for (size_t i = 1; i < distinct.size(); ++i) {
-            std::set<PUZZLE_ID> allowed = kinds[distinct[i]].legal;
-            allowed.insert(distinct[i] == 23 ? 28 : 23);
-            for (auto it = legal.begin(); it != legal.end();) it = allowed.count(*it) ? std::next(it) : legal.erase(it);
-        }
-        for (PUZZLE_ID id : distinct) legal.insert(id);
+        for (int i = 0; i < distinctCount; ++i) SetBit(legal, distinct[i]);
+        int legalCount = 0;
+        for (uint64_t word : legal) legalCount += std::popcount(word);
+        benchmark::DoNotOptimize(best);
+        benchmark::DoNotOptimize(legalCount);
         // Touch states twice over, as the board's two passes: range, then legality after the head.
         const int* head = chainCells[4];
-        for (int pass = 0; pass < 2; ++pass)
+        const KindBits& headLegal = kinds[static_cast<size_t>(grid[head[0]][head[1]])].legal;
+        for (size_t w = 0; w < words; ++w) afterHead[w] = headLegal[w] | levelOne[w];
+        for (int pass = 0; pass < 2; ++pass) {
+            const KindBits& ok = pass == 0 ? legal : afterHead;
             for (int column = 0; column < kSide; ++column)
                 for (int row = 0; row < kSide; ++row) {
                     if (touch[column][row] == 2 || touch[column][row] == 3) continue;
                     const int distance = std::max(std::abs(column - head[0]), std::abs(row - head[1]));
                     const bool reach = kRange >= distance + 4;
-                    const PUZZLE_ID id = grid[column][row];
-                    const bool ok = reach && (pass == 0 ? legal.count(id) != 0
-                                                        : kinds[grid[head[0]][head[1]]].legal.count(id) != 0 ||
-                                                              kinds[id].level == 1);
-                    touch[column][row] = ok ? 0 : 4;
+                    touch[column][row] = reach && HasBit(ok, grid[column][row]) ? 0 : 4;
                 }
+        }
         benchmark::DoNotOptimize(touch);
         benchmark::ClobberMemory();
     }

@@ -1,7 +1,8 @@
 // One village bar update(1/60) with 10,000 experience pending, the next level far off and three
 // popups stacked: the stack scan for the shop and the almanac, Profile::UpdateExp and the refresh
-// of the bar and its two labels. Beside it the floor: a plain loop over the same stack for types 1
-// and 17, the same profile arithmetic, and the same two texts and percentage set directly.
+// of the bar and its experience label. Beside it the floor: a plain loop over the same stack for
+// types 1 and 17, the same profile arithmetic, and the same text and percentage set directly (the
+// level stays, so neither side touches its label).
 // Goal: within 1.3x.
 
 #include <benchmark/benchmark.h>
@@ -95,8 +96,7 @@ void BM_PlainConversion(benchmark::State& state) {
     Profile* player = game.player;
     engine::ProgressTimer* progress = game.bar->GetExperienceBar();
     engine::Label* text = game.bar->GetExperienceText();
-    engine::Label* level = game.bar->GetLevelNumber();
-    if (!progress || !text || !level) {
+    if (!progress || !text) {
         state.SkipWithError("the bar has no experience parts");
         return;
     }
@@ -115,7 +115,6 @@ void BM_PlainConversion(benchmark::State& state) {
         const uint32_t needed = player->NextLevelExpLimit - player->LevelStartExpLimit;
         progress->setPercentage(static_cast<float>(gained) / static_cast<float>(needed) * 100.f);
         text->setString(TopBar::ExperienceText(gained, needed));
-        level->setString(std::to_string(player->Level));
     }
 }
 BENCHMARK(BM_PlainConversion)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,7 +1,8 @@
 // VillageDefinition::Save for a late-game village (30 resources, 40 collectibles, 25 building
 // kinds, a 60-entry history, 20 bonus drops) against its floor: the same values, parsed once,
 // written with the JSON library's pretty writer into the same archive entry. Container writes are
-// held back by an open transaction, so both sides measure the document and the in-memory archive.
+// held back by an open transaction, so both sides measure the document and the in-memory archive;
+// the entry's own write is timed as well, for the ratio of the document work alone.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -72,8 +73,16 @@ void BM_FloorSave(benchmark::State& state) {
     for (auto _ : state) savebench::writeParsed(store, w.parsed, w.name);
 }
 
+/// What both sides hand to the archive: the entry written from ready text.
+void BM_StoreWrite(benchmark::State& state) {
+    World& w = world();
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    for (auto _ : state) store->writeSave(w.name, w.text.c_str(), -1, false);
+}
+
 BENCHMARK(BM_VillageSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 
 }  // namespace
 
@@ -88,6 +97,7 @@ int main(int argc, char** argv) {
             "save: VillageDefinition::Save %.1f us, floor (pretty writer over the same values, same entry) "
             "%.1f us: ratio %.2f\n",
             save, floor, save / floor);
+        savebench::printDocumentWorkRatio(save, floor, reporter.time("BM_StoreWrite"));
         std::printf("goal: within 1.5\n");
     }
     delete gWorld;

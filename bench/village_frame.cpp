@@ -3,7 +3,9 @@
 // the same scene with the office's movers taken off the map and as many plain sprites in their
 // place in the same tree shape, running the same engine actions directly (per walker a loop of
 // the path's Bezier moves and the legs and hands frame animations, per ship a loop of its trail's
-// Bezier moves and the same ship animation). Goal: within 1.5x.
+// Bezier moves and the same ship animation). The village without any movers is timed as well and
+// taken off both, so that the nodes both sides share do not dilute the movers' ratio.
+// Goal: the movers alone within 1.5x.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -92,8 +94,11 @@ std::string FrameLayout() {
     return out.GetString();
 }
 
+/// What runs beside the village's own nodes: the office's movers, plain copies of them, or nothing.
+enum class Movers { Office, PlainCopies, None };
+
 /// The launched game in village 1 with 100 free workers (20 walkers, the most the office employs),
-/// past the scene's entry; `floor` swaps the office's movers for plain sprites.
+/// past the scene's entry; the office's movers stay, give way to plain copies, or leave.
 struct Village : gamebench::LaunchedGame {
     VillageScene* scene = nullptr;
     std::string layoutBefore;
@@ -108,7 +113,7 @@ struct Village : gamebench::LaunchedGame {
         return count;
     }
 
-    explicit Village(bool floor) : LaunchedGame("village-frame") {
+    explicit Village(Movers movers) : LaunchedGame("village-frame") {
         engine::setLogLevel(engine::LogLevel::Warning);
         srand48(1);
         const std::string layouts = writable + "/layouts/";
@@ -130,8 +135,10 @@ struct Village : gamebench::LaunchedGame {
         if (!office) return;
         walkers = static_cast<int>(office->GetEmployed().size());
         ships = static_cast<int>(office->GetShipsOnTrails().size());
-        if (floor)
-            Mirror(office);
+        if (movers == Movers::PlainCopies)
+            Mirror(office, true);
+        else if (movers == Movers::None)
+            Mirror(office, false);
         else
             office->schedule([office](float dt) { office->challengeBubbleCheck(dt); }, 0.f, kCheckKey);
         nodes = Count(scene);
@@ -146,10 +153,10 @@ struct Village : gamebench::LaunchedGame {
         Config::GetInstance()->GetVillageDefinition(1)->msDescriptionFile = layoutBefore;
     }
 
-    /// Every employed walker and sailing ship leaves the map; a plain copy of its tree takes its
-    /// place and runs the engine actions the mover's job runs, without the office or the movers'
-    /// position setters.
-    void Mirror(WalkerLaborOffice* office) {
+    /// Every employed walker and sailing ship leaves the map; with `copies` a plain copy of its tree
+    /// takes its place and runs the engine actions the mover's job runs, without the office or the
+    /// movers' position setters.
+    void Mirror(WalkerLaborOffice* office, bool copies) {
         office->unschedule(kCheckKey);
         engine::Node* map = scene->GetMapSprite();
         const std::vector<MapPath*>& paths = scene->GetEnabledPaths();
@@ -166,6 +173,10 @@ struct Village : gamebench::LaunchedGame {
         for (const WalkerLaborOffice::Queuable& traveller : office->GetEmployed()) {
             PathWalker* walker = traveller.mpWalker;
             if (!walker || paths.empty()) continue;
+            if (!copies) {
+                walker->removeFromParentAndCleanup(true);
+                continue;
+            }
             const MapPath& path = *paths[static_cast<size_t>(index++) % paths.size()];
             const float speed = PathWalker::WALKING_SPEED_BASE + PathWalker::WALKING_SPEED_RANGE * 0.5f;
             const float delay = PathWalker::WALKING_SPEED_ANIMATION_RATE / speed;
@@ -199,6 +210,10 @@ struct Village : gamebench::LaunchedGame {
             (void)trail;
             const MapPath* path = ship->GetPath();
             if (!path) continue;
+            if (!copies) {
+                ship->removeFromParentAndCleanup(true);
+                continue;
+            }
             engine::Node* copy = engine::Node::create();
             auto* animation = engine::AnimationNode::create(
                 engine::FileUtils::getInstance()->fullPathForFilename(kShipFiles[file++ % kShips]));
@@ -234,7 +249,7 @@ int gSceneNodes = 0;
 int gFloorNodes = 0;
 
 void BM_VillageFrame(benchmark::State& state) {
-    Village village(false);
+    Village village(Movers::Office);
     if (village.walkers != kWalkers || village.ships != kShips) {
         state.SkipWithError("the office does not employ 20 walkers and 3 ships");
         return;
@@ -248,7 +263,7 @@ void BM_VillageFrame(benchmark::State& state) {
 BENCHMARK(BM_VillageFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7);
 
 void BM_FloorFrame(benchmark::State& state) {
-    Village village(true);
+    Village village(Movers::PlainCopies);
     if (village.mirrors != kWalkers + kShips) {
         state.SkipWithError("the floor does not mirror 20 walkers and 3 ships");
         return;
@@ -259,6 +274,14 @@ void BM_FloorFrame(benchmark::State& state) {
     gFloorNodes = village.nodes;
 }
 BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7);
+
+/// The village without any movers: what both sides share, taken off them for the movers' own ratio.
+void BM_BareFrame(benchmark::State& state) {
+    Village village(Movers::None);
+    auto* director = engine::Director::getInstance();
+    for (auto _ : state) director->mainLoop(kFrame);
+}
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7);
 
 }  // namespace
 
@@ -272,7 +295,13 @@ int main(int argc, char** argv) {
                     gSceneNodes, gWalkers, gShips);
         std::printf("floor:           %.1f us (%d nodes; %d plain copies running the same actions)\n", floor,
                     gFloorNodes, gMirrors);
-        std::printf("ratio %.2f (goal: within 1.5x)\n", frame / floor);
+        std::printf("whole frames: ratio %.2f\n", frame / floor);
+        const double bare = reporter.time("BM_BareFrame");
+        if (bare > 0 && floor > bare) {
+            std::printf("without movers: %.1f us; the walkers and ships alone: %.1f us against %.1f us\n", bare,
+                        frame - bare, floor - bare);
+            std::printf("ratio %.2f of the movers alone (goal: within 1.5x)\n", (frame - bare) / (floor - bare));
+        }
     }
     return 0;
 }

@@ -2,7 +2,9 @@
 // its colours, on the late-game village definition), inside one save-store transaction so that the
 // container reaches the disk once per save, against its floor: the JSON library's pretty writer
 // building the same two documents (the map from plain structs, the definition from its values
-// parsed once) into the same entries inside one transaction. Goal: within 1.2x.
+// parsed once) into the same entries inside one transaction. Goal: within 1.2x. Both sides are
+// timed again with the container's disk write held back (an outer transaction left open), for the
+// ratio of the document work alone, which the disk write would otherwise hide.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -124,9 +126,26 @@ World& world() {
     return *gWorld;
 }
 
-void BM_VillageSceneSave(benchmark::State& state) {
+/// Holds the container's disk write back while it lives: an outer transaction left open.
+class HeldWrite {
+public:
+    explicit HeldWrite(bool hold) : mHold(hold) {
+        if (mHold) CloudSaveManager::GetInstance()->startTransaction();
+    }
+    ~HeldWrite() {
+        if (mHold) CloudSaveManager::GetInstance()->finishTransaction();
+    }
+    HeldWrite(const HeldWrite&) = delete;
+    HeldWrite& operator=(const HeldWrite&) = delete;
+
+private:
+    bool mHold;
+};
+
+void VillageSceneSave(benchmark::State& state, bool held) {
     World& w = world();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
+    HeldWrite hold(held);
     for (auto _ : state) {
         store->startTransaction();
         w.scene->Save();
@@ -135,10 +154,11 @@ void BM_VillageSceneSave(benchmark::State& state) {
     state.counters["scene_document_bytes"] = static_cast<double>(w.sceneBytes);
 }
 
-void BM_FloorSave(benchmark::State& state) {
+void FloorSave(benchmark::State& state, bool held) {
     World& w = world();
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     const std::string sceneName = VillageScene::GetDocumentName(7);
+    HeldWrite hold(held);
     for (auto _ : state) {
         store->startTransaction();
         rapidjson::StringBuffer buffer;
@@ -178,8 +198,16 @@ void BM_FloorSave(benchmark::State& state) {
     }
 }
 
+void BM_VillageSceneSave(benchmark::State& state) { VillageSceneSave(state, false); }
+void BM_FloorSave(benchmark::State& state) { FloorSave(state, false); }
+// The same with the container's disk write held back: the documents and the archive in memory.
+void BM_VillageSceneSaveHeld(benchmark::State& state) { VillageSceneSave(state, true); }
+void BM_FloorSaveHeld(benchmark::State& state) { FloorSave(state, true); }
+
 BENCHMARK(BM_VillageSceneSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 BENCHMARK(BM_FloorSave)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_VillageSceneSaveHeld)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
+BENCHMARK(BM_FloorSaveHeld)->Unit(benchmark::kMicrosecond)->Repetitions(9)->MinTime(0.3);
 
 }  // namespace
 
@@ -195,6 +223,12 @@ int main(int argc, char** argv) {
             "save: VillageScene::Save in a transaction %.1f us, floor (pretty writer building both documents, "
             "same entries, same transaction) %.1f us: ratio %.2f\n",
             save, floor, save / floor);
+        const double heldSave = reporter.time("BM_VillageSceneSaveHeld"), heldFloor = reporter.time("BM_FloorSaveHeld");
+        if (heldSave > 0 && heldFloor > 0)
+            std::printf(
+                "document work alone (the container's disk write held back): %.1f us against %.1f us, "
+                "ratio %.2f\n",
+                heldSave, heldFloor, heldSave / heldFloor);
         std::printf("goal: within 1.2\n");
     }
     delete gWorld;

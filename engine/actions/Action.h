@@ -1,6 +1,9 @@
 #pragma once
 // Base classes of actions. Concrete actions live in ActionInterval.h, ActionInstant.h, ActionEase.h.
 
+#include <cstddef>
+
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -10,6 +13,10 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // From the block pool: a frame steps many actions, and those made together then lie together.
+    static void* operator new(size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* block, size_t size) { BlockPool::deallocate(block, size); }
 
     virtual Action* clone() const = 0;
     virtual Action* reverse() const;
@@ -31,9 +38,9 @@ public:
 
 protected:
     Action() = default;
+    int mTag = INVALID_TAG;  ///< first: it fills the room the reference count leaves before the pointers
     Node* mOriginalTarget = nullptr;
     Node* mTarget = nullptr;
-    int mTag = INVALID_TAG;
 };
 
 class FiniteTimeAction : public Action {
@@ -77,9 +84,10 @@ protected:
     /// Marks `action`'s first step as taken, so its next step advances by its dt.
     static void startClock(ActionInterval* action) { action->mFirstTick = false; }
 
-    double mElapsed = 0.;  ///< double: float sums of frame times drift by several frames per minute
+    // The flags first: they fill the room the duration leaves before the clock.
     bool mFirstTick = true;
     bool mDone = false;
+    double mElapsed = 0.;  ///< double: float sums of frame times drift by several frames per minute
 };
 
 class ActionInstant : public FiniteTimeAction {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -16,6 +18,10 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "HttpClient";
+// After an exchange the worker looks for the next request this long before it sleeps: requests
+// come in runs (a reply's callback often sends the next one), and waking a sleeping thread is slow
+// on a loaded machine. It yields between looks, so the wait gives its core away.
+constexpr auto kLingerAfterExchange = std::chrono::milliseconds(1);
 HttpClient* gInstance = nullptr;
 std::once_flag gCurlInit;
 
@@ -154,8 +160,20 @@ size_t HttpClient::getUnfinishedRequestCount() const {
 void HttpClient::workerMain(std::weak_ptr<bool> alive) {
     CURL* easy = curl_easy_init();
     if (easy) prepareHandle(easy);
+    bool lingering = false;  // nothing to linger after before the first exchange
     for (;;) {
         std::unique_ptr<Job> job;
+        if (lingering) {
+            const auto until = std::chrono::steady_clock::now() + kLingerAfterExchange;
+            while (std::chrono::steady_clock::now() < until) {
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    if (mStop || !mQueue.empty()) break;
+                }
+                std::this_thread::yield();
+            }
+        }
+        lingering = true;
         {
             std::unique_lock<std::mutex> lock(mMutex);
             mWake.wait(lock, [this] { return mStop.load() || !mQueue.empty(); });

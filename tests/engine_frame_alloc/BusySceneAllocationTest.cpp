@@ -1,0 +1,119 @@
+// A running frame of a busy scene (many sprites, each looping a move and a turn) allocates
+// nothing: the actions step in place and the visit computes transforms without scratch memory.
+// This binary replaces the global operator new with one that counts while a test asks it to, and
+// otherwise only forwards to the C heap, so that the other suites keep the ordinary one.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "harness/EngineHarness.h"
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+void* counted(void* block) {
+    if (!block) std::abort();  // out of memory in a test: nothing sensible to go on with
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+/// Counts the allocations made while it lives; counting stops with it.
+class AllocationCount {
+public:
+    AllocationCount() {
+        gAllocations = 0;
+        gCounting = true;
+    }
+    ~AllocationCount() { gCounting = false; }
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
+    long count() const { return gAllocations.load(); }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted(std::malloc(size ? size : 1)); }
+void* operator new[](std::size_t size) { return counted(std::malloc(size ? size : 1)); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+    return counted(std::aligned_alloc(align, (size + align - 1) / align * align));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Durations and distances differ from sprite to sprite, so that within the frames counted some
+// sprites pass from their move to their turn and others start a new round of the loop.
+Scene* makeBusyScene(int sprites) {
+    Scene* scene = Scene::create();
+    for (int i = 0; i < sprites; ++i) {
+        Sprite* sprite = Sprite::create();
+        sprite->setContentSize(Size(32.f, 32.f));
+        sprite->setAnchorPoint(0.5f, 0.5f);
+        sprite->setPosition(static_cast<float>(i % 20) * 10.f, static_cast<float>(i / 20) * 7.f);
+        auto* move = MoveBy::create(0.2f + 0.05f * static_cast<float>(i % 7),
+                                    Vec2(static_cast<float>(i % 11) - 5.f, static_cast<float>(i % 13) - 6.f));
+        auto* turn =
+            RotateBy::create(0.1f + 0.05f * static_cast<float>(i % 5), 15.f + static_cast<float>(i % 9) * 10.f);
+        sprite->runAction(RepeatForever::create(Sequence::create(move, turn)));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+TEST(BusySceneAllocation, RunningFramesAllocateNothing) {
+    testsupport::EngineHarness harness;
+    Scene* scene = makeBusyScene(400);
+    harness.runScene(scene);
+    // Past the first frames, which start every action's clock and the first rounds.
+    for (int i = 0; i < 30; ++i) harness.step(kFrame);
+    const Node* probe = scene->getChildren().front();
+    const Vec2 before = probe->getPosition();
+    const float rotationBefore = probe->getRotation();
+
+    long allocations = 0;
+    {
+        AllocationCount count;
+        // Two seconds of frames: every sprite passes between its parts and restarts its loop.
+        for (int i = 0; i < 120; ++i) harness.step(kFrame);
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    // The frames did run the actions.
+    EXPECT_TRUE(probe->getPosition() != before || probe->getRotation() != rotationBefore);
+}
+
+TEST(BusySceneAllocation, TheCountSeesAnAllocation) {
+    long allocations = 0;
+    {
+        AllocationCount count;
+        // Through a volatile pointer, so that the compiler cannot drop the pair.
+        int* volatile block = new int(7);
+        allocations = count.count();
+        delete block;
+    }
+    EXPECT_EQ(allocations, 1);
+}
+
+}  // namespace
