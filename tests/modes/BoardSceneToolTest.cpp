@@ -224,7 +224,9 @@ TEST_F(SceneTools, TheMineToolGivesBackAtMostTheMovesUsedAndOnlyInTheMine) {
         EXPECT_EQ(bar->GetTime(), c.left);
         EXPECT_EQ(Held(), 0) << "it acted, so it is used up";
         mWorld.Harness().runFor(1.5f);
-        if (c.mode == kBoardModeMine) EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        if (c.mode == kBoardModeMine) {
+            EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+        }
     }
 }
 
