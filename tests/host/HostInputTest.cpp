@@ -355,6 +355,19 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
 }
 
+// The line pair that once freed the running transition under its own callback: an entry into the
+// village 1 s into the kingdom's zoom-out, another during that entry's dissolve. Each waits its turn.
+TEST(HostRunnerInput, VillageEntriesDuringTheWayToTheKingdomWaitTheirTurn) {
+    const FixtureRun run =
+        RunOnFixtures("5.2 village 1\n8.0 kingdom\n9.0 village 1\n11.6 village 1\n14.5 expect scene 2\n", false,
+                      testsupport::assetsDir(), 14.7);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.has("expect scene 2: holds"));
+    EXPECT_EQ(std::count_if(run.lines.begin(), run.lines.end(),
+                            [](const std::string& l) { return l.find("waits for it to finish") != std::string::npos; }),
+              2);
+}
+
 // `popup N` asks the running scene for popup N without payload and without queueing: admitted it
 // opens, refused it fails the step.
 TEST(InputScript, PopupLines) {
