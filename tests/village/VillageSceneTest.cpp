@@ -604,3 +604,49 @@ TEST_F(VillageSceneTest, PictureMarkersAndGhost) {
 }
 
 }  // namespace
+
+// The first entry into a village that starts below the player's level re-bases the level: the
+// experience past the new level's need levels up in play, with the level's reward, and a reload
+// finds the level, the experience and the coins the live bar shows.
+TEST_F(VillageSceneTest, ExperiencePastAReBasedLevelLevelsUpInPlayAndAReloadAgrees) {
+    Profile* profile = Profile::GetInstance();
+    profile->Villages = {{1, 2}};
+    profile->Level = 2;
+    profile->ActiveVillageLevelIncrease = 1;
+    profile->CalculateXP();
+    profile->ExpCurrent = 90;  // level 2 of 50 to 170
+    profile->ExpTotal = 90;
+    profile->ExpPool = 0;
+    const int gold = profile->Gold;
+    // A first entry starts the bar at its level's start, 50; the village starts at level 0, whose
+    // bar ends at 50.
+    auto scene = world.Open(2);
+    ASSERT_TRUE(scene);
+    harness.runScene(scene.get());
+    harness.runFor(2.f);
+    EXPECT_EQ(profile->Level, 3) << "the bar was past the re-based level's need";
+    EXPECT_EQ(profile->Gold, gold + 35) << "level 3's reward";
+    EXPECT_EQ(static_cast<uint64_t>(profile->ExpCurrent) + profile->ExpPool, 50u);
+    EXPECT_EQ(profile->ExpTotal, 90u);
+    const int level = profile->Level;
+    const int coins = profile->Gold;
+    const uint32_t experience = profile->ExpCurrent;
+    const uint32_t pending = profile->ExpPool;
+    ASSERT_EQ(profile->SaveProfile(), Profile::kSaveLoadSuccess);
+    harness.runScene(engine::Scene::create());
+    harness.step(0.f);
+    scene = nullptr;
+
+    Profile::Cleanup();
+    Profile::Create();
+    profile = Profile::GetInstance();
+    EXPECT_EQ(profile->Level, level);
+    EXPECT_EQ(profile->Gold, coins);
+    EXPECT_EQ(profile->ExpCurrent, experience);
+    EXPECT_EQ(profile->ExpPool, pending);
+    // What is still pending converts without another level.
+    for (int i = 0; i < 120 && profile->ExpPool > 0; ++i) profile->UpdateExp(1.f / 60.f);
+    EXPECT_EQ(profile->Level, level);
+    EXPECT_EQ(profile->Gold, coins);
+    EXPECT_EQ(profile->ExpCurrent, 50u);
+}
