@@ -161,7 +161,8 @@ public:
     void SetCaravan(engine::Node* caravan) { mpCaravan = caravan; }
     engine::Node* GetCaravan() const { return mpCaravan; }
 
-    // ---- what later screens complete (least behaviour here) ----------------------------------
+    // ---- menus, modes, drops, marks, walkers, the caravan and the end (VillageSceneSwap, ...Drops,
+    // ...Walkers, ...TradeOffers, ...Leave)
     void SpawnBuildingContextMenu(MapSlotDefinition* slot, const engine::Vec2& position);
     void StartSwapMode(MapSlotDefinition* slot);
     void EndSwapMode(bool swapped);
