@@ -27,11 +27,8 @@ namespace fuzzvillage {
 
 constexpr int kVillage = 1;
 
-inline void setUp() {
-    fuzzsave::setUp();
-    auto* view = engine::GLView::createWithRect("Stonerill 2", engine::Rect(0.f, 0.f, 1024.f, 768.f));
-    view->setDesignResolutionSize(1024.f, 768.f, engine::ResolutionPolicy::SHOW_ALL);
-    engine::Director::getInstance()->setOpenGLView(view);
+/// The sample world's static data, a profile and the managers they report to.
+inline void setUpWorld() {
     VRNEventManager::Create();
     AchievementManager::Create();
     ChallengeManager::Create();
@@ -39,6 +36,15 @@ inline void setUp() {
     config->LoadStaticConfigs();
     config->LoadDynamicConfigs();
     Profile::Create();
+}
+
+/// The save store, a design frame, the world and what a village scene draws with.
+inline void setUp() {
+    fuzzsave::setUp();
+    auto* view = engine::GLView::createWithRect("Stonerill 2", engine::Rect(0.f, 0.f, 1024.f, 768.f));
+    view->setDesignResolutionSize(1024.f, 768.f, engine::ResolutionPolicy::SHOW_ALL);
+    engine::Director::getInstance()->setOpenGLView(view);
+    setUpWorld();
     LocalisationManager::Create();
     TimeManager::Create();
     Loading::LoadAdditionalAtlases();
