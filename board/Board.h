@@ -536,7 +536,8 @@ protected:
     int miIllegalPairs = 0;
     std::vector<PUZZLE_ID> mvChainKinds;
     PUZZLE_ID miHighlighted[2] = {0, 0};
-    std::set<PuzzleDefinition*> msRecentlyDiscovered;
+    // Presented lowest id first, whatever order the chain found them in.
+    std::set<PuzzleDefinition*, ByPuzzleID> msRecentlyDiscovered;
     PuzzleDefinition* mpPresentedDiscovery = nullptr;  // the kind whose discovery popup is up
     bool mbShuffling = false;
     std::vector<Puzzle*> mvActiveObstacles;

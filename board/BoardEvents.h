@@ -60,6 +60,9 @@ public:
     std::vector<Puzzle*> mvPuzzles;
     bool mbChainCollection;
     bool mbSeaFlag;
+    /// Set once the active challenge manager has appended the background tiles under the collected
+    /// ones, so that the list is extended once per event.
+    bool mbBackgroundAppended = false;
 };
 class VRNEventPuzzlesCollected : public VRNEvent {
 public:

@@ -505,8 +505,18 @@ void Board::CollectBestChain() {
     if (meState != BOARD_STATE_WAITING_FOR_INPUT) return;
     std::set<std::vector<Puzzle*>> chains = GetBestPossibleChains();
     if (chains.empty()) return;
+    // The set orders by address; the chains' first cells give a stable order to choose in.
+    std::vector<const std::vector<Puzzle*>*> ordered;
+    for (const auto& chain : chains) ordered.push_back(&chain);
+    std::sort(ordered.begin(), ordered.end(), [](const std::vector<Puzzle*>* a, const std::vector<Puzzle*>* b) {
+        const Puzzle* left = a->front();
+        const Puzzle* right = b->front();
+        return left->GetColumn() != right->GetColumn() ? left->GetColumn() < right->GetColumn()
+                                                       : left->GetRow() < right->GetRow();
+    });
     const std::vector<Puzzle*>* chosen = nullptr;
-    for (const auto& chain : chains) {
+    for (const std::vector<Puzzle*>* each : ordered) {
+        const std::vector<Puzzle*>& chain = *each;
         if (chain.front()->GetDefinition() && chain.front()->GetDefinition()->IsMap()) {
             chosen = &chain;
             break;

@@ -181,7 +181,7 @@ void Board::SetMapChestTreasureDefinitions(int chestLevel) {
     mpTreasure = nullptr;
     mpCollection = nullptr;
     if (config) {
-        std::set<ChestDefinition*> chests = config->GetChestDefinitions(chestLevel, meMode);
+        const auto chests = config->GetChestDefinitions(chestLevel, meMode);
         std::vector<ChestDefinition*> kept;
         bool keepRest = false;
         for (ChestDefinition* chest : chests) {

@@ -361,8 +361,12 @@ bool Board::StepBack() {
     ShowNextSpawnHint(*previous);
     sendEvent(new VRNEventPuzzlesMovesRestored(
         new PuzzleMovesRestoredData(mmChangedFreeMoves, meMode, previous->miMoves, previous->miIslandMoves)));
+    // One step back per move. The restored board is stored as the current one with the previous-move
+    // board used up, in one commit: a restart offers neither a second step back nor the undone move.
+    mbPopupOrResearchPending = true;
     ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
-    // One step back per move; the written document keeps the undone state until the next capture.
+    // The wait captures the board unless a tool is in use, as the step-back tool is.
+    if (mpCurrentSave == current) SaveCurrentState();
     mpPreviousSave->mbCleared = true;
     return true;
 }

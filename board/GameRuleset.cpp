@@ -32,7 +32,7 @@ GameRuleset::~GameRuleset() {
     msTreasurePreset.clear();
 }
 
-void GameRuleset::ClearPreset(std::set<PuzzleInfo*>& preset) {
+void GameRuleset::ClearPreset(PuzzlePreset& preset) {
     for (PuzzleInfo* entry : preset) delete entry;
     preset.clear();
 }
@@ -43,7 +43,7 @@ bool GameRuleset::IsNextSpawnUnlockedForMode(BoardMode mode) const {
     return found != mmNextSpawnUnlocks.end() && found->second;
 }
 
-std::set<PuzzleInfo*>* GameRuleset::GetBoardPresetForBoardMode(BoardMode mode) {
+PuzzlePreset* GameRuleset::GetBoardPresetForBoardMode(BoardMode mode) {
     switch (mode) {
         case kBoardModeField:
             return &msFarmPreset;
@@ -61,7 +61,7 @@ void GameRuleset::PreparePuzzleDefinitionsForPreset() {
     if (!config) return;
     config->ResetAllPuzzleProbabilitiesAndConnections();
     config->ResetTreasuresProbabilities();
-    for (std::set<PuzzleInfo*>* preset : {&msFarmPreset, &msMinePreset, &msSeaPreset}) {
+    for (PuzzlePreset* preset : {&msFarmPreset, &msMinePreset, &msSeaPreset}) {
         for (const PuzzleInfo* entry : *preset) {
             PuzzleDefinition* kind = config->GetGlobalPuzzleDefinition(entry->miPuzzleID);
             if (!kind) continue;
@@ -83,7 +83,7 @@ void GameRuleset::PreparePuzzleDefinitionsForPreset() {
 void GameRuleset::SetActivePuzzlesFromPreset() {
     Config* config = Config::GetInstance();
     if (!config) return;
-    for (std::set<PuzzleInfo*>* preset : {&msFarmPreset, &msMinePreset, &msSeaPreset}) {
+    for (PuzzlePreset* preset : {&msFarmPreset, &msMinePreset, &msSeaPreset}) {
         for (const PuzzleInfo* entry : *preset) {
             if (!entry->mbActive) continue;
             PuzzleDefinition* kind = config->GetGlobalPuzzleDefinition(entry->miPuzzleID);
@@ -95,7 +95,7 @@ void GameRuleset::SetActivePuzzlesFromPreset() {
 
 std::map<PUZZLE_ID, PuzzleDefinition*> GameRuleset::GetActivePuzzleDefinitionsForMode(BoardMode mode) const {
     std::map<PUZZLE_ID, PuzzleDefinition*> active;
-    const std::set<PuzzleInfo*>* preset = const_cast<GameRuleset*>(this)->GetBoardPresetForBoardMode(mode);
+    const PuzzlePreset* preset = const_cast<GameRuleset*>(this)->GetBoardPresetForBoardMode(mode);
     Config* config = Config::GetInstance();
     if (!preset || !config) return active;
     for (const PuzzleInfo* entry : *preset) {
@@ -107,7 +107,7 @@ std::map<PUZZLE_ID, PuzzleDefinition*> GameRuleset::GetActivePuzzleDefinitionsFo
     return active;
 }
 
-std::set<PuzzleInfo*>* GameRuleset::PresetOfKind(PUZZLE_ID id) {
+PuzzlePreset* GameRuleset::PresetOfKind(PUZZLE_ID id) {
     Config* config = Config::GetInstance();
     PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
     return kind ? GetBoardPresetForBoardMode(kind->GetBoardMode()) : nullptr;
@@ -124,7 +124,7 @@ bool GameRuleset::OnAction(int type, float value, float amount) {
     const int whole = static_cast<int>(value);
     const int wholeAmount = static_cast<int>(amount);
     // Every entry of a preset that `match` selects; `first` stops after the first.
-    auto each = [](std::set<PuzzleInfo*>* preset, auto match, auto change, bool first = false) {
+    auto each = [](PuzzlePreset* preset, auto match, auto change, bool first = false) {
         if (!preset) return;
         for (PuzzleInfo* entry : *preset) {
             if (!match(entry)) continue;
@@ -135,7 +135,7 @@ bool GameRuleset::OnAction(int type, float value, float amount) {
     auto byTile = [whole](const PuzzleInfo* entry) { return entry->miPuzzleID == whole; };
     auto byGroup = [whole](const PuzzleInfo* entry) { return entry->miGroupID == whole; };
     // Group actions work on the preset of the group's kind; a group without members changes nothing.
-    auto groupPreset = [this, whole]() -> std::set<PuzzleInfo*>* {
+    auto groupPreset = [this, whole]() -> PuzzlePreset* {
         PUZZLE_ID kind = KindOfGroup(whole);
         return kind ? PresetOfKind(kind) : nullptr;
     };

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "board/PuzzleInfo.h"
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 
-struct PuzzleInfo;
-struct TreasureDynamicInfo;
 class PuzzleDefinition;
 class EntityDefinition;
 class VillageDefinition;
@@ -59,8 +58,8 @@ public:
     /// Per group present in the mode's preset, its active member; empty for other modes.
     std::map<PUZZLE_ID, PuzzleDefinition*> GetActivePuzzleDefinitionsForMode(BoardMode mode) const;
     /// The mode's preset; null for other modes.
-    std::set<PuzzleInfo*>* GetBoardPresetForBoardMode(BoardMode mode);
-    std::set<TreasureDynamicInfo*>& GetTreasurePreset() { return msTreasurePreset; }
+    PuzzlePreset* GetBoardPresetForBoardMode(BoardMode mode);
+    TreasurePreset& GetTreasurePreset() { return msTreasurePreset; }
 
     /// Applies one scripted rule action; false for a type that is not the ruleset's.
     bool OnAction(int type, float value, float amount);
@@ -93,19 +92,19 @@ public:
     SeaData* mpSeaData = nullptr;
 
 protected:
-    void ClearPreset(std::set<PuzzleInfo*>& preset);
+    void ClearPreset(PuzzlePreset& preset);
     // The preset of the kind's board mode (null for other modes).
-    std::set<PuzzleInfo*>* PresetOfKind(PUZZLE_ID id);
+    PuzzlePreset* PresetOfKind(PUZZLE_ID id);
     // The kind of a group: its first member.
     PUZZLE_ID KindOfGroup(int group) const;
     int RemotePrice(const char* format, int fallback) const;
 
     bool mbNextSpawnAlways = false;
     std::map<BoardMode, bool> mmNextSpawnUnlocks;
-    std::set<PuzzleInfo*> msFarmPreset;
-    std::set<PuzzleInfo*> msMinePreset;
-    std::set<PuzzleInfo*> msSeaPreset;
-    std::set<TreasureDynamicInfo*> msTreasurePreset;
+    PuzzlePreset msFarmPreset;
+    PuzzlePreset msMinePreset;
+    PuzzlePreset msSeaPreset;
+    TreasurePreset msTreasurePreset;
     std::vector<EntityDefinition*> mvOfferedTools;
     std::map<int, int> mmEntityAvailability;
     VillageDefinition* mpVillage = nullptr;

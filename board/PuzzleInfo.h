@@ -1,9 +1,12 @@
 #pragma once
 // The entries of a board preset: one tile kind with the values the preset gives it, and one
 // treasure with its current chance. The ruleset owns its entries; Config hands out fresh copies.
+// A preset iterates in the order of its file's rows, as its entries were made: a later entry of the
+// same tile decides the tile's values, and that must not depend on where the entries lie in memory.
 
 #include <set>
 
+#include "core/helpers/StableOrder.h"
 #include "data/PuzzleID.h"
 
 struct PuzzleInfo {
@@ -18,9 +21,15 @@ struct PuzzleInfo {
     std::set<int> msGroupConnections;
     bool mbActive = false;
     int miGold = 0;
+    CreationNumber mCreation;
 };
 
 struct TreasureDynamicInfo {
     int miTreasureID = 0;
     float mfChance = 0.f;
 };
+
+/// A board preset's entries, in the order they were made.
+using PuzzlePreset = std::set<PuzzleInfo*, ByCreation>;
+/// The treasures' chances, by treasure id.
+using TreasurePreset = std::set<TreasureDynamicInfo*, ByKey<&TreasureDynamicInfo::miTreasureID>>;

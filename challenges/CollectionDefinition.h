@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/helpers/StableOrder.h"
 #include "data/BoardMode.h"
 #include "data/RewardType.h"
 
@@ -43,4 +44,6 @@ public:
     float mfRewardAmount;
     /// The museum draws the items over each other instead of side by side.
     bool mbStackedItems;
+    /// The lists by chest level iterate in the order of the table's rows.
+    CreationNumber mCreation;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // One challenge of "Config/challenges.csv": its objective, progress, rewards and the villages that
-// offer it. Once the challenge hub accepts it, the hub owns it for the rest of the run.
+// offer it. Once the challenge hub accepts it, the manager of its mode owns it for the rest of the run
+// (the hub itself a record of a mode no manager runs).
 
 #include <string>
 #include <utility>
@@ -50,7 +51,7 @@ public:
     std::vector<std::pair<int, int>> mvRewards;
     ChallengeType meChallengeType = kTypeNone;
     ChallengeMode meChallengeMode = kModeNone;
-    /// 1 active, 3 finished, 4 claimed.
+    /// 0 in the pool or inactive, 1 active, 2 waiting, 3 finished and not claimed, 4 claimed.
     int miState = 0;
     std::string msTextKey;
     std::vector<int> mvVillages;

@@ -2,6 +2,7 @@
 // A chest of one chest level on the boards of one mode ("Config/chests.csv"): which tiles may join
 // the chain through its map, and how long that chain must be.
 
+#include "core/helpers/StableOrder.h"
 #include "data/BoardMode.h"
 
 class PuzzleDefinition;
@@ -24,4 +25,6 @@ public:
     int miPuzzleGroup = -1;
     /// The chain through the map must hold at least this + 2 tiles.
     int miChainExtra = 0;
+    /// The lists by chest level iterate in the order of the table's rows.
+    CreationNumber mCreation;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/PuzzleInfo.h"
 #include "core/gameactions/ActionDesc.h"
 #include "data/BoardMode.h"
 #include "data/BuildingStruct.h"
@@ -42,9 +43,7 @@ class ToolsBoosterDefinition;
 class TradeOfferDefinition;
 class PuzzleDefinition;
 class PuzzleTutorialDefinition;
-struct PuzzleInfo;
 class TreasureDefinition;
-struct TreasureDynamicInfo;
 class PuzzleGroup;
 struct LightInfo;
 struct MorpherDefinition;
@@ -323,17 +322,17 @@ public:
     void LoadCollections(DataFile& file);
     ChestDefinition* GetChestDefinition(int id) const;
     /// Every chest listed under the pair, a repeated id's row included.
-    std::set<ChestDefinition*> GetChestDefinitions(int chestLevel, BoardMode mode) const;
+    std::set<ChestDefinition*, ByCreation> GetChestDefinitions(int chestLevel, BoardMode mode) const;
     TreasureDefinition* GetTreasureDefinition(int id) const;
-    std::set<TreasureDefinition*> GetTreasureDefinitions(int chestLevel, BoardMode mode) const;
+    std::set<TreasureDefinition*, ByCreation> GetTreasureDefinitions(int chestLevel, BoardMode mode) const;
     CollectionDefinition* GetCollectionDefinition(int id) const;
-    std::set<CollectionDefinition*> GetCollectionDefinitions(int chestLevel, BoardMode mode) const;
+    std::set<CollectionDefinition*, ByCreation> GetCollectionDefinitions(int chestLevel, BoardMode mode) const;
     /// Ascending id.
     std::vector<int> GetCollectionsIDs() const;
     /// Every collection row, by museum order.
     const std::vector<CollectionDefinition*>& GetMuseumCollections() const { return mvMuseumCollections; }
     /// One fresh entry per treasure id with its base chance; the caller owns the entries.
-    std::set<TreasureDynamicInfo*> GetTreasurePreset() const;
+    TreasurePreset GetTreasurePreset() const;
     /// Every treasure's current chance back to its base chance.
     void ResetTreasuresProbabilities();
 
@@ -436,11 +435,11 @@ public:
     void LoadSeaPresets();
     void LoadSeaPresets(DataFile& file);
     /// Fresh copies of the preset's entries, owned by the caller; empty for an unknown id.
-    std::set<PuzzleInfo*> GetFarmBoardPresetByID(int id) const;
-    std::set<PuzzleInfo*> GetMineBoardPresetByID(int id) const;
-    std::set<PuzzleInfo*> GetSeaBoardPresetByID(int id) const;
+    PuzzlePreset GetFarmBoardPresetByID(int id) const;
+    PuzzlePreset GetMineBoardPresetByID(int id) const;
+    PuzzlePreset GetSeaBoardPresetByID(int id) const;
     /// The stored entries (not copies) of every preset for a group.
-    std::set<PuzzleInfo*> GetPuzzleInfoForGroup(int group) const;
+    PuzzlePreset GetPuzzleInfoForGroup(int group) const;
     /// Not part of either load: runs only when called.
     void LoadTutorialPuzzles();
     void LoadTutorialPuzzles(DataFile& file);
@@ -556,9 +555,9 @@ private:
     std::map<std::string, BuildingStruct> mmEntityLayouts;
 
     // Each entry sits in one preset set; the group index owns them.
-    std::map<int, std::set<PuzzleInfo*>> mmFarmPresets;
-    std::map<int, std::set<PuzzleInfo*>> mmMinePresets;
-    std::map<int, std::set<PuzzleInfo*>> mmSeaPresets;
+    std::map<int, PuzzlePreset> mmFarmPresets;
+    std::map<int, PuzzlePreset> mmMinePresets;
+    std::map<int, PuzzlePreset> mmSeaPresets;
     std::multimap<int, PuzzleInfo*> mmPuzzleInfoForGroup;
     std::map<int, PuzzleTutorialDefinition*> mmTutorialPuzzles;
     std::map<int, VillageDefinition*> mmVillages;

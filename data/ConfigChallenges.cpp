@@ -1,5 +1,6 @@
 // Challenges ("Config/challenges.csv") and achievements ("Config/achievements_def.csv"): read at
-// every per-game load and handed to the challenge hub and the achievement manager, which own them.
+// every per-game load and handed to the challenge hub, which passes each challenge to the manager of
+// its mode, and to the achievement manager, which own them.
 
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"

@@ -11,8 +11,8 @@
 
 namespace {
 
-std::set<PuzzleInfo*> CopyPreset(const std::map<int, std::set<PuzzleInfo*>>& presets, int id) {
-    std::set<PuzzleInfo*> copies;
+PuzzlePreset CopyPreset(const std::map<int, PuzzlePreset>& presets, int id) {
+    PuzzlePreset copies;
     auto found = presets.find(id);
     if (found == presets.end()) return copies;
     for (const PuzzleInfo* entry : found->second) copies.insert(new PuzzleInfo(*entry));
@@ -46,9 +46,9 @@ void Config::LoadPresetFile(DataFile& file, BoardMode mode) {
     const char* where = mode == kBoardModeField  ? "Config::LoadFarmPresets"
                         : mode == kBoardModeMine ? "Config::LoadMinePresets"
                                                  : "Config::LoadSeaPresets";
-    std::map<int, std::set<PuzzleInfo*>>& presets = mode == kBoardModeField  ? mmFarmPresets
-                                                    : mode == kBoardModeMine ? mmMinePresets
-                                                                             : mmSeaPresets;
+    std::map<int, PuzzlePreset>& presets = mode == kBoardModeField  ? mmFarmPresets
+                                           : mode == kBoardModeMine ? mmMinePresets
+                                                                    : mmSeaPresets;
     const int seasons = mode == kBoardModeSea ? 1 : 4;
     DataRow row;
     while (file.NextRow(row)) {
@@ -77,7 +77,7 @@ void Config::LoadPresetFile(DataFile& file, BoardMode mode) {
             row.LogDataError(where, "tile %d of preset %d has no tile kind or group", tile, presetId);
             continue;
         }
-        std::set<PuzzleInfo*>& preset = presets[presetId];
+        PuzzlePreset& preset = presets[presetId];
         for (PUZZLE_ID member : group->GetPuzzles()) {
             const PuzzleDefinition* memberKind = GetGlobalPuzzleDefinition(member);
             if (!memberKind) continue;
@@ -100,12 +100,12 @@ void Config::LoadPresetFile(DataFile& file, BoardMode mode) {
     }
 }
 
-std::set<PuzzleInfo*> Config::GetFarmBoardPresetByID(int id) const { return CopyPreset(mmFarmPresets, id); }
-std::set<PuzzleInfo*> Config::GetMineBoardPresetByID(int id) const { return CopyPreset(mmMinePresets, id); }
-std::set<PuzzleInfo*> Config::GetSeaBoardPresetByID(int id) const { return CopyPreset(mmSeaPresets, id); }
+PuzzlePreset Config::GetFarmBoardPresetByID(int id) const { return CopyPreset(mmFarmPresets, id); }
+PuzzlePreset Config::GetMineBoardPresetByID(int id) const { return CopyPreset(mmMinePresets, id); }
+PuzzlePreset Config::GetSeaBoardPresetByID(int id) const { return CopyPreset(mmSeaPresets, id); }
 
-std::set<PuzzleInfo*> Config::GetPuzzleInfoForGroup(int group) const {
-    std::set<PuzzleInfo*> entries;
+PuzzlePreset Config::GetPuzzleInfoForGroup(int group) const {
+    PuzzlePreset entries;
     auto range = mmPuzzleInfoForGroup.equal_range(group);
     for (auto it = range.first; it != range.second; ++it) entries.insert(it->second);
     return entries;

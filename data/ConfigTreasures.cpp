@@ -24,9 +24,9 @@ bool ReadWholeCells(const DataRow& row, std::initializer_list<size_t> cells, int
 }
 
 template <typename Record>
-std::set<Record*> ListedUnder(const std::multimap<std::pair<int, int>, Record*>& index, int chestLevel,
-                              BoardMode mode) {
-    std::set<Record*> records;
+std::set<Record*, ByCreation> ListedUnder(const std::multimap<std::pair<int, int>, Record*>& index, int chestLevel,
+                                          BoardMode mode) {
+    std::set<Record*, ByCreation> records;
     auto range = index.equal_range({chestLevel, static_cast<int>(mode)});
     for (auto it = range.first; it != range.second; ++it) records.insert(it->second);
     return records;
@@ -119,19 +119,19 @@ void Config::LoadCollections(DataFile& file) {
 
 ChestDefinition* Config::GetChestDefinition(int id) const { return FindOrNull(mmChests, id); }
 
-std::set<ChestDefinition*> Config::GetChestDefinitions(int chestLevel, BoardMode mode) const {
+std::set<ChestDefinition*, ByCreation> Config::GetChestDefinitions(int chestLevel, BoardMode mode) const {
     return ListedUnder(mmChestsForLevel, chestLevel, mode);
 }
 
 TreasureDefinition* Config::GetTreasureDefinition(int id) const { return FindOrNull(mmTreasures, id); }
 
-std::set<TreasureDefinition*> Config::GetTreasureDefinitions(int chestLevel, BoardMode mode) const {
+std::set<TreasureDefinition*, ByCreation> Config::GetTreasureDefinitions(int chestLevel, BoardMode mode) const {
     return ListedUnder(mmTreasuresForLevel, chestLevel, mode);
 }
 
 CollectionDefinition* Config::GetCollectionDefinition(int id) const { return FindOrNull(mmCollections, id); }
 
-std::set<CollectionDefinition*> Config::GetCollectionDefinitions(int chestLevel, BoardMode mode) const {
+std::set<CollectionDefinition*, ByCreation> Config::GetCollectionDefinitions(int chestLevel, BoardMode mode) const {
     return ListedUnder(mmCollectionsForLevel, chestLevel, mode);
 }
 
@@ -142,8 +142,8 @@ std::vector<int> Config::GetCollectionsIDs() const {
     return ids;
 }
 
-std::set<TreasureDynamicInfo*> Config::GetTreasurePreset() const {
-    std::set<TreasureDynamicInfo*> preset;
+TreasurePreset Config::GetTreasurePreset() const {
+    TreasurePreset preset;
     for (const auto& entry : mmTreasures) {
         auto* info = new TreasureDynamicInfo();
         info->miTreasureID = entry.first;

@@ -15,6 +15,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventType.h"
 #include "core/gameactions/ActionDesc.h"
+#include "core/helpers/StableOrder.h"
 #include "data/BoardMode.h"
 #include "data/PuzzleID.h"
 
@@ -262,6 +263,9 @@ private:
     int miUnlockMethod = -1;
     bool mbNavigable = false;
 };
+
+/// Sets and maps keyed by kinds iterate in id order, the same on every run.
+using ByPuzzleID = ByKey<&PuzzleDefinition::GetPuzzleID>;
 
 /// The almanac order: both exist and a stands before b.
 bool PuzzleSort(const PuzzleDefinition* a, const PuzzleDefinition* b);

@@ -2,6 +2,7 @@
 // One possible content of the chests of a chest level and mode ("Config/treasures.csv"). Its current
 // chance is the weight in use on a board, set from the ruleset's treasure preset before each board.
 
+#include "core/helpers/StableOrder.h"
 #include "data/BoardMode.h"
 #include "data/RewardType.h"
 
@@ -32,4 +33,6 @@ public:
     /// Written by the board's draw.
     float mfNormalisedChance = 0.f;
     float mfCurrentChance;
+    /// The lists by chest level iterate in the order of the table's rows.
+    CreationNumber mCreation;
 };

@@ -27,6 +27,7 @@
 #include "core/startup/AppDelegate.h"
 #include "core/startup/Loading.h"
 #include "core/startup/StartHook.h"
+#include "core/time/TimeManager.h"
 #include "core/transitions/TransitionDeferredLoad.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/Config.h"
@@ -146,6 +147,12 @@ bool canWriteInto(const std::string& dir, std::string& why) {
     ::unlink(probe.c_str());
     return true;
 }
+
+// A board that is, or is about to be, on screen: a chain line for it waits until it takes input.
+bool BoardOnScreen() {
+    const Board* board = Board::GetCurrentBoard();
+    return board && board->isRunning();
+}
 }  // namespace
 
 HostRunner::HostRunner(HostOptions options) : mOptions(std::move(options)) {}
@@ -164,10 +171,15 @@ bool HostRunner::Prepare() {
         return false;
     }
     if (mOptions.writableDir.empty()) {
-        std::string pattern = std::filesystem::temp_directory_path(ec).string() + "/stonerill2-XXXXXX";
-        char* made = ::mkdtemp(pattern.data());
+        const std::string root = std::filesystem::temp_directory_path(ec).string();
+        std::string pattern = root + "/stonerill2-XXXXXX";
+        char* made = ec ? nullptr : ::mkdtemp(pattern.data());
         if (!made) {
-            engine::log(kTag, engine::LogLevel::Error, "cannot create a temporary writable directory");
+            const char* tmpdir = std::getenv("TMPDIR");
+            engine::log(kTag, engine::LogLevel::Error,
+                        "cannot create a temporary writable directory in %s (TMPDIR %s): %s; --writable DIR names one",
+                        ec ? "the temporary folder" : root.c_str(), tmpdir ? tmpdir : "unset",
+                        ec ? ec.message().c_str() : std::strerror(errno));
             return false;
         }
         mWritableDir = absolutePath(made);
@@ -238,7 +250,13 @@ int HostRunner::Run() {
     // time, as a device's run in real time: a fast-forwarded run would otherwise see two taps a
     // game second apart as a double tap.
     Stopwatch::SetClock([this] { return static_cast<int64_t>(mGameTime * 1e9); });
+    // So does the time manager's wall clock (taxes, bonuses, offers), from a fixed start when the
+    // run is seeded: its timed events then fall due at the same game second however fast the host
+    // runs the frames.
+    const int32_t wallStart = mOptions.seeded ? kSeededWallClockStart : TimeManager::getTimestamp();
+    TimeManager::SetWallClock([this, wallStart] { return wallStart + static_cast<int32_t>(mGameTime); });
     int status = RunFrames();
+    TimeManager::SetWallClock({});
     Stopwatch::SetClock({});
 
     for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
@@ -283,6 +301,8 @@ int HostRunner::RunFrames() {
         }
     }
     const int signal = gStopSignal;
+    // A run stopped by a signal was cut short on purpose; any other end leaves nothing unsaid.
+    if (!signal) FailLeftovers(next);
     if (signal) {
         // What the device does before it takes the process away: the game goes to the background,
         // which writes its save, and then ends as at the end of a run.
@@ -317,19 +337,32 @@ int HostRunner::ReportSummary() const {
 void HostRunner::Deliver(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
-        case Kind::Tap:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %.0f %.0f", mGameTime, event.x1, event.y1);
-            Touch(kBegan, {event.x1, event.y1});
-            Touch(kEnded, {event.x1, event.y1});
+        case Kind::Tap: {
+            const engine::Vec2 at = ScriptPoint(event, event.x1, event.y1);
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %.0f %.0f", mGameTime, at.x, at.y);
+            Touch(kBegan, at);
+            Touch(kEnded, at);
             break;
-        case Kind::Drag:
-            engine::log(kTag, engine::LogLevel::Info, "t=%.2f drag %.0f %.0f -> %.0f %.0f", mGameTime, event.x1,
-                        event.y1, event.x2, event.y2);
-            mDrag.active = true;
-            mDrag.event = event;
-            mDrag.elapsed = 0.0;
-            Touch(kBegan, {event.x1, event.y1});
+        }
+        case Kind::Drag: {
+            const engine::Vec2 from = ScriptPoint(event, event.x1, event.y1);
+            const engine::Vec2 to = ScriptPoint(event, event.x2, event.y2);
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f drag %.0f %.0f -> %.0f %.0f", mGameTime, from.x, from.y,
+                        to.x, to.y);
+            StartDrag(event, from, to);
             break;
+        }
+        case Kind::PressFrame: {
+            const auto point = FindFrame(engine::Director::getInstance()->getRunningScene(), event.name);
+            if (!point) {
+                FailStep(event, "press frame " + event.name + ": nothing visible shows it");
+                break;
+            }
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f press frame %s at %.0f %.0f for %.2f s", mGameTime,
+                        event.name.c_str(), point->x, point->y, event.duration);
+            StartDrag(event, *point, *point);
+            break;
+        }
         case Kind::Back:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f back key", mGameTime);
             engine::Director::getInstance()->getEventDispatcher()->handleKeyEvent(
@@ -351,6 +384,7 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::Quit:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f quit", mGameTime);
             mQuit = true;
+            mQuitLine = true;
             break;
         case Kind::Type:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f type \"%s\"", mGameTime, LogExcerpt(event.name).c_str());
@@ -366,7 +400,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap text " + event.name + ": no visible label shows \"" + shown + "\"");
                 break;
             }
-            TapFound("text", event.name, point);
+            TapFound(event, "text", event.name, point);
             break;
         }
         case Kind::TapFrame: {
@@ -375,7 +409,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap frame " + event.name + ": nothing visible shows it");
                 break;
             }
-            TapFound("frame", event.name, point);
+            TapFound(event, "frame", event.name, point);
             break;
         }
         case Kind::BoardField:
@@ -389,7 +423,11 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         case Kind::ChainShip:
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain ship %d", mGameTime, event.value);
-            mPendingShipChains.push_back(event.value);
+            if (!BoardOnScreen()) {
+                FailStep(event, "chain ship: no board on screen");
+                break;
+            }
+            mPendingShipChains.push_back({event.value, event.line});
             break;
         case Kind::Enter:
             OpenEntryPopup(event);
@@ -400,7 +438,11 @@ void HostRunner::Deliver(const InputEvent& event) {
                             event.value);
             else
                 engine::log(kTag, engine::LogLevel::Info, "t=%.2f chain %d", mGameTime, event.value);
-            mPendingChains.insert(mPendingChains.end(), static_cast<size_t>(event.value), event.tile);
+            if (!BoardOnScreen()) {
+                FailStep(event, std::string(event.tile > 0 ? "chain tile" : "chain") + ": no board on screen");
+                break;
+            }
+            mPendingChains.insert(mPendingChains.end(), static_cast<size_t>(event.value), {event.tile, event.line});
             break;
         case Kind::Tool:
             UseToolOnBoard(event);
@@ -418,7 +460,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap spot " + std::to_string(event.value) + ": the kingdom map shows no such spot");
                 break;
             }
-            TapFound("spot", std::to_string(event.value), point);
+            TapFound(event, "spot", std::to_string(event.value), point);
             break;
         }
         case Kind::TapMarker: {
@@ -427,7 +469,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap marker " + std::to_string(event.value) + ": no such marked slot");
                 break;
             }
-            TapFound("marker", std::to_string(event.value), point);
+            TapFound(event, "marker", std::to_string(event.value), point);
             break;
         }
         case Kind::TapBuilding: {
@@ -436,7 +478,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap building " + std::to_string(event.value) + ": no building of that entity");
                 break;
             }
-            TapFound("building", std::to_string(event.value), point);
+            TapFound(event, "building", std::to_string(event.value), point);
             break;
         }
         case Kind::TapMenu: {
@@ -445,7 +487,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap menu " + event.name + ": no open building menu shows that button");
                 break;
             }
-            TapFound("menu", event.name, point);
+            TapFound(event, "menu", event.name, point);
             break;
         }
         case Kind::BuyCastle:
@@ -461,7 +503,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                     FailStep(event, "tap caravan: the kingdom map shows no caravan");
                     break;
                 }
-                TapFound("caravan", "", point);
+                TapFound(event, "caravan", "", point);
                 break;
             }
             [[fallthrough]];
@@ -473,7 +515,7 @@ void HostRunner::Deliver(const InputEvent& event) {
                 FailStep(event, "tap " + what + ": the village shows no such " + (icon ? "icon" : "caravan"));
                 break;
             }
-            TapFound(icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
+            TapFound(event, icon ? "icon" : "caravan", icon ? std::to_string(event.value) : "", point);
             break;
         }
         case Kind::Kingdom: {
@@ -701,7 +743,20 @@ void HostRunner::Buy(const InputEvent& event) {
     }
 }
 
-void HostRunner::TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point) {
+void HostRunner::TapFound(const InputEvent& event, const char* what, const std::string& name,
+                          const std::optional<engine::Vec2>& point) {
+    // What lies beyond the screen's edge a player cannot touch: the script scrolls it in first.
+    const auto* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    if (point->x < origin.x || point->y < origin.y || point->x > origin.x + visible.width ||
+        point->y > origin.y + visible.height) {
+        char where[64];
+        std::snprintf(where, sizeof where, "%.0f %.0f", point->x, point->y);
+        FailStep(event,
+                 std::string("tap ") + what + (name.empty() ? "" : " ") + name + ": at " + where + ", off the screen");
+        return;
+    }
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f tap %s %s at %.0f %.0f", mGameTime, what, name.c_str(), point->x,
                 point->y);
     Touch(kBegan, *point);
@@ -727,9 +782,34 @@ void HostRunner::Expect(const InputEvent& event) {
     FailStep(event, std::string("expect ") + what + " " + std::to_string(event.value) + ": " + found);
 }
 
-void HostRunner::FailStep(const InputEvent& event, const std::string& why) {
-    engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, event.line, why.c_str());
-    mFailedSteps.push_back("line " + std::to_string(event.line) + ": " + why);
+void HostRunner::FailStep(const InputEvent& event, const std::string& why) { FailStep(event.line, why); }
+
+void HostRunner::FailStep(int line, const std::string& why) {
+    engine::log(kTag, engine::LogLevel::Error, "t=%.2f line %d: %s", mGameTime, line, why.c_str());
+    mFailedSteps.push_back("line " + std::to_string(line) + ": " + why);
+}
+
+void HostRunner::FailLeftovers(size_t nextEvent) {
+    // A quit line ends the script where it stands; what follows it was left out on purpose.
+    if (mQuitLine && nextEvent < mEvents.size()) {
+        engine::log(kTag, engine::LogLevel::Warning, "t=%.2f %zu script line(s) after the quit not run", mGameTime,
+                    mEvents.size() - nextEvent);
+        nextEvent = mEvents.size();
+    }
+    const char* why = mGameTime >= mOptions.seconds ? "--seconds ran out" : "the game ended";
+    for (size_t i = nextEvent; i < mEvents.size(); ++i) {
+        char text[128];
+        std::snprintf(text, sizeof text, "not run: timed at %.2f s, and %s at %.2f s", mEvents[i].time, why, mGameTime);
+        FailStep(mEvents[i], text);
+    }
+    FailPendingChains("the board did not wait for it before the run ended");
+}
+
+void HostRunner::FailPendingChains(const std::string& why) {
+    for (const PendingChain& chain : mPendingShipChains) FailStep(chain.line, "chain ship: never traced, " + why);
+    for (const PendingChain& chain : mPendingChains) FailStep(chain.line, "chain: never traced, " + why);
+    mPendingShipChains.clear();
+    mPendingChains.clear();
 }
 
 void HostRunner::OpenBoard(const InputEvent& event, BoardMode mode) {
@@ -928,7 +1008,13 @@ void HostRunner::StepChain(float dt) {
         }
         return;
     }
-    if ((mPendingChains.empty() && mPendingShipChains.empty()) || mDrag.active) return;
+    if (mPendingChains.empty() && mPendingShipChains.empty()) return;
+    if (!BoardOnScreen()) {
+        // The board they were asked for has gone: the next board must not take them.
+        FailPendingChains("the board was left first");
+        return;
+    }
+    if (mDrag.active) return;
     Board* board = Board::GetCurrentBoard();
     if (board && board->GetState() == BOARD_STATE_FINISHED) {
         // The board has played out: the chains asked for beyond its end are not owed.
@@ -943,7 +1029,8 @@ void HostRunner::StepChain(float dt) {
     if (!waiting || !board->IsInputEnabled()) return;
     std::vector<Puzzle*> chain;
     if (!mPendingShipChains.empty()) {
-        const int steps = mPendingShipChains.front();
+        const int steps = mPendingShipChains.front().value;
+        const int line = mPendingShipChains.front().line;
         mPendingShipChains.erase(mPendingShipChains.begin());
         auto* sea = dynamic_cast<SeaBoard*>(board);
         // A board drawn so that the ship cannot make all the steps sails the most it can.
@@ -954,24 +1041,21 @@ void HostRunner::StepChain(float dt) {
                             mGameTime, tried, steps);
         }
         if (chain.empty()) {
-            const std::string why = sea ? "chain ship: the ship cannot sail " + std::to_string(steps) + " step(s)"
-                                        : std::string("chain ship: not a sea board");
-            mFailedSteps.push_back(why);
-            engine::log(kTag, engine::LogLevel::Error, "t=%.2f %s", mGameTime, why.c_str());
+            FailStep(line, sea ? "chain ship: the ship cannot sail " + std::to_string(steps) + " step(s)"
+                               : std::string("chain ship: not a sea board"));
             return;
         }
     } else {
-        const int kind = mPendingChains.front();
+        const int kind = mPendingChains.front().value;
+        const int line = mPendingChains.front().line;
         mPendingChains.erase(mPendingChains.begin());
         chain = ShortestChain(*board, kind);
         if (chain.empty()) {
             const auto* sea = dynamic_cast<const SeaBoard*>(board);
             const bool spent = sea && TimeFlowBar::mpInstance && TimeFlowBar::mpInstance->GetIslandMovesLeft() < 1;
-            const std::string why = (kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
-                                              : std::string("chain: no valid chain on the board")) +
-                                    (spent ? " (the island moves are spent)" : "");
-            mFailedSteps.push_back(why);
-            engine::log(kTag, engine::LogLevel::Error, "t=%.2f %s", mGameTime, why.c_str());
+            FailStep(line, (kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
+                                     : std::string("chain: no valid chain on the board")) +
+                               (spent ? " (the island moves are spent)" : ""));
             return;
         }
     }
@@ -984,12 +1068,27 @@ void HostRunner::StepChain(float dt) {
     Touch(kBegan, mChain.points.front());
 }
 
+engine::Vec2 HostRunner::ScriptPoint(const InputEvent& event, float x, float y) const {
+    if (!event.fromCentre) return {x, y};
+    const auto* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    return director->getVisibleOrigin() + engine::Vec2(visible.width / 2.f + x, visible.height / 2.f + y);
+}
+
+void HostRunner::StartDrag(const InputEvent& event, const engine::Vec2& from, const engine::Vec2& to) {
+    mDrag.active = true;
+    mDrag.from = from;
+    mDrag.to = to;
+    mDrag.duration = event.duration;
+    mDrag.elapsed = 0.0;
+    Touch(kBegan, from);
+}
+
 void HostRunner::StepDrag(float dt) {
     if (!mDrag.active) return;
     mDrag.elapsed += dt;
-    const InputEvent& e = mDrag.event;
-    double t = e.duration > 0 ? std::min(1.0, mDrag.elapsed / e.duration) : 1.0;
-    engine::Vec2 p(e.x1 + static_cast<float>((e.x2 - e.x1) * t), e.y1 + static_cast<float>((e.y2 - e.y1) * t));
+    const double t = mDrag.duration > 0 ? std::min(1.0, mDrag.elapsed / mDrag.duration) : 1.0;
+    const engine::Vec2 p = mDrag.from + (mDrag.to - mDrag.from) * static_cast<float>(t);
     Touch(kMoved, p);
     if (t >= 1.0) {
         Touch(kEnded, p);

@@ -3,6 +3,7 @@
 // launch, drives the main loop at the animation interval, delivers scripted input, and destroys
 // the delegate at the end so that the game's shutdown path runs.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ public:
     int Run();
 
     double GetGameTime() const { return mGameTime; }
+
+    /// Where a seeded run's wall clock starts (2026-01-01 00:00 UTC), so that its timed events and
+    /// saves repeat; an unseeded run starts from the real time.
+    static constexpr int32_t kSeededWallClockStart = 1767225600;
     const std::string& GetWritableDir() const { return mWritableDir; }
 
 private:
@@ -41,6 +46,10 @@ private:
     /// Logs what was written and what failed; the exit status of the steps.
     int ReportSummary() const;
     void Deliver(const InputEvent& event);
+    /// A script line's point in design points: as written, or from the middle of the screen.
+    engine::Vec2 ScriptPoint(const InputEvent& event, float x, float y) const;
+    /// Touches down at `from`; StepDrag moves the touch to `to` over the event's duration.
+    void StartDrag(const InputEvent& event, const engine::Vec2& from, const engine::Vec2& to);
     void StepDrag(float dt);
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
@@ -63,10 +72,18 @@ private:
     void Buy(const InputEvent& event);
     /// The middle of a village map icon, or of the caravan (tag -1), in world space.
     std::optional<engine::Vec2> FindVillageNode(int iconTag);
-    void TapFound(const char* what, const std::string& name, const std::optional<engine::Vec2>& point);
+    /// A tap at a found point; a point off the screen is a failed step.
+    void TapFound(const InputEvent& event, const char* what, const std::string& name,
+                  const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
+    void FailStep(int line, const std::string& why);
+    /// What the run leaves undone at its end: script lines timed after it and chains never traced,
+    /// each a failed step.
+    void FailLeftovers(size_t nextEvent);
+    /// Each chain still owed, a failed step for `why`; none is owed after.
+    void FailPendingChains(const std::string& why);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
     void Shutdown();
@@ -80,15 +97,22 @@ private:
     std::vector<InputEvent> mEvents;
     double mGameTime = 0.0;
     bool mQuit = false;
+    /// The run ended at a quit line (rather than at the game's own end).
+    bool mQuitLine = false;
     int mScreenshotsWritten = 0;
     std::vector<std::string> mFailedScreenshots;
     int mSkippedScriptLines = 0;
     std::vector<std::string> mFailedSteps;
 
-    /// The kind each ordinary chain asked for starts on (0: any), in order.
-    std::vector<int> mPendingChains;
-    /// The steps of each ship chain asked for, in order; traced before the ordinary chains.
-    std::vector<int> mPendingShipChains;
+    /// A chain asked for and not traced yet, with its script line.
+    struct PendingChain {
+        int value = 0;  ///< the kind an ordinary chain starts on (0: any), the steps of a ship chain
+        int line = 0;
+    };
+    /// The ordinary chains asked for, in order.
+    std::vector<PendingChain> mPendingChains;
+    /// The ship chains asked for, in order; traced before the ordinary chains.
+    std::vector<PendingChain> mPendingShipChains;
     struct ChainTrace {
         bool active = false;
         std::vector<engine::Vec2> points;
@@ -97,7 +121,8 @@ private:
 
     struct Drag {
         bool active = false;
-        InputEvent event;
+        engine::Vec2 from, to;
+        double duration = 0.0;
         double elapsed = 0.0;
     } mDrag;
 };

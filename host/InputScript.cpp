@@ -27,6 +27,17 @@ bool OptionalCount(std::istringstream& in, int& value, int fallback) {
     return (number >> value) && number.eof() && value >= 1;
 }
 
+// An optional duration above 0 seconds; `seconds` keeps its value without one.
+bool OptionalSeconds(std::istringstream& in, double& seconds) {
+    std::string word;
+    if (!(in >> word)) return true;
+    std::istringstream number(word);
+    double value = 0.0;
+    if (!(number >> value) || !number.eof() || !(value > 0.0)) return false;
+    seconds = value;
+    return true;
+}
+
 bool parseCommand(std::istringstream& in, InputEvent& event) {
     std::string command;
     if (!(in >> event.time >> command) || event.time < 0.0) return false;
@@ -63,8 +74,18 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             return OptionalCount(in, event.value, 1);
         }
         event.kind = InputEvent::Kind::Tap;
+        if (word == "centre") {
+            event.fromCentre = true;
+            return static_cast<bool>(in >> event.x1 >> event.y1);
+        }
         std::istringstream x(word);
         return (x >> event.x1) && x.eof() && (in >> event.y1);
+    }
+    if (command == "press") {
+        event.kind = InputEvent::Kind::PressFrame;
+        std::string word;
+        if (!(in >> word) || word != "frame" || !(in >> event.name)) return false;
+        return OptionalSeconds(in, event.duration);
     }
     if (command == "expect") {
         std::string what;
@@ -79,15 +100,13 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "drag") {
         event.kind = InputEvent::Kind::Drag;
-        if (!(in >> event.x1 >> event.y1 >> event.x2 >> event.y2)) return false;
-        std::string word;
-        if (in >> word) {
-            std::istringstream number(word);
-            double duration = 0.0;
-            if (!(number >> duration) || !number.eof() || !(duration > 0.0)) return false;
-            event.duration = duration;
+        if (in >> std::ws && in.peek() == 'c') {
+            std::string word;
+            if (!(in >> word) || word != "centre") return false;
+            event.fromCentre = true;
         }
-        return true;
+        if (!(in >> event.x1 >> event.y1 >> event.x2 >> event.y2)) return false;
+        return OptionalSeconds(in, event.duration);
     }
     if (command == "back") {
         event.kind = InputEvent::Kind::Back;

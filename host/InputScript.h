@@ -1,7 +1,14 @@
 #pragma once
 // The host's input script: one event a line, "<seconds> <command> [arguments]".
-//   0.5 tap X Y                      touch down and up at a design point
+//   0.5 tap X Y                      touch down and up at a design point (x from the left edge, y
+//                                    upward from the bottom edge)
+//   0.6 tap centre DX DY             the same at a point DX, DY from the middle of the screen, where
+//                                    a popup stays at every frame size
 //   1.0 drag X1 Y1 X2 Y2 [SECONDS]   touch down, moves, up (default 0.25 s)
+//   1.1 drag centre DX1 DY1 DX2 DY2 [SECONDS]
+//                                    the same from the middle of the screen
+//   1.2 press frame NAME [SECONDS]   touch down on the middle of what `tap frame` finds, held
+//                                    SECONDS (default 0.25), and up there
 //   2.0 back                         the back key
 //   3.0 background / foreground      the application leaves or returns
 //   4.0 screenshot NAME              a PNG of the screen in the output folder
@@ -28,7 +35,8 @@
 //  12.0 chain [COUNT]                COUNT chains (default 1), each traced at the board's next wait:
 //                                    the shortest valid one, 0.1 s a tile, held 0.3 s; while the
 //                                    board collects its free tiles at its end a single tile counts,
-//                                    and once the board has finished the rest are dropped unfailed
+//                                    and once the board has finished the rest are dropped unfailed;
+//                                    with no board on screen, or the board left first, failed
 //  12.2 chain tile KIND [COUNT]      the same, each starting on a tile of KIND (a tile id); none
 //                                    such on the board is a failed step
 //  12.5 chain ship [STEPS]           on a sea board, a voyage of the ship over STEPS water tiles
@@ -62,7 +70,8 @@
 //                                    entity (the first slot, by slot id, that holds one)
 //  19.7 tap menu paint|swap          in a village, a tap on the open building menu's paint or swap
 //                                    button
-// A tap with nothing to tap, and an expectation that does not hold, are failed steps: logged,
+// A tap with nothing to tap or with its target off the screen, an expectation that does not hold,
+// and a line timed after the run's end (but not after a quit line), are failed steps: logged,
 // counted in the summary, and the run ends with status 1.
 // Blank lines and lines starting with '#' are ignored. Coordinates are design points. Numbers are
 // finite; a line with words after its command's arguments is malformed.
@@ -107,19 +116,22 @@ struct InputEvent {
         // the building of an entity; the open building menu's paint or swap button (name)
         TapBuilding,
         TapMenu,
-        GiveTool
+        GiveTool,
+        // a touch held on a frame found by name
+        PressFrame
     };
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
     double duration = 0.25;
-    std::string name;   ///< the screenshot's file name, the text typed, the text key, the frame name or the
-                        ///< board an entry popup leads to
-    int value = 0;      ///< the popup asked for or the popup or scene type expected, the village (-1: the current
-                        ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool or
-                        ///< the count of tools given
-    bool gold = false;  ///< a purchase paid in the entity's currency
-    int tile = 0;       ///< the tile kind a chain starts on (0: any), the tool given
+    bool fromCentre = false;  ///< the points are offsets from the middle of the screen
+    std::string name;         ///< the screenshot's file name, the text typed, the text key, the frame name or the
+                              ///< board an entry popup leads to
+    int value = 0;            ///< the popup asked for or the popup or scene type expected, the village (-1: the current
+                              ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool or
+                              ///< the count of tools given
+    bool gold = false;        ///< a purchase paid in the entity's currency
+    int tile = 0;             ///< the tile kind a chain starts on (0: any), the tool given
     int line = 0;
 };
 

@@ -3,6 +3,7 @@
 // (215), the caravan challenges made the active ones (222 with 1), and the popup's requests to
 // enter the board (216) and to finish a skipped challenge (218, with the challenge).
 
+#include "challenges/ChallengeEvents.h"
 #include "core/events/VRNEvent.h"
 
 class CaravanDefinition;
@@ -17,13 +18,6 @@ public:
 class VRNEventCaravanArrivedSpot : public VRNEvent {
 public:
     VRNEventCaravanArrivedSpot() : VRNEvent("caravan arrived spot", kVRNEventCaravanArrivedSpot) {}
-};
-
-class VRNEventActivateGivenChallengeManager : public VRNEvent {
-public:
-    explicit VRNEventActivateGivenChallengeManager(int manager)
-        : VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
-                   new VRNEventData<int>(manager)) {}
 };
 
 class VRNEventEnterCaravanBoardRequest : public VRNEvent {

@@ -64,8 +64,8 @@ CaravanPopup* CaravanPopup::create(SRScene* scene, const CaravanDefinition* cara
 bool CaravanPopup::init() {
     if (!SRPopup::init() || !mpCaravanDefinition) return false;
     if (ChallengeManager* challenges = ChallengeManager::GetInstance()) {
-        const std::vector<ChallengeDefinition*> active = challenges->GetActiveChallenges(3, -1);
-        if (!active.empty()) mpChallenge = active.front();
+        const auto* active = challenges->GetActiveChallenges(3, -1);
+        if (active && !active->empty()) mpChallenge = active->front();
     }
     if (mpChallenge && mpChallenge->miObjectiveCount > 0)
         mfProgress = std::min(

@@ -1,5 +1,6 @@
 #include "kingdom/KingdomScene.h"
 
+#include "challenges/ChallengeEvents.h"
 #include "core/effects/VRNParticle.h"
 #include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEvent.h"
@@ -75,9 +76,8 @@ bool KingdomScene::initLandAndBars(LandDefinition* land) {
     if (TopBar* bar = GetTopBar()) bar->UpdateAllParts(false);
     if (BottomMenuBar* bar = AddBottomMenuBar(kBottomMenuBarModeKingdom, nullptr, land)) bar->RefreshButtonEnablity();
     Profile* profile = Profile::GetInstance();
-    const int manager = profile && profile->ActiveCaravan != -1 ? 1 : -1;
-    sendEvent(new VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
-                           new VRNEventData<int>(manager)));
+    const int manager = profile && profile->ActiveCaravan != -1 ? kChallengeManagerCaravan : kChallengeManagerNone;
+    sendEvent(new VRNEventActivateGivenChallengeManager(manager));
     if (profile) profile->SaveProfile();
     return true;
 }

@@ -248,8 +248,9 @@ void LandLayer::refreshLandVisuals(bool animated) {
                 look.roadsShown = look.completed = true;
                 const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
                 const ChallengeManager* challenges = ChallengeManager::GetInstance();
-                const bool endless =
-                    challenges && definition && !challenges->GetActiveChallenges(2, definition->miVillageID).empty();
+                const auto* endlessList =
+                    challenges && definition ? challenges->GetActiveChallenges(2, definition->miVillageID) : nullptr;
+                const bool endless = endlessList && !endlessList->empty();
                 look.questionMark = !endless && mbQuestionMarksAllowed;
                 break;
             }

@@ -48,7 +48,6 @@ namespace {
 constexpr int kSoundCaravanSets = 73;
 constexpr int kSoundClick = 1;
 constexpr int kBarrierDialog = 2012;
-constexpr int kCaravanManager = 1;
 constexpr int kFirstCastleEntity = 1;
 constexpr int kSecondObstacleCaravan = 2;
 constexpr int kTutorialArrivedAtSecondObstacle = 16;
@@ -241,7 +240,7 @@ void LandLayer::onCaravanArrivedToObstacle(int caravanId) {
     if (DialogDefinition* dialog =
             caravan->miDialogID != -1 ? config->GetDialogDefinition(caravan->miDialogID) : nullptr)
         sendEvent(new VRNEventDisplayDialog(dialog, -1, [this] { onCaravanClicked(mpCaravan); }, {}));
-    sendEvent(new VRNEventActivateGivenChallengeManager(kCaravanManager));
+    sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerCaravan));
     if (Profile* profile = Profile::GetInstance()) profile->SetActiveCaravan(caravanId);
     sendEvent(new VRNEventCaravanStart(caravan));
     CloudSaveManager* store = CloudSaveManager::GetInstance();
@@ -294,7 +293,8 @@ void LandLayer::enterCaravanBoardCallback() {
     const engine::Vec2 point = mpCaravan && mpCaravan->getParent()
                                    ? mpCaravan->getParent()->convertToWorldSpace(mpCaravan->getPosition())
                                    : engine::Vec2();
-    Save();
+    // The entry counted in the profile goes with the land's state.
+    SaveLandAndProfile(*this);
     const BoardMode mode = caravan->meBoardMode;
     GameRuleset* ruleset = caravan->mpGameRuleset;
     engine::Director::getInstance()->replaceScene(TransitionCloudsZoomIn::create(
@@ -347,7 +347,8 @@ void LandLayer::onCaravanArrivedToSpot(int spot) {
     showKingdomName();
     refreshLandVisuals(true);
     sendEvent(new VRNEventCaravanArrivedSpot());
-    Save();
+    // The profile's active caravan ends with the land's arrival, in one commit.
+    SaveLandAndProfile(*this);
     mbArrivalInProgress = true;
     runAction(engine::Sequence::create(engine::DelayTime::create(kArrivalDelay), engine::CallFunc::create([this, spot] {
                                            LandSpot* node = FindIn(mSpots, spot);

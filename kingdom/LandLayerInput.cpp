@@ -444,8 +444,8 @@ void LandLayer::onVillageClicked(LandVillage* village) {
             definition && config ? config->GetVillageDefinition(definition->miVillageID) : nullptr;
         if (definition && mbQuestionMarksAllowed) {
             ChallengeManager* challenges = ChallengeManager::GetInstance();
-            if (!challenges || challenges->GetActiveChallenges(2, definition->miVillageID).empty())
-                village->SpawnQuestionMark();
+            const auto* endless = challenges ? challenges->GetActiveChallenges(2, definition->miVillageID) : nullptr;
+            if (!endless || endless->empty()) village->SpawnQuestionMark();
         }
         if (villageDefinition && villageDefinition->miTaxTime > 0) scheduleBonusDrop(spot, true);
         ArrowCheck();
@@ -536,7 +536,7 @@ void LandLayer::RegisterEvents() {
 void LandLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     if (!mpLandSave || mpLandSave->getBonusDrops().empty()) return;
-    const std::set<BonusDropData*> records = mpLandSave->getBonusDrops();
+    const auto records = mpLandSave->getBonusDrops();
     for (BonusDropData* record : records) {
         // The node frees the record from now on, also when it cannot be made.
         mpLandSave->releaseBonusDrop(record);

@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 
+#include "core/helpers/StableOrder.h"
 #include "core/persistence/ISerializable.h"
 #include "engine/base/Types.h"
 
@@ -107,7 +108,7 @@ public:
     void runVillageEndActions(VillageDefinition* village);
 
     // Bonus drops lying on the map.
-    const std::set<BonusDropData*>& getBonusDrops() const { return msBonusDrops; }
+    const std::set<BonusDropData*, ByCreation>& getBonusDrops() const { return msBonusDrops; }
     /// A record a drop node owns joins the set.
     void addBonusDrop(BonusDropData* drop);
     /// The record leaves the set (freed when the save still owned it).
@@ -143,11 +144,11 @@ private:
     std::map<int, int> mmDecorsCounts;
     std::map<int, std::vector<int>> mmSpotsDecorsHistory;
     std::map<int, int> mmSpotsStates;
-    std::set<BonusDropData*> msBonusDrops;
+    std::set<BonusDropData*, ByCreation> msBonusDrops;
     int miCurrentObstacleIndex = -1;
     int miTravellingToSpot = -1;
     engine::Color3B mCastleRoofColor;
     engine::Color3B mCastleWallsColor;
     /// The records of msBonusDrops that no drop node owns yet.
-    std::set<BonusDropData*> msOwnedBonusDrops;
+    std::set<BonusDropData*, ByCreation> msOwnedBonusDrops;
 };

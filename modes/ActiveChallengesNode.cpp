@@ -64,8 +64,9 @@ void Node::Reset(int index, bool reload) {
     miIndex = index;
     if (reload) {
         mvChallenges.clear();
-        if (ChallengeManager* manager = ChallengeManager::GetInstance())
-            for (ChallengeDefinition* challenge : manager->GetActiveChallenges(meMode, miVillageId))
+        const ChallengeManager* manager = ChallengeManager::GetInstance();
+        if (const auto* active = manager ? manager->GetActiveChallenges(meMode, miVillageId) : nullptr)
+            for (ChallengeDefinition* challenge : *active)
                 if (challenge && challenge->miState != kFinished) mvChallenges.push_back(challenge);
     }
     bool open = false;

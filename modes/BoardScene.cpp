@@ -65,6 +65,8 @@ const engine::Color3B kCalendarTextColour(95, 84, 56);
 const std::map<PUZZLE_ID, int> kNoCollectibles;
 const std::map<int, int> kNoResources;
 
+// The design height whose room under the time-flow bar holds the board with its frame whole.
+constexpr float kBoardRoomDesignHeight = 768.f;
 constexpr int kSoundMovesWarning = 19;
 constexpr int kSoundCalendar = 137;
 constexpr int kBackKeyCode = 6;
@@ -307,6 +309,11 @@ bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* v
         const engine::Size board = mpBoard->getContentSize();
         const float barY = mpTimeFlowBar ? mpTimeFlowBar->getPositionY() : window.height;
         mpBoard->setPosition(centreX - board.width / 2.f, barY / 2.f - board.height / 2.f);
+        // A shorter design (640 points on every screen wider than 1.4165) has less room under the
+        // bar: the board and its frame shrink about the board's middle to fit it, rather than
+        // losing the frame and the bottom row past the edges.
+        const float room = kBoardRoomDesignHeight - (window.height - barY);
+        if (barY < room) mpBoard->setScale(barY / room);
         addChild(mpBoard, kBoardZOrder);
     }
 
@@ -815,8 +822,8 @@ void BoardScene::PresentBoardFinishedPopup() {
         ChallengeManager* challenges = ChallengeManager::GetInstance();
         ChallengeDefinition* challenge = nullptr;
         if (challenges && type == kRulesetCaravan) {
-            const std::vector<ChallengeDefinition*> active = challenges->GetActiveChallenges(3, -1);
-            if (!active.empty()) challenge = active.front();
+            const auto* active = challenges->GetActiveChallenges(3, -1);
+            if (active && !active->empty()) challenge = active->front();
         }
         // A royal quest's goal comes with the royal-quests manager. Without a challenge there is no
         // summary to show: the board ends at once.

@@ -4,19 +4,12 @@
 
 #include <string>
 
+#include "challenges/ChallengeEvents.h"
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEvent.h"
 #include "data/BoardMode.h"
 
 class Puzzle;
-
-/// The challenge managers of the ruleset types.
-enum ChallengeManagerType : int {
-    kChallengeManagerVillage = 0,
-    kChallengeManagerCaravan = 1,
-    kChallengeManagerEndless = 2,
-    kChallengeManagerRoyalQuest = 3,
-};
 
 class ActionStringIntData : public IVRNEventData {
 public:
@@ -49,13 +42,6 @@ class VRNEventEnteredPuzzleBoard : public VRNEvent {
 public:
     explicit VRNEventEnteredPuzzleBoard(int mode)
         : VRNEvent("VRNEventEnterPuzzleBoard", kVRNEventEnteredPuzzleBoard, new VRNEventData<int>(mode)) {}
-};
-
-class VRNEventActivateGivenChallengeManager : public VRNEvent {
-public:
-    explicit VRNEventActivateGivenChallengeManager(ChallengeManagerType type)
-        : VRNEvent("activate given challenge manager", kVRNEventActivateGivenChallengeManager,
-                   new VRNEventData<ChallengeManagerType>(type)) {}
 };
 
 class VRNEventPuzzleBoardExited : public VRNEvent {

@@ -239,6 +239,10 @@ std::vector<EnterSeaSlotData*> EnterSeaPopup::GetSlotsData() const {
         (void)item;
         slots.push_back(data.get());
     }
+    // The map orders by address: the rows and their levels give the order the popup shows.
+    std::sort(slots.begin(), slots.end(), [](const EnterSeaSlotData* a, const EnterSeaSlotData* b) {
+        return a->meMode != b->meMode ? a->meMode < b->meMode : a->miLevel < b->miLevel;
+    });
     return slots;
 }
 
@@ -318,8 +322,7 @@ void EnterSeaPopup::GoToSeaCallback(engine::Ref*) {
     // One unit of each load leaves the village; a unit it no longer holds is not taken, so no
     // stock goes below 0 (with allow-empty-stock the tutorial loads what the village lacks).
     if (mpVillage)
-        for (const auto& [item, data] : mmSlots) {
-            (void)item;
+        for (const EnterSeaSlotData* data : GetSlotsData()) {
             if (data->mpResource && mpVillage->GetResourceQuantity(data->mpResource->miResourceID) >= 1)
                 mpVillage->ChangeResourceQuantity(data->mpResource->miResourceID, -1, true);
         }
@@ -361,9 +364,9 @@ bool EnterSeaPopup::HandleEvent(const VRNEvent* event) {
     const SRPopup* destroyed = data ? data->value : nullptr;
     if (mpScene->GetTopmostPopup() != this || !destroyed || destroyed->mePopupType == kSRPopupTypeEnterSeaResourceLoad)
         return false;
-    for (const auto& [item, slot] : mmSlots)
+    for (const EnterSeaSlotData* slot : GetSlotsData())
         if (slot->mpResource && mpVillage->GetResourceQuantity(slot->mpResource->miResourceID) < 1) {
-            mpCurrentSlot = item;
+            mpCurrentSlot = slot->mpItem;
             SetResourceInCurrentSlot(nullptr);
         }
     return false;

@@ -17,6 +17,7 @@
 
 #include "core/events/VRNEventListener.h"
 #include "data/BoardMode.h"
+#include "data/PuzzleDefinition.h"
 #include "engine/scene/Node.h"
 
 class BoardInventoryNode;
@@ -26,7 +27,6 @@ class NoChallengesTextField;
 class Puzzle;
 class EntityDefinition;
 class GameRuleset;
-class PuzzleDefinition;
 class PuzzleToResourceBubble;
 class ResourceDefinition;
 class SRCounter;
@@ -78,14 +78,14 @@ public:
         void HandlePuzzleUnlocked(PuzzleDefinition* tile);
         void SetCounterValue(PuzzleDefinition* tile, int value);
         void ChangeCollectibleCount(PuzzleDefinition*, int, bool) {}
-        const std::map<PuzzleDefinition*, engine::Node*>& GetCounters() const { return mmCounters; }
+        const std::map<PuzzleDefinition*, engine::Node*, ByPuzzleID>& GetCounters() const { return mmCounters; }
 
     private:
         PseudoBackpack() = default;
         bool init(VillageDefinition* village, BoardMode mode);
         VillageDefinition* mpVillageDefinition = nullptr;
         BoardMode meBoardMode = kBoardModeNone;
-        std::map<PuzzleDefinition*, engine::Node*> mmCounters;
+        std::map<PuzzleDefinition*, engine::Node*, ByPuzzleID> mmCounters;
     };
 
     /// The board's active challenges, one at a time; a tap slides the next one in (0.25 s).
@@ -261,8 +261,10 @@ public:
     ActiveChallengesNode* GetActiveChallenges() const { return mpActiveChallenges; }
     engine::Node* GetDescriptionHolder() const { return mpDescriptionHolder; }
     engine::Node* GetCountersHolder() const { return mpCountersHolder; }
-    const std::map<PuzzleDefinition*, int>& GetFoundResources() const { return mmFoundResources; }
-    const std::map<PuzzleDefinition*, ResourceCounterValues>& GetCounterValues() const { return mmCounterValues; }
+    const std::map<PuzzleDefinition*, int, ByPuzzleID>& GetFoundResources() const { return mmFoundResources; }
+    const std::map<PuzzleDefinition*, ResourceCounterValues, ByPuzzleID>& GetCounterValues() const {
+        return mmCounterValues;
+    }
     ResourceCounter* GetResourceCounter(PuzzleDefinition* tile) const;
     bool IsBoardBlocked() const { return mbBoardBlocked; }
 
@@ -299,7 +301,7 @@ private:
     bool mbHasActiveChallenges = false;
     EntityDefinition* mpShownTool = nullptr;
     PuzzleDefinition* mpShownPuzzle = nullptr;
-    std::map<PuzzleDefinition*, ResourceCounterValues> mmCounterValues;
+    std::map<PuzzleDefinition*, ResourceCounterValues, ByPuzzleID> mmCounterValues;
     std::vector<std::pair<PuzzleDefinition*, ResourceCounter*>> mvResourceCounters;
     int miPendingTiles = 0;
     NextPuzzleCounter* mpNextPuzzleCounter = nullptr;
@@ -307,7 +309,7 @@ private:
     PuzzleDefinition* mpChainFirstPuzzle = nullptr;
     engine::Action* mpDelayAction = nullptr;
     /// Resource quantities found in a chest, shown when its popup is gone.
-    std::map<PuzzleDefinition*, int> mmFoundResources;
+    std::map<PuzzleDefinition*, int, ByPuzzleID> mmFoundResources;
     int miSuggestedResourceID = -1;
     bool mbCoinsCollected = false;
     bool mbRunesCollected = false;

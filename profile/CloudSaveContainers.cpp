@@ -19,11 +19,13 @@
 #include <cstring>
 #include <functional>
 
+#include "core/scene/SRScene.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "profile/CloudSaveArchive.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/SetAside.h"
+#include "ui/popups/MessagePopup.h"
 
 using namespace cloudsave;
 
@@ -100,8 +102,12 @@ FILE* openTempFile() {
     const std::string temp = CloudSaveManager::getTempPath();
     FILE* file = CloudSaveManager::openFile(temp, "wb");
     if (file) return file;
+    const int error = errno;
     struct stat info {};
-    if (::lstat(temp.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+    if (::lstat(temp.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        errno = error;  // the open's error is the one to report
+        return nullptr;
+    }
     if (SetAside::SetAsideFile(temp, "no regular file at the temporary name").empty()) return nullptr;
     return CloudSaveManager::openFile(temp, "wb");
 }
@@ -117,7 +123,11 @@ bool writeTempFile(const uint8_t* header, size_t headerSize, const uint8_t* data
     if (ok && length > 0 && std::fwrite(data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length))
         ok = false;
     ok = flushAndClose(file) && ok;
-    if (!ok) CloudSaveManager::removeFile(temp);
+    if (!ok) {
+        const int error = errno;
+        CloudSaveManager::removeFile(temp);
+        errno = error;
+    }
     return ok;
 }
 
@@ -151,9 +161,10 @@ Room growingRoom(std::vector<uint8_t>& buffer) {
 }
 
 // Reads a container whole into the room given for it; `length` receives the archive's length and
-// `version` the header's (headed containers), `why` what makes the file unusable.
+// `version` the header's (headed containers), `why` what makes the file unusable and `error` (when
+// given) the errno of a file that could not be opened or read.
 ContainerRead readContainer(const std::string& path, bool headed, const Room& room, int32_t& length, int32_t& version,
-                            std::string& why) {
+                            std::string& why, int* error = nullptr) {
     length = 0;
     switch (fileKind(path)) {
         case FileKind::Missing:
@@ -166,8 +177,10 @@ ContainerRead readContainer(const std::string& path, bool headed, const Room& ro
     }
     FILE* file = CloudSaveManager::openFile(path, "rb");
     if (!file) {
-        if (errno == ENOENT) return ContainerRead::Missing;
-        why = std::string("cannot be opened: ") + std::strerror(errno);
+        const int openError = errno;
+        if (openError == ENOENT) return ContainerRead::Missing;
+        if (error) *error = openError;
+        why = std::string("cannot be opened: ") + std::strerror(openError);
         return ContainerRead::Unopenable;
     }
     long size = -1;
@@ -181,7 +194,7 @@ ContainerRead readContainer(const std::string& path, bool headed, const Room& ro
         if (ok && isHeaded(header, size)) {
             version = headerVersion(header);
             archiveSize = size - static_cast<long>(kHeaderSize);
-        } else {
+        } else if (ok) {
             std::rewind(file);
         }
     }
@@ -196,7 +209,16 @@ ContainerRead readContainer(const std::string& path, bool headed, const Room& ro
     }
     if (ok && archiveSize > 0)
         ok = std::fread(target, 1, static_cast<size_t>(archiveSize), file) == static_cast<size_t>(archiveSize);
+    const int readError = errno;
+    const bool failedRead = !ok && std::ferror(file);
     std::fclose(file);
+    // A read the device failed says nothing of what the file holds, as a failed open does not; only
+    // bytes that are missing at the end of a file that reads are damage.
+    if (failedRead) {
+        if (error) *error = readError;
+        why = std::string("cannot be read: ") + std::strerror(readError);
+        return ContainerRead::Unopenable;
+    }
     if (!ok) {
         why = "reads short";
         return ContainerRead::Damaged;
@@ -204,6 +226,44 @@ ContainerRead readContainer(const std::string& path, bool headed, const Room& ro
     length = static_cast<int32_t>(archiveSize);
     return ContainerRead::Read;
 }
+
+// A copy the system refuses for its own permissions (no access to the file, a read-only file) while
+// its folder may be written: it will not open at any later start either, and left in place it would
+// stop every save for good.
+bool refusedForGood(const std::string& path, int error) {
+    return (error == EACCES || error == EPERM || error == EROFS) && ::access(directoryOf(path).c_str(), W_OK) == 0;
+}
+
+// A copy left in place because it could not be opened is noted beside it, so that the next start can
+// tell the same copy failing again from a passing fault.
+std::string unopenedNotePath(const std::string& path) { return path + ".unopened"; }
+
+// The device, inode, size and change time of the file at `path`; "" when there is none.
+std::string fileIdentity(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return "";
+    return std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
+           std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
+bool failedAtTheLastStart(const std::string& path) {
+    const std::string identity = fileIdentity(path);
+    FILE* note = identity.empty() ? nullptr : CloudSaveManager::openFile(unopenedNotePath(path), "rb");
+    if (!note) return false;
+    char text[128] = {};
+    const size_t got = std::fread(text, 1, sizeof text - 1, note);
+    std::fclose(note);
+    return std::string(text, got) == identity;
+}
+
+void noteUnopened(const std::string& path) {
+    const std::string identity = fileIdentity(path);
+    if (identity.empty()) return;
+    CloudSaveManager::writeMemoryToFile(unopenedNotePath(path), reinterpret_cast<const uint8_t*>(identity.data()),
+                                        static_cast<int32_t>(identity.size()));
+}
+
+void forgetUnopened(const std::string& path) { CloudSaveManager::removeFile(unopenedNotePath(path)); }
 
 }  // namespace
 
@@ -281,9 +341,15 @@ bool CloudSaveManager::clearWayForContainer(const std::string& path, bool& known
             fitForBackup = true;
             return true;
         }
-        if (errno == ENOENT) return true;
+        const int error = errno;
+        if (error == ENOENT) return true;
+        // What the memory holds was read from it at the load: nothing is lost by keeping it aside.
+        if (refusedForGood(path, error)) {
+            setAsideDamaged(path, std::string("cannot be opened: ") + std::strerror(error), &knownDamaged);
+            return !knownDamaged;
+        }
         ENGINE_ERROR(kTag, "CloudSaveManager: %s cannot be opened (%s); left in place and not written over",
-                     path.c_str(), std::strerror(errno));
+                     path.c_str(), std::strerror(error));
         return false;
     }
     setAsideDamaged(path, knownDamaged ? "found damaged when loaded" : "no regular file", &knownDamaged);
@@ -292,6 +358,18 @@ bool CloudSaveManager::clearWayForContainer(const std::string& path, bool& known
 
 void CloudSaveManager::leaveUnopenable(const std::string& path, const std::string& why) {
     ENGINE_ERROR(kTag, "CloudSaveManager: %s %s; left in place and not written over", path.c_str(), why.c_str());
+}
+
+void CloudSaveManager::tellPlayerSaveNotWritten(const std::string& file, int error) {
+    ENGINE_ERROR(kTag, "CloudSaveManager: the save is not written: %s (%s)", file.c_str(),
+                 error != 0 ? std::strerror(error) : "it could not be opened when the save was loaded");
+    if (mbPlayerToldSaveNotWritten) return;
+    // Without a scene yet, the next failed save tries again.
+    SRScene* scene = SRScene::GetRunningSRScene();
+    if (!scene) return;
+    if (scene->TryToAddPopup(kSRPopupTypeSavesNotWritten, new MessagePopupData(nullptr), true) ||
+        scene->HasPopupInQueue(kSRPopupTypeSavesNotWritten))
+        mbPlayerToldSaveNotWritten = true;
 }
 
 // ---- Loading ------------------------------------------------------------------------------------------
@@ -315,8 +393,19 @@ void CloudSaveManager::loadSaveContainer() {
                            static_cast<long>(miSaveMemoryArchiveUsed));
             std::string why;
             int32_t length = 0;
+            int error = 0;
             ContainerRead read =
-                readContainer(candidates[index], true, growingRoom(mvSaveMemoryArchive), length, version, why);
+                readContainer(candidates[index], true, growingRoom(mvSaveMemoryArchive), length, version, why, &error);
+            if (read == ContainerRead::Unopenable &&
+                (refusedForGood(candidates[index], error) || failedAtTheLastStart(candidates[index]))) {
+                // It will not open again: kept aside, the load goes on as for damage and the game saves anew.
+                why += refusedForGood(candidates[index], error) ? "" : ", as at the last start";
+                read = ContainerRead::Damaged;
+            }
+            if (read == ContainerRead::Unopenable)
+                noteUnopened(candidates[index]);
+            else
+                forgetUnopened(candidates[index]);
             miSaveMemoryArchiveUsed = read == ContainerRead::Damaged ? -1 : length;
             if (read == ContainerRead::Missing) continue;
             if (read == ContainerRead::Unopenable) {
@@ -366,7 +455,15 @@ void CloudSaveManager::loadCacheContainer() {
         int32_t length = 0;
         int32_t version = 0;
         mbCacheContainerDamaged = false;
-        ContainerRead read = readContainer(path, false, growingRoom(mvCacheMemoryArchive), length, version, why);
+        int error = 0;
+        ContainerRead read =
+            readContainer(path, false, growingRoom(mvCacheMemoryArchive), length, version, why, &error);
+        if (read == ContainerRead::Unopenable && (refusedForGood(path, error) || failedAtTheLastStart(path)))
+            read = ContainerRead::Damaged;
+        if (read == ContainerRead::Unopenable)
+            noteUnopened(path);
+        else
+            forgetUnopened(path);
         if (read == ContainerRead::Read && !isValidArchive(mvCacheMemoryArchive.data(), length)) {
             why = "no valid archive";
             read = ContainerRead::Damaged;
@@ -391,13 +488,21 @@ void CloudSaveManager::loadCacheContainer() {
 
 bool CloudSaveManager::writeSaveContainer() {
     bool result = false;
-    coordinatedWrite(getSavePathForWriting(), [this, &result](const std::string& path, bool usable) {
+    // The file that stopped the write and the errno of that step, for the player's notice.
+    std::string failedFile;
+    int error = 0;
+    coordinatedWrite(getSavePathForWriting(), [&](const std::string& path, bool usable) {
         if (!usable) return;
+        auto failed = [&](const std::string& file) {
+            error = errno;
+            failedFile = file;
+        };
         uint8_t header[kHeaderSize];
         makeHeader(header, GetCurrentVRNFileVersion());
         // The new container is complete on the disk before anything else changes: a failure at any
         // step leaves the previous container and its backups as they were.
         if (!writeTempFile(header, sizeof header, mvSaveMemoryArchive.data(), miSaveMemoryArchiveUsed)) {
+            failed(getTempPath());
             ENGINE_ERROR(kTag,
                          "CloudSaveManager::dumpSaveContentsToFile - Error with writeMemoryArchiveToFile. Container "
                          "kept as it was.");
@@ -405,17 +510,21 @@ bool CloudSaveManager::writeSaveContainer() {
         }
         bool fitForBackup = false;
         if (!clearWayForContainer(path, mbSaveContainerDamaged, mbSaveContainerUnopenable, fitForBackup)) {
+            failed(path);
+            if (mbSaveContainerUnopenable) error = 0;
             removeFile(getTempPath());
             ENGINE_ERROR(kTag, "CloudSaveManager::dumpSaveContentsToFile - container in the way; not written");
             return;
         }
         if (fitForBackup && !backupFile(path, getLocalSavePath())) {
+            failed(getBackupPath(getLocalSavePath(), 0));
             removeFile(getTempPath());
             ENGINE_ERROR(kTag, "CloudSaveManager::dumpSaveContentsToFile - Problem with creating backups");
             return;
         }
         // rename() replaces the container atomically: there is never a moment without one.
         if (!commitTempFile(path)) {
+            failed(path);
             ENGINE_ERROR(kTag,
                          "CloudSaveManager::dumpSaveContentsToFile - Error with writeMemoryArchiveToFile. Container "
                          "kept as it was.");
@@ -423,6 +532,7 @@ bool CloudSaveManager::writeSaveContainer() {
         }
         result = true;
     });
+    if (!failedFile.empty()) tellPlayerSaveNotWritten(failedFile, error);
     return result;
 }
 
@@ -500,6 +610,11 @@ bool CloudSaveManager::writeMemoryToFile(const std::string& path, const uint8_t*
 bool CloudSaveManager::backupFile(const std::string& path, const std::string& base) {
     const std::string newest = getBackupPath(base, 0);
     const std::string copy = newest + ".tmp";
+    // Something other than a file at the copy's name (a folder, say) would fail every backup, and
+    // every save with it: it is set aside as one at the temporary save name is.
+    if (fileKind(copy) == FileKind::Other &&
+        SetAside::SetAsideFile(copy, "no regular file at the backup's temporary name").empty())
+        return false;
     if (!copyFile(path, copy)) {
         removeFile(copy);
         return false;
@@ -559,7 +674,19 @@ int CloudSaveManager::renameFile(const std::string& from, const std::string& to)
 
 int CloudSaveManager::removeFile(const std::string& path) { return std::remove(path.c_str()); }
 
-FILE* CloudSaveManager::openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+namespace {
+CloudSaveManager::FileOpener& fileOpener() {
+    static CloudSaveManager::FileOpener opener;
+    return opener;
+}
+}  // namespace
+
+FILE* CloudSaveManager::openFile(const std::string& path, const char* mode) {
+    const FileOpener& opener = fileOpener();
+    return opener ? opener(path, mode) : std::fopen(path.c_str(), mode);
+}
+
+void CloudSaveManager::SetFileOpener(FileOpener opener) { fileOpener() = std::move(opener); }
 
 bool CloudSaveManager::doesFileExist(const std::string& path) {
     FILE* file = openFile(path, "rb");

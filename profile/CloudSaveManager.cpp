@@ -224,6 +224,10 @@ void CloudSaveManager::deleteWholeSave() {
     // What was pending belonged to the save just deleted.
     mbSaveArchiveChanged = false;
     mbSaveUnreadable = false;
+    // The backups go with the save, the oldest first: a start after a kill at any point finds the
+    // newest copy left, or none, never an older game behind a newer one that is gone.
+    removeFile(getBackupPath(getLocalSavePath(), 1));
+    removeFile(getBackupPath(getLocalSavePath(), 0));
     Settings* settings = Settings::GetInstance();
     if (mbCloudEnabledOnDevice && settings && settings->meSelectedSaveStorage == 2) {
         mpCloudSave->deleteCloud();

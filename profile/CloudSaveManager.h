@@ -163,6 +163,10 @@ public:
     static int renameFile(const std::string& from, const std::string& to);
     static int removeFile(const std::string& path);
     static FILE* openFile(const std::string& path, const char* mode);
+    /// What openFile opens with: the C library's fopen, unless a test puts a faulting file layer in
+    /// its place (an empty opener puts fopen back).
+    using FileOpener = std::function<FILE*(const std::string& path, const char* mode)>;
+    static void SetFileOpener(FileOpener opener);
     static bool doesFileExist(const std::string& path);
     /// Makes the renames in the directory holding `path` durable; false when the sync failed.
     static bool syncDirectoryOf(const std::string& path);
@@ -227,6 +231,9 @@ private:
     static bool clearWayForContainer(const std::string& path, bool& knownDamaged, bool unopenable, bool& fitForBackup);
     /// The log line of a copy that could not be opened and is left where it is.
     static void leaveUnopenable(const std::string& path, const std::string& why);
+    /// A save that the device would not take: logged with the file and the error, and the player told
+    /// once per session, with the message popup, that progress is not being kept.
+    void tellPlayerSaveNotWritten(const std::string& file, int error);
 
     // Storage switch and foreground synchronisation (CloudSaveManagerStorage.cpp).
     void resetForStorageSwitch();
@@ -271,4 +278,5 @@ private:
     // read the archive back; emptied whenever the archive changes any other way.
     std::unique_ptr<CloudSaveEntryList> mpSaveEntries;
     std::unique_ptr<CloudSaveEntryList> mpCacheEntries;
+    bool mbPlayerToldSaveNotWritten = false;
 };

@@ -159,7 +159,8 @@ void Profile::IncreaseExp(uint32_t amount) {
 ExpUpdateResult Profile::ReachNextLevel() {
     ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + (ExpCurrent - NextLevelExpLimit));
     ExpCurrent = NextLevelExpLimit;
-    if (Level < INT32_MAX) ++Level;
+    // The level stops at the bound a load holds it to, so that what is saved loads as it was.
+    if (Level < kMaxLevel) ++Level;
     CalculateXP();
     if (const Config* config = Config::GetInstance()) {
         const auto row = static_cast<unsigned>(std::max(Level, 0));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/helpers/StableOrder.h"
 #include "engine/scene/Node.h"
 
 class VillageDefinition;
@@ -64,6 +65,8 @@ public:
     bool mbFlag = false;
     std::string msOrigin;
     engine::Vec2 mMapPosition;
+    /// Drops are listed, saved and spawned in the order they were made.
+    CreationNumber mCreation;
 };
 
 class BonusDrop : public engine::Node {
@@ -96,6 +99,8 @@ public:
 
     /// Called with the drop when it ends, after its content was credited, before it leaves its parent.
     std::function<void(BonusDrop*)> mOnKilled;
+    /// The scene collects its drops in the order they were made.
+    CreationNumber mCreation;
 
 protected:
     BonusDrop() = default;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/helpers/StableOrder.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -50,3 +51,6 @@ public:
     engine::Color3B mRoofColor;
     engine::Color3B mWallsColor;
 };
+
+/// Maps keyed by slots iterate in slot id order, the same on every run.
+using BySlotID = ByKey<&MapSlotDefinition::miID>;

@@ -126,7 +126,7 @@ void VillageDefinition::PrepareResourceMap() {
     const Config* config = Config::GetInstance();
     if (config) {
         for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
-            const std::set<PuzzleInfo*>* preset = mpGameRuleset->GetBoardPresetForBoardMode(mode);
+            const PuzzlePreset* preset = mpGameRuleset->GetBoardPresetForBoardMode(mode);
             if (!preset) continue;
             for (const PuzzleInfo* entry : *preset) {
                 const PuzzleDefinition* kind = config->GetGlobalPuzzleDefinition(entry->miPuzzleID);
@@ -264,8 +264,11 @@ void VillageDefinition::SetVillageState(VillageState state) {
             mpGameRuleset->mbGrantsExperience = true;
             if (Fuseboxx::IsSupported() && Fuseboxx::GetInstance() && profile) {
                 ChallengeManager* challenges = ChallengeManager::GetInstance();
-                const bool allChallenges = !challenges || (challenges->GetActiveChallenges(1, miVillageID).empty() &&
-                                                           challenges->GetActiveChallenges(0, miVillageID).empty());
+                const auto noneIn = [challenges, this](int mode) {
+                    const auto* list = challenges->GetActiveChallenges(mode, miVillageID);
+                    return !list || list->empty();
+                };
+                const bool allChallenges = !challenges || (noneIn(1) && noneIn(0));
                 const bool allBuildings =
                     std::all_of(mvShopBuildings.begin(), mvShopBuildings.end(),
                                 [](const EntityDefinition* building) { return building->mfRequiredInfluence > 0.f; });

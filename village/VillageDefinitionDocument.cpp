@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/GameRuleset.h"
+#include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
@@ -37,7 +38,6 @@ using rapidjson::Value;
 
 constexpr const char* kTag = "VillageDefinition";
 /// The village challenge manager's type, for event 222.
-constexpr int kVillageChallengeManager = 0;
 
 const Value* Member(const Value& object, const char* key) {
     auto found = object.FindMember(key);
@@ -207,8 +207,7 @@ int VillageDefinition::Load() {
     const std::string text = store ? store->readSave(name) : std::string();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     if (text.empty()) {
-        sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                               new VRNEventData<int>(kVillageChallengeManager)));
+        sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
         if (challenges) challenges->ChangeVillage(this);
         ApplyStartActionsOnce();
         UnlockBuildingsBasedOnMaxInfluence(true);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "board/GameRuleset.h"
+#include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
 #include "core/actions/PulsateOpacity.h"
 #include "core/effects/VRNParticle.h"
@@ -97,9 +98,8 @@ const Value* ObjectMember(const Value& object, const char* name) {
     return found != object.MemberEnd() && found->value.IsObject() ? &found->value : &kEmpty;
 }
 
-void ActivateChallengeManager(int manager) {
-    sendEvent(new VRNEvent("ActivateGivenChallengeManager", kVRNEventActivateGivenChallengeManager,
-                           new VRNEventData<int>(manager)));
+void ActivateChallengeManager(ChallengeManagerType manager) {
+    sendEvent(new VRNEventActivateGivenChallengeManager(manager));
 }
 
 engine::FiniteTimeAction* Fade(uint8_t to) {
@@ -230,10 +230,10 @@ bool VillageScene::init() {
     ChallengeManager* challenges = ChallengeManager::GetInstance();
     if (ruleset && ruleset->GetRulesetType() == kRulesetVillage) {
         if (challenges) challenges->ValidateChallenges(0, -1);
-        ActivateChallengeManager(0);
+        ActivateChallengeManager(kChallengeManagerVillage);
     } else if (ruleset && ruleset->GetRulesetType() == kRulesetEndless) {
         if (challenges) challenges->ValidateChallenges(2, villageId);
-        ActivateChallengeManager(2);
+        ActivateChallengeManager(kChallengeManagerEndless);
     }
 
     if (loaded == Profile::kSaveLoadFileNotFound) village->RunUnlockedPuzzlesActions();
@@ -244,7 +244,7 @@ bool VillageScene::init() {
     // entered again would show and convert from there until the next load repairs it.
     if (profile && state != 0) profile->RaiseExperienceToLevelStart();
     if (state == 3) {
-        ActivateChallengeManager(2);
+        ActivateChallengeManager(kChallengeManagerEndless);
         village->SetVillageState(4);
         Save();
         mbVillageJustClosed = true;
@@ -264,7 +264,7 @@ bool VillageScene::init() {
     if (village->GetVillageState() == 4) {
         const int active = challenges ? challenges->GetActiveChallengesCount(2, villageId) : 0;
         if (!mbEnteredFromKingdom || active > 0) {
-            const int tier = challenges ? challenges->GetCurrentTierIDForVillage(villageId) : -1;
+            const int tier = challenges ? challenges->GetCurrentTierIDForVillage(2, villageId) : -1;
             const EndlessDataCollection* chosen = village->GetChosenEndlessData();
             if (active > 0 && (!chosen || !chosen->mpHeader || chosen->mpHeader->miTier != tier))
                 village->ChooseRandomPresetDefinition(tier);
@@ -955,7 +955,7 @@ void VillageScene::PlaceStep(MapSlotDefinition* slot, EntityDefinition* entity, 
         std::string name = profile ? profile->GetVillageName(GetVillageID()) : std::string();
         if (name.empty()) {
             const Config* config = Config::GetInstance();
-            const LandSpotDefinition* spot = config ? config->GetLandSpotDefinitionForSpot(GetVillageID()) : nullptr;
+            const LandSpotDefinition* spot = config ? config->GetLandSpotDefinitionForVillage(GetVillageID()) : nullptr;
             LocalisationManager* texts = LocalisationManager::GetInstance();
             if (spot && texts) name = texts->GetValue(spot->msDefaultVillageName);
             if (profile && !name.empty()) profile->SetVillageName(GetVillageID(), name);
@@ -1008,9 +1008,9 @@ int VillageScene::Load() {
     // its document; the scene announces it again for the scene's listeners.
     if (GameRuleset* ruleset = village->GetGameRuleset()) {
         if (ruleset->GetRulesetType() == kRulesetVillage)
-            ActivateChallengeManager(0);
+            ActivateChallengeManager(kChallengeManagerVillage);
         else if (ruleset->GetRulesetType() == kRulesetEndless)
-            ActivateChallengeManager(2);
+            ActivateChallengeManager(kChallengeManagerEndless);
     }
     const std::string name = GetDocumentName(GetVillageID());
     CloudSaveManager* store = CloudSaveManager::GetInstance();

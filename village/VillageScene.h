@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "core/helpers/StableOrder.h"
 #include "core/persistence/ISerializable.h"
 #include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
 #include "engine/base/Types.h"
+#include "village/MapSlotDefinition.h"
 
 class BonusDrop;
 class BonusDropData;
@@ -29,7 +31,6 @@ class EntityDefinition;
 class EntityGraphicalRepresentation;
 class GameRuleset;
 class MapPath;
-class MapSlotDefinition;
 class ScrollLayer;
 class TradeOfferData;
 class TradeOfferDefinition;
@@ -306,7 +307,7 @@ public:
     void onBonusDropClicked(BonusDrop* drop);
     void HandleBonusDropKilled(BonusDrop* drop);
     void DebugCollectAllBonusDrops();
-    const std::set<BonusDrop*>& GetBonusDrops() const { return mBonusDrops; }
+    const std::set<BonusDrop*, ByCreation>& GetBonusDrops() const { return mBonusDrops; }
     const std::vector<BonusDropData*>& GetUngatheredBonusDrops() const { return mvUngatheredBonusDrops; }
     void CalculateCaravanSpawnEdge();
     void SpawnEndVillageCaravan();
@@ -356,7 +357,7 @@ public:
     engine::Node* GetSignpostNode() const { return mpSignpostNode; }
     engine::Label* GetSignpostLabel() const { return mpSignpostLabel; }
     engine::Sprite* GetGhostSprite() const { return mpGhostSprite; }
-    const std::map<MapSlotDefinition*, engine::Node*>& GetSpotMarkers() const { return mmSpotMarkers; }
+    const std::map<MapSlotDefinition*, engine::Node*, BySlotID>& GetSpotMarkers() const { return mmSpotMarkers; }
     const std::multimap<int, engine::Node*>& GetRemoveGroupNodes() const { return mmRemoveGroupNodes; }
     const std::multimap<int, engine::Node*>& GetUnlockGroupNodes() const { return mmUnlockGroupNodes; }
     const engine::Vec2& GetCaravanPosition() const { return mCaravanPosition; }
@@ -444,10 +445,10 @@ protected:
     BottomMenuBar* mpVillageBottomMenuBar = nullptr;
     engine::Node* mpNotificationBar = nullptr;
     std::vector<BonusDropData*> mvUngatheredBonusDrops;
-    std::map<MapSlotDefinition*, engine::Node*> mmSpotMarkers;
+    std::map<MapSlotDefinition*, engine::Node*, BySlotID> mmSpotMarkers;
     std::map<int, MapSlotDefinition*> mmSlotsByID;
     std::multimap<int, MapSlotDefinition*> mmSlotsByType;
-    std::set<BonusDrop*> mBonusDrops;
+    std::set<BonusDrop*, ByCreation> mBonusDrops;
     std::vector<MapPath*> mvPaths, mvEnabledPaths;
     std::vector<MapPath*> mvStreams, mvEnabledStreams;
     std::vector<MapPath*> mvTrails, mvEnabledTrails;

@@ -228,7 +228,7 @@ void VillageScene::CollectAllBonusDrops(const std::function<void()>& continuatio
     }
     float wait = kCollectWaitSeconds;
     // Over a copy: a drop may end, and leave the set, as it starts its flight.
-    const std::set<BonusDrop*> drops = mBonusDrops;
+    const auto drops = mBonusDrops;
     for (BonusDrop* drop : drops) {
         drop->SetState(kBonusDropStateCollecting);
         wait = std::max(wait, drop->GetCollectTimeLeft());

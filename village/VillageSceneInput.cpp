@@ -262,12 +262,13 @@ void VillageScene::onCaravanClicked() {
             profile->IsLastActiveVillageLocked = false;
             profile->ActiveVillageLevelIncrease += village->miFinishLevelIncrease;
         }
+        // What the departure pays and where it leaves the player: one commit.
         CloudSaveManager* store = CloudSaveManager::GetInstance();
         if (store) store->startTransaction();
         Save();
         if (profile) profile->SaveProfile();
-        if (store) store->finishTransaction();
         SendCaravanToAnotherVillage();
+        if (store) store->finishTransaction();
         return;
     }
     TryToAddPopup(kSRPopupTypeBarrier, new MessagePopupData(nullptr), false);

@@ -22,6 +22,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/TopBar.h"
 #include "modes/BoardScene.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "quests/RoyalQuestDefinition.h"
 #include "quests/RoyalQuestsManager.h"
@@ -137,11 +138,17 @@ void VillageScene::SendCaravanToAnotherVillage() {
     auto* caravan = dynamic_cast<VillageCaravan*>(mpCaravan);
     if (!caravan) return;
     villagescene::PlaySound(kCaravanSound);
+    // The profile, with what the end of the village paid, and the village, with its state, go in one
+    // commit before the walk: a stop during the walk must not find the village still to be finished.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     if (Profile* profile = Profile::GetInstance()) {
         profile->SetCurrentVillage(-1);
         profile->PlayerOnKingdom = true;
         profile->SaveProfile();
     }
+    if (mpVillageDefinition) mpVillageDefinition->Save();
+    if (store) store->finishTransaction();
     caravan->walkPath([this] { LeaveVillageAndGoToAnotherScene(PrepareKingdomSceneForTransition); });
 }
 
@@ -247,10 +254,9 @@ void VillageScene::EnterRoyalQuestBoard(const std::string& questId, int definiti
     if (!quest || !mpVillageDefinition) return;
     mpVillageDefinition->StoreActivePuzzlesInVillage();
     if (SRPopup* top = GetTopmostPopup()) TryToDestroyPopup(top->mePopupType);
-    if (RoyalQuestsManager* quests = RoyalQuestsManager::GetInstance()) {
-        quests->GetCachedData().miQuestDefinitionID = definitionId;
-        quests->GetCachedData().msQuestID = questId;
-    }
+    RoyalQuestsManager::RoyalQuestsCachedData& cached = RoyalQuestsManager::GetCachedData();
+    cached.miQuestDefinitionID = definitionId;
+    cached.msQuestID = questId;
     LeaveVillageAndGoToAnotherScene([quest] {
         return FadeTo([quest]() -> engine::Node* {
             return BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeVillage, quest->mpGameRuleset, -1);

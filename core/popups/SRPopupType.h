@@ -1,5 +1,5 @@
 #pragma once
-// The popup kinds a scene can build, 1 to 49. Type 2 is the one kind whose popups do not block
+// The popup kinds a scene can build, 1 to 50. Type 2 is the one kind whose popups do not block
 // others; nothing requests it. Type 44 is never admitted on request: only the share flow builds it.
 
 #include <cstdint>
@@ -55,5 +55,7 @@ enum SRPopupType : int32_t {
     kSRPopupTypeTradeOffers = 47,
     kSRPopupTypeDailyReward = 48,
     kSRPopupTypeInvitationConfirmation = 49,
-    kSRPopupTypeLast = 49,
+    /// The game's own message that the save cannot be written on the device.
+    kSRPopupTypeSavesNotWritten = 50,
+    kSRPopupTypeLast = 50,
 };

@@ -167,7 +167,7 @@ bool SRScene::CanAddPopup(SRPopupType type, PopupData* payload) {
             return false;
         case kSRPopupTypeDailyReward:
             return clear && !IsNotificationOnScreen();
-        default:  // 21, 22, 24, 25, 30, 32-35, 37, 42, 43, 45-47, 49
+        default:  // 21, 22, 24, 25, 30, 32-35, 37, 42, 43, 45-47, 49, 50
             return true;
     }
 }
@@ -477,7 +477,8 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
         case kSRPopupTypeSeaIslandMovesTutorial:
         case kSRPopupTypeSeaShipMovesTutorial:
         case kSRPopupTypeUpdateGame:
-        case kSRPopupTypeCloudTurnedOff: {
+        case kSRPopupTypeCloudTurnedOff:
+        case kSRPopupTypeSavesNotWritten: {
             auto* data = dynamic_cast<MessagePopupData*>(payload);
             if (!data) break;
             using Factory = MessagePopup* (*)(SRScene*, const MessagePopup::Callback&);
@@ -500,6 +501,9 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
                     break;
                 case kSRPopupTypeUpdateGame:
                     factory = &MessagePopup::createAsUpdateGamePopup;
+                    break;
+                case kSRPopupTypeSavesNotWritten:
+                    factory = &MessagePopup::createAsSavesNotWrittenPopup;
                     break;
                 default:
                     factory = &MessagePopup::createAsCloudTurnedOffPopup;

@@ -234,7 +234,7 @@ int32_t TimeManager::getEventCyclesCompleted(unsigned long long tag) const {
 void TimeManager::addCallback(void* owner, Callback callback, bool fireFinished) {
     bool added = false;
     if (mmCallbacks.count(owner) == 0 && callback) {
-        mmCallbacks.emplace(owner, std::make_shared<const Callback>(callback));
+        mmCallbacks.emplace(owner, Registration{++miRegistrations, std::make_shared<const Callback>(callback)});
         added = true;
     }
     if (fireFinished && callback) {
@@ -259,13 +259,14 @@ void TimeManager::NotifyOwners(const TimeEvent& event, bool forced, bool all) {
     if (mmCallbacks.empty()) return;
     // Owners add and remove callbacks from inside their own: the walk is over the owners registered
     // when it began, each looked up again before its call, and holds the function it calls.
-    std::vector<void*> owners;
+    std::vector<std::pair<uint64_t, void*>> owners;
     owners.reserve(mmCallbacks.size());
-    for (const auto& entry : mmCallbacks) owners.push_back(entry.first);
-    for (void* owner : owners) {
-        auto it = mmCallbacks.find(owner);
+    for (const auto& [owner, registration] : mmCallbacks) owners.emplace_back(registration.order, owner);
+    std::sort(owners.begin(), owners.end());
+    for (const auto& entry : owners) {
+        auto it = mmCallbacks.find(entry.second);
         if (it == mmCallbacks.end()) continue;
-        SharedCallback callback = it->second;
+        SharedCallback callback = it->second.callback;
         bool handled = (*callback)(event, forced);
         if (handled && !all) break;
     }

@@ -162,8 +162,9 @@ private:
 
     void InsertIntoDueQueue(const TimeEvent& event);
     void RemoveFromDueQueue(unsigned long long tag);
-    /// Calls the owners registered now, in ascending address order, skipping any removed meanwhile.
-    /// Unless `all`, the first that returns true ends the walk.
+    /// Calls the owners registered now, in the order they registered (addresses differ from run to
+    /// run, and the first owner to take an event decides what it does), skipping any removed
+    /// meanwhile. Unless `all`, the first that returns true ends the walk.
     void NotifyOwners(const TimeEvent& event, bool forced, bool all);
     std::string BuildDocument() const;
     void SetAsideUnreadable(const std::string& text, const std::string& reason);
@@ -175,7 +176,12 @@ private:
     std::unordered_map<unsigned long long, TimeEvent> mmRunningEvents;
     std::unordered_map<unsigned long long, TimeEvent> mmFinishedEvents;
     std::deque<TimeEvent> mvDueQueue;
-    std::map<void*, SharedCallback> mmCallbacks;
+    struct Registration {
+        uint64_t order;
+        SharedCallback callback;
+    };
+    std::map<void*, Registration> mmCallbacks;
+    uint64_t miRegistrations = 0;
     std::map<int, engine::Node*> mmActions;
     engine::Node* mpActionHost = nullptr;
 

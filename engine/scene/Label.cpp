@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -71,6 +72,32 @@ struct LineRange {
     size_t begin;
     size_t end;
 };
+
+/// Han, kana and full-width forms: Chinese and Japanese lines may break beside any of them.
+bool breaksBesideAnywhere(char32_t cp) {
+    return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+/// Punctuation that never starts a line.
+bool closesText(char32_t cp) {
+    static constexpr std::u32string_view kClosing =
+        U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09\u300D"
+        U"\u300F\u3011\u3009\u300B\u3015\u201D\u2019\u2026\u00B7"
+        U"\u30FC.,!?:;)]}%";
+    return kClosing.find(cp) != std::u32string_view::npos;
+}
+
+/// Punctuation that never ends a line.
+bool opensText(char32_t cp) {
+    static constexpr std::u32string_view kOpening = U"\uFF08\u300C\u300E\u3010\u3008\u300A\u3014\u201C\u2018([{";
+    return kOpening.find(cp) != std::u32string_view::npos;
+}
+
+/// Whether a wrapped line may end between `before` and `after` without a space.
+bool breaksBetween(char32_t before, char32_t after) {
+    return (breaksBesideAnywhere(before) || breaksBesideAnywhere(after)) && !closesText(after) && !opensText(before);
+}
 }  // namespace
 
 // --- creation ------------------------------------------------------------------------------
@@ -323,7 +350,8 @@ void Label::updateLayout(bool placeGlyphs) {
         return pen;
     };
 
-    // Break into lines: explicit "\n", then greedy wrapping at spaces when a wrap width is set.
+    // Break into lines: explicit "\n", then greedy wrapping at spaces (and between Chinese characters)
+    // when a wrap width is set.
     // A fixed box wraps inside its outline padding; with a maximum line width too, the narrower wins.
     const bool wrap = mDimensions.width > 0.f || mMaxLineWidth > 0.f;
     float wrapWidth = mMaxLineWidth > 0.f ? mMaxLineWidth : mDimensions.width;
@@ -339,6 +367,7 @@ void Label::updateLayout(bool placeGlyphs) {
         while (wrap && start < end) {
             float pen = 0.f;
             size_t lastSpace = SIZE_MAX;
+            size_t lastBreak = SIZE_MAX;  ///< the latest place a line may end without a space
             bool inkBeforeSpace = false;
             bool seenInk = false;
             size_t breakAt = SIZE_MAX;
@@ -348,10 +377,12 @@ void Label::updateLayout(bool placeGlyphs) {
                     // Spaces hang at the end of a line: they never push a line over the width.
                     lastSpace = j;
                     inkBeforeSpace = seenInk;
-                } else if (j > start && pen + step > wrapWidth + kWrapTolerance) {
-                    breakAt = j;
-                    break;
                 } else {
+                    if (seenInk && breaksBetween(mCodepoints[j - 1], mCodepoints[j])) lastBreak = j;
+                    if (j > start && pen + step > wrapWidth + kWrapTolerance) {
+                        breakAt = j;
+                        break;
+                    }
                     seenInk = true;
                 }
                 pen += step;
@@ -359,9 +390,13 @@ void Label::updateLayout(bool placeGlyphs) {
             if (breakAt == SIZE_MAX) break;
             size_t lineEnd = breakAt;
             size_t next = breakAt;
-            if (lastSpace != SIZE_MAX && inkBeforeSpace) {
+            const bool atSpace = lastSpace != SIZE_MAX && inkBeforeSpace;
+            if (atSpace && (lastBreak == SIZE_MAX || lastSpace >= lastBreak)) {
                 lineEnd = lastSpace;
                 next = lastSpace + 1;
+            } else if (lastBreak != SIZE_MAX) {
+                lineEnd = lastBreak;
+                next = lastBreak;
             }
             lines.push_back({start, lineEnd});
             start = next;

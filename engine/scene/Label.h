@@ -99,7 +99,8 @@ public:
     const TTFConfig& getTTFConfig() const { return mTTFConfig; }
 
     // --- box and alignment --------------------------------------------------------------------
-    /// Wraps at spaces beyond this width; a word longer than a line breaks between characters. 0: no wrapping.
+    /// Wraps at spaces beyond this width, and between Han or kana characters (never before closing or
+    /// after opening punctuation); a word longer than a line breaks between characters. 0: no wrapping.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return mMaxLineWidth; }
     /// A fixed box: the content size becomes the box and the text is aligned inside it. A width

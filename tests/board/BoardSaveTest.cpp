@@ -269,6 +269,39 @@ TEST_F(SavedField, StepBackOncePerMoveKeepingThePrice) {
     EXPECT_EQ(profile->GetCurrencyValue(1), 170);
 }
 
+// The step back is stored with the board it restores: a restart finds that board and no step
+// back left, with the step-back tool in use (no capture at the wait) as without it.
+TEST_F(SavedField, AStepBackIsStoredSoARestartOffersNoSecondOne) {
+    for (bool toolInUse : {false, true}) {
+        SCOPED_TRACE(toolInUse ? "tool in use" : "no tool");
+        mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+        const std::vector<PUZZLE_ID> beforeMove = Kinds();
+        PlayOneChain();
+        ASSERT_NE(Kinds(), beforeMove);
+        mpBoard->mbToolInUse = toolInUse;
+        ASSERT_TRUE(mpBoard->StepBack());
+        mpBoard->mbToolInUse = false;
+        ASSERT_EQ(Kinds(), beforeMove);
+
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        BoardSave previous(false, false), current(false, false);
+        ASSERT_EQ(previous.FromText(store->readSave("Board/prevBoard.vrn"), "Board/prevBoard.vrn"), 0);
+        ASSERT_EQ(current.FromText(store->readSave("Board/currBoard.vrn"), "Board/currBoard.vrn"), 0);
+        EXPECT_TRUE(previous.mbCleared) << "the previous-move board is used up";
+        ASSERT_EQ(current.mvPuzzles.size(), 36u);
+        for (size_t i = 0; i < 36; ++i) EXPECT_EQ(current.mvPuzzles[i].puzzleId, beforeMove[i]) << i;
+
+        // The restart: a new board on what is stored.
+        Build();
+        mpBoard->ChangeState(BOARD_STATE_STARTED);
+        mWorld.Harness().runFor(1.5f);
+        EXPECT_EQ(Kinds(), beforeMove);
+        EXPECT_FALSE(mpBoard->CanStepBack());
+        EXPECT_FALSE(mpBoard->StepBack());
+        EXPECT_EQ(Kinds(), beforeMove);
+    }
+}
+
 // Coins and tools the player gets while the board waits are not the move's: a step back keeps them
 // and takes back only what the move itself gained or spent.
 TEST_F(SavedField, StepBackNeverTakesBackWhatWasBoughtBetweenMoves) {

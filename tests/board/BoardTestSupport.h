@@ -55,7 +55,9 @@ void RunBoardScene(SampleWorld& world, BoardScene* scene);
 
 class SampleWorld {
 public:
-    SampleWorld() {
+    /// On a harness of that frame and design size (the tall 4:3 design unless given).
+    explicit SampleWorld(engine::Size frame = {2048.f, 1536.f}, engine::Size design = {1024.f, 768.f})
+        : mHarness(frame, design) {
         srand48(1234);
         VRNEventManager::Create();
         CustomShaderManager::Create();

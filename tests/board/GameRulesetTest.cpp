@@ -176,7 +176,7 @@ TEST_F(Ruleset, ASeasonLengthChangeAnnouncesTheNewYearLength) {
 }
 
 TEST_F(Ruleset, PreparingThePresetResetsAndWritesTheTreasureChances) {
-    std::set<TreasureDefinition*> treasures = Config::GetInstance()->GetTreasureDefinitions(1, kBoardModeField);
+    const auto treasures = Config::GetInstance()->GetTreasureDefinitions(1, kBoardModeField);
     ASSERT_GE(treasures.size(), 2u);
     TreasureDefinition* named = *treasures.begin();
     TreasureDefinition* other = *std::next(treasures.begin());

@@ -84,8 +84,7 @@ namespace {
 // A map chain's bubble counts the tiles the chest still needs: its required count plus the chest.
 TEST_F(Bubbles, TheChestBubbleCountsTheChestsRequiredTiles) {
     PuzzleDefinition* map = Config::GetInstance()->GetGlobalPuzzleDefinition(85);
-    std::set<ChestDefinition*> chests =
-        Config::GetInstance()->GetChestDefinitions(map->GetChestLevel(), kBoardModeField);
+    const auto chests = Config::GetInstance()->GetChestDefinitions(map->GetChestLevel(), kBoardModeField);
     ASSERT_FALSE(chests.empty());
     for (ChestDefinition* chest : chests) chest->miChainExtra = 4;
     PuzzleGroup* accepted = nullptr;

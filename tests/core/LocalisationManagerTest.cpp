@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -402,6 +405,102 @@ TEST(LocalisationSample, BundledTexts) {
     EXPECT_EQ(names.size(), 8u);
     EXPECT_TRUE(log.empty()) << log.front();
     engine::setLogSink(nullptr);
+    LocalisationManager::Cleanup();
+    engine::FileUtils::destroyInstance();
+}
+
+// The format codes and line breaks of a text, sorted: what code filling the text in relies on.
+std::vector<std::string> Placeholders(const std::string& text) {
+    static const std::regex code(R"(%[-+ #0-9.]*[a-zA-Z@%]|\$[A-Za-z0-9_]+|\\n|\n|\{[^}]*\}|<[^>]*>)");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator(); ++it)
+        found.push_back(it->str());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Whether the text has a character of the script: Han for Chinese, Cyrillic for Russian.
+bool HasScript(const std::string& text, int language) {
+    std::u32string codepoints;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        codepoints += cp;
+        i += static_cast<size_t>(length);
+    }
+    for (char32_t cp : codepoints) {
+        if ((language == kLanguageChineseSimplified || language == kLanguageChineseTraditional) && cp >= 0x4E00 &&
+            cp <= 0x9FFF)
+            return true;
+        if (language == kLanguageRussian && cp >= 0x0400 && cp <= 0x04FF) return true;
+    }
+    return false;
+}
+
+// Every key of the bundled table has a text in every enabled language: no "!!NO_TEXT!!" on any
+// screen, the format codes of the English text, the spaces at either end that joined pieces need,
+// a female text wherever English has one, and the language's own script.
+TEST(LocalisationSample, EveryKeyHasItsTextInEveryEnabledLanguage) {
+    std::ifstream file(testsupport::assetsDir() + "/Config/stringdb.csv");
+    ASSERT_TRUE(file.is_open());
+    std::string line;
+    std::getline(file, line);
+    struct Row {
+        std::vector<std::string> cells;
+        int number;
+    };
+    std::vector<Row> rows;
+    for (int number = 2; std::getline(file, line); ++number) {
+        if (line.empty()) continue;
+        Row row{{}, number};
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '|');) row.cells.push_back(cell);
+        row.cells.resize(2 * kLanguageCount + 1);
+        rows.push_back(row);
+    }
+    ASSERT_GT(rows.size(), 100u);
+
+    engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+    LocalisationManager::SetPlayerState({});
+    LocalisationManager* texts = LocalisationManager::Create();
+    int languages = 0;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        if (!texts->IsLanguageEnabled(language)) continue;
+        ++languages;
+        texts->ChangeLanguage(static_cast<SupportedLanguage>(language));
+        ASSERT_EQ(texts->GetCurrentLanguage(), language);
+        const size_t column = static_cast<size_t>(2 * language + 1);
+        for (const Row& row : rows) {
+            const std::string& key = row.cells[0];
+            SCOPED_TRACE("line " + std::to_string(row.number) + ", " + key + ", language " + std::to_string(language));
+            for (const bool female : {false, true}) {
+                const std::string& english = row.cells[female ? 2 : 1];
+                if (english.empty()) continue;
+                const std::string text = female ? texts->GetFemaleValue(key) : texts->GetMaleValue(key);
+                EXPECT_FALSE(row.cells[column + (female ? 1 : 0)].empty()) << (female ? "female" : "male");
+                EXPECT_NE(text, "!!NO_TEXT!!");
+                EXPECT_EQ(Placeholders(text), Placeholders(english)) << text;
+                EXPECT_EQ(text.front() == ' ', english.front() == ' ') << "\"" << text << "\"";
+                EXPECT_EQ(text.back() == ' ', english.back() == ' ') << "\"" << text << "\"";
+                // Words stay English only where they are names (people, languages, the game).
+                const bool words = std::any_of(english.begin(), english.end(),
+                                               [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+                if (words && (language == kLanguageChineseSimplified || language == kLanguageChineseTraditional ||
+                              language == kLanguageRussian)) {
+                    EXPECT_TRUE(HasScript(text, language) || text == english) << text;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(languages, 9);
+    // The two Chinese columns are each in their own script.
+    texts->ChangeLanguage(kLanguageChineseSimplified);
+    EXPECT_EQ(texts->GetValue("mm_options"), "\u9009\u9879");
+    texts->ChangeLanguage(kLanguageChineseTraditional);
+    EXPECT_EQ(texts->GetValue("mm_options"), "\u9078\u9805");
     LocalisationManager::Cleanup();
     engine::FileUtils::destroyInstance();
 }

@@ -81,7 +81,7 @@ const std::vector<Row>& AdmissionRows() {
     using N = Notes;
     static const std::vector<Row> rows = {
         {0, {}, P::None, N::None, false},
-        {50, {}, P::None, N::None, false},
+        {kSRPopupTypeLast + 1, {}, P::None, N::None, false},
         {-3, {}, P::None, N::None, false},
         {1, {}, P::ShopMode1, N::None, true},
         {1, {1}, P::ShopMode2, N::None, true},
@@ -163,7 +163,7 @@ const std::vector<Row>& AdmissionRows() {
 
 // Types whose only rule is a clear stack, and those that are always admitted.
 const std::vector<int> kClearStackTypes = {12, 13, 14, 19, 26, 27, 28, 29, 36};
-const std::vector<int> kAlwaysTypes = {21, 22, 24, 25, 30, 32, 33, 34, 35, 37, 42, 43, 45, 46, 47, 49};
+const std::vector<int> kAlwaysTypes = {21, 22, 24, 25, 30, 32, 33, 34, 35, 37, 42, 43, 45, 46, 47, 49, 50};
 
 // Stacks the row's popups by hand, sets the notification state, and takes it all away again.
 class Arrangement {
@@ -223,10 +223,10 @@ TEST(SRSceneAdmission, EveryTypeFollowsItsRule) {
         rows.push_back({type, {}, Payload::None, Notes::None, true});
         rows.push_back({type, {20, 30}, Payload::None, Notes::OnScreen, true});
     }
-    // Every type from 1 to 49 is covered by at least one row.
+    // Every type from 1 to the last is covered by at least one row.
     std::set<int> covered;
     for (const Row& row : rows) covered.insert(row.type);
-    for (int type = 1; type <= 49; ++type) EXPECT_TRUE(covered.count(type)) << "no row for type " << type;
+    for (int type = 1; type <= kSRPopupTypeLast; ++type) EXPECT_TRUE(covered.count(type)) << "no row for type " << type;
 
     SceneFixture fixture;
     for (const Row& row : rows) {

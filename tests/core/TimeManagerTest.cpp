@@ -83,10 +83,10 @@ TEST(TimeEventTag, KindInTheLowWordParameterInTheHighWord) {
 
 // --- falling due -----------------------------------------------------------------------------------
 
-TEST_F(TimeManagerTest, OneShotFinishesAtItsEndAndOwnersAreAskedInAddressOrderUntilOneClaimsIt) {
-    Owner owners[3];  // an array: ascending addresses
+TEST_F(TimeManagerTest, OneShotFinishesAtItsEndAndOwnersAreAskedInRegistrationOrderUntilOneClaimsIt) {
+    Owner owners[3];  // an array: ascending addresses, registered from the highest down
     owners[1].answer = true;
-    for (Owner& owner : owners) mManager->addCallback(&owner, owner.callback(), false);
+    for (int i = 2; i >= 0; --i) mManager->addCallback(&owners[i], owners[i].callback(), false);
 
     mManager->update(0.f);
     mManager->scheduleDeltaTimeEvent(10, 42, false);
@@ -95,20 +95,21 @@ TEST_F(TimeManagerTest, OneShotFinishesAtItsEndAndOwnersAreAskedInAddressOrderUn
     advance(9);
     EXPECT_FLOAT_EQ(mManager->getSecondsLeft(42), 1.f);
     EXPECT_TRUE(mManager->isEventRunning(42));
-    EXPECT_TRUE(owners[0].calls.empty());
+    EXPECT_TRUE(owners[2].calls.empty());
 
     advance(1);
     EXPECT_FALSE(mManager->isEventRunning(42));
     EXPECT_TRUE(mManager->isEventFinished(42));
     EXPECT_TRUE(mManager->wasEventScheduled(42));
-    ASSERT_EQ(owners[0].calls.size(), 1u);
+    // The first registered is asked first, wherever it lies in memory; the claim ends the walk.
+    ASSERT_EQ(owners[2].calls.size(), 1u);
     ASSERT_EQ(owners[1].calls.size(), 1u);
-    EXPECT_TRUE(owners[2].calls.empty());
-    EXPECT_FALSE(owners[0].calls[0].forced);
+    EXPECT_TRUE(owners[0].calls.empty());
+    EXPECT_FALSE(owners[2].calls[0].forced);
 
     // Finished events stay until their owner takes them out, and nobody is told twice.
     advance(100);
-    EXPECT_EQ(owners[0].calls.size(), 1u);
+    EXPECT_EQ(owners[2].calls.size(), 1u);
     mManager->unschedule(42);
     EXPECT_FALSE(mManager->wasEventScheduled(42));
 }

@@ -42,11 +42,11 @@ protected:
         DataFile file(path, "header\n" + rows, CellRule::kCollapseRuns);
         (mpConfig->*loader)(file);
     }
-    static void Free(std::set<PuzzleInfo*>& entries) {
+    static void Free(PuzzlePreset& entries) {
         for (PuzzleInfo* entry : entries) delete entry;
         entries.clear();
     }
-    static const PuzzleInfo* Entry(const std::set<PuzzleInfo*>& entries, PUZZLE_ID id) {
+    static const PuzzleInfo* Entry(const PuzzlePreset& entries, PUZZLE_ID id) {
         for (const PuzzleInfo* entry : entries)
             if (entry->miPuzzleID == id) return entry;
         return nullptr;
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(Presets, AFarmRowExpandsIntoEveryMemberOfItsGroup) {
     Load(&Config::LoadFarmPresets, "Config/farm.csv", "4,12,x,0.5,0.25,0,1\n");
-    std::set<PuzzleInfo*> preset = mpConfig->GetFarmBoardPresetByID(4);
+    PuzzlePreset preset = mpConfig->GetFarmBoardPresetByID(4);
     ASSERT_EQ(preset.size(), 3u);
     for (PUZZLE_ID id : {11, 12, 13}) {
         const PuzzleInfo* entry = Entry(preset, id);
@@ -82,19 +82,19 @@ TEST_F(Presets, AFarmRowExpandsIntoEveryMemberOfItsGroup) {
 
 TEST_F(Presets, SeaRowsHaveOneProbabilityAndMissingOnesReadMinusOne) {
     Load(&Config::LoadSeaPresets, "Config/sea.csv", "2,40,x\n3,40,x,0.75,0.5\n");
-    std::set<PuzzleInfo*> two = mpConfig->GetSeaBoardPresetByID(2);
+    PuzzlePreset two = mpConfig->GetSeaBoardPresetByID(2);
     ASSERT_EQ(two.size(), 1u);
     const PuzzleInfo* entry = *two.begin();
     EXPECT_FLOAT_EQ(entry->mfProbability[0], -1.f);
     for (int season = 1; season < 4; ++season) EXPECT_FLOAT_EQ(entry->mfProbability[season], 0.f);
-    std::set<PuzzleInfo*> three = mpConfig->GetSeaBoardPresetByID(3);
+    PuzzlePreset three = mpConfig->GetSeaBoardPresetByID(3);
     ASSERT_EQ(three.size(), 1u);
     EXPECT_FLOAT_EQ((*three.begin())->mfProbability[0], 0.75f);
     EXPECT_FLOAT_EQ((*three.begin())->mfProbability[1], 0.f);  // the sea reads one probability only
     Free(two);
     Free(three);
     Load(&Config::LoadFarmPresets, "Config/farm.csv", "6,11,x,0.5\n");
-    std::set<PuzzleInfo*> farm = mpConfig->GetFarmBoardPresetByID(6);
+    PuzzlePreset farm = mpConfig->GetFarmBoardPresetByID(6);
     ASSERT_EQ(farm.size(), 3u);
     EXPECT_FLOAT_EQ((*farm.begin())->mfProbability[1], -1.f);
     Free(farm);
@@ -102,8 +102,8 @@ TEST_F(Presets, SeaRowsHaveOneProbabilityAndMissingOnesReadMinusOne) {
 
 TEST_F(Presets, CopiesAreIndependentOfEachOtherAndOfTheStore) {
     Load(&Config::LoadMinePresets, "Config/mine.csv", "1,30,x,0.5,0.5,0.5,0.5\n7,30,x,0.1,0.1,0.1,0.1\n");
-    std::set<PuzzleInfo*> a = mpConfig->GetMineBoardPresetByID(1);
-    std::set<PuzzleInfo*> b = mpConfig->GetMineBoardPresetByID(1);
+    PuzzlePreset a = mpConfig->GetMineBoardPresetByID(1);
+    PuzzlePreset b = mpConfig->GetMineBoardPresetByID(1);
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_NE(*a.begin(), *b.begin());
@@ -111,10 +111,10 @@ TEST_F(Presets, CopiesAreIndependentOfEachOtherAndOfTheStore) {
     (*a.begin())->msPuzzleConnections.insert(99);
     EXPECT_FLOAT_EQ((*b.begin())->mfProbability[0], 0.5f);
     EXPECT_TRUE((*b.begin())->msPuzzleConnections.empty());
-    std::set<PuzzleInfo*> again = mpConfig->GetMineBoardPresetByID(1);
+    PuzzlePreset again = mpConfig->GetMineBoardPresetByID(1);
     EXPECT_FLOAT_EQ((*again.begin())->mfProbability[0], 0.5f);
     // The same tile in two presets gives two stored entries under its group.
-    std::set<PuzzleInfo*> stored = mpConfig->GetPuzzleInfoForGroup(6);
+    PuzzlePreset stored = mpConfig->GetPuzzleInfoForGroup(6);
     EXPECT_EQ(stored.size(), 2u);
     for (PuzzleInfo* entry : stored) EXPECT_FALSE(a.count(entry) || b.count(entry));
     EXPECT_TRUE(mpConfig->GetPuzzleInfoForGroup(77).empty());
@@ -133,7 +133,7 @@ TEST_F(Presets, RowsNamingNoTileKindAreLoggedAndAddNothing) {
     EXPECT_TRUE(mpConfig->GetMineBoardPresetByID(1).empty());
     EXPECT_TRUE(mpConfig->GetMineBoardPresetByID(2).empty());
     EXPECT_TRUE(mpConfig->GetMineBoardPresetByID(3).empty());
-    std::set<PuzzleInfo*> four = mpConfig->GetMineBoardPresetByID(4);
+    PuzzlePreset four = mpConfig->GetMineBoardPresetByID(4);
     EXPECT_EQ(four.size(), 1u);
     Free(four);
     for (int line = 2; line <= 4; ++line)

@@ -182,11 +182,11 @@ TEST_F(SampleWorld, TilesProduceDefinedResourcesAndRecordsNameDefinedGroups) {
 TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefinedThings) {
     for (BoardMode mode : {kBoardModeField, kBoardModeMine, kBoardModeSea}) {
         for (int level = 1; level <= 6; ++level) {
-            std::set<ChestDefinition*> chests = mpConfig->GetChestDefinitions(level, mode);
+            const auto chests = mpConfig->GetChestDefinitions(level, mode);
             ASSERT_FALSE(chests.empty()) << mode << " level " << level;
             for (const ChestDefinition* chest : chests)
                 EXPECT_NE(mpConfig->GetPuzzleGroupByID(chest->miPuzzleGroup), nullptr);
-            std::set<TreasureDefinition*> treasures = mpConfig->GetTreasureDefinitions(level, mode);
+            const auto treasures = mpConfig->GetTreasureDefinitions(level, mode);
             ASSERT_FALSE(treasures.empty()) << mode << " level " << level;
             for (const TreasureDefinition* t : treasures) {
                 EXPECT_GT(t->mfBaseChance, 0.f);
@@ -277,7 +277,7 @@ TEST_F(SampleWorld, VillagesWithTheirPresetsEntitiesAndEndlessPresets) {
     }
     for (const auto& [id, v] : mpConfig->GetVillageDefinitions()) {
         for (const EndlessDataCollection* c : mpConfig->GetEndlessDataCollectionsForVillage(id)) {
-            std::set<PuzzleInfo*> preset = mpConfig->GetFarmBoardPresetByID(c->mpFarmData->miPresetID);
+            PuzzlePreset preset = mpConfig->GetFarmBoardPresetByID(c->mpFarmData->miPresetID);
             EXPECT_FALSE(preset.empty()) << c->miID;
             for (PuzzleInfo* entry : preset) delete entry;
         }
@@ -298,7 +298,7 @@ TEST_F(SampleWorld, CaravansAndRoyalQuestsPlayPresetsThatExist) {
         const CaravanDefinition* c = mpConfig->GetCaravanDefinition(id);
         ASSERT_NE(c, nullptr) << id;
         EXPECT_NE(mpConfig->GetDialogDefinition(c->miDialogID), nullptr) << id;
-        const std::set<PuzzleInfo*>* preset = c->mpGameRuleset->GetBoardPresetForBoardMode(c->meBoardMode);
+        const PuzzlePreset* preset = c->mpGameRuleset->GetBoardPresetForBoardMode(c->meBoardMode);
         ASSERT_NE(preset, nullptr) << id;
         EXPECT_FALSE(preset->empty()) << id;
     }
@@ -306,7 +306,7 @@ TEST_F(SampleWorld, CaravansAndRoyalQuestsPlayPresetsThatExist) {
     ASSERT_NE(quest, nullptr);
     for (const auto& [level, quests] : mpConfig->GetRoyalQuestsByLevelMap()) {
         for (const RoyalQuestDefinition* q : quests) {
-            const std::set<PuzzleInfo*>* preset = q->mpGameRuleset->GetBoardPresetForBoardMode(q->meBoardMode);
+            const PuzzlePreset* preset = q->mpGameRuleset->GetBoardPresetForBoardMode(q->meBoardMode);
             ASSERT_NE(preset, nullptr) << q->miID;
             EXPECT_FALSE(preset->empty()) << q->miID;
         }

@@ -40,7 +40,7 @@ TEST_F(TreasureData, ARepeatedChestIdKeepsTheFirstAndListsBoth) {
     EXPECT_EQ(first->miPuzzleGroup, 100);
     EXPECT_EQ(first->miChainExtra, 2);
     EXPECT_EQ(mpConfig->GetChestDefinitions(1, kBoardModeField).size(), 2u);
-    std::set<ChestDefinition*> mine = mpConfig->GetChestDefinitions(2, kBoardModeMine);
+    const auto mine = mpConfig->GetChestDefinitions(2, kBoardModeMine);
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ((*mine.begin())->miPuzzleGroup, 110);
     EXPECT_TRUE(mpConfig->GetChestDefinitions(5, kBoardModeSea).empty());
@@ -97,8 +97,8 @@ TEST_F(TreasureData, TreasureRowsAndRewardCounts) {
 
 TEST_F(TreasureData, PresetsAreIndependentAndChancesReset) {
     Load(&Config::LoadTreasuresDefinitions, "Config/treasures.csv", "1,1,1,1,1,10,2\n2,1,1,4,0,5,3\n");
-    std::set<TreasureDynamicInfo*> a = mpConfig->GetTreasurePreset();
-    std::set<TreasureDynamicInfo*> b = mpConfig->GetTreasurePreset();
+    TreasurePreset a = mpConfig->GetTreasurePreset();
+    TreasurePreset b = mpConfig->GetTreasurePreset();
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
     for (TreasureDynamicInfo* entry : a) entry->mfChance = 99.f;

@@ -292,6 +292,40 @@ TEST_F(LabelTest, LongWordBreaksBetweenCharacters) {
     EXPECT_EQ(narrow->getStringNumLines(), 3u);
 }
 
+// Chinese has no spaces between words: a line may end between any two Han characters, but never
+// just before closing or after opening punctuation.
+TEST_F(LabelTest, ChineseWrapsBetweenCharactersAndKeepsPunctuationOnItsLine) {
+    // The codepoints of each laid-out line.
+    auto lines = [](const Label* label) {
+        std::vector<std::u32string> out(label->getStringNumLines());
+        for (const auto& glyph : label->getGlyphs()) out.at(glyph.line) += glyph.codepoint;
+        return out;
+    };
+    struct Case {
+        const char* text;
+        const char* fits;  // what the max line width is measured from
+        std::vector<std::u32string> expected;
+    };
+    const Case cases[] = {
+        // A Latin word before the Han text no longer leaves the line at its space.
+        {"Gold 金币金币金币金币", "Gold 金币金", {U"Gold 金币金", U"币金币金币"}},
+        {"你的存档来自 Stonerill 2。请更新", "你的存档来自 Stonerill 2。", {U"你的存档来自 Stonerill 2。", U"请更新"}},
+        // The comma would start the second line: the line ends one character earlier.
+        {"金币金，金币", "金币金", {U"金币", U"金，金", U"币"}},
+        // An opening bracket goes with the word it opens.
+        {"金币「金币」", "金币「", {U"金币", U"「金", U"币」"}},
+        // Latin words still wrap at their spaces only.
+        {"one two three", "one two", {U"one two", U"three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = make(c.text);
+        label->setMaxLineWidth(widthOf(c.fits) + 0.5f);
+        EXPECT_EQ(lines(label), c.expected);
+        for (float width : label->getLineWidths()) EXPECT_LE(width, widthOf(c.fits) + 0.5f);
+    }
+}
+
 TEST_F(LabelTest, WrappingKeepsExplicitBreaksAndDropsHangingSpaces) {
     Label* label = make("one two three\nfour five six");
     label->setMaxLineWidth(widthOf("four five") + 1.f);

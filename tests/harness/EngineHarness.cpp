@@ -1,8 +1,11 @@
 #include "harness/EngineHarness.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -51,12 +54,47 @@ LiveDirs& liveDirs() {
     return *dirs;
 }
 
+// A new folder under the system's temporary folder (TMPDIR when set), or empty with `why` filled in.
+std::string makeTempDir(std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::temp_directory_path(ec);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string named = tmpdir ? std::string("TMPDIR=") + tmpdir : std::string("TMPDIR unset, /tmp");
+    if (ec) {
+        why = "no temporary folder to make a test's writable folder in (" + named + "): " + ec.message();
+        return "";
+    }
+    std::string base = root.string() + "/sr2-test-XXXXXX";
+    if (!::mkdtemp(base.data())) {
+        why = "cannot make a test's writable folder in " + root.string() + " (" + named + "): " + std::strerror(errno);
+        return "";
+    }
+    return base;
+}
+
+// Checked once before any test runs: without a folder to write in every test would fail its own
+// way, or crash in a fixture whose set-up could not finish.
+class TempRootCheck : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string why;
+        const std::string dir = makeTempDir(why);
+        if (dir.empty()) GTEST_FAIL() << why;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gTempRootCheck = ::testing::AddGlobalTestEnvironment(new TempRootCheck);
+
 }  // namespace
 
 TempDir::TempDir() {
-    std::string base = std::filesystem::temp_directory_path().string() + "/sr2-test-XXXXXX";
-    char* made = ::mkdtemp(base.data());
-    mPath = std::string(made ? made : base.c_str()) + "/";
+    std::string why;
+    const std::string made = makeTempDir(why);
+    if (made.empty()) ADD_FAILURE() << why;
+    // A path that does not exist: what the test writes there fails and says so.
+    mPath = (made.empty() ? std::string("/nonexistent/sr2-test-unmade") : made) + "/";
     LiveDirs& live = liveDirs();
     std::lock_guard<std::mutex> guard(live.lock);
     live.dirs.emplace(::getpid(), mPath);

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/time/TimeManager.h"
 #include "engine/base/Log.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
@@ -216,6 +217,35 @@ TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
         EXPECT_TRUE(run.has(line)) << line;
 }
 
+// Nothing a script asks for goes unsaid: a chain with no board on screen, a line timed after
+// --seconds, and a chain queued for a board that never waited for it are each a failed step.
+TEST(HostRunnerInput, LinesThatNeverRunFailTheRun) {
+    const FixtureRun early = RunOnFixtures("0.1 chain\n0.2 chain ship 2\n0.3 chain tile 1\n0.9 back\n1.5 quit\n");
+    EXPECT_EQ(early.status, 1);
+    for (const char* line :
+         {"line 1: chain: no board on screen", "line 2: chain ship: no board on screen",
+          "line 3: chain tile: no board on screen", "line 4: not run: timed at 0.90 s, and --seconds ran out at 0.5",
+          "line 5: not run: timed at 1.50 s", "5 steps failed"})
+        EXPECT_TRUE(early.has(line)) << line;
+    // Lines after a quit are left out on purpose.
+    const FixtureRun quit = RunOnFixtures("0.1 quit\n0.2 back\n");
+    EXPECT_EQ(quit.status, 0);
+    EXPECT_TRUE(quit.has("1 script line(s) after the quit not run"));
+
+    const FixtureRun untraced =
+        RunOnFixtures("5.2 village 1\n8.8 board field 1\n9.6 chain 2\n", true, testsupport::assetsDir(), 9.7);
+    EXPECT_EQ(untraced.status, 1);
+    EXPECT_TRUE(untraced.has("line 3: chain: never traced")) << "a chain queued for a board that never waited";
+    EXPECT_TRUE(untraced.has("2 steps failed"));
+
+    // Chains still owed when the board is left are not traced on the next one.
+    const FixtureRun left = RunOnFixtures("5.2 village 1\n8.8 board field 1\n9.6 chain 2\n9.65 village 1\n", true,
+                                          testsupport::assetsDir(), 13.0);
+    EXPECT_EQ(left.status, 1);
+    EXPECT_TRUE(left.has("line 3: chain: never traced, the board was left first"));
+    EXPECT_FALSE(left.has("tracing a chain"));
+}
+
 // Steps that cannot be taken fail the run: a board asked for before the profile exists, a scene or
 // popup that is not the one expected.
 TEST(HostRunnerInput, BoardStepsThatCannotBeTakenFailTheRun) {
@@ -338,10 +368,59 @@ TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
     EXPECT_TRUE(has("tap text no_such_key: no visible label shows"));
     EXPECT_TRUE(has("tap frame qmp_banner.png: nothing visible shows it")) << "hidden below level 5";
     EXPECT_TRUE(has("kingdom: the running scene is no village"));
-    EXPECT_TRUE(has("4 steps failed"));
+    EXPECT_TRUE(has("line 8: not run: timed at 8.00 s, and the game ended")) << "the game ended the run first";
+    EXPECT_TRUE(has("5 steps failed"));
     EXPECT_TRUE(has("AndroidWrapper::MessageBoxToast"));
     EXPECT_TRUE(has("the game asked to finish"));
     EXPECT_LT(runner.GetGameTime(), 5.7) << "the second back within 2 s ended the run";
+}
+
+// Points from the middle of the screen, and a press on a frame found by name, hold at every frame size.
+TEST(InputScript, CentreTapsCentreDragsAndPresses) {
+    auto events = host::ParseInputScript(
+        "1 tap centre -6 44\n2 drag centre 1 2 3 4 0.5\n3 press frame a.png 0.6\n4 press frame b.png\n", "script.txt");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Tap);
+    EXPECT_TRUE(events[0].fromCentre);
+    EXPECT_FLOAT_EQ(events[0].x1, -6.f);
+    EXPECT_FLOAT_EQ(events[0].y1, 44.f);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Drag);
+    EXPECT_TRUE(events[1].fromCentre);
+    EXPECT_FLOAT_EQ(events[1].y2, 4.f);
+    EXPECT_DOUBLE_EQ(events[1].duration, 0.5);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::PressFrame);
+    EXPECT_EQ(events[2].name, "a.png");
+    EXPECT_DOUBLE_EQ(events[2].duration, 0.6);
+    EXPECT_DOUBLE_EQ(events[3].duration, 0.25);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap centre 1", "1 tap centre x 2",   "1 drag centre 1 2 3",   "1 drag centres 1 2 3 4",
+                         "1 press frame",  "1 press text a.png", "1 press frame a.png 0", "1 press frame a.png 1 2"};
+    for (const char* line : bad) {
+        int skipped = 0;
+        EXPECT_TRUE(host::ParseInputScript(line, "s", &skipped).empty()) << line;
+        EXPECT_EQ(skipped, 1) << line;
+    }
+}
+
+// A 1.6 frame lays out 1024 x 640 design points: the middle is at 512, 320; a press on a frame
+// nothing shows fails.
+TEST(HostRunnerInput, CentrePointsFollowTheDesignSize) {
+    const FixtureRun run =
+        RunOnFixtures("0.1 tap centre -12 30\n0.2 drag centre 0 0 100 -20 0.1\n0.3 press frame no_such.png\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("tap 500 350"));
+    EXPECT_TRUE(run.has("drag 512 320 -> 612 300"));
+    EXPECT_TRUE(run.has("line 3: press frame no_such.png: nothing visible shows it"));
+}
+
+// A named tap finds its target beyond the screen's edge: a player cannot touch it there.
+TEST(HostRunnerInput, ANamedTapOffTheScreenFails) {
+    const FixtureRun run = RunOnFixtures("5.2 village 1\n8.5 kingdom\n11.5 tap spot 5\n11.6 tap spot 2\n", true,
+                                         testsupport::assetsDir(), 11.8);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 3: tap spot 5: at 1200 256, off the screen"));
+    EXPECT_TRUE(run.has("tap spot 2 at "));
+    EXPECT_TRUE(run.has("1 steps failed"));
 }
 
 TEST(InputScript, VillageLines) {
@@ -439,4 +518,40 @@ TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {
     EXPECT_TRUE(run.has("line 5: tap marker 1: no such marked slot"));
     EXPECT_TRUE(run.has("line 6: tap icon 66: the village shows no such icon"));
     EXPECT_TRUE(run.has("line 7: tap caravan: the village shows no such caravan"));
+}
+
+// The time manager's wall clock runs on the host's game time: from a fixed start in a seeded run,
+// so that taxes and bonuses fall due at the same game second however fast the frames run, and from
+// the real time otherwise; after the run the system clock is back.
+TEST(HostRunnerInput, TheTimeManagersClockFollowsGameTimeFromAFixedStartWhenSeeded) {
+    for (const bool seeded : {true, false}) {
+        SCOPED_TRACE(seeded ? "seeded" : "unseeded");
+        std::vector<int32_t> stamps;
+        const int32_t before = TimeManager::getTimestamp();
+        testsupport::TempDir temp;
+        const std::string script = temp.path() + "run.script";
+        std::ofstream(script) << "0.1 screenshot first.png\n2.6 screenshot second.png\n";
+        host::HostOptions options;
+        options.assetsDir = testsupport::fixturesDir();
+        options.writableDir = temp.path() + "writable";
+        options.outDir = temp.path() + "out";
+        options.scriptPath = script;
+        options.frameWidth = 320.f;
+        options.frameHeight = 200.f;
+        options.seconds = 3.0;
+        options.seeded = seeded;
+        engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) {
+            if (line.find(" screenshot ") != std::string::npos) stamps.push_back(TimeManager::getTimestamp());
+        });
+        EXPECT_EQ(host::HostRunner(options).Run(), 0);
+        engine::setLogSink(nullptr);
+        ASSERT_EQ(stamps.size(), 2u);
+        EXPECT_EQ(stamps[1] - stamps[0], 2);
+        if (seeded)
+            EXPECT_EQ(stamps[0], host::HostRunner::kSeededWallClockStart);
+        else
+            EXPECT_GE(stamps[0], before);
+        EXPECT_GE(TimeManager::getTimestamp(), before);
+        EXPECT_LT(TimeManager::getTimestamp(), before + 60);
+    }
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +99,26 @@ TEST_F(LandSaveTest, EveryMemberHasItsShape) {
     EXPECT_STREQ(document["CastleWallsColor"].GetString(), "0,0,255");
     EXPECT_EQ(document["CurrentObstacleIndex"].GetInt(), 1);
     EXPECT_EQ(document["TravellingToSpot"].GetInt(), 5);
+}
+
+// The drops are saved in the order they were made, wherever they lie: made from the top of an
+// array down, address order would write them the other way round.
+TEST_F(LandSaveTest, DropsAreSavedInTheOrderTheyWereMadeWhateverTheirAddresses) {
+    std::array<std::optional<BonusDropData>, 4> drops;
+    for (size_t i = drops.size(); i-- > 0;) {
+        drops[i].emplace(kBonusDropTypeCoins, static_cast<int>(i), engine::Vec2(10.f, 20.f), "o", -1, false);
+        save()->addBonusDrop(&*drops[i]);
+    }
+    save()->Save();
+    rapidjson::Document document;
+    ASSERT_TRUE(JSONHelper::ParseDocument(document, storedDocument(), "land"));
+    std::vector<int> counts;
+    for (const auto& drop : document["BonusDrops"].GetArray()) counts.push_back(drop["Count"].GetInt());
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1, 0}));
+    std::vector<int> listed;
+    for (const BonusDropData* drop : save()->getBonusDrops()) listed.push_back(drop->miCount);
+    EXPECT_EQ(listed, counts);
+    save()->Clear();
 }
 
 TEST_F(LandSaveTest, ALateGameLandComesBackAsItWasSaved) {

@@ -107,4 +107,52 @@ TEST_F(ScenePicture, TheLastMoveWarningStandsOverTheBoardsCentre) {
         Near(picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), FrameCentre("end_farm3.png")));
 }
 
+// A wide phone (19.5:9) lays out 1138 x 640 points, 128 fewer in height than the 4:3 design the
+// board's room was made for: the board shrinks so that its six rows and the frame round them stay
+// between the bottom edge and the bar.
+TEST(WideScenePicture, TheFieldBoardAndItsFrameFitUnderTheBar) {
+    SampleWorld world(engine::Size(2340.f, 1080.f), engine::Size(1138.f, 640.f));
+    Loading::sbSaveInitialized = true;
+    Profile::Create();
+    LocalisationManager::Create();
+    BoardScene* scene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, world.Ruleset(), -1);
+    world.Harness().runScene(scene);
+    world.Harness().runFor(2.f);
+    Board* board = scene->GetBoard();
+    ASSERT_NE(board, nullptr);
+    const float barY = scene->GetTimeFlowBar()->getPositionY();
+    EXPECT_LT(board->getScale(), 1.f);
+    auto picture = testsupport::screenshotRunningScene("board_scene_field_wide");
+    auto drawn = [&](const engine::Vec2& point) {
+        const engine::Color4B p = picture->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
+        return p.r > 8 || p.g > 8 || p.b > 8;
+    };
+    // The frame below the bottom row and above the top row, half its 64-point band out from the
+    // tiles, is on screen and drawn.
+    const engine::Size size = board->getContentSize();
+    for (const engine::Vec2 local :
+         {engine::Vec2(size.width / 2.f, -32.f), engine::Vec2(size.width / 2.f, size.height + 32.f)}) {
+        const engine::Vec2 at = board->convertToWorldSpace(local);
+        EXPECT_GE(at.y, 0.f) << local.y;
+        EXPECT_LE(at.y, barY) << local.y;
+        EXPECT_TRUE(drawn(at)) << local.y;
+    }
+    // Every tile lies whole under the bar and inside the screen.
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 6; ++row) {
+            Puzzle* tile = board->GetPuzzle(column, row);
+            ASSERT_NE(tile, nullptr);
+            const engine::Vec2 low = board->convertToWorldSpace(tile->getPosition() - engine::Vec2(50.f, 0.f));
+            const engine::Vec2 high = board->convertToWorldSpace(tile->getPosition() + engine::Vec2(50.f, 100.f));
+            EXPECT_GE(low.y, 0.f) << column << "," << row;
+            EXPECT_LE(high.y, barY) << column << "," << row;
+            EXPECT_GE(low.x, 0.f) << column << "," << row;
+            EXPECT_LE(high.x, 1138.f) << column << "," << row;
+        }
+    boardtest::LeaveBoardScene(world);
+    LocalisationManager::Cleanup();
+    Profile::Cleanup();
+    Loading::sbSaveInitialized = false;
+}
+
 }  // namespace

@@ -595,3 +595,23 @@ TEST_F(ProfileDocumentTest, ANonFiniteMemberIsNeverWrittenAndTheDocumentStillLoa
     EXPECT_EQ(loaded->InappsValueSum, 0.0);
     EXPECT_EQ(loaded->CurrentVillagePosition, engine::Vec2(Profile::kDefaultVillagePosition.x, 3.f));
 }
+
+TEST_F(ProfileDocumentTest, TheLevelUpStopsAtTheBoundALoadHoldsItTo) {
+    Profile* p = createProfile();
+    p->Level = Profile::kMaxLevel - 1;
+    for (int i = 0; i < 3; ++i) {
+        // The bar one point short of a next level (the levels table has no rows this high).
+        p->NextLevelExpLimit = 100;
+        p->ExpCurrent = 99;
+        p->ExpPool = 1;
+        EXPECT_EQ(p->UpdateExp(1.f), kExpUpdateLevelUp) << i;
+    }
+    EXPECT_EQ(p->Level, Profile::kMaxLevel);
+    ASSERT_EQ(p->Save(), 0);
+    const std::string saved = storedProfile();
+    Profile* loaded = createProfile();
+    ASSERT_TRUE(loaded->IsLoaded) << saved;
+    EXPECT_EQ(loaded->Level, Profile::kMaxLevel);
+    ASSERT_EQ(loaded->Save(), 0);
+    EXPECT_EQ(storedProfile(), saved) << "load, save and load again are stable";
+}

@@ -312,3 +312,138 @@ TEST_F(SaveStoreFaultsTest, AFolderAtTheTemporaryNameIsMovedAsideAndTheSaveGoesT
     EXPECT_TRUE(std::filesystem::is_directory(aside[0] + "/left/behind")) << "kept whole";
     EXPECT_FALSE(std::filesystem::exists(CloudSaveManager::getTempPath()));
 }
+
+// A read the device fails is no damage: the copy is left as it is, as one that cannot be opened.
+// When the same copy fails again at the next start it is set aside and the game saves anew; when
+// the fault has passed, the next start plays on from it.
+TEST_F(SaveStoreFaultsTest, AReadErrorIsNoDamageAndTheSameCopyFailingAtTwoStartsIsSetAside) {
+    struct Case {
+        const char* label;
+        bool onRead;
+        bool failsAgain;
+    };
+    const Case cases[] = {{"read error, passing", true, false},
+                          {"read error at two starts", true, true},
+                          {"open error at two starts", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(dir());
+        std::filesystem::create_directories(dir());
+        writeThreeStates();
+        const Bytes container = readFile(savePath());
+        FaultyFiles faults;
+        if (c.onRead)
+            faults.failReads(savePath(), EIO);
+        else
+            faults.failOpens(savePath(), EIO);
+        {
+            LogCapture log(LogTag::Prefix);
+            auto store = newStore();
+            store->enableSaveDumping();
+            EXPECT_EQ(text(store->readSave("profile.vrn")), "B") << "the backup plays meanwhile";
+            EXPECT_TRUE(log.contains(c.onRead ? "sr2.vrnsave cannot be read: Input/output error; left in place"
+                                              : "sr2.vrnsave cannot be opened: Input/output error; left in place"))
+                << log.all();
+            EXPECT_FALSE(put(*store, "profile.vrn", "B2")) << "the copy left in place is not written over";
+        }
+        EXPECT_TRUE(setAsideFiles(dir(), "sr2.vrnsave").empty()) << "no damage";
+        EXPECT_EQ(readFile(savePath()), container);
+        if (!c.failsAgain) faults.clear();
+
+        LogCapture log(LogTag::Prefix);
+        auto store = newStore();
+        store->enableSaveDumping();
+        if (!c.failsAgain) {
+            EXPECT_EQ(text(store->readSave("profile.vrn")), "C");
+            EXPECT_TRUE(setAsideFiles(dir(), "sr2.vrnsave").empty());
+            EXPECT_FALSE(fileExists(savePath() + ".unopened"));
+            continue;
+        }
+        EXPECT_EQ(text(store->readSave("profile.vrn")), "B");
+        EXPECT_TRUE(log.contains("as at the last start")) << log.all();
+        const auto aside = setAsideFiles(dir(), "sr2.vrnsave");
+        ASSERT_EQ(aside.size(), 1u) << log.all();
+        EXPECT_EQ(readFile(aside[0]), container) << "kept whole";
+        faults.clear();
+        EXPECT_TRUE(put(*store, "profile.vrn", "D")) << log.all();
+        EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "D");
+        EXPECT_FALSE(fileExists(savePath() + ".unopened"));
+    }
+}
+
+// No access to the file itself while its folder may be written: it would fail at every start, so
+// it is set aside at once and the game saves anew from the newest copy that reads.
+TEST_F(SaveStoreFaultsTest, ACopyRefusedForItsPermissionsIsSetAsideAndTheGameSavesAnew) {
+    for (int error : {EACCES, EPERM, EROFS}) {
+        SCOPED_TRACE(std::strerror(error));
+        std::filesystem::remove_all(dir());
+        std::filesystem::create_directories(dir());
+        writeThreeStates();
+        const Bytes container = readFile(savePath());
+        {
+            FaultyFiles faults;
+            faults.failOpens(savePath(), error);
+            LogCapture log(LogTag::Prefix);
+            auto store = newStore();
+            store->enableSaveDumping();
+            EXPECT_EQ(text(store->readSave("profile.vrn")), "B");
+            EXPECT_EQ(faults.takeFailures(), 1);
+            const auto aside = setAsideFiles(dir(), "sr2.vrnsave");
+            ASSERT_EQ(aside.size(), 1u) << log.all();
+            EXPECT_EQ(readFile(aside[0]), container);
+            EXPECT_TRUE(log.contains(std::string("cannot be opened: ") + std::strerror(error))) << log.all();
+            faults.clear();
+            EXPECT_TRUE(put(*store, "profile.vrn", "D")) << log.all();
+            EXPECT_FALSE(store->isSaveUnreadable());
+        }
+        EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "D");
+
+        // Refused at a save, after a load that read it: kept aside, and the save goes through.
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_EQ(text(store->readSave("profile.vrn")), "D");
+        FaultyFiles faults;
+        faults.failOpens(savePath(), error);
+        LogCapture log(LogTag::Prefix);
+        EXPECT_TRUE(put(*store, "profile.vrn", "E")) << log.all();
+        faults.clear();
+        EXPECT_EQ(setAsideFiles(dir(), "sr2.vrnsave").size(), 2u);
+        EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "E");
+    }
+}
+
+TEST_F(SaveStoreFaultsTest, AFolderAtTheBackupsTemporaryNameIsMovedAsideAndTheSaveGoesThrough) {
+    writeThreeStates();
+    const std::string copy = backupPath(0) + ".tmp";
+    std::filesystem::create_directories(copy + "/left/behind");
+    auto store = newStore();
+    store->enableSaveDumping();
+    ASSERT_EQ(text(store->readSave("profile.vrn")), "C");
+    LogCapture log(LogTag::Prefix);
+    EXPECT_TRUE(put(*store, "profile.vrn", "D")) << log.all();
+    EXPECT_FALSE(log.contains("Problem with creating backups")) << log.all();
+    EXPECT_EQ(text(newStore()->readSave("profile.vrn")), "D");
+    const auto aside = setAsideFiles(dir(), "sr2.vrnsave.bk0.tmp");
+    ASSERT_EQ(aside.size(), 1u) << log.all();
+    EXPECT_TRUE(std::filesystem::is_directory(aside[0] + "/left/behind")) << "kept whole";
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// The wipe takes the backups with the save: a first start that then finds the new container
+// damaged starts afresh instead of bringing the old game back.
+TEST_F(SaveStoreFaultsTest, AWipedSaveTakesItsBackupsWithIt) {
+    writeThreeStates();
+    {
+        auto store = newStore();
+        store->enableSaveDumping();
+        ASSERT_EQ(text(store->readSave("profile.vrn")), "C");
+        store->deleteWholeSave();
+    }
+    EXPECT_FALSE(fileExists(backupPath(0)));
+    EXPECT_FALSE(fileExists(backupPath(1)));
+    ASSERT_TRUE(fileExists(savePath())) << "an empty container in its place";
+    writeFile(savePath(), toBytes("no container at all"));
+    auto store = newStore();
+    EXPECT_EQ(store->readSave("profile.vrn"), "");
+    EXPECT_EQ(store->readSave("achievements.vrn"), "");
+}

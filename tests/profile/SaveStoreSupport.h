@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "harness/EngineHarness.h"
+#include "harness/FaultyFiles.h"
 #include "harness/LogCapture.h"
 #include "profile/CloudSaveManager.h"
 
 namespace savetest {
+
+using testsupport::FaultyFiles;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -127,6 +127,7 @@ TEST(SharedPopupsPicture, EachPopupWithItsLongestTexts) {
     Picture(LoadingPopup::create(scene, texts->GetValue("sq_waiting_for_server"), true), "ui_popup_loading_hourglass");
     Picture(MessagePopup::createAsUpdateGamePopup(scene, noop), "ui_popup_message_update");
     Picture(MessagePopup::createAsCloudTurnedOffPopup(scene, noop), "ui_popup_message_cloud_off");
+    Picture(MessagePopup::createAsSavesNotWrittenPopup(scene, noop), "ui_popup_message_saves_not_written");
     Picture(MessagePopup::createAsBarrierPopup(scene, noop), "ui_popup_message_barrier");
     Picture(MessagePopup::createAsFieldTutorial(scene, noop), "ui_popup_message_field_tutorial");
     Picture(ConfirmationPopup::create(scene, texts->GetValue("no_runes_h"), texts->GetValue("no_runes_t"), noop, noop,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,7 +19,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/FaultyFiles.h"
 #include "harness/InputHelper.h"
+#include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "platform/SharePopupData.h"
 #include "profile/CloudSaveManager.h"
@@ -258,7 +261,8 @@ TEST_F(PopupsTest, MessagePresetsCarryTheirTypeTextsAndCloseOnOk) {
           Case{kSRPopupTypeFieldTutorial, "tut_popup_1_h", 0.f},
           Case{kSRPopupTypeLongChainsTutorial, "tut_popup_2_h", 0.f},
           Case{kSRPopupTypeSeaIslandMovesTutorial, "tut_popup_4_h", 0.f},
-          Case{kSRPopupTypeSeaShipMovesTutorial, "tut_popup_3_h", 0.f}}) {
+          Case{kSRPopupTypeSeaShipMovesTutorial, "tut_popup_3_h", 0.f},
+          Case{kSRPopupTypeSavesNotWritten, "saves_not_written_h", 350.f}}) {
         int pressed = 0;
         ASSERT_TRUE(scene()->TryToAddPopup(c.type, new MessagePopupData([&pressed] { ++pressed; }), false)) << c.type;
         auto* popup = Top<MessagePopup>();
@@ -281,6 +285,35 @@ TEST_F(PopupsTest, MessagePresetsCarryTheirTypeTextsAndCloseOnOk) {
         EXPECT_FALSE(scene()->HasAnyActivePopups()) << "type " << c.type;
     }
     EXPECT_FALSE(scene()->TryToAddPopup(kSRPopupTypeBarrier, nullptr, false)) << "no payload, no message";
+}
+
+// A save the device refuses (no temporary file can be made in the folder): the log names the file
+// and the error, and the player is told once in a session, however many saves fail.
+TEST_F(PopupsTest, ASaveTheDeviceRefusesIsToldToThePlayerOncePerSession) {
+    Loading::sbSaveInitialized = true;
+    testsupport::FaultyFiles faults;
+    faults.failOpens(CloudSaveManager::getTempPath(), EROFS);
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        CloudSaveManager store;
+        store.enableSaveDumping();
+        testsupport::LogCapture log;
+        for (int save = 0; save < 3; ++save)
+            EXPECT_FALSE(store.writeSave("profile.vrn", "progress", -1, false)) << save;
+        EXPECT_TRUE(
+            log.contains("the save is not written: " + CloudSaveManager::getTempPath() + " (Read-only file system)"))
+            << log.all();
+        Open();
+        auto* popup = Top<MessagePopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->mePopupType, kSRPopupTypeSavesNotWritten);
+        EXPECT_EQ(popup->GetTitleLabel()->getString(), Text("saves_not_written_h"));
+        TapButton(popup->GetOkButton());
+        Open();
+        EXPECT_FALSE(scene()->HasAnyActivePopups()) << "told once";
+        EXPECT_FALSE(scene()->HasPopupInQueue(kSRPopupTypeSavesNotWritten));
+    }
+    Loading::sbSaveInitialized = false;
 }
 
 // ---- confirmations ------------------------------------------------------------------------------

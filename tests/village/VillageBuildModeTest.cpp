@@ -236,13 +236,15 @@ TEST_F(VillageBuildModeTest, TheSequencePlacesAtTwoSecondsAndFinishesAtTwoPointE
 
 TEST_F(VillageBuildModeTest, AnUpgradeGoesOnlyOnItsBaseAndKeepsAPaintedRoof) {
     VillageDefinition* village = world.Village(5);
+    const std::vector<int> initial = village->mvInitialBuildings;
     village->mvInitialBuildings = {182};
     VillageScene* scene = Enter(5, 0);
-    village->mvInitialBuildings = {121, 75, 134};
+    village->mvInitialBuildings = initial;
     ASSERT_TRUE(scene);
     EntityDefinition* portal = Entity(17);
-    village->ChangeResourceQuantity(5, 20, false);
-    village->ChangeResourceQuantity(6, 10, false);
+    // The portal's price: a unit of wood and one of berries.
+    village->ChangeResourceQuantity(4, 1, false);
+    village->ChangeResourceQuantity(5, 1, false);
     MapSlotDefinition* ruins = scene->GetSlot(11);
     ASSERT_EQ(ruins->GetCurrentEntityID(), 182);
     EntityGraphicalRepresentation* oldNode = ruins->mpBuilding;

@@ -28,6 +28,7 @@
 #include "notifications/PNManager.h"
 #include "online/ServerQuestData.h"
 #include "platform/SocialManager.h"
+#include "quests/RoyalQuestsManager.h"
 #include "tests/core/SceneTestSupport.h"
 #include "tests/village/FrameColours.h"
 #include "tests/village/VillageSceneSupport.h"
@@ -61,7 +62,7 @@ protected:
     VillageNotificationsTest() {
         PNManager::Create();
         mSavedFacebook = SocialManager::sFacebook;
-        mSavedQuests = ChallengeManager::sRoyalQuests;
+        mSavedQuests = RoyalQuestsManager::sStandIn;
         mSavedCount = VillageScene::siEntrancesFromPuzzlesCount;
     }
     ~VillageNotificationsTest() override {
@@ -69,7 +70,7 @@ protected:
         harness.step(0.f);
         PathWalker::cleanupStatics();
         SocialManager::sFacebook = mSavedFacebook;
-        ChallengeManager::sRoyalQuests = mSavedQuests;
+        RoyalQuestsManager::sStandIn = mSavedQuests;
         VillageScene::siEntrancesFromPuzzlesCount = mSavedCount;
         PNManager::Cleanup();
     }
@@ -79,7 +80,7 @@ protected:
     void QuestsToHelpWith(int period) {
         SocialManager::sFacebook.mbSupported = true;
         Profile::GetInstance()->CanShowLeaderboardsIcon = true;
-        ChallengeManager::sRoyalQuests = {2, &mAlmostFinished, &mOneSpotLeft, &mNotSeen};
+        RoyalQuestsManager::sStandIn = {2, &mAlmostFinished, &mOneSpotLeft, &mNotSeen};
         world.mpConfig->miCheckRq = period;
         VillageScene::siEntrancesFromPuzzlesCount = 0;
     }
@@ -98,7 +99,7 @@ protected:
     villagetest::VillageWorld world;
     ServerQuestData mAlmostFinished, mOneSpotLeft, mNotSeen;
     SocialNetworkState mSavedFacebook;
-    ChallengeManager::RoyalQuestsStandIn mSavedQuests;
+    RoyalQuestsManager::RoyalQuestsStandIn mSavedQuests;
     int mSavedCount = 0;
 };
 
@@ -133,7 +134,7 @@ TEST_F(VillageNotificationsTest, TheHelpPicksTheFirstKindOfQuestThereIsAndCounts
     };
     for (const Case& c : cases) {
         QuestsToHelpWith(1);
-        auto& picks = ChallengeManager::sRoyalQuests;
+        auto& picks = RoyalQuestsManager::sStandIn;
         if (!c.almostFinished) picks.mpAlmostFinished = nullptr;
         if (!c.oneSpotLeft) picks.mpOneSpotLeft = nullptr;
         if (!c.notSeen) picks.mpNotSeenOnTheList = nullptr;
@@ -171,7 +172,7 @@ TEST_F(VillageNotificationsTest, NoHelpFromOtherScenesRoyalQuestBoardsOrWithoutS
         QuestsToHelpWith(1);
         SocialManager::sFacebook.mbSupported = c.social;
         Profile::GetInstance()->CanShowLeaderboardsIcon = c.icon;
-        ChallengeManager::sRoyalQuests.miQuestsLeftToJoinThisDay = c.joinsLeft;
+        RoyalQuestsManager::sStandIn.miQuestsLeftToJoinThisDay = c.joinsLeft;
         HelpLog log;
         Return(c.from, c.ruleset);
         EXPECT_TRUE(log.mvSent.empty()) << c.name;

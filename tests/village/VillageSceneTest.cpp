@@ -305,23 +305,30 @@ TEST_F(VillageSceneTest, AnUpgradeInTheInitialListGoesOnItsSlotFirst) {
     village->mvInitialBuildings = {121, 75, 134};
 }
 
+// Village 3 stands on land spot 4: its name comes from the spot of the village, not the spot of
+// that number (a barrier, nameless).
 TEST_F(VillageSceneTest, SignpostCarriesTheVillagesNameFitToItsBoard) {
-    auto scene = world.Open(1);
-    ASSERT_TRUE(scene);
-    engine::Label* label = scene->GetSignpostLabel();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getParent(), scene->GetSignpostNode());
-    EXPECT_EQ(label->getString(), "Mossbrook");
-    EXPECT_EQ(Profile::GetInstance()->GetVillageName(1), "Mossbrook");
-    const engine::Size size = label->getContentSize();
-    EXPECT_FLOAT_EQ(label->getScale(), std::min(125.f / size.width, 20.f / size.height));
-    scene->SetSignpostText("");
-    EXPECT_FLOAT_EQ(label->getScale(), 1.f);
-    // Only one label on the signpost.
-    int labels = 0;
-    for (engine::Node* child : scene->GetSignpostNode()->getChildren())
-        labels += dynamic_cast<engine::Label*>(child) != nullptr;
-    EXPECT_EQ(labels, 1);
+    for (const auto& [id, name] : {std::pair<int, std::string>{1, "Mossbrook"}, {3, "Emberhollow"}}) {
+        SCOPED_TRACE(id);
+        auto scene = world.Open(id);
+        ASSERT_TRUE(scene);
+        engine::Label* label = scene->GetSignpostLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getParent(), scene->GetSignpostNode());
+        EXPECT_EQ(label->getString(), name);
+        EXPECT_EQ(Profile::GetInstance()->GetVillageName(id), name);
+        const engine::Size size = label->getContentSize();
+        EXPECT_FLOAT_EQ(label->getScale(), std::min(125.f / size.width, 20.f / size.height));
+        scene->SetSignpostText("");
+        EXPECT_FLOAT_EQ(label->getScale(), 1.f);
+        // Only one label on the signpost.
+        int labels = 0;
+        for (engine::Node* child : scene->GetSignpostNode()->getChildren())
+            labels += dynamic_cast<engine::Label*>(child) != nullptr;
+        EXPECT_EQ(labels, 1);
+        scene.reset();
+        harness.step(0.f);
+    }
 }
 
 TEST_F(VillageSceneTest, AFinishedVillageIsClosedAndSavedOnEntry) {

@@ -65,6 +65,9 @@ MessagePopup* MessagePopup::createAsUpdateGamePopup(SRScene* scene, const Callba
 MessagePopup* MessagePopup::createAsCloudTurnedOffPopup(SRScene* scene, const Callback& ok) {
     return make<&MessagePopup::initAsCloudTurnedOffPopup>(scene, kSRPopupTypeCloudTurnedOff, ok);
 }
+MessagePopup* MessagePopup::createAsSavesNotWrittenPopup(SRScene* scene, const Callback& ok) {
+    return make<&MessagePopup::initAsSavesNotWrittenPopup>(scene, kSRPopupTypeSavesNotWritten, ok);
+}
 
 bool MessagePopup::init(const std::string& titleKey, const std::string& buttonKey, engine::Node* content,
                         const Callback& ok) {
@@ -170,6 +173,9 @@ bool MessagePopup::initAsCloudTurnedOffPopup(const Callback& ok) {
     const bool games = SocialManager::IsPlayGamesSupported();
     return initWithText(games ? "gpgs_off_t2" : "cloud_off_t2", 350, games ? "gpgs_off_h" : "cloud_off_h", "ok_button",
                         ok);
+}
+bool MessagePopup::initAsSavesNotWrittenPopup(const Callback& ok) {
+    return initWithText("saves_not_written_t", 350, "saves_not_written_h", "ok_button", ok);
 }
 
 void MessagePopup::OnOkClicked() {

@@ -37,6 +37,7 @@ public:
     static MessagePopup* createAsSeaShipMovesTutorial(SRScene* scene, const Callback& ok);
     static MessagePopup* createAsUpdateGamePopup(SRScene* scene, const Callback& ok);
     static MessagePopup* createAsCloudTurnedOffPopup(SRScene* scene, const Callback& ok);
+    static MessagePopup* createAsSavesNotWrittenPopup(SRScene* scene, const Callback& ok);
 
     bool init(const std::string& titleKey, const std::string& buttonKey, engine::Node* content, const Callback& ok);
     bool initAsTutorial(const std::string& animationFile, const std::string& textKey, const std::string& titleKey,
@@ -48,6 +49,7 @@ public:
     bool initAsSeaShipMovesTutorial(const Callback& ok);
     bool initAsUpdateGamePopup(const Callback& ok);
     bool initAsCloudTurnedOffPopup(const Callback& ok);
+    bool initAsSavesNotWrittenPopup(const Callback& ok);
 
     void OnOkClicked();
     void SetInputEnabled(bool enabled) override;

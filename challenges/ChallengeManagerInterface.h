@@ -1,0 +1,53 @@
+#pragma once
+// The common base of the four challenge managers (village, caravan, endless, royal quests). Every
+// manager hears the gameplay events it subscribed to, but only the one named by the last event 222
+// advances challenges; an inactive manager takes only the few events that keep its lists current.
+// The active manager also appends the background tiles under the collected ones to event 83's
+// list, once per event, so later listeners count the swamps a chain cleared.
+
+#include <vector>
+
+#include "core/events/VRNEventListener.h"
+#include "core/events/VRNEventType.h"
+#include "data/ChallengeDefinition.h"
+
+/// What event 222 carries; -1 activates none.
+enum ChallengeManagerType : int {
+    kChallengeManagerNone = -1,
+    kChallengeManagerVillage = 0,
+    kChallengeManagerCaravan = 1,
+    kChallengeManagerEndless = 2,
+    kChallengeManagerRoyalQuest = 3,
+};
+
+class ChallengeManagerInterface : public VRNEventListener {
+public:
+    ~ChallengeManagerInterface() override = default;
+
+    /// Event 222 sets the active flag; other events reach HandleCommonEvent only while active,
+    /// or when CanEventBeHandledWhileInactive lets them.
+    bool HandleEvent(const VRNEvent* event) override;
+    /// Event 222, then RegisterCommonEvents.
+    void RegisterEvents() override;
+    void Init() { RegisterEvents(); }
+
+    virtual ChallengeManagerType GetChallengeManagerType() const = 0;
+    /// The manager takes ownership of the record.
+    virtual void AddNewChallenge(ChallengeDefinition* challenge) = 0;
+    virtual ChallengeDefinition* GetChallenge(int id) const = 0;
+    virtual ChallengeDefinition* GetChallenge(int index, ChallengeMode mode, int villageId) const = 0;
+    /// None where the manager has no list for the arguments.
+    virtual std::vector<ChallengeDefinition*>* GetActiveChallenges(ChallengeMode mode, int villageId) = 0;
+    virtual void ForceSetChallengesSeen() = 0;
+    virtual bool HandleCommonEvent(const VRNEvent* event) = 0;
+    virtual void RegisterCommonEvents() = 0;
+    /// Runs when event 222 makes an inactive manager active.
+    virtual void OnManagerActivated() {}
+
+    /// 34, 35, 69, 195, 241, 242, 258 and 278: what keeps an inactive manager's lists current.
+    static bool CanEventBeHandledWhileInactive(VRNEventType type);
+    bool IsActive() const { return mbActive; }
+
+private:
+    bool mbActive = false;
+};

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# scripts/run as a user runs it: into a file it keeps the game's log and ends with the screenshot
+# folder and the exit status; pictures a previous run left are gone; --help and a bad option print
+# no screenshot folder.
+set -uo pipefail
+source_dir="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check_run_script: $*" >&2; exit 1; }
+
+mkdir -p "$work/out"
+touch "$work/out/old_picture.png" "$work/out/notes.txt"
+printf '0.5 screenshot first.png\n1.0 quit\n' >"$work/short.script"
+"$source_dir/scripts/run" --script "$work/short.script" --seconds 2 --out "$work/out" >"$work/log" 2>"$work/progress"
+status=$?
+[ "$status" -eq 0 ] || fail "status $status; log:\n$(cat "$work/log")\n$(cat "$work/progress")"
+grep -q "I/Host: assets " "$work/log" || fail "the game's log is not in stdout"
+grep -q "run: starting the game" "$work/progress" || fail "no word of the game's start on stderr"
+[ "$(tail -n 2 "$work/log" | head -n 1)" = "screenshots: $work/out/" ] || fail "no folder line: $(tail -n 2 "$work/log")"
+[ "$(tail -n 1 "$work/log")" = "exit status: 0" ] || fail "no status line: $(tail -n 1 "$work/log")"
+[ -f "$work/out/first.png" ] || fail "the new picture is missing"
+[ ! -e "$work/out/old_picture.png" ] || fail "the old picture is still there"
+[ -f "$work/out/notes.txt" ] || fail "a file that is no picture was removed"
+
+"$source_dir/scripts/run" --help >"$work/help" 2>/dev/null
+status=$?
+[ "$status" -eq 0 ] || fail "--help ended with $status"
+grep -q "usage: stonerill2-host" "$work/help" || fail "--help printed no usage"
+! grep -q "screenshots:" "$work/help" || fail "--help printed a screenshot folder"
+
+"$source_dir/scripts/run" --no-such-option >"$work/bad" 2>/dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "a bad option ended with $status"
+! grep -q "screenshots:" "$work/bad" || fail "a bad option printed a screenshot folder"
+exit 0

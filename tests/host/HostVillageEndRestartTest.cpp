@@ -1,0 +1,140 @@
+// The end of a village stopped at every moment around the caravan's departure, by a clean quit and
+// by SIGKILL, then started again on the same writable folder and the village played out: the
+// influence and the level increase the end of the village pays are paid once, whenever it stopped.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/startup/Loading.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "harness/EngineHarness.h"
+#include "host/HostMain.h"
+#include "profile/CloudSaveManager.h"
+
+namespace {
+
+// The demo up to the end-of-village popup's continue (game time 177.7), without its screenshots.
+std::string demoUpToTheCaravan() {
+    std::ifstream demo(testsupport::assetsDir() + "../host/demo.script");
+    std::string line, kept;
+    while (std::getline(demo, line)) {
+        if (line.empty() || line[0] == '#' || line.find(" screenshot ") != std::string::npos) continue;
+        if (std::stod(line) > 177.7) break;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// Continues the saved game and plays village 1 out, as far as it is still to be played.
+constexpr const char* kRestart =
+    "5.0 tap text _continue\n"
+    "10.0 village 1\n"
+    "14.0 expect scene 2\n"
+    "15.0 tap caravan\n"
+    "16.0 expect popup 11\n"
+    "16.3 tap text t_yes\n"
+    "24.5 tap text SR_CONTINUE\n"
+    "32.0 expect scene 1\n"
+    "33.0 quit\n";
+
+// The host in a child process; with `killAt`, the child kills itself when the run reaches the script
+// line logged with that prefix. The child's status, or -signal.
+int runHostInChild(const std::vector<std::string>& args, const std::string& killAt) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return -1000;
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        engine::setLogSink([killAt](const char*, engine::LogLevel, const std::string& text) {
+            if (!killAt.empty() && text.rfind(killAt, 0) == 0) ::raise(SIGKILL);
+        });
+        ::_exit(host::HostMain(args));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1001;
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// What the end of the village pays, as the next start reads the profile: its influence and the
+// village-level increase.
+std::string storedPayment(const std::string& writable) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({testsupport::assetsDir()});
+    files->setWritablePath(writable);
+    Loading::sbSaveInitialized = true;
+    std::string profile;
+    {
+        CloudSaveManager store;
+        profile = store.readSave("profile.vrn");
+    }
+    Loading::sbSaveInitialized = false;
+    engine::FileUtils::destroyInstance();
+    rapidjson::Document document;
+    document.Parse(profile.c_str());
+    if (!document.IsObject() || !document.HasMember("ProfileInfo") || !document["ProfileInfo"].IsObject())
+        return "no profile";
+    const auto& info = document["ProfileInfo"];
+    if (!info.HasMember("Influence") || !info.HasMember("ActiveVillageLevelIncrease")) return "no payment members";
+    return "influence " + std::to_string(info["Influence"].GetUint64()) + ", village level increase " +
+           std::to_string(info["ActiveVillageLevelIncrease"].GetInt());
+}
+
+}  // namespace
+
+TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice) {
+    const std::string demo = demoUpToTheCaravan();
+    ASSERT_NE(demo.find("177.7 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
+    testsupport::TempDir dir;
+    int run = 0;
+    // Plays the demo to `time`, stops there (a quit, or SIGKILL with `kill`), then starts again and
+    // plays village 1 out; what is stored as paid after the stop and after the second run.
+    auto stopAndPlayOn = [&](const std::string& time, bool kill) -> std::pair<std::string, std::string> {
+        const std::string base = dir.path() + std::to_string(++run);
+        const std::vector<std::string> common = {"--writable", base + "writable", "--out", base + "out", "--seed", "1"};
+        std::ofstream(base + "first.script") << demo << time << (kill ? " expect scene 2\n" : " quit\n");
+        std::ofstream(base + "again.script") << kRestart;
+        std::vector<std::string> first = common;
+        first.insert(first.end(), {"--script", base + "first.script", "--seconds", "200"});
+        const int stopped = runHostInChild(first, kill ? "t=" + time + " " : "");
+        EXPECT_EQ(stopped, kill ? -SIGKILL : 0);
+        const std::string afterStop = storedPayment(base + "writable");
+        std::vector<std::string> again = common;
+        again.insert(again.end(), {"--script", base + "again.script", "--seconds", "40"});
+        runHostInChild(again, "");
+        return {afterStop, storedPayment(base + "writable")};
+    };
+    // Played through without a stop in the window: the village's end paid once, on the kingdom map.
+    const auto [unpaid, reference] = stopAndPlayOn("177.60", false);
+    ASSERT_NE(unpaid, reference) << "the end of the village pays nothing";
+    EXPECT_EQ(stopAndPlayOn("186.00", false).first, reference);
+
+    struct Moment {
+        const char* time;
+        const char* when;
+    };
+    // Before the continue, along the caravan's walk (the kingdom comes at about 184), and after.
+    const Moment moments[] = {{"177.60", "before the continue"},   {"177.80", "as the popup closes"},
+                              {"178.20", "as the caravan leaves"}, {"178.70", "on the walk"},
+                              {"179.50", "on the walk"},           {"181.00", "on the walk"},
+                              {"184.00", "at the walk's end"},     {"186.00", "on the kingdom map"}};
+    for (const Moment& moment : moments)
+        for (bool kill : {false, true}) {
+            SCOPED_TRACE(std::string(moment.time) + " " + moment.when + (kill ? ", SIGKILL" : ", quit"));
+            const auto [afterStop, afterReplay] = stopAndPlayOn(moment.time, kill);
+            EXPECT_TRUE(afterStop == unpaid || afterStop == reference) << afterStop;
+            EXPECT_EQ(afterReplay, reference) << "stored at the stop: " << afterStop;
+        }
+}
