@@ -296,8 +296,9 @@ bool Board::DriftWhirl(Puzzle* whirl, Puzzle* ship) {
         if (dAcross <= dUpDown) offer(across);
         if (candidates.empty()) return false;
         whirl->mbBusy = true;
-        float u = BoardRandom::Uniform();
-        Puzzle* chosen = candidates[static_cast<size_t>(std::floor(u * float(candidates.size() - 1) + 0.5f))];
+        const float u = BoardRandom::Uniform();
+        Puzzle* chosen =
+            candidates[static_cast<size_t>(BoardRandom::RoundedIndex(u, static_cast<int>(candidates.size())))];
         chosen->mbBusy = true;
         SwapWhirlWithPuzzle(whirl, chosen, kStep);
         return true;
@@ -410,8 +411,9 @@ void Board::Convert(Puzzle* converter) {
         return a->GetColumn() != b->GetColumn() ? a->GetColumn() < b->GetColumn() : a->GetRow() < b->GetRow();
     });
     if (!candidates.empty()) {
-        float u = BoardRandom::Uniform();
-        Puzzle* chosen = candidates[static_cast<size_t>(std::floor(u * float(candidates.size() - 1) + 0.5f))];
+        const float u = BoardRandom::Uniform();
+        Puzzle* chosen =
+            candidates[static_cast<size_t>(BoardRandom::RoundedIndex(u, static_cast<int>(candidates.size())))];
         chosen->ChangeType(kConverter);
         chosen->mbBusy = true;
     }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
@@ -68,31 +70,53 @@ std::vector<Puzzle*> Board::GetShortestPathFromPuzzleToPuzzle(Puzzle* from, Puzz
     const ConnectionInfo* water = shipKind ? shipKind->GetConnectionInfo() : nullptr;
     const int columns = GetColumnsCount();
     const int rows = GetRowsCount();
+    const size_t cells = static_cast<size_t>(std::max(columns, 0) * std::max(rows, 0));
     // Per cell: 0 not seen, 1 open, 2 closed; and whether the ship's connections take its kind
-    // (-1 not asked yet).
-    std::vector<signed char> seen(static_cast<size_t>(columns * rows), 0);
-    std::vector<signed char> sailable(static_cast<size_t>(columns * rows), -1);
+    // (-1 not asked yet). A board's cells fit on the stack; a larger grid takes the heap. Each cell
+    // enters the open list once, so the list never holds more than the cells.
+    constexpr size_t kStackCells = 144;
+    signed char seenStack[kStackCells], sailableStack[kStackCells];
+    Puzzle* openStack[kStackCells];
+    std::vector<signed char> seenHeap, sailableHeap;
+    std::vector<Puzzle*> openHeap;
+    signed char* seen = seenStack;
+    signed char* sailable = sailableStack;
+    Puzzle** open = openStack;
+    if (cells > kStackCells) {
+        seenHeap.resize(cells);
+        sailableHeap.resize(cells);
+        openHeap.resize(cells + 1);
+        seen = seenHeap.data();
+        sailable = sailableHeap.data();
+        open = openHeap.data();
+    }
+    std::fill(seen, seen + cells, static_cast<signed char>(0));
+    std::fill(sailable, sailable + cells, static_cast<signed char>(-1));
     // A sea holds few kinds: each is asked of the connections once.
-    std::vector<std::pair<PUZZLE_ID, bool>> kinds;
+    std::pair<PUZZLE_ID, bool> kinds[16];
+    size_t kindCount = 0;
     auto Sailable = [&](PUZZLE_ID id) {
-        for (const auto& known : kinds)
-            if (known.first == id) return known.second;
-        bool legal = water && water->IsPuzzleLegal(id);
-        kinds.emplace_back(id, legal);
+        for (size_t i = 0; i < kindCount; ++i)
+            if (kinds[i].first == id) return kinds[i].second;
+        const bool legal = water && water->IsPuzzleLegal(id);
+        if (kindCount < std::size(kinds)) kinds[kindCount++] = {id, legal};
         return legal;
+    };
+    auto inside = [columns, rows](const Puzzle* tile) {
+        return tile->GetColumn() >= 0 && tile->GetColumn() < columns && tile->GetRow() >= 0 && tile->GetRow() < rows;
     };
     auto index = [rows](const Puzzle* tile) { return static_cast<size_t>(tile->GetColumn() * rows + tile->GetRow()); };
 
-    std::vector<Puzzle*> open{from};
-    std::vector<Puzzle*> closed;
+    size_t opened = 0;
+    open[opened++] = from;
     from->ResetNavigationParameters();
     from->miPathEstimate = Estimate(from, to);
-    if (from->GetColumn() >= 0 && from->GetColumn() < columns && from->GetRow() >= 0 && from->GetRow() < rows)
-        seen[index(from)] = 1;
+    const bool fromInside = inside(from);
+    if (fromInside) seen[index(from)] = 1;
     Puzzle* closest = nullptr;
-    while (!open.empty()) {
+    while (opened > 0) {
         size_t best = 0;
-        for (size_t i = 1; i < open.size(); ++i)
+        for (size_t i = 1; i < opened; ++i)
             if (open[i]->miPathCost + open[i]->miPathEstimate < open[best]->miPathCost + open[best]->miPathEstimate)
                 best = i;
         Puzzle* tile = open[best];
@@ -118,25 +142,31 @@ std::vector<Puzzle*> Board::GetShortestPathFromPuzzleToPuzzle(Puzzle* from, Puzz
                 next->miPathEstimate = Estimate(next, to);
             }
             if (fresh) {
-                open.push_back(next);
+                open[opened++] = next;
                 seen[cell] = 1;
             }
         }
-        closed.push_back(tile);
-        if (tile->GetColumn() >= 0 && tile->GetColumn() < columns && tile->GetRow() >= 0 && tile->GetRow() < rows)
-            seen[index(tile)] = 2;
+        if (inside(tile)) seen[index(tile)] = 2;
         if (!closest || tile->miPathEstimate < closest->miPathEstimate) closest = tile;
-        open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
+        std::copy(open + best + 1, open + opened, open + best);
+        --opened;
         if (tile == to) break;
     }
     if (closest != to)
         engine::log("Board", engine::LogLevel::Info, "There is no way between pirate and players ship, yargh");
 
-    std::vector<Puzzle*> path;
-    for (Puzzle* tile = closest; tile; tile = tile == from ? nullptr : tile->mpPathParent) path.push_back(tile);
-    std::reverse(path.begin(), path.end());
-    for (Puzzle* tile : open) tile->ResetNavigationParameters();
-    for (Puzzle* tile : closed) tile->ResetNavigationParameters();
+    // Walked twice, to count and then to fill from the end: one allocation for the path.
+    auto parentOf = [from](Puzzle* tile) { return tile == from ? nullptr : tile->mpPathParent; };
+    size_t length = 0;
+    for (Puzzle* tile = closest; tile; tile = parentOf(tile)) ++length;
+    std::vector<Puzzle*> path(length);
+    for (Puzzle* tile = closest; tile; tile = parentOf(tile)) path[--length] = tile;
+    // Every tile the search touched was seen: open or closed, each is left as it was found.
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
+            if (seen[static_cast<size_t>(column * rows + row)] != 0)
+                if (Puzzle* tile = GetPuzzle(column, row)) tile->ResetNavigationParameters();
+    if (!fromInside) from->ResetNavigationParameters();
     return path;
 }
 

@@ -25,6 +25,17 @@ inline int Pick(int n) {
     return n > 0 ? static_cast<int>(static_cast<unsigned long>(lrand48()) % static_cast<unsigned long>(n)) : 0;
 }
 
+/// The rules' rounded pick of one of n candidates from u in [0, 1): floor(u x (n - 1) + 0.5), so
+/// that the first and the last have half the chance of the others; 0 when n is 1 or less.
+inline int RoundedIndex(float u, int n) {
+    if (n <= 1) return 0;
+    const int index = static_cast<int>(std::floor(u * static_cast<float>(n - 1) + 0.5f));
+    return std::clamp(index, 0, n - 1);
+}
+
+/// The rounded pick from a draw of its own; with one candidate or none nothing is drawn.
+inline int RoundedPick(int n) { return n > 1 ? RoundedIndex(Uniform(), n) : 0; }
+
 std::mt19937& Twister();
 
 }  // namespace BoardRandom

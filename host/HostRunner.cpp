@@ -59,6 +59,7 @@
 #include "modes/BoardScene.h"
 #include "modes/BoardSceneEvents.h"
 #include "modes/SeaBoard.h"
+#include "modes/TimeFlowBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
@@ -926,6 +927,7 @@ namespace {
 // tiles at its end, a single tile is a chain of its own. A `kind` above 0 is the kind the chain starts on.
 std::vector<Puzzle*> ShortestChain(const Board& board, int kind) {
     const size_t shortest = board.GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES ? 1 : 2;
+    const auto* sea = dynamic_cast<const SeaBoard*>(&board);
     auto valid = [&board, shortest](const std::vector<Puzzle*>& chain) {
         return static_cast<int>(chain.size()) >= std::max(static_cast<int>(shortest), board.GetMinGroupForChain(chain));
     };
@@ -946,8 +948,10 @@ std::vector<Puzzle*> ShortestChain(const Board& board, int kind) {
         for (int column = 0; column < board.GetColumnsCount(); ++column)
             for (int row = 0; row < board.GetRowsCount(); ++row) {
                 Puzzle* start = board.GetPuzzle(column, row);
-                // On a sea board a chain from the ship is a voyage, which `chain ship` traces.
+                // On a sea board a chain from the ship is a voyage, which `chain ship` traces, and an
+                // island chain needs the island moves the board would take it with.
                 if (!start || start->GetTouchState() != kTouchStateNormal || start->IsShip()) continue;
+                if (sea && !sea->TakesIslandChainFrom(start)) continue;
                 if (kind > 0 && start->GetPuzzleID() != kind) continue;
                 chain = {start};
                 if (grow(length)) return chain;
@@ -1047,8 +1051,11 @@ void HostRunner::StepChain(float dt) {
         mPendingChains.erase(mPendingChains.begin());
         chain = ShortestChain(*board, kind);
         if (chain.empty()) {
-            FailStep(line, kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
-                                    : std::string("chain: no valid chain on the board"));
+            const auto* sea = dynamic_cast<const SeaBoard*>(board);
+            const bool spent = sea && TimeFlowBar::mpInstance && TimeFlowBar::mpInstance->GetIslandMovesLeft() < 1;
+            FailStep(line, (kind > 0 ? "chain tile " + std::to_string(kind) + ": no valid chain of that kind"
+                                     : std::string("chain: no valid chain on the board")) +
+                               (spent ? " (the island moves are spent)" : ""));
             return;
         }
     }

@@ -38,7 +38,6 @@ KingdomScene* KingdomScene::create() {
 bool KingdomScene::init() {
     if (!SRScene::init()) return false;
     Config* config = Config::GetInstance();
-    DebugMenu::getInstance()->attach(this);
     LandDefinition* land = config ? config->GetLandDefinition(kLandID) : nullptr;
     Profile* profile = Profile::GetInstance();
     if (profile) {

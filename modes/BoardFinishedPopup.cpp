@@ -223,8 +223,10 @@ bool BoardFinishedPopup::init(GameRuleset* ruleset, int moveExtensions, bool new
     if (mvListedKinds.size() > static_cast<size_t>(kMaxKinds)) mvListedKinds.resize(kMaxKinds);
 
     float iconHeight = 0.f;
-    if (engine::Node* measure = PreparePuzzleIcon(meMode == kBoardModeSea ? 31 : 1, 0))
-        iconHeight = measure->getContentSize().height;
+    engine::Node* measure = PreparePuzzleIcon(meMode == kBoardModeSea ? 31 : 1, 0);
+    // Content without that kind: a tile the popup shows gives the rows their height.
+    for (size_t i = 0; !measure && i < mvListedKinds.size(); ++i) measure = PreparePuzzleIcon(mvListedKinds[i], 0);
+    if (measure) iconHeight = measure->getContentSize().height;
     if (SRScaleBar* band = SRScaleBar::create("info_bg_07.png", "info_bg_08.png", "info_bg_09.png", kContentWidth)) {
         band->setPosition(0.f, d - 10.f);
         const float bandHeight = band->getContentSize().height;

@@ -62,11 +62,7 @@ bool MineBoard::AreLightsEnabled() {
 
 float MineBoard::DrawFraction() { return BoardRandom::Uniform(); }
 
-int MineBoard::RoundedPick(int n) {
-    if (n <= 1) return 0;
-    int index = static_cast<int>(std::floor(DrawFraction() * static_cast<float>(n - 1) + 0.5f));
-    return std::clamp(index, 0, n - 1);
-}
+int MineBoard::RoundedPick(int n) { return n > 1 ? BoardRandom::RoundedIndex(DrawFraction(), n) : 0; }
 
 // ---- life cycle --------------------------------------------------------------------------------
 

@@ -97,12 +97,6 @@ SeaBoard::~SeaBoard() {
     mpShip = nullptr;
 }
 
-int SeaBoard::RoundedPick(int n) const {
-    if (n <= 1) return 0;
-    const int index = static_cast<int>(std::floor(BoardRandom::Uniform() * static_cast<float>(n - 1) + 0.5f));
-    return std::clamp(index, 0, n - 1);
-}
-
 std::vector<int> SeaBoard::ShuffledCells() const {
     std::vector<int> cells(static_cast<size_t>(GetColumnsCount() * GetRowsCount()));
     std::iota(cells.begin(), cells.end(), 0);
@@ -281,7 +275,7 @@ void SeaBoard::SpawnBonusIsland() {
         }
     const std::vector<Puzzle*>& list = !far.empty() ? far : (!anywhere.empty() ? anywhere : all);
     if (list.empty()) return;
-    Puzzle* picked = list[static_cast<size_t>(RoundedPick(static_cast<int>(list.size())))];
+    Puzzle* picked = list[static_cast<size_t>(BoardRandom::RoundedPick(static_cast<int>(list.size())))];
     if (mbMapPresent && mpMapPuzzle) {
         mbMapPresent = false;
         mpMapPuzzle->ChangeTypeWithAnimation(BoardRandom::Uniform() > 0.5f ? kShallow : kDeep, 0.f, nullptr);
@@ -604,8 +598,7 @@ void SeaBoard::CheckPuzzleValidity() {
             DisableAllPuzzles();
             return;
         }
-        if (TimeFlowBar::mpInstance && TimeFlowBar::mpInstance->GetIslandMovesLeft() < 1 &&
-            !CanPerformIslandMoves(mvChain.front())) {
+        if (!TakesIslandChainFrom(mvChain.front())) {
             DisableAllPuzzles();
             return;
         }
@@ -649,9 +642,7 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
         return;
     }
     const bool ship = IsShipChain(mvChain);
-    const bool islandAllowed =
-        !mvChain.empty() && (!TimeFlowBar::mpInstance || TimeFlowBar::mpInstance->GetIslandMovesLeft() > 0 ||
-                             CanPerformIslandMoves(mvChain.front()));
+    const bool islandAllowed = !mvChain.empty() && TakesIslandChainFrom(mvChain.front());
     const bool mapChain =
         !mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap();
     // Gathered once for every cell of the pass.
@@ -902,6 +893,10 @@ bool SeaBoard::CanPerformIslandMoves(Puzzle* tile) const {
     TimeFlowBar* bar = TimeFlowBar::mpInstance;
     if (!bar || bar->GetIslandMoves() < bar->GetMaxIslandMoves()) return true;
     return tile && tile->GetDefinition() && tile->GetDefinition()->GetFreeCollections() != 0;
+}
+
+bool SeaBoard::TakesIslandChainFrom(Puzzle* tile) const {
+    return !TimeFlowBar::mpInstance || TimeFlowBar::mpInstance->GetIslandMovesLeft() > 0 || CanPerformIslandMoves(tile);
 }
 
 bool SeaBoard::CanStartingPuzzlePerformIslandMoves() const {

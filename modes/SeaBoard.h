@@ -66,6 +66,9 @@ public:
     bool CanPerformShipMoves() const;
     bool CanPerformIslandMoves(Puzzle* tile) const;
     bool CanStartingPuzzlePerformIslandMoves() const;
+    /// Whether an island chain (one not from the ship) may start on `tile`: while island moves are
+    /// left, or on a tile that collects for free once they are spent.
+    bool TakesIslandChainFrom(Puzzle* tile) const;
     void ShipMovedSingleStep(bool splash);
     void ShootThePirate(Puzzle* pirate, Ship* ship);
     void PlayGongSound();
@@ -111,7 +114,6 @@ private:
     void ContinueAfterChest();
     void HitPirate(Puzzle* pirate, engine::Vec2 centre);
     std::vector<int> ShuffledCells() const;
-    int RoundedPick(int n) const;
 
     Ship* mpShip = nullptr;
     PUZZLE_ID mePuzzleBeneath = 0;

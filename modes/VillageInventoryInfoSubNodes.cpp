@@ -21,6 +21,9 @@ namespace {
 
 constexpr uint8_t kShadedBarOpacity = 100;
 constexpr float kBackpackIconScale = 0.52f;
+// A badge of its full size is as wide and as tall as the scaled icon and would hide it: it keeps to
+// the icon's lower-right corner.
+constexpr float kBackpackBadgeScale = 0.6f;
 
 /// A bar that fills from the left, anchored at its centre.
 engine::ProgressTimer* Bar(const char* frame, uint8_t opacity) {
@@ -143,7 +146,9 @@ engine::Node* VillageInventoryInfoNode::PseudoBackpack::CreateResourceCounter(Re
     const int quantity = mpVillageDefinition ? mpVillageDefinition->GetResourceQuantity(resource->miResourceID) : 0;
     SRCounter* badge = SRCounter::create(quantity, SRCounter::kCounterBackgroundPlain);
     if (badge) {
-        badge->setPosition(node->getContentSize().width - badge->getContentSize().width - 3.f, 0.f);
+        badge->setScale(kBackpackBadgeScale);
+        badge->setPosition(node->getContentSize().width - badge->getContentSize().width * kBackpackBadgeScale - 3.f,
+                           0.f);
         node->addChild(badge, 1, kBadgeTag);
     }
     Profile* profile = Profile::GetInstance();

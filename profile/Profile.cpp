@@ -123,6 +123,9 @@ void Profile::SetVillageState(int villageId, int state) {
     engine::log(kTag, engine::LogLevel::Debug,
                 "Before correction: Global level: %i, Local level: %i, activeVillageLevelIncrease: %i", Level,
                 GetLocalLevel(), ActiveVillageLevelIncrease);
+    // The bar follows the new level at once, as the next load would have it.
+    CalculateXP();
+    FitExperienceToLevel();
 }
 
 int Profile::GetStartedVillagesCount() const {

@@ -134,6 +134,9 @@ public:
     /// Raises experience that fell below the current level's start (as a finished village leaves it)
     /// back to that start, counting the difference as earned, as a load does.
     void RaiseExperienceToLevelStart();
+    /// Experience inside the current level's bar, as a load and a re-based level leave it: raised to
+    /// the level's start, and what reaches the next level back in the pool for the conversion.
+    void FitExperienceToLevel();
     int GetLocalLevel() const;
     int GetActiveVillageStartingLevel() const;
     void IncreaseExpBonus(double delta);

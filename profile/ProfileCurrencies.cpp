@@ -8,8 +8,10 @@
 #include "board/GameRuleset.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/scene/SRScene.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
+#include "menus/TopBar.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -111,20 +113,26 @@ int Profile::GetCurrencyValueForEntity(BaseEntity* entity) const {
 
 bool Profile::ChargeCurrency(int currencyType, int amount, const std::string& source) {
     if (GetCurrencyValue(currencyType) < amount) return false;
-    // The top bar's refresh of the charged currency's part joins here with the top bar's UpdateParts.
+    int part = kTopBarPartsNone;
     switch (currencyType) {
         case 3:
             ChangeInfluencePoints(-amount, false, source);
+            part = kTopBarPartInfluence;
             break;
         case 2:
             IncreaseRunesBy(-amount, source);
+            part = kTopBarPartRunes;
             break;
         case 1:
             IncreaseGoldBy(-amount, source);
+            part = kTopBarPartCoins;
             break;
         default:
             break;
     }
+    const SRScene* scene = SRScene::GetRunningSRScene();
+    if (TopBar* bar = scene ? scene->GetTopBar() : nullptr; bar && part != kTopBarPartsNone)
+        bar->UpdateParts(part, true);
     return true;
 }
 
@@ -161,6 +169,16 @@ ExpUpdateResult Profile::ReachNextLevel() {
     ApplyLevelUpPromotion();
     // The level-up analytics follow here with the analytics bridge.
     return kExpUpdateLevelUp;
+}
+
+void Profile::FitExperienceToLevel() {
+    RaiseExperienceToLevelStart();
+    if (NextLevelExpLimit == 0 || ExpCurrent < NextLevelExpLimit) return;
+    // What reached the next level goes back to the pool but one point, so that the bar's conversion
+    // levels up in play, with its popup and reward, one level at a time.
+    const uint32_t kept = NextLevelExpLimit - 1;
+    ExpPool = clampToUint(static_cast<int64_t>(ExpPool) + (ExpCurrent - kept));
+    ExpCurrent = kept;
 }
 
 void Profile::CalculateXP() {

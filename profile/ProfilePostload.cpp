@@ -142,7 +142,7 @@ void Profile::PostloadProcess() {
     CurrentVillageDefinition = FindVillageDefinition(CurrentVillage);
     CalculateXP();
 
-    RaiseExperienceToLevelStart();
+    FitExperienceToLevel();
 
     const std::map<int32_t, int32_t> loaded = LoadedWorkers;
     LoadedWorkers.clear();

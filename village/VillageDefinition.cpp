@@ -838,8 +838,7 @@ void VillageDefinition::ChooseRandomPresetDefinition(int tierId) {
             candidates.assign(presets.begin(), presets.end());
         }
         const float r = BoardRandom::Uniform();
-        const size_t index = static_cast<size_t>(std::floor(r * static_cast<float>(candidates.size() - 1) + 0.5f));
-        chosen = candidates[std::min(index, candidates.size() - 1)];
+        chosen = candidates[static_cast<size_t>(BoardRandom::RoundedIndex(r, static_cast<int>(candidates.size())))];
     }
     if (chosen) ApplyChosenPreset(chosen);
 }

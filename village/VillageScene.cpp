@@ -647,6 +647,14 @@ std::string VillageScene::GetPngNameOfCurrentBuildingOnSpot(int spotType) const 
     return std::string();
 }
 
+EntityGraphicalRepresentation* VillageScene::GetBuildingNodeOfEntity(int entityId) const {
+    for (const auto& [id, slot] : mmSlotsByID) {
+        (void)id;
+        if (slot->HasBuilding() && slot->GetCurrentEntityID() == entityId) return slot->mpBuilding;
+    }
+    return nullptr;
+}
+
 namespace {
 bool MenuHasTag(const engine::Menu* menu, int tag) { return menu && menu->getChildByTag(tag); }
 }  // namespace

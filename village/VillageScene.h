@@ -137,6 +137,8 @@ public:
     EntityDefinition* GetEntityToBuild() const { return mpEntityToBuild; }
     MapSlotDefinition* GetSelectedSlot() const { return mpSelectedSlot; }
     bool IsBuildForGold() const { return mbBuildForGold; }
+    /// True while a build or swap sequence runs; the back key waits for its end, as touches do.
+    bool IsBuildSequenceRunning() const { return mbBuildSequenceRunning; }
     /// The build sequence's length, and when it puts the building on its slot.
     static constexpr float kBuildSequenceSeconds = 2.8f;
     static constexpr float kBuildPlaceSeconds = 2.0f;
@@ -160,7 +162,8 @@ public:
     void SetCaravan(engine::Node* caravan) { mpCaravan = caravan; }
     engine::Node* GetCaravan() const { return mpCaravan; }
 
-    // ---- what later screens complete (least behaviour here) ----------------------------------
+    // ---- menus, modes, drops, marks, walkers, the caravan and the end (VillageSceneSwap, ...Drops,
+    // ...Walkers, ...TradeOffers, ...Leave)
     void SpawnBuildingContextMenu(MapSlotDefinition* slot, const engine::Vec2& position);
     void StartSwapMode(MapSlotDefinition* slot);
     void EndSwapMode(bool swapped);
@@ -458,6 +461,7 @@ protected:
     MapSlotDefinition* mpSwapSourceSlot = nullptr;
     MapSlotDefinition* mpSelectedSlot = nullptr;
     bool mbBuildForGold = false;
+    bool mbBuildSequenceRunning = false;
     EntityGraphicalRepresentation* mpGhostEntity = nullptr;
     engine::Sprite* mpGhostSprite = nullptr;
     MapSlotDefinition* mpGhostSlot = nullptr;

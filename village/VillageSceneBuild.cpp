@@ -15,6 +15,7 @@
 #include "engine/anim/AnimationNode.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "notifications/NotificationBar.h"
@@ -221,21 +222,31 @@ void VillageScene::BuildEntity(MapSlotDefinition* slot, EntityDefinition* entity
     RemoveSpotsMarkers(true);
     HideBar();
     PlayBuildAnimation(slot, building);
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kBuildPlaceSeconds),
-        engine::CallFunc::create([this, slot, entity, building] { PlaceStep(slot, entity, building, true); }),
-        engine::DelayTime::create(kBuildSequenceSeconds - kBuildPlaceSeconds),
-        engine::CallFunc::create([this, slot, entity, placedByGame] {
-            // The bonuses queued while the mode holds drops back, the end of the mode and the
-            // release of the queue all save: one transaction makes them one write of the container.
-            CloudSaveManager* store = CloudSaveManager::GetInstance();
-            if (store) store->startTransaction();
-            BonusStep(slot, entity, placedByGame);
-            SetInputEnabled(true);
-            FinishStep(slot, entity, placedByGame);
-            if (store) store->finishTransaction();
-        }),
-        nullptr));
+    // The sequence holds the building until its place step: a scene left before then frees it with
+    // the sequence's actions.
+    engine::RefPtr<EntityGraphicalRepresentation> held(building);
+    if (building) building->release();
+    mbBuildSequenceRunning = true;
+    runAction(engine::Sequence::create(engine::DelayTime::create(kBuildPlaceSeconds),
+                                       engine::CallFunc::create([this, slot, entity, held] {
+                                           // PlaceStep takes over one reference, as it does from an unanimated build.
+                                           if (held) held->retain();
+                                           PlaceStep(slot, entity, held.get(), true);
+                                       }),
+                                       engine::DelayTime::create(kBuildSequenceSeconds - kBuildPlaceSeconds),
+                                       engine::CallFunc::create([this, slot, entity, placedByGame] {
+                                           mbBuildSequenceRunning = false;
+                                           // The bonuses queued while the mode holds drops back, the end of the mode
+                                           // and the release of the queue all save: one transaction makes them one
+                                           // write of the container.
+                                           CloudSaveManager* store = CloudSaveManager::GetInstance();
+                                           if (store) store->startTransaction();
+                                           BonusStep(slot, entity, placedByGame);
+                                           SetInputEnabled(true);
+                                           FinishStep(slot, entity, placedByGame);
+                                           if (store) store->finishTransaction();
+                                       }),
+                                       nullptr));
 }
 
 void VillageScene::BonusStep(MapSlotDefinition* slot, EntityDefinition* entity, bool placedByGame) {

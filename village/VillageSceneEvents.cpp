@@ -586,6 +586,8 @@ bool VillageScene::TryToDestroyPopup(SRPopupType type) {
 
 void VillageScene::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    // Mid-sequence the building is already counted and is placed and paid for at its steps.
+    if (mbBuildSequenceRunning) return;
     if (meMode == kVillageSceneModeBuild) {
         EndBuildMode(true);
         return;

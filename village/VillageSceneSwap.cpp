@@ -184,10 +184,12 @@ void VillageScene::SwapSlot() {
     RemoveSpotsMarkers(true);
     HideBar();
     PlaySound(kBuildSound);
+    mbBuildSequenceRunning = true;
     runAction(engine::Sequence::create(engine::DelayTime::create(kBuildPlaceSeconds),
                                        engine::CallFunc::create([this, source, target] { SwapStep(source, target); }),
                                        engine::DelayTime::create(kBuildSequenceSeconds - kBuildPlaceSeconds),
                                        engine::CallFunc::create([this] {
+                                           mbBuildSequenceRunning = false;
                                            SetInputEnabled(true);
                                            EndSwapMode(true);
                                        }),

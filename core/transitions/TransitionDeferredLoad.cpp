@@ -17,6 +17,7 @@
 namespace {
 constexpr const char* kTag = "TransitionDeferredLoad";
 constexpr const char* kAdTimeoutKey = "TransitionDeferredLoad.adTimeout";
+constexpr const char* kBeginKey = "TransitionDeferredLoad.begin";
 
 template <typename T, typename... Args>
 T* Make(Args&&... args) {
@@ -34,7 +35,11 @@ engine::EventDispatcher* Dispatcher() { return engine::Director::getInstance()->
 
 // ---- the deferred load --------------------------------------------------------------------------
 
-TransitionDeferredLoad::~TransitionDeferredLoad() { UnregisterEvents(); }
+TransitionDeferredLoad::~TransitionDeferredLoad() {
+    auto* prior = dynamic_cast<TransitionDeferredLoad*>(mOutScene);
+    if (prior && prior->mpFollower == this) prior->mpFollower = nullptr;
+    UnregisterEvents();
+}
 
 bool TransitionDeferredLoad::initWithFactory(Factory factory) {
     if (!engine::Scene::init()) return false;
@@ -44,7 +49,15 @@ bool TransitionDeferredLoad::initWithFactory(Factory factory) {
     if (!mOutScene) mOutScene = engine::Scene::create();
     if (!mOutScene) return false;
     mOutScene->retain();
+    // Known from the start, so that the running change does not hand its scene to the director
+    // over this one before the director has switched to it.
+    if (TransitionDeferredLoad* prior = UnfinishedPrior()) prior->mpFollower = this;
     return true;
+}
+
+TransitionDeferredLoad* TransitionDeferredLoad::UnfinishedPrior() const {
+    auto* prior = dynamic_cast<TransitionDeferredLoad*>(mOutScene);
+    return prior && !prior->IsFinished() ? prior : nullptr;
 }
 
 SceneType TransitionDeferredLoad::KindOf(engine::Node* scene) {
@@ -59,6 +72,44 @@ void TransitionDeferredLoad::UnregisterEvents() { unregisterListener(this, kVRNE
 void TransitionDeferredLoad::onEnter() {
     engine::Scene::onEnter();  // a plain node's entry: the scenes are ours to deliver
     Dispatcher()->setEnabled(false);
+    // Freeing a running change would free it under its own callbacks. A change that is itself still
+    // waiting is superseded: this one waits in its place.
+    for (auto* waiting = dynamic_cast<TransitionDeferredLoad*>(mOutScene); waiting && waiting->IsWaiting();
+         waiting = dynamic_cast<TransitionDeferredLoad*>(mOutScene)) {
+        engine::log(kTag, engine::LogLevel::Info,
+                    "TransitionDeferredLoad: a later scene change replaces the one still waiting");
+        mOutScene = waiting->mOutScene;
+        waiting->mOutScene = nullptr;
+        if (auto* prior = dynamic_cast<TransitionDeferredLoad*>(mOutScene)) prior->mpFollower = this;
+        waiting->onExit();
+        waiting->cleanup();
+        waiting->release();
+    }
+    if (TransitionDeferredLoad* prior = UnfinishedPrior()) {
+        engine::log(kTag, engine::LogLevel::Info,
+                    "TransitionDeferredLoad: a scene change asked for during another waits for it to finish");
+        meStage = Stage::Waiting;
+        prior->mpFollower = this;
+        return;
+    }
+    Begin();
+}
+
+void TransitionDeferredLoad::Begin() {
+    if (meStage == Stage::Running || meStage == Stage::Finished) return;
+    unschedule(kBeginKey);
+    auto* prior = dynamic_cast<TransitionDeferredLoad*>(mOutScene);
+    if (prior && prior->mbHandedOver) {
+        // The change waited for has shown its scene, which is the one this change leaves.
+        engine::Scene* shown = prior->mInScene;
+        shown->retain();
+        mOutScene = shown;
+        prior->mpFollower = nullptr;
+        prior->onExit();
+        prior->cleanup();
+        prior->release();
+    }
+    meStage = Stage::Running;
     if (mOutScene) mOutScene->onExitTransitionDidStart();
     hideOutScene();
 }
@@ -131,8 +182,17 @@ bool TransitionDeferredLoad::HandleEvent(const VRNEvent* event) {
 }
 
 void TransitionDeferredLoad::onShowInSceneFinished() {
-    Dispatcher()->setEnabled(true);
+    meStage = Stage::Finished;
     engine::Scene* next = mInScene;
+    if (TransitionDeferredLoad* follower = mpFollower) {
+        // Input stays off and the director keeps the follower, which leaves the new scene on the next
+        // frame, outside the callback that called this.
+        mbHandedOver = true;
+        follower->scheduleOnce([follower](float) { follower->Begin(); }, 0.f, kBeginKey);
+        next->onEnterTransitionDidFinish();
+        return;
+    }
+    Dispatcher()->setEnabled(true);
     engine::Director::getInstance()->replaceScene(next);
     next->onEnterTransitionDidFinish();
 }

@@ -8,6 +8,8 @@
 // - Hand the new transition to the director as the replacement of the running scene; nothing else.
 // - The factory runs exactly once, after the old scene was released, and must return a scene.
 // - An ad that never reports its close (event 268) ends the wait after 30 s of scheduler time.
+// - A change asked for while another runs waits until that one has shown its new scene, then leaves
+//   that scene; of several asked for meanwhile only the latest runs.
 
 #include <functional>
 #include <string>
@@ -54,8 +56,20 @@ public:
 
     bool initWithFactory(Factory factory);
 
+    /// True while this change waits for the one it was asked for during.
+    bool IsWaiting() const { return meStage == Stage::Waiting; }
+    /// True once the new scene is fully shown.
+    bool IsFinished() const { return meStage == Stage::Finished; }
+
 protected:
+    enum class Stage { Created, Waiting, Running, Finished };
+
     TransitionDeferredLoad() = default;
+    /// Starts the sequence on the old scene; the old scene is a finished change's new scene when
+    /// this change waited for it.
+    void Begin();
+    /// The unfinished change the old scene is, if it is one.
+    TransitionDeferredLoad* UnfinishedPrior() const;
     /// The kind of a scene for the ad zones: its SceneType, or -1 for a scene that is no SRScene.
     static SceneType KindOf(engine::Node* scene);
 
@@ -63,6 +77,11 @@ protected:
     std::string msAdZone;
     SceneType meOldKind = kSceneTypeNone;
     SceneType meNewKind = kSceneTypeNone;
+    Stage meStage = Stage::Created;
+    /// The change asked for while this one runs; it holds this one as its old scene.
+    TransitionDeferredLoad* mpFollower = nullptr;
+    /// Set when this one finished with a follower, which leaves the new scene instead of the director.
+    bool mbHandedOver = false;
 };
 
 /// The clouds' three covers share their node and its sound.

@@ -226,15 +226,21 @@ void Director::setNextScene() {
 void Director::stopAbandonedScenes(TransitionScene* transition) {
     // Its exit has left the incoming scene running; scenes no longer on the stack are dropped
     // for good, so their actions and schedules must not outlive them.
+    // A transition that builds its incoming scene late, or lets go of its outgoing one early, may
+    // hold neither.
     Scene* in = transition->getInScene();
-    if (in->isRunning()) {
+    if (in && in->isRunning()) {
         in->onExitTransitionDidStart();
         in->onExit();
     }
     // A transition still on the stack comes back later and enters its scenes again.
     if (std::find(mSceneStack.begin(), mSceneStack.end(), transition) != mSceneStack.end()) return;
     for (Scene* scene : {in, transition->getOutScene()}) {
-        if (std::find(mSceneStack.begin(), mSceneStack.end(), scene) == mSceneStack.end()) scene->cleanup();
+        if (!scene || std::find(mSceneStack.begin(), mSceneStack.end(), scene) != mSceneStack.end()) continue;
+        scene->cleanup();
+        // A transition that was itself leaving a transition abandons that one's scenes too.
+        if (auto* inner = dynamic_cast<TransitionScene*>(scene); inner && scene == transition->getOutScene())
+            stopAbandonedScenes(inner);
     }
 }
 

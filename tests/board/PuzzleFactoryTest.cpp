@@ -237,4 +237,23 @@ TEST(BoardRandomDraw, EveryDrawLiesBelowOne) {
     for (long draw : {2147483647L, 2147483600L, 2147483584L}) EXPECT_LT(BoardRandom::UnitFromDraw(draw), 1.f) << draw;
 }
 
+// The rounded pick gives the first and the last candidate half a share each, and draws nothing for
+// a single candidate.
+TEST(BoardRandomDraw, TheRoundedPickHalvesTheEndsAndSkipsTheDrawForOne) {
+    struct Case {
+        float u;
+        int n;
+        int index;
+    };
+    for (const Case& c :
+         {Case{0.f, 0, 0}, Case{0.7f, 1, 0}, Case{0.f, 3, 0}, Case{0.24f, 3, 0}, Case{0.26f, 3, 1}, Case{0.74f, 3, 1},
+          Case{0.76f, 3, 2}, Case{0.9999f, 3, 2}, Case{0.49f, 2, 0}, Case{0.51f, 2, 1}})
+        EXPECT_EQ(BoardRandom::RoundedIndex(c.u, c.n), c.index) << c.u << " of " << c.n;
+    srand48(7);
+    const long next = lrand48();
+    srand48(7);
+    EXPECT_EQ(BoardRandom::RoundedPick(1), 0);
+    EXPECT_EQ(lrand48(), next) << "no draw for one candidate";
+}
+
 }  // namespace

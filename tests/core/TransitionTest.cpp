@@ -338,3 +338,73 @@ TEST_F(TransitionTest, TheZoomsRunInwardsAndOutwards) {
     }
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), map);
 }
+
+// A change asked for while a change runs (an entry into a village 1 s into the kingdom's zoom-out,
+// another during that entry's dissolve) never frees the running one: each waits for the running one
+// to show its scene, then leaves that scene. Of two asked for while one runs, only the later is built.
+TEST_F(TransitionTest, AChangeAskedForDuringAnotherWaitsAndOnlyTheLatestRuns) {
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    engine::Director* director = engine::Director::getInstance();
+    EventRecorder events({kVRNEventSceneChanging, kVRNEventSceneChanged});
+    testsupport::LogCapture log;
+    std::vector<std::string> built;
+    engine::RefPtr<TestScene> map, village;  // kept to be looked at after they are left
+    auto build = [&](const char* name, SceneType type, engine::RefPtr<TestScene>* out = nullptr) {
+        return [&, name, type, out]() -> engine::Node* {
+            // Every scene left before this one is built has ended its transaction and input stays off.
+            EXPECT_FALSE(director->getEventDispatcher()->isEnabled()) << name;
+            built.push_back(name);
+            TestScene* scene = ColouredScene(type, engine::Color4B(40, 120, 40, 255));
+            if (out) *out = scene;
+            return scene;
+        };
+    };
+    director->replaceScene(
+        TransitionCloudsZoomOut::create(build("kingdom", kSceneTypeKingdom, &map), engine::Vec2(300.f, 300.f), 5.f));
+    mFixture.harness().runFor(1.2f, kDt);  // the clouds' first section, then the zoom
+    ASSERT_EQ(built, std::vector<std::string>{"kingdom"}) << "the zoom has begun";
+    director->replaceScene(TransitionDissolveClouds::create(build("village 1", kSceneTypeVillage)));
+    mFixture.harness().runFor(0.1f, kDt);
+    director->replaceScene(TransitionDissolveClouds::create(build("village 2", kSceneTypeVillage)));
+    mFixture.harness().runFor(0.2f, kDt);
+    EXPECT_TRUE(log.contains("a later scene change replaces the one still waiting"));
+    EXPECT_EQ(built.size(), 1u) << "the zoom still runs";
+
+    // The zoom finishes on the map, then the latest entry leaves the map.
+    for (int i = 0; i < 200 && built.size() < 2; ++i) mFixture.harness().step(kDt);
+    ASSERT_EQ(built, (std::vector<std::string>{"kingdom", "village 2"}));
+    EXPECT_EQ(map->GetSceneType(), kSceneTypeKingdom);
+    EXPECT_FALSE(map->isRunning()) << "the map was left before the village was built";
+    mFixture.harness().runFor(0.3f, kDt);
+    // Another entry during the dissolve waits for it as well.
+    director->replaceScene(TransitionDissolveClouds::create(build("village 3", kSceneTypeVillage, &village)));
+    mFixture.harness().runFor(4.f, kDt);
+    EXPECT_EQ(built, (std::vector<std::string>{"kingdom", "village 2", "village 3"}));
+    ASSERT_NE(village.get(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), village.get());
+    EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(store->isSceneTransitionTransactionInProgress());
+    // Each scene that was shown was told its entry finished and later its exit started.
+    EXPECT_EQ(events.count(kVRNEventSceneChanged), 3u);
+    EXPECT_EQ(events.count(kVRNEventSceneChanging), 3u) << "the first old scene, the map, the first village";
+}
+
+// A plain scene put in place while a change waits for another drops both and stops what they run.
+TEST_F(TransitionTest, APlainSceneReplacingAWaitingChangeStopsBoth) {
+    engine::Director* director = engine::Director::getInstance();
+    bool secondBuilt = false;
+    director->replaceScene(TransitionCloudsZoomOut::create(
+        [] { return ColouredScene(kSceneTypeKingdom, engine::Color4B(40, 40, 120, 255)); }, engine::Vec2(300.f, 300.f),
+        5.f));
+    mFixture.harness().runFor(1.1f, kDt);
+    director->replaceScene(TransitionDissolveClouds::create([&secondBuilt]() -> engine::Node* {
+        secondBuilt = true;
+        return ColouredScene(kSceneTypeVillage, engine::Color4B(40, 120, 40, 255));
+    }));
+    mFixture.harness().runFor(0.1f, kDt);
+    TestScene* menu = ColouredScene(kSceneTypeMainMenu, engine::Color4B(120, 40, 40, 255));
+    director->replaceScene(menu);
+    mFixture.harness().runFor(3.f, kDt);
+    EXPECT_FALSE(secondBuilt);
+    EXPECT_EQ(director->getRunningScene(), menu);
+}

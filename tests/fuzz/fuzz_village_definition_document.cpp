@@ -6,10 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzSaveSupport.h"
-#include "challenges/AchievementManager.h"
-#include "challenges/ChallengeManager.h"
-#include "core/events/VRNEventManager.h"
+#include "FuzzVillageSupport.h"
 #include "core/gameactions/ActionConductor.h"
 #include "data/Config.h"
 #include "profile/Profile.h"
@@ -23,13 +20,7 @@ constexpr int kVillage = 3;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsave::setUp();
-    VRNEventManager::Create();
-    AchievementManager::Create();
-    ChallengeManager::Create();
-    Config* config = Config::Create();
-    config->LoadStaticConfigs();
-    config->LoadDynamicConfigs();
-    Profile::Create();
+    fuzzvillage::setUpWorld();
     return 0;
 }
 

@@ -190,6 +190,18 @@ TEST(InputScript, ReadsChainTileAndGiveToolLinesAndRefusesMalformedOnes) {
     }
 }
 
+// On a sea board of five island moves, island chains past them are ones the board would refuse
+// (but from a tile that collects for free): the host does not offer them and the step fails.
+TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
+    const FixtureRun run =
+        RunOnFixtures("5.5 village 3\n9.0 board sea 3\n12.0 chain 10\n", true, testsupport::assetsDir(), 28.0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_GE(std::count_if(run.lines.begin(), run.lines.end(),
+                            [](const std::string& l) { return l.find("tracing a chain of") != std::string::npos; }),
+              5);
+    EXPECT_TRUE(run.has("chain: no valid chain on the board (the island moves are spent)"));
+}
+
 // Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
 // on that kind (the seeded board has a wheat chain).
 TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
@@ -432,6 +444,16 @@ TEST(HostRunnerInput, AVillageThatCannotBeEnteredFailsTheRun) {
     EXPECT_TRUE(run.has("there is no village 99 to enter"));
     EXPECT_TRUE(run.has("village: not entered"));
     EXPECT_TRUE(run.has("expect scene 0: holds"));  // the menu still runs
+}
+
+// The line pair that once freed the running transition under its own callback: the way to the
+// kingdom, and an entry into the village 1 s into its zoom-out, which waits for the zoom to end.
+TEST(HostRunnerInput, AVillageEntryDuringTheWayToTheKingdomWaitsItsTurn) {
+    const FixtureRun run = RunOnFixtures("5.2 village 1\n8.0 kingdom\n9.0 village 1\n13.0 expect scene 2\n", false,
+                                         testsupport::assetsDir(), 13.2);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.has("waits for it to finish"));
+    EXPECT_TRUE(run.has("expect scene 2: holds"));
 }
 
 // `popup N` asks the running scene for popup N without payload and without queueing: admitted it

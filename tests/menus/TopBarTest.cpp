@@ -359,3 +359,46 @@ TEST_F(TopBarPictureTest, OverAnAlmanacItsCountersStayBrightAndTheBackButtonDark
 }
 
 }  // namespace
+
+// A charge refreshes its currency's counter on the running scene's bar at once, in a village, on a
+// board and on the kingdom map (a board's bar has no influence).
+TEST_F(TopBarTest, AChargeRefreshesItsCurrencyOnTheRunningScenesBar) {
+    struct Place {
+        const char* name;
+        SceneType scene;
+        TopBarMode mode;
+    };
+    struct Currency {
+        int type;
+        engine::Label* (TopBar::*counter)() const;
+    };
+    const Place places[] = {{"village", kSceneTypeVillage, kTopBarModeVillage},
+                            {"board", kSceneTypeFieldBoard, kTopBarModeBoard},
+                            {"kingdom", kSceneTypeKingdom, kTopBarModeKingdom}};
+    const Currency currencies[] = {
+        {1, &TopBar::GetCoinsCounter}, {2, &TopBar::GetRunesCounter}, {3, &TopBar::GetInfluenceCounter}};
+    for (const Place& place : places) {
+        mFixture.reset();
+        mFixture = std::make_unique<scenetest::SceneFixture>(place.scene);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");  // a new harness
+        TopBar* bar = AddBar(place.mode, mpVillage.get());
+        ASSERT_NE(bar, nullptr) << place.name;
+        player().Gold = 180;
+        player().Runes = 40;
+        player().Influence = 30;
+        bar->UpdateAllParts(false);
+        for (const Currency& currency : currencies) {
+            engine::Label* counter = (bar->*currency.counter)();
+            if (!counter) {
+                EXPECT_EQ(currency.type, 3) << place.name << ": only the board lacks a counter, of influence";
+                continue;
+            }
+            const int balance = player().GetCurrencyValue(currency.type);
+            ASSERT_TRUE(player().ChargeCurrency(currency.type, 5, "test")) << place.name;
+            EXPECT_EQ(counter->getString(), std::to_string(balance - 5)) << place.name << " " << currency.type;
+            // A charge refused changes nothing.
+            EXPECT_FALSE(player().ChargeCurrency(currency.type, 1000, "test"));
+            EXPECT_EQ(counter->getString(), std::to_string(balance - 5)) << place.name << " " << currency.type;
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -432,6 +433,46 @@ TEST_F(FinishedPopup, TheHighscorePictureShowsTheInfluenceBadgeAndFourBadgedIcon
         EXPECT_FLOAT_EQ(badge->getPositionY(), 0.f);
         EXPECT_FLOAT_EQ(badge->getPositionX() + badge->getContentSize().width, icon->getContentSize().width);
     }
+}
+
+// The sea's tiles are not those the rows are usually measured by: the score line still keeps clear of
+// the row of icons, above it, whatever kinds the content holds.
+TEST_F(FinishedPopup, TheSeaPictureShowsTheScoreLineClearOfTheIcons) {
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) mRuleset.GetBoardPresetForBoardMode(kBoardModeSea)->insert(Entry(id, 0.2f));
+    mRuleset.SetActivePuzzlesFromPreset();
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeSea, kSceneTypeNone, &mRuleset, -1);
+    ASSERT_NE(mpScene, nullptr);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    FillWith(mpScene->GetBoard(), {1, 2, 3});
+    ASSERT_TRUE(
+        mpScene->TryToAddPopup(kSRPopupTypeBoardFinished, new BoardFinishedData(mpScene, &mRuleset, 0, false), false));
+    mWorld.Harness().runFor(1.f);
+    auto* popup = dynamic_cast<BoardFinishedPopup*>(mpScene->GetTopmostPopup());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetListedKinds().size(), 3u);
+    auto picture = testsupport::screenshotRunningScene("board_finished_sea");
+    ASSERT_NE(picture, nullptr);
+    engine::Label* score = popup->GetCollectedLabel();
+    ASSERT_NE(score, nullptr);
+    // The icons are the nodes that carry a count badge; their drawn tops, in world space (y up).
+    float iconsTop = -1e9f;
+    engine::Vec2 iconCentre;
+    for (engine::Node* child : popup->GetContentPanel()->getChildren())
+        for (engine::Node* icon : child->getChildren())
+            for (engine::Node* part : icon->getChildren())
+                if (dynamic_cast<SRCounter*>(part)) {
+                    const engine::Size size = icon->getContentSize();
+                    iconsTop = std::max(iconsTop, icon->convertToWorldSpace(engine::Vec2(0.f, size.height)).y);
+                    iconCentre = icon->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+                }
+    ASSERT_GT(iconsTop, -1e9f) << "a row of icons";
+    const float scoreBottom = score->convertToWorldSpace(engine::Vec2::ZERO).y;
+    EXPECT_GT(scoreBottom, iconsTop) << "the score line keeps clear of the icons";
+    // In the picture the score line's height holds no icon's colour above the icon.
+    const engine::Vec2 middle = score->convertToWorldSpace(
+        engine::Vec2(score->getContentSize().width / 2.f, score->getContentSize().height / 2.f));
+    const engine::Color4B tile = picture->readPixel(static_cast<int>(iconCentre.x), static_cast<int>(iconCentre.y));
+    EXPECT_NE(picture->readPixel(static_cast<int>(iconCentre.x), static_cast<int>(middle.y)), tile);
 }
 
 }  // namespace

@@ -93,7 +93,16 @@ TEST_F(SubNodes, TheBackpackShowsTheModesResourcesShadedUntilUnlocked) {
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(icon->getColor(), engine::Color3B::WHITE);
     EXPECT_EQ(icon->getOpacity(), 255);
-    testsupport::screenshotNode(backpack, 240, 60, "board_info_backpack");
+    auto unlocked = testsupport::screenshotNode(backpack, 240, 60, "board_info_backpack");
+    // The icon shows beside its badge, which keeps to the icon's lower-right corner.
+    const engine::Rect box = icon->getBoundingBox();
+    const engine::Vec2 upperLeft = counter->convertToWorldSpace(engine::Vec2(box.getMinX() + 6.f, box.getMaxY() - 6.f));
+    EXPECT_TRUE(Near(unlocked->readPixel(static_cast<int>(upperLeft.x), static_cast<int>(upperLeft.y)),
+                     FrameCentre("resource_grain.png")));
+    const engine::Rect badgeBox = badge->getBoundingBox();
+    EXPECT_LE(badgeBox.size.width, box.size.width * 0.7f);
+    EXPECT_GE(badgeBox.getMinX(), box.getMinX());
+    EXPECT_LE(badgeBox.getMaxX(), box.getMaxX());
     EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre), wheat);
     EXPECT_EQ(backpack->GetPuzzleRelatedToTouchedResource(centre + engine::Vec2(0.f, 40.f)), nullptr);
     // Between two counters lies the gap: no resource.

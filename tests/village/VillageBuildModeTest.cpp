@@ -291,6 +291,67 @@ TEST_F(VillageBuildModeTest, TheBackKeyBeforeTheSecondTapCancelsFreeAndSaves) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
 }
 
+// The back key during the sequence is ignored as touches are, pressed twice as a player in a hurry
+// does, early in the sequence and after the building stands: the sequence ends as it would have,
+// with one end of the mode, its save and one charge.
+class VillageBuildModeBackKeyTest : public VillageBuildModeTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(VillageBuildModeBackKeyTest, IsIgnoredDuringTheSequence) {
+    const float at = GetParam();
+    VillageScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    harness.runFor(3.f);  // the drops that were waiting at entry have landed and been saved
+    VillageDefinition* village = world.Village(1);
+    const int grain = village->GetResourceQuantity(2);
+    const int built = Profile::GetInstance()->ConstructionsInAllVillagesCount;
+    CloudSaveManager::GetInstance()->enableSaveDumping();
+    ContainerWrites writes;
+    ASSERT_TRUE(writes.Works());
+    MapSlotDefinition* slot = scene->GetSlot(3);
+    scene->StartBuildMode(Entity(4), false);
+    scene->onMapSlotClicked(slot);
+    scene->onMapSlotClicked(slot);
+    writes.Take();
+    harness.runFor(at);
+    testsupport::pressBack();
+    harness.runFor(0.1f);
+    testsupport::pressBack();
+    harness.runFor(2.81f - at - 0.1f);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene) << "still in the village";
+    EXPECT_EQ(events.Count(kVRNEventBuildModeCancelled), 0);
+    EXPECT_EQ(events.Count(kVRNEventBuildModeEnded), 1);
+    EXPECT_EQ(events.Count(kVRNEventBuildingBuilt), 1);
+    EXPECT_EQ(writes.Take(), 1) << "the joint save at the end of the mode";
+    EXPECT_EQ(slot->GetCurrentEntityID(), 4);
+    EXPECT_EQ(village->GetEntityQuantity(4), 1);
+    EXPECT_EQ(village->GetResourceQuantity(2), grain - CottagePrice());
+    EXPECT_EQ(Profile::GetInstance()->ConstructionsInAllVillagesCount, built + 1);
+    EXPECT_EQ(scene->GetMode(), kVillageSceneModeNormal);
+    // Once it is over the back key works again.
+    scene->StartBuildMode(Entity(4), false);
+    testsupport::pressBack();
+    EXPECT_EQ(events.Count(kVRNEventBuildModeCancelled), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfASecondAndTwoAndAHalf, VillageBuildModeBackKeyTest, ::testing::Values(0.5f, 2.5f));
+
+// A village left before the sequence places its building lets the building go with the sequence.
+TEST_F(VillageBuildModeTest, AVillageLeftMidSequenceKeepsNothingOfIt) {
+    VillageScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    MapSlotDefinition* slot = scene->GetSlot(3);
+    scene->StartBuildMode(Entity(4), false);
+    scene->onMapSlotClicked(slot);
+    scene->onMapSlotClicked(slot);
+    harness.runFor(1.f);
+    ASSERT_TRUE(scene->IsBuildSequenceRunning());
+    harness.runScene(engine::Scene::create());
+    harness.step(0.f);
+    harness.runFor(2.f);
+    EXPECT_FALSE(slot->HasBuilding());
+    EXPECT_EQ(events.Count(kVRNEventBuildModeEnded), 0);
+}
+
 TEST_F(VillageBuildModeTest, APriceThatWentAwayBuildsNothingAndAMissingSlotCancels) {
     VillageScene* scene = Enter(1, 1);
     ASSERT_TRUE(scene);

@@ -611,3 +611,57 @@ TEST_F(VillageSceneTest, PictureMarkersAndGhost) {
 }
 
 }  // namespace
+
+// The first entry into a village that starts below the player's level re-bases the level: the
+// experience past the new level's need levels up in play, with the level's reward, and a reload
+// finds the level, the experience and the coins the live bar shows.
+TEST_F(VillageSceneTest, ExperiencePastAReBasedLevelLevelsUpInPlayAndAReloadAgrees) {
+    Profile* profile = Profile::GetInstance();
+    const Config* config = world.mpConfig;
+    const int start = world.Village(2)->miStartLevel;
+    profile->Villages = {{1, 2}};
+    // Two levels above the village's start: the re-based bar ends where this level's bar starts.
+    const int before = start + 2;
+    profile->Level = before;
+    profile->ActiveVillageLevelIncrease = 1;
+    profile->CalculateXP();
+    profile->ExpCurrent = profile->LevelStartExpLimit + 10;
+    profile->ExpTotal = profile->ExpCurrent;
+    profile->ExpPool = 0;
+    const uint64_t total = profile->ExpTotal;
+    const auto reached = static_cast<unsigned>(before + 1);
+    const int rewardType = config->GetCurrencyTypeForLevel(reached);
+    const int reward = config->GetCurrencyValueForLevel(reached);
+    const int balance = profile->GetCurrencyValue(rewardType);
+    // A first entry starts the bar at its level's start.
+    const uint32_t levelStart = config->GetExpLevelValue(static_cast<unsigned>(before));
+    auto scene = world.Open(2);
+    ASSERT_TRUE(scene);
+    harness.runScene(scene.get());
+    harness.runFor(2.f);
+    EXPECT_EQ(profile->Level, before + 1) << "the bar was past the re-based level's need";
+    EXPECT_EQ(profile->GetCurrencyValue(rewardType), balance + reward) << "the reached level's reward";
+    EXPECT_EQ(static_cast<uint64_t>(profile->ExpCurrent) + profile->ExpPool, levelStart);
+    EXPECT_EQ(profile->ExpTotal, total);
+    const int level = profile->Level;
+    const int coins = profile->GetCurrencyValue(rewardType);
+    const uint32_t experience = profile->ExpCurrent;
+    const uint32_t pending = profile->ExpPool;
+    ASSERT_EQ(profile->SaveProfile(), Profile::kSaveLoadSuccess);
+    harness.runScene(engine::Scene::create());
+    harness.step(0.f);
+    scene = nullptr;
+
+    Profile::Cleanup();
+    Profile::Create();
+    profile = Profile::GetInstance();
+    EXPECT_EQ(profile->Level, level);
+    EXPECT_EQ(profile->GetCurrencyValue(rewardType), coins);
+    EXPECT_EQ(profile->ExpCurrent, experience);
+    EXPECT_EQ(profile->ExpPool, pending);
+    // What is still pending converts without another level.
+    for (int i = 0; i < 120 && profile->ExpPool > 0; ++i) profile->UpdateExp(1.f / 60.f);
+    EXPECT_EQ(profile->Level, level);
+    EXPECT_EQ(profile->GetCurrencyValue(rewardType), coins);
+    EXPECT_EQ(profile->ExpCurrent, levelStart);
+}
