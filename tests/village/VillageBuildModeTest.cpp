@@ -305,7 +305,7 @@ TEST_P(VillageBuildModeBackKeyTest, IsIgnoredDuringTheSequence) {
     const int grain = village->GetResourceQuantity(2);
     const int built = Profile::GetInstance()->ConstructionsInAllVillagesCount;
     CloudSaveManager::GetInstance()->enableSaveDumping();
-    ContainerWrites writes;
+    testsupport::ContainerWrites writes;
     ASSERT_TRUE(writes.Works());
     MapSlotDefinition* slot = scene->GetSlot(3);
     scene->StartBuildMode(Entity(4), false);
