@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "OnlineTestSupport.h"
@@ -119,6 +123,37 @@ TEST(ServerResponseData, WritesTheCodeThenThePresentPayloadsInOrder) {
                        R"("Presents":[{"PresentID":"","SenderUserID":"","TargetUserID":"","AmbassadorReply":false}],)"
                        R"("QuestData":{"QuestID":"q1"},"QuestsData":[],"QuestID":"q9","timestamp":1099511627776})");
     EXPECT_EQ(Written(ServerResponseData(written)), written);
+}
+
+TEST(ServerResponseData, TheFuzzSeedsAreRepliesOfEveryQueryAndRoundTrip) {
+    const std::filesystem::path seeds = std::filesystem::path(SR2_FIXTURES_DIR) / "../fuzz/seeds/fuzz_server_reply";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string name = entry.path().filename().string();
+        const ServerResponseData reply(text.str());
+        EXPECT_EQ(reply.code, name == "user_getfrienddata_none.json" ? 201 : 200) << name;
+        const std::string written = Written(reply);
+        EXPECT_EQ(Written(ServerResponseData(written)), written) << name;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    const auto read = [&](const char* name) {
+        std::ifstream file(seeds / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return std::make_unique<ServerResponseData>(text.str());
+    };
+    EXPECT_EQ(read("user.json")->UserData->UserID, "u1");
+    EXPECT_TRUE(read("users_friends_getkingdomdata.json")->LeaderboardData->at(0).isValid());
+    EXPECT_EQ(read("user_getfrienddata.json")->Friends->Friends.size(), 2u);
+    EXPECT_EQ(read("user_getpresents.json")->Presents->size(), 2u);
+    EXPECT_EQ(read("quest_started_by_player.json")->QuestData->Participants.size(), 2u);
+    EXPECT_EQ(read("quest_started_by_friends.json")->QuestsData->size(), 2u);
+    EXPECT_EQ(read("quest_start.json")->QuestID, "q19");
+    EXPECT_EQ(read("ping.json")->timestamp, 1798416000);
 }
 
 }  // namespace
