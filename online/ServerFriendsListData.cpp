@@ -5,9 +5,7 @@
 using namespace serverjson;
 
 ServerFriendsListData ServerFriendsListData::createFromJson(const rapidjson::Value& value) {
-    ServerFriendsListData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerFriendsListData>(value);
 }
 
 void ServerFriendsListData::Deserialize(const rapidjson::Value& value) {

@@ -37,6 +37,14 @@ inline void readBool(const rapidjson::Value& object, const char* key, bool& fiel
     if (v && v->IsBool()) field = v->GetBool();
 }
 
+/// A default record that has read `value`: every record's `createFromJson`.
+template <typename T>
+T fromJson(const rapidjson::Value& value) {
+    T record;
+    record.Deserialize(value);
+    return record;
+}
+
 /// `each(element, entry)` reads element i into entry i.
 template <typename T, typename Each>
 void readList(const rapidjson::Value& object, const char* key, std::vector<T>& list, Each each) {

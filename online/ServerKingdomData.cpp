@@ -20,9 +20,7 @@ constexpr int kHighestTrophyLevel = 6;
 }  // namespace
 
 ServerCollectionData ServerCollectionData::createFromJson(const rapidjson::Value& value) {
-    ServerCollectionData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerCollectionData>(value);
 }
 
 void ServerCollectionData::Deserialize(const rapidjson::Value& value) {
@@ -38,9 +36,7 @@ void ServerCollectionData::Serialize(rapidjson::Value& object, Allocator& alloca
 }
 
 ServerBadgeData ServerBadgeData::createFromJson(const rapidjson::Value& value) {
-    ServerBadgeData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerBadgeData>(value);
 }
 
 void ServerBadgeData::Deserialize(const rapidjson::Value& value) {
@@ -56,9 +52,7 @@ void ServerBadgeData::Serialize(rapidjson::Value& object, Allocator& allocator) 
 }
 
 ServerKingdomData ServerKingdomData::createFromJson(const rapidjson::Value& value) {
-    ServerKingdomData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerKingdomData>(value);
 }
 
 void ServerKingdomData::Deserialize(const rapidjson::Value& value) {

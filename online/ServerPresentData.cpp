@@ -5,9 +5,7 @@
 using namespace serverjson;
 
 ServerPresentData ServerPresentData::createFromJson(const rapidjson::Value& value) {
-    ServerPresentData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerPresentData>(value);
 }
 
 void ServerPresentData::Deserialize(const rapidjson::Value& value) {

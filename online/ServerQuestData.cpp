@@ -30,9 +30,7 @@ ServerQuestParticipantData::ServerQuestParticipantData(std::string userId, bool 
                                  kingdomData ? *kingdomData : ServerKingdomData()) {}
 
 ServerQuestParticipantData ServerQuestParticipantData::createFromJson(const rapidjson::Value& value) {
-    ServerQuestParticipantData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerQuestParticipantData>(value);
 }
 
 void ServerQuestParticipantData::Deserialize(const rapidjson::Value& value) {
@@ -81,9 +79,7 @@ ServerQuestData::ServerQuestData(std::string questId, int32_t questDefinitionId,
       Participants(std::move(participants)) {}
 
 ServerQuestData ServerQuestData::createFromJson(const rapidjson::Value& value) {
-    ServerQuestData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerQuestData>(value);
 }
 
 void ServerQuestData::Deserialize(const rapidjson::Value& value) {
@@ -291,9 +287,7 @@ std::unique_ptr<ServerQuestData> ServerQuestData::createFakeData(
 }
 
 ServerManipulateQuestData ServerManipulateQuestData::createFromJson(const rapidjson::Value& value) {
-    ServerManipulateQuestData record;
-    record.Deserialize(value);
-    return record;
+    return fromJson<ServerManipulateQuestData>(value);
 }
 
 void ServerManipulateQuestData::Deserialize(const rapidjson::Value& value) {

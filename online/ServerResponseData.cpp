@@ -17,10 +17,7 @@ const rapidjson::Value* payload(const rapidjson::Value& object, const char* key)
 
 template <typename T>
 std::unique_ptr<T> recordFrom(const rapidjson::Value* value) {
-    if (!value) return nullptr;
-    auto record = std::make_unique<T>();
-    record->Deserialize(*value);
-    return record;
+    return value ? std::make_unique<T>(fromJson<T>(*value)) : nullptr;
 }
 
 template <typename T>

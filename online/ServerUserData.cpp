@@ -15,11 +15,7 @@ ServerUserData::ServerUserData(std::string userId, std::string facebookId, std::
       Token(std::move(token)),
       IncludeAppVersion(includeAppVersion) {}
 
-ServerUserData ServerUserData::createFromJson(const rapidjson::Value& value) {
-    ServerUserData record;
-    record.Deserialize(value);
-    return record;
-}
+ServerUserData ServerUserData::createFromJson(const rapidjson::Value& value) { return fromJson<ServerUserData>(value); }
 
 void ServerUserData::Deserialize(const rapidjson::Value& value) {
     if (!value.IsObject()) return;
