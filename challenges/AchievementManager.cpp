@@ -4,7 +4,9 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "challenges/AchievementDefinition.h"
 #include "core/helpers/JSONHelper.h"
@@ -29,7 +31,42 @@ AchievementManager::~AchievementManager() {
 
 void AchievementManager::AddAchievement(AchievementDefinition* achievement) {
     if (!achievement) return;
-    if (!mmAchievements.emplace(achievement->miID, achievement).second) delete achievement;
+    if (!mmAchievements.emplace(achievement->miID, achievement).second) {
+        delete achievement;
+        return;
+    }
+    // An achievement's order and a badge's group share one column, so a badge's own order is its level.
+    std::vector<AchievementDefinition*>& list = achievement->mbIsBadge
+                                                    ? mmBadgeGroups[achievement->miBadgeGroup]
+                                                    : mmAchievementsByLevel[achievement->miTrophyLevel];
+    const auto key = [&](const AchievementDefinition* a) {
+        return std::pair(achievement->mbIsBadge ? a->miTrophyLevel : a->miBadgeGroup, a->miID);
+    };
+    list.insert(std::upper_bound(
+                    list.begin(), list.end(), achievement,
+                    [&](const AchievementDefinition* a, const AchievementDefinition* b) { return key(a) < key(b); }),
+                achievement);
+}
+
+std::vector<AchievementDefinition*> AchievementManager::GetOnlyBadges() const {
+    std::vector<AchievementDefinition*> badges;
+    for (const auto& [group, tiers] : mmBadgeGroups) badges.insert(badges.end(), tiers.begin(), tiers.end());
+    return badges;
+}
+
+const std::vector<AchievementDefinition*>* AchievementManager::GetAchievementsForLevel(int level) const {
+    const auto it = mmAchievementsByLevel.find(level);
+    return it == mmAchievementsByLevel.end() ? nullptr : &it->second;
+}
+
+std::vector<AchievementDefinition*> AchievementManager::GetBadgesFromGroup(int group) const {
+    const auto it = mmBadgeGroups.find(group);
+    return it == mmBadgeGroups.end() ? std::vector<AchievementDefinition*>() : it->second;
+}
+
+int AchievementManager::GetBadgeGroupSize(int group) const {
+    const auto it = mmBadgeGroups.find(group);
+    return it == mmBadgeGroups.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 AchievementDefinition* AchievementManager::GetAchievementDefinitionByID(int id) const {

@@ -43,9 +43,14 @@ public:
     /// Reports every achievement (not badge) to the games service.
     void ReportAllAchievementsToServices();
     bool HasUncollectedReward() const;
-    /// Every badge tier of every badge group, in group order. The badge groups come with the
-    /// achievements' own screens; until then there are none.
-    std::vector<AchievementDefinition*> GetOnlyBadges() const { return {}; }
+    /// Every badge tier, group after group in ascending group id, each group in tier order.
+    std::vector<AchievementDefinition*> GetOnlyBadges() const;
+    /// The achievements (not badges) of a trophy level in their order; null for a level without any.
+    const std::vector<AchievementDefinition*>* GetAchievementsForLevel(int level) const;
+    /// A copy of a badge group's tiers in tier order; empty for a group that does not exist.
+    std::vector<AchievementDefinition*> GetBadgesFromGroup(int group) const;
+    /// 0 for a group that does not exist.
+    int GetBadgeGroupSize(int group) const;
 
     /// Writes the progress of every record, in ascending id; 0.
     int SaveAchievements();
@@ -56,4 +61,7 @@ private:
     AchievementManager() = default;
     static AchievementManager* spInstance;
     std::map<int, AchievementDefinition*> mmAchievements;
+    /// Kept sorted as records arrive: by order, then id (achievements); by level, then id (badges).
+    std::map<int, std::vector<AchievementDefinition*>> mmAchievementsByLevel;
+    std::map<int, std::vector<AchievementDefinition*>> mmBadgeGroups;
 };

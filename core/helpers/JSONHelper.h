@@ -28,6 +28,25 @@ public:
     /// The JSON text of a value: pretty with four-space indents, or compact. `length`, when given,
     /// receives the text's length in bytes.
     static std::string stringify(const rapidjson::Value& value, size_t* length = nullptr, bool pretty = false);
+    /// A record's own object (its `Serialize`) as the whole document, pretty.
+    template <typename Record>
+    static std::string stringifySerializable(const Record& record) {
+        rapidjson::Document document(rapidjson::kObjectType);
+        record.Serialize(document, document.GetAllocator());
+        return stringify(document, nullptr, true);
+    }
+    /// An object whose one member, `memberName`, holds the record's own object, pretty.
+    template <typename Record>
+    static std::string stringifySerializable(const Record& record, const std::string& memberName) {
+        rapidjson::Document document(rapidjson::kObjectType);
+        auto& allocator = document.GetAllocator();
+        rapidjson::Value object(rapidjson::kObjectType);
+        record.Serialize(object, allocator);
+        document.AddMember(
+            rapidjson::Value(memberName.data(), static_cast<rapidjson::SizeType>(memberName.size()), allocator), object,
+            allocator);
+        return stringify(document, nullptr, true);
+    }
 
     /// Deepest nesting of arrays and objects that outside JSON may have: far above any document of
     /// ours, far below what the stack survives.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoatTestSupport.h"
+#include "core/helpers/JSONHelper.h"
 #include "data/DataFile.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/render/Texture2D.h"
@@ -189,10 +190,17 @@ TEST_F(CoatTest, AnotherPlayersCrestIsCheckedBeforeItIsDrawn) {
          true},
     };
     for (const Case& c : cases) {
-        ServerKingdomData record;
-        record.UserID = "friend";
-        record.KingdomLevel = 12;
-        record.CrestDescription = c.crest;
+        ServerKingdomData written;
+        written.UserID = "friend";
+        written.KingdomLevel = 12;
+        written.CrestDescription = c.crest;
+        // The record as it arrives from the server: written out as text and parsed back.
+        rapidjson::Document json(rapidjson::kObjectType);
+        written.Serialize(json, json.GetAllocator());
+        rapidjson::Document parsed;
+        ASSERT_TRUE(JSONHelper::ParseDocument(parsed, JSONHelper::stringify(json), "friend.json")) << c.what;
+        const ServerKingdomData record = ServerKingdomData::createFromJson(parsed);
+        ASSERT_EQ(record.CrestDescription, c.crest) << c.what;
         CoatOfArms* coat = CoatOfArms::create();
         ASSERT_NE(coat, nullptr);
         testsupport::LogCapture log;
