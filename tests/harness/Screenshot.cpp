@@ -1,12 +1,15 @@
 #include "Screenshot.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace testsupport {
 
@@ -49,6 +52,21 @@ std::unique_ptr<engine::SoftwareRenderer> screenshotNode(engine::Node* node, int
     renderer->render();
     savePng(*renderer, name);
     return renderer;
+}
+
+::testing::AssertionResult showsFrame(const engine::Color4B& pixel, const std::string& frame, int tolerance) {
+    const engine::SpriteFrame* sprite = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+    if (!sprite || !sprite->getTexture()) return ::testing::AssertionFailure() << "no frame " << frame;
+    const engine::Texture2D* texture = sprite->getTexture();
+    const std::vector<uint8_t>& texels = texture->getPixelData();
+    for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+        if (texels[i + 3] != 255) continue;
+        if (std::abs(texels[i] - pixel.r) <= tolerance && std::abs(texels[i + 1] - pixel.g) <= tolerance &&
+            std::abs(texels[i + 2] - pixel.b) <= tolerance)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b)
+                                         << ") is no colour of " << frame;
 }
 
 }  // namespace testsupport

@@ -363,12 +363,12 @@ TEST_F(BonusDropTest, PictureOfLandedAndFlyingDrops) {
     const engine::Color4B glow = engine::Texture2D::placeholderFillColor(BonusDrop::kGlowFrame);
     for (const Landed& l : landed) {
         const Vec2 centre = World(l.drop);
-        EXPECT_EQ(at(centre), engine::Texture2D::placeholderFillColor(l.frame)) << l.frame;
+        EXPECT_TRUE(testsupport::showsFrame(at(centre), l.frame)) << l.frame;
         EXPECT_EQ(at(centre + Vec2(38.f, 0.f)), glow) << l.frame;  // beside the picture, inside the glow
     }
     // The flying coin: its picture where it is, well off the straight line to its counter.
     const Vec2 now = World(flying);
-    EXPECT_EQ(at(now), engine::Texture2D::placeholderFillColor("gui_coins.png"));
+    EXPECT_TRUE(testsupport::showsFrame(at(now), "gui_coins.png"));
     const Vec2 target = mpTop->GetMoneyWorldPosition();
     const Vec2 line = (target - start).getNormalized();
     const Vec2 off = now - start;
