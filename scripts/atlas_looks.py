@@ -201,7 +201,7 @@ def main():
     def tile_look(name):
         base = tile_base(name, plain)
         if base == "mine_earth3":
-            return ["pattern=stone", "colour=#8a6a4a"]
+            return ["colour=#8a6a4a"]  # flat: the ore's outline darkens it evenly
         if base == "mine_puzzle_mole_background":
             return ["pattern=stone", "colour=#6a5a4a"]
         if base == "methane_shadow":
@@ -261,8 +261,8 @@ def main():
         "menu_ico_workers_01": ("shield", "#3f5fc8", "Wo"), "menu_ico_workers_02": ("shield", "#4aa3e8", "Wo"),
         "menu_ico_tools_01": ("triangle", "#8c5a32", "To"), "menu_ico_tools_02": ("triangle", "#f08c28", "To"),
         "menu_ico_market_01": ("hexagon", "#3c9c4c", "Ma"), "menu_ico_market_02": ("hexagon", "#9ccc3c", "Ma"),
-        "menu_ico_store_01": ("star", "#8e52c8", "St"), "menu_ico_store_02": ("star", "#e86aa8", "St"),
-        "menu_ico_share_01": ("circle", "#2ab3a6", "Sh"), "menu_ico_share_02": ("circle", "#4aa3e8", "Sh"),
+        "menu_ico_store_01": ("circle", "#8e52c8", "St"), "menu_ico_store_02": ("circle", "#e86aa8", "St"),
+        "menu_ico_share_01": ("star", "#2ab3a6", "Sh"), "menu_ico_share_02": ("star", "#4aa3e8", "Sh"),
         "almanac_ico_01": ("shield", "#8c5a32", "Al"), "almanac_ico_02": ("shield", "#f08c28", "Al"),
         # Shop icons.
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),

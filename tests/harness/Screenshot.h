@@ -12,7 +12,8 @@
 
 namespace engine {
 class Node;
-}
+class Texture2D;
+}  // namespace engine
 
 namespace testsupport {
 
@@ -37,5 +38,9 @@ bool savePng(const engine::SoftwareRenderer& renderer, const std::string& name);
 /// `tolerance` per channel of one of its opaque texels (a shaded shape, its border, its mark). For
 /// pictures that check which frame is drawn where, now that placeholders are more than one flat fill.
 ::testing::AssertionResult showsFrame(const engine::Color4B& pixel, const std::string& frame, int tolerance = 12);
+::testing::AssertionResult showsFrame(const engine::Color3B& pixel, const std::string& frame, int tolerance = 12);
+/// The same for a texture kept by the test (its frame may be gone from the cache by then).
+::testing::AssertionResult showsTexture(const engine::Color4B& pixel, const engine::Texture2D* texture,
+                                        int tolerance = 12);
 
 }  // namespace testsupport
