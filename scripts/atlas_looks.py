@@ -285,6 +285,9 @@ def main():
         "wooden_box": ["dark", "colour=#4a3020"],
         "counter_bg_05": ["dark", "colour=#2a3a5a"], "counter_bg_06": ["dark", "colour=#2a3a5a"],
         "counter_bg_07": ["dark", "colour=#2a3a5a"], "counter_bg_08": ["dark", "colour=#2a3a5a"],
+        "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
+        "move_counter_01": ["colour=#f4ecd8"], "move_counter_02": ["colour=#f4ecd8"],
+        "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui else readable.get(stem(n)))
 

@@ -28,11 +28,10 @@ float box(P p, P lo, P hi) {
     return length(outside) + std::min(std::max(q.x, q.y), 0.f);
 }
 
-template <size_t N>
-float polygon(P p, const P (&v)[N]) {
+float polygon(P p, const P* v, size_t n) {
     float d = dot(p - v[0], p - v[0]);
     float s = 1.f;
-    for (size_t i = 0, j = N - 1; i < N; j = i, ++i) {
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
         const P e = v[j] - v[i], w = p - v[i];
         const P b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.f, 1.f);
         d = std::min(d, dot(b, b));
@@ -40,6 +39,11 @@ float polygon(P p, const P (&v)[N]) {
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
+}
+
+template <size_t N>
+float polygon(P p, const P (&v)[N]) {
+    return polygon(p, v, N);
 }
 
 float regular(P p, int corners, float outer, float inner, float turn) {
@@ -51,16 +55,7 @@ float regular(P p, int corners, float outer, float inner, float turn) {
         const float r = inner > 0.f && (i % 2) ? inner : outer;
         v[i] = {r * std::sin(a), r * std::cos(a)};
     }
-    float d = dot(p - v[0], p - v[0]);
-    float s = 1.f;
-    for (int i = 0, j = n - 1; i < n; j = i, ++i) {
-        const P e = v[j] - v[i], w = p - v[i];
-        const P b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.f, 1.f);
-        d = std::min(d, dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
+    return polygon(p, v, static_cast<size_t>(n));
 }
 
 float shapeDistance(PlaceholderArt::Shape shape, P p) {
@@ -118,7 +113,7 @@ float shapeDistance(PlaceholderArt::Shape shape, P p) {
             return polygon(p, v);
         }
         case S::Wave: {
-            const float top = 0.16f + 0.3f * std::sin(p.x * 4.2f);
+            const float top = 0.62f + 0.22f * std::sin(p.x * 4.2f);
             return std::max({p.y - top, -0.92f - p.y, std::fabs(p.x) - 0.95f});
         }
         case S::Glow:

@@ -120,8 +120,6 @@ protected:
     std::vector<VRNEventListenerFunctional*> mvListeners;
 };
 
-engine::Color4B Fill(const char* frame) { return engine::Texture2D::placeholderFillColor(frame); }
-
 // ---- path and direction -------------------------------------------------------------------------
 
 TEST(PirateDirection, EveryNeighbourAndTheSamePoint) {

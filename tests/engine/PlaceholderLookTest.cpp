@@ -113,7 +113,9 @@ TEST_F(PlaceholderLookTest, AtlasLinesGiveTheirLookOrALogLineAndTheFramedBox) {
         EXPECT_EQ(look.shape, c.shape);
         EXPECT_EQ(look.pattern, c.pattern);
         EXPECT_EQ(look.hasColor, c.hasColor);
-        if (c.hasColor) EXPECT_EQ(look.color, c.color);
+        if (c.hasColor) {
+            EXPECT_EQ(look.color, c.color);
+        }
         EXPECT_EQ(look.mark, c.mark);
         if (look.empty()) {
             // Today's look: the framed box of the name's colours.

@@ -38,11 +38,6 @@ std::vector<std::string> drawnNames(const CoatOfArms* coat) {
     return names;
 }
 
-engine::Color3B fill(const std::string& frame) {
-    engine::Color4B c = engine::Texture2D::placeholderFillColor(frame);
-    return engine::Color3B(c.r, c.g, c.b);
-}
-
 }  // namespace
 
 TEST_F(CoatTest, TheSmallVersionKeepsOnlyTheDecorationRightAfterTheShadow) {
