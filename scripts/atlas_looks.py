@@ -302,6 +302,8 @@ def main():
         "cloud_transition_cloud_02_800x500": ("cloud", "#e8ecf4", None),
         "cloud_transition_cloud_03_800x500": ("cloud", "#dce4f0", None),
         "cloudsbg": (None, "#9cc8ec", None),
+        # The intro's skip sign: pale, for its brown text; the caption's ribbon dark, for its white text.
+        "intro_skip_bg": (None, "#f8f0e0", None), "main_menu_01_309x103": (None, "#24345a", None),
     }
     for atlas in ("Animations_Puzzles.plist", "Animations_Shine.plist", "Animations_Village.plist",
                   "Animations_MainMenu.plist"):
@@ -314,6 +316,8 @@ def main():
         "land_hill_01": ["shape=rock", "colour=#6a9a4a"], "land_tree_01": ["shape=tree", "colour=#3c7c3c"],
         "village_tree_01": ["shape=tree", "colour=#3c8c3c"], "village_tree_02": ["shape=tree", "colour=#7cac3c"],
         "village_bush": ["shape=cloud", "colour=#4c9c4c"], "village_well": ["shape=circle", "colour=#8a8a9a"],
+        # A village's name plate on the map: pale, for its dark brown name.
+        "land_village_label_01": ["colour=#e8dcc0"], "land_village_label_02": ["colour=#f4ecd8"],
     }
     # The villages on the kingdom map, each its own colour; one under way is a lighter house.
     for number, colour, light in (("01", "#d64541", "#f0a0a0"), ("02", "#3f5fc8", "#90d0f0"),
