@@ -1568,7 +1568,10 @@ void SoftwareRenderer::render() {
         } else {
             drawCommand(command, nullptr, full, nullptr);
         }
-        if (mTextCheck) mTextCheck->didDraw(*mTarget, box, text, mask != nullptr);
+        if (mTextCheck) {
+            mTextCheck->didDraw(*mTarget, box, text, mask != nullptr);
+            if (!text && command.texture) mTextCheck->noteTexture(box, command.texture->getName());
+        }
     }
     if (mTextCheck) mTextCheck->finish();
     mTexts.clear();

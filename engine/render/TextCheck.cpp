@@ -47,6 +47,7 @@ void TextCheck::begin(int width, int height, bool newFrame) {
     mHeight = height;
     mRecords.clear();
     mWatches.clear();
+    mDrawn.clear();
     if (newFrame) mFindings.clear();
 }
 
@@ -89,6 +90,14 @@ void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], c
     }
 }
 
+void TextCheck::noteTexture(const int box[4], const std::string& name) {
+    if (box[0] >= box[2] || box[1] >= box[3] || name.empty()) return;
+    Drawn drawn;
+    std::copy(box, box + 4, drawn.box);
+    drawn.name = name;
+    mDrawn.push_back(std::move(drawn));
+}
+
 void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped) {
     for (const Watch& watch : mWatches) {
         Record& record = mRecords[watch.record];
@@ -112,6 +121,13 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
     Record record;
     record.text = *text;
     std::copy(box, box + 4, record.box);
+    const int midX = (box[0] + box[2]) / 2, midY = (box[1] + box[3]) / 2;
+    for (auto it = mDrawn.rbegin(); it != mDrawn.rend(); ++it) {
+        if (midX >= it->box[0] && midX < it->box[2] && midY >= it->box[1] && midY < it->box[3]) {
+            record.under = it->name;
+            break;
+        }
+    }
     if (most < kLeastInk) {
         // Nothing drawn: clipped away, or ink in the colour of what is behind it.
         if (clipped) return;
@@ -147,6 +163,7 @@ void TextCheck::finish() {
         finding.y = record.box[1];
         finding.width = record.box[2] - record.box[0];
         finding.height = record.box[3] - record.box[1];
+        finding.under = record.under;
         if (record.contrast < kMinContrast && !record.shadow) {
             mFindings.push_back(finding);
             continue;
@@ -171,7 +188,8 @@ std::string TextCheck::describe(const Finding& finding) {
                       finding.share * 100.f);
     else
         std::snprintf(what, sizeof what, "has contrast %.2f:1 with what is behind it (under 3:1)", finding.contrast);
-    return "label \"" + finding.text + "\" " + where + " " + what;
+    return "label \"" + finding.text + "\" " + where + " " + what +
+           (finding.under.empty() ? std::string() : " (drawn on " + finding.under + ")");
 }
 
 }  // namespace engine

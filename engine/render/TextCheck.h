@@ -28,6 +28,7 @@ public:
         float share = 0.f;                        ///< covered: the share of its pixels hidden
         float contrast = 0.f;                     ///< its contrast with what is behind it
         int x = 0, y = 0, width = 0, height = 0;  ///< the label's box in pixels, y from the bottom
+        std::string under;  ///< the texture drawn last under the label's middle before it (a hint)
     };
     static constexpr float kMinContrast = 3.f;
     static constexpr float kCoveredShare = 0.1f;
@@ -38,6 +39,8 @@ public:
     /// `text`: the label's text when the command draws a label, else null. `clipped`: drawn
     /// through a clipping mask (a label clipped away entirely is not a finding).
     void willDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped);
+    /// The texture (by name) a command that is no label draws, for the findings' hint.
+    void noteTexture(const int box[4], const std::string& name);
     void didDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped);
     void finish();
     const std::vector<Finding>& getFindings() const { return mFindings; }
@@ -56,6 +59,7 @@ private:
         std::vector<uint8_t> hidden;  ///< per own pixel: covered by a later node
         bool underCover = false;
         bool shadow = false;  ///< a label of the same text is drawn over it: the pair is one text
+        std::string under;
         float contrast = 0.f;
     };
     struct Watch {
@@ -69,6 +73,11 @@ private:
     std::vector<Watch> mWatches;
     std::vector<uint8_t> mBefore;  ///< a label's box before it is drawn
     std::vector<Finding> mFindings;
+    struct Drawn {
+        int box[4];
+        std::string name;
+    };
+    std::vector<Drawn> mDrawn;  ///< textures drawn so far this frame, for the hint
 };
 
 }  // namespace engine
