@@ -1351,7 +1351,7 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     command.isQuad = true;
     command.hardEdges = quad.hardEdges;
     std::copy(std::begin(quad.sampleRect), std::end(quad.sampleRect), std::begin(command.sampleRect));
-    if (mTextCheck && quad.text) {
+    if (mTextCheck && quad.text && !quad.text->empty()) {
         command.text = static_cast<int32_t>(mTexts.size());
         mTexts.push_back(*quad.text);
     }
