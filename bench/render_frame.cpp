@@ -1,5 +1,6 @@
 // One 1138 x 640 frame through the software renderer: 500 sprites (64 x 64, rotated and tinted)
-// and 50 labels, as the director draws it (clear, visit, render).
+// and 50 labels, as the director draws it (clear, visit, render). Half the sprites show atlas
+// placeholders with a look (a shape and a mark), which are painted once into their texture.
 //
 // Beside it the fill-rate floor: for as many destination pixels as the renderer painted in that
 // frame (it counts them, overdraw included), read one texel (nearest, untransformed) and blend it
@@ -35,6 +36,7 @@
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PlaceholderArt.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ClippingNode.h"
@@ -43,6 +45,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 
@@ -76,6 +79,23 @@ engine::Texture2D* makeSpriteTexture(int variant, bool smooth = false) {
     return texture;
 }
 
+/// An atlas placeholder with a shape, a colour and a mark, as the sample atlases give their frames.
+engine::Texture2D* makePlaceholderTexture(int variant, bool smooth) {
+    engine::PlaceholderArt::Look look;
+    look.shape = variant % 2 ? engine::PlaceholderArt::Shape::Star : engine::PlaceholderArt::Shape::Shield;
+    look.hasColor = true;
+    look.color = variant % 2 ? engine::Color4B(240, 140, 40, 255) : engine::Color4B(63, 95, 200, 255);
+    look.mark = variant % 2 ? "x2" : "Key";
+    const engine::Size side(static_cast<float>(kSpriteSide), static_cast<float>(kSpriteSide));
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::createPlaceholder("bench_look_" + std::to_string(variant), side, side, engine::Vec2::ZERO,
+                                               engine::Texture2D::PlaceholderStyle::Framed, look);
+    engine::Texture2D* texture = frame->getTexture();
+    if (!smooth) texture->setAliasTexParameters();
+    texture->getPixelData();  // painted here, once, as a frame's first draw would
+    return texture;
+}
+
 constexpr int kClips = 20;
 constexpr int kChangingLabels = 10;
 
@@ -104,7 +124,8 @@ struct Frame {
         scene = engine::Scene::create();
         scene->retain();
         engine::Texture2D* textures[4] = {makeSpriteTexture(0, options.smooth), makeSpriteTexture(1, options.smooth),
-                                          makeSpriteTexture(2, options.smooth), makeSpriteTexture(3, options.smooth)};
+                                          makePlaceholderTexture(2, options.smooth),
+                                          makePlaceholderTexture(3, options.smooth)};
         unsigned seed = 2024;
         auto next = [&](unsigned range) {
             seed = seed * 1103515245u + 12345u;

@@ -37,6 +37,8 @@ const char* HostUsage() {
            "  --seconds S             game time to run (default 10)\n"
            "  --seed N                start the random generator from N instead of the clock\n"
            "  --realtime              pace frames to the wall clock\n"
+           "  --check-text            log each label of a screenshot that a node drawn after it covers or\n"
+           "                          whose contrast with what is behind it is under 3:1; any fails the run\n"
            "  --script FILE           input script (see host/InputScript.h)\n"
            "  --out DIR               screenshot folder, created when missing (default out)\n"
            "  --screenshot-every S    a screenshot every S seconds of game time, frame_<seconds>.png\n"
@@ -50,8 +52,8 @@ const char* HostUsage() {
            "script line \"screenshot NAME\" and one per --screenshot-every period.\n"
            "\n"
            "Exit status: 0 when every step ran; 1 when the run could not start or any step failed (a\n"
-           "screenshot not written, a script line skipped, or one timed after --seconds), with a summary\n"
-           "at the end; 2 for bad options;\n"
+           "screenshot not written, a script line skipped, one timed after --seconds, or a label\n"
+           "--check-text found), with a summary at the end; 2 for bad options;\n"
            "128 + the signal number after SIGTERM, SIGINT or SIGHUP, which end the run cleanly (the game\n"
            "goes to the background, which writes its save once play has gone past the main menu, then\n"
            "shuts down).\n";
@@ -82,6 +84,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.help = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--check-text") {
+            options.checkText = true;
         } else if (arg == "--assets") {
             if (!path(options.assetsDir)) return false;
         } else if (arg == "--writable") {

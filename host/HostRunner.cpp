@@ -324,7 +324,9 @@ int HostRunner::ReportSummary() const {
                     mOptions.outDir.c_str());
     for (const std::string& step : mFailedSteps)
         engine::log(kTag, engine::LogLevel::Error, "failed step: %s", step.c_str());
-    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty()) return 0;
+    if (mTextFindings > 0)
+        engine::log(kTag, engine::LogLevel::Error, "check-text: %d labels covered or faint", mTextFindings);
+    if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty() && mTextFindings == 0) return 0;
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
     engine::log(kTag, engine::LogLevel::Error,
@@ -1135,8 +1137,16 @@ void HostRunner::TakeScreenshot(const std::string& name) {
     // One frame through the software renderer, then back to headless.
     engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
     director->setRenderer(mScreen.get());
+    mScreen->setTextCheck(mOptions.checkText ? &mTextCheck : nullptr);
     director->drawScene();
     director->setRenderer(previous);
+    if (mOptions.checkText) {
+        for (const engine::TextCheck::Finding& finding : mTextCheck.getFindings()) {
+            ++mTextFindings;
+            engine::log(kTag, engine::LogLevel::Error, "check-text: %s: %s", name.c_str(),
+                        engine::TextCheck::describe(finding).c_str());
+        }
+    }
 
     const std::vector<uint8_t> pixels = mScreen->copyPixelsTopDown();
     engine::Image image;

@@ -11,6 +11,7 @@
 
 #include "data/BoardMode.h"
 #include "engine/base/Types.h"
+#include "engine/render/TextCheck.h"
 #include "host/HostOptions.h"
 #include "host/InputScript.h"
 
@@ -94,6 +95,8 @@ private:
     engine::Application* mApp = nullptr;
     /// Made at the first screenshot; frames are rendered only when one is due.
     std::unique_ptr<engine::SoftwareRenderer> mScreen;
+    engine::TextCheck mTextCheck;
+    int mTextFindings = 0;  ///< lines --check-text logged
     std::vector<InputEvent> mEvents;
     double mGameTime = 0.0;
     bool mQuit = false;

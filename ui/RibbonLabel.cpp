@@ -211,6 +211,7 @@ void RibbonLabel::draw(engine::Renderer* renderer, const engine::AffineTransform
         quad->globalZOrder = getGlobalZOrder();
         quad->programState = getGLProgramState();
         quad->transform = transform;
+        quad->text = mpLabel ? &mpLabel->getString() : nullptr;  // the text a check of the frame reads
         renderer->drawQuad(*quad);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Types.h"
 
@@ -40,6 +41,8 @@ struct QuadCommand {
     /// (left, top, right, bottom in 0..1, as u and v run), so a stretched piece of an atlas does
     /// not pick up its neighbour's texels.
     float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};
+    /// Set by labels: the text the quad draws, for renderers that check text can be read.
+    const std::string* text = nullptr;
 };
 
 /// Triangles: every three vertices form one triangle. The vertices are copied on submission.

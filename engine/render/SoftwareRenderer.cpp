@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/render/GLProgramState.h"
+#include "engine/render/TextCheck.h"
 #include "engine/render/Texture2D.h"
 
 #if defined(__SSE2__)
@@ -1350,6 +1351,10 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     command.isQuad = true;
     command.hardEdges = quad.hardEdges;
     std::copy(std::begin(quad.sampleRect), std::end(quad.sampleRect), std::begin(command.sampleRect));
+    if (mTextCheck && quad.text && !quad.text->empty()) {
+        command.text = static_cast<int32_t>(mTexts.size());
+        mTexts.push_back(*quad.text);
+    }
     for (const Vertex& corner : quad.corners) {
         Vertex v = corner;
         v.position = toPixels.apply(corner.position);
@@ -1448,6 +1453,8 @@ void SoftwareRenderer::clear(const Color4B& color) {
         for (; i < count; ++i) store32(p + i * 4, value);
     }
     mQueue.clear();
+    mTexts.clear();
+    if (mTextCheck) mTextCheck->begin(mWidth, mHeight, true);
     if (mMaskStack.empty() && mBuildingStencil < 0) {
         dropMasks();
         mVertices.clear();
@@ -1541,15 +1548,33 @@ void SoftwareRenderer::render() {
                          [](const Command& a, const Command& b) { return a.globalZOrder < b.globalZOrder; });
     }
     const Clip full{0, 0, mWidth, mHeight};
+    if (mTextCheck) mTextCheck->begin(mWidth, mHeight, false);
+    std::vector<Command> one(1);
     for (const Command& command : mQueue) {
-        if (command.mask >= 0) {
-            const Mask& mask = mMasks[static_cast<size_t>(command.mask)];
-            const MaskView view{mask.bits.data(), mask.x0, mask.y0, mask.stride};
-            drawCommand(command, &view, Clip{mask.box[0], mask.box[1], mask.box[2], mask.box[3]}, nullptr);
+        const Mask* mask = command.mask >= 0 ? &mMasks[static_cast<size_t>(command.mask)] : nullptr;
+        const Clip clip = mask ? Clip{mask->box[0], mask->box[1], mask->box[2], mask->box[3]} : full;
+        int box[4] = {0, 0, 0, 0};
+        const std::string* text = nullptr;
+        if (mTextCheck) {
+            one[0] = command;
+            const Clip bounds = boundsOf(one, clip);
+            box[0] = bounds.x0, box[1] = bounds.y0, box[2] = bounds.x1, box[3] = bounds.y1;
+            if (command.text >= 0) text = &mTexts[static_cast<size_t>(command.text)];
+            mTextCheck->willDraw(*mTarget, box, text, mask != nullptr);
+        }
+        if (mask) {
+            const MaskView view{mask->bits.data(), mask->x0, mask->y0, mask->stride};
+            drawCommand(command, &view, clip, nullptr);
         } else {
             drawCommand(command, nullptr, full, nullptr);
         }
+        if (mTextCheck) {
+            mTextCheck->didDraw(*mTarget, box, text, mask != nullptr);
+            if (!text && command.texture) mTextCheck->noteTexture(box, command.texture->getName());
+        }
     }
+    if (mTextCheck) mTextCheck->finish();
+    mTexts.clear();
     mQueue.clear();
     // Masks still pushed (a render in the middle of a clipped visit) stay for what follows.
     if (mMaskStack.empty() && mBuildingStencil < 0) {

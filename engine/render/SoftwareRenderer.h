@@ -14,12 +14,15 @@
 // Drawn unscaled at whole pixels, both samplings give exactly the texels.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/GLProgram.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+class TextCheck;
 
 class SoftwareRenderer : public Renderer {
 public:
@@ -62,6 +65,9 @@ public:
     /// pixel takes the scalar path they must match (for tests that compare the two).
     static void setVectorSmoothSpans(bool enabled);
     static bool hasVectorSmoothSpans();
+    /// While set, every render() hands each command it draws to `check` (see TextCheck), which
+    /// then holds that frame's findings. Not owned; null turns the check off.
+    void setTextCheck(TextCheck* check) { mTextCheck = check; }
 
 private:
     struct Command {
@@ -76,6 +82,7 @@ private:
         uint32_t overlay = 0;                        ///< OVERLAY: r | g << 8 | b << 16 | strength << 24
         uint8_t hardEdges = 0;                       ///< quads: QuadCommand::hardEdges
         float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};  ///< quads: QuadCommand::sampleRect
+        int32_t text = -1;                           ///< with a text check: index in mTexts of a label's text
     };
     struct Mask {
         int parent = -1;
@@ -121,6 +128,8 @@ private:
     int mIgnoredStencilDepth = 0;                      ///< stencils begun inside a stencil: they add to the outer one
     int mIgnoredPops = 0;
     uint64_t mPixelsWritten = 0;
+    TextCheck* mTextCheck = nullptr;
+    std::vector<std::string> mTexts;  ///< texts of the queued labels, while checked
 };
 
 }  // namespace engine

@@ -94,6 +94,7 @@ bool Texture2D::initAsPlaceholder(const std::string& name, float width, float he
     mPixelsPending = true;
     mPlaceholder = true;
     mPlaceholderStyle = style;
+    mLook = PlaceholderArt::Look();
     mPremultiplied = true;
     mPixelFormat = gDefaultFormat;
     mName = name;
@@ -129,7 +130,20 @@ Color4B Texture2D::placeholderLightColor(const std::string& name) {
     return {pale(fill.r), pale(fill.g), pale(fill.b), 255};
 }
 
+void Texture2D::setPlaceholderLook(const PlaceholderArt::Look& look) {
+    if (!mPlaceholder) return;
+    mLook = look;
+    mPixels.clear();
+    mPixelsPending = true;
+    if (look.shape != PlaceholderArt::Shape::None) mAntialiased = true;
+}
+
 void Texture2D::generatePlaceholderPixels() const {
+    if (!mLook.empty()) {
+        PlaceholderArt::paint(mLook, placeholderFillColor(mName), mWidth, mHeight, mPixels);
+        mPixelsPending = false;
+        return;
+    }
     const bool light = mPlaceholderStyle == PlaceholderStyle::Light;
     // A stretched piece would turn a border into a wide band across the text.
     Color4B fill = light ? placeholderLightColor(mName) : placeholderFillColor(mName);

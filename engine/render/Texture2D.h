@@ -9,6 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/PlaceholderArt.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ public:
     /// Autoreleased placeholder texture; null for a size that cannot be drawn.
     static Texture2D* createPlaceholder(const std::string& name, float width, float height,
                                         PlaceholderStyle style = PlaceholderStyle::Framed);
+    /// A placeholder with an atlas's look (shape, pattern, colour, mark) instead of the style's
+    /// box; an empty look keeps the box. A shaped look is sampled smooth, as pictures are.
+    void setPlaceholderLook(const PlaceholderArt::Look& look);
+    const PlaceholderArt::Look& getPlaceholderLook() const { return mLook; }
 
     int getPixelsWide() const { return mWidth; }
     int getPixelsHigh() const { return mHeight; }
@@ -91,6 +96,7 @@ private:
     bool mPremultiplied = true;
     bool mPlaceholder = false;
     PlaceholderStyle mPlaceholderStyle = PlaceholderStyle::Framed;
+    PlaceholderArt::Look mLook;
     bool mAntialiased = false;
     bool mBottomUp = false;
     std::string mName;

@@ -672,6 +672,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform) {
     quad.blend = mBlendFunc;
     quad.globalZOrder = mGlobalZOrder;
     quad.programState = mGLProgramState;
+    quad.text = &mText;
     renderer->drawQuad(quad);
 }
 

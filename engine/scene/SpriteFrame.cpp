@@ -3,8 +3,28 @@
 #include "engine/base/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 
 namespace engine {
+
+namespace {
+
+// Placeholder marks in the labels' bold face; white ink, so its alpha is the coverage.
+bool drawMark(const std::string& text, float pixelSize, std::vector<uint8_t>& alpha, int* width, int* height) {
+    Label* label = Label::createWithSystemFont(text, "bold", pixelSize);
+    if (!label) return false;
+    label->setTextColor(Color4B::WHITE);
+    const Texture2D* ink = label->getInkTexture();
+    if (!ink) return false;
+    *width = ink->getPixelsWide();
+    *height = ink->getPixelsHigh();
+    const std::vector<uint8_t>& rgba = ink->getPixelData();
+    alpha.resize(static_cast<size_t>(*width) * *height);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    return true;
+}
+
+}  // namespace
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
@@ -32,9 +52,14 @@ SpriteFrame* SpriteFrame::createPlaceholder(const std::string& name, const Size&
 }
 
 SpriteFrame* SpriteFrame::createPlaceholder(const std::string& name, const Size& originalSize, const Size& drawnSize,
-                                            const Vec2& offset, Texture2D::PlaceholderStyle style) {
+                                            const Vec2& offset, Texture2D::PlaceholderStyle style,
+                                            const PlaceholderArt::Look& look) {
     Texture2D* texture = Texture2D::createPlaceholder(name, drawnSize.width, drawnSize.height, style);
     if (!texture) return nullptr;
+    if (!look.empty()) {
+        PlaceholderArt::setMarkDrawer(&drawMark);
+        texture->setPlaceholderLook(look);
+    }
     return createWithTexture(texture, Rect(Vec2::ZERO, drawnSize), false, offset, originalSize);
 }
 

@@ -22,7 +22,8 @@ public:
     static SpriteFrame* createPlaceholder(const std::string& name, const Size& originalSize);
     static SpriteFrame* createPlaceholder(const std::string& name, const Size& originalSize, const Size& drawnSize,
                                           const Vec2& offset,
-                                          Texture2D::PlaceholderStyle style = Texture2D::PlaceholderStyle::Framed);
+                                          Texture2D::PlaceholderStyle style = Texture2D::PlaceholderStyle::Framed,
+                                          const PlaceholderArt::Look& look = PlaceholderArt::Look());
     ~SpriteFrame() override;
 
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,

@@ -287,6 +287,8 @@ bool SpriteFrameCache::parseAtlas(const std::string& content, const std::string&
         bool rotated = false;
         bool light = false;
         std::string ownImage;
+        PlaceholderArt::Look look;
+        bool lookBroken = false;
         for (size_t i = 4; i < tokens.size(); ++i) {
             const std::string& option = tokens[i];
             if (option == "rotated") {
@@ -316,6 +318,31 @@ bool SpriteFrameCache::parseAtlas(const std::string& content, const std::string&
                     bad(lineNo, "bad offset, ignored", option);
             } else if (optKey == "image" && eq != std::string::npos && !value.empty()) {
                 ownImage = value;
+            } else if (optKey == "shape" && eq != std::string::npos) {
+                if (!PlaceholderArt::parseShape(value, &look.shape)) {
+                    bad(lineNo, "unknown shape, the frame keeps the plain placeholder", value);
+                    lookBroken = true;
+                }
+            } else if (optKey == "pattern" && eq != std::string::npos) {
+                if (!PlaceholderArt::parsePattern(value, &look.pattern)) {
+                    bad(lineNo, "unknown pattern, the frame keeps the plain placeholder", value);
+                    lookBroken = true;
+                }
+            } else if (optKey == "colour" && eq != std::string::npos) {
+                look.hasColor = PlaceholderArt::parseColor(value, &look.color);
+                if (!look.hasColor) {
+                    bad(lineNo, "colour does not parse (#rgb, #rrggbb or r,g,b), the frame keeps the plain placeholder",
+                        value);
+                    lookBroken = true;
+                }
+            } else if (optKey == "mark" && eq != std::string::npos) {
+                const int characters = PlaceholderArt::countCharacters(value);
+                if (characters < 1 || characters > 3) {
+                    bad(lineNo, "mark needs one to three characters, the frame keeps the plain placeholder", value);
+                    lookBroken = true;
+                } else {
+                    look.mark = value;
+                }
             } else {
                 bad(lineNo, "unknown option, ignored", option);
             }
@@ -353,7 +380,8 @@ bool SpriteFrameCache::parseAtlas(const std::string& content, const std::string&
         if (!frame)
             frame = SpriteFrame::createPlaceholder(
                 name, Size(width, height), rect.size, offset,
-                light ? Texture2D::PlaceholderStyle::Light : Texture2D::PlaceholderStyle::Framed);
+                light ? Texture2D::PlaceholderStyle::Light : Texture2D::PlaceholderStyle::Framed,
+                lookBroken ? PlaceholderArt::Look() : look);
         insertFrame(name, frame, key);
         ++frames;
     }

@@ -10,6 +10,7 @@
 //       first, then along the search paths; absolute paths and ".." are refused. A later `image`
 //       line starts a new page; `image -` ends it, so the frames after it have no picture.
 //   frame <name> <width> <height> [rect=<x>,<y>,<w>,<h>] [offset=<x>,<y>] [rotated] [image=<file>] [light]
+//         [shape=<shape>] [pattern=<pattern>] [colour=<colour>] [mark=<text>]
 //       <width> <height>  the untrimmed size, which is the content size of a sprite on the
 //                         frame (1 to 8192 each, fractions allowed).
 //       rect              the drawn pixels in the picture, origin at its top-left corner, at most
@@ -21,6 +22,14 @@
 //       image             this frame's own picture instead of the page's.
 //       light             without a picture, the placeholder is a pale box without a border (the
 //                         inside of a panel that text is drawn on).
+//       shape, pattern, colour, mark
+//                         without a picture, how the placeholder looks (see PlaceholderArt): a
+//                         shape (circle, diamond, triangle, hexagon, star, drop, leaf, shield, cloud,
+//                         glow, house, tower, tree, rock, wave), a pattern for large fills (grass,
+//                         water, stone, sand), a colour (#rgb, #rrggbb or r,g,b) and a mark of one to
+//                         three characters drawn in the middle. A frame without them is a framed box.
+//                         An unknown shape or pattern, a colour that does not parse or a longer mark
+//                         is logged with the line, and the frame keeps the framed box.
 //
 // Example:
 //   image gui_page0.png

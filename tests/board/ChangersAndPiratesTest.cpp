@@ -120,8 +120,6 @@ protected:
     std::vector<VRNEventListenerFunctional*> mvListeners;
 };
 
-engine::Color4B Fill(const char* frame) { return engine::Texture2D::placeholderFillColor(frame); }
-
 // ---- path and direction -------------------------------------------------------------------------
 
 TEST(PirateDirection, EveryNeighbourAndTheSamePoint) {
@@ -382,7 +380,7 @@ TEST_F(Changers, PictureOfAPirateShot) {
     int y = static_cast<int>(middle.y);
     EXPECT_NE(picture->readPixel(x, y), before->readPixel(x, y)) << "the shot shows between ship and pirate";
     EXPECT_EQ(pirate->GetDirectionComponent()->GetCurrentFilename(), "pirate_1_07.png") << "facing left";
-    EXPECT_EQ(picture->readPixel(1 * 100 + 70, 40), Fill("pirate_1_07.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(1 * 100 + 70, 40), "pirate_1_07.png"));
 }
 
 TEST_F(Changers, PictureOfLavaFlowingDown) {
@@ -396,7 +394,7 @@ TEST_F(Changers, PictureOfLavaFlowingDown) {
     Run(0.1f);
     auto picture = testsupport::screenshotNode(mpBoard, 600, 600, "board_lava_flow");
     // The lava, a fifth of the way down, covers the cell's lower part; the overlay shows above it.
-    EXPECT_EQ(picture->readPixel(2 * 100 + 50, 3 * 100 + 80), Fill("mine_puzzle_dirt_lava.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(2 * 100 + 50, 3 * 100 + 80), "mine_puzzle_dirt_lava.png"));
     Run(0.6f);
     EXPECT_EQ(left->GetOverlay(), nullptr) << "the overlay fades and goes";
 }

@@ -107,10 +107,13 @@ TEST_F(FieldPlay, AChainTracedWithTouchesIsCollectedAndTheBoardRefills) {
         for (int row = 0; row < 6; ++row) {
             Puzzle* puzzle = mpBoard->GetPuzzle(column, row);
             if (std::find(chain.begin(), chain.end(), puzzle) != chain.end()) continue;
-            engine::Vec2 at = ScreenPoint(puzzle);
+            // Dimming is looked at above the tile's mark (on its shape or the shaded ground), its
+            // look kept at its middle.
+            const bool greyedTile = puzzle->GetTouchState() == kTouchStateNotSelectable;
+            engine::Vec2 at = ScreenPoint(puzzle) + engine::Vec2(0.f, greyedTile ? 22.f : 0.f);
             int was = brightness(before->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)));
             int now = brightness(during->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)));
-            if (puzzle->GetTouchState() == kTouchStateNotSelectable) {
+            if (greyedTile) {
                 ++greyed;
                 EXPECT_LT(now * 2, was) << "a greyed tile is dimmed at " << column << "," << row;
             } else {

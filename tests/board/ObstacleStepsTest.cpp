@@ -741,7 +741,6 @@ TEST_F(Gas, NewGasFromABlastWaitsInAGroupArmedThisMove) {
 
 // ---- pictures -------------------------------------------------------------------------------------------------
 
-engine::Color4B Fill(const char* frame) { return engine::Texture2D::placeholderFillColor(frame); }
 
 TEST_F(Wanderer, PictureOfTheMoleHalfwayWithItsTrail) {
     Arm(Put(81, 3, 2));
@@ -751,8 +750,9 @@ TEST_F(Wanderer, PictureOfTheMoleHalfwayWithItsTrail) {
     Run(0.25f);
     auto picture = testsupport::screenshotNode(mpBoard, 600, 600, "board_obstacle_wanderer");
     // The old cell's right part shows the tunnel; the mole is half a cell to the left.
-    EXPECT_EQ(picture->readPixel(3 * 100 + 92, 2 * 100 + 50), Fill("mine_puzzle_mole_background.png"));
-    EXPECT_EQ(picture->readPixel(3 * 100 + 8, 2 * 100 + 50), Fill("mine_puzzle_mole.png"));
+    EXPECT_TRUE(
+        testsupport::showsFrame(picture->readPixel(3 * 100 + 92, 2 * 100 + 50), "mine_puzzle_mole_background.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(3 * 100 + 8, 2 * 100 + 50), "mine_puzzle_mole.png"));
 }
 
 TEST_F(Gas, PictureOfAnArmedGroupAndALonePair) {
@@ -768,8 +768,8 @@ TEST_F(Gas, PictureOfAnArmedGroupAndALonePair) {
         return picture->readPixel(tile->GetColumn() * 100 + 50, tile->GetRow() * 100 + 50);
     };
     // The armed tiles shake by two points; the middle of the frame stays inside it.
-    for (Puzzle* gas : armed) EXPECT_EQ(centre(gas), Fill("mine_puzzle_gasx.png"));
-    for (Puzzle* gas : pair) EXPECT_EQ(centre(gas), Fill("mine_puzzle_gas.png"));
+    for (Puzzle* gas : armed) EXPECT_TRUE(testsupport::showsFrame(centre(gas), "mine_puzzle_gasx.png"));
+    for (Puzzle* gas : pair) EXPECT_TRUE(testsupport::showsFrame(centre(gas), "mine_puzzle_gas.png"));
 }
 
 }  // namespace

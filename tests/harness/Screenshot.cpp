@@ -1,12 +1,16 @@
 #include "Screenshot.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace testsupport {
 
@@ -49,6 +53,28 @@ std::unique_ptr<engine::SoftwareRenderer> screenshotNode(engine::Node* node, int
     renderer->render();
     savePng(*renderer, name);
     return renderer;
+}
+
+::testing::AssertionResult showsFrame(const engine::Color4B& pixel, const std::string& frame, int tolerance) {
+    const engine::SpriteFrame* sprite = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+    if (!sprite || !sprite->getTexture()) return ::testing::AssertionFailure() << "no frame " << frame;
+    return showsTexture(pixel, sprite->getTexture(), tolerance) << " of " << frame;
+}
+
+::testing::AssertionResult showsTexture(const engine::Color4B& pixel, const engine::Texture2D* texture, int tolerance) {
+    const std::vector<uint8_t>& texels = texture->getPixelData();
+    for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+        if (texels[i + 3] != 255) continue;
+        if (std::abs(texels[i] - pixel.r) <= tolerance && std::abs(texels[i + 1] - pixel.g) <= tolerance &&
+            std::abs(texels[i + 2] - pixel.b) <= tolerance)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b)
+                                         << ") is no colour of the texture";
+}
+
+::testing::AssertionResult showsFrame(const engine::Color3B& pixel, const std::string& frame, int tolerance) {
+    return showsFrame(engine::Color4B(pixel, 255), frame, tolerance);
 }
 
 }  // namespace testsupport

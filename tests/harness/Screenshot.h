@@ -3,6 +3,8 @@
 // as PNGs in the build's test-output folder (build/<preset>/test-output/) and asserts pixel facts on
 // the renderer it drew with. No picture is compared with a stored one.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -10,7 +12,8 @@
 
 namespace engine {
 class Node;
-}
+class Texture2D;
+}  // namespace engine
 
 namespace testsupport {
 
@@ -30,5 +33,14 @@ std::unique_ptr<engine::SoftwareRenderer> screenshotNode(engine::Node* node, int
 
 /// Saves what `renderer` holds as `<testOutputDir>/<name>.png`; false when it could not be written.
 bool savePng(const engine::SoftwareRenderer& renderer, const std::string& name);
+
+/// Whether `pixel` is a colour the placeholder of atlas frame `frame` is drawn with: within
+/// `tolerance` per channel of one of its opaque texels (a shaded shape, its border, its mark). For
+/// pictures that check which frame is drawn where, now that placeholders are more than one flat fill.
+::testing::AssertionResult showsFrame(const engine::Color4B& pixel, const std::string& frame, int tolerance = 12);
+::testing::AssertionResult showsFrame(const engine::Color3B& pixel, const std::string& frame, int tolerance = 12);
+/// The same for a texture kept by the test (its frame may be gone from the cache by then).
+::testing::AssertionResult showsTexture(const engine::Color4B& pixel, const engine::Texture2D* texture,
+                                        int tolerance = 12);
 
 }  // namespace testsupport

@@ -18,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "harness/InputHelper.h"
+#include "harness/Screenshot.h"
 #include "kingdom/CoatOfArmsPopup.h"
 #include "kingdom/IconDataSource.h"
 #include "kingdom/KingdomScene.h"
@@ -152,10 +153,7 @@ TEST_F(CoatPopupTest, OpensOnTheIconTabWithTheProfilesChoiceFramed) {
     }());
     const engine::Vec2 iconCentre = framed->GetIcon()->convertToWorldSpace(engine::Vec2(
         framed->GetIcon()->getContentSize().width / 2.f, framed->GetIcon()->getContentSize().height / 2.f));
-    EXPECT_EQ(rgb(*picture, iconCentre.x, iconCentre.y), [&] {
-        engine::Color4B c = engine::Texture2D::placeholderFillColor(profile()->CoatIconName);
-        return engine::Color3B(c.r, c.g, c.b);
-    }());
+    EXPECT_TRUE(testsupport::showsFrame(rgb(*picture, iconCentre.x, iconCentre.y), profile()->CoatIconName));
 
     popup->onLeftColorButtonClicked();
     EXPECT_TRUE(popup->GetLeftColorTab()->isOn());

@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "harness/LogCapture.h"
+#include "harness/Screenshot.h"
 #include "kingdom/IconDataSource.h"
 #include "online/ServerKingdomData.h"
 #include "village/ColorDataSource.h"
@@ -36,11 +37,6 @@ std::vector<std::string> drawnNames(const CoatOfArms* coat) {
         for (const std::string& name : {kLeft, kRight, kShadow, kA, kB})
             if (sprite->getSpriteFrame() == frames->getSpriteFrameByName(name)) names.push_back(name);
     return names;
-}
-
-engine::Color3B fill(const std::string& frame) {
-    engine::Color4B c = engine::Texture2D::placeholderFillColor(frame);
-    return engine::Color3B(c.r, c.g, c.b);
 }
 
 }  // namespace
@@ -131,14 +127,14 @@ TEST_F(CoatTest, PicturesOfTheFullAndTheSmallCoat) {
         EXPECT_TRUE(onlyRed(rgb(*r, cx - 42.5f, cy + 30.f)));
         EXPECT_TRUE(onlyBlue(rgb(*r, cx + 44.5f, cy + 30.f)));
         // The icon above the backdrops, the shadow over the icon.
-        EXPECT_EQ(rgb(*r, cx - 1.f, cy + 8.f), fill("wheat.png"));
-        EXPECT_EQ(rgb(*r, cx - 1.f, cy - 16.f), fill(kShadow));
+        EXPECT_TRUE(testsupport::showsFrame(rgb(*r, cx - 1.f, cy + 8.f), "wheat.png"));
+        EXPECT_TRUE(testsupport::showsFrame(rgb(*r, cx - 1.f, cy - 16.f), kShadow));
         // Decoration A (below the shield) on both, B (the crown above) on the full coat only.
-        EXPECT_EQ(rgb(*r, cx + 50.f, cy - 44.f), fill(kA));
+        EXPECT_TRUE(testsupport::showsFrame(rgb(*r, cx + 50.f, cy - 44.f), kA));
         if (small)
             EXPECT_EQ(rgb(*r, cx, cy + 60.f), engine::Color3B(255, 255, 255));
         else
-            EXPECT_EQ(rgb(*r, cx, cy + 60.f), fill(kB));
+            EXPECT_TRUE(testsupport::showsFrame(rgb(*r, cx, cy + 60.f), kB));
     }
 }
 

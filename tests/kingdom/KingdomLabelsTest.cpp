@@ -82,7 +82,6 @@ TEST_F(KingdomTest, SpotLabelsPicture) {
         labels.push_back(label);
     }
     auto picture = testsupport::screenshotNode(sheet.get(), 420, 200, "spot_labels", {40, 90, 40, 255});
-    const engine::Color4B plateEnd = engine::Texture2D::placeholderFillColor("land_village_label_01.png");
     for (LandSpotLabel* label : labels) {
         const engine::Rect box = label->getBoundingBox();
         // Dark brown text pixels: the lowest one in each column of the plate.
@@ -99,8 +98,9 @@ TEST_F(KingdomTest, SpotLabelsPicture) {
             }
         EXPECT_GT(inked, 30) << box.size.width;
         // The plate's ends frame the text.
-        EXPECT_EQ(picture->readPixel(static_cast<int>(box.getMinX()) + 8, static_cast<int>(box.getMidY())), plateEnd);
-        EXPECT_EQ(picture->readPixel(static_cast<int>(box.getMaxX()) - 8, static_cast<int>(box.getMidY())), plateEnd);
+        for (int x : {static_cast<int>(box.getMinX()) + 8, static_cast<int>(box.getMaxX()) - 8})
+            EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(x, static_cast<int>(box.getMidY())),
+                                                "land_village_label_01.png", 2));
         // Its middle hangs lower than its ends.
         int first = -1, last = -1;
         for (size_t i = 0; i < lowest.size(); ++i)

@@ -16,6 +16,8 @@
 #include "engine/input/Event.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomLabel.h"
@@ -248,13 +250,19 @@ TEST_F(KingdomSceneTest, TheCastleQueriesAnswerTheLandsDecorations) {
 TEST_F(KingdomSceneTest, Pictures) {
     auto fill = [](const char* frame) { return engine::Texture2D::placeholderFillColor(frame); };
     const engine::Color4B background = fill("land_background_1400x768.png");
+    engine::Texture2D* finished = nullptr;  // the village's look, kept for the second picture
     {
         enter();
         auto picture = testsupport::screenshotRunningScene("kingdom_fresh");
-        EXPECT_EQ(picture->readPixel(200, 340), fill("land_village_01_active.png")) << "the active village";
-        EXPECT_EQ(picture->readPixel(410, 530), background) << "spot 2 and its village hidden";
+        EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(200, 340), "land_village_01_active.png"))
+            << "the active village";
+        EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(410, 530), "land_background_1400x768.png"))
+            << "spot 2 and its village hidden";
+        finished = engine::SpriteFrameCache::getInstance()->findSpriteFrame("land_village_01.png")->getTexture();
+        finished->retain();
         // The kingdom's name at the bottom centre, between the bottom bar's buttons.
-        EXPECT_EQ(picture->readPixel(300, 40), fill(KingdomLabel::kBannerImage)) << "the name banner";
+        EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(300, 40), KingdomLabel::kBannerImage))
+            << "the name banner";
         const engine::Color4B almanac = picture->readPixel(40, 48), castle = picture->readPixel(180, 48);
         EXPECT_NE(almanac, background) << "the almanac button";
         EXPECT_NE(castle, almanac) << "the castle button dimmed while its shop is closed";
@@ -272,14 +280,15 @@ TEST_F(KingdomSceneTest, Pictures) {
         time.advance(7300);
         harness.runFor(0.5f);
         auto picture = testsupport::screenshotRunningScene("kingdom_progress");
-        EXPECT_EQ(picture->readPixel(255, 340), fill("land_village_01.png")) << "the finished village";
+        EXPECT_TRUE(testsupport::showsTexture(picture->readPixel(255, 340), finished)) << "the finished village";
+        finished->release();
         EXPECT_EQ(save()->getSpotState(2), 2);
         EXPECT_EQ(save()->getSpotState(3), -1);
         auto* layer = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene())->GetLandLayer();
         EXPECT_EQ(layer->mpSpotlightsLayer->getChildrenCount(), 1u);
         EXPECT_EQ(layer->mpPadlocksLayer->getChildrenCount(), 1u);
         EXPECT_TRUE(layer->IsCastleExclamationMarkVisible());
-        EXPECT_EQ(picture->readPixel(450, 490), fill("gui_lock.png")) << "the padlock over spot 2";
+        EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(450, 490), "gui_lock.png")) << "the padlock over spot 2";
     }
     CloudSaveManager::GetInstance()->deleteWholeSave();
     save()->Clear();
@@ -293,7 +302,8 @@ TEST_F(KingdomSceneTest, Pictures) {
         auto picture = testsupport::screenshotRunningScene("kingdom_travel");
         auto* layer = dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene())->GetLandLayer();
         EXPECT_NE(layer->mpBannersLayer->getChildByTag(4), nullptr);
-        EXPECT_EQ(picture->readPixel(950, 520), fill("gui_banner.png")) << "the banner over spot 4";
+        EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(950, 520), "gui_banner.png"))
+            << "the banner over spot 4";
     }
 }
 
@@ -314,7 +324,8 @@ TEST_F(KingdomSceneTest, PictureOfTheBuildBar) {
     const engine::Vec2 centre =
         layer->mpChooseDecorContent->convertToWorldSpace(engine::Vec2(marker.getMidX(), marker.getMidY()));
     EXPECT_NEAR(centre.y, 87.f / 2.f, 1.f);
-    EXPECT_EQ(picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), fill("map_marker_build.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+                                        "map_marker_build.png"));
     const engine::Color4B dimmed = picture->readPixel(5, 80), map = picture->readPixel(5, 120);
     EXPECT_LT(dimmed.g, map.g) << "the bar's background darkens the map";
 }

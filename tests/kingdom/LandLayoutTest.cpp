@@ -359,12 +359,12 @@ TEST_F(SampleLand, Picture) {
                   fill("land_spot_01.png"))
             << "spot " << id;
     }
-    EXPECT_EQ(picture->readPixel(255, 340), fill("land_village_01.png"));
-    EXPECT_EQ(picture->readPixel(1255, 360), fill("land_village_05_active.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(255, 340), "land_village_01.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(1255, 360), "land_village_05_active.png"));
     // The barrier's gate, drawn by its animation, at spot 3.
-    EXPECT_EQ(picture->readPixel(670, 360), fill("land_barrier_gate_100x90.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(670, 360), "land_barrier_gate_100x90.png"));
     // Away from every object the land's background shows.
-    EXPECT_EQ(picture->readPixel(1350, 100), fill("land_background_1400x768.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(1350, 100), "land_background_1400x768.png"));
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ using bottombartest::BottomBarTest;
 
 const engine::Color4B kGround(96, 142, 88, 255);
 
-/// The inside colour of a frame's placeholder picture.
+/// The inside colour of a frame's placeholder picture: its look's colour, else its middle.
 engine::Color4B FrameFill(const std::string& name) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame || !frame->getTexture()) return {};
     const engine::Texture2D* texture = frame->getTexture();
+    if (texture->getPlaceholderLook().hasColor) return texture->getPlaceholderLook().color;
     return texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
 }
 
@@ -47,7 +48,7 @@ protected:
     /// The button's normal frame seen at its centre, exactly when `exact`, else within a pulse's blur.
     static void ExpectFrameAt(const engine::SoftwareRenderer& picture, BottomBarButtonSprite* button,
                               const std::string& frame) {
-        EXPECT_LE(Distance(At(picture, button, 0.5f, 0.5f), FrameFill(frame)), 6) << frame;
+        EXPECT_TRUE(testsupport::showsFrame(At(picture, button, 0.5f, 0.5f), frame, 6));
     }
 };
 
@@ -72,7 +73,8 @@ TEST_F(BottomBarPictureTest, VillageBarShowsEnabledDimmedSwitchedAndBadgedButton
     for (auto [button, frame] : {std::pair{bar->GetWorkersButton(), "menu_ico_workers_01.png"},
                                  std::pair{bar->GetToolsButton(), "menu_ico_tools_01.png"},
                                  std::pair{bar->GetMarketButton(), "menu_ico_market_01.png"}}) {
-        const engine::Color4B seen = At(*picture, button, 0.5f, 0.5f);
+        // Below the mark, on the shape's own colour.
+        const engine::Color4B seen = At(*picture, button, 0.5f, 0.2f);
         EXPECT_LT(Distance(seen, kGround), Distance(FrameFill(frame), kGround)) << frame << ": paler";
         EXPECT_GT(Distance(seen, kGround), 10) << frame << ": still drawn";
     }
@@ -89,7 +91,7 @@ TEST_F(BottomBarPictureTest, VillageBarShowsEnabledDimmedSwitchedAndBadgedButton
     // The almanac's badge at (0.3, 0.68) of its button.
     BottomBarButtonSprite* almanac = bar->GetAlmanacButton();
     EXPECT_LE(Distance(At(*picture, almanac, 0.3f, 0.68f), FrameFill("gui_almanac_notification_01.png")), 6);
-    EXPECT_LE(Distance(At(*picture, almanac, 0.7f, 0.3f), FrameFill("almanac_ico_01.png")), 6);
+    EXPECT_TRUE(testsupport::showsFrame(At(*picture, almanac, 0.7f, 0.3f), "almanac_ico_01.png", 6));
 }
 
 TEST_F(BottomBarPictureTest, KingdomBarShowsTheCastleBesideTheAlmanac) {

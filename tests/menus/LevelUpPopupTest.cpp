@@ -12,6 +12,7 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "engine/anim/AnimationNode.h"
+#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -157,6 +158,15 @@ TEST_F(LevelUpPopupTest, ShowsGoldLettersTheAmountBeforeItsIconAndTheGlow) {
         EXPECT_GT(p.r, 100) << point.x << "," << point.y;
         EXPECT_GT(p.r, p.g);
         EXPECT_LT(p.b, 30);
+    }
+    // The glow fades out towards its edge: at the screen's corners what is behind it shows, far
+    // less yellow than beside the panel.
+    const engine::Color4B beside =
+        picture->readPixel(static_cast<int>(panel.getMinX() - 80.f), static_cast<int>(panel.getMidY()));
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    for (const Vec2& corner : {Vec2(2.f, 2.f), Vec2(win.width - 3.f, win.height - 3.f)}) {
+        const engine::Color4B p = picture->readPixel(static_cast<int>(corner.x), static_cast<int>(corner.y));
+        EXPECT_LT(p.r + 40, beside.r) << corner.x << "," << corner.y;
     }
 }
 

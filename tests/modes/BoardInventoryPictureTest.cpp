@@ -68,7 +68,7 @@ TEST_F(InventoryPicture, ThePanelShowsItsToolCellsTheLockAndTheSelection) {
     EntityTableCell* usable = Cell(1);
     EXPECT_FALSE(Near(at(usable->convertToWorldSpace(engine::Vec2(127.f - 20.f, 22.f))), lock));
     // The tool's picture at the cell's centre.
-    EXPECT_TRUE(Near(at(CellCentre(3) + engine::Vec2(0.f, 6.f)), FrameCentre("tool_hourglass.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(CellCentre(3) + engine::Vec2(0.f, 6.f)), "tool_hourglass.png"));
 }
 
 }  // namespace

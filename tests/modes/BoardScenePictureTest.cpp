@@ -66,9 +66,7 @@ TEST_F(ScenePicture, AFieldStayShowsTheBoardItsBarAndThePanel) {
             auto* image = dynamic_cast<engine::Sprite*>(tile->GetImage());
             ASSERT_NE(image, nullptr);
             engine::Texture2D* texture = image->getSpriteFrame()->getTexture();
-            const engine::Color4B expected =
-                texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-            EXPECT_TRUE(Near(at(centre), expected)) << "cell " << column << "," << row;
+            EXPECT_TRUE(testsupport::showsTexture(at(centre), texture)) << "cell " << column << "," << row;
         }
     // Between two cells of the bottom row the board's background shows.
     const engine::Vec2 left = board->convertToWorldSpace(board->GetPuzzle(0, 0)->GetTruePosition());
@@ -76,14 +74,13 @@ TEST_F(ScenePicture, AFieldStayShowsTheBoardItsBarAndThePanel) {
     auto* background = dynamic_cast<engine::Sprite*>(board->GetBackground());
     ASSERT_NE(background, nullptr);
     engine::Texture2D* ground = background->getSpriteFrame()->getTexture();
-    EXPECT_TRUE(
-        Near(at((left + right) * 0.5f), ground->getPixel(ground->getPixelsWide() / 2, ground->getPixelsHigh() / 2)));
+    EXPECT_TRUE(testsupport::showsTexture(at((left + right) * 0.5f), ground));
     // The calendar at the bar's right end, with the moves left on it.
     engine::Node* calendar = mpBar->GetCalendarNode();
     ASSERT_TRUE(calendar->isVisible());
     const engine::Vec2 calendarCentre =
         calendar->convertToWorldSpace(engine::Vec2(calendar->getContentSize().width / 2.f, 6.f));
-    EXPECT_TRUE(Near(at(calendarCentre), FrameCentre("farm_calendar_01.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(calendarCentre), "farm_calendar_01.png"));
     EXPECT_EQ(mpBar->GetCalendarLabel()->getString(), "20");
     // Strip 0 is plain, strip 1 darkened by 200/255.
     const engine::Color4B season = FrameCentre("farm_timebar_01.png");

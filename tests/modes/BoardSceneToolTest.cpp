@@ -451,8 +451,9 @@ TEST_F(SceneTools, PicksOfATriangleToolShowTheirMarkersAndTheBanner) {
     auto at = [&](const engine::Vec2& point) {
         return picture->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
     };
-    const engine::Color4B marker = FrameCentre("tool_ship_cannon.png");
-    for (auto [column, row] : picks) EXPECT_TRUE(Near(at(WorldCentre(column, row)), marker)) << column << "," << row;
+    for (auto [column, row] : picks)
+        EXPECT_TRUE(testsupport::showsFrame(at(WorldCentre(column, row)), "tool_ship_cannon.png"))
+            << column << "," << row;
     // A greyed tile is drawn darker than a target of its own kind.
     Puzzle* greyed = nullptr;
     Puzzle* target = nullptr;
@@ -472,7 +473,8 @@ TEST_F(SceneTools, PicksOfATriangleToolShowTheirMarkersAndTheBanner) {
               Brightness(at(WorldCentre(target->GetColumn(), target->GetRow()))));
     // The banner stands at its shown place with the tool's picture.
     EXPECT_FLOAT_EQ(mpScene->GetToolNotification()->getPositionX(), mpScene->GetBannerShownX());
-    EXPECT_TRUE(Near(at(engine::Vec2(mpScene->GetBannerShownX(), mpScene->GetBannerY())), marker));
+    EXPECT_TRUE(testsupport::showsFrame(at(engine::Vec2(mpScene->GetBannerShownX(), mpScene->GetBannerY())),
+                                        "tool_ship_cannon.png"));
 }
 
 // A tool that collects and then waits for picks: the refill's delayed change is called off, so the

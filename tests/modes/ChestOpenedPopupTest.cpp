@@ -23,12 +23,6 @@
 
 namespace {
 
-using modestest::FrameCentre;
-
-bool Near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 4) {
-    return modestest::Near(a, b, tolerance);
-}
-
 using inventorytest::InventoryFixture;
 
 class Chest : public InventoryFixture {
@@ -224,15 +218,17 @@ TEST_F(Chest, ThePictureShowsTheRayTheRisenIconAndTheCounterOverTheShadedBoard) 
 
     const engine::Vec2 chest = popup->convertToWorldSpace(
         engine::Vec2(popup->getContentSize().width / 2.f, popup->getContentSize().height / 2.f));
-    // The ray: the placeholder's fill tinted (244, 190, 0), beside the chest.
-    const engine::Color4B ray = FrameCentre(RotatingRay::kFrameName);
-    const engine::Color4B tinted(ray.r * 244 / 255, ray.g * 190 / 255, 0, 255);
-    EXPECT_TRUE(Near(at(chest + engine::Vec2(-150.f, 0.f)), tinted)) << int(at(chest + engine::Vec2(-150.f, 0.f)).r);
+    // The ray: a glow tinted (244, 190, 0), beside the chest: yellow over the shaded board, and
+    // brighter nearer the chest, as a glow fades out from its middle.
+    const engine::Color4B nearer = at(chest + engine::Vec2(-100.f, 0.f)),
+                          farther = at(chest + engine::Vec2(-150.f, 0.f));
+    EXPECT_GT(farther.r, farther.b + 40) << int(farther.r) << " " << int(farther.b);
+    EXPECT_GT(nearer.r + nearer.g, farther.r + farther.g);
     // The icon 200 points above where it started, 30 below the chest's centre (bobbing by 10).
     const engine::Vec2 icon = popup->GetRewardNode()->convertToWorldSpace(popup->GetIcon()->getPosition());
     EXPECT_NEAR(icon.y, chest.y - 30.f + 200.f, 10.5f);
     EXPECT_FLOAT_EQ(icon.x, chest.x);
-    EXPECT_TRUE(Near(at(icon), FrameCentre("puzzle_coin.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(icon), "puzzle_coin.png"));
     // The counter's text, drawn.
     EXPECT_EQ(popup->GetCounter()->GetLabel()->getString(), "57");
     EXPECT_EQ(popup->GetCounter()->getOpacity(), 255);

@@ -349,7 +349,8 @@ TEST_F(SeaEntry, PicturesOfTheSeaPopupAndItsCargo) {
     // "Tap to load" shows in the empty slot, not in the loaded one.
     const engine::Color3B tap = EnterSeaPopup::TAP_TO_LOAD_COLOR;
     EXPECT_GT(entrytest::CountNear(*picture, WorldBox(empty), tap, 30), 20);
-    EXPECT_EQ(entrytest::CountNear(*picture, WorldBox(loaded), tap, 30), 0);
+    // The loaded slot shows its resource: at most a few pixels of its outline near the text's colour.
+    EXPECT_LE(entrytest::CountNear(*picture, WorldBox(loaded), tap, 30), 4);
 
     // The cargo popup 20 points below the sea popup; the locked resources shaded.
     Village()->SetResourceQuantity(kFlowers, 3, false, false);

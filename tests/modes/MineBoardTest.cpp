@@ -515,13 +515,13 @@ TEST_F(MineFixture, AMineBoardFiveMovesInShowsTheWorkerTheSpentLayerAndTheTierMa
     const float b = scale * 160.f / (25.f + 10.f);
     const float worker = -13.f + scale / (25.f + 10.f) * 5.f;
     EXPECT_FLOAT_EQ(bar->GetWorkerCarrier()->getPositionX(), worker);
-    EXPECT_TRUE(Near(at(worker + 20.f, 16.f), FrameCentre("stripe_mine_worker_body_30x50.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(worker + 20.f, 16.f), "stripe_mine_worker_body_30x50.png"));
     const float spentEnd = b * 15.f / 160.f;
-    EXPECT_TRUE(Near(at(spentEnd - 5.f, 3.f), FrameCentre("mine_timebar_bg_01.png")));
-    EXPECT_TRUE(Near(at(spentEnd + 3.f, 3.f), FrameCentre("mine_timebar_bg_02.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(spentEnd - 5.f, 3.f), "mine_timebar_bg_01.png"));
+    EXPECT_TRUE(testsupport::showsFrame(at(spentEnd + 3.f, 3.f), "mine_timebar_bg_02.png"));
     const float marker = b * (10.f + 10.f) / 160.f - 10.f;
     EXPECT_FLOAT_EQ(bar->GetTierMarkers()[1]->getPositionX(), marker);
-    EXPECT_TRUE(Near(at(marker + 10.f, 20.f), FrameCentre("mine_timebar_resource_01.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(marker + 10.f, 20.f), "mine_timebar_resource_01.png"));
     EXPECT_EQ(bar->GetMovesLeftLabel()->getString(), "20");
     // Every cell shows its tile's picture.
     for (int c = 0; c < 6; ++c)
@@ -530,10 +530,9 @@ TEST_F(MineFixture, AMineBoardFiveMovesInShowsTheWorkerTheSpentLayerAndTheTierMa
             auto* image = dynamic_cast<engine::Sprite*>(tile->GetImage());
             if (!image) continue;
             engine::Texture2D* texture = image->getSpriteFrame()->getTexture();
-            const engine::Color4B expected =
-                texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
             const engine::Vec2 centre = board->convertToWorldSpace(tile->GetTruePosition());
-            EXPECT_TRUE(Near(picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), expected, 12))
+            EXPECT_TRUE(testsupport::showsTexture(
+                picture->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), texture))
                 << c << "," << r;
         }
     boardtest::LeaveBoardScene(*mpWorld);

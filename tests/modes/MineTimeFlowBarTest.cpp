@@ -179,16 +179,16 @@ TEST_F(MineTimeFlowBarTest, TheBarShowsSpentVisitAndCapacityWithTheWorkerAndTheM
     EXPECT_FLOAT_EQ(mpBar->GetWorkerCarrier()->getPositionX(), worker);
     // The spent layer up to the lead-in plus 5 moves, in the gaps between borders (x % 30 far from 0).
     const float spentEnd = 480.f * 15.f / 160.f;
-    EXPECT_TRUE(Near(at(spentEnd - 5.f, 3.f), FrameCentre("mine_timebar_bg_01.png")));
-    EXPECT_TRUE(Near(at(spentEnd + 3.f, 3.f), FrameCentre("mine_timebar_bg_02.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(spentEnd - 5.f, 3.f), "mine_timebar_bg_01.png"));
+    EXPECT_TRUE(testsupport::showsFrame(at(spentEnd + 3.f, 3.f), "mine_timebar_bg_02.png"));
     // Past it, the visit layer up to 25 moves, then the capacity layer up to 40.
-    EXPECT_TRUE(Near(at(480.f * 35.f / 160.f - 3.f, 3.f), FrameCentre("mine_timebar_bg_02.png")));
-    EXPECT_TRUE(Near(at(480.f * 45.f / 160.f - 10.f, 3.f), FrameCentre("mine_timebar_bg_03.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(480.f * 35.f / 160.f - 3.f, 3.f), "mine_timebar_bg_02.png"));
+    EXPECT_TRUE(testsupport::showsFrame(at(480.f * 45.f / 160.f - 10.f, 3.f), "mine_timebar_bg_03.png"));
     // Tier 2's marker where tier 2 starts.
     const float marker = 480.f * 20.f / 160.f - 10.f;
-    EXPECT_TRUE(Near(at(marker + 10.f, 20.f), FrameCentre("mine_timebar_resource_01.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(marker + 10.f, 20.f), "mine_timebar_resource_01.png"));
     // The worker's body centred 20 right of its origin.
-    EXPECT_TRUE(Near(at(worker + 20.f, 16.f), FrameCentre("stripe_mine_worker_body_30x50.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(worker + 20.f, 16.f), "stripe_mine_worker_body_30x50.png"));
     EXPECT_EQ(mpBar->GetMovesLeftLabel()->getString(), "20");
 }
 

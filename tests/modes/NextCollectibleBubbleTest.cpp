@@ -266,7 +266,7 @@ TEST_F(Bubble, TheNineBubblesSideBySide) {
     ASSERT_NE(padlock, nullptr);
     const engine::Vec2 lock = padlock->convertToWorldSpace(
         engine::Vec2(padlock->getContentSize().width / 2.f, padlock->getContentSize().height / 2.f));
-    EXPECT_TRUE(Near(at(lock.x, lock.y), FrameCentre("gui_lock.png")));
+    EXPECT_TRUE(testsupport::showsFrame(at(lock.x, lock.y), "gui_lock.png"));
     for (size_t i : {3u, 5u, 6u}) {
         EXPECT_EQ(Shows(bubbles[i], "popup_dashed_line.png"), 1) << i;
     }

@@ -179,8 +179,8 @@ TEST_F(SeaBars, TheLoadBarSailsTheShipByTheMovesLoaded) {
     engine::Sprite* ship = bar->GetShip();
     const engine::Vec2 middle = ship->convertToWorldSpace(
         engine::Vec2(ship->getContentSize().width / 2.f, ship->getContentSize().height / 2.f + 6.f));
-    EXPECT_TRUE(Near(picture->readPixel(static_cast<int>(middle.x), static_cast<int>(middle.y)),
-                     FrameCentre("sea_puzzle_story_ship_01.png"), 6));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(middle.x), static_cast<int>(middle.y)),
+                                        "sea_puzzle_story_ship_01.png"));
     const engine::Vec2 start = bar->convertToWorldSpace(bar->GetRunStart());
     EXPECT_NEAR(bar->GetShipHolder()->convertToWorldSpace(engine::Vec2(0.f, 0.f)).x, start.x + 6.f * step, 0.01f);
     // The labels are drawn: something other than the strip shows left of the helm.

@@ -347,16 +347,14 @@ TEST_F(SeaBoardTest, ASeaBoardOnAVoyageShowsTheShipTheWaterLeftTheSteersmanAndTh
     auto* image = dynamic_cast<engine::Sprite*>(ship->GetImage());
     ASSERT_NE(image, nullptr);
     engine::Texture2D* texture = image->getSpriteFrame()->getTexture();
-    const engine::Color4B shipColour = texture->getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-    EXPECT_TRUE(Near(at(mpBoard->convertToWorldSpace(ship->GetTruePosition())), shipColour, 12));
+    EXPECT_TRUE(testsupport::showsTexture(at(mpBoard->convertToWorldSpace(ship->GetTruePosition())), texture));
     // The cell the ship left shows shallow water.
     Puzzle* left = mpBoard->GetPuzzle(0, 0);
     EXPECT_EQ(left->GetPuzzleID(), 23);
     auto* water = dynamic_cast<engine::Sprite*>(left->GetImage());
     ASSERT_NE(water, nullptr);
     engine::Texture2D* waterTexture = water->getSpriteFrame()->getTexture();
-    EXPECT_TRUE(Near(at(mpBoard->convertToWorldSpace(left->GetTruePosition())),
-                     waterTexture->getPixel(waterTexture->getPixelsWide() / 2, waterTexture->getPixelsHigh() / 2), 12));
+    EXPECT_TRUE(testsupport::showsTexture(at(mpBoard->convertToWorldSpace(left->GetTruePosition())), waterTexture));
     EXPECT_EQ(mpBar->GetMovesBar()->GetShipLabel()->getString(), "19");
     EXPECT_EQ(mpBar->GetMovesBar()->GetIslandLabel()->getString(), "5");
     mWorld.Harness().runFor(2.f);

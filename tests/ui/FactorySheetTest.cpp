@@ -92,7 +92,7 @@ TEST_F(FactorySheetTest, RowsTilesAndTheRewardButton) {
     EXPECT_EQ(renderer->readPixel(20 + 8, 650 + 8), corner);
     EXPECT_EQ(renderer->readPixel(20 + 81, 650 + 81), corner);
     EXPECT_EQ(renderer->readPixel(19, 650), kBackground);
-    EXPECT_EQ(renderer->readPixel(20 + 45, 650 + 60), engine::Texture2D::placeholderFillColor("resource_wood.png"));
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(20 + 45, 650 + 60), "resource_wood.png"));
     // The reward button's bar spans its width, centred on its position.
     const int half = static_cast<int>(button->getContentSize().width / 2.f);
     int first = -1, last = -1;

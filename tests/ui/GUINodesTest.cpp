@@ -289,8 +289,8 @@ TEST_F(GUINodesTest, GhostIsAFlatPictureOfTheNode) {
     full->setAnchorPoint(Vec2::ZERO);
     full->setPosition(Vec2::ZERO);
     auto renderer = testsupport::screenshotNode(full, 80, 60, "ui_ghost");
-    EXPECT_EQ(renderer->readPixel(40, 30), engine::Texture2D::placeholderFillColor("tile_01_03.png"));
-    EXPECT_EQ(renderer->readPixel(6, 6), engine::Texture2D::placeholderFillColor("tile_01_01.png"));
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(40, 30), "tile_01_03.png"));
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(6, 6), "tile_01_01.png"));
 }
 
 // --- wrapped label with icon -----------------------------------------------------------------------

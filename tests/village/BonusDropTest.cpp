@@ -360,15 +360,16 @@ TEST_F(BonusDropTest, PictureOfLandedAndFlyingDrops) {
     auto picture = testsupport::screenshotRunningScene("village_bonus_drops");
     auto at = [&picture](Vec2 p) { return picture->readPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
 
-    const engine::Color4B glow = engine::Texture2D::placeholderFillColor(BonusDrop::kGlowFrame);
+    auto sum = [](const engine::Color4B& c) { return c.r + c.g + c.b; };
     for (const Landed& l : landed) {
         const Vec2 centre = World(l.drop);
-        EXPECT_EQ(at(centre), engine::Texture2D::placeholderFillColor(l.frame)) << l.frame;
-        EXPECT_EQ(at(centre + Vec2(38.f, 0.f)), glow) << l.frame;  // beside the picture, inside the glow
+        EXPECT_TRUE(testsupport::showsFrame(at(centre), l.frame)) << l.frame;
+        // Beside the picture the glow lights the ground, fading out towards its edge.
+        EXPECT_GT(sum(at(centre + Vec2(0.f, 30.f))), sum(at(centre + Vec2(0.f, 52.f))) + 30) << l.frame;
     }
     // The flying coin: its picture where it is, well off the straight line to its counter.
     const Vec2 now = World(flying);
-    EXPECT_EQ(at(now), engine::Texture2D::placeholderFillColor("gui_coins.png"));
+    EXPECT_TRUE(testsupport::showsFrame(at(now), "gui_coins.png"));
     const Vec2 target = mpTop->GetMoneyWorldPosition();
     const Vec2 line = (target - start).getNormalized();
     const Vec2 off = now - start;

@@ -364,17 +364,12 @@ TEST_F(VillageBonusTest, PictureIconsMarkAndCaravan) {
     scene->ShowExclamationMarks();
     harness.runFor(0.5f);
     auto canvas = testsupport::screenshotRunningScene("village_icons_marks");
-    auto frameColour = [](const char* frame) {
-        auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-        sprite->setPosition(50.f, 50.f);
-        return testsupport::screenshotNode(sprite, 100, 100, std::string("village_alone_") + frame)->readPixel(50, 50);
-    };
     for (int tag : {VillageScene::FIELD_ICON_TAG, VillageScene::MINE_ICON_TAG}) {
         engine::Node* icon = scene->GetIconsMenu()->getChildByTag(tag);
         ASSERT_NE(icon, nullptr);
         const Vec2 at = scene->GetIconsMenu()->convertToWorldSpace(icon->getPosition());
-        EXPECT_EQ(canvas->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)),
-                  frameColour(tag == VillageScene::FIELD_ICON_TAG ? "icon_farm.png" : "icon_mine.png"))
+        EXPECT_TRUE(testsupport::showsFrame(canvas->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)),
+                                            tag == VillageScene::FIELD_ICON_TAG ? "icon_farm.png" : "icon_mine.png"))
             << tag;
     }
     // The mark at the top centre of the well; the caravan on its path point.

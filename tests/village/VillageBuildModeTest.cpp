@@ -740,7 +740,7 @@ TEST_F(VillageBuildModeTest, PicturesOfTheGhostTheAnimationAndTheBuiltCottage) {
         EXPECT_FLOAT_EQ(marker->getPositionY(), marked->mPosition.y - 20.f);
         EXPECT_FLOAT_EQ(marker->getPositionX(), marked->mPosition.x);
     }
-    const Vec2 probe = OnScreen(slot->mPosition + Vec2(0.f, 85.f));
+    const Vec2 probe = OnScreen(slot->mPosition + Vec2(0.f, 20.f));
     const engine::Color4B ghostPixel = ghost->readPixel(static_cast<int>(probe.x), static_cast<int>(probe.y));
 
     TapSlot(slot);  // 0.45 s of the sequence have run
@@ -751,7 +751,7 @@ TEST_F(VillageBuildModeTest, PicturesOfTheGhostTheAnimationAndTheBuiltCottage) {
     EXPECT_GT(animation->getLocalZOrder(),
               static_cast<int>(scene->GetGhostSprite() ? scene->GetGhostSprite()->getLocalZOrder() : INT_MIN));
     // The view may have glided since (two taps on one spot): each picture is probed where the slot is now.
-    const Vec2 probeNow = OnScreen(slot->mPosition + Vec2(0.f, 85.f));
+    const Vec2 probeNow = OnScreen(slot->mPosition + Vec2(0.f, 20.f));
     const engine::Color4B during = animated->readPixel(static_cast<int>(probeNow.x), static_cast<int>(probeNow.y));
     EXPECT_NE(during, ghostPixel);
     // The animation draws over the slot: hidden, the pixels around the slot change, and only there.
@@ -784,10 +784,13 @@ TEST_F(VillageBuildModeTest, PicturesOfTheGhostTheAnimationAndTheBuiltCottage) {
     solid->setRoofColor(cottage->GetDefaultRoofColor());
     solid->setWallsColor(cottage->GetDefaultWallsColor());
     auto alone = testsupport::screenshotNode(solid, 160, 170, "village_built_cottage_alone");
-    const engine::Color4B full = alone->readPixel(80, 85);
-    const Vec2 probeBuilt = OnScreen(slot->mPosition + Vec2(0.f, 85.f));
+    const engine::Color4B full = alone->readPixel(80, 20);
+    const Vec2 probeBuilt = OnScreen(slot->mPosition + Vec2(0.f, 20.f));
     const engine::Color4B builtPixel = built->readPixel(static_cast<int>(probeBuilt.x), static_cast<int>(probeBuilt.y));
-    EXPECT_EQ(builtPixel, full);
+    // The same shaded wall, a row or so apart from the picture drawn alone.
+    for (auto [seen, alone] :
+         {std::pair{builtPixel.r, full.r}, std::pair{builtPixel.g, full.g}, std::pair{builtPixel.b, full.b}})
+        EXPECT_NEAR(seen, alone, 12);
     auto contrast = [](const engine::Color4B& a, const engine::Color4B& b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     };

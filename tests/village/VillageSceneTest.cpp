@@ -592,14 +592,14 @@ TEST_F(VillageSceneTest, PictureMarkersAndGhost) {
     solid->setRoofColor(cottage->GetDefaultRoofColor());
     solid->setWallsColor(cottage->GetDefaultWallsColor());
     auto alone = testsupport::screenshotNode(solid, 160, 170, "village_cottage_alone");
-    const engine::Vec2 ghostAt = OnScreen(*scene, chosen->mPosition + engine::Vec2(0.f, 85.f));
+    const engine::Vec2 ghostAt = OnScreen(*scene, chosen->mPosition + engine::Vec2(0.f, 20.f));
     const engine::Color4B ghost = canvas->readPixel(static_cast<int>(ghostAt.x), static_cast<int>(ghostAt.y));
-    const engine::Color4B full = alone->readPixel(80, 85);
+    const engine::Color4B full = alone->readPixel(80, 20);
     auto groundFrame = engine::Sprite::createWithSpriteFrameName("village_1_bg.png");
     groundFrame->setPosition(1024.f, 768.f);
     auto ground = testsupport::screenshotNode(groundFrame, 2048, 1536, "village_markers_ground");
     const engine::Color4B under =
-        ground->readPixel(static_cast<int>(chosen->mPosition.x), static_cast<int>(chosen->mPosition.y + 85.f));
+        ground->readPixel(static_cast<int>(chosen->mPosition.x), static_cast<int>(chosen->mPosition.y + 20.f));
     // Translucent: each channel between the ground's and the solid cottage's, and not the solid one.
     auto between = [](uint8_t v, uint8_t a, uint8_t b) { return v + 2 >= std::min(a, b) && v <= std::max(a, b) + 2; };
     EXPECT_TRUE(between(ghost.r, under.r, full.r) && between(ghost.g, under.g, full.g) &&

@@ -1,0 +1,96 @@
+// The text check of the software renderer on a small scene: a covered label and a faint one give
+// one finding each; a readable label, a label with a shadow made of a second label, and labels
+// under a shade over the whole frame give none.
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextCheck.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "harness/EngineHarness.h"
+#include "harness/Screenshot.h"
+
+using engine::Color4B;
+using engine::Label;
+using engine::LayerColor;
+using engine::TextCheck;
+
+namespace {
+
+Label* text(engine::Node* parent, const char* s, float x, float y, const engine::Color3B& color, int z = 0) {
+    Label* label = Label::createWithSystemFont(s, "bold", 24.f);
+    label->setColor(color);
+    label->setPosition(x, y);
+    parent->addChild(label, z);
+    return label;
+}
+
+}  // namespace
+
+TEST(TextCheck, ACoveredAndAFaintLabelGiveOneLineEach) {
+    testsupport::EngineHarness harness;
+    engine::Node* root = engine::Node::create();
+    root->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 320.f, 160.f), -10);
+    text(root, "readable", 70.f, 130.f, engine::Color3B(255, 255, 255));
+    text(root, "faint", 220.f, 130.f, engine::Color3B(50, 60, 110));
+    text(root, "covered", 70.f, 80.f, engine::Color3B(255, 240, 120));
+    auto* card = LayerColor::create(Color4B(200, 120, 60, 255), 60.f, 40.f);
+    card->setPosition(40.f, 60.f);
+    root->addChild(card, 5);
+    // A shadow made of a second label of the same text, drawn over the first.
+    text(root, "shadowed", 220.f, 80.f, engine::Color3B(0, 0, 0));
+    text(root, "shadowed", 218.f, 82.f, engine::Color3B(255, 255, 255), 1);
+
+    engine::SoftwareRenderer renderer(320, 160);
+    TextCheck check;
+    renderer.setTextCheck(&check);
+    rendertest::drawFrame(renderer, root);
+    testsupport::savePng(renderer, "text_check_fixture");
+
+    std::string lines;
+    for (const TextCheck::Finding& f : check.getFindings()) lines += TextCheck::describe(f) + "\n";
+    ASSERT_EQ(check.getFindings().size(), 2u) << lines;
+    int covered = 0, faint = 0;
+    for (const TextCheck::Finding& f : check.getFindings()) {
+        SCOPED_TRACE(TextCheck::describe(f));
+        if (f.covered) {
+            ++covered;
+            EXPECT_EQ(f.text, "covered");
+            EXPECT_GE(f.share, TextCheck::kCoveredShare);
+            EXPECT_NE(TextCheck::describe(f).find("label \"covered\" at "), std::string::npos);
+            EXPECT_NE(TextCheck::describe(f).find("is covered by a node drawn after it"), std::string::npos);
+        } else {
+            ++faint;
+            EXPECT_EQ(f.text, "faint");
+            EXPECT_LT(f.contrast, 3.f);
+            EXPECT_GT(f.contrast, 1.f);
+            EXPECT_NE(TextCheck::describe(f).find("with what is behind it (under 3:1)"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(covered, 1);
+    EXPECT_EQ(faint, 1);
+
+    // Under a shade across the whole frame (a popup's), the covered label is behind it on purpose.
+    root->addChild(LayerColor::create(Color4B(0, 0, 0, 128), 320.f, 160.f), 20);
+    rendertest::drawFrame(renderer, root);
+    ASSERT_EQ(check.getFindings().size(), 1u);
+    EXPECT_EQ(check.getFindings()[0].text, "faint");
+
+    // Without the check nothing is looked at.
+    renderer.setTextCheck(nullptr);
+    rendertest::drawFrame(renderer, root);
+    EXPECT_EQ(check.getFindings().size(), 1u);
+}
+
+TEST(TextCheck, ContrastIsTheWcagRatio) {
+    EXPECT_NEAR(
+        TextCheck::contrastRatio(TextCheck::relativeLuminance(255, 255, 255), TextCheck::relativeLuminance(0, 0, 0)),
+        21.f, 0.01f);
+    // #767676 on white is the classic 4.54:1.
+    EXPECT_NEAR(TextCheck::contrastRatio(TextCheck::relativeLuminance(0x76, 0x76, 0x76),
+                                         TextCheck::relativeLuminance(255, 255, 255)),
+                4.54f, 0.02f);
+}
