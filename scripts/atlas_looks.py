@@ -325,11 +325,11 @@ def main():
                                   ("04", "#8e52c8", "#d0a8f0"), ("05", "#f08c28", "#f8d870")):
         backdrops[f"land_village_{number}"] = ["shape=house", "colour=" + colour, "mark=V" + number[1]]
         backdrops[f"land_village_{number}_active"] = ["shape=house", "colour=" + light, "mark=V" + number[1]]
-    # The build markers are listed by the land and each village too (leaving a village drops its own).
-    for marker in ("map_marker_build", "map_marker_upgrade"):
-        backdrops[marker] = options(gui[marker])
     for atlas in ("background.plist", "land_01.plist"):
         rewrite(atlas, lambda n: backdrops.get(stem(n)))
+    # The land lists the castle's build markers too (leaving a village drops the village's own).
+    markers = {marker: options(gui[marker]) for marker in ("map_marker_build", "map_marker_upgrade")}
+    rewrite("land_01.plist", lambda n: markers.get(stem(n)) or backdrops.get(stem(n)))
     for atlas in sorted(os.listdir(ROOT)):
         if re.match(r"village_\d+\.plist$", atlas):
             number = atlas[len("village_"):-len(".plist")]

@@ -20,6 +20,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
+#include "harness/Screenshot.h"
 #include "profile/CloudSaveManager.h"
 #include "village/FrameColours.h"
 
@@ -187,19 +188,17 @@ TEST(PlaythroughPictures, TheKingdomShowsVillageOneFinishedOnItsSpot) {
     testsupport::EngineHarness harness;
     auto* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Atlases/land_01.plist"));
-    const engine::Color4B finished = villagetest::FrameColour("land_village_01.png");
-    const engine::Color4B active = villagetest::FrameColour("land_village_01_active.png");
-    frames->removeSpriteFramesFromFile("Atlases/land_01.plist");
-    ASSERT_FALSE(villagetest::Near(finished, active));
-    // Village 1's picture on its spot, right of its taxes mark and above the caravan, as the map
-    // shows it after each later village.
+    // Village 1's house on its spot, in its body left of its mark, as the map shows it after each
+    // later village: the finished picture's colours, not the one under way.
     for (const char* name : {"kingdom_after_village_1.png", "kingdom_end.png"}) {
         SCOPED_TRACE(name);
         const Picture picture = Load(dir + name);
         ASSERT_EQ(picture.width, 1024);
-        const engine::Color4B shown = picture.At(245, 400);
-        EXPECT_TRUE(villagetest::Near(shown, finished));
+        const engine::Color4B shown = picture.At(160, 465);
+        EXPECT_TRUE(testsupport::showsFrame(shown, "land_village_01.png"));
+        EXPECT_FALSE(testsupport::showsFrame(shown, "land_village_01_active.png"));
     }
+    frames->removeSpriteFramesFromFile("Atlases/land_01.plist");
 }
 
 TEST(PlaythroughPictures, TheCastleTappedShowsItsBonusBubbleWholeBelowTheTopBar) {
@@ -207,9 +206,10 @@ TEST(PlaythroughPictures, TheCastleTappedShowsItsBonusBubbleWholeBelowTheTopBar)
     if (dir.empty()) GTEST_SKIP() << "SR2_PLAYTHROUGH_DIR is not set: ctest's host_playthrough_script sets it";
     const Picture picture = Load(dir + "kingdom_castle_tapped.png");
     ASSERT_EQ(picture.width, 1024);
-    // The bubble's orange timer: all of it over the castle, none of it up under the top bar.
+    // The bubble's orange timer: all of it over the castle, none of it up under the top bar (left of
+    // the bar's orange experience star at the right edge).
     EXPECT_GT(picture.Count(500, 60, 1000, 300, 229, 112, 15).first, 200);
-    EXPECT_EQ(picture.Count(0, 0, 1024, 60, 229, 112, 15).first, 0);
+    EXPECT_EQ(picture.Count(0, 0, 920, 60, 229, 112, 15).first, 0);
 }
 
 }  // namespace

@@ -310,7 +310,6 @@ TEST_F(KingdomSceneTest, Pictures) {
 // The castle build mode's bar: it rises from the bottom edge with its choose text and marker while
 // the kingdom's name and the bottom bar go down.
 TEST_F(KingdomSceneTest, PictureOfTheBuildBar) {
-    auto fill = [](const char* frame) { return engine::Texture2D::placeholderFillColor(frame); };
     LandLayer* layer = enter()->GetLandLayer();
     layer->hideKingdomName();
     layer->showNotification(layer->mpChooseDecorContent);

@@ -99,9 +99,18 @@ TEST_F(SubNodes, TheBackpackShowsTheModesResourcesShadedUntilUnlocked) {
     auto unlocked = testsupport::screenshotNode(backpack, 240, 60, "board_info_backpack");
     // The icon shows beside its badge, which keeps to the icon's lower-right corner.
     const engine::Rect box = icon->getBoundingBox();
-    const engine::Vec2 upperLeft = counter->convertToWorldSpace(engine::Vec2(box.getMinX() + 6.f, box.getMaxY() - 6.f));
-    EXPECT_TRUE(Near(unlocked->readPixel(static_cast<int>(upperLeft.x), static_cast<int>(upperLeft.y)),
-                     FrameCentre("resource_grain.png")));
+    // The icon's upper half, clear of the badge in the lower-right corner, shows the icon's own
+    // colours (drawn smooth and small, so some pixels are blends of them).
+    int shown = 0;
+    for (float dx = 0.2f; dx < 0.85f; dx += 0.1f)
+        for (float dy = 0.55f; dy < 0.9f; dy += 0.1f) {
+            const engine::Vec2 at = counter->convertToWorldSpace(
+                engine::Vec2(box.getMinX() + dx * box.size.width, box.getMinY() + dy * box.size.height));
+            if (testsupport::showsFrame(unlocked->readPixel(static_cast<int>(at.x), static_cast<int>(at.y)),
+                                        "resource_grain.png"))
+                ++shown;
+        }
+    EXPECT_GE(shown, 4);
     const engine::Rect badgeBox = badge->getBoundingBox();
     EXPECT_LE(badgeBox.size.width, box.size.width * 0.7f);
     EXPECT_GE(badgeBox.getMinX(), box.getMinX());
