@@ -1,6 +1,6 @@
 #pragma once
 // A notification for tests: its show ends when the test says so (OnShowFinish), and its hide takes
-// a tenth of a second of engine time. It counts both.
+// a tenth of a second of engine time. It counts both, and may hide at a touch.
 
 #include "engine/actions/Actions.h"
 #include "notifications/Notification.h"
@@ -28,8 +28,14 @@ public:
                                            engine::CallFunc::create([this] { OnHideFinish(); })));
     }
 
+    bool onTouchBegan(engine::Touch*, engine::Event*) override {
+        if (mbHidesOnTouch && !IsBusy()) Hide();
+        return true;
+    }
+
     int miShows = 0;
     int miHides = 0;
+    bool mbHidesOnTouch = false;
 
 private:
     explicit TestNotification(NotificationType type) : Notification(type, "Test notification") {}
