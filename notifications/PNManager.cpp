@@ -49,6 +49,13 @@ bool IsBoard(SceneType type) {
     return type == kSceneTypeFieldBoard || type == kSceneTypeMineBoard || type == kSceneTypeSeaBoard;
 }
 
+// The banners stand in the scene's bottom left corner.
+void AtOrigin(engine::Node* notification) {
+    if (!notification) return;
+    notification->setAnchorPoint(0.f, 0.f);
+    notification->setPosition(engine::Vec2(0.f, 0.f));
+}
+
 // The almanac's open mode; none until the almanac tells it.
 int AlmanacModeOf(const SRPopup* /*almanac*/) { return -1; }
 }  // namespace
@@ -242,10 +249,7 @@ bool PNManager::ShowEntry(const Entry& entry) {
         case kNotificationTypeResearchComplete:
             if (auto* data = dynamic_cast<IntData*>(entry.second))
                 notification = ResearchCompleteNotification::create(data->miData);
-            if (notification) {
-                notification->setAnchorPoint(0.f, 0.f);
-                notification->setPosition(engine::Vec2(0.f, 0.f));
-            }
+            AtOrigin(notification);
             break;
         case kNotificationTypeChallengeCompleted:
         case kNotificationTypeNewChallenge: {
@@ -275,10 +279,7 @@ bool PNManager::ShowEntry(const Entry& entry) {
             if (allowed && data)
                 notification = TaxesNotification::create(static_cast<NotificationType>(entry.first),
                                                          GetNotificationName(entry.first), data->miData);
-            if (notification) {
-                notification->setAnchorPoint(0.f, 0.f);
-                notification->setPosition(engine::Vec2(0.f, 0.f));
-            }
+            AtOrigin(notification);
             break;
         }
         case kNotificationTypeDialog:
@@ -299,10 +300,7 @@ bool PNManager::ShowEntry(const Entry& entry) {
             if (auto* data = dynamic_cast<StringData*>(entry.second);
                 data && !IsBoard(sceneType) && !scene->GetPopupFromStack(kSRPopupTypeLeaderboard))
                 notification = RoyalQuestFinishedNotification::create(data->msData);
-            if (notification) {
-                notification->setAnchorPoint(0.f, 0.f);
-                notification->setPosition(engine::Vec2(0.f, 0.f));
-            }
+            AtOrigin(notification);
             break;
         case kNotificationTypeAdRewardDialog:
             if (auto* data = dynamic_cast<DisplayAdRewardDialogNotificationData*>(entry.second))

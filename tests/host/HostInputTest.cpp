@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,8 +31,9 @@ struct FixtureRun {
     }
 };
 /// On the fixtures, or on `assets` when given, for `seconds` of game time.
+/// `onLine` sees each log line as it is written, on the game's thread.
 FixtureRun RunOnFixtures(const std::string& text, bool seeded = false, const std::string& assets = "",
-                         double seconds = 0.5) {
+                         double seconds = 0.5, const std::function<void(const std::string&)>& onLine = nullptr) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "run.script";
     std::ofstream(script) << text;
@@ -46,7 +48,10 @@ FixtureRun RunOnFixtures(const std::string& text, bool seeded = false, const std
     options.seeded = seeded;
     options.seed = 5;
     FixtureRun run;
-    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) { run.lines.push_back(line); });
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) {
+        run.lines.push_back(line);
+        if (onLine) onLine(line);
+    });
     run.status = host::HostRunner(options).Run();
     engine::setLogSink(nullptr);
     return run;
@@ -488,34 +493,21 @@ TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
 // A notice on the running scene, as the queue tags it: its type is expected, a tap at its centre
 // hides it, and then neither line finds one.
 TEST(HostRunnerInput, TheNotificationLinesTapAndExpectTheShownNotice) {
-    testsupport::TempDir temp;
-    const std::string script = temp.path() + "run.script";
-    std::ofstream(script) << "5.2 screenshot notice.png\n5.3 expect notification 1003\n5.4 expect notification 1004\n"
-                             "5.5 tap notification\n6.0 expect notification none\n6.1 tap notification\n";
-    host::HostOptions options;
-    options.assetsDir = testsupport::assetsDir();
-    options.writableDir = temp.path() + "writable";
-    options.outDir = temp.path() + "out";
-    options.scriptPath = script;
-    options.frameWidth = 320.f;
-    options.frameHeight = 200.f;
-    options.seconds = 6.3;
-    FixtureRun run;
     TestNotification* notice = nullptr;
-    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) {
-        run.lines.push_back(line);
-        SRScene* scene = SRScene::GetRunningSRScene();
-        if (notice || !scene || line.find("screenshot") == std::string::npos) return;
-        notice = TestNotification::create(kNotificationTypeChallengeCompleted);
-        notice->mbHidesOnTouch = true;
-        notice->setContentSize(engine::Size(100.f, 60.f));
-        notice->setPosition(engine::Vec2(160.f, 100.f));
-        notice->setTag(PNManager::GetNotificationTag());
-        scene->addChild(notice, 1000);
-        notice->SetInputEnabled(true);
-    });
-    run.status = host::HostRunner(options).Run();
-    engine::setLogSink(nullptr);
+    const FixtureRun run = RunOnFixtures(
+        "5.2 screenshot notice.png\n5.3 expect notification 1003\n5.4 expect notification 1004\n"
+        "5.5 tap notification\n6.0 expect notification none\n6.1 tap notification\n",
+        false, testsupport::assetsDir(), 6.3, [&notice](const std::string& line) {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            if (notice || !scene || line.find("screenshot") == std::string::npos) return;
+            notice = TestNotification::create(kNotificationTypeChallengeCompleted);
+            notice->mbHidesOnTouch = true;
+            notice->setContentSize(engine::Size(100.f, 60.f));
+            notice->setPosition(engine::Vec2(160.f, 100.f));
+            notice->setTag(PNManager::GetNotificationTag());
+            scene->addChild(notice, 1000);
+            notice->SetInputEnabled(true);
+        });
     ASSERT_NE(notice, nullptr) << "no scene ran at the screenshot";
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.has("expect notification 1003: holds"));

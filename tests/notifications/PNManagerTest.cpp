@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "challenges/AchievementDefinition.h"
 #include "challenges/CaravanChallengeManager.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/EndlessChallengeManager.h"
@@ -21,6 +23,7 @@
 #include "notifications/NotificationData.h"
 #include "notifications/NotificationEvents.h"
 #include "notifications/TaxesNotification.h"
+#include "profile/Profile.h"
 #include "quests/RoyalQuestsManager.h"
 #include "tests/core/SceneTestSupport.h"
 
@@ -44,7 +47,8 @@ public:
     int miCompleted;
 };
 
-/// What each shown notification was: its type and, for taxes and challenges, its value.
+/// What each shown notification was: its type and, for taxes and challenges, its value (a
+/// challenge's id times ten plus its reward collection mode).
 struct Shown {
     int type;
     int value;
@@ -59,7 +63,8 @@ protected:
             Notification* shown = mpQueue->mpCurrentNotification;
             int value = -1;
             if (auto* taxes = dynamic_cast<TaxesNotification*>(shown)) value = taxes->GetValue();
-            if (auto* challenge = dynamic_cast<ChallengeNotification*>(shown)) value = challenge->GetDefinitionID();
+            if (auto* challenge = dynamic_cast<ChallengeNotification*>(shown))
+                value = challenge->GetDefinitionID() * 10 + challenge->GetRewardCollectionMode();
             mvShown.push_back({shown ? shown->GetType() : -1, value});
             return false;
         });
@@ -120,8 +125,8 @@ TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
     mpQueue->ChangeScene(scene());
     EXPECT_EQ(mvShown.size(), 1u) << "one at a time";
     frames(30);
-    const std::vector<Shown> expected = {{1000, -1}, {1003, 2},  {1007, -1}, {1004, 1}, {1004, 3},
-                                         {1005, 7},  {1011, -1}, {1006, 0},  {1008, 0}, {1005, 8}};
+    const std::vector<Shown> expected = {{1000, -1}, {1003, 22}, {1007, -1}, {1004, 12}, {1004, 32},
+                                         {1005, 7},  {1011, -1}, {1006, 0},  {1008, 0},  {1005, 8}};
     EXPECT_EQ(mvShown, expected);
     EXPECT_TRUE(mpQueue->IsNotificationQueueFinished());
     EXPECT_FALSE(scene()->mbDialogNotificationOnScreen) << "the ad's dialog ends its section";
@@ -283,13 +288,46 @@ TEST_F(QueueTest, EventsBecomeEntries) {
     // The collection modes: 191 collects, 192 finished outside the autoshow finishes, 155 finishes.
     scene()->SetCanShowNotifications(true);
     frames(20);
+    const std::vector<Shown> shown = {{1000, -1},   {1003, 5021}, {1003, 5022}, {1003, 5012}, {1004, 5012},
+                                      {1004, 5012}, {1005, 4},    {1008, 2},    {1006, 3}};
+    EXPECT_EQ(mvShown, shown);
+    // During the autoshow a finished challenge's 192 collects by itself.
+    mvShown.clear();
+    mpQueue->AutoshowCompletedChallenges([] {});
+    send(kVRNEventNewChallenge, 502);
+    ASSERT_EQ(mvShown.size(), 1u);
+    EXPECT_EQ(mvShown[0], (Shown{1003, 5021}));
+    mpQueue->OnAutoshowEnd();
+    frames();
     ChallengeManager::Cleanup();
 }
 
 TEST_F(QueueTest, TheNewestRoyalQuestNoticeWaitsAndOneOnScreenDiscardsTheNew) {
-    sendEvent(
-        new VRNEvent("quest", kVRNEventFriendFinishedRoyalQuestNotification, new RoyalQuestFinishedData("q1", true)));
-    EXPECT_TRUE(mpQueue->GetQueuedTypes().empty()) << "gifts are locked without a profile";
+    const auto finished = [](const char* quest) {
+        sendEvent(new VRNEvent("quest", kVRNEventFriendFinishedRoyalQuestNotification,
+                               new RoyalQuestFinishedData(quest, true)));
+    };
+    const auto waiting = [this] {
+        const std::vector<NotificationType> types = mpQueue->GetQueuedTypes();
+        return std::count(types.begin(), types.end(), kNotificationTypeRoyalQuestFinished);
+    };
+    finished("q0");
+    EXPECT_EQ(waiting(), 0) << "gifts are locked without a profile";
+    Profile::Create();
+    Profile::GetInstance()->CanShowLeaderboardsIcon = true;
+    scene()->SetCanShowNotifications(false);
+    finished("q1");
+    finished("q2");
+    EXPECT_EQ(waiting(), 1) << "the newest replaces the waiting one";
+    sendEvent(new VRNEvent("quest", kVRNEventFriendFinishedRoyalQuestNotification));
+    EXPECT_EQ(waiting(), 1) << "no payload: nothing";
+    // One on screen: the new one is discarded and the waiting one stays.
+    engine::RefPtr<TestNotification> shown(TestNotification::create(kNotificationTypeRoyalQuestFinished));
+    mpQueue->mpCurrentNotification = shown.get();
+    finished("q3");
+    EXPECT_EQ(waiting(), 1);
+    mpQueue->mpCurrentNotification = nullptr;
+    Profile::Cleanup();
 }
 
 TEST_F(QueueTest, SearchesWalkTheDisplayOrder) {
@@ -382,6 +420,25 @@ TEST_F(QueueTest, NoMoreNotificationsFollowsOnlyAnEmptyQueue) {
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 1);
     sendEvent(new VRNEvent("destroyed", kVRNEventPopupDestroyed));
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2) << "a destroyed popup with the queue empty";
+
+    // An achievement's banner shows beside the queue, once per definition, and its end is no end of
+    // the queue.
+    AchievementDefinition first(1, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    AchievementDefinition second(2, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    EventLog hidden({kVRNEventNotificationHidden});
+    scene()->SetCanShowNotifications(false);
+    mpQueue->AddAchievement(&first);
+    mpQueue->AddAchievement(&second);
+    mpQueue->AddAchievement(&first);
+    EXPECT_EQ(PNManager::GetAchievementQueue().size(), 2u);
+    scene()->SetCanShowNotifications(true);
+    mpQueue->TryToDisplayAchievement();
+    EXPECT_EQ(PNManager::GetAchievementQueue().size(), 1u) << "one at a time";
+    EXPECT_EQ(mvShown.size(), 2u) << "no 223 for a banner";
+    frames(4);
+    EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), 2);
+    EXPECT_TRUE(PNManager::GetAchievementQueue().empty());
+    EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2);
 }
 
 TEST_F(QueueTest, TheCurrentNotificationIsForgottenWithItsSceneAndOnlyForItsOwnEnd) {
