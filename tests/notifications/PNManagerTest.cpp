@@ -410,6 +410,27 @@ TEST_F(QueueTest, TheAutoshowRunsItsCallbackOnce) {
     ChallengeManager::Cleanup();
 }
 
+// A completed-challenge entry the autoshow waits for but that builds no notice still counts.
+TEST_F(QueueTest, TheAutoshowCountsADroppedChallengeNoticeAsClosed) {
+    ChallengeManager::Managers managers;
+    managers.village = std::make_unique<CountingVillage>(2);
+    ChallengeManager::Create(std::move(managers));
+    VRNEventListenerFunctional* answer = runOnEvent(kVRNEventAutocollectAllVillageChallenges, [this](const VRNEvent*) {
+        mpQueue->AddNotification(
+            {kNotificationTypeChallengeCompleted, new ChallengeNotificationData(kRewardCollectAutomatically, nullptr)});
+        mpQueue->AddNotification(challenge(1003, 0));
+        return true;
+    });
+    int ran = 0;
+    mpQueue->AutoshowCompletedChallenges([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    frames(4);
+    EXPECT_EQ(mvShown.size(), 1u);
+    EXPECT_EQ(ran, 1);
+    (void)answer;
+    ChallengeManager::Cleanup();
+}
+
 TEST_F(QueueTest, NoMoreNotificationsFollowsOnlyAnEmptyQueue) {
     EventLog log({kVRNEventNoMoreNotifications});
     queueUnbound({taxes(1), taxes(2)});
