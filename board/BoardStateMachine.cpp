@@ -128,7 +128,7 @@ void Board::ChangeState(BoardState state) {
         }
         case BOARD_STATE_DISCOVERING_NEW_PUZZLES:
             SetInputEnabled(false);
-            // No in-game notification can be showing before the notification queue exists.
+            // A queued notification may show during this step; the discoveries go on beside it.
             if (msRecentlyDiscovered.empty()) {
                 ChangeState(BOARD_STATE_UPDATING_OBSTACLES_IMMOVABLES);
             } else {

@@ -60,6 +60,8 @@
 #include "modes/BoardSceneEvents.h"
 #include "modes/SeaBoard.h"
 #include "modes/TimeFlowBar.h"
+#include "notifications/Notification.h"
+#include "notifications/PNManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
@@ -456,6 +458,22 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::ExpectScene:
             Expect(event);
             break;
+        case Kind::ExpectNotification:
+            ExpectNotification(event);
+            break;
+        case Kind::TapNotification: {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            engine::Node* shown = scene ? scene->getChildByTag(PNManager::GetNotificationTag()) : nullptr;
+            if (!shown) {
+                FailStep(event, "tap notification: the scene shows no notification");
+                break;
+            }
+            const engine::Rect box = shown->getBoundingBox();
+            const engine::Node* parent = shown->getParent();
+            const engine::Vec2 centre = parent->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+            TapFound(event, "notification", "", centre);
+            break;
+        }
         case Kind::TapSpot: {
             const auto point = FindKingdomSpot(event.value);
             if (!point) {
@@ -784,6 +802,23 @@ void HostRunner::Expect(const InputEvent& event) {
     FailStep(event, std::string("expect ") + what + " " + std::to_string(event.value) + ": " + found);
 }
 
+void HostRunner::ExpectNotification(const InputEvent& event) {
+    const PNManager* notifications = PNManager::GetInstance();
+    SRScene* scene = SRScene::GetRunningSRScene();
+    const auto* shown =
+        dynamic_cast<const Notification*>(scene ? scene->getChildByTag(PNManager::GetNotificationTag()) : nullptr);
+    const int type = shown ? static_cast<int>(shown->GetType()) : -1;
+    const std::string expected = event.value < 0 ? "none" : std::to_string(event.value);
+    if (type == event.value) {
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect notification %s: holds", mGameTime, expected.c_str());
+        return;
+    }
+    const std::string found = !notifications ? "no notification queue"
+                              : shown        ? "the scene shows " + std::to_string(type)
+                                             : "the scene shows none";
+    FailStep(event, "expect notification " + expected + ": " + found);
+}
+
 void HostRunner::FailStep(const InputEvent& event, const std::string& why) { FailStep(event.line, why); }
 
 void HostRunner::FailStep(int line, const std::string& why) {
@@ -994,6 +1029,7 @@ std::vector<Puzzle*> ShipChain(SeaBoard& sea, int steps) {
 
 constexpr double kChainSecondsPerTile = 0.1;
 constexpr double kChainHold = 0.3;
+constexpr double kNotificationWaitSeconds = 10.0;
 
 }  // namespace
 
@@ -1029,6 +1065,16 @@ void HostRunner::StepChain(float dt) {
     const bool waiting = board && (board->GetState() == BOARD_STATE_WAITING_FOR_INPUT ||
                                    board->GetState() == BOARD_STATE_COLLECTING_FREE_PUZZLES);
     if (!waiting || !board->IsInputEnabled()) return;
+    // A chain waits for the notifications on screen or due to finish, ten seconds at most.
+    if (const PNManager* notifications = PNManager::GetInstance();
+        notifications && !notifications->IsNotificationQueueFinished()) {
+        if (mNotificationWaitSince < 0.0) mNotificationWaitSince = mGameTime;
+        if (mGameTime - mNotificationWaitSince <= kNotificationWaitSeconds) return;
+        mNotificationWaitSince = -1.0;
+        FailPendingChains("the notifications did not finish within 10 s");
+        return;
+    }
+    mNotificationWaitSince = -1.0;
     std::vector<Puzzle*> chain;
     if (!mPendingShipChains.empty()) {
         const int steps = mPendingShipChains.front().value;

@@ -78,6 +78,8 @@ private:
                   const std::optional<engine::Vec2>& point);
     /// An expectation of the script: logged and, when it does not hold, a failed step.
     void Expect(const InputEvent& event);
+    /// The type of the notification the running scene shows from the queue, or none.
+    void ExpectNotification(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
     void FailStep(int line, const std::string& why);
     /// What the run leaves undone at its end: script lines timed after it and chains never traced,
@@ -99,6 +101,8 @@ private:
     int mTextFindings = 0;  ///< lines --check-text logged
     std::vector<InputEvent> mEvents;
     double mGameTime = 0.0;
+    /// When pending chains began to wait for the notifications; -1 while they do not.
+    double mNotificationWaitSince = -1.0;
     bool mQuit = false;
     /// The run ended at a quit line (rather than at the game's own end).
     bool mQuitLine = false;

@@ -69,6 +69,11 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapMenu;
             return (in >> event.name) && (event.name == "paint" || event.name == "swap");
         }
+        if (word == "notification") {
+            event.kind = InputEvent::Kind::TapNotification;
+            std::string extra;
+            return !(in >> extra);
+        }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
             return OptionalCount(in, event.value, 1);
@@ -89,7 +94,19 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     }
     if (command == "expect") {
         std::string what;
-        if (!(in >> what >> event.value)) return false;
+        if (!(in >> what)) return false;
+        if (what == "notification") {
+            event.kind = InputEvent::Kind::ExpectNotification;
+            std::string type;
+            if (!(in >> type)) return false;
+            if (type == "none") {
+                event.value = -1;
+                return true;
+            }
+            std::istringstream number(type);
+            return (number >> event.value) && number.eof() && event.value >= 1000 && event.value <= 1011;
+        }
+        if (!(in >> event.value)) return false;
         if (what == "popup")
             event.kind = InputEvent::Kind::ExpectPopup;
         else if (what == "scene")

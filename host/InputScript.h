@@ -118,7 +118,10 @@ struct InputEvent {
         TapMenu,
         GiveTool,
         // a touch held on a frame found by name
-        PressFrame
+        PressFrame,
+        // a tap on the shown queued notification; the shown notification's type (-1: none)
+        TapNotification,
+        ExpectNotification
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

@@ -1,20 +1,74 @@
 #pragma once
-// The base of the in-game notifications, as far as their listeners need it: a notification that has
-// finished hiding is the payload of event 189 (`VRNEventData<Notification*>`), and listeners read its
-// type. The challenge notification adds its challenge's id. Showing and hiding come with the
-// notification bar's queue.
+// The base of every in-game notification. The notification manager builds one for a queued entry,
+// tags it, adds it to the running scene and calls Show; the notification animates itself in, lets
+// the player dismiss it (or dismisses itself), animates itself out, removes itself from the scene
+// and sends event 189 (`VRNEventData<Notification*>`), upon which the manager shows the next one.
+//
+// A subclass calls the base Show and Hide first and ends its animations in OnShowFinish and
+// OnHideFinish; an override of OnHideFinish calls the base last, since the base ends the node's life.
 
 #include <string>
 #include <utility>
 
+#include "core/events/VRNEvent.h"
 #include "data/ChallengeDefinition.h"
 #include "engine/scene/Node.h"
 #include "notifications/PNManager.h"
 
+class SRScene;
+
+namespace engine {
+class ActionInterval;
+class EventListenerTouchOneByOne;
+class Event;
+class Touch;
+}  // namespace engine
+
 class Notification : public engine::Node {
 public:
+    /// The screen edge a talking head looks in from, as edge flags; every top position has bit 1.
+    enum Position : int {
+        kPositionTop = 1,
+        kPositionRight = 2,
+        kPositionTopRight = 3,
+        kPositionBottom = 4,
+        kPositionLeft = 8,
+        kPositionTopLeft = 9,
+    };
+
+    /// The tag of the swinging sprite inside a talking head's container.
+    static constexpr int kTalkingHeadSpriteTag = 1010;
+
+    ~Notification() override;
+
+    bool init() override;
+
+    virtual void Show(SRScene* scene);
+    virtual void Hide();
+    /// Hides unless an animation runs; the back key's way out.
+    virtual void Close();
+    /// True registers a swallowing touch listener at this node's scene-graph priority (once);
+    /// false removes it.
+    virtual void SetInputEnabled(bool enabled);
+    /// True: every touch that begins anywhere is this notification's.
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void OnShowFinish();
+    /// Leaves the parent and sends 189; the node stays alive until the event has been dispatched.
+    virtual void OnHideFinish();
+
     NotificationType GetType() const { return meType; }
     const std::string& GetNotificationName() const { return msName; }
+    bool IsBusy() const { return mbBusy; }
+    bool IsInputEnabled() const { return mpTouchListener != nullptr; }
+
+    /// A speaking character's head from the sprite frame, in a container turned to look in from
+    /// the position; the sprite wiggles without end.
+    static engine::Node* CreateTalkingHead(const std::string& spriteFrameName, Position position);
+    /// -10 then +10 degrees, 0.7 s each with a sine ease, repeated forever.
+    static engine::ActionInterval* CreateNotificationWiggleAction();
+    /// Tilts the node by +5 degrees and starts a wiggle on it.
+    static void RunWiggleActionOnNode(engine::Node* node);
 
 protected:
     Notification(NotificationType type, std::string name) : meType(type), msName(std::move(name)) {}
@@ -22,34 +76,45 @@ protected:
 private:
     NotificationType meType;
     std::string msName;
+    engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
+    bool mbBusy = false;
 };
 
-/// A completed challenge (1003, mode 1) or a new one (1004, mode 2).
-class ChallengeNotification : public Notification {
+/// 189: the notification has hidden and left its parent; it is alive during the dispatch.
+class VRNEventNotificationHidden : public VRNEvent {
+public:
+    explicit VRNEventNotificationHidden(Notification* notification)
+        : VRNEvent("Notification hidden", kVRNEventNotificationHidden, new VRNEventData<Notification*>(notification)) {}
+};
+
+/// A notice without its own screen yet: it shows and hides again on its first frame, so the queue
+/// goes on and listeners of 189 see it pass.
+class PassingNotification : public Notification {
+public:
+    void Show(SRScene* scene) override;
+    void Hide() override;
+
+protected:
+    using Notification::Notification;
+    /// Runs on the first frame, before the notice hides.
+    virtual void OnPassing() {}
+};
+
+/// A completed challenge (1003, mode 1) or a new one (1004, mode 2); it passes without a bubble.
+class ChallengeNotification : public PassingNotification {
 public:
     static constexpr NotificationType kTypeCompleted = static_cast<NotificationType>(1003);
     static constexpr NotificationType kTypeNew = static_cast<NotificationType>(1004);
 
-    /// The challenge is not owned; none without one.
-    /// The reward mode is not shown by the notification itself.
-    static ChallengeNotification* create(int mode, ChallengeDefinition* challenge, int /*rewardMode*/) {
-        if (!challenge) return nullptr;
-        const NotificationType type = mode == 1   ? kTypeCompleted
-                                      : mode == 2 ? kTypeNew
-                                                  : static_cast<NotificationType>(-1);
-        auto* notification = new ChallengeNotification(type, challenge);
-        if (!notification->init()) {
-            delete notification;
-            return nullptr;
-        }
-        notification->autorelease();
-        return notification;
-    }
+    /// The challenge is not owned; none without one or for a mode other than 1 and 2.
+    static ChallengeNotification* create(int mode, ChallengeDefinition* challenge, int rewardMode);
     /// The challenge's id, -1 when none.
     int GetDefinitionID() const { return mpChallenge ? mpChallenge->miID : -1; }
+    int GetRewardCollectionMode() const { return miRewardMode; }
 
 private:
-    ChallengeNotification(NotificationType type, ChallengeDefinition* challenge)
-        : Notification(type, "ChallengeNotification"), mpChallenge(challenge) {}
+    ChallengeNotification(NotificationType type, ChallengeDefinition* challenge, int rewardMode)
+        : PassingNotification(type, "ChallengeNotification"), mpChallenge(challenge), miRewardMode(rewardMode) {}
     ChallengeDefinition* mpChallenge;
+    int miRewardMode;
 };

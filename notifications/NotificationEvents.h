@@ -1,9 +1,11 @@
 #pragma once
 // The events through which a scene asks the notification queue for a notification: a bought
-// worker's card (193), the reward dialog of a watched ad (269) and a friend's royal quest that
-// needs help (297). Each event owns its payload and deletes it with itself.
+// worker's card (193), the reward dialog of a watched ad (269), a friend's royal quest that
+// needs help (297) and a friend's royal quest that has ended (271). Each event owns its payload and deletes it with
+// itself.
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "core/events/VRNEvent.h"
@@ -39,6 +41,14 @@ public:
         : mpQuest(quest), meReason(reason) {}
     ServerQuestData* mpQuest;
     RoyalQuestHelpReason meReason;
+};
+
+/// Event 271: the ended quest's QuestID and whether it succeeded.
+class RoyalQuestFinishedData : public IVRNEventData {
+public:
+    RoyalQuestFinishedData(std::string questId, bool success) : msQuestID(std::move(questId)), mbSuccess(success) {}
+    std::string msQuestID;
+    bool mbSuccess;
 };
 
 class VRNEventCreateWorkerBoughtNotification : public VRNEvent {

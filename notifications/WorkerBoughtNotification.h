@@ -1,12 +1,13 @@
 #pragma once
-// What a bought worker's notification is told (event 193), and a stand-in for the notification
-// itself: until its card exists, the card's callback gets the worker's picture at once, at the
-// middle of the screen.
+// What a bought worker's notification is told (event 193), and the notification (1000). Until its
+// card exists the notice passes on its first frame, handing the worker's picture ("<graphic>.png",
+// at the visible centre) to the callback.
 
 #include <array>
 #include <functional>
 
 #include "core/events/VRNEvent.h"
+#include "notifications/Notification.h"
 
 namespace engine {
 class Sprite;
@@ -28,5 +29,27 @@ public:
     SpriteCallback mCallback;
 };
 
-/// The stand-in: the worker's picture ("<graphic>.png") at the visible centre, handed to the callback.
-void ShowWorkerBoughtNotification(const WorkerBoughtData& data);
+class WorkerBoughtNotification : public PassingNotification {
+public:
+    static WorkerBoughtNotification* CreateForWorkerForHire(int workerId);
+    static WorkerBoughtNotification* createForPuzzlesChanged(int workerId, int group, int count, int change);
+    static WorkerBoughtNotification* createForResourcesChanged(int workerId, int resource, int count, int change);
+
+    void SetSpriteCallback(WorkerBoughtData::SpriteCallback callback) { mCallback = std::move(callback); }
+    WorkerBoughtType GetKind() const { return meKind; }
+    int GetWorkerID() const { return miWorkerID; }
+
+protected:
+    void OnPassing() override;
+
+private:
+    WorkerBoughtNotification(WorkerBoughtType kind, int workerId)
+        : PassingNotification(kNotificationTypeWorkerBought, "WorkerBoughtNotification"),
+          meKind(kind),
+          miWorkerID(workerId) {}
+    static WorkerBoughtNotification* Build(WorkerBoughtType kind, int workerId);
+
+    WorkerBoughtType meKind;
+    int miWorkerID;
+    WorkerBoughtData::SpriteCallback mCallback;
+};

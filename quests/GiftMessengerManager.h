@@ -30,6 +30,8 @@ public:
         msFakePresents.insert(userIds.begin(), userIds.end());
     }
     bool HasFakePresentFrom(const std::string& userId) const { return msFakePresents.count(userId) != 0; }
+    /// The friends whose present has arrived and not been seen; none arrive from a server yet.
+    const std::set<std::string>& GetFriendsWithNewPresent() const { return msNewPresents; }
 
 private:
     GiftMessengerManager();
@@ -40,4 +42,5 @@ private:
     static GiftMessengerManager* spInstance;
     std::set<int32_t> msMessengersOut;
     std::set<std::string> msFakePresents;
+    std::set<std::string> msNewPresents;
 };

@@ -61,6 +61,11 @@ bool OnColouredPixel(EntityGraphicalRepresentation* building, engine::Node* map,
     if (!building->getBoundingBox().containsPoint(inMap)) return false;
     return building->IsPixelColoured(building->convertToNodeSpace(world));
 }
+// The scene the notifications go to: a scene being replaced is no longer it.
+bool IsNotificationScene(const SRScene* scene) {
+    const PNManager* notifications = PNManager::GetInstance();
+    return (notifications ? notifications->mpCurrentScene : SRScene::GetRunningSRScene()) == scene;
+}
 }  // namespace
 
 void VillageScene::TutorialSuggestClickingOnEntity(int entityId, const std::function<void(bool)>& callback) {
@@ -68,7 +73,7 @@ void VillageScene::TutorialSuggestClickingOnEntity(int entityId, const std::func
     RunWhenNotificationsFinish([self, entityId, callback] {
         VillageScene* scene = self.get();
         // A scene that is being replaced shows nothing and never calls back.
-        if (SRScene::GetRunningSRScene() != scene) return;
+        if (!IsNotificationScene(scene)) return;
         EntityGraphicalRepresentation* building = nullptr;
         for (const auto& [id, slot] : scene->mmSlotsByID) {
             (void)id;
@@ -258,7 +263,7 @@ SRPopupType PopupOfEvent(const VRNEvent* event) {
 void WhenStillRunning(VillageScene* scene, std::function<void(VillageScene*)> work) {
     engine::RefPtr<VillageScene> self(scene);
     RunWhenNotificationsFinish([self, work] {
-        if (SRScene::GetRunningSRScene() == self.get()) work(self.get());
+        if (IsNotificationScene(self.get())) work(self.get());
     });
 }
 }  // namespace

@@ -131,7 +131,6 @@ void VillageScene::SpawnWorker(EntityDefinition* worker) {
     });
     sendEvent(
         new VRNEventCreateWorkerBoughtNotification(type, values[0], values[1], values[2], values[3], data.mCallback));
-    ShowWorkerBoughtNotification(data);
 }
 
 namespace {

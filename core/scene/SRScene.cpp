@@ -30,6 +30,8 @@
 SRScene::SRScene(SceneType type) : mpPopupsParent(this), meSceneType(type) {}
 
 SRScene::~SRScene() {
+    if (PNManager* manager = PNManager::GetInstance(); manager && manager->mpCurrentScene == this)
+        manager->mpCurrentScene = nullptr;
     // Popups released after the scene must not reach back into it.
     for (SRPopup* popup : mvPopupStack)
         if (popup) popup->mbRemoveFromStackOnDestroy = false;

@@ -10,6 +10,7 @@
 #include "core/scene/SRScene.h"
 #include "data/ChallengeDefinition.h"
 #include "harness/LogCapture.h"
+#include "harness/TestNotification.h"
 #include "modes/BoardFinishedPopup.h"
 #include "modes/EnterSeaResourceLoadPopup.h"
 #include "platform/SharePopupData.h"
@@ -181,14 +182,26 @@ public:
             mvPushed.push_back(popup);
         }
         PNManager* notifications = PNManager::GetInstance();
-        if (row.notes == Notes::OnScreen) notifications->mpCurrentNotification = mNotification.get();
-        if (row.notes == Notes::Queued) notifications->mvNotificationQueue.push_back(kNotificationTypeFirst);
+        if (row.notes == Notes::OnScreen) {
+            // On the scene with its tag, as the queue shows it.
+            mNotification->setTag(PNManager::GetNotificationTag());
+            fixture.scene()->addChild(mNotification.get());
+            notifications->mpCurrentNotification = mNotification.get();
+        }
+        if (row.notes == Notes::Queued) {
+            // Queued only: with the scene unbound the entry cannot show.
+            SRScene* bound = notifications->mpCurrentScene;
+            notifications->mpCurrentScene = nullptr;
+            notifications->AddNotification({kNotificationTypeTaxesReady, new IntData(1)});
+            notifications->mpCurrentScene = bound;
+        }
         fixture.scene()->mbDialogNotificationOnScreen = row.notes == Notes::DialogOnScreen;
     }
     ~Arrangement() {
         PNManager* notifications = PNManager::GetInstance();
+        mNotification->removeFromParent();
         notifications->mpCurrentNotification = nullptr;
-        notifications->mvNotificationQueue.clear();
+        notifications->RemoveNotificationFromQueue(kNotificationTypeTaxesReady, 0);
         mFixture.scene()->mbDialogNotificationOnScreen = false;
         for (auto it = mvPushed.rbegin(); it != mvPushed.rend(); ++it) {
             mFixture.scene()->RemovePopupFromStack(*it);
@@ -200,7 +213,7 @@ public:
 private:
     SceneFixture& mFixture;
     std::vector<SRPopup*> mvPushed;
-    engine::RefPtr<engine::Node> mNotification{engine::Node::create()};
+    engine::RefPtr<TestNotification> mNotification{TestNotification::create()};
 };
 
 std::string Describe(const Row& row) {
@@ -330,7 +343,7 @@ TEST(SRSceneAdmission, LevelUpQueuedBehindANotificationOpensOnTheFirstPumpThatAd
     SceneFixture fixture;
     TestScene* scene = fixture.scene();
     scene->BuildTestPopupsFor({kSRPopupTypeLevelUp});
-    engine::RefPtr<engine::Node> notification(engine::Node::create());
+    engine::RefPtr<TestNotification> notification(TestNotification::create());
     PNManager::GetInstance()->mpCurrentNotification = notification.get();
     EXPECT_FALSE(scene->TryToAddPopup(kSRPopupTypeLevelUp, new VillagePopupData(0, kVillage, false), true));
     EXPECT_TRUE(scene->HasPopupInQueue(kSRPopupTypeLevelUp));

@@ -11,6 +11,7 @@
 #include "data/DataFile.h"
 #include "engine/scene/Layer.h"
 #include "harness/InputHelper.h"
+#include "harness/TestNotification.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
 #include "profile/Profile.h"
@@ -302,11 +303,13 @@ TEST(SRScenePopupStack, BackKeyClosesWhatTheRuleAllowsAndIsConsumedWhileAnyPopup
     EXPECT_FALSE(scene->IsPopupOnStack(options));
     EXPECT_TRUE(scene->IsPopupOnStack(loading));
 
-    engine::RefPtr<engine::Node> notification(engine::Node::create());
+    engine::RefPtr<TestNotification> notification(TestNotification::create());
     scene->addChild(notification.get());
     PNManager::GetInstance()->mpCurrentNotification = notification.get();
     EXPECT_TRUE(scene->onBackButtonPressed(nullptr));
-    EXPECT_EQ(notification->getParent(), nullptr) << "an open notification closes first";
+    EXPECT_EQ(notification->miHides, 1) << "an open notification closes first";
+    fixture.harness().runFor(0.2f);
+    EXPECT_EQ(notification->getParent(), nullptr);
 }
 
 TEST(SRScenePopupStack, BackKeyRuleByType) {

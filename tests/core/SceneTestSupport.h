@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,10 @@ public:
         if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
         mvBackAnswers.push_back(onBackButtonPressed(event));
     }
+
+    bool CanShowNotification(NotificationType type) override { return msRefusedNotifications.count(type) == 0; }
+    /// The notification types this scene does not take, as the kingdom refuses the taxes notices.
+    std::set<int> msRefusedNotifications;
 
     /// Builds a TestPopup for the type with the factory's shadow choice.
     void BuildTestPopupsFor(std::initializer_list<SRPopupType> types, bool shadow = false) {

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/scene/SRScene.h"
 #include "core/time/TimeManager.h"
 #include "engine/base/Log.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
+#include "harness/TestNotification.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/InputScript.h"
@@ -28,8 +31,9 @@ struct FixtureRun {
     }
 };
 /// On the fixtures, or on `assets` when given, for `seconds` of game time.
+/// `onLine` sees each log line as it is written, on the game's thread.
 FixtureRun RunOnFixtures(const std::string& text, bool seeded = false, const std::string& assets = "",
-                         double seconds = 0.5) {
+                         double seconds = 0.5, const std::function<void(const std::string&)>& onLine = nullptr) {
     testsupport::TempDir temp;
     const std::string script = temp.path() + "run.script";
     std::ofstream(script) << text;
@@ -44,7 +48,10 @@ FixtureRun RunOnFixtures(const std::string& text, bool seeded = false, const std
     options.seeded = seeded;
     options.seed = 5;
     FixtureRun run;
-    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) { run.lines.push_back(line); });
+    engine::setLogSink([&](const char*, engine::LogLevel, const std::string& line) {
+        run.lines.push_back(line);
+        if (onLine) onLine(line);
+    });
     run.status = host::HostRunner(options).Run();
     engine::setLogSink(nullptr);
     return run;
@@ -503,6 +510,51 @@ TEST(HostRunnerInput, APopupIsAskedForAndARefusalFailsTheStep) {
     EXPECT_TRUE(run.has("expect popup 24: holds"));
     EXPECT_TRUE(run.has("popup 23: refused"));
     EXPECT_TRUE(run.has("2 steps failed"));
+}
+
+// A notice on the running scene, as the queue tags it: its type is expected, a tap at its centre
+// hides it, and then neither line finds one.
+TEST(HostRunnerInput, TheNotificationLinesTapAndExpectTheShownNotice) {
+    TestNotification* notice = nullptr;
+    const FixtureRun run = RunOnFixtures(
+        "5.2 screenshot notice.png\n5.3 expect notification 1003\n5.4 expect notification 1004\n"
+        "5.5 tap notification\n6.0 expect notification none\n6.1 tap notification\n",
+        false, testsupport::assetsDir(), 6.3, [&notice](const std::string& line) {
+            SRScene* scene = SRScene::GetRunningSRScene();
+            if (notice || !scene || line.find("screenshot") == std::string::npos) return;
+            notice = TestNotification::create(kNotificationTypeChallengeCompleted);
+            notice->mbHidesOnTouch = true;
+            notice->setContentSize(engine::Size(100.f, 60.f));
+            notice->setPosition(engine::Vec2(160.f, 100.f));
+            notice->setTag(PNManager::GetNotificationTag());
+            scene->addChild(notice, 1000);
+            notice->SetInputEnabled(true);
+        });
+    ASSERT_NE(notice, nullptr) << "no scene ran at the screenshot";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("expect notification 1003: holds"));
+    EXPECT_TRUE(run.has("line 3: expect notification 1004: the scene shows 1003"));
+    EXPECT_TRUE(run.has("tap notification  at 160 100"));
+    EXPECT_TRUE(run.has("expect notification none: holds"));
+    EXPECT_TRUE(run.has("line 6: tap notification: the scene shows no notification"));
+    EXPECT_TRUE(run.has("2 steps failed"));
+}
+
+TEST(InputScript, NotificationLines) {
+    auto events = host::ParseInputScript("1 tap notification\n2 expect notification 1005\n3 expect notification none\n",
+                                         "script.txt");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TapNotification);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::ExpectNotification);
+    EXPECT_EQ(events[1].value, 1005);
+    EXPECT_EQ(events[2].value, -1);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap notification 2",       "1 expect notification",      "1 expect notification 999",
+                         "1 expect notification 1012", "1 expect notification some", "1 expect notification 1005x"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
 }
 
 // What the shop would refuse fails the step: an entity it does not offer yet, one that does not

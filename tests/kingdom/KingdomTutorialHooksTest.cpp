@@ -6,6 +6,7 @@
 #include "KingdomTestSupport.h"
 #include "core/TimeTestSupport.h"
 #include "core/events/VRNEvent.h"
+#include "core/popups/PopupData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -60,11 +61,16 @@ protected:
 };
 
 TEST_F(KingdomTutorialHooksTest, ASpotTheLandLacksContinuesAfterTheNotifications) {
-    PNManager::GetInstance()->mvNotificationQueue = {static_cast<NotificationType>(1005)};
+    // A new-challenge entry the kingdom takes, queued while no scene is bound so that it waits.
+    PNManager* queue = PNManager::GetInstance();
+    SRScene* bound = queue->mpCurrentScene;
+    queue->mpCurrentScene = nullptr;
+    queue->AddNotification({kNotificationTypeNewChallenge, new IntData(0)});
+    queue->mpCurrentScene = bound;
     int continued = 0;
     mpScene->TutorialSuggestClickingOnSpot(42, [&] { ++continued; });
     EXPECT_EQ(continued, 0) << "waits for the notification queue";
-    PNManager::GetInstance()->mvNotificationQueue.clear();
+    queue->RemoveNotificationFromQueue(kNotificationTypeNewChallenge, 0);
     sendEvent(new VRNEvent("Notification hidden", kVRNEventNotificationHidden));
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(fingersOn(layer().mpMapNode), 0);

@@ -14,6 +14,8 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventListener.h"
+#include "core/popups/PopupData.h"
+#include "core/scene/SRScene.h"
 #include "data/CastleEntityDefinition.h"
 #include "data/ChallengeDefinition.h"
 #include "engine/base/Director.h"
@@ -308,29 +310,44 @@ TEST_F(LandEventsTest, TheCastlePaysItsRunesWhenDue) {
 // The queue loses only the village's own taxes notice, and the first castle notice on a castle tap.
 TEST_F(LandEventsTest, TheNotificationQueueLosesOnlyItsOwnEntries) {
     PNManager* queue = PNManager::GetInstance();
-    const auto taxes = static_cast<NotificationType>(1005), castle = static_cast<NotificationType>(1006),
-               other = static_cast<NotificationType>(1003);
+    const auto taxes = kNotificationTypeTaxesReady, castle = kNotificationTypeCastleTaxesReady,
+               other = kNotificationTypeChallengeCompleted;
+    // Queued with no scene bound, so that nothing shows; the values are village ids.
+    const auto fill = [queue](const std::vector<std::pair<NotificationType, int>>& entries) {
+        SRScene* bound = queue->mpCurrentScene;
+        queue->mpCurrentScene = nullptr;
+        for (const auto& [type, value] : entries) queue->AddNotification({type, new IntData(value)});
+        queue->mpCurrentScene = bound;
+    };
+    const auto empty = [queue] {
+        for (NotificationType type :
+             {kNotificationTypeTaxesReady, kNotificationTypeCastleTaxesReady, kNotificationTypeChallengeCompleted})
+            queue->RemoveNotificationFromQueue(type, 0);
+    };
     struct Case {
         NotificationType type;
         int count;
         std::vector<NotificationType> left;
     };
+    // In display order the challenge comes first, then the others by arrival.
     const Case cases[] = {
-        {taxes, 2, {taxes, other, castle, castle}},
+        {taxes, 2, {other, taxes, castle, castle}},
         {taxes, 0, {other, castle, castle}},
-        {castle, 1, {taxes, other, taxes, castle}},
-        {taxes, 5, {taxes, other, taxes, castle, castle}},
+        {castle, 1, {other, taxes, taxes, castle}},
+        {taxes, 5, {other, taxes, taxes, castle, castle}},
     };
     for (const Case& c : cases) {
-        queue->mvNotificationQueue = {taxes, other, taxes, castle, castle};
+        fill({{taxes, 5}, {other, 0}, {taxes, 6}, {castle, 0}, {castle, 0}});
         queue->RemoveNotificationFromQueue(c.type, c.count);
-        EXPECT_EQ(queue->mvNotificationQueue, c.left) << c.type << " " << c.count;
+        EXPECT_EQ(queue->GetQueuedTypes(), c.left) << c.type << " " << c.count;
+        empty();
     }
     // A village whose notice is not queued leaves the others' notices alone.
     LandLayer& l = enter({{1, 8}});
-    queue->mvNotificationQueue = {taxes, taxes};
+    fill({{taxes, 5}, {taxes, 6}});
     l.unscheduleBonusDrop(1);
-    EXPECT_EQ(queue->mvNotificationQueue.size(), 2u);
+    EXPECT_EQ(queue->GetQueuedTypes().size(), 2u);
+    empty();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
+#include "notifications/NotificationEvents.h"
 #include "notifications/PNManager.h"
 #include "tests/village/RunningVillageSupport.h"
 #include "ui/FingerPointer.h"
@@ -173,12 +174,22 @@ TEST_F(VillageTutorialsTest, FieldsHintShowsOnlyWhileNothingCanBeBoughtAndCallsB
     };
     EXPECT_EQ(openAndClose(), (std::pair<int, int>(0, 255)));
 
-    // A worker bought: a closed popup no longer brings it in, until the notifications are done.
+    // A worker bought: a closed popup no longer brings it in, until the notifications are done. The
+    // gate stays closed meanwhile, so that the worker's notice waits in the queue; the field cannot
+    // open while it waits, so a popup's opening and end are announced by hand.
+    scene->SetCanShowNotifications(false);
     sendEvent(new VRNEvent("w", kVRNEventWorkerBoughtGold,
                            new VRNEventData<EntityDefinition*>(world.mpConfig->GetEntityDefinition(2012))));
-    EXPECT_EQ(openAndClose(), (std::pair<int, int>(0, 0)));
-    sendEvent(new VRNEvent("n", kVRNEventNoMoreNotifications));
+    sendEvent(new VRNEventCreateWorkerBoughtNotification(kWorkerBoughtFreeWorker, 2012, 0, 0, 0, nullptr));
+    EXPECT_FALSE(PNManager::GetInstance()->IsNotificationQueueFinished());
+    sendEvent(new VRNEvent("o", kVRNEventPopupWillOpen));
+    harness.runFor(1.f);
+    sendEvent(new VRNEvent("d", kVRNEventPopupDestroyed));
+    harness.runFor(1.f);
+    EXPECT_EQ(finger->getOpacity(), 0);
+    scene->SetCanShowNotifications(true);
     harness.runFor(0.5f);
+    EXPECT_TRUE(PNManager::GetInstance()->IsNotificationQueueFinished());
     EXPECT_EQ(finger->getOpacity(), 255);
 
     // Grain and the level for a cottage: the level up hides it, and a closed popup does not bring it back.

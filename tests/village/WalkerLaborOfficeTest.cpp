@@ -16,6 +16,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
 #include "notifications/NotificationBar.h"
+#include "notifications/PNManager.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "tests/village/VillageTestSupport.h"
 #include "village/PathWalker.h"
@@ -48,10 +49,15 @@ std::string Layout(bool stream) {
 
 class WalkerLaborOfficeTest : public ::testing::Test {
 protected:
-    WalkerLaborOfficeTest() { srand48(3); }
+    // The queue shows a bought worker's notice, which hands the worker's picture on.
+    WalkerLaborOfficeTest() {
+        srand48(3);
+        PNManager::Create();
+    }
     ~WalkerLaborOfficeTest() override {
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
+        PNManager::Cleanup();
         PathWalker::cleanupStatics();
     }
     engine::RefPtr<VillageScene> Open(int freeWorkers, bool stream = false) {

@@ -1,0 +1,142 @@
+#include "notifications/Notification.h"
+
+#include "core/events/VRNEventManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+constexpr int kShownZOrder = 200;
+constexpr float kWiggleAngle = 10.f;
+constexpr float kWiggleSeconds = 0.7f;
+constexpr float kHeadTilt = 5.f;
+
+float HeadRotation(Notification::Position position) {
+    switch (position) {
+        case Notification::kPositionTop:
+            return 180.f;
+        case Notification::kPositionRight:
+            return -30.f;
+        case Notification::kPositionTopRight:
+            return 210.f;
+        case Notification::kPositionLeft:
+            return 30.f;
+        case Notification::kPositionTopLeft:
+            return 150.f;
+        default:
+            return 0.f;
+    }
+}
+}  // namespace
+
+Notification::~Notification() {
+    SetInputEnabled(false);
+    // Freed with its scene, without the scene's change being announced.
+    if (PNManager* manager = PNManager::GetInstance(); manager && manager->mpCurrentNotification == this)
+        manager->mpCurrentNotification = nullptr;
+}
+
+bool Notification::init() {
+    if (!engine::Node::init()) return false;
+    setAnchorPoint(0.5f, 0.5f);
+    return true;
+}
+
+void Notification::Show(SRScene* /*scene*/) {
+    setLocalZOrder(kShownZOrder);
+    mbBusy = true;
+}
+
+void Notification::Hide() { mbBusy = true; }
+
+void Notification::Close() {
+    if (!mbBusy) Hide();
+}
+
+void Notification::SetInputEnabled(bool enabled) {
+    if (enabled) {
+        if (mpTouchListener || !mEventDispatcher) return;
+        mpTouchListener = engine::EventListenerTouchOneByOne::create();
+        mpTouchListener->retain();
+        mpTouchListener->setSwallowTouches(true);
+        mpTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+            return onTouchBegan(touch, event);
+        };
+        mpTouchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+            onTouchEnded(touch, event);
+        };
+        mEventDispatcher->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
+        return;
+    }
+    if (!mpTouchListener) return;
+    if (mEventDispatcher) mEventDispatcher->removeEventListener(mpTouchListener);
+    mpTouchListener->release();
+    mpTouchListener = nullptr;
+}
+
+bool Notification::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return true; }
+
+void Notification::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void Notification::OnShowFinish() { mbBusy = false; }
+
+void Notification::OnHideFinish() {
+    mbBusy = false;
+    // Listeners of 189 read the notification; the parent held the last reference.
+    retain();
+    removeFromParent();
+    sendEvent(new VRNEventNotificationHidden(this));
+    release();
+}
+
+engine::Node* Notification::CreateTalkingHead(const std::string& spriteFrameName, Position position) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(spriteFrameName);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(0.5f, 0.f);
+    sprite->setPosition(engine::Vec2(sprite->getContentSize().width * 0.5f, 0.f));
+    RunWiggleActionOnNode(sprite);
+    engine::Node* container = engine::Node::create();
+    container->setAnchorPoint(0.5f, 0.75f);
+    container->setContentSize(sprite->getContentSize());
+    container->addChild(sprite, 0, kTalkingHeadSpriteTag);
+    container->setRotation(HeadRotation(position));
+    return container;
+}
+
+engine::ActionInterval* Notification::CreateNotificationWiggleAction() {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::RotateBy::create(kWiggleSeconds, -kWiggleAngle)),
+        engine::EaseSineInOut::create(engine::RotateBy::create(kWiggleSeconds, kWiggleAngle))));
+}
+
+void Notification::RunWiggleActionOnNode(engine::Node* node) {
+    if (!node) return;
+    node->setRotation(node->getRotation() + kHeadTilt);
+    node->runAction(CreateNotificationWiggleAction());
+}
+
+void PassingNotification::Show(SRScene* scene) {
+    Notification::Show(scene);
+    runAction(engine::CallFunc::create([this] {
+        OnShowFinish();
+        OnPassing();
+        Hide();
+    }));
+}
+
+void PassingNotification::Hide() {
+    Notification::Hide();
+    OnHideFinish();
+}
+
+ChallengeNotification* ChallengeNotification::create(int mode, ChallengeDefinition* challenge, int rewardMode) {
+    if (!challenge || (mode != 1 && mode != 2)) return nullptr;
+    auto* notification = new ChallengeNotification(mode == 1 ? kTypeCompleted : kTypeNew, challenge, rewardMode);
+    if (!notification->init()) {
+        delete notification;
+        return nullptr;
+    }
+    notification->autorelease();
+    return notification;
+}

@@ -1,0 +1,485 @@
+// The notification queue on a running test scene: its order, what holds it back, which events
+// become entries, the autoshow and the closing step, the searches and the payloads' release.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "challenges/AchievementDefinition.h"
+#include "challenges/CaravanChallengeManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/EndlessChallengeManager.h"
+#include "challenges/VillageChallengeManager.h"
+#include "core/events/VRNEventManager.h"
+#include "core/scene/SceneEvents.h"
+#include "data/ChallengeDefinition.h"
+#include "data/DialogDefinition.h"
+#include "harness/EventLog.h"
+#include "harness/TestNotification.h"
+#include "notifications/DialogNotification.h"
+#include "notifications/NotificationData.h"
+#include "notifications/NotificationEvents.h"
+#include "notifications/TaxesNotification.h"
+#include "profile/Profile.h"
+#include "quests/RoyalQuestsManager.h"
+#include "tests/core/SceneTestSupport.h"
+
+namespace {
+
+using scenetest::SceneFixture;
+
+/// A payload that counts its release.
+class CountedData : public IntData {
+public:
+    CountedData(int value, int* released) : IntData(value), mpReleased(released) {}
+    ~CountedData() override { ++*mpReleased; }
+    int* mpReleased;
+};
+
+/// A village manager that reports a fixed number of finished challenges.
+class CountingVillage : public VillageChallengeManager {
+public:
+    explicit CountingVillage(int completed) : miCompleted(completed) {}
+    int GetCompletedChallengeCount(ChallengeMode) const override { return miCompleted; }
+    int miCompleted;
+};
+
+/// What each shown notification was: its type and, for taxes and challenges, its value (a
+/// challenge's id times ten plus its reward collection mode).
+struct Shown {
+    int type;
+    int value;
+    bool operator==(const Shown& other) const { return type == other.type && value == other.value; }
+};
+
+class QueueTest : public ::testing::Test {
+protected:
+    explicit QueueTest(SceneType type = kSceneTypeVillage) : mFixture(type) {
+        mpQueue = PNManager::GetInstance();
+        mpWatcher = runOnEvent(kVRNEventNotificationsBeingShown, [this](const VRNEvent*) {
+            Notification* shown = mpQueue->mpCurrentNotification;
+            int value = -1;
+            if (auto* taxes = dynamic_cast<TaxesNotification*>(shown)) value = taxes->GetValue();
+            if (auto* challenge = dynamic_cast<ChallengeNotification*>(shown))
+                value = challenge->GetDefinitionID() * 10 + challenge->GetRewardCollectionMode();
+            mvShown.push_back({shown ? shown->GetType() : -1, value});
+            return false;
+        });
+        for (int id = 0; id < 4; ++id) {
+            mChallenges[id].miID = id + 1;
+            mChallenges[id].meChallengeMode = 0;
+        }
+        mDialog127.addDialogPart(1, 1, "KEY", "", 1.f, false, false);
+        mDialog5.addDialogPart(1, 1, "KEY", "", 1.f, false, false);
+    }
+    ~QueueTest() override {
+        removeListener(mpWatcher);
+        for (int type = kNotificationTypeFirst; type <= kNotificationTypeLast; ++type)
+            mpQueue->RemoveNotificationFromQueue(static_cast<NotificationType>(type), 0);
+    }
+
+    scenetest::TestScene* scene() { return mFixture.scene(); }
+    void frames(int count = 3) {
+        for (int i = 0; i < count; ++i) mFixture.harness().step();
+    }
+    /// Queues while no scene is bound, so that the entries wait.
+    void queueUnbound(const std::vector<PNManager::Entry>& entries) {
+        SRScene* bound = mpQueue->mpCurrentScene;
+        mpQueue->mpCurrentScene = nullptr;
+        for (const PNManager::Entry& entry : entries) mpQueue->AddNotification(entry);
+        mpQueue->mpCurrentScene = bound;
+    }
+    PNManager::Entry taxes(int village) { return {kNotificationTypeTaxesReady, new IntData(village)}; }
+    PNManager::Entry challenge(int type, int index) {
+        return {type, new ChallengeNotificationData(kRewardFinishAutomatically, &mChallenges[index])};
+    }
+    PNManager::Entry dialog(DialogDefinition& definition) {
+        return {kNotificationTypeDialog, new DisplayDialogNotifData(&definition, 0, nullptr)};
+    }
+
+    SceneFixture mFixture;
+    PNManager* mpQueue = nullptr;
+    VRNEventListenerFunctional* mpWatcher = nullptr;
+    std::vector<Shown> mvShown;
+    ChallengeDefinition mChallenges[4];
+    DialogDefinition mDialog127{127};
+    DialogDefinition mDialog5{5};
+};
+
+TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
+    queueUnbound({taxes(7),
+                  challenge(1004, 0),
+                  {1011, new DisplayAdRewardDialogNotificationData(kCurrencyCoins, 5, 1, nullptr)},
+                  challenge(1003, 1),
+                  {1006, new IntData(0)},
+                  challenge(1004, 2),
+                  {1008, new IntData(0)},
+                  taxes(8),
+                  dialog(mDialog5),
+                  {1000, new WorkerBoughtNotifData(kWorkerBoughtFreeWorker, 0, 0, 0, 0, nullptr)}});
+    EXPECT_TRUE(mvShown.empty()) << "no scene bound";
+    mpQueue->ChangeScene(nullptr);
+    mpQueue->ChangeScene(scene());
+    EXPECT_EQ(mvShown.size(), 1u) << "one at a time";
+    frames(30);
+    const std::vector<Shown> expected = {{1000, -1}, {1003, 22}, {1007, -1}, {1004, 12}, {1004, 32},
+                                         {1005, 7},  {1011, -1}, {1006, 0},  {1008, 0},  {1005, 8}};
+    EXPECT_EQ(mvShown, expected);
+    EXPECT_TRUE(mpQueue->IsNotificationQueueFinished());
+    EXPECT_FALSE(scene()->mbDialogNotificationOnScreen) << "the ad's dialog ends its section";
+}
+
+TEST_F(QueueTest, PriorityTable) {
+    const std::pair<int, int> rows[] = {{1000, 2147483647}, {1001, 0},  {1002, 40},  {1003, 150}, {1004, 50},
+                                        {1005, -1},         {1006, -1}, {1007, 100}, {1008, -1},  {1009, -1},
+                                        {1010, -1},         {1011, -1}, {42, -1}};
+    for (const auto& [type, priority] : rows) EXPECT_EQ(mpQueue->GetPriorityForID(type), priority) << type;
+    mpQueue->InsertPriorityByID(1009, 7);
+    mpQueue->InsertPriorityByID(1009, 9);
+    EXPECT_EQ(mpQueue->GetPriorityForNotification(kNotificationTypeSocial), 7) << "the first registration holds";
+    mpQueue->InsertPriorityByID(1003, 1);
+    EXPECT_EQ(mpQueue->GetPriorityForID(1003), 150) << "fixed types keep their value";
+    EXPECT_EQ(GetNotificationName(1000), "WorkerBought");
+    EXPECT_EQ(GetNotificationName(1010), "RoyalQuestFinished");
+    EXPECT_EQ(GetNotificationName(1011), "UNKNOWN");
+    EXPECT_EQ(GetNotificationName(7), "UNKNOWN");
+}
+
+TEST_F(QueueTest, AClosedGateLetsOnlyDialog127Through) {
+    scene()->SetCanShowNotifications(false);
+    mpQueue->AddNotification(challenge(1004, 0));
+    mpQueue->AddNotification(dialog(mDialog5));
+    EXPECT_TRUE(mvShown.empty());
+    mpQueue->RemoveNotificationFromQueue(kNotificationTypeDialog, 0);
+    mpQueue->AddNotification(dialog(mDialog127));
+    ASSERT_EQ(mvShown.size(), 1u);
+    EXPECT_EQ(mvShown[0].type, 1007);
+    frames();
+    EXPECT_EQ(mvShown.size(), 1u) << "the challenge waits for the gate";
+    // With a notice on the scene the dialog waits too.
+    engine::RefPtr<TestNotification> other(TestNotification::create());
+    other->setTag(PNManager::GetNotificationTag());
+    scene()->addChild(other.get());
+    mpQueue->AddNotification(dialog(mDialog127));
+    EXPECT_EQ(mvShown.size(), 1u);
+    other->removeFromParent();
+    scene()->SetCanShowNotifications(true);
+    EXPECT_EQ(mvShown.size(), 2u) << "the gate's opening is a trigger";
+    EXPECT_EQ(mvShown[1].type, 1007);
+}
+
+TEST_F(QueueTest, BlockingPopupsHoldTheQueue) {
+    for (SRPopupType type : {kSRPopupTypeRateGame, kSRPopupTypeWhatsNew, kSRPopupTypeSpecialOffer,
+                             kSRPopupTypeDailyReward, kSRPopupTypeBoosterBought, kSRPopupTypeSeaIslandMovesTutorial}) {
+        SRPopup* popup = mFixture.Push(type);
+        mpQueue->AddNotification(challenge(1004, 0));
+        EXPECT_TRUE(mvShown.empty()) << type;
+        scene()->RemovePopupFromStack(popup);
+        popup->mbRemoveFromStackOnDestroy = false;
+        popup->removeFromParent();
+        mpQueue->RemoveNotificationFromQueue(kNotificationTypeNewChallenge, 0);
+    }
+    // A daily reward waiting in the popup queue holds it too.
+    scene()->BuildTestPopupsFor({kSRPopupTypeDailyReward});
+    engine::RefPtr<TestNotification> onScreen(TestNotification::create());
+    mpQueue->mpCurrentNotification = onScreen.get();
+    scene()->TryToAddPopup(kSRPopupTypeDailyReward, nullptr, true);
+    mpQueue->mpCurrentNotification = nullptr;
+    ASSERT_TRUE(scene()->HasPopupInQueue(kSRPopupTypeDailyReward));
+    mpQueue->AddNotification(challenge(1004, 0));
+    EXPECT_TRUE(mvShown.empty());
+}
+
+TEST_F(QueueTest, RefusedEntriesWaitWithoutHoldingOthersBack) {
+    scene()->msRefusedNotifications = {kNotificationTypeTaxesReady};
+    mpQueue->AddNotification(taxes(3));
+    EXPECT_TRUE(mvShown.empty());
+    EXPECT_TRUE(mpQueue->HasNotificationsInQueue());
+    EXPECT_TRUE(mpQueue->IsNotificationQueueFinished()) << "the scene takes nothing that waits";
+    mpQueue->AddNotification(challenge(1004, 0));
+    ASSERT_EQ(mvShown.size(), 1u);
+    EXPECT_EQ(mvShown[0].type, 1004);
+    frames();
+    scene()->msRefusedNotifications.clear();
+    mpQueue->TryToDisplayNotification();
+    ASSERT_EQ(mvShown.size(), 2u);
+    EXPECT_EQ(mvShown[1], (Shown{1005, 3}));
+}
+
+TEST_F(QueueTest, EntriesTheSceneCannotBuildAreDroppedAndTheNextWaits) {
+    struct Case {
+        SceneType scene;
+        int type;
+    };
+    const Case cases[] = {{kSceneTypeFieldBoard, 1006},
+                          {kSceneTypeKingdom, 1009},
+                          {kSceneTypeKingdom, 1005},
+                          {kSceneTypeMineBoard, 1010},
+                          {kSceneTypeVillage, 1009}};
+    for (const Case& c : cases) {
+        engine::RefPtr<scenetest::TestScene> other(scenetest::TestScene::create(c.scene));
+        SRScene* bound = mpQueue->mpCurrentScene;
+        mpQueue->mpCurrentScene = nullptr;
+        PopupData* payload = c.type == 1009   ? static_cast<PopupData*>(new SocialNotificationData(0, nullptr, {"f"}))
+                             : c.type == 1010 ? static_cast<PopupData*>(new StringData("q"))
+                                              : static_cast<PopupData*>(new IntData(1));
+        mpQueue->AddNotification({c.type, payload});
+        mpQueue->AddNotification(challenge(1004, 0));
+        mpQueue->mpCurrentScene = bound;
+        // Ranked above the challenge, so that it is the one looked at first.
+        mpQueue->InsertPriorityByID(c.type, 1000);
+        mpQueue->mpCurrentScene = other.get();
+        mpQueue->mpCurrentNotification = nullptr;
+        mvShown.clear();
+        other->SetCanShowNotifications(true);
+        EXPECT_TRUE(mvShown.empty()) << c.scene << " " << c.type;
+        EXPECT_EQ(mpQueue->GetQueuedTypes(), std::vector<NotificationType>{kNotificationTypeNewChallenge})
+            << "dropped; the next waits for a trigger";
+        mpQueue->TryToDisplayNotification();
+        EXPECT_EQ(mvShown.size(), 1u);
+        other->removeAllChildren();
+        mpQueue->mpCurrentNotification = nullptr;
+        mpQueue->mpCurrentScene = bound;
+    }
+}
+
+TEST_F(QueueTest, EventsBecomeEntries) {
+    auto* village = new CountingVillage(0);
+    ChallengeManager::Managers managers;
+    managers.village.reset(village);
+    ChallengeManager* hub = ChallengeManager::Create(std::move(managers));
+    auto* open = new ChallengeDefinition();
+    open->miID = 501;
+    open->meChallengeMode = 0;
+    auto* finished = new ChallengeDefinition();
+    finished->miID = 502;
+    finished->meChallengeMode = 0;
+    finished->mbFinished = true;
+    hub->AddNewChallenge(open);
+    hub->AddNewChallenge(finished);
+    scene()->SetCanShowNotifications(false);
+    const auto send = [](VRNEventType type, int id) {
+        sendEvent(new VRNEvent("test", type, new VRNEventData<int>(id)));
+    };
+    send(kVRNEventAutocollectChallenge, 501);
+    send(kVRNEventChallengeCompleted, 999);
+    send(kVRNEventNewEndlessChallenge, 999);
+    EXPECT_TRUE(mpQueue->GetQueuedTypes().empty()) << "191 unfinished; unknown ids";
+    send(kVRNEventAutocollectChallenge, 502);
+    send(kVRNEventNewChallenge, 502);
+    send(kVRNEventNewChallenge, 501);
+    send(kVRNEventChallengeCompleted, 501);
+    send(kVRNEventNewEndlessChallenge, 501);
+    sendEvent(new VRNEvent("taxes", kVRNEventTaxesReady, new VRNEventData<int>(4)));
+    sendEvent(new VRNEvent("taxes", kVRNEventTaxesReady));
+    sendEvent(new VRNEvent("bonus", kVRNEventBonusTaxesTimeEnded, new VRNEventData<int>(2)));
+    sendEvent(new VRNEvent("castle", kVRNEventCastleTaxesReady, new VRNEventData<int>(3)));
+    sendEvent(new VRNEvent("worker", kVRNEventCreateWorkerBoughtNotification));
+    sendEvent(new VRNEventCreateWorkerBoughtNotification(kWorkerBoughtFreeWorker, 9, 0, 0, 0, nullptr));
+    sendEvent(new VRNEvent("ad", kVRNEventDisplayAdRewardDialog));
+    const std::vector<NotificationType> expected = {
+        kNotificationTypeWorkerBought,       kNotificationTypeChallengeCompleted,  kNotificationTypeChallengeCompleted,
+        kNotificationTypeChallengeCompleted, kNotificationTypeNewChallenge,        kNotificationTypeNewChallenge,
+        kNotificationTypeTaxesReady,         kNotificationTypeBonusTaxesTimeEnded, kNotificationTypeCastleTaxesReady};
+    EXPECT_EQ(mpQueue->GetQueuedTypes(), expected);
+    // The collection modes: 191 collects, 192 finished outside the autoshow finishes, 155 finishes.
+    scene()->SetCanShowNotifications(true);
+    frames(20);
+    const std::vector<Shown> shown = {{1000, -1},   {1003, 5021}, {1003, 5022}, {1003, 5012}, {1004, 5012},
+                                      {1004, 5012}, {1005, 4},    {1008, 2},    {1006, 3}};
+    EXPECT_EQ(mvShown, shown);
+    // During the autoshow a finished challenge's 192 collects by itself.
+    mvShown.clear();
+    mpQueue->AutoshowCompletedChallenges([] {});
+    send(kVRNEventNewChallenge, 502);
+    ASSERT_EQ(mvShown.size(), 1u);
+    EXPECT_EQ(mvShown[0], (Shown{1003, 5021}));
+    mpQueue->OnAutoshowEnd();
+    frames();
+    ChallengeManager::Cleanup();
+}
+
+TEST_F(QueueTest, TheNewestRoyalQuestNoticeWaitsAndOneOnScreenDiscardsTheNew) {
+    const auto finished = [](const char* quest) {
+        sendEvent(new VRNEvent("quest", kVRNEventFriendFinishedRoyalQuestNotification,
+                               new RoyalQuestFinishedData(quest, true)));
+    };
+    const auto waiting = [this] {
+        const std::vector<NotificationType> types = mpQueue->GetQueuedTypes();
+        return std::count(types.begin(), types.end(), kNotificationTypeRoyalQuestFinished);
+    };
+    finished("q0");
+    EXPECT_EQ(waiting(), 0) << "gifts are locked without a profile";
+    Profile::Create();
+    Profile::GetInstance()->CanShowLeaderboardsIcon = true;
+    scene()->SetCanShowNotifications(false);
+    finished("q1");
+    finished("q2");
+    EXPECT_EQ(waiting(), 1) << "the newest replaces the waiting one";
+    sendEvent(new VRNEvent("quest", kVRNEventFriendFinishedRoyalQuestNotification));
+    EXPECT_EQ(waiting(), 1) << "no payload: nothing";
+    // One on screen: the new one is discarded and the waiting one stays.
+    engine::RefPtr<TestNotification> shown(TestNotification::create(kNotificationTypeRoyalQuestFinished));
+    mpQueue->mpCurrentNotification = shown.get();
+    finished("q3");
+    EXPECT_EQ(waiting(), 1);
+    mpQueue->mpCurrentNotification = nullptr;
+    Profile::Cleanup();
+}
+
+TEST_F(QueueTest, SearchesWalkTheDisplayOrder) {
+    queueUnbound({taxes(1), challenge(1004, 0), taxes(2), taxes(3), taxes(2)});
+    EXPECT_EQ(mpQueue->GetTaxesNotificationOccurence(2), 2);
+    EXPECT_EQ(mpQueue->GetTaxesNotificationOccurence(3), 3);
+    EXPECT_EQ(mpQueue->GetTaxesNotificationOccurence(9), -1);
+    mpQueue->RemoveNotificationFromQueue(kNotificationTypeTaxesReady, 2);
+    EXPECT_EQ(mpQueue->GetTaxesNotificationOccurence(3), 2) << "the second in display order went";
+    EXPECT_EQ(mpQueue->GetTaxesNotificationOccurence(2), 3);
+    mpQueue->RemoveNotificationFromQueue(kNotificationTypeTaxesReady, 0);
+    EXPECT_EQ(mpQueue->GetQueuedTypes(), std::vector<NotificationType>{kNotificationTypeNewChallenge});
+    mpQueue->RemoveNotificationFromQueue(kNotificationTypeNewChallenge, 0);
+    mpQueue->RemoveNotificationFromQueue(kNotificationTypeNewChallenge, 1);
+    EXPECT_FALSE(mpQueue->HasNotificationsInQueue());
+}
+
+TEST_F(QueueTest, EveryPayloadIsReleasedOnce) {
+    int released = 0;
+    // On show (a taxes notice builds), on drop (a castle notice on a board scene would; here a
+    // social one in the kingdom), on removal.
+    mpQueue->AddNotification({kNotificationTypeTaxesReady, new CountedData(1, &released)});
+    EXPECT_EQ(released, 1) << "shown";
+    frames();
+    mpQueue->AddNotification({kNotificationTypeAdRewardDialog, new CountedData(1, &released)});
+    EXPECT_EQ(released, 2) << "dropped: not the payload its type needs";
+    queueUnbound({{kNotificationTypeTaxesReady, new CountedData(1, &released)},
+                  {kNotificationTypeTaxesReady, new CountedData(2, &released)}});
+    mpQueue->RemoveNotificationFromQueue(kNotificationTypeTaxesReady, 1);
+    EXPECT_EQ(released, 3) << "removed";
+    const int before = PNManager::GetSequenceCounter();
+    PNManager::Cleanup();
+    EXPECT_EQ(released, 4) << "destroyed with the manager";
+    mpQueue = PNManager::Create();
+    EXPECT_FALSE(mpQueue->HasNotificationsInQueue());
+    queueUnbound({taxes(1)});
+    EXPECT_EQ(PNManager::GetSequenceCounter(), before + 1) << "the counter outlives the manager";
+}
+
+TEST_F(QueueTest, TheAutoshowRunsItsCallbackOnce) {
+    EventLog log({kVRNEventAutocollectAllVillageChallenges, kVRNEventNoMoreNotifications});
+    ChallengeManager::Managers managers;
+    auto* village = new CountingVillage(0);
+    managers.village.reset(village);
+    ChallengeManager* hub = ChallengeManager::Create(std::move(managers));
+    int ran = 0;
+    mpQueue->AutoshowCompletedChallenges([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(log.heard(kVRNEventAutocollectAllVillageChallenges));
+
+    // Three: the village manager answers 200 with a 191 for each.
+    for (int id = 601; id <= 603; ++id) {
+        auto* done = new ChallengeDefinition();
+        done->miID = id;
+        done->meChallengeMode = 0;
+        done->mbFinished = true;
+        hub->AddNewChallenge(done);
+    }
+    village->miCompleted = 3;
+    VRNEventListenerFunctional* answer = runOnEvent(kVRNEventAutocollectAllVillageChallenges, [](const VRNEvent*) {
+        for (int id = 601; id <= 603; ++id)
+            sendEvent(new VRNEvent("autocollect", kVRNEventAutocollectChallenge, new VRNEventData<int>(id)));
+        return false;
+    });
+    // Asked with the gate closed: it waits for the gate.
+    scene()->SetCanShowNotifications(false);
+    ran = 0;
+    mpQueue->AutoshowCompletedChallenges([&] { ++ran; });
+    EXPECT_FALSE(log.heard(kVRNEventAutocollectAllVillageChallenges));
+    scene()->SetCanShowNotifications(true);
+    EXPECT_TRUE(log.heard(kVRNEventAutocollectAllVillageChallenges));
+    EXPECT_EQ(mvShown.size(), 1u);
+    frames(1);
+    EXPECT_EQ(ran, 0) << "one of three closed";
+    frames(6);
+    EXPECT_EQ(mvShown.size(), 3u);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 0) << "the callback stands for the end";
+    removeListener(answer);
+    ChallengeManager::Cleanup();
+}
+
+// A completed-challenge entry the autoshow waits for but that builds no notice still counts.
+TEST_F(QueueTest, TheAutoshowCountsADroppedChallengeNoticeAsClosed) {
+    ChallengeManager::Managers managers;
+    managers.village = std::make_unique<CountingVillage>(2);
+    ChallengeManager::Create(std::move(managers));
+    VRNEventListenerFunctional* answer = runOnEvent(kVRNEventAutocollectAllVillageChallenges, [this](const VRNEvent*) {
+        mpQueue->AddNotification(
+            {kNotificationTypeChallengeCompleted, new ChallengeNotificationData(kRewardCollectAutomatically, nullptr)});
+        mpQueue->AddNotification(challenge(1003, 0));
+        return true;
+    });
+    int ran = 0;
+    mpQueue->AutoshowCompletedChallenges([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    frames(4);
+    EXPECT_EQ(mvShown.size(), 1u);
+    EXPECT_EQ(ran, 1);
+    (void)answer;
+    ChallengeManager::Cleanup();
+}
+
+TEST_F(QueueTest, NoMoreNotificationsFollowsOnlyAnEmptyQueue) {
+    EventLog log({kVRNEventNoMoreNotifications});
+    queueUnbound({taxes(1), taxes(2)});
+    mpQueue->TryToDisplayNotification();
+    frames(1);
+    EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 0) << "one more waits";
+    frames(3);
+    EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 1);
+    sendEvent(new VRNEvent("destroyed", kVRNEventPopupDestroyed));
+    EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2) << "a destroyed popup with the queue empty";
+
+    // An achievement's banner shows beside the queue, once per definition, and its end is no end of
+    // the queue.
+    AchievementDefinition first(1, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    AchievementDefinition second(2, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    EventLog hidden({kVRNEventNotificationHidden});
+    scene()->SetCanShowNotifications(false);
+    mpQueue->AddAchievement(&first);
+    mpQueue->AddAchievement(&second);
+    mpQueue->AddAchievement(&first);
+    EXPECT_EQ(PNManager::GetAchievementQueue().size(), 2u);
+    scene()->SetCanShowNotifications(true);
+    mpQueue->TryToDisplayAchievement();
+    EXPECT_EQ(PNManager::GetAchievementQueue().size(), 1u) << "one at a time";
+    EXPECT_EQ(mvShown.size(), 2u) << "no 223 for a banner";
+    frames(4);
+    EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), 2);
+    EXPECT_TRUE(PNManager::GetAchievementQueue().empty());
+    EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2);
+}
+
+TEST_F(QueueTest, TheCurrentNotificationIsForgottenWithItsSceneAndOnlyForItsOwnEnd) {
+    engine::RefPtr<TestNotification> bubble(TestNotification::create(kNotificationTypeNewChallenge));
+    scene()->addChild(bubble.get());
+    mpQueue->mpCurrentNotification = bubble.get();
+    engine::RefPtr<TestNotification> banner(TestNotification::create(kNotificationTypeAchievement));
+    scene()->addChild(banner.get());
+    banner->OnHideFinish();
+    EXPECT_EQ(mpQueue->mpCurrentNotification, bubble.get()) << "another notice's end";
+    EXPECT_TRUE(mpQueue->CloseCurrentNotification());
+    EXPECT_EQ(bubble->miHides, 1);
+    frames(10);
+    EXPECT_EQ(mpQueue->mpCurrentNotification, nullptr);
+    EXPECT_FALSE(mpQueue->CloseCurrentNotification());
+
+    mpQueue->mpCurrentNotification = bubble.get();
+    sendEvent(new VRNEventSceneChanging());
+    EXPECT_EQ(mpQueue->mpCurrentNotification, nullptr);
+    EXPECT_EQ(mpQueue->mpCurrentScene, nullptr);
+}
+
+}  // namespace
