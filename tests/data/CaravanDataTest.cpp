@@ -129,15 +129,15 @@ TEST_F(CaravanData, RoyalQuestsByIdTierAndLevel) {
     const RoyalQuestDefinition* first = mpConfig->GetRoyalQuestDefinitionByID(1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->miChallengeTier, 4);
-    EXPECT_EQ(first->mePriceCurrency, kCurrencyRunes);
+    EXPECT_EQ(first->meCurrencyType, kCurrencyRunes);
     EXPECT_EQ(first->miPrice, 5);
     EXPECT_FALSE(first->mbDisabled);
     EXPECT_EQ(first->miFirstPlaceReward, 100);
     EXPECT_EQ(first->mpGoalChallenge, nullptr);
     EXPECT_EQ(first->mpFarmData->miColumns, 6);
     EXPECT_EQ(first->mpFarmData->miRows, 8);
-    EXPECT_EQ(first->mpGameRuleset->GetRulesetType(), kRulesetRoyalQuest);
-    EXPECT_FALSE(first->mpGameRuleset->mbUnlockedKindsOnly);
+    EXPECT_EQ(first->mpRuleset->GetRulesetType(), kRulesetRoyalQuest);
+    EXPECT_FALSE(first->mpRuleset->mbUnlockedKindsOnly);
     EXPECT_EQ(mpConfig->GetRoyalQuestByChallengeTier(4), first);
     const MineData* m = mpConfig->GetRoyalQuestDefinitionByID(2)->mpMineData;
     ASSERT_NE(m, nullptr);
