@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "challenges/ChallengeManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/startup/Loading.h"
@@ -324,6 +325,19 @@ TEST_F(RoyalQuests, ADocumentThatDoesNotParseIsSetAsideAndNothingChanges) {
     storeDocument(R"({"RoyalQuests": {"QuestsJoinedDailyCount": 2}})");
     EXPECT_EQ(mpManager->Load(), 0);
     EXPECT_EQ(mpManager->GetQuestsJoinedDailyCount(), 2);
+}
+
+TEST_F(RoyalQuests, TheHubLoadsAndSavesThroughItsManager) {
+    ChallengeManager* hub = ChallengeManager::Create();
+    EXPECT_EQ(hub->LoadRoyalQuests(), 1);
+    storeDocument(R"({"RoyalQuests": {"QuestsJoinedDailyCount": 1, "LastPlayingUserID": "me"}})");
+    EXPECT_EQ(hub->LoadRoyalQuests(), 0);
+    EXPECT_EQ(hub->GetQuestsJoinedDailyCount(), 1);
+    EXPECT_EQ(hub->GetUserIDForRoyalQuests(), "me");
+    hub->GetRoyalQuestsManager()->IncreaseQuestsJoinedDailyCount();
+    hub->SaveRoyalQuests();
+    EXPECT_NE(storedDocument().find("\"QuestsJoinedDailyCount\": 2"), std::string::npos) << storedDocument();
+    ChallengeManager::Cleanup();
 }
 
 TEST(RoyalQuestProgress, CopiesTheQuestAndMovesOnlyItsUsersProgress) {
