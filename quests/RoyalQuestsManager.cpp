@@ -42,8 +42,6 @@ RoyalQuestsManager::~RoyalQuestsManager() {
     for (RoyalQuestProgressData* progress : mvRoyalQuestsProgress) delete progress;
     ClearCachedData();
     delete mpQuestDataStartedByCurrentUser;
-    // A pending reset must not call into a deleted manager.
-    if (TimeManager* time = TimeManager::getInstance()) time->UnscheduleNonPersistentAction(kDailyResetActionTag);
 }
 
 RoyalQuestsManager* RoyalQuestsManager::GetInstance() {
@@ -143,6 +141,7 @@ void RoyalQuestsManager::ResetQuestsJoinedDailyIfPossible() {
     ENGINE_LOG(kTag, "Scheduling timer for %i seconds", static_cast<int>(delay));
     TimeManager* time = TimeManager::getInstance();
     if (!time) return;
+    // The action holds no manager: the ping it forces is answered by whichever manager listens then.
     time->ScheduleNonPersistentAction(kDailyResetActionTag, static_cast<float>(delay), [] {
         if (ServerDataManager* server = ServerDataManager::GetInstance()) server->refreshServerTime(true, nullptr);
     });
