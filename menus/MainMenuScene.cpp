@@ -731,7 +731,7 @@ MainMenuScene::SceneBuilder MainMenuScene::CreateFirstSceneBuilder(int village, 
     if (quest) {
         return withAdditionalAtlases([quest]() -> engine::Node* {
             return orKingdom(
-                BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeMainMenu, quest->mpGameRuleset, -1));
+                BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeMainMenu, quest->mpRuleset, -1));
         });
     }
     if (village == -1 || (profile && profile->PlayerOnKingdom)) return withAdditionalAtlases(kingdomScene);

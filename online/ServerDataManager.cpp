@@ -1,5 +1,8 @@
 #include "online/ServerDataManager.h"
 
+#include "core/events/VRNEvent.h"
+#include "core/events/VRNEventManager.h"
+
 ServerDataManager* ServerDataManager::spInstance = nullptr;
 
 ServerDataManager* ServerDataManager::Create() {
@@ -12,4 +15,11 @@ ServerDataManager* ServerDataManager::GetInstance() { return spInstance; }
 void ServerDataManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+}
+
+void ServerDataManager::refreshServerTime(bool, std::function<void(bool)> callback) {
+    const bool success = false;
+    sendEvent(
+        new VRNEvent("VRNEventServerTimeRefreshed", kVRNEventServerTimeRefreshed, new VRNEventData<bool>(success)));
+    if (callback) callback(success);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The cache of online data. Until the online client is built it caches only what is put in it.
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "online/ServerKingdomData.h"
@@ -11,7 +14,18 @@ public:
     /// asked for first, which this build has no server for.
     const std::vector<ServerKingdomData>& getFriendsKingdomData(bool) const { return mvFriendsKingdomData; }
 
+    /// The signed-in player's server id; empty while signed out.
+    const std::string& getUserID() const { return msUserID; }
+    /// The last server time received, in seconds (0 before any). With true a rate-limited refresh
+    /// is asked for first, which this build has no server for.
+    uint64_t getServerTime(bool) const { return muServerTime; }
+    /// Asks the server for its time (forced: past the refresh delay), then sends event 278 with the
+    /// success flag and calls `callback` with it. Without a server the refresh fails.
+    void refreshServerTime(bool force, std::function<void(bool)> callback);
+
     std::vector<ServerKingdomData> mvFriendsKingdomData;
+    std::string msUserID;
+    uint64_t muServerTime = 0;
 
     static ServerDataManager* Create();
     /// Null before Create.

@@ -14,12 +14,12 @@ RoyalQuestDefinition::RoyalQuestDefinition(int id, int challengeTier, int level,
     : miID(id),
       miChallengeTier(challengeTier),
       miLevel(level),
-      mePriceCurrency(priceCurrency),
+      meCurrencyType(priceCurrency),
       miPrice(price),
       meBoardMode(mode),
       mbDisabled(disabled),
       miFirstPlaceReward(firstPlaceReward),
-      mpGameRuleset(new GameRuleset(nullptr, kRulesetRoyalQuest)) {
+      mpRuleset(new GameRuleset(nullptr, kRulesetRoyalQuest)) {
     OutsideBoardValues board;
     board.meBoardMode = mode;
     board.miPresetID = presetId;
@@ -36,12 +36,12 @@ RoyalQuestDefinition::RoyalQuestDefinition(int id, int challengeTier, int level,
     board.miIslandMoves = islandMoves;
     board.miShipRange = shipRange;
     board.miActiveShip = activeShip;
-    BuildOutsideBoard(mpGameRuleset, board, false, mpFarmData, mpMineData, mpSeaData);
+    BuildOutsideBoard(mpRuleset, board, false, mpFarmData, mpMineData, mpSeaData);
 }
 
 RoyalQuestDefinition::~RoyalQuestDefinition() {
-    delete mpGameRuleset;
     delete mpFarmData;
     delete mpMineData;
     delete mpSeaData;
+    delete mpRuleset;
 }

@@ -24,15 +24,15 @@ public:
     int miID;
     int miChallengeTier;
     int miLevel;
-    CurrencyType mePriceCurrency;
+    CurrencyType meCurrencyType;
     int miPrice;
     BoardMode meBoardMode;
     /// Never enabled by tier or level.
     bool mbDisabled;
     int miFirstPlaceReward;
+    GameRuleset* mpRuleset;
     /// Set by the royal-quest manager when the hub accepts the tier's challenge; not owned.
     ChallengeDefinition* mpGoalChallenge = nullptr;
-    GameRuleset* mpGameRuleset;
     FarmData* mpFarmData = nullptr;
     MineData* mpMineData = nullptr;
     SeaData* mpSeaData = nullptr;

@@ -259,7 +259,7 @@ void VillageScene::EnterRoyalQuestBoard(const std::string& questId, int definiti
     cached.msQuestID = questId;
     LeaveVillageAndGoToAnotherScene([quest] {
         return FadeTo([quest]() -> engine::Node* {
-            return BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeVillage, quest->mpGameRuleset, -1);
+            return BoardScene::sceneWithRuleset(quest->meBoardMode, kSceneTypeVillage, quest->mpRuleset, -1);
         });
     });
 }

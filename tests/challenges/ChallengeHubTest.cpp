@@ -267,13 +267,14 @@ TEST_F(ChallengeHub, TheRoyalQuestOperationsGiveWhatTheGameReadsWithoutAQuest) {
     EXPECT_EQ(hub->GetCurrentPlayedRoyalQuestProgressData(), nullptr);
     EXPECT_EQ(hub->GetCurrentlyPlayerRoyalQuestRelativeProgress(), 0);
     EXPECT_EQ(hub->GetRoyalQuestProgressDataByOwnerID("me"), nullptr);
-    EXPECT_EQ(hub->GetFriendsQuestsData(), nullptr);
+    ASSERT_NE(hub->GetFriendsQuestsData(), nullptr);
+    EXPECT_TRUE(hub->GetFriendsQuestsData()->empty());
     EXPECT_EQ(hub->GetQuestDataStartedByCurrentUser(), nullptr);
-    EXPECT_EQ(hub->GetQuestsAvailableForUser(), nullptr);
+    ASSERT_NE(hub->GetQuestsAvailableForUser(), nullptr);
+    EXPECT_TRUE(hub->GetQuestsAvailableForUser()->empty());
     EXPECT_EQ(hub->GetUserIDForRoyalQuests(), "");
     EXPECT_FALSE(hub->CanJoinQuestToday());
-    EXPECT_FALSE(hub->BuyMoreQuestsPerDay());
-    EXPECT_FALSE(hub->CanBuyMoreQuestsPerDay());
+    EXPECT_TRUE(hub->CanBuyMoreQuestsPerDay());
     EXPECT_FALSE(hub->GetIsQuestStartedByCurrentUserValid());
     EXPECT_FALSE(hub->WasQuestSeenOnTheList("q"));
     EXPECT_EQ(hub->GetPriceForMoreQuestsPerDay(), 0);

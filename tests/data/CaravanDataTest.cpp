@@ -129,15 +129,15 @@ TEST_F(CaravanData, RoyalQuestsByIdTierAndLevel) {
     const RoyalQuestDefinition* first = mpConfig->GetRoyalQuestDefinitionByID(1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->miChallengeTier, 4);
-    EXPECT_EQ(first->mePriceCurrency, kCurrencyRunes);
+    EXPECT_EQ(first->meCurrencyType, kCurrencyRunes);
     EXPECT_EQ(first->miPrice, 5);
     EXPECT_FALSE(first->mbDisabled);
     EXPECT_EQ(first->miFirstPlaceReward, 100);
     EXPECT_EQ(first->mpGoalChallenge, nullptr);
     EXPECT_EQ(first->mpFarmData->miColumns, 6);
     EXPECT_EQ(first->mpFarmData->miRows, 8);
-    EXPECT_EQ(first->mpGameRuleset->GetRulesetType(), kRulesetRoyalQuest);
-    EXPECT_FALSE(first->mpGameRuleset->mbUnlockedKindsOnly);
+    EXPECT_EQ(first->mpRuleset->GetRulesetType(), kRulesetRoyalQuest);
+    EXPECT_FALSE(first->mpRuleset->mbUnlockedKindsOnly);
     EXPECT_EQ(mpConfig->GetRoyalQuestByChallengeTier(4), first);
     const MineData* m = mpConfig->GetRoyalQuestDefinitionByID(2)->mpMineData;
     ASSERT_NE(m, nullptr);
@@ -175,3 +175,81 @@ TEST_F(CaravanData, BrokenRoyalQuestRowsAreLoggedAndSkipped) {
 }
 
 }  // namespace
+
+// The board a royal quest builds, apart from a caravan's: its own flags, mode data and presets.
+TEST(RoyalQuestBoard, EachModeBuildsItsDataIntoARoyalQuestRuleset) {
+    struct Case {
+        const char* name;
+        BoardMode mode;
+        int rows, columns;
+        int tiers[4];
+    };
+    const Case cases[] = {
+        {"farm 4;5", kBoardModeField, 4, 5, {0, 0, 0, 0}},
+        {"farm 4", kBoardModeField, 4, -1, {0, 0, 0, 0}},
+        {"farm without a size", kBoardModeField, -1, -1, {0, 0, 0, 0}},
+        {"mine 5, 0, 7, 0", kBoardModeMine, -1, -1, {5, 0, 7, 0}},
+        {"sea", kBoardModeSea, -1, -1, {0, 0, 0, 0}},
+        {"mode 4", static_cast<BoardMode>(4), -1, -1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const RoyalQuestDefinition quest(1, 2, 3, kCurrencyCoins, 10, c.mode, 0, c.rows, c.columns, 6, 7, 8, 9, 30,
+                                         c.tiers[0], c.tiers[1], c.tiers[2], c.tiers[3], 11, 12, 4, 2, false, 50);
+        const GameRuleset* r = quest.mpRuleset;
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_EQ(r->GetRulesetType(), kRulesetRoyalQuest) << c.name;
+        EXPECT_EQ(r->GetVillage(), nullptr) << c.name;
+        // By declaration order: first off, second as made, third on, fourth off, fifth off, sixth off.
+        EXPECT_FALSE(r->mbGrantsExperience) << c.name;
+        EXPECT_FALSE(r->mbActiveGasAllowed) << c.name;
+        EXPECT_TRUE(r->mbAllToolsOffered) << c.name;
+        EXPECT_FALSE(r->mbVillageResources) << c.name;
+        EXPECT_FALSE(r->mbUnlockedKindsOnly) << c.name;
+        EXPECT_FALSE(r->mbBonusIsland) << c.name;
+        EXPECT_EQ(quest.mpFarmData != nullptr, c.mode == kBoardModeField) << c.name;
+        EXPECT_EQ(quest.mpMineData != nullptr, c.mode == kBoardModeMine) << c.name;
+        EXPECT_EQ(quest.mpSeaData != nullptr, c.mode == kBoardModeSea) << c.name;
+        EXPECT_EQ(r->mpFarmData, quest.mpFarmData) << c.name;
+        EXPECT_EQ(r->mpMineData, quest.mpMineData) << c.name;
+        EXPECT_EQ(r->mpSeaData, quest.mpSeaData) << c.name;
+        if (const FarmData* farm = quest.mpFarmData) {
+            EXPECT_EQ(farm->miRows, c.rows) << c.name;
+            EXPECT_EQ(farm->miColumns, c.columns) << c.name;
+            EXPECT_EQ(farm->miSeasonLength[3], 9) << c.name;
+            EXPECT_EQ(farm->miSeasonChoice, 1) << c.name;
+            EXPECT_EQ(farm->miSaveFieldsPrice, 0) << c.name;
+        }
+        if (const MineData* mine = quest.mpMineData) {
+            EXPECT_EQ(mine->miMoves, 30) << c.name;
+            EXPECT_EQ(mine->miEntryMoves, 30) << c.name;
+            EXPECT_EQ(mine->miStartingTier, 0) << c.name;
+            const int unlocked[4] = {1, 0, 1, 0};
+            for (int t = 0; t < 4; ++t) EXPECT_EQ(mine->mbTierUnlocked[t], unlocked[t]) << c.name << " tier " << t;
+        }
+        if (const SeaData* sea = quest.mpSeaData) {
+            EXPECT_EQ(sea->miDefaultShipMoves, 11) << c.name;
+            EXPECT_EQ(sea->miDefaultIslandMoves, 12) << c.name;
+            EXPECT_EQ(sea->miShipRange[0], 4) << c.name;
+            EXPECT_EQ(sea->miShipRange[1], 4) << c.name;
+            EXPECT_EQ(sea->miActiveShip, 2) << c.name;
+        }
+    }
+}
+
+TEST_F(CaravanData, ARoyalQuestFarmSizeMissingANumberReadsItAsMinusOne) {
+    Load(&Config::LoadRoyalQuestsDefinitions, "Config/social_quests.csv",
+         Quest(1, 1, 5, 1, "4;5") + Quest(2, 2, 5, 1, "4"));
+    // An empty cell never reaches the record: the file's empty cells collapse, and a farm without a
+    // size is the record's own case above.
+    struct Case {
+        int id, rows, columns;
+    };
+    for (const Case& c : {Case{1, 4, 5}, Case{2, 4, -1}}) {
+        const RoyalQuestDefinition* quest = mpConfig->GetRoyalQuestDefinitionByID(c.id);
+        ASSERT_NE(quest, nullptr) << c.id;
+        ASSERT_NE(quest->mpFarmData, nullptr) << c.id;
+        EXPECT_EQ(quest->mpFarmData->miRows, c.rows) << c.id;
+        EXPECT_EQ(quest->mpFarmData->miColumns, c.columns) << c.id;
+        EXPECT_EQ(quest->mpFarmData->miSeasonLength[0], 4) << c.id;
+    }
+}

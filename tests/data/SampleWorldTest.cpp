@@ -306,7 +306,7 @@ TEST_F(SampleWorld, CaravansAndRoyalQuestsPlayPresetsThatExist) {
     ASSERT_NE(quest, nullptr);
     for (const auto& [level, quests] : mpConfig->GetRoyalQuestsByLevelMap()) {
         for (const RoyalQuestDefinition* q : quests) {
-            const PuzzlePreset* preset = q->mpGameRuleset->GetBoardPresetForBoardMode(q->meBoardMode);
+            const PuzzlePreset* preset = q->mpRuleset->GetBoardPresetForBoardMode(q->meBoardMode);
             ASSERT_NE(preset, nullptr) << q->miID;
             EXPECT_FALSE(preset->empty()) << q->miID;
         }
