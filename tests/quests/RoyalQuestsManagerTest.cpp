@@ -33,7 +33,8 @@ protected:
         VRNEventManager::Create();
         CloudSaveManager::GetInstance()->removeCache(RoyalQuestsManager::kDocumentName, true);
         TimeManager::SetDocumentStore({[](const std::string&) { return std::string(); },
-                                       [](const std::string&, const char*, int64_t, bool) { return true; }});
+                                       [](const std::string&, const char*, int64_t, bool) { return true; },
+                                       nullptr});
         TimeManager::Create();
         mpServer = ServerDataManager::Create();
         Config::Create()->miSocialQuestsMax = 2;
