@@ -10,9 +10,9 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
 #include "data/ChallengeDefinition.h"
-#include "data/EntityDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/EntityDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -135,7 +135,7 @@ TEST_F(ChallengeData, AchievementCellsAndDefaults) {
     EXPECT_EQ(a->miTypeParameter, 7);
     EXPECT_EQ(a->meRewardCurrency, 2);
     EXPECT_EQ(a->miRewardAmount, 30);
-    EXPECT_TRUE(a->mbIncreaseProgressAfterFinished);
+    EXPECT_FALSE(a->mbIncreaseProgressAfterFinished) << "the data's flag is not the continuing flag";
     EXPECT_EQ(a->miBadgeGroup, 3);
     EXPECT_TRUE(a->mbIsBadge);
     EXPECT_EQ(a->msGamesServiceID, "svc_15");  // cell 15 replaces cell 13
