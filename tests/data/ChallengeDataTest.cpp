@@ -119,6 +119,7 @@ TEST(ChallengeRecord, ProgressAndObjectiveIds) {
 }
 
 TEST_F(ChallengeData, AchievementCellsAndDefaults) {
+    testsupport::LogCapture log;
     LoadAchievements(
         "1,name_1,text_1,2,1000,50,7,2,30,1,0,3,1,svc_13,0,svc_15,0\n"
         "2,name_2,text_2,1,1000,5,7,2,30,0,0,3,0,svc_13,0,-1\n"
@@ -152,6 +153,10 @@ TEST_F(ChallengeData, AchievementCellsAndDefaults) {
     EXPECT_FALSE(bare->mbIsBadge);
     EXPECT_TRUE(bare->msGamesServiceID.empty());
     EXPECT_EQ(AchievementManager::GetInstance()->GetAchievements().size(), 3u);
+    EXPECT_TRUE(log.contains("achievement 1 is already defined; the first row stays")) << log.all();
+    // The lists are built after the last row.
+    ASSERT_NE(AchievementManager::GetInstance()->GetAchievementsForType(1000), nullptr);
+    EXPECT_EQ(AchievementManager::GetInstance()->GetBadgeGroupSize(3), 1);
 }
 
 // Icons drawn from the bundled atlases and the sample world's records.
