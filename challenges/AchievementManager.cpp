@@ -1,17 +1,51 @@
 #include "challenges/AchievementManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
-#include <utility>
 
 #include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementEvents.h"
+#include "core/events/VRNEventManager.h"
 #include "core/helpers/JSONHelper.h"
+#include "engine/base/Log.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxHelper.h"
+#include "platform/GameCenterManager.h"
+#include "platform/PlayGamesManager.h"
+#include "platform/SocialManager.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/Profile.h"
 #include "profile/SetAside.h"
+
+namespace {
+
+constexpr const char* kTag = "AchievementManager";
+
+bool IncreaseRule(AchievementDefinition& record, int value) { return record.IncreaseScore(value); }
+bool SetRule(AchievementDefinition& record, int value) { return record.SetCurrentScore(value); }
+
+bool FilterMatches(const AchievementDefinition& record, int filter) {
+    return filter == AchievementManager::kAnyParameter || filter == record.miTypeParameter;
+}
+
+/// Still takes score changes: not done, or the continuing top tier of a badge group.
+bool TakesScore(const AchievementDefinition& record) {
+    return !record.mbIsDone || (record.mbIsBadge && record.mbIncreaseProgressAfterFinished);
+}
+
+void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
+    int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+    amounts[0] = achievementValue;
+    amounts[1] = badgeValue;
+    Fuseboxx::GetInstance()->SendFuseboxxEvent(
+        new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(currency), amounts));
+}
+
+}  // namespace
 
 AchievementManager* AchievementManager::spInstance = nullptr;
 
@@ -31,21 +65,44 @@ AchievementManager::~AchievementManager() {
 
 void AchievementManager::AddAchievement(AchievementDefinition* achievement) {
     if (!achievement) return;
-    if (!mmAchievements.emplace(achievement->miID, achievement).second) {
-        delete achievement;
-        return;
+    if (!mmAchievements.emplace(achievement->miID, achievement).second) delete achievement;
+}
+
+void AchievementManager::PostprocessAchievements() {
+    mmAchievementsByType.clear();
+    mmAchievementsByLevel.clear();
+    mmBadgeGroups.clear();
+    for (const auto& [id, achievement] : mmAchievements) {
+        mmAchievementsByType[achievement->meType].push_back(achievement);
+        if (achievement->mbIsBadge)
+            mmBadgeGroups[achievement->miBadgeGroup].push_back(achievement);
+        else
+            mmAchievementsByLevel[achievement->miTrophyLevel].push_back(achievement);
     }
-    // An achievement's order and a badge's group share one column, so a badge's own order is its level.
-    std::vector<AchievementDefinition*>& list = achievement->mbIsBadge
-                                                    ? mmBadgeGroups[achievement->miBadgeGroup]
-                                                    : mmAchievementsByLevel[achievement->miTrophyLevel];
-    const auto key = [&](const AchievementDefinition* a) {
-        return std::pair(achievement->mbIsBadge ? a->miTrophyLevel : a->miBadgeGroup, a->miID);
-    };
-    list.insert(std::upper_bound(
-                    list.begin(), list.end(), achievement,
-                    [&](const AchievementDefinition* a, const AchievementDefinition* b) { return key(a) < key(b); }),
-                achievement);
+    // Stable: equal keys stay in ascending id.
+    for (auto& [level, list] : mmAchievementsByLevel)
+        std::stable_sort(list.begin(), list.end(), [](const AchievementDefinition* a, const AchievementDefinition* b) {
+            return a->miBadgeGroup < b->miBadgeGroup;
+        });
+    for (auto& [group, list] : mmBadgeGroups)
+        std::stable_sort(list.begin(), list.end(), [](const AchievementDefinition* a, const AchievementDefinition* b) {
+            return a->miTrophyLevel < b->miTrophyLevel;
+        });
+}
+
+AchievementDefinition* AchievementManager::GetAchievementDefinitionByID(int id) const {
+    auto it = mmAchievements.find(id);
+    return it == mmAchievements.end() ? nullptr : it->second;
+}
+
+const std::vector<AchievementDefinition*>* AchievementManager::GetAchievementsForLevel(int level) const {
+    const auto it = mmAchievementsByLevel.find(level);
+    return it == mmAchievementsByLevel.end() ? nullptr : &it->second;
+}
+
+const std::vector<AchievementDefinition*>* AchievementManager::GetAchievementsForType(int type) const {
+    const auto it = mmAchievementsByType.find(type);
+    return it == mmAchievementsByType.end() ? nullptr : &it->second;
 }
 
 std::vector<AchievementDefinition*> AchievementManager::GetOnlyBadges() const {
@@ -54,9 +111,9 @@ std::vector<AchievementDefinition*> AchievementManager::GetOnlyBadges() const {
     return badges;
 }
 
-const std::vector<AchievementDefinition*>* AchievementManager::GetAchievementsForLevel(int level) const {
-    const auto it = mmAchievementsByLevel.find(level);
-    return it == mmAchievementsByLevel.end() ? nullptr : &it->second;
+int AchievementManager::GetBadgeGroupSize(int group) const {
+    const auto it = mmBadgeGroups.find(group);
+    return it == mmBadgeGroups.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 std::vector<AchievementDefinition*> AchievementManager::GetBadgesFromGroup(int group) const {
@@ -64,50 +121,165 @@ std::vector<AchievementDefinition*> AchievementManager::GetBadgesFromGroup(int g
     return it == mmBadgeGroups.end() ? std::vector<AchievementDefinition*>() : it->second;
 }
 
-int AchievementManager::GetBadgeGroupSize(int group) const {
-    const auto it = mmBadgeGroups.find(group);
-    return it == mmBadgeGroups.end() ? 0 : static_cast<int>(it->second.size());
-}
-
-AchievementDefinition* AchievementManager::GetAchievementDefinitionByID(int id) const {
-    auto it = mmAchievements.find(id);
-    return it == mmAchievements.end() ? nullptr : it->second;
-}
-
-void AchievementManager::RecalculateAchievementsOfType(int type, int value, int parameter) {
-    for (auto& entry : mmAchievements) {
-        AchievementDefinition* achievement = entry.second;
-        if (achievement->meType != type) continue;
-        if (parameter != kAnyParameter && achievement->miTypeParameter != parameter) continue;
-        achievement->SetCurrentScore(value);
-    }
-}
-
-void AchievementManager::ResetUnfinishedAchievementsOfType(int type, int parameter, bool resetBest) {
-    for (auto& entry : mmAchievements) {
-        AchievementDefinition* achievement = entry.second;
-        if (achievement->meType != type) continue;
-        if (achievement->mbIsDone && !(achievement->mbIsBadge && achievement->mbIncreaseProgressAfterFinished))
-            continue;
-        if (parameter != kAnyParameter && achievement->miTypeParameter != parameter) continue;
-        achievement->miCurrentScore = 0;
-        if (resetBest) achievement->miBestScore = 0;
-    }
-}
-
-// Badge groups and notices come with the challenges subsystem.
-void AchievementManager::RefreshAchievementsProgress() {}
-
-// The games service comes with the platform bridges.
-void AchievementManager::ReportAllAchievementsToServices() {}
-
-bool AchievementManager::HasUncollectedReward() const {
-    for (const auto& entry : mmAchievements)
-        if (entry.second->mbIsDone && !entry.second->mbRewardTaken) return true;
+bool AchievementManager::HasAchievementRewardToCollect() const {
+    for (const auto& [id, a] : mmAchievements)
+        if (!a->mbIsBadge && a->mbIsDone && !a->mbRewardTaken) return true;
     return false;
 }
 
-int AchievementManager::SaveAchievements() {
+bool AchievementManager::HasBadgeRewardToCollect() const {
+    for (const auto& [id, a] : mmAchievements)
+        if (a->mbIsBadge && a->mbIsDone && !a->mbRewardTaken) return true;
+    return false;
+}
+
+bool AchievementManager::HasUncollectedReward() const {
+    for (const auto& [id, a] : mmAchievements)
+        if (a->mbIsDone && !a->mbRewardTaken) return true;
+    return false;
+}
+
+void AchievementManager::ChangeAchievementsScore(int type, ScoringRule rule, int value, int filter) {
+    const auto it = mmAchievementsByType.find(type);
+    if (it == mmAchievementsByType.end()) return;
+    for (AchievementDefinition* a : it->second) {
+        if (TakesScore(*a)) {
+            if (!FilterMatches(*a, filter)) continue;
+            const bool wasDone = a->mbIsDone;
+            if (rule(*a, value) && !wasDone) {
+                DefinitionCompleted(a);
+                engine::log(kTag, engine::LogLevel::Info, "Tutaj informuję o zakonczeniu achievementu");
+            }
+        } else if (!a->mbIsBadge && !a->mbPopupShown) {
+            msPendingPopups.insert(a->miID);
+        }
+    }
+}
+
+void AchievementManager::NormalProgressAchievement(int type, int filter, int value) {
+    ChangeAchievementsScore(type, IncreaseRule, value, filter);
+}
+
+void AchievementManager::SetAchievementsToGivenScore(int type, int value, int filter) {
+    ChangeAchievementsScore(type, SetRule, value, filter);
+}
+
+void AchievementManager::RecalculateAchievementsOfType(int type, int value, int filter) {
+    ChangeAchievementsScore(type, SetRule, value, filter);
+}
+
+void AchievementManager::ResetUnfinishedAchievementsOfType(int type, int filter, bool resetBest) {
+    const auto it = mmAchievementsByType.find(type);
+    if (it == mmAchievementsByType.end()) return;
+    for (AchievementDefinition* a : it->second) {
+        if (!TakesScore(*a) || !FilterMatches(*a, filter)) continue;
+        a->miCurrentScore = 0;
+        if (resetBest) a->miBestScore = 0;
+    }
+}
+
+void AchievementManager::RefreshAchievementsProgress() {
+    for (const auto& [level, list] : mmAchievementsByLevel) {
+        for (AchievementDefinition* a : list) {
+            if (!a->mbIsDone) {
+                if (a->IncreaseScore(0)) DefinitionCompleted(a);
+            } else if (!a->mbPopupShown) {
+                msPendingPopups.insert(a->miID);
+            }
+        }
+    }
+    for (const auto& [group, tiers] : mmBadgeGroups) {
+        AchievementDefinition* previous = nullptr;
+        for (AchievementDefinition* tier : tiers) {
+            const int value = previous ? previous->miBestScore : 0;
+            if (tier->mbIsDone) {
+                if (tier->mbIncreaseProgressAfterFinished) tier->SetCurrentScore(value);
+            } else {
+                if (tier->SetCurrentScore(value)) DefinitionCompleted(tier);
+                if (tier->mbIncreaseProgressAfterFinished && previous && previous->mbIncreaseProgressAfterFinished)
+                    previous->mbIncreaseProgressAfterFinished = false;
+            }
+            previous = tier;
+        }
+    }
+}
+
+void AchievementManager::DefinitionCompleted(AchievementDefinition* achievement) {
+    if (!achievement) return;
+    if (achievement->mbIsBadge)
+        BadgeCompleted(achievement);
+    else
+        XAchievementCompleted(achievement);
+    sendEvent(new VRNEventSingleAchievementCompleted(achievement));
+}
+
+void AchievementManager::XAchievementCompleted(AchievementDefinition* achievement) {
+    msPendingPopups.insert(achievement->miID);
+    Profile* profile = Profile::GetInstance();
+    if (!mbFirstAchievementCompleted) {
+        if (profile) {
+            profile->SetAlmanacTabAsUnlockedAndNew(kAlmanacModeAchievements, true, true);
+            profile->SaveProfile();
+        }
+        mbFirstAchievementCompleted = true;
+    }
+    sendEvent(new VRNEventRefreshAchievements());
+    if (Fuseboxx::IsSupported() && Fuseboxx::GetInstance()) {
+        Fuseboxx::GetInstance()->SendFuseboxxEvent(new FuseboxxEventAchievementGained(
+            achievement->msNameKey, profile ? profile->GetNumOfStartedVillages() : 0, profile ? profile->Level : 0));
+        SendCurrencyGained(achievement->meRewardCurrency, achievement->miRewardAmount, 0);
+    }
+}
+
+void AchievementManager::BadgeCompleted(AchievementDefinition* achievement) {
+    std::vector<AchievementDefinition*> tiers = GetBadgesFromGroup(achievement->miBadgeGroup);
+    std::stable_sort(tiers.begin(), tiers.end(), [](const AchievementDefinition* a, const AchievementDefinition* b) {
+        return a->miTrophyLevel < b->miTrophyLevel;
+    });
+    if (!tiers.empty() && tiers.back() == achievement) achievement->mbIncreaseProgressAfterFinished = true;
+    Profile* profile = Profile::GetInstance();
+    if (profile) {
+        profile->SetAlmanacTabAs(kAlmanacModeBadges, kAlmanacFlagToCollect, true, true);
+        profile->SaveProfile();
+    }
+    sendEvent(new VRNEventAlmanacTabStateChanged(kAlmanacModeBadges, kAlmanacFlagToCollect));
+    if (Fuseboxx::IsSupported() && Fuseboxx::GetInstance()) {
+        char nameAndTier[256];
+        std::snprintf(nameAndTier, sizeof(nameAndTier), "%s %i", achievement->msNameKey.c_str(),
+                      achievement->miTrophyLevel);
+        Fuseboxx::GetInstance()->SendFuseboxxEvent(new FuseboxxEventBadgeCompleted(
+            nameAndTier, profile ? profile->GetNumOfStartedVillages() : 0, profile ? profile->Level : 0));
+        SendCurrencyGained(achievement->meRewardCurrency, 0, achievement->miRewardAmount);
+    }
+    if (!mbFirstBadgeCompleted) {
+        if (profile) {
+            profile->SetAlmanacTabAsUnlockedAndNew(kAlmanacModeBadges, true, true);
+            profile->SaveProfile();
+        }
+        mbFirstBadgeCompleted = true;
+    }
+    sendEvent(new VRNEventRefreshBadges());
+}
+
+void AchievementManager::AchievementProgressChanged(const AchievementDefinition* achievement) {
+    if (!achievement) return;
+    const float progress = achievement->GetPercentageDone();
+    engine::log(kTag, engine::LogLevel::Info,
+                "AchievementManager::AchievementProgressChanged name:%s GAMECENTERID:%s id:%d progress:%f",
+                achievement->msNameKey.c_str(), achievement->msGamesServiceID.c_str(), achievement->miID,
+                static_cast<double>(progress));
+    if (!SocialManager::IsAnySocialSupported()) return;
+    if (achievement->msGamesServiceID.empty()) return;
+    GameCenterManager::reportAchievementProgress(achievement->msGamesServiceID, progress);
+    PlayGamesManager::reportAchievementProgress(achievement->msGamesServiceID, progress);
+}
+
+void AchievementManager::ReportAllAchievementsToServices() {
+    for (const auto& [id, a] : mmAchievements)
+        if (!a->mbIsBadge) AchievementProgressChanged(a);
+}
+
+int AchievementManager::SaveAchievementsProgress() {
     rapidjson::Document document(rapidjson::kObjectType);
     auto& allocator = document.GetAllocator();
     rapidjson::Value list(rapidjson::kArrayType);
@@ -124,6 +296,8 @@ int AchievementManager::SaveAchievements() {
         list.PushBack(item, allocator);
     }
     document.AddMember("AchievementsProgress", list, allocator);
+    document.AddMember("FirstAchievementCompleted", mbFirstAchievementCompleted, allocator);
+    document.AddMember("FirstBadgeCompleted", mbFirstBadgeCompleted, allocator);
     std::string text = JSONHelper::stringify(document, nullptr, true);
     if (CloudSaveManager* store = CloudSaveManager::GetInstance())
         store->writeSave(kDocumentName, text.c_str(), -1, false);
@@ -131,42 +305,73 @@ int AchievementManager::SaveAchievements() {
 }
 
 int AchievementManager::LoadAchievements() {
+    const int status = LoadAchievementsProgress();
+    return status == 1 ? SaveAchievementsProgress() : status;
+}
+
+int AchievementManager::LoadAchievementsProgress() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (!store) return 1;
     std::string text = store->readSave(kDocumentName);
-    if (text.empty()) return SaveAchievements() == 0 ? 1 : 3;
+    if (text.empty()) return 1;
     rapidjson::Document document;
     if (!JSONHelper::ParseDocument(document, text, kDocumentName)) {
         SetAside::SetAsideDocument(*store, kDocumentName, false, "the achievements document does not parse");
         return 3;
     }
-    if (!document.IsObject()) return 0;
+    if (!document.IsObject()) {
+        engine::log(kTag, engine::LogLevel::Error, "%s: the document is not an object; nothing loaded", kDocumentName);
+        return 0;
+    }
     // Read through a const view: comparing two mutable member iterators is ambiguous under C++20.
     const rapidjson::Value& root = document;
     auto list = root.FindMember("AchievementsProgress");
-    if (list == root.MemberEnd() || !list->value.IsArray()) return 0;
-    for (const auto& item : list->value.GetArray()) {
-        if (!item.IsObject()) continue;
-        auto id = item.FindMember("ID");
-        if (id == item.MemberEnd() || !id->value.IsInt()) continue;
-        AchievementDefinition* a = GetAchievementDefinitionByID(id->value.GetInt());
-        if (!a) continue;
-        auto readInt = [&](const char* key, int& field) {
-            auto it = item.FindMember(key);
-            if (it != item.MemberEnd() && it->value.IsInt()) field = it->value.GetInt();
-        };
-        auto readBool = [&](const char* key, bool& field) {
-            auto it = item.FindMember(key);
-            if (it != item.MemberEnd() && it->value.IsBool()) field = it->value.GetBool();
-        };
-        readInt("Highscore", a->miBestScore);
-        readBool("IsDone", a->mbIsDone);
-        readInt("CurrentScore", a->miCurrentScore);
-        readBool("RewardTaken", a->mbRewardTaken);
-        readBool("PopupShown", a->mbPopupShown);
-        readBool("IncreaseProgressAfterFinished", a->mbIncreaseProgressAfterFinished);
-        // A collected reward means the goal was reached.
-        if (a->mbRewardTaken) a->mbIsDone = true;
+    if (list != root.MemberEnd() && list->value.IsArray()) {
+        size_t index = 0;
+        for (const auto& item : list->value.GetArray()) {
+            const size_t position = index++;
+            if (!item.IsObject()) continue;
+            auto id = item.FindMember("ID");
+            if (id == item.MemberEnd() || !id->value.IsNumber()) continue;
+            AchievementDefinition* a = id->value.IsInt() ? GetAchievementDefinitionByID(id->value.GetInt()) : nullptr;
+            if (!a) continue;
+            // A member of the wrong kind keeps the record's value and is logged.
+            auto readInt = [&](const char* key, int& field) {
+                auto it = item.FindMember(key);
+                if (it == item.MemberEnd()) return;
+                if (it->value.IsInt())
+                    field = it->value.GetInt();
+                else
+                    engine::log(kTag, engine::LogLevel::Error, "%s: entry %zu (id %d): \"%s\" is not an int; kept %d",
+                                kDocumentName, position, a->miID, key, field);
+            };
+            auto readBool = [&](const char* key, bool& field) {
+                auto it = item.FindMember(key);
+                if (it == item.MemberEnd()) return false;
+                if (it->value.IsBool()) {
+                    field = it->value.GetBool();
+                    return field;
+                }
+                engine::log(kTag, engine::LogLevel::Error, "%s: entry %zu (id %d): \"%s\" is not a bool; ignored",
+                            kDocumentName, position, a->miID, key);
+                return false;
+            };
+            readInt("Highscore", a->miBestScore);
+            readInt("CurrentScore", a->miCurrentScore);
+            bool saidDone = false;
+            readBool("IsDone", saidDone);
+            const bool rewardTaken = readBool("RewardTaken", a->mbRewardTaken);
+            const bool popupShown = readBool("PopupShown", a->mbPopupShown);
+            const bool continues = readBool("IncreaseProgressAfterFinished", a->mbIncreaseProgressAfterFinished);
+            // A collected reward, a shown notice or a continuing tier all mean the goal was reached.
+            a->mbIsDone = saidDone || rewardTaken || popupShown || continues;
+        }
     }
+    auto readFlag = [&](const char* key, bool& field) {
+        auto it = root.FindMember(key);
+        if (it != root.MemberEnd() && it->value.IsBool()) field = it->value.GetBool();
+    };
+    readFlag("FirstAchievementCompleted", mbFirstAchievementCompleted);
+    readFlag("FirstBadgeCompleted", mbFirstBadgeCompleted);
     return 0;
 }

@@ -74,7 +74,10 @@ void Config::LoadAchievementsDefinitions(DataFile& file) {
             delete achievement;
             continue;
         }
+        if (owner->GetAchievementDefinitionByID(achievement->miID))
+            row.LogDataError(kWhere, "achievement %d is already defined; the first row stays", achievement->miID);
         // The manager frees a record whose id it holds already.
         owner->AddAchievement(achievement);
     }
+    if (owner) owner->PostprocessAchievements();
 }

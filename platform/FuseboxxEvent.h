@@ -8,7 +8,9 @@
 
 /// The catalogue numbers, 0 to 62.
 enum FuseboxxEventType : int {
-    kFuseboxxEventCurrencyGained = 1,
+    kFuseboxxEventAchievementGained = 0,
+    kFuseboxxEventBadgeCompleted = 1,
+    kFuseboxxEventCurrencyGained = 41,
     kFuseboxxEventBuildingPainted = 2,
     kFuseboxxEventBuildingMoved = 3,
     kFuseboxxEventBuildingBuiltVillage = 4,
@@ -103,6 +105,30 @@ class FuseboxxEventCurrencyGained : public FuseboxxEvent {
 public:
     FuseboxxEventCurrencyGained(const std::string& currency,
                                 const int (&amounts)[FuseboxxCurrencyGainedData::kSourceCount]);
+};
+
+class FuseboxxAchievementGainedData : public IFuseboxxVariableData {
+public:
+    int miStartedVillages = 0;
+    int miPlayerLevel = 0;
+};
+
+/// Group "Achievement gained", keyed by "Achievement name".
+class FuseboxxEventAchievementGained : public FuseboxxEvent {
+public:
+    FuseboxxEventAchievementGained(const std::string& name, int startedVillages, int playerLevel);
+};
+
+class FuseboxxBadgeCompletedData : public IFuseboxxVariableData {
+public:
+    int miStartedVillages = 0;
+    int miLevel = 0;
+};
+
+/// Group "Badge completed", keyed by "Badge name and tier".
+class FuseboxxEventBadgeCompleted : public FuseboxxEvent {
+public:
+    FuseboxxEventBadgeCompleted(const std::string& nameAndTier, int startedVillages, int level);
 };
 
 class FuseboxxMineExtraData : public IFuseboxxVariableData {

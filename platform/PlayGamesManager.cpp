@@ -4,7 +4,8 @@
 
 namespace {
 int gShowCount = 0;
-}
+std::vector<std::pair<std::string, float>> gReports;
+}  // namespace
 
 void PlayGamesManager::showPlayGames() {
     engine::log("PlayGamesManager", engine::LogLevel::Info, "PlayGamesManager::showPlayGames");
@@ -14,3 +15,11 @@ void PlayGamesManager::showPlayGames() {
 int PlayGamesManager::GetShowCount() { return gShowCount; }
 
 void PlayGamesManager::ResetShowCount() { gShowCount = 0; }
+
+void PlayGamesManager::reportAchievementProgress(const std::string& achievementId, float percent) {
+    gReports.emplace_back(achievementId, percent);
+}
+
+const std::vector<std::pair<std::string, float>>& PlayGamesManager::GetReportedProgress() { return gReports; }
+
+void PlayGamesManager::ResetReportedProgress() { gReports.clear(); }

@@ -10,9 +10,9 @@
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
 #include "data/ChallengeDefinition.h"
-#include "data/EntityDefinition.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
+#include "data/EntityDefinition.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -119,6 +119,7 @@ TEST(ChallengeRecord, ProgressAndObjectiveIds) {
 }
 
 TEST_F(ChallengeData, AchievementCellsAndDefaults) {
+    testsupport::LogCapture log;
     LoadAchievements(
         "1,name_1,text_1,2,1000,50,7,2,30,1,0,3,1,svc_13,0,svc_15,0\n"
         "2,name_2,text_2,1,1000,5,7,2,30,0,0,3,0,svc_13,0,-1\n"
@@ -135,7 +136,7 @@ TEST_F(ChallengeData, AchievementCellsAndDefaults) {
     EXPECT_EQ(a->miTypeParameter, 7);
     EXPECT_EQ(a->meRewardCurrency, 2);
     EXPECT_EQ(a->miRewardAmount, 30);
-    EXPECT_TRUE(a->mbIncreaseProgressAfterFinished);
+    EXPECT_FALSE(a->mbIncreaseProgressAfterFinished) << "the data's flag is not the continuing flag";
     EXPECT_EQ(a->miBadgeGroup, 3);
     EXPECT_TRUE(a->mbIsBadge);
     EXPECT_EQ(a->msGamesServiceID, "svc_15");  // cell 15 replaces cell 13
@@ -152,6 +153,10 @@ TEST_F(ChallengeData, AchievementCellsAndDefaults) {
     EXPECT_FALSE(bare->mbIsBadge);
     EXPECT_TRUE(bare->msGamesServiceID.empty());
     EXPECT_EQ(AchievementManager::GetInstance()->GetAchievements().size(), 3u);
+    EXPECT_TRUE(log.contains("achievement 1 is already defined; the first row stays")) << log.all();
+    // The lists are built after the last row.
+    ASSERT_NE(AchievementManager::GetInstance()->GetAchievementsForType(1000), nullptr);
+    EXPECT_EQ(AchievementManager::GetInstance()->GetBadgeGroupSize(3), 1);
 }
 
 // Icons drawn from the bundled atlases and the sample world's records.

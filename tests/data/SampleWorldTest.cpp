@@ -211,6 +211,26 @@ TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefine
     }
 }
 
+TEST_F(SampleWorld, TheAchievementsAreListedByTypeLevelAndGroupAfterTheLoad) {
+    mpConfig->CleanupDynamicConfigs();
+    ChallengeManager* hub = ChallengeManager::Create();
+    AchievementManager* achievements = AchievementManager::Create();
+    mpConfig->LoadDynamicConfigs();
+    EXPECT_EQ(achievements->GetAchievementDefinitionByID(5), nullptr) << "the skipped row";
+    ASSERT_NE(achievements->GetAchievementsForType(1024), nullptr);
+    EXPECT_EQ(achievements->GetAchievementsForType(1024)->front()->miTypeParameter, 4);
+    std::vector<int> tiers;
+    for (const AchievementDefinition* tier : achievements->GetBadgesFromGroup(2)) tiers.push_back(tier->miID);
+    EXPECT_EQ(tiers, (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(achievements->GetAchievementsForType(1060)->front()->miTypeParameter, -1);
+    ASSERT_NE(achievements->GetAchievementsForLevel(1), nullptr);
+    std::vector<int> level;
+    for (const AchievementDefinition* a : *achievements->GetAchievementsForLevel(1)) level.push_back(a->miID);
+    EXPECT_EQ(level, (std::vector<int>{1, 6}));
+    AchievementManager::Cleanup();
+    ChallengeManager::Cleanup();
+}
+
 TEST_F(SampleWorld, ChallengesAndAchievementsReachTheirOwners) {
     mpConfig->CleanupDynamicConfigs();
     ChallengeManager* hub = ChallengeManager::Create();

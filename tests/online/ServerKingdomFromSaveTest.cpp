@@ -146,6 +146,7 @@ TEST_F(KingdomFromSaveTest, AchievementsAreTheDoneOnesLevelByLevelWithoutBadges)
     m->AddAchievement(Record(14, 6, 0, false, true, 0));
     m->AddAchievement(Record(15, 7, 0, false, true, 0));
     m->AddAchievement(Record(16, 3, 9, true, true, 4));
+    m->PostprocessAchievements();
     EXPECT_EQ(m->GetAchievementsForLevel(4), nullptr);
     ASSERT_NE(m->GetAchievementsForLevel(1), nullptr);
     EXPECT_EQ(m->GetAchievementsForLevel(1)->size(), 3u);
@@ -170,6 +171,7 @@ TEST_F(KingdomFromSaveTest, EachBadgeGroupWithProgressGivesItsHighestScoreAtItsF
     // Group 2: every tier at 0.
     m->AddAchievement(Record(30, 1, 2, true, false, 0));
     m->AddAchievement(Record(31, 2, 2, true, false, 0));
+    m->PostprocessAchievements();
     EXPECT_EQ(m->GetBadgeGroupSize(4), 3);
     EXPECT_EQ(m->GetBadgeGroupSize(8), 0);
     EXPECT_TRUE(m->GetBadgesFromGroup(8).empty());

@@ -42,6 +42,7 @@ protected:
         auto* achievement =
             new AchievementDefinition(id, "name", "text", 1, 1, 10, false, target, parameter, type, 0, "", badge);
         AchievementManager::GetInstance()->AddAchievement(achievement);
+        AchievementManager::GetInstance()->PostprocessAchievements();
         return achievement;
     }
     Config* mpConfig = nullptr;

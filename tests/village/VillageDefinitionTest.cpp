@@ -588,6 +588,7 @@ TEST_F(VillageDefinitionTest, AchievementsTakeTheVillagesResourcesAndYear) {
     AchievementDefinition* done = add(3, 1017, 8, 2);
     AchievementDefinition* year = add(4, 1033, 0, 100);
     eight->miBestScore = 90;  // a new village starts the per-village count again, best included
+    achievements->PostprocessAchievements();
     done->SetCurrentScore(5);
     auto* farm = new FarmData();
     for (int& season : farm->miSeasonLength) season = 6;
@@ -597,8 +598,8 @@ TEST_F(VillageDefinitionTest, AchievementsTakeTheVillagesResourcesAndYear) {
     EXPECT_EQ(eight->miCurrentScore, 12);
     EXPECT_EQ(eight->miBestScore, 12);
     EXPECT_EQ(five->miCurrentScore, 0);  // no entry for resource 5
-    EXPECT_TRUE(done->mbIsDone);         // not started again: only the new amount is set
-    EXPECT_EQ(done->miCurrentScore, 12);
+    EXPECT_TRUE(done->mbIsDone);         // not started again, and a done achievement takes no score
+    EXPECT_EQ(done->miCurrentScore, 5);
     EXPECT_EQ(year->miCurrentScore, 24);
     AchievementManager::Cleanup();
 }
