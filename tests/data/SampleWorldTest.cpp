@@ -213,7 +213,7 @@ TEST_F(SampleWorld, EveryChestLevelOfEveryModeHasChestsAndTreasuresThatPayDefine
 
 TEST_F(SampleWorld, TheAchievementsAreListedByTypeLevelAndGroupAfterTheLoad) {
     mpConfig->CleanupDynamicConfigs();
-    ChallengeManager* hub = ChallengeManager::Create();
+    ChallengeManager::Create();
     AchievementManager* achievements = AchievementManager::Create();
     mpConfig->LoadDynamicConfigs();
     EXPECT_EQ(achievements->GetAchievementDefinitionByID(5), nullptr) << "the skipped row";
