@@ -539,6 +539,7 @@ public:
 }  // namespace
 
 TEST(FuseboxxSend, TheEventAndItsPayloadAreDeletedWithOrWithoutAnSdk) {
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
     Fuseboxx* fuseboxx = Fuseboxx::Create();
     gDeletedPayloads = 0;
     fuseboxx->SendFuseboxxEvent(
@@ -552,5 +553,6 @@ TEST(FuseboxxSend, TheEventAndItsPayloadAreDeletedWithOrWithoutAnSdk) {
     ASSERT_EQ(sdk->GetReports().size(), 1u);
     EXPECT_EQ(sdk->GetReports()[0].msParameterValue, "2");
     EXPECT_EQ(sdk->GetReports()[0].mmVariables, (Variables{{"Cost", 1}}));
-    Fuseboxx::Cleanup();
+    fuseboxx->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
 }
