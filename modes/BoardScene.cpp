@@ -77,8 +77,8 @@ void SendCurrencyGained(int currency, int amount) {
     if (!analytics) return;
     int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
     amounts[FuseboxxCurrencyGainedData::kPuzzlesSource] = amount;
-    analytics->SendFuseboxxEvent(
-        new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(currency), amounts));
+    analytics->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
+        FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
 }
 
 }  // namespace

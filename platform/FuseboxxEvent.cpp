@@ -111,10 +111,9 @@ FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int local
       }()) {}
 
 namespace {
-FuseboxxBoardSavedData* BoardSavedData(int level, int localLevel, int maxResourceLevel, bool coinsOnMap,
-                                       bool runesOnMap, bool mapOnMap, int costInRunes, int runesBalance,
-                                       bool closedVillage) {
-    auto* data = new FuseboxxBoardSavedData();
+FuseboxxFarmSavedData* BoardSavedData(int level, int localLevel, int maxResourceLevel, bool coinsOnMap, bool runesOnMap,
+                                      bool mapOnMap, int costInRunes, int runesBalance, bool closedVillage) {
+    auto* data = new FuseboxxFarmSavedData();
     data->miLevel = level;
     data->miLocalLevel = localLevel;
     data->miMaxResourceLevel = maxResourceLevel;
@@ -143,7 +142,7 @@ FuseboxxEventSeaSaved::FuseboxxEventSeaSaved(int villageId, int level, int local
                                    runesBalance, closedVillage)) {}
 
 FuseboxxEventLevelUp::FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages)
-    : FuseboxxEvent("Level up", "Level", static_cast<float>(level), kFuseboxxEventLevelUp, [&]() {
+    : FuseboxxEvent("Level up", "New level", static_cast<float>(level), kFuseboxxEventLevelUp, [&]() {
           auto* data = new FuseboxxLevelUpData();
           data->miRunesBalance = runesBalance;
           data->miCoinsBalance = coinsBalance;
@@ -292,14 +291,165 @@ FuseboxxEventBuildingBuiltVillage::FuseboxxEventBuildingBuiltVillage(int village
     : FuseboxxEvent("Building built", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingBuiltVillage,
                     BuiltVillageData(village, costCoins, costRunes, forResource, forCoins, forRunes, closedVillage)) {}
 
-FuseboxxEventBuildingPainted::FuseboxxEventBuildingPainted(int village, int, int, int, int)
-    : FuseboxxEvent("Building painted", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingPainted,
-                    nullptr) {}
-
-FuseboxxEventBuildingMoved::FuseboxxEventBuildingMoved(int village, int, int, int, int, bool)
-    : FuseboxxEvent("Building moved", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingMoved, nullptr) {
-}
 FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest,
                                              bool boughtRoyalQuest)
     : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
                     ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}
+
+FuseboxxEventAchievementGained::FuseboxxEventAchievementGained(const std::string& name, int startedVillages,
+                                                               int playerLevel)
+    : FuseboxxEvent("Achievement gained", "Achievement name", name, kFuseboxxEventAchievementGained,
+                    new FuseboxxAchievementGainedData(startedVillages, playerLevel)) {}
+
+FuseboxxEventBadgeCompleted::FuseboxxEventBadgeCompleted(const std::string& nameAndTier, int startedVillages, int level)
+    : FuseboxxEvent("Badge completed", "Badge name and tier", nameAndTier, kFuseboxxEventBadgeCompleted,
+                    new FuseboxxBadgeCompletedData(startedVillages, level)) {}
+
+FuseboxxEventBuildingPainted::FuseboxxEventBuildingPainted(int village, int level, int cost, int coins, int runes)
+    : FuseboxxEvent("Building painted", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingPainted,
+                    new FuseboxxBuildingData(level, cost, coins, runes)) {}
+
+FuseboxxEventBuildingMoved::FuseboxxEventBuildingMoved(int village, int level, int cost, int coins, int runes,
+                                                       bool swapped)
+    : FuseboxxEvent("Building moved", "Village ID", static_cast<float>(village), kFuseboxxEventBuildingMoved,
+                    new FuseboxxBuildingMovedData(level, cost, coins, runes, swapped)) {}
+
+FuseboxxEventCollectionCompletedBoard::FuseboxxEventCollectionCompletedBoard(const std::string& board,
+                                                                             int startedVillages, bool finishedVillage,
+                                                                             bool caravan, int level)
+    : FuseboxxEvent("Collection completed", "Board", board, kFuseboxxEventCollectionCompleted,
+                    new FuseboxxCollectionCompletedData(startedVillages, level, finishedVillage, caravan)) {}
+
+FuseboxxEventCollectionCompletedName::FuseboxxEventCollectionCompletedName(const std::string& name, int startedVillages,
+                                                                           bool finishedVillage, bool caravan,
+                                                                           int level)
+    : FuseboxxEvent("Collection completed", "Collection name", name, kFuseboxxEventCollectionCompleted,
+                    new FuseboxxCollectionCompletedData(startedVillages, level, finishedVillage, caravan)) {}
+
+FuseboxxEventKingdomNameChanged::FuseboxxEventKingdomNameChanged(int startedVillages, int level)
+    : FuseboxxEvent("Kingdom name changed", "Number of started villages", static_cast<float>(startedVillages),
+                    kFuseboxxEventKingdomNameChanged, new FuseboxxKingdomNameChangedData(level)) {}
+
+FuseboxxEventPuzzleResearchStarted::FuseboxxEventPuzzleResearchStarted(const std::string& name, int playerLevel)
+    : FuseboxxEvent("Puzzle research started", "Puzzle name", name, kFuseboxxEventPuzzleResearchStarted,
+                    new FuseboxxPuzzleResearchedData(playerLevel, 0)) {}
+
+FuseboxxEventPuzzleResearchedName::FuseboxxEventPuzzleResearchedName(const std::string& name, int level,
+                                                                     int speedUpCost)
+    : FuseboxxEvent("Puzzle researched", "Puzzle name", name, kFuseboxxEventPuzzleResearched,
+                    new FuseboxxPuzzleResearchedData(level, speedUpCost)) {}
+
+FuseboxxEventPuzzleDiscoveredName::FuseboxxEventPuzzleDiscoveredName(const std::string& name, int level, bool rare,
+                                                                     int discoveryCost)
+    : FuseboxxEvent("Puzzle discovered", "Puzzle Name", name, kFuseboxxEventPuzzleDiscovered,
+                    new FuseboxxPuzzleDiscoveredData(level, discoveryCost, rare)) {}
+
+FuseboxxEventPuzzleDiscoveredSource::FuseboxxEventPuzzleDiscoveredSource(const std::string& source, int level,
+                                                                         bool rare)
+    : FuseboxxEvent("Puzzle discovered", "Source", source, kFuseboxxEventPuzzleDiscovered,
+                    new FuseboxxPuzzleDiscoveredData(level, 0, rare)) {}
+
+FuseboxxEventPuzzleDiscoveredVillage::FuseboxxEventPuzzleDiscoveredVillage(int village, int level, bool rare,
+                                                                           bool closedVillage)
+    : FuseboxxEvent("Puzzle discovered", "Village ID", static_cast<float>(village),
+                    kFuseboxxEventPuzzleDiscoveredVillage,
+                    new FuseboxxPuzzleDiscoveredVillageData(level, rare, closedVillage)) {}
+
+FuseboxxEventResourceBoughtName::FuseboxxEventResourceBoughtName(const std::string& name, int cost)
+    : FuseboxxEvent("Resource bought", "Resource name", name, kFuseboxxEventResourceBought,
+                    new FuseboxxResourceBoughtData(cost)) {}
+
+FuseboxxEventResourceBoughtVillage::FuseboxxEventResourceBoughtVillage(int village, int cost)
+    : FuseboxxEvent("Resource bought", "Village ID", static_cast<float>(village), kFuseboxxEventResourceBought,
+                    new FuseboxxResourceBoughtData(cost)) {}
+
+FuseboxxEventResourceSoldName::FuseboxxEventResourceSoldName(const std::string& name, int cost)
+    : FuseboxxEvent("Resource sold", "Resource name", name, kFuseboxxEventResourceSold,
+                    new FuseboxxResourceSoldData(cost)) {}
+
+FuseboxxEventResourceSoldVillage::FuseboxxEventResourceSoldVillage(int village, int cost)
+    : FuseboxxEvent("Resource sold", "Village ID", static_cast<float>(village), kFuseboxxEventResourceSold,
+                    new FuseboxxResourceSoldData(cost)) {}
+
+FuseboxxEventToolBoughtName::FuseboxxEventToolBoughtName(const std::string& name, int costCoins, int costRunes,
+                                                         bool used)
+    : FuseboxxEvent("Tool bought", "Tool Name", name, kFuseboxxEventToolBought,
+                    new FuseboxxToolBoughtData(costCoins, costRunes, used)) {}
+
+FuseboxxEventToolBoughtScene::FuseboxxEventToolBoughtScene(const std::string& scene, int costCoins, int costRunes,
+                                                           bool used)
+    : FuseboxxEvent("Tool bought", "Scene", scene, kFuseboxxEventToolBought,
+                    new FuseboxxToolBoughtData(costCoins, costRunes, used)) {}
+
+FuseboxxEventToolBoughtVillage::FuseboxxEventToolBoughtVillage(int village, int costCoins, int costRunes, bool used,
+                                                               bool closedVillage)
+    : FuseboxxEvent("Tool bought", "Village ID", static_cast<float>(village), kFuseboxxEventToolBoughtVillage,
+                    new FuseboxxToolBoughtVillageData(costCoins, costRunes, used, closedVillage)) {}
+
+FuseboxxEventBonusVillageStarted::FuseboxxEventBonusVillageStarted(int village, int level, int puzzlesUnlocked)
+    : FuseboxxEvent("Bonus village started", "Village ID", static_cast<float>(village),
+                    kFuseboxxEventBonusVillageStarted, new FuseboxxBonusVillageData(level, puzzlesUnlocked)) {}
+
+FuseboxxEventIAPBoughtFirstTime::FuseboxxEventIAPBoughtFirstTime(int iap, int startedVillages, int runesBalance,
+                                                                 int level, bool specialOffer)
+    : FuseboxxEvent("IAP bought first time", "IAP ID", static_cast<float>(iap), kFuseboxxEventIAPBoughtFirstTime,
+                    new FuseboxxIAPBoughtFirstTimeData(startedVillages, runesBalance, level, specialOffer)) {}
+
+FuseboxxEventCoinsBoughtScene::FuseboxxEventCoinsBoughtScene(const std::string& scene, int startedVillages,
+                                                             int runesBalance, int coinsBalance, int level,
+                                                             bool previousSpender)
+    : FuseboxxEvent("Coins bought", "Scene", scene, kFuseboxxEventCoinsBought,
+                    new FuseboxxCoinsBoughtData(startedVillages, runesBalance, coinsBalance, level, previousSpender)) {}
+
+FuseboxxEventCoinsBoughtProduct::FuseboxxEventCoinsBoughtProduct(const std::string& product, int startedVillages,
+                                                                 int runesBalance, int coinsBalance, int level,
+                                                                 bool previousSpender)
+    : FuseboxxEvent("Coins bought", "Coins product", product, kFuseboxxEventCoinsBought,
+                    new FuseboxxCoinsBoughtData(startedVillages, runesBalance, coinsBalance, level, previousSpender)) {}
+
+FuseboxxEventCoinsBoughtSource::FuseboxxEventCoinsBoughtSource(const std::string& source, int startedVillages,
+                                                               int runesBalance, int coinsBalance, int level,
+                                                               bool previousSpender)
+    : FuseboxxEvent("Coins bought", "Source", source, kFuseboxxEventCoinsBought,
+                    new FuseboxxCoinsBoughtData(startedVillages, runesBalance, coinsBalance, level, previousSpender)) {}
+
+FuseboxxEventChallengeCompleted::FuseboxxEventChallengeCompleted(int village, bool mission, bool challenge,
+                                                                 bool rewardFromPopup, bool closedVillage)
+    : FuseboxxEvent("Challenge completed", "Village ID", static_cast<float>(village), kFuseboxxEventChallengeCompleted,
+                    new FuseboxxChallengeCompletedData(mission, challenge, rewardFromPopup, closedVillage)) {}
+
+FuseboxxEventIAPShopScene::FuseboxxEventIAPShopScene(const std::string& scene, bool anyIAPBought, bool anyCoinsBought,
+                                                     bool tabsChanged)
+    : FuseboxxEvent("IAP shop open", "Scene", scene, kFuseboxxEventIAPShopOpen,
+                    new FuseboxxIAPShopData(anyIAPBought, anyCoinsBought, tabsChanged)) {}
+
+FuseboxxEventIAPShopVillage::FuseboxxEventIAPShopVillage(const std::string& village, bool anyIAPBought,
+                                                         bool anyCoinsBought, bool tabsChanged)
+    : FuseboxxEvent("IAP shop open", "Current village", village, kFuseboxxEventIAPShopOpen,
+                    new FuseboxxIAPShopData(anyIAPBought, anyCoinsBought, tabsChanged)) {}
+
+FuseboxxEventIAPShopSource::FuseboxxEventIAPShopSource(const std::string& source, bool anyIAPBought,
+                                                       bool anyCoinsBought, bool tabsChanged)
+    : FuseboxxEvent("IAP shop open", "Source", source, kFuseboxxEventIAPShopOpen,
+                    new FuseboxxIAPShopData(anyIAPBought, anyCoinsBought, tabsChanged)) {}
+
+FuseboxxEventIAPBoughtProduct::FuseboxxEventIAPBoughtProduct(int iap, int startedVillages, int runesBalance, int level,
+                                                             bool previousSpender, bool specialOffer)
+    : FuseboxxEvent("IAP Bought", "IAP ID", static_cast<float>(iap), kFuseboxxEventIAPBought,
+                    new FuseboxxIAPBoughtData(startedVillages, runesBalance, level, previousSpender, specialOffer)) {}
+
+FuseboxxEventIAPBoughtScene::FuseboxxEventIAPBoughtScene(const std::string& scene, int startedVillages,
+                                                         int runesBalance, int level, bool previousSpender,
+                                                         bool specialOffer)
+    : FuseboxxEvent("IAP Bought", "Scene", scene, kFuseboxxEventIAPBought,
+                    new FuseboxxIAPBoughtData(startedVillages, runesBalance, level, previousSpender, specialOffer)) {}
+
+FuseboxxEventIAPBoughtSource::FuseboxxEventIAPBoughtSource(const std::string& source, int startedVillages,
+                                                           int runesBalance, int level, bool previousSpender)
+    : FuseboxxEvent("IAP bought", "Source", source, kFuseboxxEventIAPBought,
+                    new FuseboxxIAPBoughtData(startedVillages, runesBalance, level, previousSpender, false)) {}
+
+FuseboxxEventChallengeRedraw::FuseboxxEventChallengeRedraw(int village, int costRunes, int challenges, int runeBalance,
+                                                           int level)
+    : FuseboxxEvent("Challenge redraw", "Village ID", static_cast<float>(village), kFuseboxxEventChallengeRedraw,
+                    new FuseboxxChallengesRedrawData(costRunes, challenges, runeBalance, level)) {}

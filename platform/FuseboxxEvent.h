@@ -1,8 +1,8 @@
 #pragma once
 // One analytics report: the SDK's group name, the one parameter's name and value (numbers already
 // written as text), the catalogue type and the payload from which the named variables come. The
-// wrapper takes each event, hands it to the bridge and deletes it. This build holds the classes the
-// village sends; the rest of the catalogue joins with the analytics bridge.
+// wrapper takes each event, hands it to the bridge and deletes it. FuseboxxHelper turns the payload
+// into the named variables; each payload's members are in the order the variable map reads them.
 
 #include <string>
 
@@ -10,27 +10,67 @@
 enum FuseboxxEventType : int {
     kFuseboxxEventAchievementGained = 0,
     kFuseboxxEventBadgeCompleted = 1,
-    kFuseboxxEventCurrencyGained = 41,
     kFuseboxxEventBuildingPainted = 2,
     kFuseboxxEventBuildingMoved = 3,
     kFuseboxxEventBuildingBuiltVillage = 4,
+    kFuseboxxEventCollectionCompleted = 5,
     kFuseboxxEventFarmSaved = 6,
+    kFuseboxxEventKingdomNameChanged = 7,
     kFuseboxxEventMineExtra = 8,
     kFuseboxxEventMineEntryMoves = 9,
     kFuseboxxEventMineEntryTier = 10,
     kFuseboxxEventLevelUp = 11,
     kFuseboxxEventPuzzleChanged = 12,
+    kFuseboxxEventPuzzleResearchStarted = 13,
+    kFuseboxxEventPuzzleResearched = 14,
+    kFuseboxxEventPuzzleDiscovered = 15,
+    kFuseboxxEventPuzzleDiscoveredVillage = 16,
+    kFuseboxxEventResourceBought = 17,
+    kFuseboxxEventResourceSold = 18,
+    kFuseboxxEventToolBought = 19,
+    kFuseboxxEventToolBoughtVillage = 20,
     kFuseboxxEventVillageFinished = 21,
+    kFuseboxxEventBonusVillageStarted = 22,
+    kFuseboxxEventIAPBoughtFirstTime = 23,
+    kFuseboxxEventCoinsBought = 24,
+    kFuseboxxEventChallengeCompleted = 25,
+    kFuseboxxEventIAPShopOpen = 26,
+    kFuseboxxEventIAPBought = 27,
+    kFuseboxxEventCoatChanged = 28,
+    kFuseboxxEventChallengeRedraw = 29,
+    kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventPuzzleChangedFirst = 31,
+    kFuseboxxEventCaravanDone = 32,
+    kFuseboxxEventSexChoice = 33,
+    kFuseboxxEventWorkerSummoned = 34,
     kFuseboxxEventToolUsed = 35,
     kFuseboxxEventFarmMovesDoubled = 36,
-    kFuseboxxEventCaravanDone = 32,
-    kFuseboxxEventCoatChanged = 28,
-    kFuseboxxEventBuildingBuiltName = 30,
     kFuseboxxEventMineRune = 37,
+    kFuseboxxEventRoyalQuestFinished = 38,
+    kFuseboxxEventRoyalQuestPlayed = 39,
     kFuseboxxEventCastleBuilt = 40,
+    kFuseboxxEventCurrencyGained = 41,
+    kFuseboxxEventMissionsClosedVillages = 42,
+    kFuseboxxEventGift = 43,
+    kFuseboxxEventSocialInteractions = 44,
+    kFuseboxxEventRateGame = 45,
     kFuseboxxEventSeaSaved = 46,
+    kFuseboxxEventToolsBooster = 47,
+    kFuseboxxEventTutorialStepUnused = 48,
+    kFuseboxxEventTutorialCompleted = 49,
+    kFuseboxxEventGoldSpent = 50,
+    kFuseboxxEventRunesSpent = 51,
+    kFuseboxxEventInfluenceSpent = 52,
+    kFuseboxxEventGoldGained = 53,
+    kFuseboxxEventRunesGained = 54,
+    kFuseboxxEventInfluenceGained = 55,
+    kFuseboxxEventVillageShared = 56,
+    kFuseboxxEventKingdomShared = 57,
+    kFuseboxxEventBuyMoreButtonClicked = 58,
     kFuseboxxEventICloudButtonClicked = 59,
+    kFuseboxxEventAdViewed = 60,
+    kFuseboxxEventRoyalQuestNotification = 61,
+    kFuseboxxEventTradeOfferRedraw = 62,
 };
 
 class IFuseboxxVariableData {
@@ -62,6 +102,102 @@ private:
     std::string msParameterValue;
     FuseboxxEventType meType;
     IFuseboxxVariableData* mpVariableData;
+};
+
+// ---- achievements, buildings and collections ---------------------------------------------------------
+
+class FuseboxxAchievementGainedData : public IFuseboxxVariableData {
+public:
+    FuseboxxAchievementGainedData(int startedVillages, int playerLevel)
+        : miStartedVillages(startedVillages), miPlayerLevel(playerLevel) {}
+    int miStartedVillages;
+    int miPlayerLevel;
+};
+
+/// Group "Achievement gained", keyed by "Achievement name".
+class FuseboxxEventAchievementGained : public FuseboxxEvent {
+public:
+    FuseboxxEventAchievementGained(const std::string& name, int startedVillages, int playerLevel);
+};
+
+class FuseboxxBadgeCompletedData : public IFuseboxxVariableData {
+public:
+    FuseboxxBadgeCompletedData(int startedVillages, int level) : miStartedVillages(startedVillages), miLevel(level) {}
+    int miStartedVillages;
+    int miLevel;
+};
+
+/// Group "Badge completed", keyed by "Badge name and tier" ("%s %i").
+class FuseboxxEventBadgeCompleted : public FuseboxxEvent {
+public:
+    FuseboxxEventBadgeCompleted(const std::string& nameAndTier, int startedVillages, int level);
+};
+
+/// The level, the price and the balances when a building is painted or moved.
+class FuseboxxBuildingData : public IFuseboxxVariableData {
+public:
+    FuseboxxBuildingData(int level, int cost, int coinsBalance, int runesBalance)
+        : miLevel(level), miCost(cost), miCoinsBalance(coinsBalance), miRunesBalance(runesBalance) {}
+    int miLevel;
+    int miCost;
+    int miCoinsBalance;
+    int miRunesBalance;
+};
+
+/// Whether the target slot held a building.
+class FuseboxxBuildingMovedData : public FuseboxxBuildingData {
+public:
+    FuseboxxBuildingMovedData(int level, int cost, int coinsBalance, int runesBalance, bool swapped)
+        : FuseboxxBuildingData(level, cost, coinsBalance, runesBalance), mbSwapped(swapped) {}
+    bool mbSwapped;
+};
+
+/// Group "Building painted", keyed by "Village ID".
+class FuseboxxEventBuildingPainted : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingPainted(int village, int level, int cost, int coins, int runes);
+};
+
+/// Group "Building moved", keyed by "Village ID"; `swapped` when the target held a building.
+class FuseboxxEventBuildingMoved : public FuseboxxEvent {
+public:
+    FuseboxxEventBuildingMoved(int village, int level, int cost, int coins, int runes, bool swapped);
+};
+
+class FuseboxxCollectionCompletedData : public IFuseboxxVariableData {
+public:
+    FuseboxxCollectionCompletedData(int startedVillages, int level, bool finishedVillage, bool caravan)
+        : miStartedVillages(startedVillages), miLevel(level), mbFinishedVillage(finishedVillage), mbCaravan(caravan) {}
+    int miStartedVillages;
+    int miLevel;
+    bool mbFinishedVillage;
+    bool mbCaravan;
+};
+
+/// Group "Collection completed", keyed by "Board" (BoardScene::GetBoardName).
+class FuseboxxEventCollectionCompletedBoard : public FuseboxxEvent {
+public:
+    FuseboxxEventCollectionCompletedBoard(const std::string& board, int startedVillages, bool finishedVillage,
+                                          bool caravan, int level);
+};
+
+/// Group "Collection completed", keyed by "Collection name".
+class FuseboxxEventCollectionCompletedName : public FuseboxxEvent {
+public:
+    FuseboxxEventCollectionCompletedName(const std::string& name, int startedVillages, bool finishedVillage,
+                                         bool caravan, int level);
+};
+
+class FuseboxxKingdomNameChangedData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxKingdomNameChangedData(int level) : miLevel(level) {}
+    int miLevel;
+};
+
+/// Group "Kingdom name changed", keyed by "Number of started villages".
+class FuseboxxEventKingdomNameChanged : public FuseboxxEvent {
+public:
+    FuseboxxEventKingdomNameChanged(int startedVillages, int level);
 };
 
 class FuseboxxVillageFinishedData : public IFuseboxxVariableData {
@@ -97,6 +233,7 @@ public:
     static constexpr int kSourceCount = 16;
     static constexpr int kPuzzlesSource = 12;
     static constexpr int kEndVillageSource = 11;
+    static constexpr int kResourceSoldSource = 9;
     int maiAmounts[kSourceCount] = {};
 };
 
@@ -152,8 +289,8 @@ public:
                            bool mapOnMap, int costRunes, int moves, int runeBalance, bool closedVillage);
 };
 
-/// A field or sea board kept for the next visit.
-class FuseboxxBoardSavedData : public IFuseboxxVariableData {
+/// A field or sea board kept for the next visit (types 6 and 46).
+class FuseboxxFarmSavedData : public IFuseboxxVariableData {
 public:
     int miLevel = 0;
     int miLocalLevel = 0;
@@ -188,7 +325,7 @@ public:
     int miStartedVillages = 0;
 };
 
-/// Group "Level up", keyed by "Level": the level just reached.
+/// Group "Level up", keyed by "New level": the level just reached.
 class FuseboxxEventLevelUp : public FuseboxxEvent {
 public:
     FuseboxxEventLevelUp(int level, int runesBalance, int coinsBalance, int startedVillages);
@@ -218,6 +355,305 @@ public:
 class FuseboxxEventICloudButtonClicked : public FuseboxxEvent {
 public:
     explicit FuseboxxEventICloudButtonClicked(std::string mode);
+};
+
+// ---- research and discovery of tiles -------------------------------------------------------------------
+
+/// Also the payload of a started research, whose speed-up cost is 0.
+class FuseboxxPuzzleResearchedData : public IFuseboxxVariableData {
+public:
+    FuseboxxPuzzleResearchedData(int level, int speedUpCost) : miLevel(level), miSpeedUpCost(speedUpCost) {}
+    int miLevel;
+    int miSpeedUpCost;
+};
+
+/// Group "Puzzle research started", keyed by "Puzzle name".
+class FuseboxxEventPuzzleResearchStarted : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleResearchStarted(const std::string& name, int playerLevel);
+};
+
+/// Group "Puzzle researched", keyed by "Puzzle name"; the cost is 0 when the research ended by itself.
+class FuseboxxEventPuzzleResearchedName : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleResearchedName(const std::string& name, int level, int speedUpCost);
+};
+
+class FuseboxxPuzzleDiscoveredData : public IFuseboxxVariableData {
+public:
+    FuseboxxPuzzleDiscoveredData(int level, int discoveryCost, bool rare)
+        : miLevel(level), miDiscoveryCost(discoveryCost), mbRare(rare) {}
+    int miLevel;
+    int miDiscoveryCost;
+    bool mbRare;
+};
+
+class FuseboxxPuzzleDiscoveredVillageData : public FuseboxxPuzzleDiscoveredData {
+public:
+    FuseboxxPuzzleDiscoveredVillageData(int level, bool rare, bool closedVillage)
+        : FuseboxxPuzzleDiscoveredData(level, 0, rare), mbClosedVillage(closedVillage) {}
+    bool mbClosedVillage;
+};
+
+/// Group "Puzzle discovered", keyed by "Puzzle Name" (capital N, as the SDK's reports have it).
+class FuseboxxEventPuzzleDiscoveredName : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleDiscoveredName(const std::string& name, int level, bool rare, int discoveryCost);
+};
+
+/// Group "Puzzle discovered", keyed by "Source": where the discovery popup was asked for.
+class FuseboxxEventPuzzleDiscoveredSource : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleDiscoveredSource(const std::string& source, int level, bool rare);
+};
+
+/// Group "Puzzle discovered", keyed by "Village ID".
+class FuseboxxEventPuzzleDiscoveredVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventPuzzleDiscoveredVillage(int village, int level, bool rare, bool closedVillage);
+};
+
+// ---- the market and the tool shop ---------------------------------------------------------------------
+
+class FuseboxxResourceBoughtData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxResourceBoughtData(int cost) : miCost(cost) {}
+    int miCost;
+};
+
+/// Group "Resource bought", keyed by "Resource name".
+class FuseboxxEventResourceBoughtName : public FuseboxxEvent {
+public:
+    FuseboxxEventResourceBoughtName(const std::string& name, int cost);
+};
+
+/// Group "Resource bought", keyed by "Village ID".
+class FuseboxxEventResourceBoughtVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventResourceBoughtVillage(int village, int cost);
+};
+
+/// The price received.
+class FuseboxxResourceSoldData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxResourceSoldData(int cost) : miCost(cost) {}
+    int miCost;
+};
+
+/// Group "Resource sold", keyed by "Resource name".
+class FuseboxxEventResourceSoldName : public FuseboxxEvent {
+public:
+    FuseboxxEventResourceSoldName(const std::string& name, int cost);
+};
+
+/// Group "Resource sold", keyed by "Village ID".
+class FuseboxxEventResourceSoldVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventResourceSoldVillage(int village, int cost);
+};
+
+class FuseboxxToolBoughtData : public IFuseboxxVariableData {
+public:
+    FuseboxxToolBoughtData(int costCoins, int costRunes, bool used)
+        : miCostCoins(costCoins), miCostRunes(costRunes), mbUsed(used) {}
+    int miCostCoins;
+    int miCostRunes;
+    bool mbUsed;
+};
+
+class FuseboxxToolBoughtVillageData : public FuseboxxToolBoughtData {
+public:
+    FuseboxxToolBoughtVillageData(int costCoins, int costRunes, bool used, bool closedVillage)
+        : FuseboxxToolBoughtData(costCoins, costRunes, used), mbClosedVillage(closedVillage) {}
+    bool mbClosedVillage;
+};
+
+/// Group "Tool bought", keyed by "Tool Name" (capital N).
+class FuseboxxEventToolBoughtName : public FuseboxxEvent {
+public:
+    FuseboxxEventToolBoughtName(const std::string& name, int costCoins, int costRunes, bool used);
+};
+
+/// Group "Tool bought", keyed by "Scene" (SRScene::GetSceneName).
+class FuseboxxEventToolBoughtScene : public FuseboxxEvent {
+public:
+    FuseboxxEventToolBoughtScene(const std::string& scene, int costCoins, int costRunes, bool used);
+};
+
+/// Group "Tool bought", keyed by "Village ID".
+class FuseboxxEventToolBoughtVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventToolBoughtVillage(int village, int costCoins, int costRunes, bool used, bool closedVillage);
+};
+
+// ---- villages, purchases and challenges ----------------------------------------------------------------
+
+class FuseboxxBonusVillageData : public IFuseboxxVariableData {
+public:
+    FuseboxxBonusVillageData(int level, int puzzlesUnlocked) : miLevel(level), miPuzzlesUnlocked(puzzlesUnlocked) {}
+    int miLevel;
+    int miPuzzlesUnlocked;
+};
+
+/// Group "Bonus village started", keyed by "Village ID".
+class FuseboxxEventBonusVillageStarted : public FuseboxxEvent {
+public:
+    FuseboxxEventBonusVillageStarted(int village, int level, int puzzlesUnlocked);
+};
+
+class FuseboxxIAPBoughtFirstTimeData : public IFuseboxxVariableData {
+public:
+    FuseboxxIAPBoughtFirstTimeData(int startedVillages, int runesBalance, int level, bool specialOffer)
+        : miStartedVillages(startedVillages),
+          miRunesBalance(runesBalance),
+          miLevel(level),
+          mbSpecialOffer(specialOffer) {}
+    int miStartedVillages;
+    int miRunesBalance;
+    int miLevel;
+    bool mbSpecialOffer;
+};
+
+/// Group "IAP bought first time", keyed by "IAP ID".
+class FuseboxxEventIAPBoughtFirstTime : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPBoughtFirstTime(int iap, int startedVillages, int runesBalance, int level, bool specialOffer);
+};
+
+class FuseboxxCoinsBoughtData : public IFuseboxxVariableData {
+public:
+    FuseboxxCoinsBoughtData(int startedVillages, int runesBalance, int coinsBalance, int level, bool previousSpender)
+        : miStartedVillages(startedVillages),
+          miRunesBalance(runesBalance),
+          miCoinsBalance(coinsBalance),
+          miLevel(level),
+          mbPreviousSpender(previousSpender) {}
+    int miStartedVillages;
+    int miRunesBalance;
+    int miCoinsBalance;
+    int miLevel;
+    bool mbPreviousSpender;
+};
+
+/// Group "Coins bought", keyed by "Scene".
+class FuseboxxEventCoinsBoughtScene : public FuseboxxEvent {
+public:
+    FuseboxxEventCoinsBoughtScene(const std::string& scene, int startedVillages, int runesBalance, int coinsBalance,
+                                  int level, bool previousSpender);
+};
+
+/// Group "Coins bought", keyed by "Coins product" ("%s %i": the offer's text and id).
+class FuseboxxEventCoinsBoughtProduct : public FuseboxxEvent {
+public:
+    FuseboxxEventCoinsBoughtProduct(const std::string& product, int startedVillages, int runesBalance, int coinsBalance,
+                                    int level, bool previousSpender);
+};
+
+/// Group "Coins bought", keyed by "Source": where the store was opened from.
+class FuseboxxEventCoinsBoughtSource : public FuseboxxEvent {
+public:
+    FuseboxxEventCoinsBoughtSource(const std::string& source, int startedVillages, int runesBalance, int coinsBalance,
+                                   int level, bool previousSpender);
+};
+
+class FuseboxxChallengeCompletedData : public IFuseboxxVariableData {
+public:
+    FuseboxxChallengeCompletedData(bool mission, bool challenge, bool rewardFromPopup, bool closedVillage)
+        : mbMission(mission),
+          mbChallenge(challenge),
+          mbRewardFromPopup(rewardFromPopup),
+          mbClosedVillage(closedVillage) {}
+    bool mbMission;
+    bool mbChallenge;
+    bool mbRewardFromPopup;
+    bool mbClosedVillage;
+};
+
+/// Group "Challenge completed", keyed by "Village ID".
+class FuseboxxEventChallengeCompleted : public FuseboxxEvent {
+public:
+    FuseboxxEventChallengeCompleted(int village, bool mission, bool challenge, bool rewardFromPopup,
+                                    bool closedVillage);
+};
+
+class FuseboxxIAPShopData : public IFuseboxxVariableData {
+public:
+    FuseboxxIAPShopData(bool anyIAPBought, bool anyCoinsBought, bool tabsChanged)
+        : mbAnyIAPBought(anyIAPBought), mbAnyCoinsBought(anyCoinsBought), mbTabsChanged(tabsChanged) {}
+    bool mbAnyIAPBought;
+    bool mbAnyCoinsBought;
+    bool mbTabsChanged;
+};
+
+/// Group "IAP shop open", keyed by "Scene".
+class FuseboxxEventIAPShopScene : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPShopScene(const std::string& scene, bool anyIAPBought, bool anyCoinsBought, bool tabsChanged);
+};
+
+/// Group "IAP shop open", keyed by "Current village" (SRScene::GetActiveVillageDesc).
+class FuseboxxEventIAPShopVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPShopVillage(const std::string& village, bool anyIAPBought, bool anyCoinsBought, bool tabsChanged);
+};
+
+/// Group "IAP shop open", keyed by "Source".
+class FuseboxxEventIAPShopSource : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPShopSource(const std::string& source, bool anyIAPBought, bool anyCoinsBought, bool tabsChanged);
+};
+
+class FuseboxxIAPBoughtData : public IFuseboxxVariableData {
+public:
+    FuseboxxIAPBoughtData(int startedVillages, int runesBalance, int level, bool previousSpender, bool specialOffer)
+        : miStartedVillages(startedVillages),
+          miRunesBalance(runesBalance),
+          miLevel(level),
+          mbPreviousSpender(previousSpender),
+          mbSpecialOffer(specialOffer) {}
+    int miStartedVillages;
+    int miRunesBalance;
+    int miLevel;
+    bool mbPreviousSpender;
+    /// Reported only by the "IAP ID" form.
+    bool mbSpecialOffer;
+};
+
+/// Group "IAP Bought" (capital B), keyed by "IAP ID".
+class FuseboxxEventIAPBoughtProduct : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPBoughtProduct(int iap, int startedVillages, int runesBalance, int level, bool previousSpender,
+                                  bool specialOffer);
+};
+
+/// Group "IAP Bought" (capital B), keyed by "Scene".
+class FuseboxxEventIAPBoughtScene : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPBoughtScene(const std::string& scene, int startedVillages, int runesBalance, int level,
+                                bool previousSpender, bool specialOffer);
+};
+
+/// Group "IAP bought" (small b), keyed by "Source".
+class FuseboxxEventIAPBoughtSource : public FuseboxxEvent {
+public:
+    FuseboxxEventIAPBoughtSource(const std::string& source, int startedVillages, int runesBalance, int level,
+                                 bool previousSpender);
+};
+
+class FuseboxxChallengesRedrawData : public IFuseboxxVariableData {
+public:
+    FuseboxxChallengesRedrawData(int costRunes, int challenges, int runeBalance, int level)
+        : miCostRunes(costRunes), miChallenges(challenges), miRuneBalance(runeBalance), miLevel(level) {}
+    int miCostRunes;
+    int miChallenges;
+    int miRuneBalance;
+    int miLevel;
+};
+
+/// Group "Challenge redraw", keyed by "Village ID".
+class FuseboxxEventChallengeRedraw : public FuseboxxEvent {
+public:
+    FuseboxxEventChallengeRedraw(int village, int costRunes, int challenges, int runeBalance, int level);
 };
 
 // ---- the board entry popups -----------------------------------------------------------------------
@@ -375,19 +811,6 @@ public:
     bool mbForCoins = false;
     bool mbForRunes = false;
     bool mbClosedVillage = false;
-};
-
-/// Group "Building painted", keyed by "Village ID". The payload's variables come with the
-/// analytics variable map; until then the event carries the group and key only.
-class FuseboxxEventBuildingPainted : public FuseboxxEvent {
-public:
-    FuseboxxEventBuildingPainted(int village, int level, int cost, int coins, int runes);
-};
-
-/// Group "Building moved", keyed by "Village ID"; `swapped` when the target held a building.
-class FuseboxxEventBuildingMoved : public FuseboxxEvent {
-public:
-    FuseboxxEventBuildingMoved(int village, int level, int cost, int coins, int runes, bool swapped);
 };
 
 /// Group "Building built", keyed by "Village ID".

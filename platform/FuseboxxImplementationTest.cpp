@@ -1,6 +1,7 @@
 #include "platform/FuseboxxImplementationTest.h"
 
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
 
 std::string FuseboxxImplementationTest::GetConfigValue(const std::string& key) const {
     mvRequestedKeys.push_back(key);
@@ -10,4 +11,10 @@ std::string FuseboxxImplementationTest::GetConfigValue(const std::string& key) c
 
 void FuseboxxImplementationTest::Deliver() const {
     if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance()) fuseboxx->OnNewConfigReceived();
+}
+
+void FuseboxxImplementationTest::SendEvent(const FuseboxxEvent& event) {
+    mvSentEvents.emplace_back(event.GetType(), event.GetParameterValue());
+    mvReports.push_back({event.GetType(), event.GetName(), event.GetParameterName(), event.GetParameterValue(),
+                         FuseboxxHelper::GetVariableDataMapForEvent(&event)});
 }

@@ -17,7 +17,10 @@
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "modes/BoardScene.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "profile/Profile.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -64,10 +67,21 @@ void Profile::SetCollectionItemFound(int collectionId, int item, bool found) {
     if (!collection) return;
     sendEvent(new VRNEvent("CollectionCompleted", kVRNEventCollectionCompleted,
                            new ActionIntIntData(collectionId, collection->meBoardMode)));
-    // Collections are completed on boards; the "Collection completed" analytics join the analytics bridge.
-    if (dynamic_cast<BoardScene*>(SRScene::GetRunningSRScene()))
+    // Collections are completed on boards.
+    if (const auto* board = dynamic_cast<BoardScene*>(SRScene::GetRunningSRScene())) {
         SetAlmanacTabAs(kAlmanacModeMuseum, kAlmanacFlagToCollect, true, true);
-    else
+        Fuseboxx* analytics = Fuseboxx::GetInstance();
+        if (!Fuseboxx::IsSupported() || !analytics) return;
+        const VillageDefinition* village = board->GetCurrentVillageDefinition();
+        // States 3 and 4 are a finished village; a board without a village is a caravan's.
+        const bool finished = village && (village->GetVillageState() == 3 || village->GetVillageState() == 4);
+        const bool caravan = village == nullptr;
+        const int started = GetStartedVillagesCount();
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCollectionCompletedBoard(board->GetBoardName(), started, finished, caravan, Level));
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCollectionCompletedName(collection->msName, started, finished, caravan, Level));
+    } else
         engine::log(kTag, engine::LogLevel::Debug, "collection completed outside of BoardScene?");
 }
 

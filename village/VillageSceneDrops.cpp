@@ -255,8 +255,8 @@ void VillageScene::SendFuseboxxEventForBonusDrops(EntityDefinition* entity) {
         if (sums[currency] == 0) continue;
         int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
         amounts[kBuildingsSource] = sums[currency];
-        analytics->SendFuseboxxEvent(
-            new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(currency), amounts));
+        analytics->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
+            FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
     }
 }
 

@@ -29,6 +29,8 @@
 #include "menus/TopBar.h"
 #include "modes/BoardSceneEvents.h"
 #include "notifications/TutorialManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -310,17 +312,30 @@ void VillageScene::MarketTrade(int resourceId, bool buy) {
         if (TopBar* bar = GetTopBar()) bar->UpdateParts(kTopBarPartCoins, true);
         village->ChangeResourceQuantity(resourceId, 1, true);
         sendEvent(new VRNEvent("ResourceGathered", kVRNEventResourceGathered, new ActionIntIntData(resourceId, 1)));
+        if (Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr) {
+            analytics->SendFuseboxxEvent(new FuseboxxEventResourceBoughtName(resource->msResourceName, price));
+            analytics->SendFuseboxxEvent(new FuseboxxEventResourceBoughtVillage(GetVillageID(), price));
+        }
         return;
     }
     if (village->GetResourceQuantity(resourceId) < 1) {
         ENGINE_WARN(kTag, "resource %d: none left in the village to sell", resourceId);
         return;
     }
-    profile->IncreaseGoldBy(resource->miCurrentSellValue, "resource market");
+    const int received = resource->miCurrentSellValue;
+    profile->IncreaseGoldBy(received, "resource market");
     if (TopBar* bar = GetTopBar()) bar->UpdateParts(kTopBarPartCoins, true);
     village->ChangeResourceQuantity(resourceId, -1, true);
     resource->DecreaseSellValue();
     sendEvent(new VRNEvent("ResourceGathered", kVRNEventResourceGathered, new ActionIntIntData(resourceId, -1)));
+    if (Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr) {
+        analytics->SendFuseboxxEvent(new FuseboxxEventResourceSoldName(resource->msResourceName, received));
+        analytics->SendFuseboxxEvent(new FuseboxxEventResourceSoldVillage(GetVillageID(), received));
+        int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+        amounts[FuseboxxCurrencyGainedData::kResourceSoldSource] = received;
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(kCurrencyCoins), amounts));
+    }
 }
 
 void VillageScene::ToolsBoosterBought(int boosterId) {

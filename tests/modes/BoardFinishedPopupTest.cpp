@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "board/BoardTestSupport.h"
 #include "board/GameRuleset.h"
 #include "board/Puzzle.h"
+#include "challenges/CollectionDefinition.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
 #include "data/Config.h"
@@ -347,6 +349,36 @@ TEST_F(FinishedPopup, AKeptFieldOrSeaIsReportedAndAnyOtherEndIsNot) {
         }
         boardtest::LeaveBoardScene(mWorld);
     }
+    Fuseboxx::Cleanup();
+}
+
+TEST_F(FinishedPopup, TheLastItemOfACollectionOnABoardReportsTheBoardThenTheName) {
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    const std::vector<int> ids = Config::GetInstance()->GetCollectionsIDs();
+    ASSERT_FALSE(ids.empty());
+    const CollectionDefinition* collection = Config::GetInstance()->GetCollectionDefinition(ids.front());
+    ASSERT_NE(collection, nullptr);
+    Profile* profile = Profile::GetInstance();
+    profile->Level = 4;
+    ASSERT_TRUE(Run());
+    for (int item = 0; item < 4; ++item) profile->SetCollectionItemFound(collection->miID, item, true);
+    EXPECT_TRUE(analytics->GetReports().empty()) << "four items complete nothing";
+    profile->SetCollectionItemFound(collection->miID, 4, true);
+    const auto& reports = analytics->GetReports();
+    ASSERT_EQ(reports.size(), 2u);
+    // A board without a village is a caravan's, and no village of it is finished.
+    const std::map<std::string, int32_t> variables{{"Number of started villages", profile->GetStartedVillagesCount()},
+                                                   {"Finished village", 0},
+                                                   {"Caravan", 1},
+                                                   {"Level", 4}};
+    EXPECT_EQ(reports[0].miType, kFuseboxxEventCollectionCompleted);
+    EXPECT_EQ(reports[0].msParameterName, "Board");
+    EXPECT_EQ(reports[0].msParameterValue, mpScene->GetBoardName());
+    EXPECT_EQ(reports[0].mmVariables, variables);
+    EXPECT_EQ(reports[1].msParameterName, "Collection name");
+    EXPECT_EQ(reports[1].msParameterValue, collection->msName);
+    EXPECT_EQ(reports[1].mmVariables, variables);
     Fuseboxx::Cleanup();
 }
 

@@ -23,6 +23,9 @@
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "platform/SharePopupData.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -563,6 +566,40 @@ TEST_F(PopupsTest, BannedWordsInOtherLanguages) {
         Open();
     }
     engine::Application::setCurrentLanguage(engine::LanguageType::ENGLISH);
+}
+
+TEST_F(PopupsTest, NamingTheKingdomReportsTheStartedVillagesAndTheLevel) {
+    Profile* profile = Profile::GetInstance();
+    profile->Level = 6;
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    Fuseboxx* fuseboxx = Fuseboxx::Create();
+    auto* sdk = new FuseboxxImplementationTest();
+    fuseboxx->SetImplementation(sdk);
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false));
+    auto* popup = Top<EnterKingdomNamePopup>();
+    ASSERT_NE(popup, nullptr);
+    Type(popup->GetEditBox(), "Greenhollow");
+    popup->CloseCallback(nullptr);
+    ASSERT_EQ(sdk->GetReports().size(), 1u);
+    const FuseboxxImplementationTest::Report& report = sdk->GetReports()[0];
+    EXPECT_EQ(report.miType, kFuseboxxEventKingdomNameChanged);
+    EXPECT_EQ(report.msGroup, "Kingdom name changed");
+    EXPECT_EQ(report.msParameterName, "Number of started villages");
+    EXPECT_EQ(report.msParameterValue, std::to_string(profile->GetStartedVillagesCount()));
+    EXPECT_EQ(report.mmVariables, (std::map<std::string, int32_t>{{"Level", 6}}));
+
+    // Unsupported analytics hear nothing.
+    sdk->SetSupported(false);
+    scene()->RemoveAllPopups();
+    Open();
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeEnterKingdomName, nullptr, false));
+    popup = Top<EnterKingdomNamePopup>();
+    ASSERT_NE(popup, nullptr);
+    Type(popup->GetEditBox(), "Stonebrook");
+    popup->CloseCallback(nullptr);
+    EXPECT_EQ(sdk->GetReports().size(), 1u);
+    fuseboxx->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
 }
 
 TEST_F(PopupsTest, TheUneditedDefaultKingdomNameIsKeptAndSavedWhole) {

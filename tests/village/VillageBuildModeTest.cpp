@@ -673,6 +673,43 @@ TEST_F(VillageBuildModeTest, PurchasesAreGrantedOnlyWhenPaid) {
     EXPECT_EQ(events.Count(kVRNEventFinishTradeOffer), 1);
 }
 
+TEST_F(VillageBuildModeTest, MarketTradesReportNameThenVillageAndASaleItsGold) {
+    VillageScene* scene = Enter(1, 0);
+    ASSERT_TRUE(scene);
+    Profile* profile = Profile::GetInstance();
+    VillageDefinition* village = world.Village(1);
+    ResourceDefinition* resource = world.mpConfig->GetResourceDefinition(2);
+    village->ChangeResourceQuantity(2, 1, false);
+    const int received = resource->miCurrentSellValue;
+    const size_t before = mpAnalytics->GetReports().size();
+    sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
+    const auto& reports = mpAnalytics->GetReports();
+    ASSERT_EQ(reports.size(), before + 3);
+    EXPECT_EQ(reports[before].miType, kFuseboxxEventResourceSold);
+    EXPECT_EQ(reports[before].msParameterName, "Resource name");
+    EXPECT_EQ(reports[before].msParameterValue, resource->msResourceName);
+    EXPECT_EQ(reports[before].mmVariables, (std::map<std::string, int32_t>{{"Cost", received}}));
+    EXPECT_EQ(reports[before + 1].msParameterName, "Village ID");
+    EXPECT_EQ(reports[before + 1].msParameterValue, "1");
+    EXPECT_EQ(reports[before + 2].miType, kFuseboxxEventCurrencyGained);
+    EXPECT_EQ(reports[before + 2].msParameterValue, "Gold");
+
+    // A purchase: name-keyed, then village-keyed, at the market price.
+    profile->SetGold(resource->miMarketValue);
+    sendEvent(new VRNEvent("b", kVRNEventResourceBought, new VRNEventData<ResourceDefinition*>(resource)));
+    ASSERT_EQ(reports.size(), before + 5);
+    EXPECT_EQ(reports[before + 3].miType, kFuseboxxEventResourceBought);
+    EXPECT_EQ(reports[before + 3].msParameterValue, resource->msResourceName);
+    EXPECT_EQ(reports[before + 4].msParameterName, "Village ID");
+    EXPECT_EQ(reports[before + 4].mmVariables, (std::map<std::string, int32_t>{{"Cost", resource->miMarketValue}}));
+
+    // Without analytics support nothing is reported.
+    mpAnalytics->SetSupported(false);
+    village->ChangeResourceQuantity(2, 1, false);
+    sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
+    EXPECT_EQ(reports.size(), before + 5);
+}
+
 TEST_F(VillageBuildModeTest, DelayedEventsWaitForTheEnterHookInOrder) {
     mScene = world.Open(1);
     ASSERT_TRUE(mScene);

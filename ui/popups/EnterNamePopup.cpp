@@ -11,6 +11,7 @@
 #include "engine/scene/Menu.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
@@ -201,8 +202,12 @@ void EnterKingdomNamePopup::UpdateName(const std::string& name) {
 }
 
 void EnterKingdomNamePopup::SendEventToFlurry() {
-    // The kingdom-name analytics event joins with the analytics wrapper, which this build lacks.
     if (!Fuseboxx::IsSupported()) return;
+    const Profile* profile = Profile::GetInstance();
+    Fuseboxx* analytics = Fuseboxx::GetInstance();
+    if (!profile || !analytics) return;
+    analytics->SendFuseboxxEvent(
+        new FuseboxxEventKingdomNameChanged(profile->GetStartedVillagesCount(), profile->Level));
 }
 
 // ---- a village --------------------------------------------------------------------------------------
