@@ -42,7 +42,7 @@ void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
     amounts[0] = achievementValue;
     amounts[1] = badgeValue;
     Fuseboxx::GetInstance()->SendFuseboxxEvent(
-        new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(currency), amounts));
+        new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
 }
 
 }  // namespace

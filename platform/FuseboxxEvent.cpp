@@ -75,23 +75,6 @@ FuseboxxEventCurrencyGained::FuseboxxEventCurrencyGained(const std::string& curr
           return data;
       }()) {}
 
-FuseboxxEventAchievementGained::FuseboxxEventAchievementGained(const std::string& name, int startedVillages,
-                                                               int playerLevel)
-    : FuseboxxEvent("Achievement gained", "Achievement name", name, kFuseboxxEventAchievementGained, [&]() {
-          auto* data = new FuseboxxAchievementGainedData();
-          data->miStartedVillages = startedVillages;
-          data->miPlayerLevel = playerLevel;
-          return data;
-      }()) {}
-
-FuseboxxEventBadgeCompleted::FuseboxxEventBadgeCompleted(const std::string& nameAndTier, int startedVillages, int level)
-    : FuseboxxEvent("Badge completed", "Badge name and tier", nameAndTier, kFuseboxxEventBadgeCompleted, [&]() {
-          auto* data = new FuseboxxBadgeCompletedData();
-          data->miStartedVillages = startedVillages;
-          data->miLevel = level;
-          return data;
-      }()) {}
-
 FuseboxxEventMineExtra::FuseboxxEventMineExtra(int village, int level, int localLevel, int maxResourceLevel,
                                                bool coinOnMap, bool runeOnMap, bool mapOnMap, int costRunes, int moves,
                                                int runeBalance, bool closedVillage)

@@ -244,30 +244,6 @@ public:
                                 const int (&amounts)[FuseboxxCurrencyGainedData::kSourceCount]);
 };
 
-class FuseboxxAchievementGainedData : public IFuseboxxVariableData {
-public:
-    int miStartedVillages = 0;
-    int miPlayerLevel = 0;
-};
-
-/// Group "Achievement gained", keyed by "Achievement name".
-class FuseboxxEventAchievementGained : public FuseboxxEvent {
-public:
-    FuseboxxEventAchievementGained(const std::string& name, int startedVillages, int playerLevel);
-};
-
-class FuseboxxBadgeCompletedData : public IFuseboxxVariableData {
-public:
-    int miStartedVillages = 0;
-    int miLevel = 0;
-};
-
-/// Group "Badge completed", keyed by "Badge name and tier".
-class FuseboxxEventBadgeCompleted : public FuseboxxEvent {
-public:
-    FuseboxxEventBadgeCompleted(const std::string& nameAndTier, int startedVillages, int level);
-};
-
 class FuseboxxMineExtraData : public IFuseboxxVariableData {
 public:
     int miLevel = 0;
