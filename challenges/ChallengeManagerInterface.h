@@ -46,6 +46,12 @@ public:
 
     /// 34, 35, 69, 195, 241, 242, 258 and 278: what keeps an inactive manager's lists current.
     static bool CanEventBeHandledWhileInactive(VRNEventType type);
+    /// The objective rule every manager counts by: the objective id names the value, or the type
+    /// takes no objective and the challenge names none.
+    static bool MatchesObjective(const ChallengeDefinition* challenge, int objectiveId) {
+        return challenge->miObjectiveID == objectiveId ||
+               (challenge->CanAcceptNoObjectiveID() && challenge->miObjectiveID == -1);
+    }
     bool IsActive() const { return mbActive; }
 
 private:

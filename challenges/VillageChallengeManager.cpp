@@ -245,9 +245,7 @@ bool VillageChallengeManager::ChangeChallengeCurrentObjective(ChallengeType type
         for (size_t i = 0; i < list->size(); ++i) {
             ChallengeDefinition* challenge = (*list)[i];
             if (!challenge || challenge->meChallengeType != type) continue;
-            if (challenge->miObjectiveID != objectiveId &&
-                !(challenge->CanAcceptNoObjectiveID() && challenge->miObjectiveID == -1))
-                continue;
+            if (!MatchesObjective(challenge, objectiveId)) continue;
             matched = true;
             if (challenge->mbFinished) continue;
             bool complete = false;
