@@ -1,14 +1,11 @@
 #include "challenges/CaravanChallengeManager.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <algorithm>
 
 #include "board/BoardEvents.h"
 #include "board/GameRuleset.h"
 #include "board/Puzzle.h"
+#include "challenges/ChallengeDocument.h"
 #include "challenges/ChallengeEvents.h"
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEvent.h"
@@ -18,7 +15,6 @@
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
-#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -26,14 +22,6 @@ namespace {
 constexpr const char* kTag = "CaravanChallengeManager";
 constexpr int kStateFinished = 3;
 constexpr int kStateClaimed = 4;
-
-bool IntMember(const rapidjson::Value& object, const char* name, int& out) {
-    if (!object.IsObject()) return false;
-    auto found = object.FindMember(name);
-    if (found == object.MemberEnd() || !found->value.IsInt()) return false;
-    out = found->value.GetInt();
-    return true;
-}
 
 }  // namespace
 
@@ -277,49 +265,31 @@ int CaravanChallengeManager::Save() {
     caravan.AddMember("CaravanChallenges", challenges, allocator);
     caravan.AddMember("ActiveDefinition", mpActiveCaravan ? mpActiveCaravan->miID : -1, allocator);
     document.AddMember("Caravan", caravan, allocator);
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    document.Accept(writer);
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    if (!store || !store->writeSave(kDocumentName, buffer.GetString(), -1, false))
-        ENGINE_ERROR(kTag, "%s was not stored; the stored progress is kept", kDocumentName);
+    ChallengeDocument::Write(kDocumentName, document, kTag);
     return 0;
 }
 
 int CaravanChallengeManager::Load() {
     if (mbLoaded) return 0;
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    const std::string text = store ? store->readSave(kDocumentName) : std::string();
-    if (text.empty()) return 1;
     rapidjson::Document document;
-    document.Parse(text.c_str());
-    if (document.HasParseError()) {
-        ENGINE_ERROR(kTag, "%s does not parse (offset %zu); the caravan challenges keep their state", kDocumentName,
-                     document.GetErrorOffset());
-        return 3;
-    }
+    if (const int read = ChallengeDocument::Read(kDocumentName, document, kTag)) return read;
     mvActiveChallenges.clear();
-    const rapidjson::Value* caravan = nullptr;
-    if (document.IsObject()) {
-        auto found = document.FindMember("Caravan");
-        if (found != document.MemberEnd() && found->value.IsObject()) caravan = &found->value;
-    }
+    const rapidjson::Value* caravan = ChallengeDocument::ObjectMember(document, "Caravan");
     int activeId = -1;
-    if (caravan && IntMember(*caravan, "ActiveDefinition", activeId) && activeId != -1) {
+    if (caravan && ChallengeDocument::IntMember(*caravan, "ActiveDefinition", activeId) && activeId != -1) {
         const Config* config = Config::GetInstance();
         mpActiveCaravan = config ? config->GetCaravanDefinition(activeId) : nullptr;
         if (mpActiveCaravan) ActivateTier(mpActiveCaravan->miChallengeTier, false);
     }
-    auto challenges = caravan ? caravan->FindMember("CaravanChallenges") : rapidjson::Value::ConstMemberIterator();
-    if (caravan && challenges != caravan->MemberEnd() && challenges->value.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < challenges->value.Size(); ++i) {
-            const rapidjson::Value& entry = challenges->value[i];
+    if (const rapidjson::Value* challenges =
+            caravan ? ChallengeDocument::ArrayMember(*caravan, "CaravanChallenges") : nullptr) {
+        for (rapidjson::SizeType i = 0; i < challenges->Size(); ++i) {
+            const rapidjson::Value& entry = (*challenges)[i];
             int id = 0;
             int count = 0;
             ChallengeDefinition* challenge = nullptr;
-            if (!IntMember(entry, "ID", id) || !IntMember(entry, "CurrentCount", count) ||
-                !(challenge = GetChallenge(id))) {
+            if (!ChallengeDocument::IntMember(entry, "ID", id) ||
+                !ChallengeDocument::IntMember(entry, "CurrentCount", count) || !(challenge = GetChallenge(id))) {
                 ENGINE_ERROR(kTag, "%s: CaravanChallenges[%u] skipped: no integer ID and CurrentCount of a challenge",
                              kDocumentName, i);
                 continue;
@@ -328,8 +298,9 @@ int CaravanChallengeManager::Load() {
             if (count != challenge->miObjectiveCount) continue;
             challenge->mbFinished = true;
             int state = 0;
-            challenge->miState =
-                IntMember(entry, "State", state) && state == kStateClaimed ? kStateClaimed : kStateFinished;
+            challenge->miState = ChallengeDocument::IntMember(entry, "State", state) && state == kStateClaimed
+                                     ? kStateClaimed
+                                     : kStateFinished;
         }
     }
     mbLoaded = true;

@@ -1,13 +1,10 @@
 #include "challenges/EndlessChallengeManager.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <algorithm>
 
 #include "board/BoardEvents.h"
 #include "board/Puzzle.h"
+#include "challenges/ChallengeDocument.h"
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
@@ -15,7 +12,6 @@
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
-#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -33,20 +29,6 @@ bool AllInState(const std::vector<ChallengeDefinition*>& list, int state) {
 bool IsSkipListed(int id) {
     const Profile* profile = Profile::GetInstance();
     return profile && profile->ShouldChallengeBeSkipped(id);
-}
-
-bool IntMember(const rapidjson::Value& object, const char* name, int& out) {
-    if (!object.IsObject()) return false;
-    auto found = object.FindMember(name);
-    if (found == object.MemberEnd() || !found->value.IsInt()) return false;
-    out = found->value.GetInt();
-    return true;
-}
-
-const rapidjson::Value* ArrayMember(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto found = object.FindMember(name);
-    return found != object.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
 }
 
 }  // namespace
@@ -349,40 +331,23 @@ int EndlessChallengeManager::Save() {
     rapidjson::Value endless(rapidjson::kObjectType);
     endless.AddMember("EndlessChallenges", villages, allocator);
     document.AddMember("EndlessVillages", endless, allocator);
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    document.Accept(writer);
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    if (!store || !store->writeSave(kDocumentName, buffer.GetString(), -1, false))
-        ENGINE_ERROR(kTag, "%s was not stored; the stored progress is kept", kDocumentName);
+    ChallengeDocument::Write(kDocumentName, document, kTag);
     return 0;
 }
 
 int EndlessChallengeManager::Load() {
     if (mbLoaded) return 0;
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    const std::string text = store ? store->readSave(kDocumentName) : std::string();
-    if (text.empty()) return 1;
     rapidjson::Document document;
-    document.Parse(text.c_str());
-    if (document.HasParseError()) {
-        ENGINE_ERROR(kTag, "%s does not parse (offset %zu); the endless challenges keep their state", kDocumentName,
-                     document.GetErrorOffset());
-        return 3;
-    }
+    if (const int read = ChallengeDocument::Read(kDocumentName, document, kTag)) return read;
     mmVillageChallenges.clear();
-    const rapidjson::Value* endless = nullptr;
-    if (document.IsObject()) {
-        auto found = document.FindMember("EndlessVillages");
-        if (found != document.MemberEnd()) endless = &found->value;
-    }
-    const rapidjson::Value* villages = endless ? ArrayMember(*endless, "EndlessChallenges") : nullptr;
+    const rapidjson::Value* endless = ChallengeDocument::ObjectMember(document, "EndlessVillages");
+    const rapidjson::Value* villages =
+        endless ? ChallengeDocument::ArrayMember(*endless, "EndlessChallenges") : nullptr;
     for (rapidjson::SizeType i = 0; villages && i < villages->Size(); ++i) {
         const rapidjson::Value& village = (*villages)[i];
         int villageId = 0;
-        const rapidjson::Value* challenges = ArrayMember(village, "Challenges");
-        if (!IntMember(village, "ID", villageId) || !challenges) {
+        const rapidjson::Value* challenges = ChallengeDocument::ArrayMember(village, "Challenges");
+        if (!ChallengeDocument::IntMember(village, "ID", villageId) || !challenges) {
             ENGINE_ERROR(kTag, "%s: EndlessChallenges[%u] skipped: no integer ID and Challenges array", kDocumentName,
                          i);
             continue;
@@ -393,7 +358,8 @@ int EndlessChallengeManager::Load() {
             int id = 0;
             int count = 0;
             ChallengeDefinition* challenge = nullptr;
-            if (!IntMember((*challenges)[j], "ID", id) || !IntMember((*challenges)[j], "CurrentCount", count) ||
+            if (!ChallengeDocument::IntMember((*challenges)[j], "ID", id) ||
+                !ChallengeDocument::IntMember((*challenges)[j], "CurrentCount", count) ||
                 !(challenge = GetChallenge(id))) {
                 ENGINE_ERROR(kTag,
                              "%s: EndlessChallenges[%u].Challenges[%u] skipped: no integer ID and CurrentCount of "
