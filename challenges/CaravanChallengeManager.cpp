@@ -211,9 +211,7 @@ void CaravanChallengeManager::ProcessChallenge(const VRNEvent* event) {
 }
 
 void CaravanChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
-    for (ChallengeDefinition* challenge : mvActiveChallenges)
-        if (!challenge->mbFinished && std::find(types.begin(), types.end(), challenge->meChallengeType) != types.end())
-            challenge->Reset();
+    ResetUnfinished(mvActiveChallenges, types);
 }
 
 void CaravanChallengeManager::FinishEndOfYearChallenges() {

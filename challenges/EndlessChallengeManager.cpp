@@ -267,11 +267,7 @@ void EndlessChallengeManager::ValidateChallenges(int villageId) {
 }
 
 void EndlessChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
-    if (std::vector<ChallengeDefinition*>* list = CurrentList())
-        for (ChallengeDefinition* challenge : *list)
-            if (!challenge->mbFinished &&
-                std::find(types.begin(), types.end(), challenge->meChallengeType) != types.end())
-                challenge->Reset();
+    if (const std::vector<ChallengeDefinition*>* list = CurrentList()) ResetUnfinished(*list, types);
 }
 
 void EndlessChallengeManager::FinishEndOfYearChallenges() {

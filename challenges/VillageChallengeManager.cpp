@@ -369,11 +369,8 @@ bool VillageChallengeManager::ProcessChallenge(const VRNEvent* event) {
 }
 
 void VillageChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
-    for (std::vector<ChallengeDefinition*>* list : {&mvGenericChallenges, &mvStoryChallenges})
-        for (ChallengeDefinition* challenge : *list)
-            if (!challenge->mbFinished &&
-                std::find(types.begin(), types.end(), challenge->meChallengeType) != types.end())
-                challenge->Reset();
+    ResetUnfinished(mvGenericChallenges, types);
+    ResetUnfinished(mvStoryChallenges, types);
 }
 
 void VillageChallengeManager::FinishEndOfYearChallenges() {

@@ -23,6 +23,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
+#include "harness/SentEvents.h"
 #include "kingdom/CaravanEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -30,23 +31,7 @@
 
 namespace {
 
-using Sent = std::vector<std::pair<VRNEventType, int>>;
-
-class SentEvents : public VRNEventListener {
-public:
-    SentEvents() { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent* event) override {
-        const auto* id = event->GetDataAs<VRNEventData<int>>();
-        mvSent.emplace_back(event->GetType(), id ? id->value : -1);
-        return false;
-    }
-    void RegisterEvents() override {
-        for (VRNEventType type : {kVRNEventChallengeCompleted, kVRNEventNewChallenge, kVRNEventCaravanChallengeClaimed})
-            registerListener(this, type);
-    }
-    Sent Take() { return std::exchange(mvSent, {}); }
-    Sent mvSent;
-};
+using testsupport::Sent;
 
 constexpr const char* kDocument = "CaravanChallenges.vrn";
 
@@ -65,7 +50,8 @@ protected:
         mpManager = mpHub->GetCaravanChallengeManager();
         mpCaravan = mpConfig->GetCaravanDefinition(1);
         ASSERT_NE(mpCaravan, nullptr);
-        mpEvents = std::make_unique<SentEvents>();
+        mpEvents = std::make_unique<testsupport::SentEvents>(std::vector<VRNEventType>{
+            kVRNEventChallengeCompleted, kVRNEventNewChallenge, kVRNEventCaravanChallengeClaimed});
     }
     void TearDown() override {
         for (Puzzle* tile : mvTiles) tile->release();
@@ -134,7 +120,7 @@ protected:
     ChallengeManager* mpHub = nullptr;
     CaravanChallengeManager* mpManager = nullptr;
     CaravanDefinition* mpCaravan = nullptr;
-    std::unique_ptr<SentEvents> mpEvents;
+    std::unique_ptr<testsupport::SentEvents> mpEvents;
     std::vector<Puzzle*> mvTiles;
 };
 

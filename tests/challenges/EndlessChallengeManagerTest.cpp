@@ -19,6 +19,7 @@
 #include "data/Config.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
+#include "harness/SentEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "village/EndlessDataCollection.h"
@@ -26,24 +27,7 @@
 
 namespace {
 
-using Sent = std::vector<std::pair<VRNEventType, int>>;
-
-class SentEvents : public VRNEventListener {
-public:
-    SentEvents() { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent* event) override {
-        const auto* id = event->GetDataAs<VRNEventData<int>>();
-        mvSent.emplace_back(event->GetType(), id ? id->value : -1);
-        return false;
-    }
-    void RegisterEvents() override {
-        for (VRNEventType type : {kVRNEventChallengeCompleted, kVRNEventNewEndlessChallenge,
-                                  kVRNEventRefreshStoryChallenges, kVRNEventRefreshEndlessChallengesInstructions})
-            registerListener(this, type);
-    }
-    Sent Take() { return std::exchange(mvSent, {}); }
-    Sent mvSent;
-};
+using testsupport::Sent;
 
 constexpr const char* kDocument = "endlessVillages.vrn";
 constexpr int kVillage = 1;
@@ -62,7 +46,9 @@ protected:
         mpProfile->CurrentVillage = kVillage;
         mpHub = ChallengeManager::Create();
         mpManager = mpHub->GetEndlessChallengeManager();
-        mpEvents = std::make_unique<SentEvents>();
+        mpEvents = std::make_unique<testsupport::SentEvents>(
+            std::vector<VRNEventType>{kVRNEventChallengeCompleted, kVRNEventNewEndlessChallenge,
+                                      kVRNEventRefreshStoryChallenges, kVRNEventRefreshEndlessChallengesInstructions});
         sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerEndless));
     }
     void TearDown() override {
@@ -113,7 +99,7 @@ protected:
     Profile* mpProfile = nullptr;
     ChallengeManager* mpHub = nullptr;
     EndlessChallengeManager* mpManager = nullptr;
-    std::unique_ptr<SentEvents> mpEvents;
+    std::unique_ptr<testsupport::SentEvents> mpEvents;
 };
 
 TEST_F(EndlessChallenges, ATierTakesItsOpenChallengesByDisplayPriorityOnceTheFormerOnesAreFinished) {

@@ -34,6 +34,7 @@
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
+#include "harness/SentEvents.h"
 #include "platform/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -43,25 +44,7 @@
 
 namespace {
 
-using Sent = std::vector<std::pair<VRNEventType, int>>;
-
-// The manager's own events as the bus delivers them, with their challenge id (-1 without one).
-class SentEvents : public VRNEventListener {
-public:
-    SentEvents() { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent* event) override {
-        const auto* id = event->GetDataAs<VRNEventData<int>>();
-        mvSent.emplace_back(event->GetType(), id ? id->value : -1);
-        return false;
-    }
-    void RegisterEvents() override {
-        for (VRNEventType type : {kVRNEventChallengeCompleted, kVRNEventNewChallenge, kVRNEventAutocollectChallenge,
-                                  kVRNEventVillageChallengeClaimed, kVRNEventRefreshGenericChallenges})
-            registerListener(this, type);
-    }
-    Sent Take() { return std::exchange(mvSent, {}); }
-    Sent mvSent;
-};
+using testsupport::Sent;
 
 class VillageChallenges : public ::testing::Test {
 protected:
@@ -79,7 +62,9 @@ protected:
         mpHub = ChallengeManager::Create();
         mpManager = mpHub->GetVillageChallengeManager();
         mpVillage = mpConfig->GetVillageDefinition(1);
-        mpEvents = std::make_unique<SentEvents>();
+        mpEvents = std::make_unique<testsupport::SentEvents>(
+            std::vector<VRNEventType>{kVRNEventChallengeCompleted, kVRNEventNewChallenge, kVRNEventAutocollectChallenge,
+                                      kVRNEventVillageChallengeClaimed, kVRNEventRefreshGenericChallenges});
         srand48(7);
     }
     void TearDown() override {
@@ -155,7 +140,7 @@ protected:
     ChallengeManager* mpHub = nullptr;
     VillageChallengeManager* mpManager = nullptr;
     VillageDefinition* mpVillage = nullptr;
-    std::unique_ptr<SentEvents> mpEvents;
+    std::unique_ptr<testsupport::SentEvents> mpEvents;
     std::vector<Puzzle*> mvTiles;
 };
 
