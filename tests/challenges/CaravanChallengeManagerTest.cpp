@@ -21,6 +21,7 @@
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/ChallengeWorld.h"
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
 #include "harness/SentEvents.h"
@@ -38,15 +39,7 @@ constexpr const char* kDocument = "CaravanChallenges.vrn";
 class CaravanChallenges : public ::testing::Test {
 protected:
     void SetUp() override {
-        Loading::sbSaveInitialized = true;
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        VRNEventManager::Create();
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        mpProfile = Profile::GetInstance();
-        mpHub = ChallengeManager::Create();
+        mpHub = testsupport::OpenChallengeWorld(mpConfig, mpProfile);
         mpManager = mpHub->GetCaravanChallengeManager();
         mpCaravan = mpConfig->GetCaravanDefinition(1);
         ASSERT_NE(mpCaravan, nullptr);
@@ -56,12 +49,7 @@ protected:
     void TearDown() override {
         for (Puzzle* tile : mvTiles) tile->release();
         mpEvents.reset();
-        ChallengeManager::Cleanup();
-        Profile::Cleanup();
-        Config::Cleanup();
-        VRNEventManager::Cleanup();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        Loading::sbSaveInitialized = false;
+        testsupport::CloseChallengeWorld();
     }
 
     ChallengeDefinition* Add(int id, ChallengeType type, int objectiveId, int count, int tier = 1) {

@@ -17,6 +17,7 @@
 #include "core/startup/Loading.h"
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
+#include "harness/ChallengeWorld.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "harness/SentEvents.h"
@@ -35,16 +36,8 @@ constexpr int kVillage = 1;
 class EndlessChallenges : public ::testing::Test {
 protected:
     void SetUp() override {
-        Loading::sbSaveInitialized = true;
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        VRNEventManager::Create();
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        mpProfile = Profile::GetInstance();
+        mpHub = testsupport::OpenChallengeWorld(mpConfig, mpProfile);
         mpProfile->CurrentVillage = kVillage;
-        mpHub = ChallengeManager::Create();
         mpManager = mpHub->GetEndlessChallengeManager();
         mpEvents = std::make_unique<testsupport::SentEvents>(
             std::vector<VRNEventType>{kVRNEventChallengeCompleted, kVRNEventNewEndlessChallenge,
@@ -53,12 +46,7 @@ protected:
     }
     void TearDown() override {
         mpEvents.reset();
-        ChallengeManager::Cleanup();
-        Profile::Cleanup();
-        Config::Cleanup();
-        VRNEventManager::Cleanup();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        Loading::sbSaveInitialized = false;
+        testsupport::CloseChallengeWorld();
     }
 
     ChallengeDefinition* Add(int id, ChallengeType type, int objectiveId, int count, int tier = 1,

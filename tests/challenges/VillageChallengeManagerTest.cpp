@@ -31,6 +31,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/ChallengeWorld.h"
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
@@ -49,17 +50,7 @@ using testsupport::Sent;
 class VillageChallenges : public ::testing::Test {
 protected:
     void SetUp() override {
-        Loading::sbSaveInitialized = true;
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        VRNEventManager::Create();
-        // The static data before the hub: the sample world's challenge rows go nowhere, and each
-        // test hands the hub its own.
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        mpProfile = Profile::GetInstance();
-        mpHub = ChallengeManager::Create();
+        mpHub = testsupport::OpenChallengeWorld(mpConfig, mpProfile);
         mpManager = mpHub->GetVillageChallengeManager();
         mpVillage = mpConfig->GetVillageDefinition(1);
         mpEvents = std::make_unique<testsupport::SentEvents>(
@@ -70,12 +61,7 @@ protected:
     void TearDown() override {
         for (Puzzle* tile : mvTiles) tile->release();
         mpEvents.reset();
-        ChallengeManager::Cleanup();
-        Profile::Cleanup();
-        Config::Cleanup();
-        VRNEventManager::Cleanup();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        Loading::sbSaveInitialized = false;
+        testsupport::CloseChallengeWorld();
     }
 
     ChallengeDefinition* Add(int id, ChallengeMode mode, ChallengeType type, int objectiveId, int count, int tier = 1,
