@@ -35,7 +35,8 @@ ChallengeManager* ChallengeManager::Create(Managers managers) {
 
 void ChallengeManager::Init(Managers managers) {
     // Made and subscribed one after the other: the bus calls them in this order.
-    mManagers.village = managers.village ? std::move(managers.village) : std::make_unique<VillageChallengeManager>(this);
+    mManagers.village =
+        managers.village ? std::move(managers.village) : std::make_unique<VillageChallengeManager>(this);
     mManagers.village->Init();
     mManagers.endless = managers.endless ? std::move(managers.endless) : std::make_unique<EndlessChallengeManager>();
     mManagers.endless->Init();

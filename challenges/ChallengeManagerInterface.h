@@ -5,6 +5,8 @@
 // The active manager also appends the background tiles under the collected ones to event 83's
 // list, once per event, so later listeners count the swamps a chain cleared.
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
@@ -46,6 +48,20 @@ public:
 
     /// 34, 35, 69, 195, 241, 242, 258 and 278: what keeps an inactive manager's lists current.
     static bool CanEventBeHandledWhileInactive(VRNEventType type);
+    /// The objective rule every manager counts by: the objective id names the value, or the type
+    /// takes no objective and the challenge names none.
+    /// The resets of moves and years: the unfinished challenges of the types back to 0.
+    static void ResetUnfinished(const std::vector<ChallengeDefinition*>& list,
+                                std::initializer_list<ChallengeType> types) {
+        for (ChallengeDefinition* challenge : list)
+            if (!challenge->mbFinished &&
+                std::find(types.begin(), types.end(), challenge->meChallengeType) != types.end())
+                challenge->Reset();
+    }
+    static bool MatchesObjective(const ChallengeDefinition* challenge, int objectiveId) {
+        return challenge->miObjectiveID == objectiveId ||
+               (challenge->CanAcceptNoObjectiveID() && challenge->miObjectiveID == -1);
+    }
     bool IsActive() const { return mbActive; }
 
 private:

@@ -245,9 +245,7 @@ bool VillageChallengeManager::ChangeChallengeCurrentObjective(ChallengeType type
         for (size_t i = 0; i < list->size(); ++i) {
             ChallengeDefinition* challenge = (*list)[i];
             if (!challenge || challenge->meChallengeType != type) continue;
-            if (challenge->miObjectiveID != objectiveId &&
-                !(challenge->CanAcceptNoObjectiveID() && challenge->miObjectiveID == -1))
-                continue;
+            if (!MatchesObjective(challenge, objectiveId)) continue;
             matched = true;
             if (challenge->mbFinished) continue;
             bool complete = false;
@@ -371,11 +369,8 @@ bool VillageChallengeManager::ProcessChallenge(const VRNEvent* event) {
 }
 
 void VillageChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
-    for (std::vector<ChallengeDefinition*>* list : {&mvGenericChallenges, &mvStoryChallenges})
-        for (ChallengeDefinition* challenge : *list)
-            if (!challenge->mbFinished &&
-                std::find(types.begin(), types.end(), challenge->meChallengeType) != types.end())
-                challenge->Reset();
+    ResetUnfinished(mvGenericChallenges, types);
+    ResetUnfinished(mvStoryChallenges, types);
 }
 
 void VillageChallengeManager::FinishEndOfYearChallenges() {

@@ -47,6 +47,8 @@ public:
     bool mbEnabled = false;
     bool mbFinished = false;
     bool mbImportant = false;
+    /// Set and cleared with the enabled flag by the endless manager.
+    bool mbActivationMark = false;
     /// {reward kind, value}: 0 experience, 1 coins, 2 runes, 3 a tile, 4 influence.
     std::vector<std::pair<int, int>> mvRewards;
     ChallengeType meChallengeType = kTypeNone;

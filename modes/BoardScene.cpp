@@ -831,8 +831,11 @@ void BoardScene::PresentBoardFinishedPopup() {
             DefaultFinish();
             return;
         }
-        TryToAddPopup(kSRPopupTypeChallengeSummary,
-                      new ChallengeSummaryPopupData(challenge, type == kRulesetRoyalQuest), true);
+        auto* summary = new ChallengeSummaryPopupData(challenge, type == kRulesetRoyalQuest);
+        const bool admitted = CanAddPopup(kSRPopupTypeChallengeSummary, summary);
+        // A summary admitted but not built would leave the board waiting for a popup that never
+        // closes: the board ends at once, as without a challenge.
+        if (!TryToAddPopup(kSRPopupTypeChallengeSummary, summary, true) && admitted) DefaultFinish();
         return;
     }
     if (type == kRulesetVillage) highscore = HighscoreCheck();

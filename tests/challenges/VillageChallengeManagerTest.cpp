@@ -31,9 +31,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/ChallengeWorld.h"
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
+#include "harness/SentEvents.h"
 #include "platform/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -43,54 +45,23 @@
 
 namespace {
 
-using Sent = std::vector<std::pair<VRNEventType, int>>;
-
-// The manager's own events as the bus delivers them, with their challenge id (-1 without one).
-class SentEvents : public VRNEventListener {
-public:
-    SentEvents() { RegisterEvents(); }
-    bool HandleEvent(const VRNEvent* event) override {
-        const auto* id = event->GetDataAs<VRNEventData<int>>();
-        mvSent.emplace_back(event->GetType(), id ? id->value : -1);
-        return false;
-    }
-    void RegisterEvents() override {
-        for (VRNEventType type : {kVRNEventChallengeCompleted, kVRNEventNewChallenge, kVRNEventAutocollectChallenge,
-                                  kVRNEventVillageChallengeClaimed, kVRNEventRefreshGenericChallenges})
-            registerListener(this, type);
-    }
-    Sent Take() { return std::exchange(mvSent, {}); }
-    Sent mvSent;
-};
+using testsupport::Sent;
 
 class VillageChallenges : public ::testing::Test {
 protected:
     void SetUp() override {
-        Loading::sbSaveInitialized = true;
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        VRNEventManager::Create();
-        // The static data before the hub: the sample world's challenge rows go nowhere, and each
-        // test hands the hub its own.
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        mpProfile = Profile::GetInstance();
-        mpHub = ChallengeManager::Create();
+        mpHub = testsupport::OpenChallengeWorld(mpConfig, mpProfile);
         mpManager = mpHub->GetVillageChallengeManager();
         mpVillage = mpConfig->GetVillageDefinition(1);
-        mpEvents = std::make_unique<SentEvents>();
+        mpEvents = std::make_unique<testsupport::SentEvents>(
+            std::vector<VRNEventType>{kVRNEventChallengeCompleted, kVRNEventNewChallenge, kVRNEventAutocollectChallenge,
+                                      kVRNEventVillageChallengeClaimed, kVRNEventRefreshGenericChallenges});
         srand48(7);
     }
     void TearDown() override {
         for (Puzzle* tile : mvTiles) tile->release();
         mpEvents.reset();
-        ChallengeManager::Cleanup();
-        Profile::Cleanup();
-        Config::Cleanup();
-        VRNEventManager::Cleanup();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        Loading::sbSaveInitialized = false;
+        testsupport::CloseChallengeWorld();
     }
 
     ChallengeDefinition* Add(int id, ChallengeMode mode, ChallengeType type, int objectiveId, int count, int tier = 1,
@@ -155,7 +126,7 @@ protected:
     ChallengeManager* mpHub = nullptr;
     VillageChallengeManager* mpManager = nullptr;
     VillageDefinition* mpVillage = nullptr;
-    std::unique_ptr<SentEvents> mpEvents;
+    std::unique_ptr<testsupport::SentEvents> mpEvents;
     std::vector<Puzzle*> mvTiles;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KingdomTestSupport.h"
+#include "challenges/CaravanChallengeManager.h"
 #include "challenges/ChallengeManager.h"
 #include "core/TimeTestSupport.h"
 #include "core/audio/AudioManager.h"
@@ -113,7 +114,10 @@ protected:
         challenge->miState = 1;
         challenge->miCurrentCount = done;
         challenge->miObjectiveCount = needed;
+        challenge->miTier = 990;
         ChallengeManager::GetInstance()->AddNewChallenge(challenge);
+        // The tier of a caravan at its obstacle, without the events that reset its counts.
+        ChallengeManager::GetInstance()->GetCaravanChallengeManager()->ActivateTier(990, false);
         return challenge;
     }
     CaravanPopup* openPopup(int current, int count, bool wagon, CaravanDefinition* caravan) {

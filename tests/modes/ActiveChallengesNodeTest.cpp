@@ -7,6 +7,7 @@
 #include "board/BoardEvents.h"
 #include "board/BoardTestSupport.h"
 #include "board/GameRuleset.h"
+#include "challenges/CaravanChallengeManager.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/ChallengeRepresentationNode.h"
 #include "challenges/NoChallengesTextField.h"
@@ -68,12 +69,16 @@ protected:
         challenge->miObjectiveCount = 20;
         challenge->miCurrentCount = 5;
         challenge->msTextKey = "challenge_text_2";
+        challenge->miTier = 990;
         if (!mpManager->AddNewChallenge(challenge)) {
             delete challenge;
             challenge = mpManager->GetChallenge(id);
             challenge->miState = 1;
+            challenge->miTier = 990;
         }
         mvAdded.push_back(challenge);
+        // The tier of a caravan at its obstacle, without the events that reset its counts.
+        mpManager->GetCaravanChallengeManager()->ActivateTier(990, false);
         return challenge;
     }
     Challenges* Make() {
