@@ -15,6 +15,19 @@
 #include "engine/scene/Sprite.h"
 #include "harness/EngineHarness.h"
 
+// The address sanitizer brings its own operator new and pairs every block with its allocator; a
+// replacement beside it would mismatch, so the sanitized build counts nothing and skips.
+#if defined(__SANITIZE_ADDRESS__)
+#define SR2_COUNTING_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SR2_COUNTING_NEW 0
+#endif
+#endif
+#ifndef SR2_COUNTING_NEW
+#define SR2_COUNTING_NEW 1
+#endif
+
 namespace {
 
 std::atomic<bool> gCounting{false};
@@ -41,6 +54,7 @@ public:
 
 }  // namespace
 
+#if SR2_COUNTING_NEW
 void* operator new(std::size_t size) { return counted(std::malloc(size ? size : 1)); }
 void* operator new[](std::size_t size) { return counted(std::malloc(size ? size : 1)); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
@@ -56,6 +70,7 @@ void operator delete(void* block, std::align_val_t) noexcept { std::free(block);
 void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+#endif
 
 namespace {
 
@@ -83,6 +98,7 @@ Scene* makeBusyScene(int sprites) {
 }
 
 TEST(BusySceneAllocation, RunningFramesAllocateNothing) {
+    if (!SR2_COUNTING_NEW) GTEST_SKIP() << "the sanitizer's operator new counts nothing";
     testsupport::EngineHarness harness;
     Scene* scene = makeBusyScene(400);
     harness.runScene(scene);
@@ -105,6 +121,7 @@ TEST(BusySceneAllocation, RunningFramesAllocateNothing) {
 }
 
 TEST(BusySceneAllocation, TheCountSeesAnAllocation) {
+    if (!SR2_COUNTING_NEW) GTEST_SKIP() << "the sanitizer's operator new counts nothing";
     long allocations = 0;
     {
         AllocationCount count;

@@ -76,7 +76,8 @@ protected:
         mDialog5.addDialogPart(1, 1, "KEY", "", 1.f, false, false);
     }
     ~QueueTest() override {
-        removeListener(mpWatcher);
+        // The watcher never ends itself, so ending it here makes it ours to delete.
+        if (mpWatcher && removeListener(mpWatcher)) delete mpWatcher;
         for (int type = kNotificationTypeFirst; type <= kNotificationTypeLast; ++type)
             mpQueue->RemoveNotificationFromQueue(static_cast<NotificationType>(type), 0);
     }
@@ -406,7 +407,7 @@ TEST_F(QueueTest, TheAutoshowRunsItsCallbackOnce) {
     EXPECT_EQ(mvShown.size(), 3u);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 0) << "the callback stands for the end";
-    removeListener(answer);
+    if (answer && removeListener(answer)) delete answer;  // it never ends itself
     ChallengeManager::Cleanup();
 }
 
