@@ -281,6 +281,7 @@ int CaravanChallengeManager::Load() {
     }
     if (const rapidjson::Value* challenges =
             caravan ? ChallengeDocument::ArrayMember(*caravan, "CaravanChallenges") : nullptr) {
+        std::vector<const ChallengeDefinition*> loaded;
         for (rapidjson::SizeType i = 0; i < challenges->Size(); ++i) {
             const rapidjson::Value& entry = (*challenges)[i];
             int id = 0;
@@ -292,6 +293,14 @@ int CaravanChallengeManager::Load() {
                              kDocumentName, i);
                 continue;
             }
+            // A damaged document may list a challenge twice: its first entry holds, as a later one
+            // would leave a claimed state beside another count.
+            if (std::find(loaded.begin(), loaded.end(), challenge) != loaded.end()) {
+                ENGINE_ERROR(kTag, "%s: CaravanChallenges[%u] skipped: challenge %d is listed already", kDocumentName,
+                             i, id);
+                continue;
+            }
+            loaded.push_back(challenge);
             challenge->miCurrentCount = count;
             if (count != challenge->miObjectiveCount) continue;
             challenge->mbFinished = true;
