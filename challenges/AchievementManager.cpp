@@ -41,8 +41,8 @@ void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
     int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
     amounts[0] = achievementValue;
     amounts[1] = badgeValue;
-    Fuseboxx::GetInstance()->SendFuseboxxEvent(
-        new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
+    Fuseboxx::GetInstance()->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
+        FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
 }
 
 }  // namespace

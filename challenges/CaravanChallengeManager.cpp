@@ -80,10 +80,10 @@ bool CaravanChallengeManager::HandleCommonEvent(const VRNEvent* event) {
             Save();
             break;
         case kVRNEventResetOneMoveChallenges:
-            ResetChallenges({1, 6});
+            ResetChallenges(kOneMoveTypes);
             break;
         case kVRNEventResetOneYearChallenges:
-            ResetChallenges({0, 5, 10, 11});
+            ResetChallenges(kOneYearTypes);
             break;
         case kVRNEventValidateEndYearChallenges:
             FinishEndOfYearChallenges();
@@ -210,16 +210,14 @@ void CaravanChallengeManager::ProcessChallenge(const VRNEvent* event) {
     }
 }
 
-void CaravanChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
+void CaravanChallengeManager::ResetChallenges(std::span<const ChallengeType> types) {
     ResetUnfinished(mvActiveChallenges, types);
 }
 
 void CaravanChallengeManager::FinishEndOfYearChallenges() {
     for (size_t i = 0; i < mvActiveChallenges.size(); ++i) {
         ChallengeDefinition* challenge = mvActiveChallenges[i];
-        if (!challenge->mbFinished && (challenge->meChallengeType == 10 || challenge->meChallengeType == 11) &&
-            challenge->miCurrentCount == 0)
-            SetChallengeFinished(challenge);
+        if (FinishesAtYearEnd(challenge)) SetChallengeFinished(challenge);
     }
 }
 

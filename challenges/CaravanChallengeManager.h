@@ -65,7 +65,7 @@ private:
     /// The first unfinished active challenge of the type, without objective, whose objective
     /// count equals the value finishes.
     void FinishFirstEqual(ChallengeType type, int value);
-    void ResetChallenges(std::initializer_list<ChallengeType> types);
+    void ResetChallenges(std::span<const ChallengeType> types);
     void FinishEndOfYearChallenges();
 
     CaravanDefinition* mpActiveCaravan = nullptr;

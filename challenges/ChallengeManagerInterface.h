@@ -6,7 +6,8 @@
 // list, once per event, so later listeners count the swamps a chain cleared.
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
@@ -48,16 +49,23 @@ public:
 
     /// 34, 35, 69, 195, 241, 242, 258 and 278: what keeps an inactive manager's lists current.
     static bool CanEventBeHandledWhileInactive(VRNEventType type);
-    /// The objective rule every manager counts by: the objective id names the value, or the type
-    /// takes no objective and the challenge names none.
-    /// The resets of moves and years: the unfinished challenges of the types back to 0.
-    static void ResetUnfinished(const std::vector<ChallengeDefinition*>& list,
-                                std::initializer_list<ChallengeType> types) {
+    /// The kinds the board's resets clear (203 after a move, 204 after a year), unfinished only.
+    static constexpr std::array<ChallengeType, 2> kOneMoveTypes{1, 6};
+    static constexpr std::array<ChallengeType, 4> kOneYearTypes{0, 5, 10, 11};
+    static void ResetUnfinished(const std::vector<ChallengeDefinition*>& list, std::span<const ChallengeType> types) {
         for (ChallengeDefinition* challenge : list)
             if (!challenge->mbFinished &&
                 std::find(types.begin(), types.end(), challenge->meChallengeType) != types.end())
                 challenge->Reset();
     }
+    /// A year's objectives on a tool or on experience, which no event advances: finished at the
+    /// year's end (205) while nothing has counted against them.
+    static bool FinishesAtYearEnd(const ChallengeDefinition* challenge) {
+        return !challenge->mbFinished && (challenge->meChallengeType == 10 || challenge->meChallengeType == 11) &&
+               challenge->miCurrentCount == 0;
+    }
+    /// The objective rule every manager counts by: the objective id names the value, or the type
+    /// takes no objective and the challenge names none.
     static bool MatchesObjective(const ChallengeDefinition* challenge, int objectiveId) {
         return challenge->miObjectiveID == objectiveId ||
                (challenge->CanAcceptNoObjectiveID() && challenge->miObjectiveID == -1);

@@ -98,10 +98,10 @@ bool EndlessChallengeManager::HandleCommonEvent(const VRNEvent* event) {
                 }
             break;
         case kVRNEventResetOneMoveChallenges:
-            ResetChallenges({1, 6});
+            ResetChallenges(kOneMoveTypes);
             break;
         case kVRNEventResetOneYearChallenges:
-            ResetChallenges({0, 5, 10, 11});
+            ResetChallenges(kOneYearTypes);
             Save();
             break;
         case kVRNEventValidateEndYearChallenges:
@@ -266,16 +266,14 @@ void EndlessChallengeManager::ValidateChallenges(int villageId) {
     CheckTierFinishConditions(villageId);
 }
 
-void EndlessChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
+void EndlessChallengeManager::ResetChallenges(std::span<const ChallengeType> types) {
     if (const std::vector<ChallengeDefinition*>* list = CurrentList()) ResetUnfinished(*list, types);
 }
 
 void EndlessChallengeManager::FinishEndOfYearChallenges() {
     if (std::vector<ChallengeDefinition*>* list = CurrentList())
         for (ChallengeDefinition* challenge : *list)
-            if (!challenge->mbFinished && (challenge->meChallengeType == 10 || challenge->meChallengeType == 11) &&
-                challenge->miCurrentCount == 0)
-                Finish(challenge, false);
+            if (FinishesAtYearEnd(challenge)) Finish(challenge, false);
 }
 
 int EndlessChallengeManager::GetCurrentTierIDForVillage(int villageId) const {

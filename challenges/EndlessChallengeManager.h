@@ -65,7 +65,7 @@ private:
     /// The profile's current village's list, or none.
     std::vector<ChallengeDefinition*>* CurrentList();
     void Finish(ChallengeDefinition* challenge, bool notify);
-    void ResetChallenges(std::initializer_list<ChallengeType> types);
+    void ResetChallenges(std::span<const ChallengeType> types);
     void FinishEndOfYearChallenges();
 
     std::map<int, ChallengeDefinition*> mmChallenges;

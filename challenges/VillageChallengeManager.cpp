@@ -205,10 +205,10 @@ bool VillageChallengeManager::HandleCommonEvent(const VRNEvent* event) {
             if (const auto* puzzle = event->GetDataAs<VRNEventData<int>>()) DisableUnlockPuzzleChallenge(puzzle->value);
             break;
         case kVRNEventResetOneMoveChallenges:
-            ResetChallenges({1, 6});
+            ResetChallenges(kOneMoveTypes);
             break;
         case kVRNEventResetOneYearChallenges:
-            ResetChallenges({0, 5, 10, 11});
+            ResetChallenges(kOneYearTypes);
             break;
         case kVRNEventValidateEndYearChallenges:
             FinishEndOfYearChallenges();
@@ -368,7 +368,7 @@ bool VillageChallengeManager::ProcessChallenge(const VRNEvent* event) {
     }
 }
 
-void VillageChallengeManager::ResetChallenges(std::initializer_list<ChallengeType> types) {
+void VillageChallengeManager::ResetChallenges(std::span<const ChallengeType> types) {
     ResetUnfinished(mvGenericChallenges, types);
     ResetUnfinished(mvStoryChallenges, types);
 }
@@ -376,9 +376,7 @@ void VillageChallengeManager::ResetChallenges(std::initializer_list<ChallengeTyp
 void VillageChallengeManager::FinishEndOfYearChallenges() {
     for (std::vector<ChallengeDefinition*>* list : {&mvGenericChallenges, &mvStoryChallenges})
         for (ChallengeDefinition* challenge : *list)
-            if (!challenge->mbFinished && (challenge->meChallengeType == 10 || challenge->meChallengeType == 11) &&
-                challenge->miCurrentCount == 0)
-                SetChallengeFinished(challenge);
+            if (FinishesAtYearEnd(challenge)) SetChallengeFinished(challenge);
 }
 
 // ---- the state check ----

@@ -119,7 +119,7 @@ protected:
     virtual void SaveVillage();
 
 private:
-    void ResetChallenges(std::initializer_list<ChallengeType> types);
+    void ResetChallenges(std::span<const ChallengeType> types);
     void FinishEndOfYearChallenges();
     void ClearCollectMarkWhenNoneFinished();
     void ActivateDrawn(ChallengeDefinition* challenge);
