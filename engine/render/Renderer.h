@@ -74,6 +74,11 @@ public:
     }
     virtual void popStencil() {}
 
+    /// What is drawn from here on covers what was drawn before on purpose (a popup over its
+    /// scene, a transition over the scene it leaves): a text check does not count the labels
+    /// before as covered. Nothing is drawn.
+    virtual void markCover(float globalZOrder) { (void)globalZOrder; }
+
     /// Starts a frame: drops what is queued and fills the picture with `color`.
     virtual void clear(const Color4B& color) { (void)color; }
     /// Draws what is queued, now.

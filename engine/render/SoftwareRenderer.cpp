@@ -1363,6 +1363,19 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     enqueue(command);
 }
 
+void SoftwareRenderer::markCover(float globalZOrder) {
+    if (Renderer* target = forwardTarget()) {
+        target->markCover(globalZOrder);
+        return;
+    }
+    // Only a text check reads it, and a stencil has no labels to cover.
+    if (!mTextCheck || mBuildingStencil >= 0) return;
+    Command command;
+    command.globalZOrder = globalZOrder;
+    command.cover = true;
+    enqueue(command);
+}
+
 void SoftwareRenderer::drawTriangles(const TrianglesCommand& triangles) {
     if (Renderer* target = forwardTarget()) {
         target->drawTriangles(triangles);
@@ -1551,6 +1564,10 @@ void SoftwareRenderer::render() {
     if (mTextCheck) mTextCheck->begin(mWidth, mHeight, false);
     std::vector<Command> one(1);
     for (const Command& command : mQueue) {
+        if (command.cover) {
+            if (mTextCheck) mTextCheck->cover();
+            continue;
+        }
         const Mask* mask = command.mask >= 0 ? &mMasks[static_cast<size_t>(command.mask)] : nullptr;
         const Clip clip = mask ? Clip{mask->box[0], mask->box[1], mask->box[2], mask->box[3]} : full;
         int box[4] = {0, 0, 0, 0};

@@ -44,6 +44,7 @@ public:
     void beginStencil() override;
     void endStencil(float alphaThreshold, bool inverted) override;
     void popStencil() override;
+    void markCover(float globalZOrder) override;
 
     /// Fills the buffer and drops queued commands.
     void clear(const Color4B& color) override;
@@ -83,6 +84,7 @@ private:
         uint8_t hardEdges = 0;                       ///< quads: QuadCommand::hardEdges
         float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};  ///< quads: QuadCommand::sampleRect
         int32_t text = -1;                           ///< with a text check: index in mTexts of a label's text
+        bool cover = false;                          ///< with a text check: a markCover, draws nothing
     };
     struct Mask {
         int parent = -1;

@@ -51,6 +51,10 @@ void TextCheck::begin(int width, int height, bool newFrame) {
     if (newFrame) mFindings.clear();
 }
 
+void TextCheck::cover() {
+    for (Record& record : mRecords) record.underCover = true;
+}
+
 void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped) {
     (void)clipped;
     mWatches.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Finds text a player cannot read in one frame of the software renderer: a label that a node drawn
-// after it covers, or whose own pixels stand out too little from what is behind them.
+// after it covers, or whose own pixels stand out too little from what is behind them. What a popup
+// or a transition draws over its scene covers it on purpose (Renderer::markCover).
 //
 // A label's own pixels are those its drawing changed by at least half the most it changed any
 // pixel (its letters, or their outline or shadow where that is what stands out). Faint: the WCAG
@@ -43,6 +44,9 @@ public:
     void noteTexture(const int box[4], const std::string& name);
     void didDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped);
     void finish();
+    /// What follows covers the labels drawn so far on purpose (see Renderer::markCover): they are
+    /// no longer judged as covered, only as faint.
+    void cover();
     const std::vector<Finding>& getFindings() const { return mFindings; }
 
     /// One line for a finding, e.g. for a log.

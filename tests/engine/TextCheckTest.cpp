@@ -1,6 +1,6 @@
 // The text check of the software renderer on a small scene: a covered label and a faint one give
 // one finding each; a readable label, a label with a shadow made of a second label, and labels
-// under a shade over the whole frame give none.
+// under a shade over the whole frame or under a node that marks its cover (a popup's) give none.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,16 @@ Label* text(engine::Node* parent, const char* s, float x, float y, const engine:
     parent->addChild(label, z);
     return label;
 }
+
+// Covers what is drawn before it on purpose, as a popup does.
+class CoverNode : public engine::Node {
+public:
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parent, bool dirty) override {
+        if (renderer) renderer->markCover(getGlobalZOrder());
+        engine::Node::visit(renderer, parent, dirty);
+    }
+    using Node::visit;
+};
 
 }  // namespace
 
@@ -83,6 +93,37 @@ TEST(TextCheck, ACoveredAndAFaintLabelGiveOneLineEach) {
     renderer.setTextCheck(nullptr);
     rendertest::drawFrame(renderer, root);
     EXPECT_EQ(check.getFindings().size(), 1u);
+}
+
+TEST(TextCheck, APopupCoversTheLabelsBeforeItOnPurposeButNotItsOwn) {
+    testsupport::EngineHarness harness;
+    engine::Node* root = engine::Node::create();
+    root->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 320.f, 160.f), -10);
+    text(root, "behind", 70.f, 80.f, engine::Color3B(255, 240, 120));
+    auto* popup = new CoverNode();
+    popup->autorelease();
+    root->addChild(popup, 10);
+    auto* panel = LayerColor::create(Color4B(200, 120, 60, 255), 180.f, 100.f);
+    panel->setPosition(20.f, 30.f);
+    popup->addChild(panel, 0);
+    text(popup, "inside", 220.f, 80.f, engine::Color3B(255, 255, 255), 1);
+    auto* badge = LayerColor::create(Color4B(20, 160, 60, 255), 60.f, 40.f);
+    badge->setPosition(190.f, 60.f);
+    popup->addChild(badge, 2);
+
+    engine::SoftwareRenderer renderer(320, 160);
+    TextCheck check;
+    renderer.setTextCheck(&check);
+    rendertest::drawFrame(renderer, root);
+    std::string lines;
+    for (const TextCheck::Finding& f : check.getFindings()) lines += TextCheck::describe(f) + "\n";
+    ASSERT_EQ(check.getFindings().size(), 1u) << lines;
+    EXPECT_EQ(check.getFindings()[0].text, "inside");
+    EXPECT_TRUE(check.getFindings()[0].covered);
+    // The mark draws nothing: the panel is where it was put, the label behind it hidden.
+    const Color4B at = renderer.readPixel(70, 80);
+    EXPECT_EQ(at.r, 200);
+    EXPECT_EQ(at.g, 120);
 }
 
 TEST(TextCheck, ContrastIsTheWcagRatio) {
