@@ -79,6 +79,12 @@ std::string idListBody(const std::vector<std::string>& userIds) {
     return JSONHelper::stringify(document, nullptr, true);
 }
 
+/// A check before sending failed: its tracking line, then no reply.
+void trackRefusal(const char* message, int line, const ServerManager::ResponseCallback& callback) {
+    TrackingManager::GetInstance()->log("[%s line %d] %s", sourceFileName(), line, message);
+    if (callback) callback(nullptr);
+}
+
 ServerDataManager* cache() { return ServerDataManager::Create(); }
 
 std::string storedUserId() {
@@ -238,10 +244,7 @@ void ServerManager::queryUpdateUserData(const std::string& userId, const std::st
 void ServerManager::queryUpdateKingdomData(const ServerKingdomData& kingdom, const ResponseCallback& callback) {
     const std::string body = JSONHelper::stringifySerializable(kingdom, "KingdomData");
     if (body.empty()) {
-        TrackingManager::GetInstance()->log(
-            "[%s line %d] ServerManager::queryUpdateKingdomData strKingdomData is empty string", sourceFileName(),
-            __LINE__);
-        if (callback) callback(nullptr);
+        trackRefusal("ServerManager::queryUpdateKingdomData strKingdomData is empty string", __LINE__, callback);
         return;
     }
     send("/v1/kingdom", body, kPost, callback);
@@ -259,10 +262,8 @@ void ServerManager::queryGetKingdomData(const std::vector<std::string>& userIds,
 void ServerManager::querySendPresent(const std::string& senderUserId, const std::string& targetUserId,
                                      bool ambassadorReply, const ResponseCallback& callback) {
     if (senderUserId.empty() || targetUserId.empty()) {
-        TrackingManager::GetInstance()->log(
-            "[%s line %d] ServerManager::querySendPresent senderUserId or targetUserId is empty string",
-            sourceFileName(), __LINE__);
-        if (callback) callback(nullptr);
+        trackRefusal("ServerManager::querySendPresent senderUserId or targetUserId is empty string", __LINE__,
+                     callback);
         return;
     }
     const ServerPresentData present(senderUserId, targetUserId, ambassadorReply);
@@ -290,10 +291,7 @@ void ServerManager::queryGetFriendsIds(const std::vector<std::string>& facebookI
     for (const std::string& id : googleGamesIds) friends.emplace_back("", "", "", id, "", "", false);
     const std::string body = JSONHelper::stringifySerializable(ServerFriendsListData(std::move(friends)));
     if (body.empty()) {
-        TrackingManager::GetInstance()->log(
-            "[%s line %d] ServerManager::queryGetFriendsIds strFriendsList is empty string", sourceFileName(),
-            __LINE__);
-        if (callback) callback(nullptr);
+        trackRefusal("ServerManager::queryGetFriendsIds strFriendsList is empty string", __LINE__, callback);
         return;
     }
     send("/v1/user/getfrienddata", body, kPost, callback);

@@ -28,6 +28,19 @@
 
 namespace onlinetest {
 
+inline testsupport::GameServerFault withStatus(int status) {
+    testsupport::GameServerFault fault;
+    fault.status = status;
+    return fault;
+}
+
+/// The body sent instead of the usual one.
+inline testsupport::GameServerFault withText(const char* text) {
+    testsupport::GameServerFault fault;
+    fault.bodyText = text;
+    return fault;
+}
+
 /// What one query's callback saw.
 struct Answer {
     int calls = 0;
@@ -125,6 +138,18 @@ protected:
             mHarness.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+    /// Sends one query with a recording callback and steps frames until it is answered.
+    std::shared_ptr<Answer> answerTo(const std::function<void(const ServerManager::ResponseCallback&)>& query) {
+        auto [answer, callback] = recorder();
+        query(callback);
+        stepUntil([answer = answer] { return answer->calls > 0; });
+        return answer;
+    }
+    std::shared_ptr<Answer> ping() {
+        return answerTo(
+            [](const ServerManager::ResponseCallback& callback) { client()->queryGetServerTime(callback); });
     }
 
     /// Until every request sent has finished on the worker, then the frame that delivers it.

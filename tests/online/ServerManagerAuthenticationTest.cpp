@@ -8,22 +8,12 @@
 #include "online/ServerClientFixture.h"
 
 using onlinetest::ServerClientTest;
+using onlinetest::withStatus;
+using onlinetest::withText;
 using testsupport::GameServerFault;
 using testsupport::LogCapture;
 
 namespace {
-
-GameServerFault withText(const char* text) {
-    GameServerFault fault;
-    fault.bodyText = text;
-    return fault;
-}
-
-GameServerFault withStatus(int status) {
-    GameServerFault fault;
-    fault.status = status;
-    return fault;
-}
 
 class ServerAuthenticationTest : public ServerClientTest {
 protected:
@@ -103,14 +93,28 @@ TEST_F(ServerAuthenticationTest, ChildProtectionSendsNoDevice) {
     EXPECT_EQ(body.find("GoogleGamesID"), std::string::npos) << body;
 }
 
-TEST_F(ServerAuthenticationTest, NothingLoggedInAndNoStoredIdAnswersFalseAtOnce) {
-    auto [seen, callback] = verdict();
-    client()->onSocialFrameworkStatusChanged(callback);
-    EXPECT_EQ(seen->calls, 1);
-    EXPECT_FALSE(seen->value);
-    EXPECT_FALSE(client()->mbAuthenticating);
-    settle();
-    EXPECT_EQ(mServer.receivedCount(), 0u);
+TEST_F(ServerAuthenticationTest, ALogInThatCannotGoOutAnswersFalseAtOnce) {
+    const struct {
+        const char* what;
+        bool signedIn;
+        bool enabled;
+    } cases[] = {
+        {"nothing logged in and no stored id", false, true},
+        {"the server switched off", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.signedIn) signInPlayGames("g-me", "Gina");
+        client()->mbServerEnabled = c.enabled;
+        auto [seen, callback] = verdict();
+        client()->onSocialFrameworkStatusChanged(callback);
+        EXPECT_EQ(seen->calls, 1);
+        EXPECT_FALSE(seen->value);
+        EXPECT_FALSE(client()->mbAuthenticating);
+        EXPECT_FALSE(client()->mbAuthenticated);
+        settle();
+        EXPECT_EQ(mServer.receivedCount(), 0u);
+    }
 }
 
 TEST_F(ServerAuthenticationTest, AFailedLogInLeavesThePlayerSignedOutWithoutAnId) {
@@ -233,16 +237,4 @@ TEST_F(ServerAuthenticationTest, AChangeWaitingOnAFailedLogInWaitsForTheNextSucc
     EXPECT_TRUE(retry->value);
     EXPECT_EQ(waiting->calls, 1);
     EXPECT_TRUE(waiting->value);
-}
-
-TEST_F(ServerAuthenticationTest, SwitchedOffTheLogInFailsAtOnce) {
-    signInPlayGames("g-me", "Gina");
-    client()->mbServerEnabled = false;
-    auto [seen, callback] = verdict();
-    client()->onSocialFrameworkStatusChanged(callback);
-    EXPECT_EQ(seen->calls, 1);
-    EXPECT_FALSE(seen->value);
-    EXPECT_FALSE(client()->mbAuthenticating);
-    settle();
-    EXPECT_EQ(mServer.receivedCount(), 0u);
 }

@@ -147,21 +147,15 @@ TEST_F(ServerRequestsTest, BodiesAreThePrettyTextWithoutATerminator) {
 TEST_F(ServerRequestsTest, APresentIdIsReadByTheServerAsOneWholeId) {
     // The server decodes the path: an id holding "/" and "?" still names one present, which it
     // does not have.
-    auto [answer, callback] = recorder();
-    client()->queryDeletePresent("p1/../p2?x=1", callback);
-    stepUntil([&] { return answer->calls > 0; });
-    ASSERT_TRUE(answer->replied);
-    EXPECT_EQ(answer->code, 404);
+    using Callback = ServerManager::ResponseCallback;
+    const auto strange = answerTo([](const Callback& cb) { client()->queryDeletePresent("p1/../p2?x=1", cb); });
+    ASSERT_TRUE(strange->replied);
+    EXPECT_EQ(strange->code, 404);
 
     const std::string me = mServer.addUser("f-me", "", "", "Me");
-    auto [sent, sentCallback] = recorder();
-    client()->querySendPresent("u-other", me, false, sentCallback);
-    stepUntil([&] { return sent->calls > 0; });
+    answerTo([&me](const Callback& cb) { client()->querySendPresent("u-other", me, false, cb); });
     ASSERT_EQ(mServer.presentCount(), 1u);
-    auto [deleted, deletedCallback] = recorder();
-    client()->queryDeletePresent("p1", deletedCallback);
-    stepUntil([&] { return deleted->calls > 0; });
-    EXPECT_EQ(deleted->code, 200);
+    EXPECT_EQ(answerTo([](const Callback& cb) { client()->queryDeletePresent("p1", cb); })->code, 200);
     EXPECT_EQ(mServer.presentCount(), 0u);
 }
 
@@ -199,25 +193,22 @@ TEST_F(ServerRequestsTest, TheTwoNoticesSendNothingAndAnswerAtOnce) {
 }
 
 TEST_F(ServerRequestsTest, AQuestPlayedThroughOnTheServer) {
+    using Callback = ServerManager::ResponseCallback;
     const std::string owner = mServer.addUser("", "", "g-owner", "Owner");
-    auto [started, startedCallback] = recorder();
-    client()->queryStartNewQuest(owner, 3, startedCallback);
-    stepUntil([&] { return started->calls > 0; });
+    const auto started = answerTo([&](const Callback& cb) { client()->queryStartNewQuest(owner, 3, cb); });
     ASSERT_EQ(started->code, 200);
     const std::string quest = started->questId;
     ASSERT_FALSE(quest.empty());
 
-    // Four friends join; a sixth player finds the quest full.
+    // Four friends join; a fifth finds the quest full.
     for (int i = 0; i < 5; ++i) {
-        auto [joined, joinedCallback] = recorder();
-        client()->queryJoinQuest("friend" + std::to_string(i), quest, joinedCallback);
-        stepUntil([&] { return joined->calls > 0; });
-        EXPECT_EQ(joined->code, i < 4 ? 200 : 409) << i;
+        const std::string who = "friend" + std::to_string(i);
+        EXPECT_EQ(answerTo([&](const Callback& cb) { client()->queryJoinQuest(who, quest, cb); })->code,
+                  i < 4 ? 200 : 409)
+            << who;
     }
-    auto [progress, progressCallback] = recorder();
-    client()->queryUpdateQuestProgress("friend0", quest, 25, progressCallback);
-    stepUntil([&] { return progress->calls > 0; });
-    EXPECT_EQ(progress->code, 200);
+    EXPECT_EQ(answerTo([&](const Callback& cb) { client()->queryUpdateQuestProgress("friend0", quest, 25, cb); })->code,
+              200);
 
     struct Seen {
         int calls = 0;
@@ -243,16 +234,19 @@ TEST_F(ServerRequestsTest, AQuestPlayedThroughOnTheServer) {
     EXPECT_TRUE(seen->updated);
     EXPECT_EQ(seen->state, 1);
 
-    auto [finished, finishedCallback] = recorder();
-    client()->queryFinishQuest(owner, quest, finishedCallback);
-    stepUntil([&] { return finished->calls > 0; });
-    EXPECT_EQ(finished->code, 200);
-    auto [collected, collectedCallback] = recorder();
-    client()->queryCollectQuestReward("friend1", quest, collectedCallback);
-    stepUntil([&] { return collected->calls > 0; });
-    EXPECT_EQ(collected->code, 200);
-    auto [stranger, strangerCallback] = recorder();
-    client()->queryCollectQuestReward("stranger", quest, strangerCallback);
-    stepUntil([&] { return stranger->calls > 0; });
-    EXPECT_EQ(stranger->code, 404);
+    const struct {
+        const char* who;
+        bool finish;
+        int32_t code;
+    } ends[] = {{"owner", true, 200}, {"friend1", false, 200}, {"stranger", false, 404}};
+    for (const auto& e : ends) {
+        const std::string who = std::string(e.who) == "owner" ? owner : e.who;
+        const auto answer = answerTo([&](const Callback& cb) {
+            if (e.finish)
+                client()->queryFinishQuest(who, quest, cb);
+            else
+                client()->queryCollectQuestReward(who, quest, cb);
+        });
+        EXPECT_EQ(answer->code, e.code) << e.who;
+    }
 }

@@ -12,6 +12,8 @@
 #include "online/ServerClientFixture.h"
 
 using onlinetest::ServerClientTest;
+using onlinetest::withStatus;
+using onlinetest::withText;
 using testsupport::GameServerFault;
 using testsupport::LogCapture;
 
@@ -28,12 +30,6 @@ struct DeliveryCase {
     long status;   ///< in the "HttpCode" line when not
 };
 
-GameServerFault withStatus(int status) {
-    GameServerFault fault;
-    fault.status = status;
-    return fault;
-}
-
 GameServerFault withBody(Body body) {
     GameServerFault fault;
     fault.body = body;
@@ -49,12 +45,6 @@ GameServerFault delayed(int milliseconds) {
 GameServerFault cut() {
     GameServerFault fault;
     fault.cut = true;
-    return fault;
-}
-
-GameServerFault withText(const char* text) {
-    GameServerFault fault;
-    fault.bodyText = text;
     return fault;
 }
 
@@ -108,9 +98,7 @@ TEST_F(ServerClientTest, ARepliesReachTheCallerOnlyWithAnIntegerCodeAndAStatusBe
 
 TEST_F(ServerClientTest, APingDeliversTheServersTime) {
     mServer.setTimestamp(1767225600);
-    auto [answer, callback] = recorder();
-    client()->queryGetServerTime(callback);
-    stepUntil([&] { return answer->calls > 0; });
+    const auto answer = ping();
     ASSERT_TRUE(answer->replied);
     EXPECT_EQ(answer->code, 200);
     EXPECT_EQ(answer->timestamp, 1767225600);
@@ -121,9 +109,7 @@ TEST_F(ServerClientTest, ARefusingPortAndAStallGiveNoReply) {
         testsupport::RefusingPort refusing;
         ASSERT_TRUE(ServerManager::SetServerAddress(refusing.url("")));
         LogCapture log;
-        auto [answer, callback] = recorder();
-        client()->queryGetServerTime(callback);
-        stepUntil([&] { return answer->calls > 0; });
+        const auto answer = ping();
         EXPECT_EQ(answer->calls, 1);
         EXPECT_FALSE(answer->replied);
         EXPECT_TRUE(log.contains("' request returned with HttpCode: 0.")) << log.all();
@@ -134,9 +120,7 @@ TEST_F(ServerClientTest, ARefusingPortAndAStallGiveNoReply) {
     stall.stall = true;
     mServer.setFault("/v1/ping", stall);
     engine::HttpClient::getInstance()->setTimeoutForRead(0.5f);
-    auto [answer, callback] = recorder();
-    client()->queryGetServerTime(callback);
-    stepUntil([&] { return answer->calls > 0; });
+    const auto answer = ping();
     EXPECT_EQ(answer->calls, 1);
     EXPECT_FALSE(answer->replied);
     EXPECT_EQ(mServer.receivedCount(), 1u);
@@ -169,9 +153,7 @@ TEST_F(ServerClientTest, AnUntrustedTlsServerGetsNoRequestThrough) {
     testsupport::LoopbackTlsServer tls;
     ASSERT_TRUE(tls.isListening());
     ASSERT_TRUE(ServerManager::SetServerAddress(tls.url("")));
-    auto [answer, callback] = recorder();
-    client()->queryGetServerTime(callback);
-    stepUntil([&] { return answer->calls > 0; });
+    const auto answer = ping();
     EXPECT_EQ(answer->calls, 1);
     EXPECT_FALSE(answer->replied);
     EXPECT_GE(tls.attemptedHandshakes(), 1u);
@@ -269,10 +251,7 @@ TEST_F(ServerClientTest, CleanupWithARequestInFlightCallsNothingAfterwards) {
     mHarness.runFor(0.2f);
     EXPECT_EQ(answer->calls, 0);
     // A new client works as the first did.
-    auto [again, againCallback] = recorder();
     mServer.clearFaults();
-    client()->queryGetServerTime(againCallback);
-    stepUntil([&] { return again->calls > 0; });
-    EXPECT_TRUE(again->replied);
+    EXPECT_TRUE(ping()->replied);
     EXPECT_EQ(answer->calls, 0);
 }
