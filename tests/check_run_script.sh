@@ -22,7 +22,7 @@ grep -q "run: starting the game" "$work/progress" || fail "no word of the game's
 [ ! -e "$work/out/old_picture.png" ] || fail "the old picture is still there"
 [ -f "$work/out/notes.txt" ] || fail "a file that is no picture was removed"
 # The game server ran beside the game and is gone with the run.
-url="$(sed -n 's/^run: the game server listens at //p' "$work/progress")"
+url="$(sed -n 's/^run: the game ran beside the loopback game server at //p' "$work/progress")"
 [[ "$url" =~ ^http://127\.0\.0\.1:[0-9]+$ ]] || fail "no game server address: $(cat "$work/progress")"
 grep -q "I/Host: game server $url" "$work/log" || fail "the game was not given the server"
 ! (exec 3<>"/dev/tcp/127.0.0.1/${url##*:}") 2>/dev/null || fail "the game server still listens at $url"
