@@ -250,3 +250,21 @@ TEST_F(ServerRequestsTest, AQuestPlayedThroughOnTheServer) {
         EXPECT_EQ(answer->code, e.code) << e.who;
     }
 }
+
+TEST_F(ServerRequestsTest, KingdomsComeBackInTheAskedOrderWithoutTheUnknownOnes) {
+    using Callback = ServerManager::ResponseCallback;
+    for (const char* id : {"u2", "u3"}) {
+        ServerKingdomData kingdom;
+        kingdom.UserID = id;
+        kingdom.Name = std::string("Player ") + id;
+        EXPECT_EQ(answerTo([&](const Callback& cb) { client()->queryUpdateKingdomData(kingdom, cb); })->code, 200);
+    }
+    auto names = std::make_shared<std::vector<std::string>>();
+    client()->queryGetKingdomData({"u3", "nobody", "u2"}, [names](ServerResponseData* reply) {
+        names->push_back("called");
+        if (reply && reply->LeaderboardData)
+            for (const ServerKingdomData& kingdom : *reply->LeaderboardData) names->push_back(kingdom.Name);
+    });
+    stepUntil([&] { return !names->empty(); });
+    EXPECT_EQ(*names, (std::vector<std::string>{"called", "Player u3", "Player u2"}));
+}

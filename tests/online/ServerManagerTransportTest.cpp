@@ -255,3 +255,15 @@ TEST_F(ServerClientTest, CleanupWithARequestInFlightCallsNothingAfterwards) {
     EXPECT_TRUE(ping()->replied);
     EXPECT_EQ(answer->calls, 0);
 }
+
+TEST_F(ServerClientTest, TheServerAnswersAWrongMethodOrMissingHeadersWith400) {
+    const auto wrongMethod = answerTo([this](const ServerManager::ResponseCallback& callback) {
+        client()->sendHttpRequest(mServer.baseUrl() + "/v1/user", "", 0, callback);
+    });
+    ASSERT_TRUE(wrongMethod->replied);
+    EXPECT_EQ(wrongMethod->code, 400);
+    client()->mvRequestHeaders = {"sr2platform:AndroidGoogle"};
+    const auto noVersion = ping();
+    ASSERT_TRUE(noVersion->replied);
+    EXPECT_EQ(noVersion->code, 400);
+}
