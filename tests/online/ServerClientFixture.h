@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/helpers/JSONHelper.h"
 #include "engine/net/HttpClient.h"
@@ -71,24 +73,43 @@ protected:
         mSavedPlayGames = SocialManager::sPlayGames;
         SocialManager::sFacebook = {};
         SocialManager::sPlayGames = {};
-        resetSocialIds();
-        SystemNotificationsManager::Create()->msRemoteNotificationsToken.clear();
-        Settings::Create()->meCoppaMode = 0;
-        mMatLogins = MATManager::GetInstance()->miServerLogins;
+        mSavedFacebookManager = *FacebookManager::GetInstance();
+        mSavedPlayGamesIds = {PlayGamesManager::GetInstance()->msUserID, PlayGamesManager::GetInstance()->msUserName};
+        mSavedPlayGamesFriends = PlayGamesManager::GetInstance()->mvFriendsIDs;
+        clearSocialIds();
+        mOwnNotifications = !SystemNotificationsManager::GetInstance();
+        mSavedToken = SystemNotificationsManager::Create()->msRemoteNotificationsToken;
+        SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken.clear();
+        mOwnSettings = !Settings::GetInstance();
+        mSavedCoppa = Settings::Create()->meCoppaMode;
+        Settings::GetInstance()->meCoppaMode = 0;
+        mSavedMat = *MATManager::GetInstance();
+        mMatLogins = mSavedMat.miServerLogins;
     }
 
     void TearDown() override {
         ServerManager::Cleanup();
         ServerDataManager::Cleanup();
-        SystemNotificationsManager::Cleanup();
-        Settings::Cleanup();
-        resetSocialIds();
+        *MATManager::GetInstance() = mSavedMat;
+        if (mOwnSettings)
+            Settings::Cleanup();
+        else
+            Settings::GetInstance()->meCoppaMode = mSavedCoppa;
+        if (mOwnNotifications)
+            SystemNotificationsManager::Cleanup();
+        else
+            SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = mSavedToken;
+        *FacebookManager::GetInstance() = mSavedFacebookManager;
+        PlayGamesManager* playGames = PlayGamesManager::GetInstance();
+        playGames->msUserID = mSavedPlayGamesIds.first;
+        playGames->msUserName = mSavedPlayGamesIds.second;
+        playGames->mvFriendsIDs = mSavedPlayGamesFriends;
         SocialManager::sFacebook = mSavedFacebook;
         SocialManager::sPlayGames = mSavedPlayGames;
         ServerManager::SetServerAddress(mSavedAddress);
     }
 
-    static void resetSocialIds() {
+    static void clearSocialIds() {
         FacebookManager* facebook = FacebookManager::GetInstance();
         facebook->msUserID.clear();
         facebook->msUserName.clear();
@@ -179,6 +200,14 @@ private:
     std::string mSavedAddress;
     SocialNetworkState mSavedFacebook;
     SocialNetworkState mSavedPlayGames;
+    FacebookManager mSavedFacebookManager = *FacebookManager::GetInstance();
+    std::pair<std::string, std::string> mSavedPlayGamesIds;
+    std::vector<std::string> mSavedPlayGamesFriends;
+    bool mOwnNotifications = false;
+    std::string mSavedToken;
+    bool mOwnSettings = false;
+    int32_t mSavedCoppa = 0;
+    MATManager mSavedMat = *MATManager::GetInstance();
 };
 
 }  // namespace onlinetest
