@@ -30,6 +30,10 @@ public:
     static std::map<std::string, int32_t> GetVariableDataMapForEvent(const FuseboxxEvent* event);
     /// One line: the three texts, then each variable as key and value; cut at 2047 bytes.
     static std::string StringifyFuseboxxEvent(const FuseboxxEvent* event);
+    /// Sends the village-keyed, then the target-area-keyed gained event of currency 1, 2 or 3; nothing
+    /// for another currency. It does not ask whether the SDK is supported.
+    static void SendCurrencyGainedFuseboxxEvent(CurrencyType currency, int village, int amount,
+                                                const std::string& targetArea);
 
     /// The zone of the sorceress's ads, queried when play starts.
     static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";

@@ -684,30 +684,40 @@ TEST_F(VillageBuildModeTest, MarketTradesReportNameThenVillageAndASaleItsGold) {
     const size_t before = mpAnalytics->GetReports().size();
     sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
     const auto& reports = mpAnalytics->GetReports();
-    ASSERT_EQ(reports.size(), before + 3);
-    EXPECT_EQ(reports[before].miType, kFuseboxxEventResourceSold);
-    EXPECT_EQ(reports[before].msParameterName, "Resource name");
-    EXPECT_EQ(reports[before].msParameterValue, resource->msResourceName);
-    EXPECT_EQ(reports[before].mmVariables, (std::map<std::string, int32_t>{{"Cost", received}}));
-    EXPECT_EQ(reports[before + 1].msParameterName, "Village ID");
-    EXPECT_EQ(reports[before + 1].msParameterValue, "1");
-    EXPECT_EQ(reports[before + 2].miType, kFuseboxxEventCurrencyGained);
-    EXPECT_EQ(reports[before + 2].msParameterValue, "Gold");
+    // The profile reports the gold it gains first, keyed by the current village, then by the market.
+    ASSERT_EQ(reports.size(), before + 5);
+    EXPECT_EQ(reports[before].miType, kFuseboxxEventGoldGained);
+    EXPECT_EQ(reports[before].msParameterValue, "1");
+    EXPECT_EQ(reports[before].mmVariables, (std::map<std::string, int32_t>{{"Currency gained", received}}));
+    EXPECT_EQ(reports[before + 1].msParameterName, "Target area");
+    EXPECT_EQ(reports[before + 1].msParameterValue, "resource market");
+    EXPECT_EQ(reports[before + 2].miType, kFuseboxxEventResourceSold);
+    EXPECT_EQ(reports[before + 2].msParameterName, "Resource name");
+    EXPECT_EQ(reports[before + 2].msParameterValue, resource->msResourceName);
+    EXPECT_EQ(reports[before + 2].mmVariables, (std::map<std::string, int32_t>{{"Cost", received}}));
+    EXPECT_EQ(reports[before + 3].msParameterName, "Village ID");
+    EXPECT_EQ(reports[before + 3].msParameterValue, "1");
+    EXPECT_EQ(reports[before + 4].miType, kFuseboxxEventCurrencyGained);
+    EXPECT_EQ(reports[before + 4].msParameterValue, "Gold");
 
-    // A purchase: name-keyed, then village-keyed, at the market price.
+    // A purchase: the gold spent, then name-keyed and village-keyed, at the market price.
     profile->SetGold(resource->miMarketValue);
     sendEvent(new VRNEvent("b", kVRNEventResourceBought, new VRNEventData<ResourceDefinition*>(resource)));
-    ASSERT_EQ(reports.size(), before + 5);
-    EXPECT_EQ(reports[before + 3].miType, kFuseboxxEventResourceBought);
-    EXPECT_EQ(reports[before + 3].msParameterValue, resource->msResourceName);
-    EXPECT_EQ(reports[before + 4].msParameterName, "Village ID");
-    EXPECT_EQ(reports[before + 4].mmVariables, (std::map<std::string, int32_t>{{"Cost", resource->miMarketValue}}));
+    ASSERT_EQ(reports.size(), before + 9);
+    EXPECT_EQ(reports[before + 5].miType, kFuseboxxEventGoldSpent);
+    EXPECT_EQ(reports[before + 5].mmVariables,
+              (std::map<std::string, int32_t>{{"Currency spent", resource->miMarketValue}}));
+    EXPECT_EQ(reports[before + 6].msParameterValue, "resource market");
+    EXPECT_EQ(reports[before + 7].miType, kFuseboxxEventResourceBought);
+    EXPECT_EQ(reports[before + 7].msParameterValue, resource->msResourceName);
+    EXPECT_EQ(reports[before + 8].msParameterName, "Village ID");
+    EXPECT_EQ(reports[before + 8].mmVariables, (std::map<std::string, int32_t>{{"Cost", resource->miMarketValue}}));
 
     // Without analytics support nothing is reported.
     mpAnalytics->SetSupported(false);
     village->ChangeResourceQuantity(2, 1, false);
     sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
-    EXPECT_EQ(reports.size(), before + 5);
+    EXPECT_EQ(reports.size(), before + 9);
 }
 
 TEST_F(VillageBuildModeTest, DelayedEventsWaitForTheEnterHookInOrder) {
