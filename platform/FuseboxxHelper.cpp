@@ -474,16 +474,16 @@ void FuseboxxHelper::SendCurrencyGainedFuseboxxEvent(CurrencyType currency, int 
     if (!fuseboxx) return;
     switch (currency) {
         case kCurrencyCoins:
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventGoldGainedVillage(village, amount));
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventGoldGainedTargetArea(targetArea, amount));
+            SendCurrencyPair<FuseboxxEventGoldGainedVillage, FuseboxxEventGoldGainedTargetArea>(*fuseboxx, village,
+                                                                                                amount, targetArea);
             break;
         case kCurrencyRunes:
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventRunesGainedVillage(village, amount));
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventRunesGainedTargetArea(targetArea, amount));
+            SendCurrencyPair<FuseboxxEventRunesGainedVillage, FuseboxxEventRunesGainedTargetArea>(*fuseboxx, village,
+                                                                                                  amount, targetArea);
             break;
         case kCurrencyInfluence:
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventInfluenceGainedVillage(village, amount));
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventInfluenceGainedTargetArea(targetArea, amount));
+            SendCurrencyPair<FuseboxxEventInfluenceGainedVillage, FuseboxxEventInfluenceGainedTargetArea>(
+                *fuseboxx, village, amount, targetArea);
             break;
         default:
             break;

@@ -11,6 +11,7 @@
 #include "core/scene/SceneType.h"
 #include "data/BoardMode.h"
 #include "data/CurrencyType.h"
+#include "platform/Fuseboxx.h"
 
 class FuseboxxEvent;
 
@@ -34,6 +35,12 @@ public:
     /// for another currency. It does not ask whether the SDK is supported.
     static void SendCurrencyGainedFuseboxxEvent(CurrencyType currency, int village, int amount,
                                                 const std::string& targetArea);
+    /// One currency change as a pair of events: keyed by the village, then by the target area.
+    template <typename ByVillage, typename ByArea>
+    static void SendCurrencyPair(Fuseboxx& fuseboxx, int village, int amount, const std::string& targetArea) {
+        fuseboxx.SendFuseboxxEvent(new ByVillage(village, amount));
+        fuseboxx.SendFuseboxxEvent(new ByArea(targetArea, amount));
+    }
 
     /// The zone of the sorceress's ads, queried when play starts.
     static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";

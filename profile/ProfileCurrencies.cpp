@@ -41,16 +41,16 @@ void reportCurrencyChange(CurrencyType currency, int delta, int village, const s
     const int spent = clampToInt(-static_cast<int64_t>(delta));
     switch (currency) {
         case kCurrencyCoins:
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventGoldSpentVillage(village, spent));
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventGoldSpentTargetArea(targetArea, spent));
+            FuseboxxHelper::SendCurrencyPair<FuseboxxEventGoldSpentVillage, FuseboxxEventGoldSpentTargetArea>(
+                *fuseboxx, village, spent, targetArea);
             break;
         case kCurrencyRunes:
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventRunesSpentVillage(village, spent));
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventRunesSpentTargetArea(targetArea, spent));
+            FuseboxxHelper::SendCurrencyPair<FuseboxxEventRunesSpentVillage, FuseboxxEventRunesSpentTargetArea>(
+                *fuseboxx, village, spent, targetArea);
             break;
         case kCurrencyInfluence:
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventInfluenceSpentVillage(village, spent));
-            fuseboxx->SendFuseboxxEvent(new FuseboxxEventInfluenceSpentTargetArea(targetArea, spent));
+            FuseboxxHelper::SendCurrencyPair<FuseboxxEventInfluenceSpentVillage, FuseboxxEventInfluenceSpentTargetArea>(
+                *fuseboxx, village, spent, targetArea);
             break;
         default:
             break;
