@@ -2,7 +2,8 @@
 // One analytics report: the SDK's group name, the one parameter's name and value (numbers already
 // written as text), the catalogue type and the payload from which the named variables come. The
 // wrapper takes each event, hands it to the bridge and deletes it. FuseboxxHelper turns the payload
-// into the named variables; each payload's members are in the order the variable map reads them.
+// into the named variables; a payload's members are mostly in the order the variable map reads them
+// (the caravan's payload keeps its cost before its flag).
 
 #include <string>
 
