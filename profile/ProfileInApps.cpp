@@ -640,8 +640,8 @@ void Profile::SendInAppPurchaseFuseboxxEvent(const InAppDefinition* definition, 
             analytics->SendFuseboxxEvent(
                 new FuseboxxEventIAPBoughtFirstTime(definition->GetID(), started, runes, Level, specialOffer));
     }
+    // A free interaction is reported under the amount its goods field holds.
     if (mode == kInAppModeSocialLike || mode == kInAppModeSocialFollow || mode == kInAppModeCrossPromotion)
-        // Reported under the amount the offer's goods field holds.
         analytics->SendFuseboxxEvent(new FuseboxxEventSocialInteractions(
             definition->mvParam1.empty() ? std::string() : std::to_string(definition->mvParam1.front().miAmount),
             Level));
