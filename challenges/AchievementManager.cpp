@@ -39,8 +39,8 @@ bool TakesScore(const AchievementDefinition& record) {
 
 void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
     int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
-    amounts[0] = achievementValue;
-    amounts[1] = badgeValue;
+    amounts[FuseboxxCurrencyGainedData::kAchievementSource] = achievementValue;
+    amounts[FuseboxxCurrencyGainedData::kBadgeSource] = badgeValue;
     Fuseboxx::GetInstance()->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
         FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
 }

@@ -30,6 +30,9 @@
 #include "modes/BoardSceneEvents.h"
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/NextCollectibleBubble.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
@@ -217,6 +220,28 @@ TEST_F(Scene, CoinsAreCreditedOncePerCallAndExperienceOnlyWhereTheRulesetGrantsI
     EXPECT_EQ(mpScene->GetPuzzlesCollected(), 8);
     grass->SetGold(gold);
     (void)before;
+}
+
+TEST_F(Scene, ATilesGoldIsReportedUnderPuzzlesAfterTheProfilesGainedPair) {
+    PuzzleDefinition* grass = Config::GetInstance()->GetGlobalPuzzleDefinition(2);
+    const int gold = grass->GetGold();
+    RunField();
+    grass->SetGold(3);
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    mpScene->AddCollectible(2, 1, engine::Vec2(500.f, 300.f), 0.f);
+    const auto reports = analytics->GetReports();
+    Fuseboxx::GetInstance()->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
+    grass->SetGold(gold);
+
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].miType, kFuseboxxEventGoldGained);
+    EXPECT_EQ(reports[1].msParameterValue, "collectible added");
+    EXPECT_EQ(reports[2].miType, kFuseboxxEventCurrencyGained);
+    EXPECT_EQ(reports[2].msParameterValue, "Gold");
+    for (const auto& [key, value] : reports[2].mmVariables) EXPECT_EQ(value, key == "Puzzles" ? 3 : 0) << key;
 }
 
 // ---- entry ----------------------------------------------------------------------------------------
