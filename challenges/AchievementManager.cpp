@@ -50,7 +50,10 @@ void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
 AchievementManager* AchievementManager::spInstance = nullptr;
 
 AchievementManager* AchievementManager::Create() {
-    if (!spInstance) spInstance = new AchievementManager();
+    if (!spInstance) {
+        spInstance = new AchievementManager();
+        spInstance->InitListener();
+    }
     return spInstance;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/GameRuleset.h"
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/popups/PopupData.h"
@@ -224,6 +226,11 @@ TEST_F(EndOfVillagePopupTest, WorkerIconsForNoneOneAndManyWorkersAroundTwenty) {
 TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueGrants) {
     Stock({1080, 1002, 1018}, {{2012, 30}}, 10);
     mpVillage->miFinishInfluence = 7;
+    // "Village 1 finished": the achievement manager claims event 148, so only it hears the notice.
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    auto* finished = new AchievementDefinition(900, "n", "t", 1, 1, 1, false, 1, 1, 1000, 0, "", false);
+    achievements->AddAchievement(finished);
+    achievements->PostprocessAchievements();
     EndOfVillagePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int influenceBefore = Profile::GetInstance()->GetCurrencyValue(kCurrencyInfluence);
@@ -271,8 +278,9 @@ TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueG
     EXPECT_NEAR(buttonAt - shownCounts.back().first, 0.42f - 0.26f, 0.05f);
     EXPECT_FLOAT_EQ(popup->mfToolPitch, 4.f);
     EXPECT_FLOAT_EQ(popup->mfWorkerPitch, 4.f);
-    const std::vector<std::pair<VRNEventType, int>> shown{{kVRNEventPuzzleSelected, 1}};
-    EXPECT_EQ(recorder.mvSeen, shown);
+    EXPECT_TRUE(recorder.mvSeen.empty()) << "event 148 goes no further than the achievements";
+    EXPECT_EQ(finished->miBestScore, 1);
+    EXPECT_TRUE(finished->mbIsDone);
     testsupport::screenshotRunningScene("end_of_village_done");
 
     popup->ContinueButtonClickedCallback(popup->mpContinueButton);
