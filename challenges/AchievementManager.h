@@ -8,6 +8,7 @@
 // hub, so it sees event 83's tiles before the active challenge manager appends the swamps under
 // them. It claims 148, 149 and 150, which no later listener receives; every other event goes on.
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -116,10 +117,19 @@ private:
     template <typename Payload>
     const Payload* PayloadOf(const VRNEvent* event);
     void LogUnreadable(int kind, const char* what);
+    /// The type's list, or null for a type without records.
+    const std::vector<AchievementDefinition*>* FindTypeList(int type) const;
+    /// True for a record in its type's list here.
+    bool IsListed(const AchievementDefinition* record) const;
 
     static AchievementManager* spInstance;
     std::map<int, AchievementDefinition*> mmAchievements;
     std::map<int, std::vector<AchievementDefinition*>> mmAchievementsByType;
+    // Every event scores a few types: the types of the game index their lists directly (map nodes
+    // do not move), sparing each score change the tree walk.
+    static constexpr int kFirstIndexedType = 1000;
+    static constexpr int kIndexedTypes = 63;
+    std::array<const std::vector<AchievementDefinition*>*, kIndexedTypes> mvTypeIndex{};
     std::map<int, std::vector<AchievementDefinition*>> mmAchievementsByLevel;
     std::set<int> msPendingPopups;
     std::map<int, std::vector<AchievementDefinition*>> mmBadgeGroups;

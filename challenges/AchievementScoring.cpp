@@ -293,7 +293,7 @@ bool AchievementManager::HandleEvent(const VRNEvent* event) {
             // Only a record of this manager: the pointer is compared, never trusted on its own.
             const auto* changed = PayloadOf<VRNEventData<AchievementDefinition*>>(event);
             const AchievementDefinition* record = changed ? changed->value : nullptr;
-            if (!record || GetAchievementDefinitionByID(record->miID) != record) return false;
+            if (!record || !IsListed(record)) return false;
             if (!record->mbIsBadge) AchievementProgressChanged(record);
             return false;
         }
