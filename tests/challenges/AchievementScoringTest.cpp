@@ -26,6 +26,7 @@
 #include "data/PuzzleDefinition.h"
 #include "data/TradeOfferDefinition.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/ChallengeWorld.h"
 #include "harness/EngineHarness.h"
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
@@ -68,33 +69,18 @@ public:
 class AchievementScoringTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Loading::sbSaveInitialized = true;
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        VRNEventManager::Create();
-        // The data first, so the sample rows go nowhere and each test adds its own records.
-        mpConfig = Config::Create();
-        mpConfig->LoadStaticConfigs();
-        mpConfig->LoadDynamicConfigs();
-        Profile::Create();
-        // As the loading step does: the achievements subscribe before the challenge hub.
-        AchievementManager::Create();
-        ChallengeManager::Create();
+        Profile* profile = nullptr;
+        testsupport::OpenChallengeWorld(mpConfig, profile, true);
         PlayGamesManager::ResetReportedProgress();
         for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
     void TearDown() override {
         for (Puzzle* tile : mvTiles) tile->release();
-        ChallengeManager::Cleanup();
-        AchievementManager::Cleanup();
-        Profile::Cleanup();
-        Config::Cleanup();
+        testsupport::CloseChallengeWorld();
         SocialManager::sPlayGames = SocialNetworkState();
         PlayGamesManager::ResetReportedProgress();
-        VRNEventManager::Cleanup();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
         Settings::Cleanup();
-        Loading::sbSaveInitialized = false;
     }
 
     static AchievementManager* manager() { return AchievementManager::GetInstance(); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,11 @@ TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueG
     AchievementManager* achievements = AchievementManager::GetInstance();
     auto* finished = new AchievementDefinition(900, "n", "t", 1, 1, 1, false, 1, 1, 1000, 0, "", false);
     achievements->AddAchievement(finished);
+    // Tools used "in this village" start again when the player goes on.
+    auto* tools = new AchievementDefinition(901, "n", "t", 1, 1, 1, false, 100, INT_MIN, 1006, 0, "", false);
+    achievements->AddAchievement(tools);
     achievements->PostprocessAchievements();
+    achievements->NormalProgressAchievement(1006, INT_MIN, 3);
     EndOfVillagePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int influenceBefore = Profile::GetInstance()->GetCurrencyValue(kCurrencyInfluence);
@@ -283,8 +288,11 @@ TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueG
     EXPECT_TRUE(finished->mbIsDone);
     testsupport::screenshotRunningScene("end_of_village_done");
 
+    EXPECT_EQ(tools->miCurrentScore, 3);
     popup->ContinueButtonClickedCallback(popup->mpContinueButton);
     EXPECT_TRUE(popup->WasContinued());  // read before the hiding ends and frees it
+    EXPECT_EQ(tools->miCurrentScore, 0);
+    EXPECT_EQ(tools->miBestScore, 3);
     harness.runFor(0.5f);
     EXPECT_EQ(Profile::GetInstance()->GetCurrencyValue(kCurrencyInfluence), influenceBefore + 7);
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeEndOfVillage), nullptr);
