@@ -37,7 +37,7 @@ constexpr ChallengeMode kModeStory = 1;
 constexpr uint32_t kDistancePerChainStep = 2;
 constexpr uint32_t kDistancePerScorePoint = 100;
 
-// The subscription order is the order in which the manager first saw each kind.
+// Subscribed in this order, as the game always has.
 constexpr VRNEventType kScoredEvents[] = {
     kVRNEventPuzzleWasUnlocked,
     kVRNEventPuzzleSelected,
@@ -290,7 +290,7 @@ bool AchievementManager::HandleEvent(const VRNEvent* event) {
                 Increase(self, T::RoyalQuestsSucceeded, 1);
             return false;
         case kVRNEventAchievementOrBadgeChanged: {
-            // Only a record of this manager: the pointer is compared, never trusted on its own.
+            // Only a record in this manager's lists is reported; any other is left alone.
             const auto* changed = PayloadOf<VRNEventData<AchievementDefinition*>>(event);
             const AchievementDefinition* record = changed ? changed->value : nullptr;
             if (!record || !IsListed(record)) return false;
