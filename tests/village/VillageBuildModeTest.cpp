@@ -252,13 +252,20 @@ TEST_F(VillageBuildModeTest, FinishingSendsAnalyticsAndTheEntityAndWritesTheCont
     EXPECT_EQ(writes.Take(), 1);
     ASSERT_EQ(events.Count(kVRNEventBuildModeEnded), 1);
     EXPECT_EQ(events.mvEntities.back(), Entity(4));
-    // The coins of the cottage's bonus when it is thrown, then the building at the end of the mode.
+    // The coins of the cottage's bonus when it is thrown, then the building at the end of the mode,
+    // which first completes the sample achievements 6 (a building) and 7 (a cottage), each counted
+    // with its reward.
     std::vector<int> types;
     for (const auto& [type, value] : mpAnalytics->GetSentEvents()) types.push_back(type);
-    EXPECT_EQ(types, (std::vector<int>{kFuseboxxEventCurrencyGained, kFuseboxxEventBuildingBuiltName,
+    EXPECT_EQ(types, (std::vector<int>{kFuseboxxEventCurrencyGained, kFuseboxxEventAchievementGained,
+                                       kFuseboxxEventCurrencyGained, kFuseboxxEventAchievementGained,
+                                       kFuseboxxEventCurrencyGained, kFuseboxxEventBuildingBuiltName,
                                        kFuseboxxEventBuildingBuiltVillage}));
+    ASSERT_EQ(mpAnalytics->GetSentEvents().size(), 7u);
     EXPECT_EQ(mpAnalytics->GetSentEvents()[0].second, "Gold");
-    EXPECT_EQ(mpAnalytics->GetSentEvents()[2].second, "1");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[1].second, "achievement_name_6");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[3].second, "achievement_name_7");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[6].second, "1");
     // The stored document holds the cottage.
     const std::string document = villagetest::VillageWorld::Stored(VillageScene::GetDocumentName(1));
     const size_t slot3 = document.find("\"SlotID\": 3");
@@ -396,7 +403,8 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         int built;          // events 178
         bool portalFlag, settlementFlag, inApps;
         // The building finishes the story challenge "build a cottage", which marks the challenges
-        // tab to collect and so refreshes the bottom bar.
+        // tab to collect and so refreshes the bottom bar; being the first building, it also
+        // completes the first achievement, whose tab is unlocked with another refresh.
         bool finishesChallenge = false;
     };
     const Case cases[] = {
@@ -433,7 +441,7 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         std::vector<VRNEventType> seen;
         for (VRNEventType type : events.mvSeen)
             if (std::find(market.begin(), market.end(), type) != market.end()) seen.push_back(type);
-        const std::vector<VRNEventType> tab{kVRNEventRefreshBottomMenuBar};
+        const std::vector<VRNEventType> tab{kVRNEventRefreshBottomMenuBar, kVRNEventRefreshBottomMenuBar};
         EXPECT_EQ(seen, c.inApps ? market : c.finishesChallenge ? tab : std::vector<VRNEventType>{});
         scene.reset();
         harness.step(0.f);
