@@ -509,16 +509,19 @@ void ChallengeNotification::ClaimRewardCallback(engine::Ref* /*sender*/) {
         if (nothingLeft) profile->SetAlmanacTabAs(kAlmanacModeChallenges, kAlmanacFlagToCollect, false, true);
     }
 
-    if (mpBubble) {
-        // The reward button inside may be the one calling: it goes with the frame, not now.
-        mpBubble->retain();
-        mpBubble->autorelease();
-        mpBubble->removeFromParent();
-        mpBubble = nullptr;
-        mpRewardButton = nullptr;
-        mpMenu = nullptr;
-    }
+    DropBubble();
     Hide();
+}
+
+void ChallengeNotification::DropBubble() {
+    if (!mpBubble) return;
+    // The reward button inside may be the one calling: it goes with the frame, not now.
+    mpBubble->retain();
+    mpBubble->autorelease();
+    mpBubble->removeFromParent();
+    mpBubble = nullptr;
+    mpRewardButton = nullptr;
+    mpMenu = nullptr;
 }
 
 void ChallengeNotification::Hide() {
@@ -534,14 +537,7 @@ void ChallengeNotification::Hide() {
         return;
     }
     if (SRScene* scene = SRScene::GetRunningSRScene()) scene->RemoveShadowLayer(getLocalZOrder() - 1, kShadowSeconds);
-    if (mpBubble) {
-        mpBubble->retain();
-        mpBubble->autorelease();
-        mpBubble->removeFromParent();
-        mpBubble = nullptr;
-        mpRewardButton = nullptr;
-        mpMenu = nullptr;
-    }
+    DropBubble();
     const float height = getContentSize().height;
     const float x = getPositionX();
     runAction(engine::Sequence::create(

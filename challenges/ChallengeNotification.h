@@ -96,6 +96,8 @@ private:
     engine::Node* CreateBubble(float width);
     /// The giver's head, with the height and bottom of its drawn pixels.
     engine::Node* CreateHead(float* drawnHeight, float* drawnBottom);
+    /// Takes the bubble (with the reward button) off the notice.
+    void DropBubble();
     /// The task's text as the panel shows it; empty for a type outside the known ones.
     std::string GetTaskText() const;
 

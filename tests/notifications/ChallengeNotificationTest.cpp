@@ -225,6 +225,20 @@ TEST_F(ChallengeNoticeTest, TheCollectionModeDecidesWhatATapAndTheClockDo) {
     }
 }
 
+// The back key is the automatic claim's step: nothing while the notice rises, the claim after.
+TEST_F(ChallengeNoticeTest, TheBackKeyClaimsOnceTheNoticeHasRisen) {
+    engine::RefPtr<ChallengeNotification> notice = Show(mpChallenge, kRewardFinishAutomatically);
+    Run(0.2f);
+    notice->Close();
+    EXPECT_FALSE(notice->IsClaimed()) << "busy rising";
+    Run(0.6f);
+    notice->Close();
+    EXPECT_TRUE(notice->IsClaimed());
+    EXPECT_EQ(Coins(), 50);
+    Run(2.f);
+    EXPECT_EQ(mpVillageManager->miClaims, 1);
+}
+
 // A second press of the reward button pays nothing more, claims nothing more and saves nothing
 // more; the claim bursts the bubble into particles on the scene.
 TEST_F(ChallengeNoticeTest, TheRewardIsPaidClaimedAndSavedOnce) {
