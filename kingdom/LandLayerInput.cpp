@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeNotification.h"
 #include "core/actions/PlaySoundAction.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"

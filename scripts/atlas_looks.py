@@ -300,7 +300,37 @@ def main():
         # The field entry's moves (brown) on the calendar; the end of a village's counter (brown).
         "gui_calendar_02": ["colour=#f4ecd8"], "buoy_icon_03": ["colour=#f0e6c8"],
     }
-    rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui else readable.get(stem(n)))
+    # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
+    # rounded corners under the flat edges and centre, the tail a point below. The achievement
+    # banner: dark ends around a pale middle that its dark text stands on. The badge and the six
+    # trophies each a colour of their own, apart from every other star and shield of the atlas.
+    cloud = "#fcf8ee"
+    notices = {
+        "challanges_cloud_01": ["shape=circle", "colour=" + cloud], "challanges_cloud_02": ["colour=" + cloud],
+        "challanges_cloud_03": ["colour=" + cloud], "challanges_cloud_05": ["shape=shield", "colour=" + cloud],
+        "achiev_bg_01": ["dark", "colour=#4a3020"], "achiev_bg_02": ["colour=#f8e8c0"],
+        "stats_badge_01": options(("shield", "#e86aa8", "B")),
+    }
+    trophies = ["#7a1e2e", "#9a9a9a", "#3c9c4c", "#6a3a8a", "#b8e0f0", "#f0f0a0"]
+    for level, colour in enumerate(trophies, 1):
+        notices[f"achiev_trophy_{level:02d}"] = options(("star", colour, f"T{level}"))
+    ours = {k: (v[0].split("=")[1], v[1].split("=")[1], None) for k, v in notices.items()
+            if k.startswith(("achiev_trophy", "stats_badge"))}
+    check("trophies", ours)
+    for name, (shape, colour, _) in ours.items():
+        for other, look in gui.items():
+            if look[0] == shape and distance(look[1], colour) < MIN_DISTANCE:
+                sys.exit(f"trophies: {name} and {other} look alike ({shape}, {colour} and {look[1]})")
+    rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
+            else notices.get(stem(n)) or readable.get(stem(n)))
+
+    # The challenge givers' heads, each its own colour.
+    heads = {
+        "worker_builder_01": ("shield", "#f2d03b", "Bu"), "worker_herald_06": ("shield", "#3f5fc8", "He"),
+        "worker_knight_08": ("shield", "#3c9c4c", "Kn"), "worker_pirate_07": ("shield", "#d64541", "Pi"),
+    }
+    check("heads", heads)
+    rewrite("workers.plist", lambda n: options(heads[stem(n)]) if n.endswith(".png") and stem(n) in heads else None)
 
     glows = {
         "UI_booster_rays_400x300": ("glow", "#ffd23c", None), "open_chest_glow_120x120": ("glow", "#ffe080", None),
