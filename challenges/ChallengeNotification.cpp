@@ -28,6 +28,7 @@
 #include "profile/Profile.h"
 #include "ui/SRRewardButton.h"
 #include "ui/SRScale9Node.h"
+#include "ui/popups/PopupFrame.h"
 #include "village/VillageDefinition.h"
 
 using engine::Vec2;
@@ -175,6 +176,7 @@ bool ChallengeNotification::init() {
 
     float contentTop = bubble.height - 5.f;
     if (engine::Label* title = MakeLabel(Localised("ch_popup_completed"), kFontConfigBold30, kTitleColor)) {
+        popupframe::OutlineBrightAmount(title);
         title->setAnchorPoint(0.5f, 1.f);
         title->setPosition(bubble.width * 0.5f, bubble.height - 5.f);
         mpBubble->addChild(title, 5);
@@ -240,6 +242,7 @@ engine::Node* ChallengeNotification::CreateReward() {
     }
     float labelWidth = 0.f;
     if (engine::Label* label = MakeLabel(Localised("ch_reward"), kFontConfigBold24, kTitleColor)) {
+        popupframe::OutlineBrightAmount(label);
         label->setAnchorPoint(0.f, 0.5f);
         label->setPosition(0.f, 0.f);
         reward->addChild(label);

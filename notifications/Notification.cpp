@@ -30,6 +30,12 @@ float HeadRotation(Notification::Position position) {
 }
 }  // namespace
 
+void Notification::visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) {
+    if (!isVisible()) return;
+    engine::OverlayScope overlay(renderer, getGlobalZOrder());
+    engine::Node::visit(renderer, parentTransform, parentDirty);
+}
+
 Notification::~Notification() {
     SetInputEnabled(false);
     // Freed with its scene, without the scene's change being announced.

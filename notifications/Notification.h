@@ -39,6 +39,9 @@ public:
     static constexpr int kTalkingHeadSpriteTag = 1010;
 
     ~Notification() override;
+    /// Drawn as an overlay: a notice covers the scene and its bars beneath it on purpose.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) override;
+    using engine::Node::visit;
 
     bool init() override;
 

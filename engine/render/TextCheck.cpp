@@ -49,7 +49,8 @@ void TextCheck::begin(int width, int height, bool newFrame) {
     mRecords.clear();
     mWatches.clear();
     mDrawn.clear();
-    mOverlayDepth = 0;
+    mOverlays.clear();
+    mOverlaysBegun = 0;
     if (newFrame) mFindings.clear();
 }
 
@@ -57,10 +58,10 @@ void TextCheck::cover() {
     for (Record& record : mRecords) record.behindPopup = true;
 }
 
-void TextCheck::beginOverlay() { ++mOverlayDepth; }
+void TextCheck::beginOverlay() { mOverlays.push_back(++mOverlaysBegun); }
 
 void TextCheck::endOverlay() {
-    if (mOverlayDepth > 0) --mOverlayDepth;
+    if (!mOverlays.empty()) mOverlays.pop_back();
 }
 
 void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped) {
@@ -79,8 +80,8 @@ void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], c
             continue;
         }
         if (record.underCover || record.behindPopup) continue;
-        // An overlay hides the scene beneath it on purpose, not its own labels.
-        if (record.overlayDepth < mOverlayDepth) continue;
+        // An overlay hides what was drawn before it began on purpose, not its own labels.
+        if (!mOverlays.empty() && record.overlaysBegun < mOverlays.back()) continue;
         Watch watch{r, {}, {}};
         for (uint32_t k = 0; k < record.own.size(); ++k) {
             if (record.hidden[k]) continue;
@@ -141,7 +142,7 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
                                          &pixels[(static_cast<size_t>(y) * mWidth + x) * 4]));
     Record record;
     record.text = *text;
-    record.overlayDepth = mOverlayDepth;
+    record.overlaysBegun = mOverlaysBegun;
     std::copy(box, box + 4, record.box);
     const int midX = (box[0] + box[2]) / 2, midY = (box[1] + box[3]) / 2;
     for (auto it = mDrawn.rbegin(); it != mDrawn.rend(); ++it) {

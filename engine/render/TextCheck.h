@@ -71,7 +71,7 @@ private:
         std::vector<uint8_t> hidden;  ///< per own pixel: covered by a later node
         bool underCover = false;
         bool behindPopup = false;  ///< drawn before a markCover: not to be read now
-        int overlayDepth = 0;      ///< the overlays open when it was drawn
+        int overlaysBegun = 0;     ///< how many overlays had begun when it was drawn
         bool shadow = false;       ///< a label of the same text is drawn over it: the pair is one text
         std::string under;
         float contrast = 0.f;
@@ -85,7 +85,8 @@ private:
     int mWidth = 0, mHeight = 0;
     std::vector<Record> mRecords;
     std::vector<Watch> mWatches;
-    int mOverlayDepth = 0;
+    std::vector<int> mOverlays;  ///< the open overlays, each by its number in the frame
+    int mOverlaysBegun = 0;
     std::vector<uint8_t> mBefore;  ///< a label's box before it is drawn
     std::vector<Finding> mFindings;
     struct Drawn {
