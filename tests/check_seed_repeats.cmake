@@ -3,7 +3,7 @@
 # thread cache, no fast bins, another top pad), so anything that orders by address plays differently.
 # The time manager's document is left out: it stamps its events with the wall clock.
 #   cmake -DHOST=<stonerill2-host> -DSAVE_DOCUMENT=<save_document> -DSOURCE_DIR=<repository>
-#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=200] -P check_seed_repeats.cmake
+#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=205] -P check_seed_repeats.cmake
 cmake_policy(SET CMP0057 NEW)
 foreach(required HOST SAVE_DOCUMENT SOURCE_DIR WORK_DIR)
   if(NOT ${required})
@@ -14,7 +14,7 @@ if(NOT SCRIPT)
   set(SCRIPT ${SOURCE_DIR}/host/demo.script)
 endif()
 if(NOT SECONDS)
-  set(SECONDS 200)
+  set(SECONDS 205)
 endif()
 set(assets ${SOURCE_DIR}/assets)
 set(left_out "timeManager.vrn")
