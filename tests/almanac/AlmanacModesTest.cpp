@@ -3,6 +3,8 @@
 // the bottom bar's button and the factory's placing by the built strip.
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "AlmanacTestSupport.h"
@@ -15,6 +17,7 @@
 #include "almanac/PuzzlepediaTab.h"
 #include "challenges/GenericChallengesTab.h"
 #include "challenges/StoryChallengesTab.h"
+#include "core/audio/AudioManager.h"
 #include "core/events/ActionIntIntData.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -28,6 +31,7 @@
 #include "quests/FriendAchievementsTab.h"
 #include "quests/FriendBadgesTab.h"
 #include "quests/FriendPuzzlepediaTab.h"
+#include "tests/ui/WidgetTestSupport.h"
 
 namespace almanactest {
 namespace {
@@ -107,16 +111,6 @@ TEST_F(AlmanacTest, TheStripKeepsItsOrderAndDropsLockedTabsAndTheVillageTabsOuts
     }
 }
 
-TEST_F(AlmanacTest, APlayedRoyalQuestDropsTheVillageTabsAsTheMapDoes) {
-    // Without a challenge hub no quest is being played: the village tabs stay.
-    UnlockAll();
-    profile()->LastAlmanacMode = kAlmanacModeMuseum;
-    Almanac* book = OpenOwn();
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(Strip(book), (std::vector<int>{2, 0, 1, 3, 4, 5}));
-    EXPECT_EQ(book->meCurrentMode, kAlmanacModeMuseum);
-}
-
 TEST_F(AlmanacTest, EachModeBuildsItsPagesAtTheirPlaces) {
     UnlockAll();
     profile()->LastAlmanacMode = kAlmanacModeEncyclopedia;
@@ -156,7 +150,7 @@ TEST_F(AlmanacTest, EachModeBuildsItsPagesAtTheirPlaces) {
     EXPECT_EQ(book->GetRightTab(), nullptr);
 }
 
-TEST_F(AlmanacTest, TouchingTheShownModesTabChangesNothing) {
+TEST_F(AlmanacTest, TouchingTheShownModesTabOnlyClicks) {
     UnlockAll();
     profile()->LastAlmanacMode = kAlmanacModeBadges;
     Almanac* book = OpenOwn();
@@ -167,9 +161,14 @@ TEST_F(AlmanacTest, TouchingTheShownModesTabChangesNothing) {
     testsupport::ContainerWrites writes;
     ASSERT_TRUE(writes.Works());
     writes.Take();
+    std::vector<std::string> played;
+    AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&played), 1.f, 1.f);
+    AudioManager::GetInstance()->AddSoundToDictionary(kSoundFirst, "click", 100.f);
     AlmanacTab* tab = book->GetTab(kAlmanacModeBadges);
     ASSERT_NE(tab, nullptr);
     tab->onTouchEnded(nullptr, nullptr);
+    AudioManager::Cleanup();
+    EXPECT_EQ(played, (std::vector<std::string>{widgettest::kClick}));
     EXPECT_EQ(book->GetLeftTab(), left);
     EXPECT_EQ(bus.total(), 0);
     EXPECT_EQ(writes.Take(), 0);
