@@ -1,6 +1,7 @@
 // The almanac book's strip and modes: which tabs show where, the first mode, what a mode change does
 // and in which order, the remembered mode, a friend's book, the marks that pulse and badge the tabs,
-// the bottom bar's button and the factory's placing by the built strip.
+// the bottom bar's button, the factory's placing by the built strip, and the challenge notices
+// held back while the book shows the challenges.
 
 #include <functional>
 #include <memory>
@@ -15,8 +16,12 @@
 #include "almanac/CreditsTab.h"
 #include "almanac/MuseumTab.h"
 #include "almanac/PuzzlepediaTab.h"
+#include "challenges/CaravanChallengeManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/EndlessChallengeManager.h"
 #include "challenges/GenericChallengesTab.h"
 #include "challenges/StoryChallengesTab.h"
+#include "challenges/VillageChallengeManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/ActionIntIntData.h"
 #include "engine/base/Director.h"
@@ -28,9 +33,11 @@
 #include "menus/BottomBarButtonSprite.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/OptionsTab.h"
+#include "notifications/PNManager.h"
 #include "quests/FriendAchievementsTab.h"
 #include "quests/FriendBadgesTab.h"
 #include "quests/FriendPuzzlepediaTab.h"
+#include "quests/RoyalQuestsManager.h"
 #include "tests/ui/WidgetTestSupport.h"
 
 namespace almanactest {
@@ -324,7 +331,7 @@ TEST_F(AlmanacTest, TheFactoryPlacesTheBookByItsOwnStrip) {
               engine::Vec2(win.width / 2.f + friendOffset / 2.f, win.height / 2.f - friendOffset / 2.f));
 }
 
-TEST_F(AlmanacTest, TheChallengesTabPulsesForFinishedChallengesOfTheVillagesKindOfPlay) {
+TEST_F(AlmanacTest, TheChallengesTabWithoutFinishedChallengesPulsesOnlyWhenNew) {
     // Without a challenge hub no challenge counts as finished: only the new mark makes it pulse.
     struct Case {
         const char* name;
@@ -355,6 +362,58 @@ TEST_F(AlmanacTest, TheChallengesTabPulsesForFinishedChallengesOfTheVillagesKind
         EXPECT_EQ(book->GetTab(kAlmanacModeChallenges)->IsPulsating(), c.pulses);
         scene()->TryToDestroyPopup(kSRPopupTypeAlmanac);
         harness().runFor(0.5f);
+    }
+}
+
+namespace {
+// Managers that report finished challenges: story and generic ones, and endless ones by village.
+class FinishedVillageChallenges : public VillageChallengeManager {
+public:
+    int GetCompletedChallengeCount(ChallengeMode mode) const override { return mode == 5 ? miFinished : 0; }
+    int miFinished = 0;
+};
+class FinishedEndlessChallenges : public EndlessChallengeManager {
+public:
+    int GetCompletedChallengesCountForVillage(int) const override { return miFinished; }
+    int miFinished = 0;
+};
+}  // namespace
+
+TEST_F(AlmanacTest, TheChallengesTabPulsesForChallengesFinishedInTheVillagesKindOfPlay) {
+    struct Case {
+        const char* name;
+        int state;
+        int storyAndGeneric;
+        int endless;
+        bool pulses;
+    };
+    const std::vector<Case> cases = {
+        {"under way, a story challenge finished", 1, 1, 0, true},
+        {"done, a generic challenge finished", 2, 1, 0, true},
+        {"under way, only an endless one", 0, 0, 2, false},
+        {"endless, an endless one finished", 4, 0, 1, true},
+        {"finished, only story ones", 3, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChallengeManager::Managers managers;
+        auto storyAndGeneric = std::make_unique<FinishedVillageChallenges>();
+        auto endless = std::make_unique<FinishedEndlessChallenges>();
+        storyAndGeneric->miFinished = c.storyAndGeneric;
+        endless->miFinished = c.endless;
+        managers.village = std::move(storyAndGeneric);
+        managers.endless = std::move(endless);
+        ChallengeManager::Create(std::move(managers));
+        Unlock({kAlmanacModeChallenges, kAlmanacModeBadges});
+        Set(kAlmanacModeChallenges, kAlmanacFlagToCollect);
+        village()->SetVillageState(c.state);
+        profile()->LastAlmanacMode = kAlmanacModeBadges;
+        Almanac* book = OpenOwn();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->GetTab(kAlmanacModeChallenges)->IsPulsating(), c.pulses);
+        scene()->TryToDestroyPopup(kSRPopupTypeAlmanac);
+        harness().runFor(0.5f);
+        ChallengeManager::Cleanup();
     }
 }
 
@@ -477,6 +536,17 @@ TEST_F(AlmanacTest, TheBottomBarsButtonOpensTheBookAndASecondTapClosesIt) {
     harness().runFor(0.5f);
     EXPECT_EQ(scene()->GetPopupFromStack(kSRPopupTypeAlmanac), nullptr);
     EXPECT_FALSE(bar->GetButtonState(bar->GetAlmanacButton()));
+}
+
+TEST_F(AlmanacTest, ChallengeNoticesWaitWhileTheBookShowsTheChallenges) {
+    Unlock({kAlmanacModeChallenges, kAlmanacModeBadges});
+    profile()->LastAlmanacMode = kAlmanacModeChallenges;
+    EXPECT_TRUE(PNManager::CanAddChallengeNotificationToQueue());
+    Almanac* book = OpenOwn();
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(PNManager::CanAddChallengeNotificationToQueue());
+    book->ChangeMode(kAlmanacModeBadges);
+    EXPECT_TRUE(PNManager::CanAddChallengeNotificationToQueue());
 }
 
 }  // namespace almanactest
