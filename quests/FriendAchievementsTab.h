@@ -2,27 +2,11 @@
 // A friend's achievements, a left page of the almanac's friend book, built from the friend's kingdom
 // record. Until the page is built it is empty.
 
-#include "almanac/AlmanacLeftTab.h"
 #include "almanac/AlmanacPages.h"
 
-class ServerKingdomData;
-
-class FriendAchievementsTab : public AlmanacLeftTab {
-public:
-    /// The record is not owned: the book keeps it while it is open.
-    static FriendAchievementsTab* create(float width, float height, const ServerKingdomData* record) {
-        FriendAchievementsTab* page = CreateAlmanacPage(new FriendAchievementsTab(), width, height);
-        if (page) page->mpFriendRecord = record;
-        return page;
-    }
-    void SetInputEnabled(bool) override {}
-    void PrepareForDestruction() override {}
-
-    const ServerKingdomData* GetFriendRecord() const { return mpFriendRecord; }
+class FriendAchievementsTab : public AlmanacRecordPage<FriendAchievementsTab> {
+    friend class AlmanacRecordPage<FriendAchievementsTab>;
 
 protected:
     FriendAchievementsTab() = default;
-
-private:
-    const ServerKingdomData* mpFriendRecord = nullptr;
 };

@@ -2,27 +2,11 @@
 // A friend's tiles, a left page of the almanac's friend book, built from the friend's kingdom
 // record. Until the page is built it is empty.
 
-#include "almanac/AlmanacLeftTab.h"
 #include "almanac/AlmanacPages.h"
 
-class ServerKingdomData;
-
-class FriendPuzzlepediaTab : public AlmanacLeftTab {
-public:
-    /// The record is not owned: the book keeps it while it is open.
-    static FriendPuzzlepediaTab* create(float width, float height, const ServerKingdomData* record) {
-        FriendPuzzlepediaTab* page = CreateAlmanacPage(new FriendPuzzlepediaTab(), width, height);
-        if (page) page->mpFriendRecord = record;
-        return page;
-    }
-    void SetInputEnabled(bool) override {}
-    void PrepareForDestruction() override {}
-
-    const ServerKingdomData* GetFriendRecord() const { return mpFriendRecord; }
+class FriendPuzzlepediaTab : public AlmanacRecordPage<FriendPuzzlepediaTab> {
+    friend class AlmanacRecordPage<FriendPuzzlepediaTab>;
 
 protected:
     FriendPuzzlepediaTab() = default;
-
-private:
-    const ServerKingdomData* mpFriendRecord = nullptr;
 };
