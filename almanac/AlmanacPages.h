@@ -1,7 +1,8 @@
 #pragma once
 // What the almanac's pages share: building a page of a given size, the left pages built from a
-// friend's kingdom record, and the two achievement pages. The pages of the later almanac screens start as an empty page
-// of their size that keeps the hints it is given, so the book's hand-over shows; their own screens replace them.
+// friend's kingdom record, and the two achievement pages. The pages of the later almanac screens
+// start as an empty page of their size that keeps the hints it is given, so the book's hand-over
+// shows; their own screens replace them.
 
 #include "almanac/AlmanacLeftTab.h"
 #include "almanac/AlmanacRightTab.h"
