@@ -1,6 +1,6 @@
 #pragma once
-// A right page of the almanac's challenges mode: how the endless challenges of a finished village work. Until the page
-// is built it is empty.
+// A right page of the almanac's challenges mode: how the endless challenges of a finished village
+// work. Until the page is built it is empty.
 
 #include "almanac/AlmanacPages.h"
 #include "almanac/AlmanacRightTab.h"

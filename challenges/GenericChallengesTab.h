@@ -1,6 +1,6 @@
 #pragma once
-// A right page of the almanac's challenges mode: the village's generic challenges, while the village is under way or
-// done. Until the page is built it is empty.
+// A right page of the almanac's challenges mode: the village's generic challenges, while the
+// village is under way or done. Until the page is built it is empty.
 
 #include "almanac/AlmanacPages.h"
 #include "almanac/AlmanacRightTab.h"
