@@ -269,6 +269,8 @@ def main():
         "book_tab_icon_01": ("leaf", "#3c9c4c", "Ti"), "book_tab_icon_02": ("tower", "#3f5fc8", "Ki"),
         "book_tab_icon_03": ("star", "#f2d03b", "Ch"), "book_tab_icon_04": ("shield", "#d64541", "Ac"),
         "book_tab_icon_05": ("diamond", "#8e52c8", "Mu"), "book_tab_icon_06": ("hexagon", "#9a9a9a", "Op"),
+        # The almanac's badge mark on its button and tabs: a plain red disc, like no other badge.
+        "gui_almanac_notification_01": ("circle", "#d64541", None),
         # Shop icons.
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),
         "gui_package_01": ("hexagon", "#f08c28", "Pk"),
