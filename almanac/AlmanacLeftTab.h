@@ -1,7 +1,7 @@
 #pragma once
-// The base of the almanac's left-page tabs. The almanac asks the tab on its left page to take or
-// refuse input, and to get ready for destruction before it removes the tab to fill the page anew.
-// The almanac itself comes later; until then only the options tab derives from this.
+// The base of the almanac's left pages. The book asks the page on its left to take or refuse input,
+// and to get ready for destruction before it removes the page to fill the side anew; it reaches a
+// page's hints by a downcast to the page's own class.
 
 #include "engine/scene/Node.h"
 

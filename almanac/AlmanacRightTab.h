@@ -1,7 +1,7 @@
 #pragma once
-// The base of the almanac's right-page tabs. The almanac asks the page on its right to take or
-// refuse input, and to get ready for destruction before it removes the page to fill it anew.
-// The almanac itself comes later; until then only the kingdom description derives from this.
+// The base of the almanac's right pages. The book asks the page on its right to take or refuse
+// input, and to get ready for destruction before it removes the page to fill the side anew; it
+// reaches a page's hints by a downcast to the page's own class.
 
 #include "engine/scene/Node.h"
 

@@ -460,6 +460,9 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::GiveTool:
             GiveTool(event);
             break;
+        case Kind::GiveAlmanacTab:
+            GiveAlmanacTab(event);
+            break;
         case Kind::ExpectPopup:
         case Kind::ExpectScene:
             Expect(event);
@@ -961,6 +964,18 @@ void HostRunner::GiveTool(const InputEvent& event) {
     profile->ChangeToolQuantity(tool->miID, event.value);
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s: the player holds %d", mGameTime, name.c_str(),
                 profile->GetToolQuantity(tool->miID));
+}
+
+void HostRunner::GiveAlmanacTab(const InputEvent& event) {
+    Profile* profile = Profile::GetInstance();
+    const std::string name = "give almanac " + std::to_string(event.value);
+    if (!profile) {
+        FailStep(event, name + ": no profile yet");
+        return;
+    }
+    // Unlocked and new, as the first badge, achievement or collection marks its tab.
+    profile->SetAlmanacTabAsUnlockedAndNew(static_cast<AlmanacMode>(event.value), true, true);
+    engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s: the tab is unlocked", mGameTime, name.c_str());
 }
 
 namespace {

@@ -60,6 +60,7 @@ private:
     void OpenEntryPopup(const InputEvent& event);
     void UseToolOnBoard(const InputEvent& event);
     void GiveTool(const InputEvent& event);
+    void GiveAlmanacTab(const InputEvent& event);
     void Touch(int phase, const engine::Vec2& designPoint);
     /// A tap at a found point, or a failed step naming what was looked for.
     std::optional<engine::Vec2> FindKingdomSpot(int spot);

@@ -232,7 +232,12 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
     if (command == "give") {
         event.kind = InputEvent::Kind::GiveTool;
         std::string word;
-        if (!(in >> word) || word != "tool" || !(in >> word)) return false;
+        if (!(in >> word) || (word != "tool" && word != "almanac")) return false;
+        if (word == "almanac") {
+            event.kind = InputEvent::Kind::GiveAlmanacTab;
+            return static_cast<bool>(in >> event.value) && event.value >= 0 && event.value <= 5;
+        }
+        if (!(in >> word)) return false;
         std::istringstream number(word);
         if (!(number >> event.tile) || !number.eof() || event.tile < 1) return false;
         return OptionalCount(in, event.value, 1);

@@ -117,6 +117,8 @@ struct InputEvent {
         TapBuilding,
         TapMenu,
         GiveTool,
+        // an almanac tab unlocked (value: its mode)
+        GiveAlmanacTab,
         // a touch held on a frame found by name
         PressFrame,
         // a tap on the shown queued notification; the shown notification's type (-1: none)
@@ -131,8 +133,8 @@ struct InputEvent {
     std::string name;         ///< the screenshot's file name, the text typed, the text key, the frame name or the
                               ///< board an entry popup leads to
     int value = 0;            ///< the popup asked for or the popup or scene type expected, the village (-1: the current
-                              ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool or
-                              ///< the count of tools given
+                              ///< one), the chain count, the kingdom spot, the entity bought, the marker, the tool,
+                              ///< the count of tools given or the almanac tab given
     bool gold = false;        ///< a purchase paid in the entity's currency
     int tile = 0;             ///< the tile kind a chain starts on (0: any), the tool given
     int line = 0;

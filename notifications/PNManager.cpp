@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "almanac/Almanac.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
@@ -60,8 +61,10 @@ void AtOrigin(engine::Node* notification) {
     notification->setPosition(engine::Vec2(0.f, 0.f));
 }
 
-// The almanac's open mode; none until the almanac tells it.
-int AlmanacModeOf(const SRPopup* /*almanac*/) { return -1; }
+int AlmanacModeOf(const SRPopup* popup) {
+    const auto* almanac = dynamic_cast<const Almanac*>(popup);
+    return almanac ? almanac->meCurrentMode : -1;
+}
 }  // namespace
 
 std::string GetNotificationName(int type) {

@@ -265,6 +265,12 @@ def main():
         "menu_ico_store_01": ("circle", "#8e52c8", "St"), "menu_ico_store_02": ("circle", "#e86aa8", "St"),
         "menu_ico_share_01": ("star", "#2ab3a6", "Sh"), "menu_ico_share_02": ("star", "#4aa3e8", "Sh"),
         "almanac_ico_01": ("shield", "#8c5a32", "Al"), "almanac_ico_02": ("shield", "#f08c28", "Al"),
+        # The almanac's tab icons.
+        "book_tab_icon_01": ("leaf", "#3c9c4c", "Ti"), "book_tab_icon_02": ("tower", "#3f5fc8", "Ki"),
+        "book_tab_icon_03": ("star", "#f2d03b", "Ch"), "book_tab_icon_04": ("shield", "#d64541", "Ac"),
+        "book_tab_icon_05": ("diamond", "#8e52c8", "Mu"), "book_tab_icon_06": ("hexagon", "#9a9a9a", "Op"),
+        # The almanac's badge mark on its button and tabs: a plain red disc, like no other badge.
+        "gui_almanac_notification_01": ("circle", "#d64541", None),
         # Shop icons.
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),
         "gui_package_01": ("hexagon", "#f08c28", "Pk"),
@@ -278,6 +284,7 @@ def main():
                                             "portal_gui", "icon_portal", "booster_gui", "sea_puzzle_pirate_01",
                                             "map_marker_build", "map_marker_upgrade")})
     check("tabs", {k: v for k, v in gui.items() if k.startswith(("menu_ico", "almanac_ico")) and k.endswith("_01")})
+    check("almanac tabs", {k: v for k, v in gui.items() if k.startswith("book_tab_icon")})
     check("shop", {k: gui[k] for k in ("store_badge_ico_01", "t_x2_sack", "gui_package_01", "daily_reward_runes_01")})
     # Pieces that text is drawn on, in colours the text reads on (3:1 at least).
     readable = {

@@ -409,8 +409,10 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
         case kSRPopupTypeAlmanacFromLeaderboard: {
             auto* data = dynamic_cast<AlmanacPopupData*>(payload);
             if (!data) break;
-            popup = Almanac::create(this, data);
-            const float o = Almanac::GetTabOffset();
+            Almanac* book = Almanac::create(this, data);
+            popup = book;
+            // The built strip's own reach: a friend's strip or a dropped tab changes it.
+            const float o = book ? book->GetTabOffset() : 0.f;
             position = engine::Vec2(win.width * 0.5f + o * 0.5f, win.height * 0.5f - o * 0.5f);
             shadow = true;
             break;

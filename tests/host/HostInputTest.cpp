@@ -178,18 +178,21 @@ TEST(InputScript, ReadsToolLinesAndRefusesMalformedOnes) {
     EXPECT_TRUE(run.has("line 1: tool 1041: no board scene runs, or no such tool"));
 }
 
-TEST(InputScript, ReadsChainTileAndGiveToolLinesAndRefusesMalformedOnes) {
+TEST(InputScript, ReadsChainTileAndGiveLinesAndRefusesMalformedOnes) {
     int skipped = 0;
     auto events = host::ParseInputScript(
         "1 chain tile 1\n2 chain tile 20 3\n3 give tool 1041\n4 give tool 1042 2\n5 chain tile\n6 chain tile 0\n"
         "7 chain tile x\n8 chain tiles 1\n9 chain tile 1 0\n10 give tool\n11 give 1041\n12 give tool 1041 0\n"
-        "13 give tool 1041 1 1\n",
+        "13 give tool 1041 1 1\n14 give almanac 1\n15 give almanac 6\n16 give almanac\n17 give almanac 1 2\n",
         "tiles.script", &skipped);
-    EXPECT_EQ(skipped, 9);
-    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(skipped, 12);
+    ASSERT_EQ(events.size(), 5u);
     using Kind = host::InputEvent::Kind;
-    const std::tuple<Kind, int, int> expected[] = {
-        {Kind::Chain, 1, 1}, {Kind::Chain, 20, 3}, {Kind::GiveTool, 1041, 1}, {Kind::GiveTool, 1042, 2}};
+    const std::tuple<Kind, int, int> expected[] = {{Kind::Chain, 1, 1},
+                                                   {Kind::Chain, 20, 3},
+                                                   {Kind::GiveTool, 1041, 1},
+                                                   {Kind::GiveTool, 1042, 2},
+                                                   {Kind::GiveAlmanacTab, 0, 1}};
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].kind, std::get<0>(expected[i])) << i;
         EXPECT_EQ(events[i].tile, std::get<1>(expected[i])) << i;

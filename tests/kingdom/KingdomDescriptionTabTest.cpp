@@ -297,8 +297,7 @@ TEST_F(DescriptionTest, PicturesOfTheOwnAndAFriendsPage) {
             engine::Node* item = page->GetCoatButtonMenu()->getChildByTag(KingdomDescriptionTab::kCoatButtonTag);
             const engine::Vec2 mark = item->convertToWorldSpace(
                 engine::Vec2(item->getContentSize().width * 0.2f, item->getContentSize().height * 0.9f));
-            engine::Color4B fill = engine::Texture2D::placeholderFillColor("gui_almanac_notification_01.png");
-            EXPECT_EQ(rgb(*r, mark.x, mark.y), engine::Color3B(fill.r, fill.g, fill.b));
+            EXPECT_TRUE(testsupport::showsFrame(rgb(*r, mark.x, mark.y), "gui_almanac_notification_01.png"));
             // The coat's halves in the profile's colours.
             const engine::Vec2 centre = page->GetCoat()->getPosition();
             EXPECT_TRUE(onlyRed(rgb(*r, centre.x - 30.f, centre.y + 30.f)));

@@ -90,7 +90,7 @@ TEST_F(BottomBarPictureTest, VillageBarShowsEnabledDimmedSwitchedAndBadgedButton
     EXPECT_NE(unscaled(0.15f), kGround);
     // The almanac's badge at (0.3, 0.68) of its button.
     BottomBarButtonSprite* almanac = bar->GetAlmanacButton();
-    EXPECT_LE(Distance(At(*picture, almanac, 0.3f, 0.68f), FrameFill("gui_almanac_notification_01.png")), 6);
+    EXPECT_TRUE(testsupport::showsFrame(At(*picture, almanac, 0.3f, 0.68f), "gui_almanac_notification_01.png"));
     EXPECT_TRUE(testsupport::showsFrame(At(*picture, almanac, 0.7f, 0.3f), "almanac_ico_01.png", 6));
 }
 

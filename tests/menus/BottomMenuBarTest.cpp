@@ -349,9 +349,10 @@ TEST_F(BottomBarTest, ShopButtonsDoNothingOverTheStoreOrTheAlmanacAndARefusalCha
 
 TEST_F(BottomBarTest, StoreAndAlmanacSwitchOnAndBackOffWhenRefusedOrClosed) {
     BottomMenuBar* bar = AddBar(kBottomMenuBarModeVillage);
-    // The placeholders of the real popups refuse: the button switches back off.
+    // The store's placeholder refuses, and so does an almanac that cannot be built: the button
+    // switches back off.
     scene()->mmBuilders.erase(kSRPopupTypeInApps);
-    scene()->mmBuilders.erase(kSRPopupTypeAlmanac);
+    scene()->mmBuilders[kSRPopupTypeAlmanac] = [](scenetest::TestScene*, PopupData*) -> SRPopup* { return nullptr; };
     bar->OpenInappsCallback(bar->GetStoreButton());
     EXPECT_FALSE(bar->GetButtonState(bar->GetStoreButton()));
     bar->AlmanacCallback(bar->GetAlmanacButton());

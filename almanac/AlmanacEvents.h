@@ -1,0 +1,27 @@
+#pragma once
+// The bus events of the almanac: the book opened (162) and closed (163), its mode changed (164, the
+// new mode), and the tile pages' request to refresh (167, sent by those pages, not by the book).
+
+#include "core/events/VRNEvent.h"
+#include "profile/ProfileTypes.h"
+
+class VRNEventAlmanacOpened : public VRNEvent {
+public:
+    VRNEventAlmanacOpened() : VRNEvent("kVRNEventAlmanacOpened", kVRNEventAlmanacOpened) {}
+};
+
+class VRNEventAlmanacClosed : public VRNEvent {
+public:
+    VRNEventAlmanacClosed() : VRNEvent("kVRNEventAlmanacClosed", kVRNEventAlmanacClosed) {}
+};
+
+class VRNEventAlmanacModeChanged : public VRNEvent {
+public:
+    explicit VRNEventAlmanacModeChanged(AlmanacMode mode)
+        : VRNEvent("kVRNEventAlmanacModeChanged", kVRNEventAlmanacModeChanged, new VRNEventData<AlmanacMode>(mode)) {}
+};
+
+class VRNEventRefreshPuzzlepedia : public VRNEvent {
+public:
+    VRNEventRefreshPuzzlepedia() : VRNEvent("Refresh puzzlepedia screen", kVRNEventRefreshPuzzlepedia) {}
+};
