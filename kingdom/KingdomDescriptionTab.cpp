@@ -27,6 +27,7 @@
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
+#include "ui/popups/PopupFrame.h"
 #include "ui/popups/SRPopup.h"
 
 namespace {
@@ -168,6 +169,7 @@ void KingdomDescriptionTab::addTotalProgressNode() {
     mpTotalNode = engine::Node::create();
     mpTotalTitleLabel = MakeLabel(Text("stats_kingdom_total"), kFontConfigBold24, kTextColor);
     mpTotalCountLabel = MakeLabel("", kFontConfigBold30, kCountColor);
+    popupframe::OutlineBrightAmount(mpTotalCountLabel);
     mpTotalMaximumLabel = MakeLabel("", kFontConfigBold24, kMaximumColor);
     if (!mpTotalNode || !mpTotalTitleLabel || !mpTotalCountLabel || !mpTotalMaximumLabel) {
         mpTotalNode = nullptr;
