@@ -246,8 +246,8 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     ASSERT_FALSE(mpAnalytics->GetSentEvents().empty());
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(11, std::string("2")));
     EXPECT_EQ(Fuseboxx::GetInstance()->GetFuseboxxLevel(), 2);
-    const auto& requests = TutorialManager::GetInstance()->GetRequests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), 44), 1);
+    const auto& queue = TutorialManager::GetInstance()->GetQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), kTutorialSecondVillageLevel), 1);
 
     scene()->TryToDestroyPopup(kSRPopupTypeLevelUp);
     mFixture->harness().runFor(0.5f);
@@ -255,7 +255,7 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     mpBar->update(1.f);
     ASSERT_EQ(player().Level, 3);
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(11, std::string("3")));
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), 44), 1) << "level 3 never starts it";
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), kTutorialSecondVillageLevel), 1) << "level 3 never starts it";
 
     // Without analytics nothing is sent.
     mpAnalytics->SetSupported(false);
