@@ -289,6 +289,12 @@ def main():
         "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
         "move_counter_01": ["colour=#f4ecd8"], "move_counter_02": ["colour=#f4ecd8"],
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
+        # The two speech clouds of the dialogs: a cream one with a drop of a tail for dark text, a
+        # navy one with a pointed tail for light text.
+        "tutorial_cloud_01": ["colour=#f4ecd8"], "tutorial_cloud_02": ["colour=#f4ecd8"],
+        "tutorial_cloud_03": ["colour=#f4ecd8"], "tutorial_cloud_04": ["shape=drop", "colour=#f4ecd8"],
+        "tutorial_cloud_06": ["colour=#2a3a5a"], "tutorial_cloud_07": ["colour=#2a3a5a"],
+        "tutorial_cloud_08": ["colour=#2a3a5a"], "tutorial_cloud_09": ["shape=triangle", "colour=#2a3a5a"],
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui else readable.get(stem(n)))
 
