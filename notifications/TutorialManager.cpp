@@ -229,11 +229,9 @@ bool TutorialManager::tryToPlayTutorial(SRScene* scene, TutorialType type) {
     return addTutorialToQueue(type);
 }
 
-const std::array<TutorialManager::Script, TutorialManager::kTypeCount>& TutorialManager::Scripts() {
-    // One branch per type, filled as the scripts come; an empty branch refuses, so its requests
-    // wait in the queue. Type 0's script never starts and type 8 has none.
-    static const std::array<Script, kTypeCount> kScripts{};
-    return kScripts;
+std::array<TutorialManager::Script, TutorialManager::kTypeCount>& TutorialManager::Scripts() {
+    static std::array<Script, kTypeCount> sScripts{};
+    return sScripts;
 }
 
 bool TutorialManager::playTutorial(SRScene* scene, TutorialType type) {
@@ -255,7 +253,7 @@ bool TutorialManager::playTutorial(SRScene* scene, TutorialType type) {
     const Scenes scenes{scene, dynamic_cast<VillageScene*>(scene), dynamic_cast<BoardScene*>(scene),
                         dynamic_cast<KingdomScene*>(scene)};
     const Script script = Scripts()[static_cast<size_t>(type)];
-    if (!script || !(this->*script)(scenes)) {
+    if (!script || !script(*this, scenes)) {
         ENGINE_LOG(kTag, "TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
         return false;
     }

@@ -8,10 +8,9 @@
 // notification hides. State lives in "tutorialManager.vrn", whose four members stand at the top
 // level of the document.
 //
-// Scripts are branches of playTutorial (the script table in TutorialManager.cpp) and keep no state
-// of their own: what a later step needs travels in what its listeners capture. They use the
-// helpers below: RequestTutorial, finishPlayingCurrentTutorial, cancelPlayingCurrentTutorial,
-// PlayDialogThen, and a TutorialListener for each wait, removed with RemoveListener.
+// Scripts are branches of playTutorial (the table of Scripts) and keep no state of their own: what a later step needs
+// travels in what its listeners capture. They use the helpers below: RequestTutorial, finishPlayingCurrentTutorial,
+// cancelPlayingCurrentTutorial, PlayDialogThen, and a TutorialListener for each wait, removed with RemoveListener.
 
 #include <array>
 #include <cstdint>
@@ -193,13 +192,14 @@ public:
         KingdomScene* kingdom = nullptr;
     };
     /// A script: sets up its hints, dialogs and waits and answers true, or refuses with false.
-    using Script = bool (TutorialManager::*)(const Scenes& scenes);
+    using Script = bool (*)(TutorialManager& manager, const Scenes& scenes);
+    /// The branch of each type, filled as the scripts come; an empty branch refuses, so that the
+    /// type's requests wait in the queue. Type 0's script never starts and type 8 has none.
+    static std::array<Script, kTypeCount>& Scripts();
 
 private:
     TutorialManager();
     static TutorialManager* spInstance;
-    /// The branch of each type; an empty one refuses.
-    static const std::array<Script, kTypeCount>& Scripts();
     void OnDialogPartHidden(const VRNEvent* event);
 
     std::set<std::pair<int32_t, int32_t>> msQueuedDialogParts;
