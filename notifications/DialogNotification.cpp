@@ -55,15 +55,6 @@ engine::Node* Container(float width, float height) {
     return container;
 }
 
-template <typename T>
-T* Made(T* notification, bool built) {
-    if (built) {
-        notification->autorelease();
-        return notification;
-    }
-    delete notification;
-    return nullptr;
-}
 }  // namespace
 
 // ---- construction ------------------------------------------------------------------------------------
@@ -71,13 +62,15 @@ T* Made(T* notification, bool built) {
 DialogNotification* DialogNotification::createWithDialogDefinition(DialogDefinition* dialog, int partIndex,
                                                                    std::function<void()> callback) {
     auto* notification = new DialogNotification(kNotificationTypeDialog);
-    return Made(notification, notification->initWithDialogDefinition(dialog, partIndex, std::move(callback)));
+    return engine::autoreleasedOrNull(notification,
+                                      notification->initWithDialogDefinition(dialog, partIndex, std::move(callback)));
 }
 
 DialogNotification* DialogNotification::createWithAdRewardContent(CurrencyType currency, int position, int amount,
                                                                   std::function<void()> callback) {
     auto* notification = new DialogNotification(kNotificationTypeAdRewardDialog);
-    return Made(notification, notification->initWithAdRewardContent(currency, position, amount, std::move(callback)));
+    return engine::autoreleasedOrNull(
+        notification, notification->initWithAdRewardContent(currency, position, amount, std::move(callback)));
 }
 
 DialogNotification::~DialogNotification() {

@@ -20,6 +20,7 @@
 #include "data/Config.h"
 #include "data/DialogDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/scene/Menu.h"
 #include "harness/DialogTaps.h"
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
@@ -31,6 +32,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
+#include "tests/village/VillageSceneSupport.h"
 #include "village/VillageDefinition.h"
 
 namespace {
@@ -583,6 +585,36 @@ TEST_F(TutorialTest, DamagedDocumentsKeepWhatTheyCan) {
     EXPECT_EQ(mpTutorials->GetCurrentTutorial(), kTutorialNone) << "a new manager keeps -1";
     CloudSaveManager::GetInstance()->deleteWholeSave();
     EXPECT_EQ(mpTutorials->Load(), 1);
+}
+
+// 37 follows the end of any build mode while no tutorial runs, in a village scene that shows the
+// leaderboards icon (no sample village has the slot for it: the icon is put on by hand).
+TEST(TutorialVillageRows, ABuildInAVillageWithTheLeaderboardsIconAsksFor37) {
+    testsupport::EngineHarness harness;
+    timetest::ManagedTime time;
+    villagetest::VillageWorld world;
+    PNManager::Create();
+    TutorialManager* tutorials = TutorialManager::Create();
+    VillageDefinition* village = world.Village(1);
+    village->PreprocessEntities();
+    engine::RefPtr<VillageScene> scene(VillageScene::create(village, false, kSceneTypeKingdom, nullptr));
+    harness.runScene(scene.get());
+    harness.runFor(1.f);
+    ASSERT_NE(scene->GetIconsMenu(), nullptr);
+    for (bool icon : {false, true}) {
+        SCOPED_TRACE(icon);
+        if (icon) scene->GetIconsMenu()->addChild(engine::Node::create(), 0, VillageScene::SETTLEMENT_ICON_TAG);
+        ASSERT_EQ(scene->HasLeaderboardIcon(), icon);
+        BaseEntity cottage;
+        cottage.SetID(4);
+        sendEvent(new VRNEvent("e", kVRNEventBuildModeEnded, new VRNEventData<BaseEntity*>(&cottage)));
+        const auto& queue = tutorials->GetQueue();
+        EXPECT_EQ(std::count(queue.begin(), queue.end(), kTutorialVillageEnterLeaderboards), icon ? 1 : 0);
+    }
+    harness.runScene(engine::Scene::create());
+    harness.step(0.f);
+    TutorialManager::Cleanup();
+    PNManager::Cleanup();
 }
 
 TEST(TutorialNames, EveryTypeHasItsAnalyticsName) {
