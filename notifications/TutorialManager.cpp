@@ -14,6 +14,7 @@
 #include "data/DialogDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "kingdom/KingdomScene.h"
 #include "modes/BoardScene.h"
 #include "notifications/DialogNotification.h"
@@ -473,7 +474,8 @@ bool TutorialManager::PlayDialogThen(int dialogId, std::function<void()> next) {
         ENGINE_ERROR(kTag, "TutorialManager. No dialog %d in the static data: the tutorial does not start", dialogId);
         return false;
     }
-    return playDialog(dialog, -1, true, std::move(next), nullptr);
+    // A step of a tutorial that the scene change interrupted: the tutorial begins again at the resume.
+    return playDialog(dialog, -1, true, InAskingScene(std::move(next)), nullptr);
 }
 
 void TutorialManager::RemoveListener(TutorialListener::Handle& listener) {

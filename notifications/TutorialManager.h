@@ -25,7 +25,6 @@
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventType.h"
 #include "core/persistence/ISerializable.h"
-#include "engine/base/Ref.h"
 
 class BoardScene;
 class DialogDefinition;
@@ -175,8 +174,9 @@ public:
     // ---- the scripts' words -------------------------------------------------------------------
     /// Requests the type in the running scene.
     static bool RequestTutorial(TutorialType type);
-    /// Plays every part of dialog `dialogId` with force, then `next`; false (logged with the id)
-    /// when the dialog is missing or nothing was queued. The script starts only on true.
+    /// Plays every part of dialog `dialogId` with force, then `next` unless the scene has changed
+    /// meanwhile; false (logged with the id) when the dialog is missing or nothing was queued. The
+    /// script starts only on true.
     bool PlayDialogThen(int dialogId, std::function<void()> next);
     /// Ends the wait unless it ended by itself, and forgets the handle.
     static void RemoveListener(TutorialListener::Handle& listener);

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "harness/EventLog.h"
 #include "harness/InputHelper.h"
+#include "harness/LogCapture.h"
 #include "harness/SampleGameData.h"
 #include "harness/Screenshot.h"
 #include "notifications/DialogNotification.h"
@@ -132,6 +133,17 @@ TEST_F(DialogNoticeTest, EachPositionPlacesItsHeadBubbleAndSlide) {
         EXPECT_NEAR(notice->getPosition().x, fraction.x * 1024.f - 0.53f * notice->GetSlideVector().x, 0.01f);
         EXPECT_NEAR(notice->getPosition().y, fraction.y * 768.f - 0.53f * notice->GetSlideVector().y, 0.01f);
     }
+}
+
+TEST_F(DialogNoticeTest, ASpeakerWithoutAHeadStillShowsItsBubble) {
+    DialogDefinition dialog(906);
+    dialog.addDialogPart(99999, 1, "dialog_129_1", "", 1.f, false, false);
+    testsupport::LogCapture log;
+    engine::RefPtr<DialogNotification> notice(DialogNotification::createWithDialogDefinition(&dialog, 0, {}));
+    ASSERT_NE(notice.get(), nullptr);
+    EXPECT_TRUE(log.contains("no head for worker 99999"));
+    EXPECT_NE(notice->GetSpeechBubble(), nullptr);
+    EXPECT_EQ(notice->GetSlideVector(), Vec2(0.f, 0.f));
 }
 
 TEST_F(DialogNoticeTest, TapsDuringTheShowDoNothingAndTheFirstAfterItHides) {

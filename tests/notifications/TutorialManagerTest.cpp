@@ -435,6 +435,13 @@ TEST_F(TutorialTest, PlayDialogThenRefusesAMissingDialogByItsId) {
     ASSERT_TRUE(mpTutorials->PlayDialogThen(3, [&] { ++next; })) << "with force, seen parts show again";
     EXPECT_EQ(testsupport::answerDialogs(harness(), scene()), 2);
     EXPECT_EQ(next, 2);
+    // Interrupted by a scene change, the step is not taken in the next scene.
+    ASSERT_TRUE(mpTutorials->PlayDialogThen(3, [&] { ++next; }));
+    scenetest::TestScene* other = scenetest::TestScene::create();
+    changeScene(other);
+    PNManager::GetInstance()->ChangeScene(other);
+    EXPECT_EQ(testsupport::answerDialogs(harness(), other), 1) << "the first part stayed with its scene";
+    EXPECT_EQ(next, 2);
 }
 
 TEST_F(TutorialTest, AWaitRemovedAfterItEndedLeavesANewListenerAtItsAddressAlone) {
