@@ -63,6 +63,7 @@
 #include "modes/TimeFlowBar.h"
 #include "notifications/Notification.h"
 #include "notifications/PNManager.h"
+#include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -470,6 +471,9 @@ void HostRunner::Deliver(const InputEvent& event) {
         case Kind::ExpectNotification:
             ExpectNotification(event);
             break;
+        case Kind::ExpectTutorial:
+            ExpectTutorial(event);
+            break;
         case Kind::TapNotification: {
             SRScene* scene = SRScene::GetRunningSRScene();
             engine::Node* shown = scene ? scene->getChildByTag(PNManager::GetNotificationTag()) : nullptr;
@@ -826,6 +830,17 @@ void HostRunner::ExpectNotification(const InputEvent& event) {
                               : shown        ? "the scene shows " + std::to_string(type)
                                              : "the scene shows none";
     FailStep(event, "expect notification " + expected + ": " + found);
+}
+
+void HostRunner::ExpectTutorial(const InputEvent& event) {
+    const TutorialManager* tutorials = TutorialManager::GetInstance();
+    const int current = tutorials ? static_cast<int>(tutorials->GetCurrentTutorial()) : -1;
+    if (tutorials && current == event.value) {
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect tutorial %d: holds", mGameTime, event.value);
+        return;
+    }
+    FailStep(event, "expect tutorial " + std::to_string(event.value) + ": " +
+                        (tutorials ? "the current tutorial is " + std::to_string(current) : "no tutorial manager"));
 }
 
 void HostRunner::FailStep(const InputEvent& event, const std::string& why) { FailStep(event.line, why); }

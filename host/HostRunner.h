@@ -81,6 +81,7 @@ private:
     void Expect(const InputEvent& event);
     /// The type of the notification the running scene shows from the queue, or none.
     void ExpectNotification(const InputEvent& event);
+    void ExpectTutorial(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
     void FailStep(int line, const std::string& why);
     /// What the run leaves undone at its end: script lines timed after it and chains never traced,

@@ -287,6 +287,14 @@ void PutFirstTypes(VariableMap& map, const FuseboxxEvent& event) {
             Put(map, "Player level", data.miPlayerLevel);
             break;
         }
+        case kFuseboxxEventTutorialCompleted: {
+            const auto& data = Payload<FuseboxxTutorialData>(event);
+            Put(map, "Seconds played", data.miSecondsPlayed);
+            Put(map, "Level", data.miLevel);
+            Put(map, "Local level", data.miLocalLevel);
+            Put(map, "Number of started villages", data.miStartedVillages);
+            break;
+        }
         default:
             break;
     }
