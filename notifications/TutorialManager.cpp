@@ -4,6 +4,7 @@
 
 #include "challenges/AchievementDefinition.h"
 #include "challenges/ChallengeDocument.h"
+#include "challenges/ChallengeNotification.h"
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
 #include "core/popups/SRPopupType.h"

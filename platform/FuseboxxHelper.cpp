@@ -287,14 +287,6 @@ void PutFirstTypes(VariableMap& map, const FuseboxxEvent& event) {
             Put(map, "Player level", data.miPlayerLevel);
             break;
         }
-        case kFuseboxxEventTutorialCompleted: {
-            const auto& data = Payload<FuseboxxTutorialData>(event);
-            Put(map, "Seconds played", data.miSecondsPlayed);
-            Put(map, "Level", data.miLevel);
-            Put(map, "Local level", data.miLocalLevel);
-            Put(map, "Number of started villages", data.miStartedVillages);
-            break;
-        }
         default:
             break;
     }
@@ -393,6 +385,14 @@ void PutLaterTypes(VariableMap& map, const FuseboxxEvent& event) {
             if (data.miRunes > 0) Put(map, "Runes spent", data.miRunes);
             if (data.miCoins > 0) Put(map, "Coins spent", data.miCoins);
             if (data.miInfluence > 0) Put(map, "Influence spent", data.miInfluence);
+            break;
+        }
+        case kFuseboxxEventTutorialCompleted: {
+            const auto& data = Payload<FuseboxxTutorialData>(event);
+            Put(map, "Seconds played", data.miSecondsPlayed);
+            Put(map, "Level", data.miLevel);
+            Put(map, "Local level", data.miLocalLevel);
+            Put(map, "Number of started villages", data.miStartedVillages);
             break;
         }
         default:

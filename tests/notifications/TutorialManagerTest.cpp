@@ -12,6 +12,7 @@
 
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementEvents.h"
+#include "challenges/ChallengeNotification.h"
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
 #include "core/startup/Loading.h"
@@ -410,10 +411,12 @@ TEST_F(TutorialTest, BusRowsRequestTheirTutorials) {
     // 189 of a new-challenge notice of challenge 1 (not of a completed one).
     ChallengeDefinition first;
     first.miID = 1;
-    engine::RefPtr<ChallengeNotification> completed(ChallengeNotification::create(1, &first, 2));
+    engine::RefPtr<ChallengeNotification> completed(
+        ChallengeNotification::create(kChallengeNotificationCompleted, &first, kRewardFinishAutomatically));
     sendEvent(new VRNEventNotificationHidden(completed.get()));
     EXPECT_FALSE(queued(kTutorialVillageBuildCamp));
-    engine::RefPtr<ChallengeNotification> fresh(ChallengeNotification::create(2, &first, 2));
+    engine::RefPtr<ChallengeNotification> fresh(
+        ChallengeNotification::create(kChallengeNotificationNew, &first, kRewardFinishAutomatically));
     sendEvent(new VRNEventNotificationHidden(fresh.get()));
     EXPECT_TRUE(queued(kTutorialVillageBuildCamp));
 
