@@ -3,7 +3,8 @@
 # thread cache, no fast bins, another top pad), so anything that orders by address plays differently.
 # The time manager's document is left out: it stamps its events with the wall clock.
 #   cmake -DHOST=<stonerill2-host> -DSAVE_DOCUMENT=<save_document> -DSOURCE_DIR=<repository>
-#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=200] -P check_seed_repeats.cmake
+#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=200] [-DHOST_ARGS="<more options>"]
+#         -P check_seed_repeats.cmake
 cmake_policy(SET CMP0057 NEW)
 foreach(required HOST SAVE_DOCUMENT SOURCE_DIR WORK_DIR)
   if(NOT ${required})
@@ -17,6 +18,7 @@ if(NOT SECONDS)
   set(SECONDS 200)
 endif()
 set(assets ${SOURCE_DIR}/assets)
+separate_arguments(host_args UNIX_COMMAND "${HOST_ARGS}")
 set(left_out "timeManager.vrn")
 
 set(run_env_1 "")
@@ -28,7 +30,7 @@ foreach(run 1 2)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir}/writable ${dir}/documents)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${HOST} --assets ${assets} --writable ${dir}/writable
-                          --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1
+                          --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1 ${host_args}
                   WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status OUTPUT_FILE ${dir}/host.log ERROR_FILE ${dir}/host.log)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} of ${SCRIPT} exited with ${status}; see ${dir}/host.log")

@@ -155,3 +155,21 @@ TEST_F(TermsBridgeTest, WithoutAVmTheStepIsSkippedAndTheLinksAreEmpty) {
     EXPECT_TRUE(JavaHost::Calls().empty());
     EXPECT_TRUE(TermsManager::IsSupported()) << "decided at each call";
 }
+
+TEST_F(TermsBridgeTest, OnTheHostsGameTimeTheAnswerLandsAtTheFrameItIsDue) {
+    using engine::JniEnvironment;
+    auto advanceTo = [](double seconds) {
+        JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostClock", "advanceTo", "(D)V", {seconds});
+    };
+    JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostClock", "useGameTime", "(Z)V", {true});
+    advanceTo(2.0);
+    JavaHost::SetAnswer("terms.delay", "0.5");
+    StartTermsStep();
+    advanceTo(2.4);
+    mHarness.step();
+    EXPECT_EQ(mContinued, 0) << "not due yet, however long the wall clock took";
+    advanceTo(2.5);  // returns once the native has handed the answer over
+    EXPECT_EQ(mContinued, 0);
+    mHarness.step();
+    EXPECT_EQ(mContinued, 1) << "at the frame after the time it was due";
+}
