@@ -11,21 +11,6 @@
 #include "host/JavaVirtualMachine.h"
 #include "platform/JavaHostClasses.h"
 
-// Under the address sanitizer the VM's own SIGSEGV handling (implicit null checks, stack banging)
-// must reach the VM, and the blocks it keeps for the process's life are not leaks.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SR2_JAVA_HOST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SR2_JAVA_HOST_ASAN 1
-#endif
-#ifdef SR2_JAVA_HOST_ASAN
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
-#endif
-
 namespace testsupport {
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/helpers/DebugHelper.h"
 #include "engine/base/JniEnvironment.h"
+#include "harness/JavaHost.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/JavaVirtualMachine.h"
@@ -13,6 +14,9 @@
 // --java-host: our Java host layer in the host's process plays the device. Its terms answer lets
 // the start-up chain go on to tracking, and the activity reports the host's version texts.
 TEST(HostJavaHost, TheJavaHostLayerPlaysTheDevice) {
+    // The tests' VM, with -Xcheck:jni on; the host's run takes the same one.
+    ASSERT_TRUE(testsupport::JavaHost::Attach());
+    engine::JniEnvironment::SetJavaVM(nullptr);
     host::HostOptions options;
     std::string error;
     ASSERT_TRUE(host::ParseHostOptions(
@@ -35,6 +39,6 @@ TEST(HostJavaHost, TheJavaHostLayerPlaysTheDevice) {
     EXPECT_LT(terms, flurry);
     EXPECT_LT(flurry, attribution);
     EXPECT_EQ(DebugHelper::getVersionString(), "v. 1.4.0 (215)");
-    host::JavaVirtualMachine::ResetHostClasses();
-    engine::JniEnvironment::SetJavaVM(nullptr);
+    testsupport::JavaHost::Detach();
+    EXPECT_TRUE(testsupport::JavaHost::Warnings().empty()) << testsupport::JavaHost::Warnings().front();
 }
