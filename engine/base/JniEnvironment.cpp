@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 
@@ -50,47 +51,6 @@ struct ThreadAttachment {
     }
 };
 thread_local ThreadAttachment tAttachment;
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-// Decodes one UTF-8 character at `i`; a broken sequence gives U+FFFD and skips one byte.
-uint32_t decodeUtf8(const std::string& text, size_t& i) {
-    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    i += length;
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0xFFFD;
-    return code;
-}
 
 jvalue toJava(JNIEnv* env, const JniArgument& argument) {
     jvalue value{};
@@ -382,7 +342,7 @@ std::string JniEnvironment::ToUtf8(JNIEnv* env, jstring text) {
     if (length > 0) env->GetStringRegion(text, 0, length, units.data());
     out.reserve(units.size());
     for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t code = units[i];
+        char32_t code = units[i];
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
@@ -399,8 +359,7 @@ jstring JniEnvironment::NewString(JNIEnv* env, const std::string& text) {
     if (!env) return nullptr;
     std::vector<jchar> units;
     units.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        uint32_t code = decodeUtf8(text, i);
+    for (char32_t code : decodeUtf8(text, U'\uFFFD')) {
         if (code >= 0x10000) {
             code -= 0x10000;
             units.push_back(static_cast<jchar>(0xD800 + (code >> 10)));

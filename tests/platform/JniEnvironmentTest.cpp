@@ -56,7 +56,8 @@ TEST_F(JniEnvironmentTest, ANullStringIsEmptyAndBrokenUtf8ArrivesReplaced) {
     EXPECT_EQ(
         JniEnvironment::CallStaticStringMethod(kProbe, "echo", "(Ljava/lang/String;)Ljava/lang/String;", {broken}),
         "a\xEF\xBF\xBD"
-        "b\xEF\xBF\xBD\xEF\xBF\xBD");
+        "b\xEF\xBF\xBD")
+        << "one replacement for each broken sequence";
 }
 
 TEST_F(JniEnvironmentTest, WhatCannotBeReachedGivesTheFallbackAndOneLine) {
@@ -107,15 +108,22 @@ TEST_F(JniEnvironmentTest, AThrowingMethodIsLoggedAndClearedAndTheNextCallWorks)
 TEST_F(JniEnvironmentTest, AnotherThreadAttachesAndFindsOurClasses) {
     // The class is first resolved on the new thread, which must go through the application's loader.
     std::string answer;
-    bool hadEnv = false;
+    std::string threadName;
+    bool sameEnvTwice = false;
     std::thread worker([&] {
-        hadEnv = JniEnvironment::GetEnv() != nullptr;
+        JNIEnv* env = JniEnvironment::GetEnv();
+        sameEnvTwice = env && JniEnvironment::GetEnv() == env;
         answer = JniEnvironment::CallStaticStringMethod(kProbe, "echo", "(Ljava/lang/String;)Ljava/lang/String;",
                                                         {std::string("from a thread")});
+        threadName = JniEnvironment::CallStaticStringMethod(kProbe, "threadName", "()Ljava/lang/String;");
     });
     worker.join();
-    EXPECT_TRUE(hadEnv);
+    EXPECT_TRUE(sameEnvTwice) << "attached once";
     EXPECT_EQ(answer, "from a thread");
+    ASSERT_FALSE(threadName.empty());
+    EXPECT_FALSE(
+        JniEnvironment::CallStaticBooleanMethod(kProbe, "threadAlive", "(Ljava/lang/String;)Z", true, {threadName}))
+        << "detached when the thread ended";
     EXPECT_EQ(JniEnvironment::CallStaticIntMethod(kProbe, "twice", "(I)I", -1, {2}), 4) << "and the main thread still";
 }
 

@@ -34,6 +34,17 @@ public final class Probe {
         return text.codePointCount(0, text.length());
     }
 
+    public static String threadName() {
+        return Thread.currentThread().getName();
+    }
+
+    /** Whether the VM still counts a thread of that name among its live ones. */
+    public static boolean threadAlive(String name) {
+        for (Thread thread : Thread.getAllStackTraces().keySet())
+            if (thread.getName().equals(name)) return true;
+        return false;
+    }
+
     public static String nothing() {
         return null;
     }
