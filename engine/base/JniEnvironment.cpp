@@ -22,7 +22,7 @@ std::mutex gMutex;
 std::unordered_map<std::string, jclass> gClasses;  // under gMutex
 jobject gClassLoader = nullptr;                    // global reference, set with the VM
 jmethodID gLoadClass = nullptr;
-std::thread::id gVmThread;
+std::atomic<std::thread::id> gVmThread;
 
 // The main thread's scheduler for natives' hand-over; refreshed by calls on the VM's thread, cleared
 // when the director is purged, under its own lock so a Java thread never posts to a freed one.
@@ -43,11 +43,12 @@ void rememberMainScheduler() {
     Director::registerPurgeCallback(&forgetMainScheduler);
 }
 
-// Detaches at thread end what GetEnv attached; threads the VM made itself are left alone.
+// Detaches at thread end what GetEnv attached; threads the VM made itself are left alone. The VM
+// outlives every thread (a process's VM is never destroyed), also when the engine let go of it.
 struct ThreadAttachment {
     JavaVM* vm = nullptr;
     ~ThreadAttachment() {
-        if (vm && vm == gVm.load()) vm->DetachCurrentThread();
+        if (vm) vm->DetachCurrentThread();
     }
 };
 thread_local ThreadAttachment tAttachment;
@@ -176,24 +177,23 @@ void JniEnvironment::SetJavaVM(JavaVM* vm) {
     gVmThread = std::this_thread::get_id();
     rememberMainScheduler();
     env = GetEnv();
-    if (!env) return;
+    if (!env || env->PushLocalFrame(kFrameCapacity) != 0) return;
     // The loader that sees the application's classes, for threads the VM did not start.
     jclass support = FindClass(kEngineSupportClass);
     jclass classClass = env->FindClass("java/lang/Class");
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    if (!support || !classClass || !loaderClass) {
-        env->ExceptionClear();
-        return;
+    jmethodID getLoader =
+        classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
+    jmethodID loadClass =
+        loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
+    env->ExceptionClear();
+    jobject loader = support && getLoader && loadClass ? env->CallObjectMethod(support, getLoader) : nullptr;
+    if (!ClearException(env, "Class.getClassLoader") && loader) {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gClassLoader = env->NewGlobalRef(loader);
+        gLoadClass = loadClass;
     }
-    jmethodID getLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
-    jobject loader = getLoader ? env->CallObjectMethod(support, getLoader) : nullptr;
-    if (ClearException(env, "Class.getClassLoader") || !loader) return;
-    std::lock_guard<std::mutex> lock(gMutex);
-    gClassLoader = env->NewGlobalRef(loader);
-    gLoadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    env->DeleteLocalRef(loader);
-    env->DeleteLocalRef(classClass);
-    env->DeleteLocalRef(loaderClass);
+    env->PopLocalFrame(nullptr);
 }
 
 JavaVM* JniEnvironment::GetJavaVM() { return gVm.load(); }
