@@ -5,7 +5,8 @@
 
 // Every binary that can start the VM (the host, the suites that start it) runs under the address
 // sanitizer with the VM's own SIGSEGV use reaching the VM (its null checks and stack probes fault on
-// purpose), and without the blocks the VM keeps for the process's life counted as leaks.
+// purpose), and without the blocks the VM keeps for the process's life (its own, and the jar
+// reader's in the JDK's libzip) counted as leaks.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SR2_JAVA_VM_UNDER_ASAN 1
@@ -16,7 +17,7 @@
 #endif
 #ifdef SR2_JAVA_VM_UNDER_ASAN
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libzip.so\n"; }
 #endif
 
 namespace host {
