@@ -148,3 +148,18 @@ TEST_F(JniEnvironmentTest, TheHostLayerCallsTheEngineSupportClass) {
     EXPECT_EQ(engine::HostLayer::getCalls(), (std::vector<std::string>{"gameStopped", "gameResumed"}));
     engine::HostLayer::clearCalls();
 }
+
+TEST_F(JniEnvironmentTest, EachCallFreesItsLocalReferences) {
+    // Without a frame per call, the strings and lists would pile up on this thread's native frame
+    // (which -Xcheck:jni reports past 16) until the thread ends.
+    const std::vector<std::string> list = {"a", "b", "c"};
+    for (int i = 0; i < 200; ++i) {
+        JniEnvironment::CallStaticStringMethod(kProbe, "echo", "(Ljava/lang/String;)Ljava/lang/String;",
+                                               {std::to_string(i)});
+        JniEnvironment::CallStaticStringArrayMethod(kProbe, "echoList", "([Ljava/lang/String;)[Ljava/lang/String;",
+                                                    {list});
+        JniEnvironment::CallInstanceStringMethod(kProbe, "getJniInstance", "describe",
+                                                 "(Ljava/lang/String;)Ljava/lang/String;", {std::string("x")});
+    }
+    EXPECT_TRUE(testsupport::JavaHost::Warnings().empty());
+}
