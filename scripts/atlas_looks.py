@@ -287,8 +287,18 @@ def main():
         "counter_bg_05": ["colour=#f4ecd8"], "counter_bg_06": ["colour=#f4ecd8"],
         "counter_bg_07": ["colour=#f4ecd8"], "counter_bg_08": ["colour=#f4ecd8"],
         "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
-        "move_counter_01": ["colour=#f4ecd8"], "move_counter_02": ["colour=#f4ecd8"],
+        # The mine's moves counter carries a white count.
+        "move_counter_01": ["colour=#3a3050"], "move_counter_02": ["colour=#3a3050"],
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
+        # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
+        "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
+        "info_bg_10": ["dark", "colour=#4a3a5a"], "info_bg_11": ["dark", "colour=#4a3a5a"],
+        "info_bg_12": ["dark", "colour=#4a3a5a"],
+        # The sea's cargo count and moves counts (dark blue, brown); the mine's time (white).
+        "palm_map_bg": ["colour=#f4ecd8"], "sea_puzzle_isle": ["dark", "colour=#f4ecd8"],
+        "mine_timebar_background": ["colour=#3a3050"],
+        # The field entry's moves (brown) on the calendar; the end of a village's counter (brown).
+        "gui_calendar_02": ["colour=#f4ecd8"], "buoy_icon_03": ["colour=#f0e6c8"],
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui else readable.get(stem(n)))
 
