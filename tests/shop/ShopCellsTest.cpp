@@ -88,7 +88,7 @@ TEST_F(ShopCells, TheTileTurnsRedForWhatCannotBeHadNowAndOnlyMissingRequirements
         cottage->miRequiredLevel = c.requiredLevel;
         cottage->miBuyNowPrice = c.price;
         Profile::GetInstance()->Gold = c.gold;
-        Hold(kWood, c.wood);
+        Hold(kGrain, c.wood);
         EntityTableCell* cell = ShopCell(kCottage);
         EXPECT_EQ(cell->IsRed(), c.red);
         EXPECT_TRUE(TileIs(cell->GetTile(), c.red ? "tile_02_01.png" : "tile_01_01.png"));
@@ -100,8 +100,7 @@ TEST_F(ShopCells, TheTileTurnsRedForWhatCannotBeHadNowAndOnlyMissingRequirements
         if (c.ghost) {
             engine::Node* lock = cell->getChildByTag(EntityTableCell::kLockerTag);
             const Size lockSize = lock->getContentSize();
-            EXPECT_EQ(lock->getPosition(),
-                      Vec2(127.f - lockSize.width / 2.f - 6.f, lockSize.height / 2.f + 6.f));
+            EXPECT_EQ(lock->getPosition(), Vec2(127.f - lockSize.width / 2.f - 6.f, lockSize.height / 2.f + 6.f));
         }
     }
 }
@@ -205,8 +204,8 @@ TEST_F(ShopCells, TheCaravanIconSaysWhetherCaravansHaveAWay) {
 TEST_F(ShopCells, ShopPicturesFitOrFillAndKeepTheirMirror) {
     EntityTableCell* building = ShopCell(kCottage);
     const Size size = building->GetPicture()->getContentSize();
-    const float fit = std::min(std::min(size.width, 0.9f * 127.f) / size.width,
-                               std::min(size.height, 0.9f * 127.f) / size.height);
+    const float fit =
+        std::min(std::min(size.width, 0.9f * 127.f) / size.width, std::min(size.height, 0.9f * 127.f) / size.height);
     EXPECT_FLOAT_EQ(building->GetPicture()->getScaleX(), fit);
     EntityTableCell* tool = ShopCell(kTool);
     const Size toolSize = tool->GetPicture()->getContentSize();
@@ -335,7 +334,7 @@ TEST_F(ShopCells, ADecorationWearsCornersThatSayWhetherItIsAffordable) {
 }
 
 TEST_F(ShopCells, AResourceIsRedWithNothingToSell) {
-    ResourceDefinition* wood = mpConfig->GetResourceDefinition(kWood);
+    ResourceDefinition* wood = mpConfig->GetResourceDefinition(kGrain);
     ASSERT_NE(wood, nullptr);
     struct Case {
         int held;
@@ -345,7 +344,7 @@ TEST_F(ShopCells, AResourceIsRedWithNothingToSell) {
     const Case cases[] = {{5, 0, true}, {0, 4, true}, {5, 4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.held << " at " << c.sellValue);
-        Hold(kWood, c.held);
+        Hold(kGrain, c.held);
         wood->miCurrentSellValue = c.sellValue;
         auto* cell = ResourceEntityTableCell::create(mpVillage, Size(95.f, 95.f), true, nullptr);
         cell->SetResourceDefinition(wood);

@@ -26,11 +26,11 @@
 
 namespace shoptest {
 
-constexpr int kCottage = 4;      // a building of 100 coins and one resource 2
-constexpr int kBarn = 17;        // another building, used as a requirement
-constexpr int kWorker = 2121;    // a worker
-constexpr int kTool = 1039;      // a tool every board mode offers
-constexpr int kWood = 2;         // a resource with a definition
+constexpr int kCottage = 4;    // a building of 100 coins and one resource 2
+constexpr int kBarn = 17;      // another building, used as a requirement
+constexpr int kWorker = 2121;  // a worker
+constexpr int kTool = 1039;    // a tool every board mode offers
+constexpr int kGrain = 2;      // a resource with a definition
 
 /// Counts the events of some types that pass on the bus.
 class Heard {
@@ -61,9 +61,9 @@ protected:
         Loading::sbSaveInitialized = true;
         CloudSaveManager::GetInstance()->deleteWholeSave();
         VRNEventManager::Create();
-        mpConfig = testsupport::LoadSampleGameData({"Atlases/gui.plist", "Atlases/buildings.plist", "Atlases/tools.plist",
-                                                    "Atlases/workers.plist", "Atlases/resources.plist",
-                                                    "Atlases/Animations_Village.plist", "Atlases/land_01.plist"});
+        mpConfig = testsupport::LoadSampleGameData(
+            {"Atlases/gui.plist", "Atlases/buildings.plist", "Atlases/tools.plist", "Atlases/workers.plist",
+             "Atlases/resources.plist", "Atlases/Animations_Village.plist", "Atlases/land_01.plist"});
         mpScene = engine::Scene::create();
         harness.runScene(mpScene);
         mpVillage = mpConfig->GetVillageDefinition(2);
