@@ -387,7 +387,9 @@ void VillageEntityInfoNode::CheckLevelAndBuildingsRequirements() {
             for (size_t i = fitting; i < missing.size(); ++i) rest += missing[i];
             mpOverflowLine = RequirementLabel(rest, kMissingColor, static_cast<int>(kRequirementsWidth));
             if (mpOverflowLine) {
-                const float firstHeight = mpFirstLine ? mpFirstLine->getContentSize().height : 0.f;
+                // Nothing may fit beside the caption; the empty first line still takes the caption's line.
+                const float firstHeight = std::max(mpFirstLine ? mpFirstLine->getContentSize().height : 0.f,
+                                                   mpCaption ? mpCaption->getContentSize().height : 0.f);
                 mpOverflowLine->setPosition(kRequirementsX, kRequirementsY - firstHeight);
                 addChild(mpOverflowLine, 4);
             }

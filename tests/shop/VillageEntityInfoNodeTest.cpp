@@ -137,12 +137,11 @@ TEST_F(EntityPane, OnlyInfluenceMissingPutsTheThresholdRightAfterTheCaption) {
 TEST_F(EntityPane, RequirementsThatOverflowGoToASecondLineAndTheInfluenceFollowsIt) {
     EntityDefinition* cottage = Entity(kCottage);
     cottage->mfRequiredInfluence = 40.f;
-    RequireBuildings(cottage, {"the great hall of the guild", "the old mill by the river", "the tall watch tower"});
+    RequireBuildings(cottage, {"the old barn", "the great hall of the guild", "the tall watch tower"});
     VillageEntityInfoNode* pane = Pane(kCottage);
     const float caption = pane->GetCaption()->getContentSize().width;
     // As many names as fit beside the caption, each but the last with its comma.
-    const std::vector<std::string> texts = {"the great hall of the guild, ", "the old mill by the river, ",
-                                            "the tall watch tower"};
+    const std::vector<std::string> texts = {"the old barn, ", "the great hall of the guild, ", "the tall watch tower"};
     std::string first;
     size_t fitting = 0;
     while (fitting < texts.size() && Width(first + texts[fitting]) <= 335.f - caption) first += texts[fitting++];
@@ -162,6 +161,18 @@ TEST_F(EntityPane, RequirementsThatOverflowGoToASecondLineAndTheInfluenceFollows
     EXPECT_FLOAT_EQ(influence->getPositionX(),
                     17.f + overflow->getContentSize().width + influence->getContentSize().width / 2.f);
     EXPECT_FLOAT_EQ(influence->getPositionY(), overflow->getPositionY() - overflow->getContentSize().height / 2.f);
+}
+
+TEST_F(EntityPane, ANameTooLongForTheCaptionsLineStartsTheLineBelowIt) {
+    EntityDefinition* cottage = Entity(kCottage);
+    RequireBuildings(cottage, {"the great hall of the guild of the stone masons"});
+    VillageEntityInfoNode* pane = Pane(kCottage);
+    ASSERT_GT(Width("the great hall of the guild of the stone masons"),
+              335.f - pane->GetCaption()->getContentSize().width);
+    EXPECT_EQ(pane->GetFirstLine()->getString(), "");
+    ASSERT_NE(pane->GetOverflowLine(), nullptr);
+    // Not over the caption: one caption's height down.
+    EXPECT_EQ(pane->GetOverflowLine()->getPosition(), Vec2(17.f, 80.f - pane->GetCaption()->getContentSize().height));
 }
 
 TEST_F(EntityPane, WhatTheVillageDoesNotOfferIsNoRequirement) {
@@ -191,7 +202,9 @@ TEST_F(EntityPane, AnUpgradeNeedsOneMoreOfTheFirstBaseTheVillageAllows) {
         Own(kCottage, c.cottages);
         VillageEntityInfoNode* pane = Pane(kBarn);
         ASSERT_EQ(pane->GetFirstLine() != nullptr, c.missing);
-        if (c.missing) EXPECT_EQ(pane->GetFirstLine()->getString(), T("entity_name_4"));
+        if (c.missing) {
+            EXPECT_EQ(pane->GetFirstLine()->getString(), T("entity_name_4"));
+        }
         mpPane->removeFromParent();
     }
 }
