@@ -232,30 +232,11 @@ engine::Node* EntityTableCell::CreateToolBuyContent() {
     Config* config = Config::GetInstance();
     const float factor = config ? config->mfBoardToolPriceMultiplier : 1.f;
     const int price = static_cast<int>(std::ceil(static_cast<float>(mpEntity->GetBuyNowPrice()) * factor));
-    engine::Node* content = engine::Node::create();
     engine::Label* label = texts->CreateLabel(std::to_string(price), kFontConfigRegular20);
-    const Size labelSize = label ? label->getContentSize() : Size();
     engine::Sprite* icon =
         engine::Sprite::createWithSpriteFrameName(SRButton::GetIconForCurrency(mpEntity->meCurrency));
-    Size iconSize;
-    if (icon) {
-        icon->setScale(0.7f);
-        iconSize = icon->getScaledContentSize();
-    }
-    const Size total(labelSize.width + (icon ? 5.f + iconSize.width : 0.f),
-                     std::max(labelSize.height, iconSize.height));
-    content->setContentSize(total);
-    if (label) {
-        label->setAnchorPoint(Vec2(0.f, 0.5f));
-        label->setPosition(0.f, total.height * 0.5f);
-        content->addChild(label);
-    }
-    if (icon) {
-        icon->setAnchorPoint(Vec2(0.f, 0.5f));
-        icon->setPosition(labelSize.width + 5.f, total.height * 0.5f);
-        content->addChild(icon);
-    }
-    return content;
+    if (icon) icon->setScale(0.7f);
+    return ShopCellParts::CreateLabelWithIcon(label, icon);
 }
 
 engine::Node* EntityTableCell::CreateUseNode() {

@@ -67,6 +67,25 @@ engine::Label* ShopCellParts::GetCountLabel(const SRScaleBar* bar) {
     return nullptr;
 }
 
+engine::Node* ShopCellParts::CreateLabelWithIcon(engine::Label* label, engine::Node* icon) {
+    engine::Node* node = engine::Node::create();
+    const Size labelSize = label ? label->getContentSize() : Size();
+    const Size iconSize = icon ? icon->getScaledContentSize() : Size();
+    const Size size(labelSize.width + (icon ? 5.f + iconSize.width : 0.f), std::max(labelSize.height, iconSize.height));
+    node->setContentSize(size);
+    if (label) {
+        label->setAnchorPoint(Vec2(0.f, 0.5f));
+        label->setPosition(0.f, size.height * 0.5f);
+        node->addChild(label);
+    }
+    if (icon) {
+        icon->setAnchorPoint(Vec2(0.f, 0.5f));
+        icon->setPosition(labelSize.width + 5.f, size.height * 0.5f);
+        node->addChild(icon);
+    }
+    return node;
+}
+
 void ShopCellParts::FitScale(engine::Node* picture, const Size& box) {
     if (!picture) return;
     const Size size = picture->getContentSize();

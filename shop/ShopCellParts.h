@@ -36,6 +36,10 @@ public:
     /// The bar's label (its only label child), or null.
     static engine::Label* GetCountLabel(const SRScaleBar* bar);
 
+    /// The label with the icon (either may be null) 5 points to its right, both centred on the node's
+    /// height; the node is as large as the two.
+    static engine::Node* CreateLabelWithIcon(engine::Label* label, engine::Node* icon);
+
     /// Within 90 % of the box, never enlarged.
     static void FitScale(engine::Node* picture, const engine::Size& box);
     /// The larger of 1.1 x box / picture in either direction.

@@ -405,20 +405,9 @@ void VillageEntityInfoNode::CheckLevelAndBuildingsRequirements() {
                                   ? mpFirstLine
                                   : static_cast<engine::Label*>(mpCaption);
         if (label && after) {
-            const Size labelSize = label->getContentSize();
-            const Size iconSize = icon ? icon->getContentSize() : Size();
-            mpInfluenceNode = engine::Node::create();
-            const Size nodeSize(labelSize.width + 5.f + iconSize.width, std::max(labelSize.height, iconSize.height));
-            mpInfluenceNode->setContentSize(nodeSize);
+            mpInfluenceNode = ShopCellParts::CreateLabelWithIcon(label, icon);
             mpInfluenceNode->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-            label->setAnchorPoint(Vec2(0.f, 0.5f));
-            label->setPosition(0.f, nodeSize.height * 0.5f);
-            mpInfluenceNode->addChild(label);
-            if (icon) {
-                icon->setAnchorPoint(Vec2(0.f, 0.5f));
-                icon->setPosition(labelSize.width + 5.f, nodeSize.height * 0.5f);
-                mpInfluenceNode->addChild(icon);
-            }
+            const Size nodeSize = mpInfluenceNode->getContentSize();
             const Size afterSize = after->getContentSize();
             mpInfluenceNode->setPosition(after->getPositionX() + afterSize.width + nodeSize.width * 0.5f,
                                          after->getPositionY() - afterSize.height * 0.5f);
