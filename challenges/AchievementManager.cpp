@@ -39,8 +39,8 @@ bool TakesScore(const AchievementDefinition& record) {
 
 void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
     int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
-    amounts[0] = achievementValue;
-    amounts[1] = badgeValue;
+    amounts[FuseboxxCurrencyGainedData::kAchievementSource] = achievementValue;
+    amounts[FuseboxxCurrencyGainedData::kBadgeSource] = badgeValue;
     Fuseboxx::GetInstance()->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
         FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
 }
@@ -50,7 +50,10 @@ void SendCurrencyGained(int currency, int achievementValue, int badgeValue) {
 AchievementManager* AchievementManager::spInstance = nullptr;
 
 AchievementManager* AchievementManager::Create() {
-    if (!spInstance) spInstance = new AchievementManager();
+    if (!spInstance) {
+        spInstance = new AchievementManager();
+        spInstance->InitListener();
+    }
     return spInstance;
 }
 
@@ -72,6 +75,7 @@ void AchievementManager::PostprocessAchievements() {
     mmAchievementsByType.clear();
     mmAchievementsByLevel.clear();
     mmBadgeGroups.clear();
+    mvTypeIndex.fill(nullptr);
     for (const auto& [id, achievement] : mmAchievements) {
         mmAchievementsByType[achievement->meType].push_back(achievement);
         if (achievement->mbIsBadge)
@@ -88,6 +92,21 @@ void AchievementManager::PostprocessAchievements() {
         std::stable_sort(list.begin(), list.end(), [](const AchievementDefinition* a, const AchievementDefinition* b) {
             return a->miTrophyLevel < b->miTrophyLevel;
         });
+    for (const auto& [type, list] : mmAchievementsByType)
+        if (type >= kFirstIndexedType && type < kFirstIndexedType + kIndexedTypes)
+            mvTypeIndex[static_cast<size_t>(type - kFirstIndexedType)] = &list;
+}
+
+const std::vector<AchievementDefinition*>* AchievementManager::FindTypeList(int type) const {
+    if (type >= kFirstIndexedType && type < kFirstIndexedType + kIndexedTypes)
+        return mvTypeIndex[static_cast<size_t>(type - kFirstIndexedType)];
+    const auto it = mmAchievementsByType.find(type);
+    return it == mmAchievementsByType.end() ? nullptr : &it->second;
+}
+
+bool AchievementManager::IsListed(const AchievementDefinition* record) const {
+    const std::vector<AchievementDefinition*>* list = record ? FindTypeList(record->meType) : nullptr;
+    return list && std::find(list->begin(), list->end(), record) != list->end();
 }
 
 AchievementDefinition* AchievementManager::GetAchievementDefinitionByID(int id) const {
@@ -101,8 +120,7 @@ const std::vector<AchievementDefinition*>* AchievementManager::GetAchievementsFo
 }
 
 const std::vector<AchievementDefinition*>* AchievementManager::GetAchievementsForType(int type) const {
-    const auto it = mmAchievementsByType.find(type);
-    return it == mmAchievementsByType.end() ? nullptr : &it->second;
+    return FindTypeList(type);
 }
 
 std::vector<AchievementDefinition*> AchievementManager::GetOnlyBadges() const {
@@ -140,9 +158,9 @@ bool AchievementManager::HasUncollectedReward() const {
 }
 
 void AchievementManager::ChangeAchievementsScore(int type, ScoringRule rule, int value, int filter) {
-    const auto it = mmAchievementsByType.find(type);
-    if (it == mmAchievementsByType.end()) return;
-    for (AchievementDefinition* a : it->second) {
+    const std::vector<AchievementDefinition*>* list = FindTypeList(type);
+    if (!list) return;
+    for (AchievementDefinition* a : *list) {
         if (TakesScore(*a)) {
             if (!FilterMatches(*a, filter)) continue;
             const bool wasDone = a->mbIsDone;
@@ -169,9 +187,9 @@ void AchievementManager::RecalculateAchievementsOfType(int type, int value, int 
 }
 
 void AchievementManager::ResetUnfinishedAchievementsOfType(int type, int filter, bool resetBest) {
-    const auto it = mmAchievementsByType.find(type);
-    if (it == mmAchievementsByType.end()) return;
-    for (AchievementDefinition* a : it->second) {
+    const std::vector<AchievementDefinition*>* list = FindTypeList(type);
+    if (!list) return;
+    for (AchievementDefinition* a : *list) {
         if (!TakesScore(*a) || !FilterMatches(*a, filter)) continue;
         a->miCurrentScore = 0;
         if (resetBest) a->miBestScore = 0;

@@ -2,16 +2,26 @@
 // The owner of every achievement and badge: it keeps the records by id, type, trophy level and
 // badge group, scores them, announces completions, reports progress to the games service and saves
 // it as "achievements.vrn".
+//
+// It learns what happens in the game only from the bus (AchievementScoring.cpp turns each event
+// into score changes of AchievementType). It subscribes when it is created, before the challenge
+// hub, so it sees event 83's tiles before the active challenge manager appends the swamps under
+// them. It claims 148, 149 and 150, which no later listener receives; every other event goes on.
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
-class AchievementDefinition;
+#include "core/events/VRNEventListener.h"
 
-class AchievementManager {
+class AchievementDefinition;
+class PuzzlesCollectedData;
+class VRNEvent;
+
+class AchievementManager : public VRNEventListener {
 public:
     /// Once; later calls return the existing manager.
     static AchievementManager* Create();
@@ -25,7 +35,7 @@ public:
     /// A scoring rule: updates the record with the value and returns its done flag.
     using ScoringRule = bool (*)(AchievementDefinition&, int);
 
-    ~AchievementManager();
+    ~AchievementManager() override;
     AchievementManager(const AchievementManager&) = delete;
     AchievementManager& operator=(const AchievementManager&) = delete;
 
@@ -85,6 +95,10 @@ public:
     void SynchronizeAchievementsWithSystem() {}
     void NotifyThatAchievementDonePopupWereShown(int id) { msPendingPopups.erase(id); }
 
+    /// Scores the event; true (the event goes no further) only for 148, 149 and 150.
+    bool HandleEvent(const VRNEvent* event) override;
+    void RegisterEvents() override;
+
     /// Writes the progress of every record, in ascending id; 0.
     int SaveAchievements() { return SaveAchievementsProgress(); }
     int SaveAchievementsProgress();
@@ -95,12 +109,33 @@ public:
 
 private:
     AchievementManager() = default;
+    void ScorePuzzlesCollected(const PuzzlesCollectedData& collected);
+    void ScoreChainStep(bool chainOfTwoOrMore);
+    void ScoreRewardCollected(bool badge);
+    /// The event's payload as the given class; null (logged once per event kind) when it is
+    /// missing or of another class.
+    template <typename Payload>
+    const Payload* PayloadOf(const VRNEvent* event);
+    void LogUnreadable(int kind, const char* what);
+    /// The type's list, or null for a type without records.
+    const std::vector<AchievementDefinition*>* FindTypeList(int type) const;
+    /// True for a record in its type's list here.
+    bool IsListed(const AchievementDefinition* record) const;
+
     static AchievementManager* spInstance;
     std::map<int, AchievementDefinition*> mmAchievements;
     std::map<int, std::vector<AchievementDefinition*>> mmAchievementsByType;
+    // Every event scores a few types: the types of the game index their lists directly (map nodes
+    // do not move), sparing each score change the tree walk.
+    static constexpr int kFirstIndexedType = 1000;
+    static constexpr int kIndexedTypes = 63;
+    std::array<const std::vector<AchievementDefinition*>*, kIndexedTypes> mvTypeIndex{};
     std::map<int, std::vector<AchievementDefinition*>> mmAchievementsByLevel;
     std::set<int> msPendingPopups;
     std::map<int, std::vector<AchievementDefinition*>> mmBadgeGroups;
     bool mbFirstBadgeCompleted = false;
     bool mbFirstAchievementCompleted = false;
+    // Event kinds and tile kinds already logged as unreadable, so a broken sender logs once.
+    std::set<int> msUnreadableEvents;
+    std::set<int> msUnknownPuzzles;
 };

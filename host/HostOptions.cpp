@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "online/ServerManager.h"
+
 namespace host {
 
 namespace {
@@ -46,6 +48,8 @@ const char* HostUsage() {
            "                          zh showing the simplified Chinese ones; any other code shows English texts\n"
            "  --version-name TEXT     the app's version name (default 1.0.0)\n"
            "  --build-number TEXT     the app's build number (default 1)\n"
+           "  --server URL            the game server (https, or http to 127.0.0.1); each frame waits for the\n"
+           "                          replies due, so a seed still repeats a run (default: no server)\n"
            "\n"
            "Screenshots are PNG files of the game's design-resolution frame (what the game lays out, e.g.\n"
            "1024x640 for a 1.6 frame, not the frame size in pixels), written to the --out folder: one per\n"
@@ -100,6 +104,13 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             if (!value(options.versionName)) return false;
         } else if (arg == "--build-number") {
             if (!value(options.buildNumber)) return false;
+        } else if (arg == "--server") {
+            if (!path(options.serverUrl)) return false;
+            std::string why;
+            if (!ServerManager::IsAcceptedServerAddress(options.serverUrl, &why)) {
+                error = "bad --server '" + options.serverUrl + "': " + why;
+                return false;
+            }
         } else if (arg == "--frame") {
             if (!value(v)) return false;
             if (!parseFrame(v, options.frameWidth, options.frameHeight)) {

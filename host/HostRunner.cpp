@@ -43,6 +43,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Menu.h"
@@ -62,6 +63,7 @@
 #include "modes/TimeFlowBar.h"
 #include "notifications/Notification.h"
 #include "notifications/PNManager.h"
+#include "online/ServerManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
@@ -222,6 +224,9 @@ bool HostRunner::Prepare() {
     // The device's own code: the engine's language has no value for every language the game knows.
     engine::Application::setDeviceLanguageCode(mOptions.language);
     DebugHelper::SetHostVersion(mOptions.versionName, mOptions.buildNumber);
+    if (!ServerManager::SetServerAddress(mOptions.serverUrl)) return false;
+    if (!mOptions.serverUrl.empty())
+        engine::log(kTag, engine::LogLevel::Info, "game server %s", mOptions.serverUrl.c_str());
 
     // The Android side creates the surface before the game launches; the frame size is its.
     auto* director = engine::Director::getInstance();
@@ -290,6 +295,7 @@ int HostRunner::RunFrames() {
         float dt = director->getAnimationInterval();
         StepDrag(dt);
         StepChain(dt);
+        WaitForServerReplies();
         director->mainLoop(dt);
         mGameTime += dt;
         if (mOptions.screenshotEvery > 0 && mGameTime >= nextShot) {
@@ -1209,6 +1215,15 @@ void HostRunner::TakeScreenshot(const std::string& name) {
     }
 }
 
+void HostRunner::WaitForServerReplies() const {
+    // How long the server takes must not decide in which frame a reply arrives: the frame waits
+    // until every request sent has its reply queued (the client's read limit bounds the wait).
+    if (mOptions.serverUrl.empty() || !engine::HttpClient::hasInstance()) return;
+    const engine::HttpClient* client = engine::HttpClient::getInstance();
+    while (client->getUnfinishedRequestCount() > 0 && !gStopSignal)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void HostRunner::Shutdown() {
     engine::HostLayer::setHandler(nullptr);
     if (mApp) {
@@ -1217,6 +1232,7 @@ void HostRunner::Shutdown() {
     }
     if (engine::Director::hasInstance()) engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
+    ServerManager::SetServerAddress(std::string());
     if (mOwnsWritableDir) {
         removeOwnedWritableDir();
         mOwnsWritableDir = false;

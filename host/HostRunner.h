@@ -89,6 +89,8 @@ private:
     void FailPendingChains(const std::string& why);
     /// Renders the design-resolution frame as it stands and writes it to the output folder.
     void TakeScreenshot(const std::string& name);
+    /// With a game server, until the requests sent so far have their replies queued for delivery.
+    void WaitForServerReplies() const;
     void Shutdown();
 
     HostOptions mOptions;

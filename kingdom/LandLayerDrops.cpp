@@ -31,8 +31,6 @@ constexpr int kCollectAllActionTag = 0x4341;
 constexpr int kRatingPopup = 39;
 constexpr NotificationType kNotificationTaxesReady = static_cast<NotificationType>(1005);
 constexpr NotificationType kNotificationCastleTaxes = static_cast<NotificationType>(1006);
-// The analytics' currency source of the castle.
-constexpr int kCastleSource = 5;
 
 const VillageDefinition* TaxedVillage(int spot) {
     const Config* config = Config::GetInstance();
@@ -132,7 +130,7 @@ void LandLayer::spawnCastleBonusDrop() {
     if (!Fuseboxx::IsSupported()) return;
     if (Fuseboxx* analytics = Fuseboxx::GetInstance()) {
         int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
-        amounts[kCastleSource] = miBonusRunesFromDecorations;
+        amounts[FuseboxxCurrencyGainedData::kCastleSource] = miBonusRunesFromDecorations;
         analytics->SendFuseboxxEvent(
             new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(kCurrencyRunes), amounts));
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeNotification.h"
 #include "core/actions/PlaySoundAction.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"
@@ -60,8 +61,6 @@ constexpr float kVillageZoom = 5.f;
 constexpr int kSoundJourney = 88;
 constexpr int kSoundNewVillage = 105;
 constexpr int kCaravanChallengeMode = 3;
-// The analytics' currency sources.
-constexpr int kVillagesSource = 4;
 
 bool IsFinished(int state) { return state == kLandSpotStateFinishedLastStart || state == kLandSpotStateFinished; }
 
@@ -430,7 +429,7 @@ void LandLayer::onVillageClicked(LandVillage* village) {
         if (const VillageDefinition* taxed = VillageOfSpot(spot); taxed && Fuseboxx::IsSupported()) {
             if (Fuseboxx* analytics = Fuseboxx::GetInstance()) {
                 int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
-                amounts[kVillagesSource] = taxed->miTaxesValue;
+                amounts[FuseboxxCurrencyGainedData::kVillagesSource] = taxed->miTaxesValue;
                 analytics->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
                     FuseboxxHelper::ConvertCurrencyTypeToString(taxed->meTaxesCurrency), amounts));
             }

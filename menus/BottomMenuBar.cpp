@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "kingdom/LandDefinition.h"
@@ -76,6 +77,13 @@ BottomMenuBar* BottomMenuBar::create(SRScene* scene, VillageDefinition* village,
     }
     bar->autorelease();
     return bar;
+}
+
+void BottomMenuBar::visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
+                          bool parentDirty) {
+    if (!isVisible()) return;
+    engine::OverlayScope overlay(renderer, getGlobalZOrder());
+    engine::Menu::visit(renderer, parentTransform, parentDirty);
 }
 
 BottomMenuBar::~BottomMenuBar() {

@@ -87,6 +87,9 @@ public:
     static BottomMenuBar* create(SRScene* scene, VillageDefinition* village, LandDefinition* land,
                                  BottomMenuBarMode mode);
     ~BottomMenuBar() override;
+    /// Drawn as an overlay: the bar covers the map beneath it on purpose.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) override;
+    using engine::Menu::visit;
     bool init(SRScene* scene, VillageDefinition* village, LandDefinition* land, BottomMenuBarMode mode);
 
     // ---- node overrides: the two side menus follow the bar ---------------------------------------

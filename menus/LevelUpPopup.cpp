@@ -182,6 +182,7 @@ void LevelUpPopup::ShowPopup(float) {
                                                     engine::TextHAlignment::LEFT, kCaptionColor);
     mpRewardAmount = popupframe::CreateText("+" + std::to_string(amount), kFontConfigRegular30,
                                             engine::TextHAlignment::LEFT, kAmountColor);
+    popupframe::OutlineBrightAmount(mpRewardAmount);
     // Coins for any currency other than runes: the table gives only these two.
     engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(currency == 2 ? "gui_rune.png" : "gui_coins.png");
     mpRewardIcon = icon;

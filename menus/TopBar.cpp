@@ -21,6 +21,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/OverlayNode.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "kingdom/KingdomScene.h"
@@ -160,7 +161,7 @@ void TopBar::initLeftPart() {
         backWidth = mpBackButton->getContentSize().width;
     }
 
-    mpCoinsGroup = engine::Node::create();
+    mpCoinsGroup = engine::OverlayNode::create();
     mpCoinsGroup->retain();
     mpCoinsGroup->setVisible(player && player->GoldUnlocked);
     mpCoinsBar = CreateBar(106.f, engine::Vec2(0.f, 0.5f));
@@ -180,7 +181,7 @@ void TopBar::initLeftPart() {
     mpCoinsBar->addChild(mpCoinsCounter);
     mpCoinsPlus = AddPlusButton(mpCoinsBar, &TopBar::AddMoneyCallback);
 
-    mpRunesGroup = engine::Node::create();
+    mpRunesGroup = engine::OverlayNode::create();
     mpRunesGroup->retain();
     mpRunesGroup->setVisible(player && player->RunesUnlocked);
     mpRunesBar = CreateBar(106.f, engine::Vec2(0.f, 0.5f));
@@ -202,7 +203,7 @@ void TopBar::initLeftPart() {
     RefreshPlusButtons();
 
     if (meMode == kTopBarModeBoard) return;
-    mpInfluenceGroup = engine::Node::create();
+    mpInfluenceGroup = engine::OverlayNode::create();
     mpInfluenceGroup->retain();
     mpInfluenceGroup->setVisible(player && player->InfluenceUnlocked);
     mpInfluenceBar = CreateBar(106.f, engine::Vec2(0.f, 0.5f));
@@ -224,7 +225,7 @@ void TopBar::initLeftPart() {
 
 void TopBar::initRightPart() {
     const float y = mfWindowHeight - kMargin;
-    mpLevelGroup = engine::Node::create();
+    mpLevelGroup = engine::OverlayNode::create();
     mpLevelGroup->retain();
     mpLevelBar = CreateBar(240.f, engine::Vec2(1.f, 0.5f));
     if (!mpLevelBar) return;
@@ -264,7 +265,7 @@ void TopBar::initRightPart() {
     }
 
     if (meMode == kTopBarModeVillage && ruleset && ruleset->mbVillageResources) {
-        mpWorkersGroup = engine::Node::create();
+        mpWorkersGroup = engine::OverlayNode::create();
         mpWorkersGroup->retain();
         mpWorkerIcon = engine::Sprite::createWithSpriteFrameName("gui_worker.png");
         const float iconWidth = mpWorkerIcon ? mpWorkerIcon->getContentSize().width : 0.f;

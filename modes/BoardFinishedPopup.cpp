@@ -32,6 +32,7 @@
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
+#include "ui/popups/PopupFrame.h"
 
 namespace {
 constexpr float kMiddle = BoardFinishedPopup::kContentWidth / 2.f;
@@ -260,6 +261,7 @@ bool BoardFinishedPopup::init(GameRuleset* ruleset, int moveExtensions, bool new
     if (mpCollectedLabel) {
         mpCollectedLabel->setAnchorPoint(0.5f, 0.5f);
         mpCollectedLabel->setColor(kScoreColor);
+        popupframe::OutlineBrightAmount(mpCollectedLabel);
         const engine::Size size = mpCollectedLabel->getContentSize();
         collectedHeight = size.height;
         if (mpRuleset && mpRuleset->mbGrantsExperience) {
@@ -268,6 +270,7 @@ bool BoardFinishedPopup::init(GameRuleset* ruleset, int moveExtensions, bool new
             if (mpExperienceLabel) {
                 mpExperienceLabel->setAnchorPoint(0.5f, 0.5f);
                 mpExperienceLabel->setColor(kScoreColor);
+                popupframe::OutlineBrightAmount(mpExperienceLabel);
                 const engine::Size experience = mpExperienceLabel->getContentSize();
                 mpExperienceLabel->setPosition(experience.width / 2.f + 30.f, line + experience.height / 2.f);
                 content.push_back(mpExperienceLabel);

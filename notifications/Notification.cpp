@@ -129,14 +129,3 @@ void PassingNotification::Hide() {
     Notification::Hide();
     OnHideFinish();
 }
-
-ChallengeNotification* ChallengeNotification::create(int mode, ChallengeDefinition* challenge, int rewardMode) {
-    if (!challenge || (mode != 1 && mode != 2)) return nullptr;
-    auto* notification = new ChallengeNotification(mode == 1 ? kTypeCompleted : kTypeNew, challenge, rewardMode);
-    if (!notification->init()) {
-        delete notification;
-        return nullptr;
-    }
-    notification->autorelease();
-    return notification;
-}

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "core/events/VRNEvent.h"
-#include "data/ChallengeDefinition.h"
 #include "engine/scene/Node.h"
 #include "notifications/PNManager.h"
 
@@ -98,23 +97,4 @@ protected:
     using Notification::Notification;
     /// Runs on the first frame, before the notice hides.
     virtual void OnPassing() {}
-};
-
-/// A completed challenge (1003, mode 1) or a new one (1004, mode 2); it passes without a bubble.
-class ChallengeNotification : public PassingNotification {
-public:
-    static constexpr NotificationType kTypeCompleted = static_cast<NotificationType>(1003);
-    static constexpr NotificationType kTypeNew = static_cast<NotificationType>(1004);
-
-    /// The challenge is not owned; none without one or for a mode other than 1 and 2.
-    static ChallengeNotification* create(int mode, ChallengeDefinition* challenge, int rewardMode);
-    /// The challenge's id, -1 when none.
-    int GetDefinitionID() const { return mpChallenge ? mpChallenge->miID : -1; }
-    int GetRewardCollectionMode() const { return miRewardMode; }
-
-private:
-    ChallengeNotification(NotificationType type, ChallengeDefinition* challenge, int rewardMode)
-        : PassingNotification(type, "ChallengeNotification"), mpChallenge(challenge), miRewardMode(rewardMode) {}
-    ChallengeDefinition* mpChallenge;
-    int miRewardMode;
 };

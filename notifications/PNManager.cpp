@@ -1,9 +1,12 @@
 #include "notifications/PNManager.h"
 
 #include <algorithm>
+#include <set>
 
+#include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeNotification.h"
 #include "challenges/ResearchCompleteNotification.h"
 #include "core/events/VRNEventManager.h"
 #include "core/popups/SRPopupType.h"
@@ -29,7 +32,8 @@ PNManager* PNManager::spInstance = nullptr;
 namespace {
 // Process-wide beside the manager: a re-created manager keeps the counter and the achievements.
 std::vector<PNManager::Entry> sQueue;
-std::vector<AchievementDefinition*> sAchievements;
+// Ids, not records: the records die with the achievement manager, which a teardown re-creates.
+std::vector<int> sAchievements;
 int32_t siSequence = 0;
 
 // The dialog whose parts show with the scene's gate closed.
@@ -111,7 +115,7 @@ PNManager::~PNManager() {
 
 int32_t PNManager::GetSequenceCounter() { return siSequence; }
 
-const std::vector<AchievementDefinition*>& PNManager::GetAchievementQueue() { return sAchievements; }
+const std::vector<int>& PNManager::GetAchievementQueue() { return sAchievements; }
 
 void PNManager::RegisterEvents() {
     for (VRNEventType type :
@@ -218,8 +222,13 @@ void PNManager::TryToDisplayNotification() {
 
     const Entry entry = *candidate;
     sQueue.erase(std::find(sQueue.begin(), sQueue.end(), entry));
-    const bool shown = ShowEntry(entry);
-    if (!shown && entry.first == kNotificationTypeChallengeCompleted && mbAutoshow) HandleFinishedAutoshowNotice();
+    if (ShowEntry(entry) || entry.first != kNotificationTypeChallengeCompleted) return;
+    // A completed challenge that builds no notice was claimed meanwhile (a second entry for it):
+    // the rest of the queue goes on.
+    if (mbAutoshow)
+        HandleFinishedAutoshowNotice();
+    else
+        TryToDisplayNotification();
 }
 
 bool PNManager::ShowEntry(const Entry& entry) {
@@ -255,7 +264,10 @@ bool PNManager::ShowEntry(const Entry& entry) {
         case kNotificationTypeNewChallenge: {
             auto* data = dynamic_cast<ChallengeNotificationData*>(entry.second);
             const bool completed = entry.first == kNotificationTypeChallengeCompleted;
-            if (data) notification = ChallengeNotification::create(completed ? 1 : 2, data->mpChallenge, data->meMode);
+            if (data)
+                notification = ChallengeNotification::create(
+                    completed ? kChallengeNotificationCompleted : kChallengeNotificationNew, data->mpChallenge,
+                    data->meMode);
             if (!notification) break;
             notification->setAnchorPoint(0.5f, 1.f);
             notification->setPosition(topCentre);
@@ -366,23 +378,33 @@ void PNManager::ChangeScene(SRScene* scene) {
 // ---- achievements ---------------------------------------------------------------------------------
 
 void PNManager::AddAchievement(AchievementDefinition* achievement) {
-    if (!achievement || std::find(sAchievements.begin(), sAchievements.end(), achievement) != sAchievements.end())
+    if (!achievement || std::find(sAchievements.begin(), sAchievements.end(), achievement->miID) != sAchievements.end())
         return;
-    sAchievements.push_back(achievement);
+    sAchievements.push_back(achievement->miID);
     TryToDisplayAchievement();
 }
 
 void PNManager::FillWithAchievements() {
-    // The achievement manager keeps no set of done notices not shown yet: nothing to take over.
+    const AchievementManager* achievements = AchievementManager::GetInstance();
+    if (!achievements) return;
+    // A copy: showing a notice takes its id out of the set.
+    const std::set<int> pending = achievements->GetPendingPopups();
+    for (int id : pending) AddAchievement(achievements->GetAchievementDefinitionByID(id));
 }
 
 void PNManager::TryToDisplayAchievement() {
     SRScene* scene = mpCurrentScene;
     if (!scene || !scene->CanShowNotifications() || sAchievements.empty()) return;
     if (HasTaggedChild(scene, GetAchievementTag())) return;
-    AchievementDefinition* achievement = sAchievements.front();
-    sAchievements.erase(sAchievements.begin());
-    AchievementDoneNotification* notification = AchievementDoneNotification::create(achievement);
+    const AchievementManager* achievements = AchievementManager::GetInstance();
+    AchievementDoneNotification* notification = nullptr;
+    // An id the achievement manager no longer knows (it was re-created without it) is dropped.
+    while (!notification && !sAchievements.empty()) {
+        const int id = sAchievements.front();
+        sAchievements.erase(sAchievements.begin());
+        notification = AchievementDoneNotification::create(achievements ? achievements->GetAchievementDefinitionByID(id)
+                                                                        : nullptr);
+    }
     if (!notification) return;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     notification->setAnchorPoint(0.5f, 0.f);

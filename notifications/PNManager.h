@@ -69,8 +69,9 @@ public:
 
     /// Queues the entry, taking its payload (none is refused), and tries to show the next one.
     void AddNotification(Entry entry);
-    /// Appends the definition unless it waits already, then tries to show the next achievement.
+    /// Appends the definition's id unless it waits already, then tries to show the next achievement.
     void AddAchievement(AchievementDefinition* achievement);
+    /// Queues every done achievement whose notice the achievement manager has not seen shown.
     void FillWithAchievements();
     void TryToDisplayNotification();
     void TryToDisplayAchievement();
@@ -114,8 +115,9 @@ public:
 
     /// The sequence number the next entry gets.
     static int32_t GetSequenceCounter();
-    /// The definitions waiting for their notification, oldest first.
-    static const std::vector<AchievementDefinition*>& GetAchievementQueue();
+    /// The ids of the achievements waiting for their notification, oldest first; each is looked
+    /// up in the achievement manager when its turn comes.
+    static const std::vector<int>& GetAchievementQueue();
 
 private:
     PNManager();

@@ -2,6 +2,7 @@
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "online/ServerManager.h"
 
 ServerDataManager* ServerDataManager::spInstance = nullptr;
 
@@ -22,4 +23,9 @@ void ServerDataManager::refreshServerTime(bool, std::function<void(bool)> callba
     sendEvent(
         new VRNEvent("VRNEventServerTimeRefreshed", kVRNEventServerTimeRefreshed, new VRNEventData<bool>(success)));
     if (callback) callback(success);
+}
+
+void ServerDataManager::cacheBasicData(bool) {
+    if (!ServerManager::GetInstance()->mbAuthenticated) return;
+    ++miBasicDataRequests;
 }

@@ -16,6 +16,14 @@ public:
 
     /// The signed-in player's server id; empty while signed out.
     const std::string& getUserID() const { return msUserID; }
+    void setUserID(const std::string& userId) { msUserID = userId; }
+    /// The display name the social network gave at the last log-in or user update (maybe empty).
+    const std::string& getUserName() const { return msUserName; }
+    void setUserName(const std::string& name) { msUserName = name; }
+    /// After a log-in or user update the server accepted: fetches the friends' ids and refreshes the
+    /// own quest and the presents. Until those refreshes are built it only counts the calls that
+    /// find the player signed in (`miBasicDataRequests`).
+    void cacheBasicData(bool force);
     /// The last server time received, in seconds (0 before any). With true a rate-limited refresh
     /// is asked for first, which this build has no server for.
     uint64_t getServerTime(bool) const { return muServerTime; }
@@ -25,6 +33,8 @@ public:
 
     std::vector<ServerKingdomData> mvFriendsKingdomData;
     std::string msUserID;
+    std::string msUserName;
+    int miBasicDataRequests = 0;
     uint64_t muServerTime = 0;
 
     static ServerDataManager* Create();

@@ -31,6 +31,15 @@ FuseboxxEvent::FuseboxxEvent(std::string group, std::string parameterName, float
 
 FuseboxxEvent::~FuseboxxEvent() { delete mpVariableData; }
 
+const char* const FuseboxxCurrencyGainedData::kSourceNames[kSourceCount] = {"Achievement",     "Badge",
+                                                                            "Level up",        "Buildings",
+                                                                            "Villages",        "Castle",
+                                                                            "Royal quests",    "Challenges",
+                                                                            "Puzzles",         "Resource Sold",
+                                                                            "Inapp",           "End village",
+                                                                            "Treasure chests", "Collection completed",
+                                                                            "Ad reward",       "Daily reward"};
+
 namespace {
 
 FuseboxxVillageFinishedData* VillageFinishedData(int level, int localLevel, int freeWorkers, int hiredWorkers,
@@ -69,7 +78,7 @@ FuseboxxEventVillageFinished::FuseboxxEventVillageFinished(int village, int leve
 
 FuseboxxEventCurrencyGained::FuseboxxEventCurrencyGained(const std::string& currency,
                                                          const int (&amounts)[FuseboxxCurrencyGainedData::kSourceCount])
-    : FuseboxxEvent("Currency gained", "Currency", currency, kFuseboxxEventCurrencyGained, [&amounts]() {
+    : FuseboxxEvent("Currency gained", "Currency type", currency, kFuseboxxEventCurrencyGained, [&amounts]() {
           auto* data = new FuseboxxCurrencyGainedData();
           for (int i = 0; i < FuseboxxCurrencyGainedData::kSourceCount; ++i) data->maiAmounts[i] = amounts[i];
           return data;
@@ -203,7 +212,7 @@ FuseboxxEventMineEntryTier::FuseboxxEventMineEntryTier(int village, int level, i
 
 FuseboxxEventCaravanDone::FuseboxxEventCaravanDone(int stopId, int level, bool paidWithRunes, int costRunes)
     : FuseboxxEvent("Caravan challenge done", "Stop ID", static_cast<float>(stopId), kFuseboxxEventCaravanDone, [&]() {
-          auto* data = new FuseboxxCaravanDoneData();
+          auto* data = new FuseboxxCaravanChallengeDoneData();
           data->miLevel = level;
           data->mbPaidWithRunes = paidWithRunes;
           data->miCostRunes = costRunes;
@@ -278,6 +287,120 @@ FuseboxxEventToolUsed::FuseboxxEventToolUsed(const std::string& toolName, bool b
                                              bool boughtRoyalQuest)
     : FuseboxxEvent("Tool used", "Tool name", toolName, kFuseboxxEventToolUsed,
                     ToolUsedData(bought, royalQuest, boughtRoyalQuest)) {}
+
+FuseboxxEventChooseSex::FuseboxxEventChooseSex(const std::string& sex, bool chosenSex)
+    : FuseboxxEvent("Sex choice", "Sex", sex, kFuseboxxEventSexChoice, new FuseboxxSexChoiceData(chosenSex)) {}
+
+FuseboxxEventWorkerSummoned::FuseboxxEventWorkerSummoned(int village, int costRunes)
+    : FuseboxxEvent("Worker summoned", "Village ID", static_cast<float>(village), kFuseboxxEventWorkerSummoned,
+                    new FuseboxxWorkerSummonedData(costRunes)) {}
+
+FuseboxxEventRoyalQuestFinished::FuseboxxEventRoyalQuestFinished(int questId, bool cancelled, bool failed,
+                                                                 bool completed, bool completedLessThanMax,
+                                                                 int awesomePlayers)
+    : FuseboxxEvent(
+          "Royal quest finished", "Quest ID", static_cast<float>(questId), kFuseboxxEventRoyalQuestFinished,
+          new FuseboxxRoyalQuestFinishedData(cancelled, failed, completed, completedLessThanMax, awesomePlayers)) {}
+
+FuseboxxEventRoyalQuestPlayed::FuseboxxEventRoyalQuestPlayed(int questId, int coinsSpent, int runesSpent)
+    : FuseboxxEvent("Royal quest played", "Quest ID", static_cast<float>(questId), kFuseboxxEventRoyalQuestPlayed,
+                    new FuseboxxRoyalQuestPlayedData(coinsSpent, runesSpent)) {}
+
+FuseboxxEventMissionsClosedVillagesQuest::FuseboxxEventMissionsClosedVillagesQuest(const std::string& questSet,
+                                                                                   bool unlockedWithRunes)
+    : FuseboxxEvent("Missions closed villages", "Quest set", questSet, kFuseboxxEventMissionsClosedVillages,
+                    new FuseboxxMissionsClosedVillagesData(unlockedWithRunes)) {}
+
+FuseboxxEventMissionsClosedVillagesVillage::FuseboxxEventMissionsClosedVillagesVillage(int village,
+                                                                                       bool unlockedWithRunes)
+    : FuseboxxEvent("Missions closed villages", "Village ID", static_cast<float>(village),
+                    kFuseboxxEventMissionsClosedVillages, new FuseboxxMissionsClosedVillagesData(unlockedWithRunes)) {}
+
+FuseboxxEventGift::FuseboxxEventGift(const std::string& type, bool magicalTool)
+    : FuseboxxEvent("Gift", "Type", type, kFuseboxxEventGift, new FuseboxxGiftData(magicalTool)) {}
+
+namespace {
+FuseboxxCastleBuiltData* LevelData(int level) {
+    auto* data = new FuseboxxCastleBuiltData();
+    data->miLevel = level;
+    return data;
+}
+}  // namespace
+
+FuseboxxEventSocialInteractions::FuseboxxEventSocialInteractions(const std::string& type, int level)
+    : FuseboxxEvent("Social interactions", "Type", type, kFuseboxxEventSocialInteractions, LevelData(level)) {}
+
+FuseboxxEventRateGame::FuseboxxEventRateGame(const std::string& source, int level)
+    : FuseboxxEvent("Rate game", "Source", source, kFuseboxxEventRateGame, LevelData(level)) {}
+
+FuseboxxEventToolBoosterID::FuseboxxEventToolBoosterID(int boosterId, int influenceCost)
+    : FuseboxxEvent("Tools boosters", "Booster ID", static_cast<float>(boosterId), kFuseboxxEventToolsBooster,
+                    new FuseboxxToolBoosterData(influenceCost)) {}
+
+FuseboxxEventToolBoosterTool::FuseboxxEventToolBoosterTool(const std::string& toolName, int overMax)
+    : FuseboxxEvent("Tools from booster", "Tool name", toolName, kFuseboxxEventToolsBooster,
+                    new FuseboxxToolBoosterData(overMax)) {}
+
+// The spent and gained events of one currency differ in group and type only.
+#define SR2_CURRENCY_CHANGE_EVENTS(Name, group, type)                                                           \
+    FuseboxxEvent##Name##Village::FuseboxxEvent##Name##Village(int village, int amount)                         \
+        : FuseboxxEvent(group, "Village ID", static_cast<float>(village), type,                                 \
+                        new FuseboxxCurrencySpentData(amount)) {}                                               \
+    FuseboxxEvent##Name##TargetArea::FuseboxxEvent##Name##TargetArea(const std::string& targetArea, int amount) \
+        : FuseboxxEvent(group, "Target area", targetArea, type, new FuseboxxCurrencySpentData(amount)) {}
+
+SR2_CURRENCY_CHANGE_EVENTS(GoldSpent, "Gold spent", kFuseboxxEventGoldSpent)
+SR2_CURRENCY_CHANGE_EVENTS(RunesSpent, "Runes spent", kFuseboxxEventRunesSpent)
+SR2_CURRENCY_CHANGE_EVENTS(InfluenceSpent, "Influence spent", kFuseboxxEventInfluenceSpent)
+SR2_CURRENCY_CHANGE_EVENTS(GoldGained, "Gold gained", kFuseboxxEventGoldGained)
+SR2_CURRENCY_CHANGE_EVENTS(RunesGained, "Runes gained", kFuseboxxEventRunesGained)
+SR2_CURRENCY_CHANGE_EVENTS(InfluenceGained, "Influence gained", kFuseboxxEventInfluenceGained)
+
+#undef SR2_CURRENCY_CHANGE_EVENTS
+
+FuseboxxEventVillageShared::FuseboxxEventVillageShared(int village)
+    : FuseboxxEvent("Village shared", "Village ID", static_cast<float>(village), kFuseboxxEventVillageShared, nullptr) {
+}
+
+FuseboxxEventKingdomShared::FuseboxxEventKingdomShared(int kingdom)
+    : FuseboxxEvent("Kingdom shared", "Kingdom ID", static_cast<float>(kingdom), kFuseboxxEventKingdomShared, nullptr) {
+}
+
+namespace {
+const char* ShareGroup(FuseboxxEventType type) {
+    if (type == kFuseboxxEventKingdomShared) return "Kingdom shared";
+    if (type == kFuseboxxEventVillageShared) return "Village shared";
+    return "";
+}
+}  // namespace
+
+FuseboxxEventShareTarget::FuseboxxEventShareTarget(FuseboxxEventType type, const std::string& target)
+    : FuseboxxEvent(ShareGroup(type), "Target", target, type, nullptr) {}
+
+FuseboxxEventNonConsumableOfferClicked::FuseboxxEventNonConsumableOfferClicked(const std::string& targetArea)
+    : FuseboxxEvent("Buy more button clicked", "Target area", targetArea, kFuseboxxEventBuyMoreButtonClicked, nullptr) {
+}
+
+FuseboxxEventAdViewedLevel::FuseboxxEventAdViewedLevel(int level, bool villageClosed)
+    : FuseboxxEvent("Ad viewed", "Level", static_cast<float>(level), kFuseboxxEventAdViewed,
+                    new FuseboxxAdViewedData(villageClosed)) {}
+
+FuseboxxEventAdViewedVillage::FuseboxxEventAdViewedVillage(int village, bool villageClosed)
+    : FuseboxxEvent("Ad viewed", "Village ID", static_cast<float>(village), kFuseboxxEventAdViewed,
+                    new FuseboxxAdViewedData(villageClosed)) {}
+
+FuseboxxEventRoyalQuestNotification::FuseboxxEventRoyalQuestNotification(const std::string& type, bool flag)
+    : FuseboxxEvent("Royal Quest Notification", "Type", type, kFuseboxxEventRoyalQuestNotification,
+                    new FuseboxxRoyalQuestNotificationData(flag)) {}
+
+FuseboxxEventTradeOfferRedrawLocalLevel::FuseboxxEventTradeOfferRedrawLocalLevel(int localLevel, int runes, int coins,
+                                                                                 int influence)
+    : FuseboxxEvent("Trade offer redraw", "Local level", static_cast<float>(localLevel), kFuseboxxEventTradeOfferRedraw,
+                    new FuseboxxCurrencyData(runes, coins, influence)) {}
+
+FuseboxxEventTradeOfferRedrawTier::FuseboxxEventTradeOfferRedrawTier(int tier, int runes, int coins, int influence)
+    : FuseboxxEvent("Trade offer redraw", "Tier", static_cast<float>(tier), kFuseboxxEventTradeOfferRedraw,
+                    new FuseboxxCurrencyData(runes, coins, influence)) {}
 
 FuseboxxEventAchievementGained::FuseboxxEventAchievementGained(const std::string& name, int startedVillages,
                                                                int playerLevel)

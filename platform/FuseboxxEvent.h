@@ -2,7 +2,8 @@
 // One analytics report: the SDK's group name, the one parameter's name and value (numbers already
 // written as text), the catalogue type and the payload from which the named variables come. The
 // wrapper takes each event, hands it to the bridge and deletes it. FuseboxxHelper turns the payload
-// into the named variables; each payload's members are in the order the variable map reads them.
+// into the named variables; a payload's members are mostly in the order the variable map reads them
+// (the caravan's payload keeps its cost before its flag).
 
 #include <string>
 
@@ -227,17 +228,32 @@ public:
                                  int seaVisits);
 };
 
-/// The amounts gained by source, sixteen of them; the board fills the "Puzzles" source (index 12).
+/// The amounts gained by source, sixteen of them; a sender fills its own source and leaves the others 0.
 class FuseboxxCurrencyGainedData : public IFuseboxxVariableData {
 public:
     static constexpr int kSourceCount = 16;
-    static constexpr int kPuzzlesSource = 12;
-    static constexpr int kEndVillageSource = 11;
+    static constexpr int kAchievementSource = 0;
+    static constexpr int kBadgeSource = 1;
+    static constexpr int kLevelUpSource = 2;
+    static constexpr int kBuildingsSource = 3;
+    static constexpr int kVillagesSource = 4;
+    static constexpr int kCastleSource = 5;
+    static constexpr int kRoyalQuestsSource = 6;
+    static constexpr int kChallengesSource = 7;
+    static constexpr int kPuzzlesSource = 8;
     static constexpr int kResourceSoldSource = 9;
+    static constexpr int kInappSource = 10;
+    static constexpr int kEndVillageSource = 11;
+    static constexpr int kTreasureChestsSource = 12;
+    static constexpr int kCollectionCompletedSource = 13;
+    static constexpr int kAdRewardSource = 14;
+    static constexpr int kDailyRewardSource = 15;
+    /// The variable of each source, in the order above.
+    static const char* const kSourceNames[kSourceCount];
     int maiAmounts[kSourceCount] = {};
 };
 
-/// Group "Currency gained", keyed by "Currency" ("Gold" or "Runes").
+/// Group "Currency gained", keyed by "Currency type" ("Gold", "Runes" or "Influence").
 class FuseboxxEventCurrencyGained : public FuseboxxEvent {
 public:
     FuseboxxEventCurrencyGained(const std::string& currency,
@@ -632,6 +648,289 @@ public:
     FuseboxxEventChallengeRedraw(int village, int costRunes, int challenges, int runeBalance, int level);
 };
 
+// ---- sex choice, workers, royal quests, currencies, shares and ads (types 33 to 62) ------------------
+
+/// 1 for "Male", 0 for "Female".
+class FuseboxxSexChoiceData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxSexChoiceData(bool chosenSex) : mbChosenSex(chosenSex) {}
+    bool mbChosenSex;
+};
+
+/// Group "Sex choice", keyed by "Sex" ("Male" or "Female").
+class FuseboxxEventChooseSex : public FuseboxxEvent {
+public:
+    FuseboxxEventChooseSex(const std::string& sex, bool chosenSex);
+};
+
+class FuseboxxWorkerSummonedData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxWorkerSummonedData(int costRunes) : miCostRunes(costRunes) {}
+    int miCostRunes;
+};
+
+/// Group "Worker summoned", keyed by "Village ID".
+class FuseboxxEventWorkerSummoned : public FuseboxxEvent {
+public:
+    FuseboxxEventWorkerSummoned(int village, int costRunes);
+};
+
+/// How a royal quest ended; "Awesome players" counts the participants whose share is above 20 percent.
+class FuseboxxRoyalQuestFinishedData : public IFuseboxxVariableData {
+public:
+    FuseboxxRoyalQuestFinishedData(bool cancelled, bool failed, bool completed, bool completedLessThanMax,
+                                   int awesomePlayers)
+        : mbCancelled(cancelled),
+          mbFailed(failed),
+          mbCompleted(completed),
+          mbCompletedLessThanMax(completedLessThanMax),
+          miAwesomePlayers(awesomePlayers) {}
+    bool mbCancelled;
+    bool mbFailed;
+    bool mbCompleted;
+    bool mbCompletedLessThanMax;
+    int miAwesomePlayers;
+};
+
+/// Group "Royal quest finished", keyed by "Quest ID".
+class FuseboxxEventRoyalQuestFinished : public FuseboxxEvent {
+public:
+    FuseboxxEventRoyalQuestFinished(int questId, bool cancelled, bool failed, bool completed, bool completedLessThanMax,
+                                    int awesomePlayers);
+};
+
+class FuseboxxRoyalQuestPlayedData : public IFuseboxxVariableData {
+public:
+    FuseboxxRoyalQuestPlayedData(int coinsSpent, int runesSpent) : miCoinsSpent(coinsSpent), miRunesSpent(runesSpent) {}
+    int miCoinsSpent;
+    int miRunesSpent;
+};
+
+/// Group "Royal quest played", keyed by "Quest ID".
+class FuseboxxEventRoyalQuestPlayed : public FuseboxxEvent {
+public:
+    FuseboxxEventRoyalQuestPlayed(int questId, int coinsSpent, int runesSpent);
+};
+
+class FuseboxxMissionsClosedVillagesData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxMissionsClosedVillagesData(bool unlockedWithRunes) : mbUnlockedWithRunes(unlockedWithRunes) {}
+    bool mbUnlockedWithRunes;
+};
+
+/// Group "Missions closed villages", keyed by "Quest set": the endless challenge set's name.
+class FuseboxxEventMissionsClosedVillagesQuest : public FuseboxxEvent {
+public:
+    FuseboxxEventMissionsClosedVillagesQuest(const std::string& questSet, bool unlockedWithRunes);
+};
+
+/// Group "Missions closed villages", keyed by "Village ID".
+class FuseboxxEventMissionsClosedVillagesVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventMissionsClosedVillagesVillage(int village, bool unlockedWithRunes);
+};
+
+class FuseboxxGiftData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxGiftData(bool magicalTool) : mbMagicalTool(magicalTool) {}
+    bool mbMagicalTool;
+};
+
+/// Group "Gift", keyed by "Type" ("received" or "sent").
+class FuseboxxEventGift : public FuseboxxEvent {
+public:
+    FuseboxxEventGift(const std::string& type, bool magicalTool);
+};
+
+/// Group "Social interactions", keyed by "Type": a text of the completed offer; the payload is the castle's.
+class FuseboxxEventSocialInteractions : public FuseboxxEvent {
+public:
+    FuseboxxEventSocialInteractions(const std::string& type, int level);
+};
+
+/// Group "Rate game", keyed by "Source" ("popup" or "store"); the payload is the castle's.
+class FuseboxxEventRateGame : public FuseboxxEvent {
+public:
+    FuseboxxEventRateGame(const std::string& source, int level);
+};
+
+/// The influence cost of a booster, or whether one of its tools goes over the village's maximum (0 or 1).
+class FuseboxxToolBoosterData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxToolBoosterData(int value) : miValue(value) {}
+    int miValue;
+};
+
+/// Group "Tools boosters", keyed by "Booster ID".
+class FuseboxxEventToolBoosterID : public FuseboxxEvent {
+public:
+    FuseboxxEventToolBoosterID(int boosterId, int influenceCost);
+};
+
+/// Group "Tools from booster", keyed by "Tool name".
+class FuseboxxEventToolBoosterTool : public FuseboxxEvent {
+public:
+    FuseboxxEventToolBoosterTool(const std::string& toolName, int overMax);
+};
+
+/// The amount of a currency change, positive; shared by the spent and gained events (types 50 to 55).
+class FuseboxxCurrencySpentData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxCurrencySpentData(int amount) : miAmount(amount) {}
+    int miAmount;
+};
+
+/// Group "Gold spent", keyed by "Village ID".
+class FuseboxxEventGoldSpentVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventGoldSpentVillage(int village, int amount);
+};
+
+/// Group "Gold spent", keyed by "Target area".
+class FuseboxxEventGoldSpentTargetArea : public FuseboxxEvent {
+public:
+    FuseboxxEventGoldSpentTargetArea(const std::string& targetArea, int amount);
+};
+
+/// Group "Runes spent", keyed by "Village ID".
+class FuseboxxEventRunesSpentVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventRunesSpentVillage(int village, int amount);
+};
+
+/// Group "Runes spent", keyed by "Target area".
+class FuseboxxEventRunesSpentTargetArea : public FuseboxxEvent {
+public:
+    FuseboxxEventRunesSpentTargetArea(const std::string& targetArea, int amount);
+};
+
+/// Group "Influence spent", keyed by "Village ID".
+class FuseboxxEventInfluenceSpentVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventInfluenceSpentVillage(int village, int amount);
+};
+
+/// Group "Influence spent", keyed by "Target area".
+class FuseboxxEventInfluenceSpentTargetArea : public FuseboxxEvent {
+public:
+    FuseboxxEventInfluenceSpentTargetArea(const std::string& targetArea, int amount);
+};
+
+/// Group "Gold gained", keyed by "Village ID".
+class FuseboxxEventGoldGainedVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventGoldGainedVillage(int village, int amount);
+};
+
+/// Group "Gold gained", keyed by "Target area".
+class FuseboxxEventGoldGainedTargetArea : public FuseboxxEvent {
+public:
+    FuseboxxEventGoldGainedTargetArea(const std::string& targetArea, int amount);
+};
+
+/// Group "Runes gained", keyed by "Village ID".
+class FuseboxxEventRunesGainedVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventRunesGainedVillage(int village, int amount);
+};
+
+/// Group "Runes gained", keyed by "Target area".
+class FuseboxxEventRunesGainedTargetArea : public FuseboxxEvent {
+public:
+    FuseboxxEventRunesGainedTargetArea(const std::string& targetArea, int amount);
+};
+
+/// Group "Influence gained", keyed by "Village ID".
+class FuseboxxEventInfluenceGainedVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventInfluenceGainedVillage(int village, int amount);
+};
+
+/// Group "Influence gained", keyed by "Target area".
+class FuseboxxEventInfluenceGainedTargetArea : public FuseboxxEvent {
+public:
+    FuseboxxEventInfluenceGainedTargetArea(const std::string& targetArea, int amount);
+};
+
+/// Group "Village shared", keyed by "Village ID" (-1 without a village).
+class FuseboxxEventVillageShared : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventVillageShared(int village);
+};
+
+/// Group "Kingdom shared", keyed by "Kingdom ID" (-1 when none is known).
+class FuseboxxEventKingdomShared : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventKingdomShared(int kingdom);
+};
+
+/// Keyed by "Target": where a picture was shared. The group is "Kingdom shared" for type 57, "Village
+/// shared" for 56 and empty for any other type, which the bridge drops.
+class FuseboxxEventShareTarget : public FuseboxxEvent {
+public:
+    FuseboxxEventShareTarget(FuseboxxEventType type, const std::string& target);
+};
+
+/// Group "Buy more button clicked", keyed by "Target area".
+class FuseboxxEventNonConsumableOfferClicked : public FuseboxxEvent {
+public:
+    explicit FuseboxxEventNonConsumableOfferClicked(const std::string& targetArea);
+};
+
+/// Whether the village of a watched video is closed (state 3 or 4).
+class FuseboxxAdViewedData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxAdViewedData(bool villageClosed) : mbVillageClosed(villageClosed) {}
+    bool mbVillageClosed;
+};
+
+/// Group "Ad viewed", keyed by "Level": the player's level; it reports no variable.
+class FuseboxxEventAdViewedLevel : public FuseboxxEvent {
+public:
+    FuseboxxEventAdViewedLevel(int level, bool villageClosed);
+};
+
+/// Group "Ad viewed", keyed by "Village ID".
+class FuseboxxEventAdViewedVillage : public FuseboxxEvent {
+public:
+    FuseboxxEventAdViewedVillage(int village, bool villageClosed);
+};
+
+/// The flag is kept but not reported.
+class FuseboxxRoyalQuestNotificationData : public IFuseboxxVariableData {
+public:
+    explicit FuseboxxRoyalQuestNotificationData(bool flag) : mbFlag(flag) {}
+    bool mbFlag;
+};
+
+/// Group "Royal Quest Notification", keyed by "Type" ("new_quest", "last_slot", "last_chance" or "undefined").
+class FuseboxxEventRoyalQuestNotification : public FuseboxxEvent {
+public:
+    FuseboxxEventRoyalQuestNotification(const std::string& type, bool flag);
+};
+
+/// The price of a redraw under its currency; the other two are 0.
+class FuseboxxCurrencyData : public IFuseboxxVariableData {
+public:
+    FuseboxxCurrencyData(int runes, int coins, int influence)
+        : miRunes(runes), miCoins(coins), miInfluence(influence) {}
+    int miRunes;
+    int miCoins;
+    int miInfluence;
+};
+
+/// Group "Trade offer redraw", keyed by "Local level".
+class FuseboxxEventTradeOfferRedrawLocalLevel : public FuseboxxEvent {
+public:
+    FuseboxxEventTradeOfferRedrawLocalLevel(int localLevel, int runes, int coins, int influence);
+};
+
+/// Group "Trade offer redraw", keyed by "Tier".
+class FuseboxxEventTradeOfferRedrawTier : public FuseboxxEvent {
+public:
+    FuseboxxEventTradeOfferRedrawTier(int tier, int runes, int coins, int influence);
+};
+
 // ---- the board entry popups -----------------------------------------------------------------------
 
 class FuseboxxPuzzleChangedData : public IFuseboxxVariableData {
@@ -722,13 +1021,13 @@ public:
                                bool closedVillage);
 };
 
-/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, whether runes paid for the
-/// skip and how many.
-class FuseboxxCaravanDoneData : public IFuseboxxVariableData {
+/// Group "Caravan challenge done", keyed by "Stop ID"; the player's level, how many runes paid for the
+/// skip and whether any did.
+class FuseboxxCaravanChallengeDoneData : public IFuseboxxVariableData {
 public:
     int miLevel = 0;
-    bool mbPaidWithRunes = false;
     int miCostRunes = 0;
+    bool mbPaidWithRunes = false;
 };
 
 class FuseboxxEventCaravanDone : public FuseboxxEvent {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/time/TimeManager.h"
+#include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 
 FuseboxxHelper* FuseboxxHelper::spInstance = nullptr;
@@ -44,6 +45,19 @@ void PutToolBought(VariableMap& map, const FuseboxxToolBoughtData& data) {
     Put(map, "Cost coins", data.miCostCoins);
     Put(map, "Cost runes", data.miCostRunes);
     Put(map, "Used", data.mbUsed);
+}
+
+/// A field or sea board kept for the next visit (types 6 and 46).
+void PutBoardSaved(VariableMap& map, const FuseboxxFarmSavedData& data) {
+    Put(map, "Level", data.miLevel);
+    Put(map, "Local level", data.miLocalLevel);
+    Put(map, "Max resource level", data.miMaxResourceLevel);
+    Put(map, "Coins on map", data.mbCoinsOnMap);
+    Put(map, "Runes on map", data.mbRunesOnMap);
+    Put(map, "Map on map", data.mbMapOnMap);
+    Put(map, "Cost in runes", data.miCostInRunes);
+    Put(map, "Runes balance", data.miRunesBalance);
+    Put(map, "Closed village", data.mbClosedVillage);
 }
 
 void PutFirstTypes(VariableMap& map, const FuseboxxEvent& event) {
@@ -88,19 +102,8 @@ void PutFirstTypes(VariableMap& map, const FuseboxxEvent& event) {
             break;
         }
         case kFuseboxxEventFarmSaved:
-        case kFuseboxxEventSeaSaved: {
-            const auto& data = Payload<FuseboxxFarmSavedData>(event);
-            Put(map, "Level", data.miLevel);
-            Put(map, "Local level", data.miLocalLevel);
-            Put(map, "Max resource level", data.miMaxResourceLevel);
-            Put(map, "Coins on map", data.mbCoinsOnMap);
-            Put(map, "Runes on map", data.mbRunesOnMap);
-            Put(map, "Map on map", data.mbMapOnMap);
-            Put(map, "Cost in runes", data.miCostInRunes);
-            Put(map, "Runes balance", data.miRunesBalance);
-            Put(map, "Closed village", data.mbClosedVillage);
+            PutBoardSaved(map, Payload<FuseboxxFarmSavedData>(event));
             break;
-        }
         case kFuseboxxEventKingdomNameChanged:
             Put(map, "Level", Payload<FuseboxxKingdomNameChangedData>(event).miLevel);
             break;
@@ -289,6 +292,107 @@ void PutFirstTypes(VariableMap& map, const FuseboxxEvent& event) {
     }
 }
 
+void PutLaterTypes(VariableMap& map, const FuseboxxEvent& event) {
+    const std::string& parameter = event.GetParameterName();
+    switch (event.GetType()) {
+        case kFuseboxxEventCaravanDone: {
+            const auto& data = Payload<FuseboxxCaravanChallengeDoneData>(event);
+            Put(map, "Level", data.miLevel);
+            Put(map, "Paid with runes", data.mbPaidWithRunes);
+            Put(map, "Cost runes", data.miCostRunes);
+            break;
+        }
+        case kFuseboxxEventSexChoice:
+            Put(map, "Chosen sex", Payload<FuseboxxSexChoiceData>(event).mbChosenSex);
+            break;
+        case kFuseboxxEventWorkerSummoned:
+            Put(map, "Cost runes", Payload<FuseboxxWorkerSummonedData>(event).miCostRunes);
+            break;
+        case kFuseboxxEventToolUsed: {
+            const auto& data = Payload<FuseboxxToolUsedData>(event);
+            Put(map, "Bought", data.mbBought);
+            Put(map, "Royal quest", data.mbRoyalQuest);
+            Put(map, "Bought royal quest", data.mbBoughtRoyalQuest);
+            break;
+        }
+        case kFuseboxxEventFarmMovesDoubled: {
+            const auto& data = Payload<FuseboxxFarmMovesDoubledData>(event);
+            Put(map, "Level", data.miLevel);
+            Put(map, "Free tool", data.mbFreeTool);
+            Put(map, "Cost runes", data.miCostRunes);
+            Put(map, "Runes balance", data.miRunesBalance);
+            Put(map, "Closed village", data.mbClosedVillage);
+            break;
+        }
+        case kFuseboxxEventMineRune:
+            Put(map, "Collected", Payload<FuseboxxMineRuneData>(event).mbCollected);
+            break;
+        case kFuseboxxEventRoyalQuestFinished: {
+            const auto& data = Payload<FuseboxxRoyalQuestFinishedData>(event);
+            Put(map, "Cancelled", data.mbCancelled);
+            Put(map, "Failed", data.mbFailed);
+            Put(map, "Completed", data.mbCompleted);
+            Put(map, "Completed less than max", data.mbCompletedLessThanMax);
+            Put(map, "Awesome players", data.miAwesomePlayers);
+            break;
+        }
+        case kFuseboxxEventRoyalQuestPlayed: {
+            const auto& data = Payload<FuseboxxRoyalQuestPlayedData>(event);
+            Put(map, "Coins spent", data.miCoinsSpent);
+            Put(map, "Runes spent", data.miRunesSpent);
+            break;
+        }
+        case kFuseboxxEventCastleBuilt:
+        case kFuseboxxEventSocialInteractions:
+        case kFuseboxxEventRateGame:
+            Put(map, "Level", Payload<FuseboxxCastleBuiltData>(event).miLevel);
+            break;
+        case kFuseboxxEventCurrencyGained: {
+            const auto& data = Payload<FuseboxxCurrencyGainedData>(event);
+            for (int i = 0; i < FuseboxxCurrencyGainedData::kSourceCount; ++i)
+                Put(map, FuseboxxCurrencyGainedData::kSourceNames[i], data.maiAmounts[i]);
+            break;
+        }
+        case kFuseboxxEventSeaSaved:
+            PutBoardSaved(map, Payload<FuseboxxFarmSavedData>(event));
+            break;
+        case kFuseboxxEventMissionsClosedVillages:
+            Put(map, "Unlocked with runes", Payload<FuseboxxMissionsClosedVillagesData>(event).mbUnlockedWithRunes);
+            break;
+        case kFuseboxxEventGift:
+            Put(map, "Magical tool", Payload<FuseboxxGiftData>(event).mbMagicalTool);
+            break;
+        case kFuseboxxEventToolsBooster:
+            Put(map, parameter == "Tool name" ? "Over max" : "Influence cost",
+                Payload<FuseboxxToolBoosterData>(event).miValue);
+            break;
+        case kFuseboxxEventGoldSpent:
+        case kFuseboxxEventRunesSpent:
+        case kFuseboxxEventInfluenceSpent:
+            Put(map, "Currency spent", Payload<FuseboxxCurrencySpentData>(event).miAmount);
+            break;
+        case kFuseboxxEventGoldGained:
+        case kFuseboxxEventRunesGained:
+        case kFuseboxxEventInfluenceGained:
+            Put(map, "Currency gained", Payload<FuseboxxCurrencySpentData>(event).miAmount);
+            break;
+        case kFuseboxxEventAdViewed:
+            if (parameter == "Village ID")
+                Put(map, "Is village closed?", Payload<FuseboxxAdViewedData>(event).mbVillageClosed);
+            break;
+        case kFuseboxxEventTradeOfferRedraw: {
+            const auto& data = Payload<FuseboxxCurrencyData>(event);
+            if (data.miRunes > 0) Put(map, "Runes spent", data.miRunes);
+            if (data.miCoins > 0) Put(map, "Coins spent", data.miCoins);
+            if (data.miInfluence > 0) Put(map, "Influence spent", data.miInfluence);
+            break;
+        }
+        default:
+            // 56 to 59 carry no payload; 61's flag is not reported.
+            break;
+    }
+}
+
 std::string LocalTime(const char* format) {
     const std::time_t now = TimeManager::getTimestamp();
     std::tm local{};
@@ -339,7 +443,10 @@ std::string FuseboxxHelper::GetCurrentTimeForEvent() { return LocalTime("%d.%m.%
 std::map<std::string, int32_t> FuseboxxHelper::GetVariableDataMapForEvent(const FuseboxxEvent* event) {
     VariableMap map;
     if (!event || event->GetType() < 0 || event->GetType() > 62 || !event->GetVariableData()) return map;
-    PutFirstTypes(map, *event);
+    if (event->GetType() < kFuseboxxEventCaravanDone)
+        PutFirstTypes(map, *event);
+    else
+        PutLaterTypes(map, *event);
     return map;
 }
 
@@ -359,4 +466,26 @@ std::string FuseboxxHelper::StringifyFuseboxxEvent(const FuseboxxEvent* event) {
         append(std::snprintf(text + used, sizeof text - used, "%s;%d;", key.c_str(), value));
     }
     return std::string(text, used);
+}
+
+void FuseboxxHelper::SendCurrencyGainedFuseboxxEvent(CurrencyType currency, int village, int amount,
+                                                     const std::string& targetArea) {
+    Fuseboxx* fuseboxx = Fuseboxx::GetInstance();
+    if (!fuseboxx) return;
+    switch (currency) {
+        case kCurrencyCoins:
+            SendCurrencyPair<FuseboxxEventGoldGainedVillage, FuseboxxEventGoldGainedTargetArea>(*fuseboxx, village,
+                                                                                                amount, targetArea);
+            break;
+        case kCurrencyRunes:
+            SendCurrencyPair<FuseboxxEventRunesGainedVillage, FuseboxxEventRunesGainedTargetArea>(*fuseboxx, village,
+                                                                                                  amount, targetArea);
+            break;
+        case kCurrencyInfluence:
+            SendCurrencyPair<FuseboxxEventInfluenceGainedVillage, FuseboxxEventInfluenceGainedTargetArea>(
+                *fuseboxx, village, amount, targetArea);
+            break;
+        default:
+            break;
+    }
 }

@@ -11,6 +11,7 @@
 #include "core/scene/SceneType.h"
 #include "data/BoardMode.h"
 #include "data/CurrencyType.h"
+#include "platform/Fuseboxx.h"
 
 class FuseboxxEvent;
 
@@ -30,6 +31,16 @@ public:
     static std::map<std::string, int32_t> GetVariableDataMapForEvent(const FuseboxxEvent* event);
     /// One line: the three texts, then each variable as key and value; cut at 2047 bytes.
     static std::string StringifyFuseboxxEvent(const FuseboxxEvent* event);
+    /// Sends the village-keyed, then the target-area-keyed gained event of currency 1, 2 or 3; nothing
+    /// for another currency. It does not ask whether the SDK is supported.
+    static void SendCurrencyGainedFuseboxxEvent(CurrencyType currency, int village, int amount,
+                                                const std::string& targetArea);
+    /// One currency change as a pair of events: keyed by the village, then by the target area.
+    template <typename ByVillage, typename ByArea>
+    static void SendCurrencyPair(Fuseboxx& fuseboxx, int village, int amount, const std::string& targetArea) {
+        fuseboxx.SendFuseboxxEvent(new ByVillage(village, amount));
+        fuseboxx.SendFuseboxxEvent(new ByArea(targetArea, amount));
+    }
 
     /// The zone of the sorceress's ads, queried when play starts.
     static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";

@@ -1,11 +1,19 @@
 #include "platform/PlayGamesManager.h"
 
 #include "engine/base/Log.h"
+#include "platform/SocialManager.h"
 
 namespace {
 int gShowCount = 0;
 std::vector<std::pair<std::string, float>> gReports;
 }  // namespace
+
+PlayGamesManager* PlayGamesManager::GetInstance() {
+    static PlayGamesManager* instance = new PlayGamesManager();
+    return instance;
+}
+
+bool PlayGamesManager::isFullyAuthenticated() const { return SocialManager::isPlayGamesAuthenticated(); }
 
 void PlayGamesManager::showPlayGames() {
     engine::log("PlayGamesManager", engine::LogLevel::Info, "PlayGamesManager::showPlayGames");

@@ -1,6 +1,8 @@
 #pragma once
 // The games service's views. The desktop build has no games service: opening its leaderboards is
-// logged and counted, nothing is shown, and achievement progress is recorded.
+// logged and counted, nothing is shown, and achievement progress is recorded. The player is signed
+// in when SocialManager's stand-in state says so; his id, name and friends are what a host or a
+// test put in the members.
 
 #include <string>
 #include <utility>
@@ -8,6 +10,20 @@
 
 class PlayGamesManager {
 public:
+    /// Created on first use and never destroyed.
+    static PlayGamesManager* GetInstance();
+
+    bool isFullyAuthenticated() const;
+    /// Empty when none.
+    const std::string& getUserID() const { return msUserID; }
+    const std::string& getUserName() const { return msUserName; }
+    /// The friends' games-service ids.
+    const std::vector<std::string>& getPlayerFriendsIDs() const { return mvFriendsIDs; }
+
+    std::string msUserID;
+    std::string msUserName;
+    std::vector<std::string> mvFriendsIDs;
+
     /// Opens the games service's leaderboard view.
     static void showPlayGames();
     static int GetShowCount();
@@ -17,4 +33,7 @@ public:
     /// The reports since the last reset, oldest first.
     static const std::vector<std::pair<std::string, float>>& GetReportedProgress();
     static void ResetReportedProgress();
+
+private:
+    PlayGamesManager() = default;
 };

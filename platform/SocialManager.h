@@ -32,6 +32,13 @@ public:
     static bool IsPlayGamesSupported();
     /// The games service or the social network can be used.
     static bool IsAnySocialSupported() { return IsFacebookSupported() || IsPlayGamesSupported(); }
+    /// The other platform's games service: never on this one.
+    static bool IsGameCenterSupported() { return false; }
+    /// A usable social-network or games-service log-in is complete.
+    static bool isAnySocialFrameworkAuthenticated() {
+        return (IsFacebookSupported() && isFacebookAuthenticated()) ||
+               (IsPlayGamesSupported() && isPlayGamesAuthenticated());
+    }
     /// A social-network session is logged in (child-protection mode not looked at).
     static bool isFacebookAuthenticated() { return sFacebook.mbSignedIn; }
     /// The games service is supported and its player signed in.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ISystemNotifications.h"
 
@@ -14,6 +15,13 @@ public:
     /// Null before Create.
     static SystemNotificationsManager* GetInstance();
     static void Cleanup();
+
+    /// Push notifications exist on this platform.
+    static bool IsSupported() { return true; }
+    /// The push registration's token; empty when not registered. Sent to the game server, never logged.
+    const std::string& getRemoteNotificationsToken() const { return msRemoteNotificationsToken; }
+    /// Set by the platform when the push registration succeeds.
+    std::string msRemoteNotificationsToken;
 
     /// Takes ownership; null removes the implementation.
     void SetImplementation(ISystemNotifications* implementation) { mpImplementation.reset(implementation); }

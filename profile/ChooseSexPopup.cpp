@@ -7,6 +7,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
@@ -163,6 +165,8 @@ void ChooseSexPopup::Choose(bool male) {
     mbChoiceMade = true;
     if (Profile* profile = Profile::GetInstance()) profile->PlayerSex = male;
     if (LocalisationManager* texts = LocalisationManager::GetInstance()) texts->SetPlayerSex(male);
+    if (Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr)
+        analytics->SendFuseboxxEvent(new FuseboxxEventChooseSex(male ? "Male" : "Female", male));
     SelfDestroy();
     SetOnTouchEventsEnabled(false, 0);
 }

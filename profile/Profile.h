@@ -311,6 +311,11 @@ public:
     /// are saved with the profile); `text` is the platform's free text, which nothing relies on.
     void HandleInAppTransaction(bool succeeded, bool restored, bool reapplied, InAppDefinition* definition,
                                 const std::string& text, const std::string& transactionId);
+    /// The analytics of a sale: types 24, 27 and 23, 44 or 45 by the offer's kind, then a type-41 "Inapp"
+    /// event for each currency the offer credited (`credited` by currency type, 1 to 3).
+    /// `previousSpender`: the player had paid for an offer before this one.
+    void SendInAppPurchaseFuseboxxEvent(const InAppDefinition* definition, const std::array<int, 4>& credited,
+                                        bool previousSpender);
     /// The caller sends and owns the returned events.
     std::vector<VRNEvent*> ProcessNonConsumableIAP(InAppDefinition* definition);
     void RegisterNonConsumableIAPPurchase(int id);
@@ -489,6 +494,8 @@ protected:
     Profile();
 
 private:
+    /// The influence balance moves by the delta (no analytics: the caller reported the change).
+    void ApplyInfluenceChange(int delta);
     /// A current village whose ruleset earns experience.
     bool CurrentVillageGrantsExperience() const;
     /// The bar reached the next level: the overflow back into the pool, the level, its reward.

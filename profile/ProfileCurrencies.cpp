@@ -12,6 +12,9 @@
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "menus/TopBar.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxHelper.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -24,6 +27,35 @@ void send(const char* name, VRNEventType type, IVRNEventData* payload = nullptr)
 // Balances and pools stop at the ends of their types instead of wrapping around.
 int32_t clampToInt(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 uint32_t clampToUint(int64_t value) { return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX)); }
+
+/// The spent or gained pair of one change: keyed by the current village, then by the target area the
+/// caller passed. A change of 0 reports nothing.
+void reportCurrencyChange(CurrencyType currency, int delta, int village, const std::string& targetArea) {
+    if (delta == 0 || !Fuseboxx::IsSupported()) return;
+    if (delta > 0) {
+        FuseboxxHelper::SendCurrencyGainedFuseboxxEvent(currency, village, delta, targetArea);
+        return;
+    }
+    Fuseboxx* fuseboxx = Fuseboxx::GetInstance();
+    if (!fuseboxx) return;
+    const int spent = clampToInt(-static_cast<int64_t>(delta));
+    switch (currency) {
+        case kCurrencyCoins:
+            FuseboxxHelper::SendCurrencyPair<FuseboxxEventGoldSpentVillage, FuseboxxEventGoldSpentTargetArea>(
+                *fuseboxx, village, spent, targetArea);
+            break;
+        case kCurrencyRunes:
+            FuseboxxHelper::SendCurrencyPair<FuseboxxEventRunesSpentVillage, FuseboxxEventRunesSpentTargetArea>(
+                *fuseboxx, village, spent, targetArea);
+            break;
+        case kCurrencyInfluence:
+            FuseboxxHelper::SendCurrencyPair<FuseboxxEventInfluenceSpentVillage, FuseboxxEventInfluenceSpentTargetArea>(
+                *fuseboxx, village, spent, targetArea);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace
 
@@ -45,19 +77,21 @@ void Profile::IncreaseCurrencyBy(int currencyType, int amount, const std::string
     }
 }
 
-void Profile::IncreaseGoldBy(int amount, const std::string&) {
+void Profile::IncreaseGoldBy(int amount, const std::string& source) {
     if (amount > 0)
         send("VRNAchievementEventMoneyValueIncreased", kVRNEventAchievementEventNewMoneyValueIncreased,
              new VRNEventData<int>(amount));
     Gold = clampToInt(static_cast<int64_t>(Gold) + amount);
     GoldUnlocked = GoldUnlocked || Gold != 0;
+    reportCurrencyChange(kCurrencyCoins, amount, CurrentVillage, source);
 }
 
-void Profile::IncreaseRunesBy(int amount, const std::string&) {
+void Profile::IncreaseRunesBy(int amount, const std::string& source) {
     if (amount > 0)
         send("VRNAchievementEventRunesValueIncreased", kVRNEventAchievementEventRunesValueIncreased,
              new VRNEventData<int>(amount));
     SetRunes(clampToInt(static_cast<int64_t>(Runes) + amount));
+    reportCurrencyChange(kCurrencyRunes, amount, CurrentVillage, source);
 }
 
 // The balances reach the analytics SDK (SetFuseboxxCurrency) with the analytics bridge.
@@ -72,11 +106,18 @@ void Profile::SetRunes(int runes) {
     send("RuneTotalChanged", kVRNEventRuneTotalChanged);
 }
 
-void Profile::ChangeInfluencePoints(int delta, bool deferred, const std::string&) {
+// Influence held back is reported when it is granted, with the place that granted it; its later
+// transfer is no new gain.
+void Profile::ChangeInfluencePoints(int delta, bool deferred, const std::string& source) {
+    reportCurrencyChange(kCurrencyInfluence, delta, CurrentVillage, source);
     if (deferred) {
         DelayedInfluence = clampToUint(static_cast<int64_t>(DelayedInfluence) + delta);
         return;
     }
+    ApplyInfluenceChange(delta);
+}
+
+void Profile::ApplyInfluenceChange(int delta) {
     const int64_t sum = static_cast<int64_t>(Influence) + delta;
     Influence = sum >= 1 ? clampToUint(sum) : 0;
     if (Influence > MaxInfluence) {
@@ -89,7 +130,7 @@ void Profile::ChangeInfluencePoints(int delta, bool deferred, const std::string&
 
 bool Profile::AddDelayedInfluencePoints() {
     if (DelayedInfluence == 0) return false;
-    ChangeInfluencePoints(static_cast<int>(DelayedInfluence), false, "");
+    ApplyInfluenceChange(static_cast<int>(DelayedInfluence));
     DelayedInfluence = 0;
     return true;
 }
@@ -164,10 +205,18 @@ ExpUpdateResult Profile::ReachNextLevel() {
     CalculateXP();
     if (const Config* config = Config::GetInstance()) {
         const auto row = static_cast<unsigned>(std::max(Level, 0));
-        IncreaseCurrencyBy(config->GetCurrencyTypeForLevel(row), config->GetCurrencyValueForLevel(row), "level up");
+        const int currency = config->GetCurrencyTypeForLevel(row);
+        const int value = config->GetCurrencyValueForLevel(row);
+        IncreaseCurrencyBy(currency, value, "level up");
+        // The level's reward is reported whenever the wrapper exists, supported or not.
+        if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance()) {
+            int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+            amounts[FuseboxxCurrencyGainedData::kLevelUpSource] = value;
+            fuseboxx->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
+                FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
+        }
     }
     ApplyLevelUpPromotion();
-    // The level-up analytics follow here with the analytics bridge.
     return kExpUpdateLevelUp;
 }
 

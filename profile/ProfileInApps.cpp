@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -22,10 +23,14 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/InApp.h"
 #include "shop/InAppsPopup.h"
+#include "shop/SpecialOfferPopup.h"
 #include "ui/popups/PopupFrame.h"
 
 namespace {
@@ -384,6 +389,15 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
     EventQueue queue;
     bool granted = succeeded;
     bool confirm = false;
+    // What this sale credits, by currency, and whether it is one to report: restores, re-applications
+    // and repeated transactions are no sale.
+    std::array<int, 4> credited{};
+    bool sale = !restored && !reapplied;
+    const bool previousSpender = InappsValueSum > 0.0 || !PurchasedNonConsumableIAPs.empty();
+    auto credit = [this, &credited](int currency, int amount, const char* source) {
+        IncreaseCurrencyBy(currency, amount, source);
+        if (currency >= 1 && currency <= 3) credited[static_cast<size_t>(currency)] += amount;
+    };
 
     // The goods of a bundle come from the reported product; a saved CurrentInApp is only trusted when
     // it names a bundle of that same store product (several bundles can share one).
@@ -394,7 +408,7 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
         if (current && current->GetMode() == mode && current->GetShopID() == definition->GetShopID()) bundle = current;
         return bundle;
     };
-    auto grantBundle = [this, &queue](InAppDefinition* bundle) {
+    auto grantBundle = [this, &queue, &credit](InAppDefinition* bundle) {
         Config* config = Config::GetInstance();
         bool coins = false, runes = false, tools = false;
         for (const BonusDesc& bonus : bundle->mvParam1) {
@@ -403,7 +417,7 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                 ChangeToolQuantity(bonus.miValue, bonus.miAmount);
                 tools = true;
             } else if (bonus.miKind == 1) {
-                IncreaseCurrencyBy(bonus.miValue, bonus.miAmount, "in app bundle purchase");
+                credit(bonus.miValue, bonus.miAmount, "in app bundle purchase");
                 coins = coins || bonus.miValue == 1;
                 runes = runes || bonus.miValue == 2;
             }
@@ -418,9 +432,8 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
         }
         if (tools) sendEvent(new VRNEvent("ToolCollectedFromBonus", kVRNEventToolCollectedFromBonus));
     };
-    auto creditFirst = [this](const InAppDefinition* inApp, const char* source) {
-        if (!inApp->mvParam1.empty())
-            IncreaseCurrencyBy(inApp->mvParam1.front().miValue, inApp->mvParam1.front().miAmount, source);
+    auto creditFirst = [&credit](const InAppDefinition* inApp, const char* source) {
+        if (!inApp->mvParam1.empty()) credit(inApp->mvParam1.front().miValue, inApp->mvParam1.front().miAmount, source);
     };
 
     if (!definition) {
@@ -518,6 +531,7 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                 bool& paid = InAppOneTimeOffers[like ? kOneTimeOfferLike : kOneTimeOfferFollow];
                 if (paid && !reapplied) {
                     if (!quiet) queue.push_back(changeTab());
+                    sale = false;
                     break;
                 }
                 paid = true;
@@ -545,11 +559,13 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                     InApp::RestorePurchases();
                     RestoreInProgress = true;
                 }
+                sale = false;
                 break;
             default:
                 break;
         }
         if (granted && consumable(definition->GetMode()) && !reapplied) RecordInAppTransaction(transactionId);
+        if (granted && sale) SendInAppPurchaseFuseboxxEvent(definition, credited, previousSpender);
     }
 
     SaveProfile();
@@ -591,6 +607,54 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
             InAppsUnlocked = true;
             sendEvent(new VRNEvent("LockInAppButton", kVRNEventLockInAppButton, new VRNEventData<bool>(true)));
         })));
+}
+
+void Profile::SendInAppPurchaseFuseboxxEvent(const InAppDefinition* definition, const std::array<int, 4>& credited,
+                                             bool previousSpender) {
+    Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr;
+    if (!definition || !analytics) return;
+    const SRScene* running = SRScene::GetRunningSRScene();
+    const std::string scene = running ? running->GetSceneName() : std::string();
+    const int started = GetStartedVillagesCount();
+    const int runes = GetCurrencyValue(kCurrencyRunes);
+    const bool specialOffer = definition->miSale > 0;
+    const InAppMode mode = definition->GetMode();
+    if (mode == kInAppModeSecondPack) {
+        const int coins = GetCurrencyValue(kCurrencyCoins);
+        char product[512];
+        std::snprintf(product, sizeof product, "%s %i", definition->msDesc.c_str(), definition->GetID());
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCoinsBoughtScene(scene, started, runes, coins, Level, previousSpender));
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCoinsBoughtProduct(product, started, runes, coins, Level, previousSpender));
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventCoinsBoughtSource(InAppShopSource, started, runes, coins, Level, previousSpender));
+    } else if (definition->mbDownloadable) {
+        analytics->SendFuseboxxEvent(new FuseboxxEventIAPBoughtProduct(definition->GetID(), started, runes, Level,
+                                                                       previousSpender, specialOffer));
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventIAPBoughtScene(scene, started, runes, Level, previousSpender, specialOffer));
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventIAPBoughtSource(InAppShopSource, started, runes, Level, previousSpender));
+        if (!previousSpender)
+            analytics->SendFuseboxxEvent(
+                new FuseboxxEventIAPBoughtFirstTime(definition->GetID(), started, runes, Level, specialOffer));
+    }
+    // A free interaction is reported under the amount its goods field holds.
+    if (mode == kInAppModeSocialLike || mode == kInAppModeSocialFollow || mode == kInAppModeCrossPromotion)
+        analytics->SendFuseboxxEvent(new FuseboxxEventSocialInteractions(
+            definition->mvParam1.empty() ? std::string() : std::to_string(definition->mvParam1.front().miAmount),
+            Level));
+    if (mode == kInAppModeRateGame)
+        analytics->SendFuseboxxEvent(
+            new FuseboxxEventRateGame(InAppShopSource == SpecialOfferPopup::SPECIAL_OFFER ? "popup" : "store", Level));
+    for (int currency = kCurrencyCoins; currency <= kCurrencyInfluence; ++currency) {
+        if (credited[static_cast<size_t>(currency)] == 0) continue;
+        int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+        amounts[FuseboxxCurrencyGainedData::kInappSource] = credited[static_cast<size_t>(currency)];
+        analytics->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
+            FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
+    }
 }
 
 std::vector<VRNEvent*> Profile::ProcessNonConsumableIAP(InAppDefinition* definition) {

@@ -287,10 +287,50 @@ def main():
         "counter_bg_05": ["colour=#f4ecd8"], "counter_bg_06": ["colour=#f4ecd8"],
         "counter_bg_07": ["colour=#f4ecd8"], "counter_bg_08": ["colour=#f4ecd8"],
         "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
-        "move_counter_01": ["colour=#f4ecd8"], "move_counter_02": ["colour=#f4ecd8"],
+        # The mine's moves counter carries a white count.
+        "move_counter_01": ["colour=#3a3050"], "move_counter_02": ["colour=#3a3050"],
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
+        # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
+        "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
+        "info_bg_10": ["dark", "colour=#4a3a5a"], "info_bg_11": ["dark", "colour=#4a3a5a"],
+        "info_bg_12": ["dark", "colour=#4a3a5a"],
+        # The sea's cargo count and moves counts (dark blue, brown); the mine's time (white).
+        "palm_map_bg": ["colour=#f4ecd8"], "sea_puzzle_isle": ["dark", "colour=#f4ecd8"],
+        "mine_timebar_background": ["colour=#3a3050"],
+        # The field entry's moves (brown) on the calendar; the end of a village's counter (brown).
+        "gui_calendar_02": ["colour=#f4ecd8"], "buoy_icon_03": ["colour=#f0e6c8"],
     }
-    rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui else readable.get(stem(n)))
+    # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
+    # rounded corners under the flat edges and centre, the tail a point below. The achievement
+    # banner: dark ends around a pale middle that its dark text stands on. The badge and the six
+    # trophies each a colour of their own, apart from every other star and shield of the atlas.
+    cloud = "#fcf8ee"
+    notices = {
+        "challanges_cloud_01": ["shape=circle", "colour=" + cloud], "challanges_cloud_02": ["colour=" + cloud],
+        "challanges_cloud_03": ["colour=" + cloud], "challanges_cloud_05": ["shape=shield", "colour=" + cloud],
+        "achiev_bg_01": ["dark", "colour=#4a3020"], "achiev_bg_02": ["colour=#f8e8c0"],
+        "stats_badge_01": options(("shield", "#e86aa8", "B")),
+    }
+    trophies = ["#7a1e2e", "#9a9a9a", "#3c9c4c", "#6a3a8a", "#b8e0f0", "#f0f0a0"]
+    for level, colour in enumerate(trophies, 1):
+        notices[f"achiev_trophy_{level:02d}"] = options(("star", colour, f"T{level}"))
+    ours = {k: (v[0].split("=")[1], v[1].split("=")[1], None) for k, v in notices.items()
+            if k.startswith(("achiev_trophy", "stats_badge"))}
+    check("trophies", ours)
+    for name, (shape, colour, _) in ours.items():
+        for other, look in gui.items():
+            if look[0] == shape and distance(look[1], colour) < MIN_DISTANCE:
+                sys.exit(f"trophies: {name} and {other} look alike ({shape}, {colour} and {look[1]})")
+    rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
+            else notices.get(stem(n)) or readable.get(stem(n)))
+
+    # The challenge givers' heads, each its own colour.
+    heads = {
+        "worker_builder_01": ("shield", "#f2d03b", "Bu"), "worker_herald_06": ("shield", "#3f5fc8", "He"),
+        "worker_knight_08": ("shield", "#3c9c4c", "Kn"), "worker_pirate_07": ("shield", "#d64541", "Pi"),
+    }
+    check("heads", heads)
+    rewrite("workers.plist", lambda n: options(heads[stem(n)]) if n.endswith(".png") and stem(n) in heads else None)
 
     glows = {
         "UI_booster_rays_400x300": ("glow", "#ffd23c", None), "open_chest_glow_120x120": ("glow", "#ffe080", None),

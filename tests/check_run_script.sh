@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/run as a user runs it: into a file it keeps the game's log and ends with the screenshot
 # folder and the exit status; pictures a previous run left are gone; --help and a bad option print
-# no screenshot folder.
+# no screenshot folder; the loopback game server runs beside the game and ends with it.
 set -uo pipefail
 source_dir="$1"
 work="$(mktemp -d)"
@@ -21,6 +21,11 @@ grep -q "run: starting the game" "$work/progress" || fail "no word of the game's
 [ -f "$work/out/first.png" ] || fail "the new picture is missing"
 [ ! -e "$work/out/old_picture.png" ] || fail "the old picture is still there"
 [ -f "$work/out/notes.txt" ] || fail "a file that is no picture was removed"
+# The game server ran beside the game and is gone with the run.
+url="$(sed -n 's/^run: the game ran beside the loopback game server at //p' "$work/progress")"
+[[ "$url" =~ ^http://127\.0\.0\.1:[0-9]+$ ]] || fail "no game server address: $(cat "$work/progress")"
+grep -q "I/Host: game server $url" "$work/log" || fail "the game was not given the server"
+! (exec 3<>"/dev/tcp/127.0.0.1/${url##*:}") 2>/dev/null || fail "the game server still listens at $url"
 
 "$source_dir/scripts/run" --help >"$work/help" 2>/dev/null
 status=$?

@@ -1,9 +1,12 @@
 # Plays the demo twice with the same seed and fails unless both runs wrote the same screenshots and
 # saved the same documents. The second run's allocator reuses and places memory otherwise (no
 # thread cache, no fast bins, another top pad), so anything that orders by address plays differently.
-# The time manager's document is left out: it stamps its events with the wall clock.
+# The time manager's document is left out: it stamps its events with the wall clock. With SERVER,
+# each run talks to its own loopback game server (the program), whose clock stands still at the
+# seeded start.
 #   cmake -DHOST=<stonerill2-host> -DSAVE_DOCUMENT=<save_document> -DSOURCE_DIR=<repository>
-#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=200] -P check_seed_repeats.cmake
+#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=200]
+#         [-DSERVER=<loopback_game_server>] -P check_seed_repeats.cmake
 cmake_policy(SET CMP0057 NEW)
 foreach(required HOST SAVE_DOCUMENT SOURCE_DIR WORK_DIR)
   if(NOT ${required})
@@ -27,11 +30,25 @@ foreach(run 1 2)
   set(dir ${WORK_DIR}/run${run})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir}/writable ${dir}/documents)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${HOST} --assets ${assets} --writable ${dir}/writable
+  set(beside "")
+  if(SERVER)
+    set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600 --)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${beside} ${HOST} --assets ${assets} --writable ${dir}/writable
                           --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1
                   WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status OUTPUT_FILE ${dir}/host.log ERROR_FILE ${dir}/host.log)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} of ${SCRIPT} exited with ${status}; see ${dir}/host.log")
+  endif()
+  if(SERVER)
+    file(READ ${dir}/host.log host_log)
+    if(NOT host_log MATCHES "I/Host: game server http://127\\.0\\.0\\.1:")
+      message(FATAL_ERROR "run ${run} was not given the game server; see ${dir}/host.log")
+    endif()
+    # Its first line is its address, another port each run; the exchanges follow.
+    file(STRINGS ${dir}/server.log exchanges)
+    list(REMOVE_AT exchanges 0)
+    set(exchanges_${run} "${exchanges}")
   endif()
   execute_process(COMMAND ${SAVE_DOCUMENT} ${assets} ${dir}/writable/sr2.vrnsave OUTPUT_VARIABLE listing
                   RESULT_VARIABLE status)
@@ -69,6 +86,10 @@ if(NOT documents_1 STREQUAL documents_2)
 endif()
 if(NOT shots_1 STREQUAL shots_2)
   message("the runs wrote different screenshots: ${shots_1} / ${shots_2}")
+  math(EXPR differences "${differences} + 1")
+endif()
+if(SERVER AND NOT exchanges_1 STREQUAL exchanges_2)
+  message("the runs asked the game server different things: ${exchanges_1} / ${exchanges_2}")
   math(EXPR differences "${differences} + 1")
 endif()
 list(LENGTH shots_1 shot_count)

@@ -246,6 +246,7 @@ void EndOfVillagePopup::InitializeLeaving(engine::Ref* sender) {
         mpBackground->addChild(mpInfluenceIcon, 100);
     }
     mpInfluenceLabel = popupframe::CreateText("+0", kFontConfigBold40, engine::TextHAlignment::CENTER, kInfluenceColor);
+    popupframe::OutlineBrightAmount(mpInfluenceLabel);
     if (mpInfluenceLabel) {
         mpInfluenceLabel->setAnchorPoint(1.f, 0.5f);
         const engine::Vec2 icon =

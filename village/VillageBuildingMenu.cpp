@@ -119,7 +119,8 @@ bool VillageBuildingMenu::init(const engine::Vec2& screenPoint, EntityDefinition
     AddArrowToLabelBox(mpLabelBox, anchor);
     addChild(mpLabelBox, 0, LABEL_BOX_TAG);
 
-    mpButtonsNode = createButtons(!vertical);
+    // Above or below the point the buttons stand side by side, clear of the box; beside it, stacked.
+    mpButtonsNode = createButtons(vertical);
     if (!mpButtonsNode) return false;
     mpButtonsNode->setAnchorPoint(0.5f, 0.5f);
     mpButtonsNode->setPosition(0.f, 0.f);
@@ -177,6 +178,7 @@ engine::Node* VillageBuildingMenu::createLabelBox() {
         for (engine::Node* text : {static_cast<engine::Node*>(label), static_cast<engine::Node*>(timer)})
             if (text) height = std::max(height, text->getContentSize().height);
         if (timer) timer->setColor(kTimerColor);
+        popupframe::OutlineBrightAmount(timer);
         for (engine::Node* text : {static_cast<engine::Node*>(label), static_cast<engine::Node*>(timer)}) {
             if (!text) continue;
             text->setAnchorPoint(0.f, 0.5f);

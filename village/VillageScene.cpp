@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "board/GameRuleset.h"
+#include "challenges/AchievementManager.h"
 #include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
 #include "core/actions/PulsateOpacity.h"
@@ -256,6 +257,10 @@ bool VillageScene::init() {
         }
         village->SetActivePuzzlesFromPreset();
         village->StoreActivePuzzlesInVillage();
+        // A village started afresh counts its buildings and boards from 0.
+        if (AchievementManager* achievements = AchievementManager::GetInstance())
+            for (int type : {1025, 1046})
+                achievements->ResetUnfinishedAchievementsOfType(type, AchievementManager::kAnyParameter, false);
         if (profile && ruleset)
             for (const auto& [entityId, count] : ruleset->GetEntityAvailabilityCounts())
                 profile->SetEntityGlobalMaxQuantity(entityId, count);

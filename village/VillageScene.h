@@ -388,6 +388,8 @@ protected:
     /// could not be taken, and then nothing was taken.
     bool PayForEntity(EntityDefinition* entity, bool forGold, int price, const char* store);
     void WorkerBought(EntityDefinition* worker, bool forGold);
+    /// Type 34 for a hired worker; the runes it cost when it was paid in runes.
+    void ReportWorkerSummoned(const EntityDefinition* worker, bool forGold, int price) const;
     void ToolsBoosterBought(int boosterId);
     void TradeOfferBought(const TradeOfferData* data);
     void MarketTrade(int resourceId, bool buy);

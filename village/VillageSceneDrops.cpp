@@ -43,7 +43,6 @@ constexpr const char* kMarkFile = "Animations/exclamation.sam";
 constexpr const char* kSorceressMarkFile = "Animations/exclamation_02.sam";
 constexpr int kMarkZOrder = 2147483647;
 constexpr float kCollectWaitSeconds = 0.9f;
-constexpr int kBuildingsSource = 3;  // "Buildings" among the currency-gained sources
 
 bool Closed(const VillageDefinition& village) {
     return village.GetVillageState() == 3 || village.GetVillageState() == 4;
@@ -254,7 +253,7 @@ void VillageScene::SendFuseboxxEventForBonusDrops(EntityDefinition* entity) {
     for (int currency = 1; currency <= 3; ++currency) {
         if (sums[currency] == 0) continue;
         int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
-        amounts[kBuildingsSource] = sums[currency];
+        amounts[FuseboxxCurrencyGainedData::kBuildingsSource] = sums[currency];
         analytics->SendFuseboxxEvent(new FuseboxxEventCurrencyGained(
             FuseboxxHelper::ConvertCurrencyTypeToString(static_cast<CurrencyType>(currency)), amounts));
     }
@@ -287,6 +286,12 @@ bool VillageScene::onTimeEvent(TimeManager::TimeEvent event, bool) {
         case kTimeEventAdReward: {
             const unsigned long long tag = event.tag;
             VillageDefinition* village = mpVillageDefinition;
+            if (Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr) {
+                const Profile* profile = Profile::GetInstance();
+                const bool closed = village && Closed(*village);
+                analytics->SendFuseboxxEvent(new FuseboxxEventAdViewedLevel(profile ? profile->Level : 0, closed));
+                analytics->SendFuseboxxEvent(new FuseboxxEventAdViewedVillage(GetVillageID(), closed));
+            }
             auto reward = [low, high, tag, village] {
                 sendEvent(new VRNEvent("SpawnAdReward", kVRNEventSpawnAdReward, new ActionIntIntData(low, high)));
                 if (TimeManager* manager = TimeManager::getInstance()) {

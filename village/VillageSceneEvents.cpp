@@ -285,6 +285,7 @@ void VillageScene::WorkerBought(EntityDefinition* worker, bool forGold) {
         village->PreprocessEntities();
         profile->AddWorkers(worker->miID, 1);
         if (TopBar* bar = GetTopBar()) bar->UpdateParts(kTopBarPartWorkers, true);
+        ReportWorkerSummoned(worker, forGold, price);
         return;
     }
     ++profile->WorkersFromPortalCount;
@@ -292,6 +293,14 @@ void VillageScene::WorkerBought(EntityDefinition* worker, bool forGold) {
     const EntityGraphicalRepresentation* gate = GetBuildingNodeOfEntity(kPortalEntityID);
     CreateBonusDropOnMap(new BonusDropData(kBonusDropTypeResource, 1, gate ? gate->getPosition() : engine::Vec2(),
                                            "bonus drop - village", 31, false));
+    ReportWorkerSummoned(worker, forGold, price);
+}
+
+void VillageScene::ReportWorkerSummoned(const EntityDefinition* worker, bool forGold, int price) const {
+    Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr;
+    if (!analytics) return;
+    const bool runes = forGold && worker->meCurrency == kCurrencyRunes;
+    analytics->SendFuseboxxEvent(new FuseboxxEventWorkerSummoned(GetVillageID(), runes ? price : 0));
 }
 
 void VillageScene::MarketTrade(int resourceId, bool buy) {
@@ -350,10 +359,18 @@ void VillageScene::ToolsBoosterBought(int boosterId) {
     VillageDefinition* village = mpVillageDefinition;
     if (!village) return;
     village->RollNextToolsBooster();
+    Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr;
     for (const auto& [tool, count] : booster->mmTools) {
+        if (analytics) {
+            const EntityDefinition* entity = config->GetEntityDefinition(tool);
+            const bool overMax = village->GetEntityAvailabilityCount(tool) < profile->GetToolQuantity(tool) + count;
+            analytics->SendFuseboxxEvent(
+                new FuseboxxEventToolBoosterTool(entity ? entity->msName : std::string(), overMax ? 1 : 0));
+        }
         profile->UnlockTool(tool);
         profile->ChangeToolQuantity(tool, count);
     }
+    if (analytics) analytics->SendFuseboxxEvent(new FuseboxxEventToolBoosterID(boosterId, booster->miPrice));
     SaveInOneTransaction([village, profile] {
         village->Save();
         profile->SaveProfile();

@@ -18,6 +18,7 @@
 #include "menus/WhatsNewPopup.h"
 #include "notifications/PNManager.h"
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -310,7 +311,10 @@ bool SRScene::HandleEvent(const VRNEvent* event) {
             if (auto* data = event->GetDataAs<ActionIntStringData>()) {
                 Config* config = Config::GetInstance();
                 InAppDefinition* definition = config ? config->GetInAppsDefinition(data->miValue) : nullptr;
-                if (definition) TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(definition), false);
+                if (!definition) break;
+                if (Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr)
+                    analytics->SendFuseboxxEvent(new FuseboxxEventNonConsumableOfferClicked(data->msText));
+                TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(definition), false);
             }
             break;
         case kVRNEventShowDailyRewardPopup:

@@ -369,7 +369,8 @@ void Loading::InitializeNotifications() {
         if (settings && settings->meCoppaMode == 2) return;
         if (manager)
             manager->registerForRemoteNotifications([](bool registered) {
-                if (registered) ServerManager::Create()->onSocialFrameworkStatusChanged(std::function<void(bool)>());
+                if (registered)
+                    ServerManager::GetInstance()->onSocialFrameworkStatusChanged(std::function<void(bool)>());
             });
     });
 }

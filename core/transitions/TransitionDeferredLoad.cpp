@@ -10,6 +10,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxHelper.h"
@@ -122,6 +123,8 @@ void TransitionDeferredLoad::visit(engine::Renderer* renderer, const engine::Aff
                                    bool parentDirty) {
     if (mOutScene) mOutScene->visit(renderer, parentTransform, parentDirty);
     if (mInScene) mInScene->visit(renderer, parentTransform, parentDirty);
+    // The clouds or the colour hide the scenes on purpose.
+    if (renderer) renderer->markCover(getGlobalZOrder());
     engine::Scene::visit(renderer, parentTransform, parentDirty);
 }
 

@@ -74,6 +74,16 @@ public:
     }
     virtual void popStencil() {}
 
+    /// What is drawn from here on covers what was drawn before on purpose (a popup over its
+    /// scene, a transition over the scene it leaves): a text check does not count the labels
+    /// before as covered. Nothing is drawn.
+    virtual void markCover(float globalZOrder) { (void)globalZOrder; }
+    /// What is drawn between these covers the scene drawn before it on purpose (the bars over a
+    /// scrolling map), though not itself: a text check does not count the labels before as
+    /// covered by it. Pairs nest; nothing is drawn.
+    virtual void beginOverlay(float globalZOrder) { (void)globalZOrder; }
+    virtual void endOverlay(float globalZOrder) { (void)globalZOrder; }
+
     /// Starts a frame: drops what is queued and fills the picture with `color`.
     virtual void clear(const Color4B& color) { (void)color; }
     /// Draws what is queued, now.
@@ -89,6 +99,25 @@ public:
 
 private:
     static Renderer* sActiveTarget;  ///< the innermost active target
+};
+
+/// Brackets a visit as an overlay (Renderer::beginOverlay): begun at construction on the renderer
+/// the visit draws into, ended at destruction. A visit without a renderer marks nothing.
+class OverlayScope {
+public:
+    OverlayScope(Renderer* renderer, float globalZOrder)
+        : mRenderer(Renderer::getActiveTarget() ? Renderer::getActiveTarget() : renderer), mZ(globalZOrder) {
+        if (mRenderer) mRenderer->beginOverlay(mZ);
+    }
+    ~OverlayScope() {
+        if (mRenderer) mRenderer->endOverlay(mZ);
+    }
+    OverlayScope(const OverlayScope&) = delete;
+    OverlayScope& operator=(const OverlayScope&) = delete;
+
+private:
+    Renderer* mRenderer;
+    float mZ;
 };
 
 }  // namespace engine

@@ -1351,7 +1351,9 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     command.isQuad = true;
     command.hardEdges = quad.hardEdges;
     std::copy(std::begin(quad.sampleRect), std::end(quad.sampleRect), std::begin(command.sampleRect));
-    if (mTextCheck && quad.text && !quad.text->empty()) {
+    // A label faded out entirely is not shown, so not judged.
+    if (mTextCheck && quad.text && !quad.text->empty() &&
+        std::any_of(std::begin(quad.corners), std::end(quad.corners), [](const Vertex& v) { return v.color.a > 0; })) {
         command.text = static_cast<int32_t>(mTexts.size());
         mTexts.push_back(*quad.text);
     }
@@ -1361,6 +1363,39 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
         mVertices.push_back(v);
     }
     enqueue(command);
+}
+
+void SoftwareRenderer::enqueueMark(Command::Mark mark, float globalZOrder) {
+    // Only a text check reads marks, and a stencil has no labels to cover.
+    if (!mTextCheck || mBuildingStencil >= 0) return;
+    Command command;
+    command.globalZOrder = globalZOrder;
+    command.mark = mark;
+    enqueue(command);
+}
+
+void SoftwareRenderer::markCover(float globalZOrder) {
+    if (Renderer* target = forwardTarget()) {
+        target->markCover(globalZOrder);
+        return;
+    }
+    enqueueMark(Command::Mark::COVER, globalZOrder);
+}
+
+void SoftwareRenderer::beginOverlay(float globalZOrder) {
+    if (Renderer* target = forwardTarget()) {
+        target->beginOverlay(globalZOrder);
+        return;
+    }
+    enqueueMark(Command::Mark::OVERLAY_BEGIN, globalZOrder);
+}
+
+void SoftwareRenderer::endOverlay(float globalZOrder) {
+    if (Renderer* target = forwardTarget()) {
+        target->endOverlay(globalZOrder);
+        return;
+    }
+    enqueueMark(Command::Mark::OVERLAY_END, globalZOrder);
 }
 
 void SoftwareRenderer::drawTriangles(const TrianglesCommand& triangles) {
@@ -1551,6 +1586,13 @@ void SoftwareRenderer::render() {
     if (mTextCheck) mTextCheck->begin(mWidth, mHeight, false);
     std::vector<Command> one(1);
     for (const Command& command : mQueue) {
+        if (command.mark != Command::Mark::NONE) {
+            if (!mTextCheck) continue;
+            if (command.mark == Command::Mark::COVER) mTextCheck->cover();
+            if (command.mark == Command::Mark::OVERLAY_BEGIN) mTextCheck->beginOverlay();
+            if (command.mark == Command::Mark::OVERLAY_END) mTextCheck->endOverlay();
+            continue;
+        }
         const Mask* mask = command.mask >= 0 ? &mMasks[static_cast<size_t>(command.mask)] : nullptr;
         const Clip clip = mask ? Clip{mask->box[0], mask->box[1], mask->box[2], mask->box[3]} : full;
         int box[4] = {0, 0, 0, 0};

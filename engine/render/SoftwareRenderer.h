@@ -44,6 +44,9 @@ public:
     void beginStencil() override;
     void endStencil(float alphaThreshold, bool inverted) override;
     void popStencil() override;
+    void markCover(float globalZOrder) override;
+    void beginOverlay(float globalZOrder) override;
+    void endOverlay(float globalZOrder) override;
 
     /// Fills the buffer and drops queued commands.
     void clear(const Color4B& color) override;
@@ -83,6 +86,8 @@ private:
         uint8_t hardEdges = 0;                       ///< quads: QuadCommand::hardEdges
         float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};  ///< quads: QuadCommand::sampleRect
         int32_t text = -1;                           ///< with a text check: index in mTexts of a label's text
+        /// With a text check: a mark that draws nothing (markCover, beginOverlay, endOverlay).
+        enum class Mark : uint8_t { NONE, COVER, OVERLAY_BEGIN, OVERLAY_END } mark = Mark::NONE;
     };
     struct Mask {
         int parent = -1;
@@ -108,6 +113,7 @@ private:
     void enqueue(Command command);
     void buildMask(size_t index);
     void dropMasks();
+    void enqueueMark(Command::Mark mark, float globalZOrder);
     void drawCommand(const Command& command, const MaskView* mask, const Clip& clip, Mask* coverage);
     void rasterConvex(const Vertex* const* corners, int cornerCount, const Vertex& a, const Vertex& b, const Vertex& c,
                       const Command& command, const MaskView* mask, const Clip& clip, Mask* coverage);

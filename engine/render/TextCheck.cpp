@@ -1,6 +1,7 @@
 #include "engine/render/TextCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,18 @@ void TextCheck::begin(int width, int height, bool newFrame) {
     mRecords.clear();
     mWatches.clear();
     mDrawn.clear();
+    mOverlayDepth = 0;
     if (newFrame) mFindings.clear();
+}
+
+void TextCheck::cover() {
+    for (Record& record : mRecords) record.behindPopup = true;
+}
+
+void TextCheck::beginOverlay() { ++mOverlayDepth; }
+
+void TextCheck::endOverlay() {
+    if (mOverlayDepth > 0) --mOverlayDepth;
 }
 
 void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped) {
@@ -66,7 +78,9 @@ void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], c
             record.shadow = true;
             continue;
         }
-        if (record.underCover) continue;
+        if (record.underCover || record.behindPopup) continue;
+        // An overlay hides the scene beneath it on purpose, not its own labels.
+        if (record.overlayDepth < mOverlayDepth) continue;
         Watch watch{r, {}, {}};
         for (uint32_t k = 0; k < record.own.size(); ++k) {
             if (record.hidden[k]) continue;
@@ -112,6 +126,13 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
     mWatches.clear();
     // A label under kLeastHeight pixels is growing or shrinking in an animation, not read.
     if (!text || box[0] >= box[2] || box[3] - box[1] < kLeastHeight) return;
+    // Dots, dashes and ellipses are decoration or a wait, not words to read; any byte of a
+    // multi-byte character counts as a letter.
+    if (std::none_of(text->begin(), text->end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x80 || std::isalnum(u);
+        }))
+        return;
     const int w = box[2] - box[0];
     int most = 0;
     for (int y = box[1]; y < box[3]; ++y)
@@ -120,6 +141,7 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
                                          &pixels[(static_cast<size_t>(y) * mWidth + x) * 4]));
     Record record;
     record.text = *text;
+    record.overlayDepth = mOverlayDepth;
     std::copy(box, box + 4, record.box);
     const int midX = (box[0] + box[2]) / 2, midY = (box[1] + box[3]) / 2;
     for (auto it = mDrawn.rbegin(); it != mDrawn.rend(); ++it) {
@@ -156,6 +178,7 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
 void TextCheck::finish() {
     mWatches.clear();
     for (const Record& record : mRecords) {
+        if (record.behindPopup) continue;
         Finding finding;
         finding.text = record.text;
         finding.contrast = record.contrast;

@@ -1,6 +1,9 @@
 #pragma once
 // Finds text a player cannot read in one frame of the software renderer: a label that a node drawn
-// after it covers, or whose own pixels stand out too little from what is behind them.
+// after it covers, or whose own pixels stand out too little from what is behind them. What a popup
+// or a transition draws over its scene covers it on purpose (Renderer::markCover): what is drawn
+// before it is not judged. The bars over a scrolling map (Renderer::beginOverlay) cover the map on
+// purpose but not their own labels.
 //
 // A label's own pixels are those its drawing changed by at least half the most it changed any
 // pixel (its letters, or their outline or shadow where that is what stands out). Faint: the WCAG
@@ -10,6 +13,8 @@
 // that text's shadow: the one on top is judged, against the shadow and what is behind. A node whose box fills nine
 // tenths of the frame (a shade under a popup, a fade) hides what is drawn before it on purpose: labels under it are not
 // taken as covered.
+//
+// A label without a letter or a digit (a dotted line, "...") is not judged.
 //
 // The renderer calls willDraw and didDraw around every command it draws, and finish at the end of
 // the frame; boxes are in buffer pixels, x0, y0 inclusive, x1, y1 exclusive, rows bottom-up.
@@ -43,6 +48,13 @@ public:
     void noteTexture(const int box[4], const std::string& name);
     void didDraw(const std::vector<uint8_t>& pixels, const int box[4], const std::string* text, bool clipped);
     void finish();
+    /// What follows covers the labels drawn so far on purpose (see Renderer::markCover): they are
+    /// not to be read now, so not judged at all.
+    void cover();
+    /// What is drawn until the matching endOverlay covers the labels drawn before it on purpose,
+    /// though not the labels drawn within it (see Renderer::beginOverlay).
+    void beginOverlay();
+    void endOverlay();
     const std::vector<Finding>& getFindings() const { return mFindings; }
 
     /// One line for a finding, e.g. for a log.
@@ -58,7 +70,9 @@ private:
         std::vector<uint32_t> own;    ///< indices of its own pixels in the frame
         std::vector<uint8_t> hidden;  ///< per own pixel: covered by a later node
         bool underCover = false;
-        bool shadow = false;  ///< a label of the same text is drawn over it: the pair is one text
+        bool behindPopup = false;  ///< drawn before a markCover: not to be read now
+        int overlayDepth = 0;      ///< the overlays open when it was drawn
+        bool shadow = false;       ///< a label of the same text is drawn over it: the pair is one text
         std::string under;
         float contrast = 0.f;
     };
@@ -71,6 +85,7 @@ private:
     int mWidth = 0, mHeight = 0;
     std::vector<Record> mRecords;
     std::vector<Watch> mWatches;
+    int mOverlayDepth = 0;
     std::vector<uint8_t> mBefore;  ///< a label's box before it is drawn
     std::vector<Finding> mFindings;
     struct Drawn {

@@ -1,8 +1,12 @@
 // The text check of the software renderer on a small scene: a covered label and a faint one give
 // one finding each; a readable label, a label with a shadow made of a second label, and labels
-// under a shade over the whole frame give none.
+// under a shade over the whole frame or under a node that marks its cover (a popup's) give none.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -10,6 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/OverlayNode.h"
 #include "harness/EngineHarness.h"
 #include "harness/Screenshot.h"
 
@@ -27,6 +32,16 @@ Label* text(engine::Node* parent, const char* s, float x, float y, const engine:
     parent->addChild(label, z);
     return label;
 }
+
+// Covers what is drawn before it on purpose, as a popup does.
+class CoverNode : public engine::Node {
+public:
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parent, bool dirty) override {
+        if (renderer) renderer->markCover(getGlobalZOrder());
+        engine::Node::visit(renderer, parent, dirty);
+    }
+    using Node::visit;
+};
 
 }  // namespace
 
@@ -83,6 +98,86 @@ TEST(TextCheck, ACoveredAndAFaintLabelGiveOneLineEach) {
     renderer.setTextCheck(nullptr);
     rendertest::drawFrame(renderer, root);
     EXPECT_EQ(check.getFindings().size(), 1u);
+}
+
+TEST(TextCheck, APopupCoversTheLabelsBeforeItOnPurposeButNotItsOwn) {
+    testsupport::EngineHarness harness;
+    engine::Node* root = engine::Node::create();
+    root->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 320.f, 160.f), -10);
+    text(root, "behind", 70.f, 80.f, engine::Color3B(255, 240, 120));
+    text(root, "dim", 70.f, 130.f, engine::Color3B(50, 60, 110));
+    auto* popup = new CoverNode();
+    popup->autorelease();
+    root->addChild(popup, 10);
+    auto* panel = LayerColor::create(Color4B(200, 120, 60, 255), 180.f, 100.f);
+    panel->setPosition(20.f, 30.f);
+    popup->addChild(panel, 0);
+    text(popup, "inside", 220.f, 80.f, engine::Color3B(255, 255, 255), 1);
+    auto* badge = LayerColor::create(Color4B(20, 160, 60, 255), 60.f, 40.f);
+    badge->setPosition(190.f, 60.f);
+    popup->addChild(badge, 2);
+
+    engine::SoftwareRenderer renderer(320, 160);
+    TextCheck check;
+    renderer.setTextCheck(&check);
+    rendertest::drawFrame(renderer, root);
+    std::string lines;
+    for (const TextCheck::Finding& f : check.getFindings()) lines += TextCheck::describe(f) + "\n";
+    ASSERT_EQ(check.getFindings().size(), 1u) << lines;
+    EXPECT_EQ(check.getFindings()[0].text, "inside");
+    EXPECT_TRUE(check.getFindings()[0].covered);
+    // The mark draws nothing: the panel is where it was put, the label behind it hidden.
+    const Color4B at = renderer.readPixel(70, 80);
+    EXPECT_EQ(at.r, 200);
+    EXPECT_EQ(at.g, 120);
+}
+
+TEST(TextCheck, ABarOverTheMapCoversItOnPurposeButNotItsOwnLabels) {
+    testsupport::EngineHarness harness;
+    engine::Node* root = engine::Node::create();
+    root->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 320.f, 160.f), -10);
+    text(root, "map", 70.f, 140.f, engine::Color3B(255, 240, 120));
+    engine::OverlayNode* bar = engine::OverlayNode::create();
+    root->addChild(bar, 10);
+    auto* strip = LayerColor::create(Color4B(200, 120, 60, 255), 320.f, 30.f);
+    strip->setPosition(0.f, 125.f);
+    bar->addChild(strip, 0);
+    text(bar, "count", 220.f, 60.f, engine::Color3B(255, 255, 255), 1);
+    auto* icon = LayerColor::create(Color4B(20, 160, 60, 255), 60.f, 40.f);
+    icon->setPosition(190.f, 40.f);
+    bar->addChild(icon, 2);
+    // Drawn after the bar: it covers the map's label as any node does.
+    text(root, "later", 70.f, 60.f, engine::Color3B(255, 255, 255), 11);
+    auto* card = LayerColor::create(Color4B(200, 120, 60, 255), 60.f, 40.f);
+    card->setPosition(40.f, 40.f);
+    root->addChild(card, 12);
+
+    engine::SoftwareRenderer renderer(320, 160);
+    TextCheck check;
+    renderer.setTextCheck(&check);
+    rendertest::drawFrame(renderer, root);
+    std::vector<std::string> covered;
+    for (const TextCheck::Finding& f : check.getFindings())
+        if (f.covered) covered.push_back(f.text);
+    std::sort(covered.begin(), covered.end());
+    EXPECT_EQ(covered, (std::vector<std::string>{"count", "later"}));
+}
+
+TEST(TextCheck, LabelsWithoutLettersOrFadedOutAreNotJudged) {
+    testsupport::EngineHarness harness;
+    engine::Node* root = engine::Node::create();
+    root->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 320.f, 160.f), -10);
+    text(root, ". . . . . .", 80.f, 40.f, engine::Color3B(50, 60, 110));
+    text(root, "...", 220.f, 40.f, engine::Color3B(50, 60, 110));
+    text(root, "gone", 80.f, 120.f, engine::Color3B(255, 255, 255))->setOpacity(0);
+    text(root, "12", 220.f, 120.f, engine::Color3B(50, 60, 110));
+
+    engine::SoftwareRenderer renderer(320, 160);
+    TextCheck check;
+    renderer.setTextCheck(&check);
+    rendertest::drawFrame(renderer, root);
+    ASSERT_EQ(check.getFindings().size(), 1u);
+    EXPECT_EQ(check.getFindings()[0].text, "12");
 }
 
 TEST(TextCheck, ContrastIsTheWcagRatio) {

@@ -2,6 +2,7 @@
 // The world a challenge manager's test runs in: an empty save store, the bus, the sample world's
 // data, a profile and the challenge hub; closed in the reverse order, leaving the store empty.
 
+#include "challenges/AchievementManager.h"
 #include "challenges/ChallengeManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/startup/Loading.h"
@@ -11,7 +12,9 @@
 
 namespace testsupport {
 
-inline ChallengeManager* OpenChallengeWorld(Config*& config, Profile*& profile) {
+/// With `achievements`, the achievement manager subscribes before the hub, as the loading step
+/// has it, and after the data, so the sample rows go nowhere and a test adds its own records.
+inline ChallengeManager* OpenChallengeWorld(Config*& config, Profile*& profile, bool achievements = false) {
     Loading::sbSaveInitialized = true;
     CloudSaveManager::GetInstance()->deleteWholeSave();
     VRNEventManager::Create();
@@ -22,11 +25,13 @@ inline ChallengeManager* OpenChallengeWorld(Config*& config, Profile*& profile) 
     config->LoadDynamicConfigs();
     Profile::Create();
     profile = Profile::GetInstance();
+    if (achievements) AchievementManager::Create();
     return ChallengeManager::Create();
 }
 
 inline void CloseChallengeWorld() {
     ChallengeManager::Cleanup();
+    AchievementManager::Cleanup();
     Profile::Cleanup();
     Config::Cleanup();
     VRNEventManager::Cleanup();

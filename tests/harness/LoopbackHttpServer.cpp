@@ -247,6 +247,11 @@ bool LoopbackHttpServer::serve(Connection& connection) {
         out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         for (const auto& [key, value] : reply.headers) out += key + ": " + value + "\r\n";
         out += "\r\n";
+        if (reply.cutAfter >= 0 && static_cast<size_t>(reply.cutAfter) < reply.body.size()) {
+            out.append(reply.body, 0, static_cast<size_t>(reply.cutAfter));
+            sendAll(connection.fd, out);
+            return false;
+        }
         out += reply.body;
         if (!sendAll(connection.fd, out) || close) return false;
     }

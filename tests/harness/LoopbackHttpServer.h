@@ -33,6 +33,9 @@ struct HttpReply {
     std::string body;
     /// Read the request and never answer; the connection stays open until the peer gives up.
     bool stall = false;
+    /// From 0: the head announces the whole body, only this many of its bytes follow, and the
+    /// connection closes, as a server that dies part-way does.
+    long cutAfter = -1;
 };
 
 class LoopbackHttpServer {

@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "harness/EngineHarness.h"
+#include "harness/LoopbackGameServer.h"
 #include "host/HostMain.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
+#include "online/ServerManager.h"
+#include "online/ServerResponseData.h"
 
 namespace {
 
@@ -92,6 +96,10 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
         {{"--bogus"}, nullptr, 2, {"unknown option '--bogus'"}},
         {{"--out", ""}, nullptr, 2, {"empty value for --out"}},
         {{"--writable", ""}, nullptr, 2, {"empty value for --writable"}},
+        {{"--server", ""}, nullptr, 2, {"empty value for --server"}},
+        {{"--server", "game.example"}, nullptr, 2, {"bad --server 'game.example': it is not an https URL"}},
+        {{"--server", "http://game.example"}, nullptr, 2, {"bad --server 'http://game.example': plain http"}},
+        {{"--server", "https://"}, nullptr, 2, {"bad --server 'https://': it names no host"}},
         {{"--writable", file}, nullptr, 1, {"--writable " + file + " is not a folder"}},
         {{"--writable", "/proc"}, nullptr, 1, {"--writable /proc cannot be written"}},
         {{"--writable", "/proc/stonerill2"}, nullptr, 1, {"--writable /proc/stonerill2 cannot be created"}},
@@ -123,6 +131,36 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
             EXPECT_FALSE(outcome.said("end of run")) << what << ": bad options start nothing";
         }
     }
+}
+
+TEST_F(HostCommandLine, WithAServerEachReplyArrivesInTheFrameAfterItsRequestHoweverSlowTheServer) {
+    testsupport::LoopbackGameServer server;
+    testsupport::GameServerFault slow;
+    slow.delay = std::chrono::milliseconds(400);
+    server.setFault("/v1/ping", slow);
+    server.setTimestamp(99);
+    unsigned sentFrame = 0, deliveredFrame = 0;
+    int replies = 0;
+    int64_t timestamp = 0;
+    // The tap's line comes while frames run: the query goes out from inside the game's loop.
+    const Outcome outcome = runHost(
+        run({"--server", server.baseUrl(), "--script", script("0.2 tap 10 10\n")}), [&](const std::string& line) {
+            if (line.find(" tap 10 10") == std::string::npos) return;
+            sentFrame = engine::Director::getInstance()->getTotalFrames();
+            ServerManager::GetInstance()->queryGetServerTime([&](ServerResponseData* reply) {
+                deliveredFrame = engine::Director::getInstance()->getTotalFrames();
+                ++replies;
+                if (reply) timestamp = reply->timestamp;
+            });
+        });
+    EXPECT_EQ(outcome.status, 0) << outcome.all();
+    EXPECT_TRUE(outcome.said("game server " + server.baseUrl()));
+    ASSERT_EQ(replies, 1) << outcome.all();
+    EXPECT_EQ(timestamp, 99);
+    EXPECT_GT(sentFrame, 0u);
+    EXPECT_LE(deliveredFrame - sentFrame, 1u) << "sent in frame " << sentFrame << ", delivered in " << deliveredFrame;
+    EXPECT_EQ(server.receivedCount(), 1u);
+    EXPECT_TRUE(ServerManager::GetServerAddress().empty()) << "the run's address goes with the run";
 }
 
 TEST_F(HostCommandLine, HelpDescribesTheScreenshotsAndNamesOnlyLanguagesThatHaveTexts) {

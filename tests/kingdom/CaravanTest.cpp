@@ -58,7 +58,7 @@ public:
     std::string GetConfigValue(const std::string&) const override { return {}; }
     void RegisterCustomEvent(int, int) override {}
     void SendEvent(const FuseboxxEvent& event) override {
-        auto* done = dynamic_cast<FuseboxxCaravanDoneData*>(event.GetVariableData());
+        auto* done = dynamic_cast<FuseboxxCaravanChallengeDoneData*>(event.GetVariableData());
         mpOut->push_back(
             {event.GetName(), event.GetParameterValue(), done && done->mbPaidWithRunes, done ? done->miCostRunes : -1});
     }

@@ -9,6 +9,7 @@
 
 #include "KingdomTestSupport.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeNotification.h"
 #include "core/TimeTestSupport.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"
@@ -159,12 +160,15 @@ TEST_F(LandEventsTest, AHiddenCaravanChallengeNotificationMovesTheCaravanOn) {
     EXPECT_TRUE(l.mbSkipRequested);
 
     struct Case {
-        int mode;
+        ChallengeNotificationMode mode;
         ChallengeDefinition* challenge;
         bool movesOn;
     };
-    for (const Case& c : {Case{2, caravan, false}, Case{1, story, false}, Case{1, caravan, true}}) {
-        engine::RefPtr<ChallengeNotification> hidden(ChallengeNotification::create(c.mode, c.challenge, 1));
+    for (const Case& c :
+         {Case{kChallengeNotificationNew, caravan, false}, Case{kChallengeNotificationCompleted, story, false},
+          Case{kChallengeNotificationCompleted, caravan, true}}) {
+        engine::RefPtr<ChallengeNotification> hidden(
+            ChallengeNotification::create(c.mode, c.challenge, kRewardCollectAutomatically));
         ASSERT_TRUE(hidden);
         sendEvent(new VRNEvent("Notification hidden", kVRNEventNotificationHidden,
                                new VRNEventData<Notification*>(hidden.get())));

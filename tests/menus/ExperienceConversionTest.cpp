@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "board/GameRuleset.h"
 #include "core/audio/AudioManager.h"
 #include "core/startup/Loading.h"
+#include "data/Config.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
@@ -21,6 +23,7 @@
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
@@ -246,6 +249,19 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     ASSERT_FALSE(mpAnalytics->GetSentEvents().empty());
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(11, std::string("2")));
     EXPECT_EQ(Fuseboxx::GetInstance()->GetFuseboxxLevel(), 2);
+    {
+        // The level's reward, reported by its row's currency under "Level up".
+        const Config* config = Config::GetInstance();
+        const auto& reports = mpAnalytics->GetReports();
+        const auto gained = std::find_if(reports.rbegin(), reports.rend(), [](const auto& report) {
+            return report.miType == kFuseboxxEventCurrencyGained;
+        });
+        ASSERT_NE(gained, reports.rend());
+        EXPECT_EQ(gained->msParameterValue, FuseboxxHelper::ConvertCurrencyTypeToString(
+                                                static_cast<CurrencyType>(config->GetCurrencyTypeForLevel(2))));
+        EXPECT_EQ(gained->mmVariables.at("Level up"), config->GetCurrencyValueForLevel(2));
+        EXPECT_NE(config->GetCurrencyValueForLevel(2), 0) << "the test world rewards level 2";
+    }
     const auto& requests = TutorialManager::GetInstance()->GetRequests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), 44), 1);
 
@@ -257,7 +273,8 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(11, std::string("3")));
     EXPECT_EQ(std::count(requests.begin(), requests.end(), 44), 1) << "level 3 never starts it";
 
-    // Without analytics nothing is sent.
+    // Without analytics support the bar reports no level; the profile's level reward is reported
+    // whenever the wrapper exists.
     mpAnalytics->SetSupported(false);
     scene()->TryToDestroyPopup(kSRPopupTypeLevelUp);
     mFixture->harness().runFor(0.5f);
@@ -265,7 +282,8 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     AtLevel(3, 210);
     mpBar->update(1.f);
     ASSERT_EQ(player().Level, 4);
-    EXPECT_EQ(mpAnalytics->GetSentEvents().size(), sent);
+    ASSERT_EQ(mpAnalytics->GetSentEvents().size(), sent + 1);
+    EXPECT_EQ(mpAnalytics->GetSentEvents().back().first, kFuseboxxEventCurrencyGained);
 }
 
 TEST_F(ExperienceConversionTest, ATestSceneIsNoVillageSoALevelSavesNothing) {

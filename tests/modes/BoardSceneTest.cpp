@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "board/BoardEvents.h"
 #include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioManagerImpl.h"
 #include "core/effects/ExperienceDrop.h"
@@ -30,6 +33,9 @@
 #include "modes/BoardSceneEvents.h"
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/NextCollectibleBubble.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
@@ -219,6 +225,28 @@ TEST_F(Scene, CoinsAreCreditedOncePerCallAndExperienceOnlyWhereTheRulesetGrantsI
     (void)before;
 }
 
+TEST_F(Scene, ATilesGoldIsReportedUnderPuzzlesAfterTheProfilesGainedPair) {
+    PuzzleDefinition* grass = Config::GetInstance()->GetGlobalPuzzleDefinition(2);
+    const int gold = grass->GetGold();
+    RunField();
+    grass->SetGold(3);
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    mpScene->AddCollectible(2, 1, engine::Vec2(500.f, 300.f), 0.f);
+    const auto reports = analytics->GetReports();
+    Fuseboxx::GetInstance()->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
+    grass->SetGold(gold);
+
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].miType, kFuseboxxEventGoldGained);
+    EXPECT_EQ(reports[1].msParameterValue, "collectible added");
+    EXPECT_EQ(reports[2].miType, kFuseboxxEventCurrencyGained);
+    EXPECT_EQ(reports[2].msParameterValue, "Gold");
+    for (const auto& [key, value] : reports[2].mmVariables) EXPECT_EQ(value, key == "Puzzles" ? 3 : 0) << key;
+}
+
 // ---- entry ----------------------------------------------------------------------------------------
 
 TEST_F(Scene, OnlyAVillageEntryAnnouncesTheBoard) {
@@ -307,6 +335,46 @@ TEST_F(Scene, ASaveOfThisModeIsRestoredAndAnyOtherBoardStartsFresh) {
     EXPECT_EQ(Bar()->GetTime(), 0);
     EXPECT_EQ(Bar()->GetMaxTime(), 20);
     EXPECT_EQ(Profile::GetInstance()->CurrentBoard, kBoardModeField);
+}
+
+// The board-long counts start again with each new board, the one-move count at every wait for
+// input; a restored board goes on counting. Best scores keep the best single board.
+TEST_F(Scene, ANewBoardStartsTheBoardLongAchievementsAgainAndTheWaitStartsTheMovesCount) {
+    struct Gone {
+        ~Gone() { AchievementManager::Cleanup(); }
+    } gone;
+    AchievementManager* achievements = AchievementManager::Create();
+    const int types[] = {1010, 1012, 1013, 1041, 1043, 1018};
+    int id = 1;
+    for (int type : types)
+        achievements->AddAchievement(
+            new AchievementDefinition(id++, "n", "t", 1, 1, 1, false, 100, INT_MIN, type, 0, "", false));
+    achievements->PostprocessAchievements();
+    const auto score = [&](int type, int value) {
+        for (AchievementDefinition* a : *achievements->GetAchievementsForType(type)) a->miCurrentScore = value;
+        achievements->NormalProgressAchievement(type, INT_MIN, 0);  // the best follows
+    };
+    const auto current = [&](int type) { return achievements->GetAchievementsForType(type)->front()->miCurrentScore; };
+    const auto best = [&](int type) { return achievements->GetAchievementsForType(type)->front()->miBestScore; };
+
+    for (int type : types) score(type, 4);
+    RunField();
+    for (int type : {1010, 1012, 1013, 1041, 1043}) {
+        EXPECT_EQ(current(type), 0) << type;
+        EXPECT_EQ(best(type), 4) << type;
+    }
+    EXPECT_EQ(current(1018), 4) << "no wait yet";
+    mpScene->GetBoard()->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(current(1018), 0);
+    EXPECT_EQ(best(1018), 4);
+
+    // The same field restored: the board goes on.
+    for (int type : types) score(type, 2);
+    ASSERT_EQ(Profile::GetInstance()->CurrentBoard, kBoardModeField);
+    RunField();
+    ASSERT_TRUE(mpScene->GetBoard()->mbRestored);
+    EXPECT_EQ(current(1012), 2);
+    EXPECT_EQ(best(1012), 4);
 }
 
 // ---- seasons --------------------------------------------------------------------------------------

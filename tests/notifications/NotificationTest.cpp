@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "challenges/ChallengeNotification.h"
 #include "core/events/VRNEventManager.h"
+#include "data/ChallengeDefinition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
@@ -121,9 +123,13 @@ TEST(NotificationBase, PassingNoticesHideOnTheirFirstFrame) {
     SceneFixture fixture;
     ChallengeDefinition challenge;
     challenge.miID = 12;
-    EXPECT_EQ(ChallengeNotification::create(3, &challenge, 1), nullptr);
-    EXPECT_EQ(ChallengeNotification::create(1, nullptr, 1), nullptr);
-    ChallengeNotification* notice = ChallengeNotification::create(2, &challenge, 2);
+    EXPECT_EQ(ChallengeNotification::create(static_cast<ChallengeNotificationMode>(3), &challenge,
+                                            kRewardCollectAutomatically),
+              nullptr);
+    EXPECT_EQ(ChallengeNotification::create(kChallengeNotificationCompleted, nullptr, kRewardCollectAutomatically),
+              nullptr);
+    ChallengeNotification* notice =
+        ChallengeNotification::create(kChallengeNotificationNew, &challenge, kRewardFinishAutomatically);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetType(), kNotificationTypeNewChallenge);
     EXPECT_EQ(notice->GetDefinitionID(), 12);

@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
 #include "challenges/CaravanChallengeManager.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeNotification.h"
 #include "challenges/EndlessChallengeManager.h"
 #include "challenges/VillageChallengeManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SceneEvents.h"
 #include "data/ChallengeDefinition.h"
 #include "data/DialogDefinition.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/EventLog.h"
 #include "harness/TestNotification.h"
+#include "notifications/AchievementDoneNotification.h"
 #include "notifications/DialogNotification.h"
 #include "notifications/NotificationData.h"
 #include "notifications/NotificationEvents.h"
@@ -125,7 +129,8 @@ TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
     mpQueue->ChangeScene(nullptr);
     mpQueue->ChangeScene(scene());
     EXPECT_EQ(mvShown.size(), 1u) << "one at a time";
-    frames(30);
+    // The completed challenge's notice claims by itself after 1.6 s and sinks for 0.45 s.
+    mFixture.harness().runFor(3.f);
     const std::vector<Shown> expected = {{1000, -1}, {1003, 22}, {1007, -1}, {1004, 12}, {1004, 32},
                                          {1005, 7},  {1011, -1}, {1006, 0},  {1008, 0},  {1005, 8}};
     EXPECT_EQ(mvShown, expected);
@@ -287,12 +292,15 @@ TEST_F(QueueTest, EventsBecomeEntries) {
         kNotificationTypeTaxesReady,         kNotificationTypeBonusTaxesTimeEnded, kNotificationTypeCastleTaxesReady};
     EXPECT_EQ(mpQueue->GetQueuedTypes(), expected);
     // The collection modes: 191 collects, 192 finished outside the autoshow finishes, 155 finishes.
+    // The first notice of 502 claims it: its second entry builds nothing and the queue goes on.
     scene()->SetCanShowNotifications(true);
-    frames(20);
-    const std::vector<Shown> shown = {{1000, -1},   {1003, 5021}, {1003, 5022}, {1003, 5012}, {1004, 5012},
+    mFixture.harness().runFor(6.f);
+    const std::vector<Shown> shown = {{1000, -1},   {1003, 5021}, {1003, 5012}, {1004, 5012},
                                       {1004, 5012}, {1005, 4},    {1008, 2},    {1006, 3}};
     EXPECT_EQ(mvShown, shown);
+    EXPECT_EQ(finished->miState, 4);
     // During the autoshow a finished challenge's 192 collects by itself.
+    finished->miState = 3;
     mvShown.clear();
     mpQueue->AutoshowCompletedChallenges([] {});
     send(kVRNEventNewChallenge, 502);
@@ -401,9 +409,9 @@ TEST_F(QueueTest, TheAutoshowRunsItsCallbackOnce) {
     scene()->SetCanShowNotifications(true);
     EXPECT_TRUE(log.heard(kVRNEventAutocollectAllVillageChallenges));
     EXPECT_EQ(mvShown.size(), 1u);
-    frames(1);
-    EXPECT_EQ(ran, 0) << "one of three closed";
-    frames(6);
+    mFixture.harness().runFor(0.5f);
+    EXPECT_EQ(ran, 0) << "none of three closed: each claims at 0.45 s and sinks for 0.45 s";
+    mFixture.harness().runFor(2.5f);
     EXPECT_EQ(mvShown.size(), 3u);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 0) << "the callback stands for the end";
@@ -425,7 +433,7 @@ TEST_F(QueueTest, TheAutoshowCountsADroppedChallengeNoticeAsClosed) {
     int ran = 0;
     mpQueue->AutoshowCompletedChallenges([&] { ++ran; });
     EXPECT_EQ(ran, 0);
-    frames(4);
+    mFixture.harness().runFor(2.5f);
     EXPECT_EQ(mvShown.size(), 1u);
     EXPECT_EQ(ran, 1);
     (void)answer;
@@ -445,22 +453,49 @@ TEST_F(QueueTest, NoMoreNotificationsFollowsOnlyAnEmptyQueue) {
 
     // An achievement's banner shows beside the queue, once per definition, and its end is no end of
     // the queue.
-    AchievementDefinition first(1, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
-    AchievementDefinition second(2, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    AchievementManager* achievements = AchievementManager::Create();
+    auto* first = new AchievementDefinition(1, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    auto* second = new AchievementDefinition(2, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false);
+    achievements->AddAchievement(first);
+    achievements->AddAchievement(second);
     EventLog hidden({kVRNEventNotificationHidden});
     scene()->SetCanShowNotifications(false);
-    mpQueue->AddAchievement(&first);
-    mpQueue->AddAchievement(&second);
-    mpQueue->AddAchievement(&first);
-    EXPECT_EQ(PNManager::GetAchievementQueue().size(), 2u);
+    mpQueue->AddAchievement(first);
+    mpQueue->AddAchievement(second);
+    mpQueue->AddAchievement(first);
+    EXPECT_EQ(PNManager::GetAchievementQueue(), (std::vector<int>{1, 2}));
     scene()->SetCanShowNotifications(true);
     mpQueue->TryToDisplayAchievement();
     EXPECT_EQ(PNManager::GetAchievementQueue().size(), 1u) << "one at a time";
     EXPECT_EQ(mvShown.size(), 2u) << "no 223 for a banner";
-    frames(4);
+    mFixture.harness().runFor(4.f);
     EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), 2);
     EXPECT_TRUE(PNManager::GetAchievementQueue().empty());
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2);
+    AchievementManager::Cleanup();
+}
+
+// The queue holds ids across a re-created achievement manager: a record it still knows shows, one
+// it lost is dropped and the next one shows.
+TEST_F(QueueTest, TheAchievementQueueLooksItsRecordsUpWhenTheirTurnComes) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
+    AchievementManager* achievements = AchievementManager::Create();
+    for (int id : {5, 6, 7})
+        achievements->AddAchievement(new AchievementDefinition(id, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false));
+    scene()->SetCanShowNotifications(false);
+    for (int id : {5, 6, 7}) mpQueue->AddAchievement(achievements->GetAchievementDefinitionByID(id));
+    AchievementManager::Cleanup();
+    achievements = AchievementManager::Create();
+    achievements->AddAchievement(new AchievementDefinition(7, "N", "T", 1, 0, 0, false, 1, 0, 1000, 0, "", false));
+    scene()->SetCanShowNotifications(true);
+    mpQueue->TryToDisplayAchievement();
+    auto* shown = dynamic_cast<AchievementDoneNotification*>(scene()->getChildByTag(PNManager::GetAchievementTag()));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetAchievement(), achievements->GetAchievementDefinitionByID(7));
+    EXPECT_TRUE(PNManager::GetAchievementQueue().empty()) << "5 and 6 dropped";
+    mFixture.harness().runFor(2.f);
+    AchievementManager::Cleanup();
 }
 
 TEST_F(QueueTest, TheCurrentNotificationIsForgottenWithItsSceneAndOnlyForItsOwnEnd) {

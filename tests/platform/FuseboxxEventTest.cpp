@@ -1,4 +1,4 @@
-// The analytics events of types 0 to 31 as the SDK receives them: texts, type and named variables.
+// The analytics events of types 0 to 62 as the SDK receives them: texts, type and named variables.
 
 #include <gtest/gtest.h>
 
@@ -408,6 +408,335 @@ const std::vector<CatalogueCase>& Catalogue() {
     return cases;
 }
 
+// Types 32 to 62, with the irregular literals as they stand.
+const std::vector<CatalogueCase>& LaterCatalogue() {
+    static const std::vector<CatalogueCase> cases = {
+        {"CaravanDone",
+         [] { return new FuseboxxEventCaravanDone(21, 32, true, 6); },
+         32,
+         "Caravan challenge done",
+         "Stop ID",
+         "21",
+         {{"Level", 32}, {"Paid with runes", 1}, {"Cost runes", 6}}},
+        {"ChooseSex",
+         [] { return new FuseboxxEventChooseSex("Male", true); },
+         33,
+         "Sex choice",
+         "Sex",
+         "Male",
+         {{"Chosen sex", 1}}},
+        {"WorkerSummoned",
+         [] { return new FuseboxxEventWorkerSummoned(22, 7); },
+         34,
+         "Worker summoned",
+         "Village ID",
+         "22",
+         {{"Cost runes", 7}}},
+        {"ToolUsed",
+         [] { return new FuseboxxEventToolUsed("tool_axe", true, false, true); },
+         35,
+         "Tool used",
+         "Tool name",
+         "tool_axe",
+         {{"Bought", 1}, {"Royal quest", 0}, {"Bought royal quest", 1}}},
+        {"FarmMovesDoubled",
+         [] { return new FuseboxxEventFarmMovesDoubled(23, 33, true, 8, 62, false); },
+         36,
+         "Farm Double Moves",
+         "Village ID",
+         "23",
+         {{"Level", 33}, {"Free tool", 1}, {"Cost runes", 8}, {"Runes balance", 62}, {"Closed village", 0}}},
+        {"MineRunePuzzle",
+         [] { return new FuseboxxEventMineRunePuzzle("tile_ruby", true); },
+         37,
+         "Mine rune",
+         "Puzzle name",
+         "tile_ruby",
+         {{"Collected", 1}}},
+        {"MineRuneVillage",
+         [] { return new FuseboxxEventMineRuneVillage(24, false); },
+         37,
+         "Mine rune",
+         "Village ID",
+         "24",
+         {{"Collected", 0}}},
+        {"RoyalQuestFinished",
+         [] { return new FuseboxxEventRoyalQuestFinished(501, false, true, false, true, 3); },
+         38,
+         "Royal quest finished",
+         "Quest ID",
+         "501",
+         {{"Cancelled", 0}, {"Failed", 1}, {"Completed", 0}, {"Completed less than max", 1}, {"Awesome players", 3}}},
+        {"RoyalQuestPlayed",
+         [] { return new FuseboxxEventRoyalQuestPlayed(502, 150, 9); },
+         39,
+         "Royal quest played",
+         "Quest ID",
+         "502",
+         {{"Coins spent", 150}, {"Runes spent", 9}}},
+        {"CastleBuilt",
+         [] { return new FuseboxxEventCastleBuilt("castle_tower", 34); },
+         40,
+         "Castle built",
+         "Entity name",
+         "castle_tower",
+         {{"Level", 34}}},
+        {"CurrencyGained",
+         [] {
+             int amounts[FuseboxxCurrencyGainedData::kSourceCount];
+             for (int i = 0; i < FuseboxxCurrencyGainedData::kSourceCount; ++i) amounts[i] = 100 + i;
+             return new FuseboxxEventCurrencyGained("Influence", amounts);
+         },
+         41,
+         "Currency gained",
+         "Currency type",
+         "Influence",
+         {{"Achievement", 100},
+          {"Badge", 101},
+          {"Level up", 102},
+          {"Buildings", 103},
+          {"Villages", 104},
+          {"Castle", 105},
+          {"Royal quests", 106},
+          {"Challenges", 107},
+          {"Puzzles", 108},
+          {"Resource Sold", 109},
+          {"Inapp", 110},
+          {"End village", 111},
+          {"Treasure chests", 112},
+          {"Collection completed", 113},
+          {"Ad reward", 114},
+          {"Daily reward", 115}}},
+        {"MissionsClosedVillagesQuest",
+         [] { return new FuseboxxEventMissionsClosedVillagesQuest("endless_set_2", true); },
+         42,
+         "Missions closed villages",
+         "Quest set",
+         "endless_set_2",
+         {{"Unlocked with runes", 1}}},
+        {"MissionsClosedVillagesVillage",
+         [] { return new FuseboxxEventMissionsClosedVillagesVillage(25, false); },
+         42,
+         "Missions closed villages",
+         "Village ID",
+         "25",
+         {{"Unlocked with runes", 0}}},
+        {"Gift",
+         [] { return new FuseboxxEventGift("received", true); },
+         43,
+         "Gift",
+         "Type",
+         "received",
+         {{"Magical tool", 1}}},
+        {"SocialInteractions",
+         [] { return new FuseboxxEventSocialInteractions("3", 35); },
+         44,
+         "Social interactions",
+         "Type",
+         "3",
+         {{"Level", 35}}},
+        {"RateGame",
+         [] { return new FuseboxxEventRateGame("popup", 36); },
+         45,
+         "Rate game",
+         "Source",
+         "popup",
+         {{"Level", 36}}},
+        {"SeaSaved",
+         [] { return new FuseboxxEventSeaSaved(26, 37, 4, 6, false, true, false, 17, 63, true); },
+         46,
+         "Sea saved",
+         "Village ID",
+         "26",
+         {{"Level", 37},
+          {"Local level", 4},
+          {"Max resource level", 6},
+          {"Coins on map", 0},
+          {"Runes on map", 1},
+          {"Map on map", 0},
+          {"Cost in runes", 17},
+          {"Runes balance", 63},
+          {"Closed village", 1}}},
+        {"ToolBoosterID",
+         [] { return new FuseboxxEventToolBoosterID(4, 40); },
+         47,
+         "Tools boosters",
+         "Booster ID",
+         "4",
+         {{"Influence cost", 40}}},
+        {"ToolBoosterTool",
+         [] { return new FuseboxxEventToolBoosterTool("tool_hammer", 1); },
+         47,
+         "Tools from booster",
+         "Tool name",
+         "tool_hammer",
+         {{"Over max", 1}}},
+        {"GoldSpentVillage",
+         [] { return new FuseboxxEventGoldSpentVillage(27, 30); },
+         50,
+         "Gold spent",
+         "Village ID",
+         "27",
+         {{"Currency spent", 30}}},
+        {"GoldSpentTargetArea",
+         [] { return new FuseboxxEventGoldSpentTargetArea("buildings store", 31); },
+         50,
+         "Gold spent",
+         "Target area",
+         "buildings store",
+         {{"Currency spent", 31}}},
+        {"RunesSpentVillage",
+         [] { return new FuseboxxEventRunesSpentVillage(28, 32); },
+         51,
+         "Runes spent",
+         "Village ID",
+         "28",
+         {{"Currency spent", 32}}},
+        {"RunesSpentTargetArea",
+         [] { return new FuseboxxEventRunesSpentTargetArea("skip challenges", 33); },
+         51,
+         "Runes spent",
+         "Target area",
+         "skip challenges",
+         {{"Currency spent", 33}}},
+        {"InfluenceSpentVillage",
+         [] { return new FuseboxxEventInfluenceSpentVillage(29, 34); },
+         52,
+         "Influence spent",
+         "Village ID",
+         "29",
+         {{"Currency spent", 34}}},
+        {"InfluenceSpentTargetArea",
+         [] { return new FuseboxxEventInfluenceSpentTargetArea("booster bought", 35); },
+         52,
+         "Influence spent",
+         "Target area",
+         "booster bought",
+         {{"Currency spent", 35}}},
+        {"GoldGainedVillage",
+         [] { return new FuseboxxEventGoldGainedVillage(30, 36); },
+         53,
+         "Gold gained",
+         "Village ID",
+         "30",
+         {{"Currency gained", 36}}},
+        {"GoldGainedTargetArea",
+         [] { return new FuseboxxEventGoldGainedTargetArea("Trade port", 37); },
+         53,
+         "Gold gained",
+         "Target area",
+         "Trade port",
+         {{"Currency gained", 37}}},
+        {"RunesGainedVillage",
+         [] { return new FuseboxxEventRunesGainedVillage(31, 38); },
+         54,
+         "Runes gained",
+         "Village ID",
+         "31",
+         {{"Currency gained", 38}}},
+        {"RunesGainedTargetArea",
+         [] { return new FuseboxxEventRunesGainedTargetArea("chest reward", 39); },
+         54,
+         "Runes gained",
+         "Target area",
+         "chest reward",
+         {{"Currency gained", 39}}},
+        {"InfluenceGainedVillage",
+         [] { return new FuseboxxEventInfluenceGainedVillage(32, 40); },
+         55,
+         "Influence gained",
+         "Village ID",
+         "32",
+         {{"Currency gained", 40}}},
+        {"InfluenceGainedTargetArea",
+         [] { return new FuseboxxEventInfluenceGainedTargetArea("end of village popup", 41); },
+         55,
+         "Influence gained",
+         "Target area",
+         "end of village popup",
+         {{"Currency gained", 41}}},
+        {"VillageShared",
+         [] { return new FuseboxxEventVillageShared(-1); },
+         56,
+         "Village shared",
+         "Village ID",
+         "-1",
+         {}},
+        {"KingdomShared",
+         [] { return new FuseboxxEventKingdomShared(7); },
+         57,
+         "Kingdom shared",
+         "Kingdom ID",
+         "7",
+         {}},
+        {"ShareTargetVillage",
+         [] { return new FuseboxxEventShareTarget(kFuseboxxEventVillageShared, "Twitter"); },
+         56,
+         "Village shared",
+         "Target",
+         "Twitter",
+         {}},
+        {"ShareTargetKingdom",
+         [] { return new FuseboxxEventShareTarget(kFuseboxxEventKingdomShared, "Android"); },
+         57,
+         "Kingdom shared",
+         "Target",
+         "Android",
+         {}},
+        {"ShareTargetOtherType",
+         [] { return new FuseboxxEventShareTarget(kFuseboxxEventGift, "Facebook"); },
+         43,
+         "",
+         "Target",
+         "Facebook",
+         {}},
+        {"NonConsumableOfferClicked",
+         [] { return new FuseboxxEventNonConsumableOfferClicked("reward button - badge"); },
+         58,
+         "Buy more button clicked",
+         "Target area",
+         "reward button - badge",
+         {}},
+        {"ICloudButtonClicked",
+         [] { return new FuseboxxEventICloudButtonClicked("on"); },
+         59,
+         "iCloud button clicked",
+         "Mode",
+         "on",
+         {}},
+        {"AdViewedLevel", [] { return new FuseboxxEventAdViewedLevel(38, true); }, 60, "Ad viewed", "Level", "38", {}},
+        {"AdViewedVillage",
+         [] { return new FuseboxxEventAdViewedVillage(33, true); },
+         60,
+         "Ad viewed",
+         "Village ID",
+         "33",
+         {{"Is village closed?", 1}}},
+        {"RoyalQuestNotification",
+         [] { return new FuseboxxEventRoyalQuestNotification("last_slot", true); },
+         61,
+         "Royal Quest Notification",
+         "Type",
+         "last_slot",
+         {}},
+        {"TradeOfferRedrawLocalLevel",
+         [] { return new FuseboxxEventTradeOfferRedrawLocalLevel(5, 4, 0, 0); },
+         62,
+         "Trade offer redraw",
+         "Local level",
+         "5",
+         {{"Runes spent", 4}}},
+        {"TradeOfferRedrawTier",
+         [] { return new FuseboxxEventTradeOfferRedrawTier(2, 0, 40, 0); },
+         62,
+         "Trade offer redraw",
+         "Tier",
+         "2",
+         {{"Coins spent", 40}}},
+    };
+    return cases;
+}
+
 class CatalogueTest : public ::testing::TestWithParam<CatalogueCase> {};
 
 }  // namespace
@@ -424,6 +753,59 @@ TEST_P(CatalogueTest, ReportsItsTextsTypeAndExactVariables) {
 
 INSTANTIATE_TEST_SUITE_P(TypesUpTo31, CatalogueTest, ::testing::ValuesIn(Catalogue()),
                          [](const ::testing::TestParamInfo<CatalogueCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(TypesFrom32, CatalogueTest, ::testing::ValuesIn(LaterCatalogue()),
+                         [](const ::testing::TestParamInfo<CatalogueCase>& info) { return info.param.name; });
+
+TEST(FuseboxxVariables, TheToolBoosterValueIsReadUnderTheKeyOfItsParameter) {
+    FuseboxxEventToolBoosterTool tool("tool_axe", 0);
+    EXPECT_EQ(FuseboxxHelper::GetVariableDataMapForEvent(&tool), (Variables{{"Over max", 0}}));
+    FuseboxxEventToolBoosterID booster(3, 0);
+    EXPECT_EQ(FuseboxxHelper::GetVariableDataMapForEvent(&booster), (Variables{{"Influence cost", 0}}));
+    // Only the exact parameter name counts.
+    FuseboxxEvent other("Tools from booster", "Tool Name", "tool_axe", kFuseboxxEventToolsBooster,
+                        new FuseboxxToolBoosterData(1));
+    EXPECT_EQ(FuseboxxHelper::GetVariableDataMapForEvent(&other), (Variables{{"Influence cost", 1}}));
+}
+
+TEST(FuseboxxVariables, ATradeOfferRedrawReportsOnlyTheCurrenciesPaid) {
+    const struct {
+        int runes, coins, influence;
+        Variables variables;
+    } cases[] = {{0, 40, 0, {{"Coins spent", 40}}},
+                 {0, 0, 15, {{"Influence spent", 15}}},
+                 {3, 2, 1, {{"Runes spent", 3}, {"Coins spent", 2}, {"Influence spent", 1}}},
+                 {0, 0, 0, {}},
+                 {-5, 0, 0, {}}};
+    for (const auto& c : cases) {
+        FuseboxxEventTradeOfferRedrawTier event(1, c.runes, c.coins, c.influence);
+        EXPECT_EQ(FuseboxxHelper::GetVariableDataMapForEvent(&event), c.variables)
+            << c.runes << " " << c.coins << " " << c.influence;
+    }
+}
+
+TEST(FuseboxxVariables, AnAdViewedReportsTheClosedFlagOnlyByVillage) {
+    FuseboxxEventAdViewedLevel level(12, true);
+    EXPECT_TRUE(FuseboxxHelper::GetVariableDataMapForEvent(&level).empty());
+    FuseboxxEventAdViewedVillage village(4, false);
+    EXPECT_EQ(FuseboxxHelper::GetVariableDataMapForEvent(&village), (Variables{{"Is village closed?", 0}}));
+}
+
+TEST(FuseboxxStringify, AToolUsedOutsideARoyalQuestListsItsFlagsByKey) {
+    FuseboxxEventToolUsed event("tool_axe", true, false, false);
+    EXPECT_EQ(FuseboxxHelper::StringifyFuseboxxEvent(&event),
+              "GROUP_NAME : Tool used;PARAMETER_NAME : Tool name;PARAMETER_VALUE : tool_axe;VARIABLES;"
+              "Bought;1;Bought royal quest;0;Royal quest;0;");
+}
+
+TEST(FuseboxxStringify, ADailyRewardOfRunesReportsItsSourceAndFifteenZeros) {
+    int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
+    amounts[FuseboxxCurrencyGainedData::kDailyRewardSource] = 50;
+    FuseboxxEventCurrencyGained event(FuseboxxHelper::ConvertCurrencyTypeToString(kCurrencyRunes), amounts);
+    const Variables variables = FuseboxxHelper::GetVariableDataMapForEvent(&event);
+    EXPECT_EQ(event.GetParameterValue(), "Runes");
+    ASSERT_EQ(variables.size(), 16u);
+    for (const auto& [key, value] : variables) EXPECT_EQ(value, key == "Daily reward" ? 50 : 0) << key;
+}
 
 TEST(FuseboxxVariables, ResearchReportsTheSpeedUpOnlyWhenPaid) {
     FuseboxxEventPuzzleResearchedName free("tile_oak", 6, 0);
@@ -553,6 +935,46 @@ TEST(FuseboxxSend, TheEventAndItsPayloadAreDeletedWithOrWithoutAnSdk) {
     ASSERT_EQ(sdk->GetReports().size(), 1u);
     EXPECT_EQ(sdk->GetReports()[0].msParameterValue, "2");
     EXPECT_EQ(sdk->GetReports()[0].mmVariables, (Variables{{"Cost", 1}}));
+    fuseboxx->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
+}
+
+TEST(FuseboxxSend, AGainedPairIsKeyedByVillageThenTargetAreaEvenWhenUnsupported) {
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    Fuseboxx* fuseboxx = Fuseboxx::Create();
+    auto* sdk = new FuseboxxImplementationTest();
+    sdk->SetSupported(false);
+    fuseboxx->SetImplementation(sdk);
+    ASSERT_FALSE(Fuseboxx::IsSupported());
+    const struct {
+        CurrencyType currency;
+        int type;
+        const char* group;
+    } cases[] = {{kCurrencyCoins, 53, "Gold gained"},
+                 {kCurrencyRunes, 54, "Runes gained"},
+                 {kCurrencyInfluence, 55, "Influence gained"},
+                 {kCurrencyNone, -1, nullptr},
+                 {static_cast<CurrencyType>(4), -1, nullptr}};
+    for (const auto& c : cases) {
+        const size_t before = sdk->GetReports().size();
+        FuseboxxHelper::SendCurrencyGainedFuseboxxEvent(c.currency, 9, 25, FuseboxxHelper::TARGET_AREA_TRADE_PORT);
+        const std::vector<FuseboxxImplementationTest::Report> sent(sdk->GetReports().begin() + before,
+                                                                   sdk->GetReports().end());
+        if (!c.group) {
+            EXPECT_TRUE(sent.empty()) << c.currency;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 2u) << c.currency;
+        for (const auto& report : sent) {
+            EXPECT_EQ(report.miType, c.type);
+            EXPECT_EQ(report.msGroup, c.group);
+            EXPECT_EQ(report.mmVariables, (Variables{{"Currency gained", 25}}));
+        }
+        EXPECT_EQ(sent[0].msParameterName, "Village ID");
+        EXPECT_EQ(sent[0].msParameterValue, "9");
+        EXPECT_EQ(sent[1].msParameterName, "Target area");
+        EXPECT_EQ(sent[1].msParameterValue, "Trade port");
+    }
     fuseboxx->SetImplementation(nullptr);
     if (!hadWrapper) Fuseboxx::Cleanup();
 }

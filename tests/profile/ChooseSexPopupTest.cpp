@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
@@ -10,6 +13,10 @@
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "menus/MainMenuScene.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxHelper.h"
+#include "platform/IFuseboxx.h"
 #include "profile/ChooseSexPopup.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -141,3 +148,56 @@ TEST_F(ChooseSexPopupTest, ALongTextWrapsAtTheCardsWidthAndMakesThePopupTaller) 
 }
 
 }  // namespace
+
+namespace {
+
+// Records each report with the sex the profile held when it arrived.
+class SexChoiceSdk final : public IFuseboxx {
+public:
+    struct Sent {
+        int type;
+        std::string value;
+        std::map<std::string, int32_t> variables;
+        bool storedMale;
+    };
+    bool IsSupported() const override { return mbSupported; }
+    std::string GetConfigValue(const std::string&) const override { return {}; }
+    void RegisterCustomEvent(int, int) override {}
+    void SendEvent(const FuseboxxEvent& event) override {
+        mvSent.push_back({event.GetType(), event.GetParameterValue(),
+                          FuseboxxHelper::GetVariableDataMapForEvent(&event), Profile::GetInstance()->PlayerSex});
+    }
+    bool mbSupported = true;
+    std::vector<Sent> mvSent;
+};
+
+}  // namespace
+
+TEST_F(ChooseSexPopupTest, TheChoiceIsReportedOnceTheProfileHoldsIt) {
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    auto* sdk = new SexChoiceSdk();
+    Fuseboxx::Create()->SetImplementation(sdk);
+    for (const bool male : {true, false}) {
+        Profile::GetInstance()->PlayerSex = !male;
+        ChooseSexPopup* popup = open();
+        ASSERT_NE(popup, nullptr);
+        testsupport::tap(pictureOf(male ? popup->GetMaleCard() : popup->GetFemaleCard()));
+        mHarness->runFor(0.5f);
+        ASSERT_EQ(sdk->mvSent.size(), 1u) << "one report for the one choice";
+        EXPECT_EQ(sdk->mvSent[0].type, kFuseboxxEventSexChoice);
+        EXPECT_EQ(sdk->mvSent[0].value, male ? "Male" : "Female");
+        EXPECT_EQ(sdk->mvSent[0].variables, (std::map<std::string, int32_t>{{"Chosen sex", male ? 1 : 0}}));
+        EXPECT_EQ(sdk->mvSent[0].storedMale, male) << "sent after the profile stored the choice";
+        sdk->mvSent.clear();
+    }
+    // Without analytics support the choice is kept and nothing is reported.
+    sdk->mbSupported = false;
+    ChooseSexPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    testsupport::tap(pictureOf(popup->GetMaleCard()));
+    mHarness->runFor(0.5f);
+    EXPECT_TRUE(Profile::GetInstance()->PlayerSex);
+    EXPECT_TRUE(sdk->mvSent.empty());
+    Fuseboxx::GetInstance()->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
+}

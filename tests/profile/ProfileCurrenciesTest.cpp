@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
+#include "harness/AnalyticsLines.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 
 using profiletest::ProfileTest;
 
@@ -287,6 +292,100 @@ TEST_F(ProfileCurrenciesTest, TheLocalLevelIsTheGlobalLevelLessTheVillagesOffset
     mpProfile->Level = 12;
     mpProfile->ActiveVillageLevelIncrease = 5;
     EXPECT_EQ(mpProfile->GetLocalLevel(), 7);
+}
+
+// ---- analytics of the changes -----------------------------------------------------------------------
+
+class ProfileCurrencyAnalyticsTest : public ProfileCurrenciesTest {
+protected:
+    void SetUp() override {
+        ProfileCurrenciesTest::SetUp();
+        mbHadWrapper = Fuseboxx::GetInstance() != nullptr;
+        Fuseboxx::Create()->SetImplementation(mpAnalytics = new FuseboxxImplementationTest());
+        mpProfile->CurrentVillage = 4;
+    }
+    void TearDown() override {
+        Fuseboxx::GetInstance()->SetImplementation(nullptr);
+        if (!mbHadWrapper) Fuseboxx::Cleanup();
+        ProfileCurrenciesTest::TearDown();
+    }
+    /// The reports since the last call.
+    std::vector<std::string> take() {
+        std::vector<std::string> lines = testsupport::AnalyticsLines(*mpAnalytics, mTaken);
+        mTaken = mpAnalytics->GetReports().size();
+        return lines;
+    }
+    FuseboxxImplementationTest* mpAnalytics = nullptr;
+    bool mbHadWrapper = false;
+    size_t mTaken = 0;
+};
+
+TEST_F(ProfileCurrencyAnalyticsTest, EachChangeIsReportedByTheCurrentVillageThenByItsTargetArea) {
+    mpProfile->Gold = 100;
+    mpProfile->Runes = 100;
+    mpProfile->Influence = 100;
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        Lines lines;
+    } cases[] = {
+        {"gold spent",
+         [this] { mpProfile->IncreaseGoldBy(-30, "buildings store"); },
+         {"50 Gold spent / Village ID = 4; Currency spent 30",
+          "50 Gold spent / Target area = buildings store; Currency spent 30"}},
+        {"gold gained",
+         [this] { mpProfile->IncreaseGoldBy(30, "chest reward"); },
+         {"53 Gold gained / Village ID = 4; Currency gained 30",
+          "53 Gold gained / Target area = chest reward; Currency gained 30"}},
+        {"runes charged",
+         [this] { EXPECT_TRUE(mpProfile->ChargeCurrency(2, 5, "skip challenges")); },
+         {"51 Runes spent / Village ID = 4; Currency spent 5",
+          "51 Runes spent / Target area = skip challenges; Currency spent 5"}},
+        {"runes gained",
+         [this] { mpProfile->IncreaseCurrencyBy(2, 6, "reward button - badge"); },
+         {"54 Runes gained / Village ID = 4; Currency gained 6",
+          "54 Runes gained / Target area = reward button - badge; Currency gained 6"}},
+        {"influence spent",
+         [this] { mpProfile->ChangeInfluencePoints(-7, false, "booster bought"); },
+         {"52 Influence spent / Village ID = 4; Currency spent 7",
+          "52 Influence spent / Target area = booster bought; Currency spent 7"}},
+        {"influence gained",
+         [this] { mpProfile->ChangeInfluencePoints(8, false, "Trade port"); },
+         {"55 Influence gained / Village ID = 4; Currency gained 8",
+          "55 Influence gained / Target area = Trade port; Currency gained 8"}},
+        {"nothing changes",
+         [this] {
+             mpProfile->IncreaseGoldBy(0, "x");
+             mpProfile->IncreaseRunesBy(0, "x");
+             mpProfile->ChangeInfluencePoints(0, false, "x");
+         },
+         {}},
+        {"a charge the balance does not cover", [this] { EXPECT_FALSE(mpProfile->ChargeCurrency(1, 1000, "x")); }, {}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(take(), c.lines) << c.name;
+    }
+}
+
+TEST_F(ProfileCurrencyAnalyticsTest, DeferredInfluenceIsReportedWhenGrantedAndNotAgainWhenItArrives) {
+    mpProfile->ChangeInfluencePoints(12, true, "end of village popup");
+    EXPECT_EQ(take(), (std::vector<std::string>{
+                          "55 Influence gained / Village ID = 4; Currency gained 12",
+                          "55 Influence gained / Target area = end of village popup; Currency gained 12"}));
+    const unsigned influence = mpProfile->Influence;
+    EXPECT_TRUE(mpProfile->AddDelayedInfluencePoints());
+    EXPECT_EQ(mpProfile->Influence, influence + 12);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ProfileCurrencyAnalyticsTest, WithoutAnalyticsSupportNoChangeIsReported) {
+    mpAnalytics->SetSupported(false);
+    mpProfile->IncreaseGoldBy(-3, "x");
+    mpProfile->IncreaseRunesBy(3, "x");
+    mpProfile->ChangeInfluencePoints(3, false, "x");
+    EXPECT_TRUE(take().empty());
 }
 
 }  // namespace

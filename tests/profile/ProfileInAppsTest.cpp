@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,13 @@
 #include "data/InAppDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
+#include "shop/SpecialOfferPopup.h"
 
 using profiletest::EventRecorder;
 using profiletest::ProfileTest;
@@ -406,6 +412,124 @@ TEST_F(ProfileInAppsTest, ALikeOrAFollowPaysItsRunesOnceAndEachOneTimeOfferIsMar
     // A board that stepped back over the like re-applies it: the runes it took back are paid again.
     restarted->HandleInAppTransaction(true, false, true, inApp(40), "");
     EXPECT_EQ(restarted->GetCurrencyValue(2), runes + 35);
+}
+
+// The analytics of a sale, as the SDK stand-in records them.
+class ProfileInAppAnalyticsTest : public ProfileInAppsTest {
+protected:
+    void SetUp() override {
+        ProfileInAppsTest::SetUp();
+        mbHadWrapper = Fuseboxx::GetInstance() != nullptr;
+        Fuseboxx::Create()->SetImplementation(mpAnalytics = new FuseboxxImplementationTest());
+        runPlainScene();
+    }
+    void TearDown() override {
+        Fuseboxx::GetInstance()->SetImplementation(nullptr);
+        if (!mbHadWrapper) Fuseboxx::Cleanup();
+        ProfileInAppsTest::TearDown();
+    }
+    /// The sale's own reports since the last call, without the profile's spent and gained pairs.
+    std::vector<FuseboxxImplementationTest::Report> takeSales() {
+        std::vector<FuseboxxImplementationTest::Report> sales;
+        const auto& reports = mpAnalytics->GetReports();
+        for (size_t i = mTaken; i < reports.size(); ++i)
+            if (reports[i].miType < kFuseboxxEventGoldSpent || reports[i].miType > kFuseboxxEventInfluenceGained)
+                sales.push_back(reports[i]);
+        mTaken = reports.size();
+        return sales;
+    }
+    /// The same, not yet taken, as lines without their variables.
+    std::vector<std::string> saleLines() const {
+        return testsupport::AnalyticsLines(*mpAnalytics, mTaken, {false, false});
+    }
+    FuseboxxImplementationTest* mpAnalytics = nullptr;
+    bool mbHadWrapper = false;
+    size_t mTaken = 0;
+};
+
+TEST_F(ProfileInAppAnalyticsTest, CoinsForRunesReportSceneProductSourceThenTheGoldGained) {
+    mpProfile->Runes = 60;
+    mpProfile->InAppShopSource = "top bar coins";
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(3), "", "tx-c");
+    EXPECT_EQ(saleLines(),
+              (std::vector<std::string>{"24 Coins bought / Scene = ", "24 Coins bought / Coins product = d 3",
+                                        "24 Coins bought / Source = top bar coins",
+                                        "41 Currency gained / Currency type = Gold"}));
+    const auto sales = takeSales();
+    ASSERT_EQ(sales.size(), 4u);
+    EXPECT_EQ(sales[0].mmVariables, (std::map<std::string, int32_t>{{"Number of started villages", 0},
+                                                                    {"Runes balance", 10},
+                                                                    {"Coins balance", mpProfile->Gold},
+                                                                    {"Level", 1},
+                                                                    {"Previous spender", 0}}));
+    EXPECT_EQ(sales[3].mmVariables.at("Inapp"), 1000);
+    for (const auto& [key, value] : sales[3].mmVariables)
+        if (key != "Inapp") EXPECT_EQ(value, 0) << key;
+}
+
+TEST_F(ProfileInAppAnalyticsTest, AnOfferWithTheDownloadableFlagReportsItsSaleAndAFirstPurchaseOnce) {
+    mpProfile->InAppShopSource = "top bar runes";
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(5), "", "");
+    EXPECT_EQ(saleLines(), (std::vector<std::string>{"27 IAP Bought / IAP ID = 5", "27 IAP Bought / Scene = ",
+                                                     "27 IAP bought / Source = top bar runes",
+                                                     "23 IAP bought first time / IAP ID = 5"}));
+    auto sales = takeSales();
+    ASSERT_EQ(sales.size(), 4u);
+    EXPECT_EQ(sales[0].mmVariables.at("Special offer"), 1) << "offer 5 is on sale";
+    EXPECT_EQ(sales[0].mmVariables.at("Previous spender"), 0);
+    EXPECT_EQ(sales[3].mmVariables.at("Special offer"), 1);
+
+    // The next purchase comes from a previous spender: no first-time report; its runes follow.
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "", "tx-1");
+    EXPECT_EQ(saleLines(), (std::vector<std::string>{"27 IAP Bought / IAP ID = 1", "27 IAP Bought / Scene = ",
+                                                     "27 IAP bought / Source = top bar runes",
+                                                     "41 Currency gained / Currency type = Runes"}));
+    sales = takeSales();
+    ASSERT_EQ(sales.size(), 4u);
+    EXPECT_EQ(sales[0].mmVariables.at("Previous spender"), 1);
+    EXPECT_EQ(sales[3].mmVariables.at("Inapp"), 500);
+
+    // The same transaction again, a restore and a re-applied purchase are no sale.
+    const int runes = mpProfile->GetCurrencyValue(2);
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(1), "", "tx-1");
+    mpProfile->HandleInAppTransaction(true, true, false, inApp(2), "", "tx-2");
+    mpProfile->HandleInAppTransaction(true, false, true, inApp(2), "", "tx-3");
+    EXPECT_EQ(mpProfile->GetCurrencyValue(2), runes + 200) << "the restore and the re-application still pay";
+    EXPECT_TRUE(takeSales().empty());
+    // Nor is a failed purchase.
+    mpProfile->HandleInAppTransaction(false, false, false, inApp(2), "", "tx-4");
+    EXPECT_TRUE(mpAnalytics->GetReports().size() == mTaken);
+}
+
+TEST_F(ProfileInAppAnalyticsTest, FreeOffersReportTheirInteractionAndAPaidLikeOnlyOnce) {
+    Config* config = Config::GetInstance();
+    DataFile more("Config/inapps.csv",
+                  "header\n"
+                  "40,d,1,5,1;2;10,0,-1,a.png,-1,0,1,0,0,0,0,-,i40,-,like,-,-,-,w40\n"
+                  "42,d,1,7,-1,0,-1,a.png,-1,0,1,0,0,0,0,-,i42,-,rate,-,-,-,w42\n",
+                  CellRule::kCollapseRuns);
+    config->LoadInAppDefinitions(more);
+    config->UnlockInAppsForVillageID(0);
+    mpProfile->Level = 7;
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(40), "");
+    EXPECT_EQ(saleLines(), (std::vector<std::string>{"44 Social interactions / Type = 10",
+                                                     "41 Currency gained / Currency type = Runes"}));
+    const auto sales = takeSales();
+    ASSERT_FALSE(sales.empty());
+    EXPECT_EQ(sales[0].mmVariables, (std::map<std::string, int32_t>{{"Level", 7}}));
+    mpProfile->HandleInAppTransaction(true, false, false, inApp(40), "");
+    EXPECT_TRUE(takeSales().empty()) << "a like already paid is no new interaction";
+
+    const struct {
+        const std::string source;
+        const char* reported;
+    } rates[] = {{SpecialOfferPopup::SPECIAL_OFFER, "popup"}, {"options", "store"}};
+    for (const auto& rate : rates) {
+        mpProfile->InAppShopSource = rate.source;
+        mpProfile->HandleInAppTransaction(true, false, false, inApp(42), "");
+        EXPECT_EQ(saleLines(), (std::vector<std::string>{std::string("45 Rate game / Source = ") + rate.reported}));
+        takeSales();
+    }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(BarsAndPanelsTest, ScaleBarDrawsExactlyItsLaidOutWidth) {
     const engine::Color4B background(0, 0, 0, 255);
     for (float width : {0.f, 97.f, 400.f}) {
         SCOPED_TRACE(width);
-        SRScaleBar* bar = SRScaleBar::create(kButtonBGColor3, width);
+        SRScaleBar* bar = SRScaleBar::create(kButtonBGColor4, width);
         ASSERT_NE(bar, nullptr);
         bar->setPosition(10.f, 10.f);
         auto renderer = testsupport::screenshotNode(bar, 440, 90, "ui_scale_bar_" + std::to_string(int(width)));
@@ -151,7 +151,7 @@ TEST_F(BarsAndPanelsTest, ScaleBarDrawsExactlyItsLaidOutWidth) {
         EXPECT_EQ(columns.first, 10);
         EXPECT_EQ(columns.second, 10 + laidOut - 1);
         // The right end is the left end mirrored: its outer border column has the border colour.
-        engine::Color4B border = engine::Texture2D::placeholderBorderColor("button_03_01.png");
+        engine::Color4B border = engine::Texture2D::placeholderBorderColor("button_04_01.png");
         EXPECT_EQ(renderer->readPixel(10, 41), border);
         EXPECT_EQ(renderer->readPixel(10 + laidOut - 1, 41), border);
     }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "board/GameRuleset.h"
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/popups/PopupData.h"
@@ -224,6 +227,15 @@ TEST_F(EndOfVillagePopupTest, WorkerIconsForNoneOneAndManyWorkersAroundTwenty) {
 TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueGrants) {
     Stock({1080, 1002, 1018}, {{2012, 30}}, 10);
     mpVillage->miFinishInfluence = 7;
+    // "Village 1 finished": the achievement manager claims event 148, so only it hears the notice.
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    auto* finished = new AchievementDefinition(900, "n", "t", 1, 1, 1, false, 1, 1, 1000, 0, "", false);
+    achievements->AddAchievement(finished);
+    // Tools used "in this village" start again when the player goes on.
+    auto* tools = new AchievementDefinition(901, "n", "t", 1, 1, 1, false, 100, INT_MIN, 1006, 0, "", false);
+    achievements->AddAchievement(tools);
+    achievements->PostprocessAchievements();
+    achievements->NormalProgressAchievement(1006, INT_MIN, 3);
     EndOfVillagePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int influenceBefore = Profile::GetInstance()->GetCurrencyValue(kCurrencyInfluence);
@@ -271,12 +283,16 @@ TEST_F(EndOfVillagePopupTest, LeavingCountsInfluenceToolsAndWorkersThenContinueG
     EXPECT_NEAR(buttonAt - shownCounts.back().first, 0.42f - 0.26f, 0.05f);
     EXPECT_FLOAT_EQ(popup->mfToolPitch, 4.f);
     EXPECT_FLOAT_EQ(popup->mfWorkerPitch, 4.f);
-    const std::vector<std::pair<VRNEventType, int>> shown{{kVRNEventPuzzleSelected, 1}};
-    EXPECT_EQ(recorder.mvSeen, shown);
+    EXPECT_TRUE(recorder.mvSeen.empty()) << "event 148 goes no further than the achievements";
+    EXPECT_EQ(finished->miBestScore, 1);
+    EXPECT_TRUE(finished->mbIsDone);
     testsupport::screenshotRunningScene("end_of_village_done");
 
+    EXPECT_EQ(tools->miCurrentScore, 3);
     popup->ContinueButtonClickedCallback(popup->mpContinueButton);
     EXPECT_TRUE(popup->WasContinued());  // read before the hiding ends and frees it
+    EXPECT_EQ(tools->miCurrentScore, 0);
+    EXPECT_EQ(tools->miBestScore, 3);
     harness.runFor(0.5f);
     EXPECT_EQ(Profile::GetInstance()->GetCurrencyValue(kCurrencyInfluence), influenceBefore + 7);
     EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypeEndOfVillage), nullptr);

@@ -12,6 +12,10 @@
 #include "board/BoardEvents.h"
 #include "core/events/ActionIntBoolData.h"
 #include "core/events/ActionIntIntData.h"
+#include "core/events/ActionIntStringData.h"
+#include "core/time/TimeManager.h"
+#include "data/Config.h"
+#include "data/DataFile.h"
 #include "data/EntityDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "data/TradeOfferDefinition.h"
@@ -20,6 +24,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/ContainerWrites.h"
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
@@ -29,6 +34,7 @@
 #include "modes/BoardSceneEvents.h"
 #include "notifications/TutorialManager.h"
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "ui/ScrollLayer.h"
@@ -246,13 +252,20 @@ TEST_F(VillageBuildModeTest, FinishingSendsAnalyticsAndTheEntityAndWritesTheCont
     EXPECT_EQ(writes.Take(), 1);
     ASSERT_EQ(events.Count(kVRNEventBuildModeEnded), 1);
     EXPECT_EQ(events.mvEntities.back(), Entity(4));
-    // The coins of the cottage's bonus when it is thrown, then the building at the end of the mode.
+    // The coins of the cottage's bonus when it is thrown, then the building at the end of the mode,
+    // which first completes the sample achievements 6 (a building) and 7 (a cottage), each counted
+    // with its reward.
     std::vector<int> types;
     for (const auto& [type, value] : mpAnalytics->GetSentEvents()) types.push_back(type);
-    EXPECT_EQ(types, (std::vector<int>{kFuseboxxEventCurrencyGained, kFuseboxxEventBuildingBuiltName,
+    EXPECT_EQ(types, (std::vector<int>{kFuseboxxEventCurrencyGained, kFuseboxxEventAchievementGained,
+                                       kFuseboxxEventCurrencyGained, kFuseboxxEventAchievementGained,
+                                       kFuseboxxEventCurrencyGained, kFuseboxxEventBuildingBuiltName,
                                        kFuseboxxEventBuildingBuiltVillage}));
+    ASSERT_EQ(mpAnalytics->GetSentEvents().size(), 7u);
     EXPECT_EQ(mpAnalytics->GetSentEvents()[0].second, "Gold");
-    EXPECT_EQ(mpAnalytics->GetSentEvents()[2].second, "1");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[1].second, "achievement_name_6");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[3].second, "achievement_name_7");
+    EXPECT_EQ(mpAnalytics->GetSentEvents()[6].second, "1");
     // The stored document holds the cottage.
     const std::string document = villagetest::VillageWorld::Stored(VillageScene::GetDocumentName(1));
     const size_t slot3 = document.find("\"SlotID\": 3");
@@ -390,7 +403,8 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         int built;          // events 178
         bool portalFlag, settlementFlag, inApps;
         // The building finishes the story challenge "build a cottage", which marks the challenges
-        // tab to collect and so refreshes the bottom bar.
+        // tab to collect and so refreshes the bottom bar; being the first building, it also
+        // completes the first achievement, whose tab is unlocked with another refresh.
         bool finishesChallenge = false;
     };
     const Case cases[] = {
@@ -427,7 +441,7 @@ TEST_F(VillageBuildModeTest, CountsFlagsAndTheMarketsAnnouncements) {
         std::vector<VRNEventType> seen;
         for (VRNEventType type : events.mvSeen)
             if (std::find(market.begin(), market.end(), type) != market.end()) seen.push_back(type);
-        const std::vector<VRNEventType> tab{kVRNEventRefreshBottomMenuBar};
+        const std::vector<VRNEventType> tab{kVRNEventRefreshBottomMenuBar, kVRNEventRefreshBottomMenuBar};
         EXPECT_EQ(seen, c.inApps ? market : c.finishesChallenge ? tab : std::vector<VRNEventType>{});
         scene.reset();
         harness.step(0.f);
@@ -684,30 +698,96 @@ TEST_F(VillageBuildModeTest, MarketTradesReportNameThenVillageAndASaleItsGold) {
     const size_t before = mpAnalytics->GetReports().size();
     sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
     const auto& reports = mpAnalytics->GetReports();
-    ASSERT_EQ(reports.size(), before + 3);
-    EXPECT_EQ(reports[before].miType, kFuseboxxEventResourceSold);
-    EXPECT_EQ(reports[before].msParameterName, "Resource name");
-    EXPECT_EQ(reports[before].msParameterValue, resource->msResourceName);
-    EXPECT_EQ(reports[before].mmVariables, (std::map<std::string, int32_t>{{"Cost", received}}));
-    EXPECT_EQ(reports[before + 1].msParameterName, "Village ID");
-    EXPECT_EQ(reports[before + 1].msParameterValue, "1");
-    EXPECT_EQ(reports[before + 2].miType, kFuseboxxEventCurrencyGained);
-    EXPECT_EQ(reports[before + 2].msParameterValue, "Gold");
+    // The profile reports the gold it gains first, keyed by the current village, then by the market.
+    ASSERT_EQ(reports.size(), before + 5);
+    EXPECT_EQ(reports[before].miType, kFuseboxxEventGoldGained);
+    EXPECT_EQ(reports[before].msParameterValue, "1");
+    EXPECT_EQ(reports[before].mmVariables, (std::map<std::string, int32_t>{{"Currency gained", received}}));
+    EXPECT_EQ(reports[before + 1].msParameterName, "Target area");
+    EXPECT_EQ(reports[before + 1].msParameterValue, "resource market");
+    EXPECT_EQ(reports[before + 2].miType, kFuseboxxEventResourceSold);
+    EXPECT_EQ(reports[before + 2].msParameterName, "Resource name");
+    EXPECT_EQ(reports[before + 2].msParameterValue, resource->msResourceName);
+    EXPECT_EQ(reports[before + 2].mmVariables, (std::map<std::string, int32_t>{{"Cost", received}}));
+    EXPECT_EQ(reports[before + 3].msParameterName, "Village ID");
+    EXPECT_EQ(reports[before + 3].msParameterValue, "1");
+    EXPECT_EQ(reports[before + 4].miType, kFuseboxxEventCurrencyGained);
+    EXPECT_EQ(reports[before + 4].msParameterValue, "Gold");
 
-    // A purchase: name-keyed, then village-keyed, at the market price.
+    // A purchase: the gold spent, then name-keyed and village-keyed, at the market price.
     profile->SetGold(resource->miMarketValue);
     sendEvent(new VRNEvent("b", kVRNEventResourceBought, new VRNEventData<ResourceDefinition*>(resource)));
-    ASSERT_EQ(reports.size(), before + 5);
-    EXPECT_EQ(reports[before + 3].miType, kFuseboxxEventResourceBought);
-    EXPECT_EQ(reports[before + 3].msParameterValue, resource->msResourceName);
-    EXPECT_EQ(reports[before + 4].msParameterName, "Village ID");
-    EXPECT_EQ(reports[before + 4].mmVariables, (std::map<std::string, int32_t>{{"Cost", resource->miMarketValue}}));
+    ASSERT_EQ(reports.size(), before + 9);
+    EXPECT_EQ(reports[before + 5].miType, kFuseboxxEventGoldSpent);
+    EXPECT_EQ(reports[before + 5].mmVariables,
+              (std::map<std::string, int32_t>{{"Currency spent", resource->miMarketValue}}));
+    EXPECT_EQ(reports[before + 6].msParameterValue, "resource market");
+    EXPECT_EQ(reports[before + 7].miType, kFuseboxxEventResourceBought);
+    EXPECT_EQ(reports[before + 7].msParameterValue, resource->msResourceName);
+    EXPECT_EQ(reports[before + 8].msParameterName, "Village ID");
+    EXPECT_EQ(reports[before + 8].mmVariables, (std::map<std::string, int32_t>{{"Cost", resource->miMarketValue}}));
 
     // Without analytics support nothing is reported.
     mpAnalytics->SetSupported(false);
     village->ChangeResourceQuantity(2, 1, false);
     sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
-    EXPECT_EQ(reports.size(), before + 5);
+    EXPECT_EQ(reports.size(), before + 9);
+}
+
+TEST_F(VillageBuildModeTest, AWorkerABoosterAVideoAndABuyMoreButtonAreReported) {
+    VillageScene* scene = Enter(1, 0);
+    ASSERT_TRUE(scene);
+    Profile* profile = Profile::GetInstance();
+    VillageDefinition* village = world.Village(1);
+    using Lines = std::vector<std::string>;
+
+    // A portal worker paid in runes reports its price after its bonus drop is placed.
+    EntityDefinition* worker = Entity(2012);
+    const CurrencyType currency = worker->meCurrency;
+    worker->meCurrency = kCurrencyRunes;
+    const int price = profile->GetCurrentPriceForWorkerFromPortal();
+    profile->IncreaseRunesBy(price, "test");
+    size_t first = mpAnalytics->GetReports().size();
+    sendEvent(new VRNEvent("w", kVRNEventWorkerBoughtGold, new VRNEventData<EntityDefinition*>(worker)));
+    worker->meCurrency = currency;
+    EXPECT_EQ(testsupport::AnalyticsLines(*mpAnalytics, first, {false, true}),
+              (Lines{"34 Worker summoned / Village ID = 1; Cost runes " + std::to_string(price)}));
+
+    // A booster of influence: each tool before it is added, over the village's maximum or not, then
+    // the booster.
+    DataFile boosters("Config/boosters.csv", "header\n90,1003;2;1002;1,3,4,1,1\n", CellRule::kCollapseRuns);
+    world.mpConfig->LoadToolsBoostersDefinitions(boosters);
+    profile->ChangeInfluencePoints(4, false, "test");
+    village->SetEntityAvailabilityCount(1003, profile->GetToolQuantity(1003) + 1);
+    village->SetEntityAvailabilityCount(1002, profile->GetToolQuantity(1002) + 1);
+    first = mpAnalytics->GetReports().size();
+    sendEvent(new VRNEvent("b", kVRNEventToolsBoosterBought, new VRNEventData<int>(90)));
+    EXPECT_EQ(testsupport::AnalyticsLines(*mpAnalytics, first, {false, true}),
+              (Lines{"47 Tools from booster / Tool name = " + Entity(1002)->msName + "; Over max 0",
+                     "47 Tools from booster / Tool name = " + Entity(1003)->msName + "; Over max 1",
+                     "47 Tools boosters / Booster ID = 90; Influence cost 4"}));
+
+    // A watched video: level-keyed, then village-keyed with the village open.
+    first = mpAnalytics->GetReports().size();
+    time.manager->scheduleDeltaTimeEvent(0, makeTimeEventTag(kTimeEventAdReward, (40u << 16) | 1u), false);
+    time.advance(1);
+    harness.step();
+    EXPECT_EQ(testsupport::AnalyticsLines(*mpAnalytics, first, {false, true}),
+              (Lines{"60 Ad viewed / Level = " + std::to_string(profile->Level),
+                     "60 Ad viewed / Village ID = 1; Is village closed? 0"}));
+
+    // The buy-more button of an offer on sale reports its target area; an unknown offer nothing.
+    DataFile offers("Config/inapps.csv", "header\n5,d,1,3,4;2;3,2.99,-1,a.png,-1,1,1,0,0,15,0,-,i5,-,u,-,-,-,w5\n",
+                    CellRule::kCollapseRuns);
+    world.mpConfig->LoadInAppDefinitions(offers);
+    world.mpConfig->UnlockInAppsForVillageID(0);
+    first = mpAnalytics->GetReports().size();
+    sendEvent(new VRNEvent("m", kVRNEventBuyMoreButtonPressed, new ActionIntStringData(5, "reward button - badge")));
+    sendEvent(new VRNEvent("m", kVRNEventBuyMoreButtonPressed, new ActionIntStringData(6, "reward button - quest")));
+    EXPECT_EQ(testsupport::AnalyticsLines(*mpAnalytics, first, {false, true}),
+              (Lines{"58 Buy more button clicked / Target area = reward button - badge"}));
+    scene->RemoveAllPopups();
+    harness.runFor(0.5f);
 }
 
 TEST_F(VillageBuildModeTest, DelayedEventsWaitForTheEnterHookInOrder) {

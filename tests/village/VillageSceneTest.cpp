@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 
+#include "challenges/AchievementDefinition.h"
+#include "challenges/AchievementManager.h"
 #include "data/EntityDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -340,6 +342,33 @@ TEST_F(VillageSceneTest, AFinishedVillageIsClosedAndSavedOnEntry) {
     EXPECT_TRUE(scene->IsVillageJustClosed());
     EXPECT_NE(villagetest::VillageWorld::Stored(VillageDefinition::GetDocumentName(2)).find("\"meVillageState\": 4"),
               std::string::npos);
+    village->SetVillageState(0);
+}
+
+// Buildings built and boards entered "in this village" start again with a village entered for the
+// first time; a started village keeps counting. Best scores stay.
+TEST_F(VillageSceneTest, AVillageStartedAfreshCountsItsBuildingsAndBoardsFromZero) {
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    auto* built = new AchievementDefinition(901, "n", "t", 1, 1, 1, false, 100, INT_MIN, 1025, 0, "", false);
+    auto* boards = new AchievementDefinition(902, "n", "t", 1, 1, 1, false, 100, 3, 1046, 0, "", false);
+    achievements->AddAchievement(built);
+    achievements->AddAchievement(boards);
+    achievements->PostprocessAchievements();
+    VillageDefinition* village = world.Village(2);
+    for (int state : {0, 4}) {
+        SCOPED_TRACE(state);
+        achievements->NormalProgressAchievement(1025, INT_MIN, 3 - built->miCurrentScore);
+        achievements->NormalProgressAchievement(1046, 3, 2 - boards->miCurrentScore);
+        village->SetVillageState(state);
+        auto scene = world.Open(2);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(built->miCurrentScore, state == 0 ? 0 : 3);
+        EXPECT_EQ(boards->miCurrentScore, state == 0 ? 0 : 2);
+        EXPECT_EQ(built->miBestScore, 3);
+        EXPECT_EQ(boards->miBestScore, 2);
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
+    }
     village->SetVillageState(0);
 }
 

@@ -188,7 +188,9 @@ TEST_F(VillageTutorialsTest, FieldsHintShowsOnlyWhileNothingCanBeBoughtAndCallsB
     harness.runFor(1.f);
     EXPECT_EQ(finger->getOpacity(), 0);
     scene->SetCanShowNotifications(true);
-    harness.runFor(0.5f);
+    // A challenge the hire completes (which one is drawn depends on the run) shows its notice, which
+    // claims by itself and sinks within 2.1 s.
+    harness.runFor(2.5f);
     EXPECT_TRUE(PNManager::GetInstance()->IsNotificationQueueFinished());
     EXPECT_EQ(finger->getOpacity(), 255);
 

@@ -20,6 +20,10 @@ engine::Label* CreateText(const std::string& text, FontConfigType font, engine::
     return label;
 }
 
+void OutlineBrightAmount(engine::Label* label) {
+    if (label) label->enableOutline(engine::Color4B(80, 40, 6, 255), 3);
+}
+
 std::string Text(const std::string& key) {
     LocalisationManager* texts = LocalisationManager::GetInstance();
     return texts ? texts->GetValue(key) : key;

@@ -26,6 +26,10 @@ engine::Label* CreateText(const std::string& text, FontConfigType font, engine::
 /// selection border while on; anchored at its left middle. Null when its frames are missing.
 VRNToggle* CreateTileTab(const char* picture, float size, const engine::MenuItem::Callback& callback);
 
+/// Bright amounts (orange, gold) on the pale panels read at 3:1 only with a dark rim: gives the
+/// label one. Null is let by.
+void OutlineBrightAmount(engine::Label* label);
+
 /// The localised text of a key, or the key itself without a localisation manager.
 std::string Text(const std::string& key);
 

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/render/Renderer.h"
 #include "ui/SRButton.h"
 
 namespace {
@@ -29,6 +30,12 @@ SRPopup::~SRPopup() {
         mpScene->RemovePopupFromStack(this);
         SendPopupEvent("VRNEventType::kVRNEventPopupDestroyed", kVRNEventPopupDestroyed, this);
     }
+}
+
+void SRPopup::visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) {
+    if (engine::Renderer* target = engine::Renderer::getActiveTarget()) renderer = target;
+    if (renderer && isVisible()) renderer->markCover(getGlobalZOrder());
+    engine::Node::visit(renderer, parentTransform, parentDirty);
 }
 
 bool SRPopup::init() { return engine::Node::init(); }

@@ -29,6 +29,9 @@ public:
     ~SRPopup() override;
 
     bool init() override;
+    /// Marks for a text check that the popup covers its scene on purpose, then visits as a node.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
 
     virtual void ShowPopup(float duration);
     virtual void HidePopup(float duration, bool destroy);

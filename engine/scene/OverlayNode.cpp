@@ -1,0 +1,23 @@
+#include "engine/scene/OverlayNode.h"
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+OverlayNode* OverlayNode::create() {
+    auto* node = new OverlayNode();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+void OverlayNode::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
+    if (!isVisible()) return;
+    OverlayScope overlay(renderer, getGlobalZOrder());
+    Node::visit(renderer, parentTransform, parentDirty);
+}
+
+}  // namespace engine
