@@ -8,6 +8,7 @@
 #include "data/DataFile.h"
 #include "data/ResourceDefinition.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextCheck.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -54,6 +55,25 @@ Color4B Centre(const char* frame) { return TexturePixel(frame, 0.5f, 0.5f); }
 
 bool Near(const Color4B& a, const Color4B& b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+/// The running scene drawn once more with the text check: what a player cannot read, apart from the
+/// counts of none, which are faded on purpose.
+std::string Unreadable() {
+    auto* director = engine::Director::getInstance();
+    const Size size = director->getWinSize();
+    engine::SoftwareRenderer renderer(static_cast<int>(size.width), static_cast<int>(size.height));
+    engine::TextCheck check;
+    renderer.setTextCheck(&check);
+    engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
+    director->setRenderer(&renderer);
+    director->drawScene();
+    director->setRenderer(previous);
+    std::string lines;
+    for (const engine::TextCheck::Finding& finding : check.getFindings())
+        if (finding.covered || (finding.text != "0" && finding.text.rfind("0/", 0) != 0))
+            lines += engine::TextCheck::describe(finding) + "\n";
+    return lines;
 }
 
 class ShopPictures : public ShopTest {
@@ -126,6 +146,7 @@ TEST_F(ShopPictures, TheCellsShowTheirStatesAtAGlance) {
 
     auto picture = testsupport::screenshotRunningScene("shop_cells");
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Unreadable(), "");
     // The tile's rim 1.5 points inside the cell, with the backdrop at the cell's very edge.
     auto rim = [&](engine::Node* cell) { return At(*picture, cell->convertToWorldSpace(Vec2(2.5f, 50.5f))); };
     auto edge = [&](engine::Node* cell) { return At(*picture, cell->convertToWorldSpace(Vec2(0.5f, 50.5f))); };
@@ -174,7 +195,7 @@ TEST_F(ShopPictures, ThePaneShowsWhatIsMissingAndMirrorsItsButtons) {
     cottage->mfRequiredInfluence = 40.f;
     cottage->mmPrices = {{kGrain, 4}, {3, 2}};
     const int ids[] = {kBarn, 66, 75};
-    const char* names[] = {"the old barn", "the great hall of the guild", "the tall watch tower"};
+    const char* names[] = {"the old barn", "the great hall of the guild", "the tall tower"};
     for (int i = 0; i < 3; ++i) {
         Plain(ids[i])->msName = names[i];
         cottage->mvRequiredEntities.push_back(ids[i]);
@@ -196,6 +217,7 @@ TEST_F(ShopPictures, ThePaneShowsWhatIsMissingAndMirrorsItsButtons) {
 
     auto picture = testsupport::screenshotRunningScene("shop_entity_pane");
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Unreadable(), "");
     const Color4B missing(255, 42, 0, 255);
     // The first missing name starts beside the caption, on the caption's line.
     engine::Label* caption = building->GetCaption();
