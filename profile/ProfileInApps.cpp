@@ -555,8 +555,8 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                 }
                 break;
             case kInAppModeWithoutCell:
-                if (!reapplied && InApp::IsSupported() && InApp::CanRestorePurchases()) {
-                    InApp::RestorePurchases();
+                if (!reapplied && InApp::IsSupported() && InApp::GetInstance()->CanRestorePurchases()) {
+                    InApp::GetInstance()->RestorePurchases();
                     RestoreInProgress = true;
                 }
                 sale = false;
