@@ -52,7 +52,13 @@ void InAppImplementationTest::DeinitializeProducts() {
     mmProducts.clear();
 }
 
+void InAppImplementationTest::InitializePayments(PaymentFunction payment) {
+    ++mpRecord->miPaymentHooks;
+    mPayment = std::move(payment);
+}
+
 void InAppImplementationTest::MakePayment(const InAppDefinition* product) {
+    if (mObserver) mObserver(product);
     if (product) mpRecord->mvPayments.push_back(product->GetShopID());
 }
 

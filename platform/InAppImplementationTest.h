@@ -4,6 +4,7 @@
 // delivers; payment results are delivered by shop id, with the transaction id as the text, on the
 // calling thread or from a thread of the store's own. The record outlives the store.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
         std::vector<InAppDefinition*> mvCurrentProducts;
         /// The shop ids of the payments made, in order.
         std::vector<std::string> mvPayments;
+        /// How often a payment function was handed over.
+        int miPaymentHooks = 0;
         int miRestores = 0;
         int miDeinitializations = 0;
         /// The store was destroyed (the front released it).
@@ -34,6 +37,8 @@ public:
     std::shared_ptr<Record> GetRecord() const { return mpRecord; }
     /// From now on an initialisation is answered at once with `ready`; unset, it waits for Deliver.
     void AnswerProductsAtOnce(std::optional<bool> ready) { mAnswerAtOnce = ready; }
+    /// Runs inside every MakePayment, before it is recorded: what the caller had done by then.
+    void ObservePayments(std::function<void(const InAppDefinition*)> observer) { mObserver = std::move(observer); }
     /// Answers the waiting initialisation; false when none waits.
     bool DeliverProducts(bool ready);
     /// Writes the price text and the second text into every definition of the shop id.
@@ -51,7 +56,7 @@ public:
     void SetCurrentProducts(const std::vector<InAppDefinition*>& products) override;
     void DeinitializeProducts() override;
     bool AreProductsInitialized() override { return mbInitialized; }
-    void InitializePayments(PaymentFunction payment) override { mPayment = std::move(payment); }
+    void InitializePayments(PaymentFunction payment) override;
     bool ArePaymentsInitialized() override { return static_cast<bool>(mPayment); }
     void MakePayment(const InAppDefinition* product) override;
     bool CanMakePayments() override { return true; }
@@ -66,5 +71,6 @@ private:
     std::map<int, InAppDefinition*> mmProducts;
     ProductsReady mDone;
     PaymentFunction mPayment;
+    std::function<void(const InAppDefinition*)> mObserver;
     bool mbInitialized = false;
 };
