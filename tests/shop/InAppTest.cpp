@@ -295,6 +295,19 @@ TEST_F(InAppFront, CleanupReleasesTheStoreAndForgetsTheInitialisation) {
     EXPECT_NE(dynamic_cast<InAppImplementationDesktop*>(InApp::GetInstance()->GetPlatformStore()), nullptr);
 }
 
+TEST_F(InAppFront, AProductsReportQueuedForAFrontThatIsGoneReachesNoNewFront) {
+    InApp::InitializeInApps(true, Definition(1));
+    ASSERT_TRUE(mpStore->DeliverProductsFromThread(true));
+    InstallTestStore();
+    InApp::GetInstance();  // a new front over the new store is there when the report runs
+    mpEvents->Take();
+    mHarness->step();
+    EXPECT_TRUE(mpEvents->Take().empty());
+    EXPECT_EQ(mpRecord->miPaymentHooks, 0);
+    EXPECT_TRUE(mpRecord->mvPayments.empty());
+    EXPECT_EQ(mpProfile->CurrentInApp, -1);
+}
+
 TEST_F(InAppFront, ValidationStrikesOnePictureForEachBonus) {
     // Tool 1003 is drawn as "tool_rake".
     using Names = std::vector<std::string>;
