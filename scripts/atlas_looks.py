@@ -328,8 +328,16 @@ def main():
         for other, look in gui.items():
             if look[0] == shape and distance(look[1], colour) < MIN_DISTANCE:
                 sys.exit(f"trophies: {name} and {other} look alike ({shape}, {colour} and {look[1]})")
+    # The challenge rows: a finished row's green border round a pale centre, a waiting row's grey
+    # panel; the summary's group of tiles; the generic page's pale backdrop under its text.
+    rows = {
+        "tile_border_07": ["colour=#3c9c4c"], "tile_border_08": ["colour=#3c9c4c"],
+        "tile_border_09": ["colour=#e8f4d0"], "tile_border_10": ["colour=#9a9a9a"],
+        "tile_border_11": ["colour=#9a9a9a"], "tile_border_12": ["colour=#dcdcdc"],
+        "puzzle_group_0_2": options(("hexagon", "#2ab3a6", "T")), "challenge_change_bg_01": ["colour=#e8dcc0"],
+    }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
-            else notices.get(stem(n)) or readable.get(stem(n)))
+            else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n)))
 
     # The challenge givers' heads, each its own colour.
     heads = {
