@@ -71,7 +71,8 @@ int ChallengeSummaryPopup::CompletionLevel(int current, int objective, bool roya
     if (objective <= 0) return 100;
     const int percent =
         static_cast<int>(std::floor(static_cast<float>(current) / static_cast<float>(objective) * 100.f));
-    if (!royalQuest) return percent == 100 ? 100 : 0;
+    // A count past the objective (progress made after the objective was reached) is complete too.
+    if (!royalQuest) return percent >= 100 ? 100 : 0;
     if (percent <= 10) return 10;
     if (percent <= 20) return 20;
     return 100;

@@ -31,8 +31,8 @@ public:
     static ChallengeSummaryPopup* create(SRScene* scene, ChallengeDefinition* challenge, bool royalQuest);
     bool init(ChallengeDefinition* challenge, bool royalQuest);
 
-    /// A challenge is 100 when its count reaches the objective (an objective of 0 counts as reached),
-    /// else 0; a royal quest is 10 up to 10 %, 20 up to 20 %, 100 above.
+    /// A challenge is 100 once its count reaches the objective (an objective of 0 counts as
+    /// reached), else 0; a royal quest is 10 up to 10 %, 20 up to 20 %, 100 above.
     static int CompletionLevel(int current, int objective, bool royalQuest);
     /// Stores the level of the stored counts and flag.
     void CalculateCompletionLevel();

@@ -291,6 +291,8 @@ def main():
         "topbar_01": ["colour=#f4ecd8"], "topbar_02": ["colour=#f4ecd8"],
         "exp_bar_01": ["colour=#2a2a44"], "exp_bar_02": ["colour=#3a4a8a"],
         "wooden_box": ["dark", "colour=#4a3020"],
+        # The plain counter's cream digits (the summary's counts, the tile badges).
+        "counter_bg_01": ["colour=#4a3a2a"], "counter_bg_02": ["colour=#4a3a2a"],
         "counter_bg_05": ["colour=#f4ecd8"], "counter_bg_06": ["colour=#f4ecd8"],
         "counter_bg_07": ["colour=#f4ecd8"], "counter_bg_08": ["colour=#f4ecd8"],
         "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
@@ -360,6 +362,8 @@ def main():
         "cloudsbg": (None, "#9cc8ec", None),
         # The intro's skip sign: pale, for its brown text; the caption's ribbon dark, for its white text.
         "intro_skip_bg": (None, "#f8f0e0", None), "main_menu_01_309x103": (None, "#24345a", None),
+        # The small ribbons that hang beside a celebrating summary's panel.
+        "ribbon_01_end_60x100": ("shield", "#d64541", None),
     }
     for atlas in ("Animations_Puzzles.plist", "Animations_Shine.plist", "Animations_Village.plist",
                   "Animations_MainMenu.plist"):

@@ -73,7 +73,8 @@ protected:
     ChallengeScreenTest() : mFixture(kSceneTypeVillage) {
         Loading::sbSaveInitialized = true;
         CloudSaveManager::GetInstance()->deleteWholeSave();
-        mpConfig = testsupport::LoadSampleGameData({"Atlases/gui.plist", "Atlases/workers.plist"});
+        mpConfig = testsupport::LoadSampleGameData(
+            {"Atlases/gui.plist", "Atlases/workers.plist", "Atlases/Animations_Village.plist"});
         AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
         for (int id : {1, 43, 151, 152, 153})
             AudioManager::GetInstance()->AddSoundToDictionary(id, "sfx_" + std::to_string(id), 100.f);
@@ -121,7 +122,7 @@ protected:
     std::vector<std::string> Sounds() const {
         std::vector<std::string> sounds;
         for (const std::string& entry : mvPlayed)
-            if (entry.rfind("sound sfx_", 0) == 0) sounds.push_back(entry.substr(6));
+            if (entry.rfind("sound sfx_", 0) == 0) sounds.push_back(entry.substr(6, entry.find('.') - 6));
         return sounds;
     }
 
