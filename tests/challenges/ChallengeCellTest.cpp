@@ -93,12 +93,6 @@ protected:
         scene()->addChild(cell, 10);
         return cell;
     }
-    std::set<VRNParticle*> Particles() {
-        std::set<VRNParticle*> found;
-        for (engine::Node* child : scene()->getChildren())
-            if (auto* particle = dynamic_cast<VRNParticle*>(child)) found.insert(particle);
-        return found;
-    }
     /// "+N" of each label of the strip, left to right.
     static std::vector<std::string> Amounts(engine::Node* strip) {
         std::vector<std::string> texts;
@@ -213,7 +207,9 @@ TEST_F(ChallengeCellTest, TheRewardStripShowsTheFirstTwoRewards) {
         engine::RefPtr<engine::Node> strip(ChallengeCell::GetRewardNode(challenge, true, c.multiplier));
         EXPECT_EQ(Amounts(strip.get()), c.amounts);
         EXPECT_FLOAT_EQ(strip->getContentSize().height, 46.f);
-        if (c.amounts.empty()) EXPECT_FLOAT_EQ(strip->getContentSize().width, 0.f);
+        if (c.amounts.empty()) {
+            EXPECT_FLOAT_EQ(strip->getContentSize().width, 0.f);
+        }
         // Each amount is followed by its icon.
         EXPECT_EQ(strip->getChildrenCount(), 2 * c.amounts.size());
     }
@@ -262,7 +258,9 @@ TEST_F(ChallengeCellTest, AClaimGoesToItsManagerAndRefreshesItsPageOnTheNextFram
         cell->GetRewardButton()->activate();
         EXPECT_TRUE(cell->IsClaimed());
         EXPECT_EQ(mpVillageManager->miClaims + mpEndlessManager->miClaims + mpCaravanManager->miClaims, claims + 1);
-        if (c.mode != 2) EXPECT_EQ(challenge->miState, 4);
+        if (c.mode != 2) {
+            EXPECT_EQ(challenge->miState, 4);
+        }
         VRNParticle* burst = nullptr;
         for (VRNParticle* particle : Particles())
             if (!before.count(particle)) burst = particle;
@@ -278,7 +276,9 @@ TEST_F(ChallengeCellTest, AClaimGoesToItsManagerAndRefreshesItsPageOnTheNextFram
         EXPECT_EQ(refresh.total(), 0) << "not in the frame of the claim";
         Run(0.05f);
         EXPECT_EQ(refresh.kinds(), std::vector<VRNEventType>{c.refresh});
-        if (c.type == 4) EXPECT_TRUE(Profile::GetInstance()->CompletedUnlockPuzzleChallenges.count(117));
+        if (c.type == 4) {
+            EXPECT_TRUE(Profile::GetInstance()->CompletedUnlockPuzzleChallenges.count(117));
+        }
         Run(2.5f);
         cell->removeFromParent();
     }

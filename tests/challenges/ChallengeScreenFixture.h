@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "challenges/EndlessChallengeManager.h"
 #include "challenges/VillageChallengeManager.h"
 #include "core/audio/AudioManager.h"
+#include "core/effects/VRNParticle.h"
 #include "core/startup/Loading.h"
 #include "data/ChallengeDefinition.h"
 #include "engine/scene/Label.h"
@@ -70,19 +73,27 @@ inline engine::Vec2 WorldCentre(const engine::Node* node) {
 
 class ChallengeScreenTest : public ::testing::Test {
 protected:
-    ChallengeScreenTest() : mFixture(kSceneTypeVillage) {
+    /// The counting managers, for a fixture that needs no others.
+    static ChallengeManager::Managers CountingManagers() {
+        ChallengeManager::Managers managers;
+        managers.village = std::make_unique<CountingVillage>();
+        managers.endless = std::make_unique<CountingEndless>();
+        managers.caravan = std::make_unique<CountingCaravan>();
+        return managers;
+    }
+    /// The hub runs `managers`, whose village, endless and caravan managers count their claims;
+    /// `sounds` are the sound ids put in the dictionary (as "sfx_N").
+    explicit ChallengeScreenTest(SceneType type = kSceneTypeVillage,
+                                 std::initializer_list<int> sounds = {1, 43, 151, 152, 153},
+                                 ChallengeManager::Managers managers = CountingManagers())
+        : mFixture(type) {
         Loading::sbSaveInitialized = true;
         CloudSaveManager::GetInstance()->deleteWholeSave();
         mpConfig = testsupport::LoadSampleGameData(
             {"Atlases/gui.plist", "Atlases/workers.plist", "Atlases/Animations_Village.plist"});
         AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
-        for (int id : {1, 43, 151, 152, 153})
-            AudioManager::GetInstance()->AddSoundToDictionary(id, "sfx_" + std::to_string(id), 100.f);
+        for (int id : sounds) AudioManager::GetInstance()->AddSoundToDictionary(id, "sfx_" + std::to_string(id), 100.f);
         Fuseboxx::Create()->SetImplementation(mpAnalytics = new FuseboxxImplementationTest());
-        ChallengeManager::Managers managers;
-        managers.village = std::make_unique<CountingVillage>();
-        managers.endless = std::make_unique<CountingEndless>();
-        managers.caravan = std::make_unique<CountingCaravan>();
         mpVillageManager = static_cast<CountingVillage*>(managers.village.get());
         mpEndlessManager = static_cast<CountingEndless*>(managers.endless.get());
         mpCaravanManager = static_cast<CountingCaravan*>(managers.caravan.get());
@@ -118,12 +129,18 @@ protected:
     }
     void Run(float seconds) { mFixture.harness().runFor(seconds); }
     scenetest::TestScene* scene() { return mFixture.scene(); }
-    /// The sounds played, as "sfx_N".
+    /// The sounds played, as "sfx_N.aac".
     std::vector<std::string> Sounds() const {
         std::vector<std::string> sounds;
         for (const std::string& entry : mvPlayed)
-            if (entry.rfind("sound sfx_", 0) == 0) sounds.push_back(entry.substr(6, entry.find('.') - 6));
+            if (entry.rfind("sound sfx_", 0) == 0) sounds.push_back(entry.substr(6));
         return sounds;
+    }
+    std::set<VRNParticle*> Particles() {
+        std::set<VRNParticle*> found;
+        for (engine::Node* child : scene()->getChildren())
+            if (auto* particle = dynamic_cast<VRNParticle*>(child)) found.insert(particle);
+        return found;
     }
 
     scenetest::SceneFixture mFixture;

@@ -39,12 +39,6 @@ protected:
         Run(0.7f);
         return popup;
     }
-    std::set<VRNParticle*> Particles() {
-        std::set<VRNParticle*> found;
-        for (engine::Node* child : scene()->getChildren())
-            if (auto* particle = dynamic_cast<VRNParticle*>(child)) found.insert(particle);
-        return found;
-    }
     /// The distinct bursts seen on the scene over `seconds`, looked at every 0.1 s.
     size_t BurstsOver(float seconds) {
         std::set<VRNParticle*> seen = Particles();
@@ -93,7 +87,7 @@ TEST_F(ChallengeSummaryTest, AFinishedCaravanChallengeCelebrates) {
     EXPECT_NE(popup->GetInfluenceIcon(), nullptr);
     ASSERT_NE(popup->GetStatusLabel(), nullptr);
     EXPECT_EQ(popup->GetStatusLabel()->getString(), "Splendid!");
-    EXPECT_EQ(Sounds(), (std::vector<std::string>{"sfx_43", "sfx_151"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"sfx_43.aac", "sfx_151.aac"}));
     EXPECT_FLOAT_EQ(popup->GetPanel()->getScale(), 1.f) << "the panel's growth is over";
     EXPECT_GE(BurstsOver(1.05f), 3u) << "one at once, then every half second";
 
@@ -121,7 +115,7 @@ TEST_F(ChallengeSummaryTest, AnUnfinishedCaravanChallengeAsksToTryAgain) {
     EXPECT_EQ(popup->GetRibbonRight(), nullptr);
     EXPECT_EQ(popup->GetInfluenceIcon(), nullptr);
     EXPECT_EQ(popup->GetStatusLabel()->getString(), "Try again!");
-    EXPECT_EQ(Sounds(), std::vector<std::string>{"sfx_43"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"sfx_43.aac"});
     EXPECT_EQ(BurstsOver(1.05f), 0u);
     ASSERT_TRUE(Shows(popup->GetTaskIcon(), "puzzle_group_0_2.png"));
     std::vector<std::string> counters;
@@ -179,7 +173,7 @@ TEST_F(ChallengeSummaryTest, ARoyalQuestReadsTheQuestsProgress) {
     EXPECT_EQ(popup->GetCompletionLevel(), 10);
     EXPECT_EQ(popup->GetStatusLabel()->getString(), "Good start!");
     EXPECT_EQ(popup->GetRibbonLeft(), nullptr);
-    EXPECT_EQ(Sounds(), (std::vector<std::string>{"sfx_43", "sfx_152"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"sfx_43.aac", "sfx_152.aac"}));
 }
 
 // Its OK closes it.
