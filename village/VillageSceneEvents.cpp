@@ -500,7 +500,7 @@ void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck() {
             if (!tile) continue;
             opened |= TryToAddPopup(
                 kSRPopupTypePuzzleDiscovery,
-                new PuzzleDiscoveryPopupData(tile, static_cast<PuzzleDiscoveryPopupMode>(0), 0, "Village bush"), true);
+                new PuzzleDiscoveryPopupData(tile, kPuzzleDiscoveryPopupModeFound, 0, "Village bush"), true);
         }
         if (opened)
             SetBuildingMarksVisible(false);  // the drops come once the last discovery popup has closed
