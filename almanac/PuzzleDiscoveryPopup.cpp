@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/PopupFrame.h"
@@ -98,9 +99,16 @@ bool PuzzleDiscoveryPopup::init(PuzzleDefinition* puzzle, PuzzleDiscoveryPopupMo
     if (!SRPopup::init() || !puzzle) return false;
     meMode = mode;
     mpPuzzle = puzzle;
+    // A tile without its picture, or a missing animation, would show an empty popup to tap.
+    const std::string picture = puzzle->GetPngNameForDefaultGraphic();
+    if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
+        engine::log(kTag, engine::LogLevel::Warning, "tile %d has no picture \"%s\"", puzzle->GetPuzzleID(),
+                    picture.c_str());
+        return false;
+    }
     const std::string file = engine::FileUtils::getInstance()->fullPathForFilename(LooksOf(mode).animation);
     mpAnimation = engine::AnimationNode::create(file, 0, nullptr);
-    if (!mpAnimation) return false;
+    if (!mpAnimation || !mpAnimation->isLoaded()) return false;
     setContentSize(mpAnimation->getContentSize());
     mpAnimation->setAnchorPoint(0.5f, 0.5f);
     mpAnimation->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
@@ -110,6 +118,8 @@ bool PuzzleDiscoveryPopup::init(PuzzleDefinition* puzzle, PuzzleDiscoveryPopupMo
 }
 
 void PuzzleDiscoveryPopup::ShowPopup(float) {
+    engine::log(kTag, engine::LogLevel::Info, "showing tile %d (mode %d)", mpPuzzle->GetPuzzleID(),
+                static_cast<int>(meMode));
     setVisible(true);
     if (mpScene) mpScene->HandlePopupBeingShown(this);
     miState = kStatePlaying;
@@ -120,6 +130,8 @@ void PuzzleDiscoveryPopup::ShowPopup(float) {
     if (mpNameLabel) {
         mpNameLabel->setAnchorPoint(0.5f, 0.5f);
         mpNameLabel->enableShadow(kNameShadow, engine::Size(2.f, -2.f), 0);
+        // The pale name reads on the glow behind it only with a dark rim.
+        popupframe::OutlineBrightAmount(mpNameLabel);
         mpNameLabel->setPosition(mpAnimation->getPosition() + engine::Vec2(0.f, kNameRise));
         mpNameLabel->setOpacity(0);
         addChild(mpNameLabel, 1);

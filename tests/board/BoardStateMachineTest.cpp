@@ -6,6 +6,8 @@
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
 #include "core/gameactions/ActionDesc.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
 #include "modes/TimeFlowBar.h"
 #include "ui/popups/SRPopup.h"
@@ -159,9 +161,13 @@ TEST_F(Machine, AnOpeningWithoutItsPopupGoesOnAfterTheRefill) {
     }
 }
 
-// Discoveries whose popup never comes: each kind is shown and the board goes on to the obstacles.
+// Discoveries whose popup never comes (kinds without their pictures): each kind is shown and the
+// board goes on to the obstacles.
 TEST_F(Machine, DiscoveriesWithoutAPopupGoOnKindByKind) {
     Config* config = Config::GetInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+        frames->removeSpriteFrameByName(config->GetGlobalPuzzleDefinition(id)->GetPngNameForDefaultGraphic());
     int asked = 0;
     VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
         ++asked;
@@ -181,6 +187,7 @@ TEST_F(Machine, DiscoveriesWithoutAPopupGoOnKindByKind) {
     }
     EXPECT_EQ(asked, 4);
     unregisterListener(&listener, kVRNEventShowPuzzleDiscoveryPopup);
+    frames->addSpriteFramesWithFile("Atlases/puzzles.plist");
 }
 
 TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {
