@@ -2,6 +2,8 @@
 // tap, the almanac told once, the saves, what is kept when it dies untapped, and its picture.
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "AlmanacTestSupport.h"
@@ -16,6 +18,8 @@
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 
 namespace almanactest {
 namespace {
@@ -179,6 +183,35 @@ TEST_F(PuzzleDiscoveryPopupTest, AQueuedGivenTileDroppedWithItsSceneIsUnlockedAn
     EXPECT_FALSE(profile()->IsPuzzleUnlocked(kFoundTile));
     EXPECT_FALSE(profile()->IsPuzzleUnlocked(11));
     EXPECT_TRUE(log.contains("queued request left with the scene")) << log.all();
+}
+
+TEST_F(PuzzleDiscoveryPopupTest, AnOpenedPopupReportsTheTileItsSourceAndTheVillage) {
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    profile()->Level = 4;
+    profile()->CurrentVillage = 1;
+    scene()->TryToAddPopup(kSRPopupTypePuzzleDiscovery,
+                           new PuzzleDiscoveryPopupData(Tile(kGivenTile), kPuzzleDiscoveryPopupModeGiven, 7, "Package"),
+                           true);
+    ASSERT_NE(Shown(scene()), nullptr);
+    const auto& reports = analytics->GetReports();
+    ASSERT_EQ(reports.size(), 3u);
+    const std::string name = Tile(kGivenTile)->GetName();
+    const struct {
+        int type;
+        const char* parameter;
+        std::string value;
+    } expected[] = {{15, "Puzzle Name", name}, {15, "Source", "Package"}, {16, "Village ID", "1"}};
+    for (size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports[i].miType, expected[i].type);
+        EXPECT_EQ(reports[i].msGroup, "Puzzle discovered");
+        EXPECT_EQ(reports[i].msParameterName, expected[i].parameter);
+        EXPECT_EQ(reports[i].msParameterValue, expected[i].value);
+    }
+    const std::map<std::string, int32_t> named{{"Discovery cost", 7}, {"For runes", 1}, {"Level", 4}, {"Rare", 0}};
+    EXPECT_EQ(reports[0].mmVariables, named);
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(PuzzleDiscoveryPopupTest, TwoDiscoveriesInARowShowOneAfterTheOther) {
