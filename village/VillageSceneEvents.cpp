@@ -595,7 +595,9 @@ void VillageScene::HandlePopupClosed(SRPopup* popup) {
             RefreshAndShowBuildingIcons();
             break;
         case kSRPopupTypePuzzleDiscovery:
-            if (const auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup); discovery && village)
+            // Only a tapped discovery leaves the start list: one closed untapped shows again next time.
+            if (const auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup);
+                discovery && village && discovery->GetState() == PuzzleDiscoveryPopup::kStateClosing)
                 if (const PuzzleDefinition* tile = discovery->GetPuzzle()) {
                     village->RemovePuzzleUnlockedAtStart(tile->GetPuzzleID());
                     if (village->GetPuzzlesUnlockedAtStart().empty()) SpawnRestoredBonuses();
