@@ -271,6 +271,13 @@ TEST_F(PuzzleDiscoveryPopupTest, PictureOfTheFloatingTileOverTheRayWithItsName) 
     ASSERT_NE(ray, nullptr);
     EXPECT_EQ(ray->getColor(), engine::Color3B(244, 190, 0));
     EXPECT_LT(ray->getLocalZOrder(), 0);
+    for (const engine::Vec2 offset : {engine::Vec2(-150.f, -120.f), engine::Vec2(150.f, -120.f)}) {
+        const engine::Color4B p =
+            picture->readPixel(static_cast<int>(centre.x + offset.x), static_cast<int>(centre.y + offset.y));
+        EXPECT_GT(p.r, 120) << offset.x;
+        EXPECT_GT(p.r, p.g) << offset.x;
+        EXPECT_GT(p.g, p.b + 40) << offset.x;
+    }
 
     // The name: (255, 255, 198) on its shadow, 166 above the animation's centre.
     engine::Label* name = popup->GetNameLabel();

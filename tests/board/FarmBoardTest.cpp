@@ -206,6 +206,13 @@ TEST_F(Field, HiddenKindsWaitForTheirDiscovery) {
     auto* popup = dynamic_cast<PuzzleDiscoveryPopup*>(mpScene->GetPopupFromStack(kSRPopupTypePuzzleDiscovery));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetPuzzle(), config->GetGlobalPuzzleDefinition(1));
+    // On a board scene the popup stands at the board's centre.
+    engine::Node* boardNode = mpScene->GetBoardNode();
+    const engine::Size boardSize = boardNode->getContentSize();
+    const engine::Vec2 boardCentre =
+        boardNode->getPosition() + engine::Vec2(boardSize.width / 2.f, boardSize.height / 2.f);
+    EXPECT_NEAR(popup->getPositionX(), boardCentre.x, 0.5f);
+    EXPECT_NEAR(popup->getPositionY(), boardCentre.y, 0.5f);
     mWorld.Harness().runFor(1.6f);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_DISCOVERING_NEW_PUZZLES);
     EXPECT_TRUE(wheat->mbBushHidden);
