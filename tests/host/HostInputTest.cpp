@@ -213,12 +213,13 @@ TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
 }
 
 // Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
-// on that kind (the seeded board has a wheat chain).
+// on that kind (the seeded board has a wheat chain) once the board's five first kinds are discovered.
 TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
-    const FixtureRun run = RunOnFixtures(
-        "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n"
-        "10.8 chain tile 41\n10.9 chain tile 1\n",
-        true, testsupport::assetsDir(), 11.5);
+    std::string script =
+        "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n";
+    for (int kind = 0; kind < 5; ++kind) script += std::to_string(14.0 + 4.6 * kind) + " tap frame yellow_ray.png\n";
+    script += "34.8 chain tile 41\n34.9 chain tile 1\n";
+    const FixtureRun run = RunOnFixtures(script, true, testsupport::assetsDir(), 35.5);
     EXPECT_EQ(run.status, 1);
     for (const char* line :
          {"give tool 1041: the player holds 1", "give tool 1041: the player holds 3",
