@@ -1,31 +1,363 @@
 #include "online/ServerDataManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/popups/SRPopupType.h"
+#include "core/time/TimeManager.h"
+#include "data/Config.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 #include "online/ServerManager.h"
+#include "online/ServerResponseData.h"
+#include "platform/FacebookManager.h"
+#include "platform/GameCenterManager.h"
+#include "platform/PlayGamesManager.h"
+#include "ui/popups/SRPopup.h"
 
 ServerDataManager* ServerDataManager::spInstance = nullptr;
 
-ServerDataManager* ServerDataManager::Create() {
-    if (!spInstance) spInstance = new ServerDataManager();
+namespace {
+constexpr const char* kTag = "ServerDataManager";
+
+bool isGood(const ServerResponseData* reply) { return reply && reply->code == 200; }
+}  // namespace
+
+ServerDataManager* ServerDataManager::GetInstance() {
+    if (!spInstance) {
+        spInstance = new ServerDataManager();
+        // After the instance is set: what the start sends may ask for it again.
+        spInstance->Start();
+    }
     return spInstance;
 }
-
-ServerDataManager* ServerDataManager::GetInstance() { return spInstance; }
 
 void ServerDataManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
 }
 
-void ServerDataManager::refreshServerTime(bool, std::function<void(bool)> callback) {
-    const bool success = false;
-    sendEvent(
-        new VRNEvent("VRNEventServerTimeRefreshed", kVRNEventServerTimeRefreshed, new VRNEventData<bool>(success)));
+ServerDataManager::ServerDataManager() : mpGuard(std::make_shared<ServerDataManager*>(this)) {
+    mpSchedulingNode = engine::Node::create();
+    mpSchedulingNode->retain();
+    // Belongs to no scene: entered by hand so that its timers run.
+    mpSchedulingNode->onEnter();
+}
+
+void ServerDataManager::Start() {
+    Load();
+    RegisterEvents();
+    refreshQueriesCache();
+}
+
+ServerDataManager::~ServerDataManager() {
+    mpGuard.reset();
+    if (mpSchedulingNode) {
+        mpSchedulingNode->unscheduleAllCallbacks();
+        mpSchedulingNode->onExit();
+        mpSchedulingNode->cleanup();
+        mpSchedulingNode->release();
+        mpSchedulingNode = nullptr;
+    }
+    mpUserQuest.reset();
+    mvFriendsKingdomData.clear();
+    mvPresents.clear();
+    mvFriendsIDs.clear();
+    mvFriendsQuests.clear();
+    mvQueuedQueries.clear();
+    removeListener(this);
+}
+
+void ServerDataManager::RegisterEvents() {
+    registerListener(this, kVRNEventSceneChanged);
+    registerListener(this, kVRNEventPopupDestroyed);
+}
+
+bool ServerDataManager::HandleEvent(const VRNEvent* event) {
+    if (!event) return false;
+    if (event->GetType() == kVRNEventSceneChanged) {
+        sendCurrentUserKingdomData(false);
+        refreshDataUserRoyalQuest(false, nullptr);
+        refreshFriendsList(false, false, [this](bool) {
+            refreshDataLeaderboards(true, nullptr);
+            refreshDataFriendsRoyalQuests(true, nullptr);
+            refreshDataUserPresents(true, nullptr);
+        });
+        refreshServerTime(true, nullptr);
+    } else if (event->GetType() == kVRNEventPopupDestroyed) {
+        const auto* data = event->GetDataAs<VRNEventData<SRPopup*>>();
+        if (data && data->value && data->value->mePopupType == kSRPopupTypeCoatOfArms)
+            refreshDataUserPresents(false, nullptr);
+    }
+    return false;
+}
+
+bool ServerDataManager::PassRateLimit(int64_t& last, int delay, bool force) {
+    const int64_t now = TimeManager::getTimestamp();
+    if (!force && last + delay > now) return false;
+    last = now;
+    return true;
+}
+
+void ServerDataManager::Announce(VRNEventType type, bool success, const Callback& callback) {
+    sendEvent(new VRNEvent("", type, new VRNEventData<bool>(success)));
     if (callback) callback(success);
 }
 
-void ServerDataManager::cacheBasicData(bool) {
-    if (!ServerManager::GetInstance()->mbAuthenticated) return;
-    ++miBasicDataRequests;
+// --- refreshes ---------------------------------------------------------------------------------------
+
+void ServerDataManager::refreshDataUserRoyalQuest(bool force, Callback callback) {
+    if (!PassRateLimit(miLastUserQuestRefresh, Config::GetServerDataRefreshDelay(), force)) return;
+    if (msUserID.empty()) {
+        Announce(kVRNEventUserRoyalQuestRefreshed, false, callback);
+        return;
+    }
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    ServerManager::GetInstance()->queryGetQuestsStartedByUser(
+        msUserID, [guard, callback = std::move(callback)](ServerResponseData* reply) {
+            auto self = guard.lock();
+            if (!self) return;
+            ServerDataManager* manager = *self;
+            if (!isGood(reply)) {
+                Announce(kVRNEventUserRoyalQuestRefreshed, false, callback);
+                return;
+            }
+            manager->mpUserQuest = reply->QuestData ? std::make_unique<ServerQuestData>(*reply->QuestData) : nullptr;
+            Announce(kVRNEventUserRoyalQuestRefreshed, true, callback);
+        });
 }
+
+void ServerDataManager::refreshDataUserPresents(bool force, Callback callback) {
+    if (!PassRateLimit(miLastPresentsRefresh, Config::GetServerDataRefreshDelay(), force)) return;
+    if (msUserID.empty()) {
+        Announce(kVRNEventPresentsRefreshed, false, callback);
+        return;
+    }
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    ServerManager::GetInstance()->queryGetPresents(msUserID,
+                                                   [guard, callback = std::move(callback)](ServerResponseData* reply) {
+                                                       auto self = guard.lock();
+                                                       if (!self) return;
+                                                       if (!isGood(reply) || !reply->Presents) {
+                                                           Announce(kVRNEventPresentsRefreshed, false, callback);
+                                                           return;
+                                                       }
+                                                       (*self)->mvPresents = *reply->Presents;
+                                                       Announce(kVRNEventPresentsRefreshed, true, callback);
+                                                   });
+}
+
+void ServerDataManager::refreshDataLeaderboards(bool force, Callback callback) {
+    if (!PassRateLimit(miLastLeaderboardsRefresh, Config::GetServerDataRefreshDelay(), force)) return;
+    if (mvFriendsIDs.empty()) {
+        Announce(kVRNEventLeaderboardsRefreshed, false, callback);
+        return;
+    }
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    ServerManager::GetInstance()->queryGetKingdomData(
+        mvFriendsIDs, [guard, callback = std::move(callback)](ServerResponseData* reply) {
+            auto self = guard.lock();
+            if (!self) return;
+            if (!isGood(reply) || !reply->LeaderboardData) {
+                Announce(kVRNEventLeaderboardsRefreshed, false, callback);
+                return;
+            }
+            (*self)->mvFriendsKingdomData = *reply->LeaderboardData;
+            Announce(kVRNEventLeaderboardsRefreshed, true, callback);
+        });
+}
+
+void ServerDataManager::refreshDataFriendsRoyalQuests(bool force, Callback callback) {
+    if (!PassRateLimit(miLastFriendsQuestsRefresh, Config::GetServerDataRefreshDelay(), force)) return;
+    if (mvFriendsIDs.empty()) {
+        Announce(kVRNEventFriendsRoyalQuestsRefreshed, false, callback);
+        return;
+    }
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    ServerManager::GetInstance()->queryGetQuestsStartedByUsers(
+        mvFriendsIDs, [guard, callback = std::move(callback)](ServerResponseData* reply) {
+            auto self = guard.lock();
+            if (!self) return;
+            if (!isGood(reply) || !reply->QuestsData) {
+                Announce(kVRNEventFriendsRoyalQuestsRefreshed, false, callback);
+                return;
+            }
+            (*self)->mvFriendsQuests = *reply->QuestsData;
+            Announce(kVRNEventFriendsRoyalQuestsRefreshed, true, callback);
+        });
+}
+
+void ServerDataManager::refreshServerTime(bool force, Callback callback) {
+    if (!PassRateLimit(miLastServerTimeRefresh, Config::GetServerDataRefreshDelay(), force)) return;
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    ServerManager::GetInstance()->queryGetServerTime(
+        [guard, callback = std::move(callback)](ServerResponseData* reply) {
+            auto self = guard.lock();
+            if (!self) return;
+            if (!isGood(reply) || reply->timestamp == 0) {
+                Announce(kVRNEventServerTimeRefreshed, false, callback);
+                return;
+            }
+            (*self)->miServerTime = reply->timestamp;
+            Announce(kVRNEventServerTimeRefreshed, true, callback);
+        });
+}
+
+void ServerDataManager::QueryFriendsIds(std::function<void(ServerResponseData*)> handler) {
+    ServerManager::GetInstance()->queryGetFriendsIds(
+        FacebookManager::GetInstance()->getUserFriendsIDs(), GameCenterManager::GetInstance()->getPlayerFriendsIDs(),
+        PlayGamesManager::GetInstance()->getPlayerFriendsIDs(), std::move(handler));
+}
+
+std::vector<std::string> ServerDataManager::FriendsIdsOf(const ServerResponseData& reply) {
+    std::vector<std::string> ids;
+    if (!reply.Friends) return ids;
+    ids.reserve(reply.Friends->Friends.size());
+    for (const ServerUserData& user : reply.Friends->Friends) ids.push_back(user.UserID);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+void ServerDataManager::refreshFriendsList(bool force, bool refreshOthers, Callback callback) {
+    if (!PassRateLimit(miLastFriendsListRefresh, Config::GetServerDataRefreshFriendsListDelay(), force)) return;
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    QueryFriendsIds([guard, refreshOthers, callback = std::move(callback)](ServerResponseData* reply) {
+        auto self = guard.lock();
+        if (!self) return;
+        ServerDataManager* manager = *self;
+        if (!isGood(reply) || !reply->Friends) {
+            Announce(kVRNEventFriendsListRefreshed, false, callback);
+            return;
+        }
+        std::vector<std::string> ids = FriendsIdsOf(*reply);
+        if (ids == manager->mvFriendsIDs) {
+            Announce(kVRNEventFriendsListRefreshed, false, callback);
+            return;
+        }
+        manager->mvFriendsIDs = std::move(ids);
+        sendEvent(new VRNEvent("", kVRNEventFriendsListRefreshed, new VRNEventData<bool>(true)));
+        if (!refreshOthers) {
+            if (callback) callback(true);
+        } else if (callback) {
+            manager->refreshDataLeaderboards(true, [guard, callback](bool success) {
+                auto alive = guard.lock();
+                if (!alive) return;
+                if (!success) {
+                    callback(false);
+                    return;
+                }
+                (*alive)->refreshDataFriendsRoyalQuests(true, callback);
+            });
+        } else {
+            manager->refreshDataLeaderboards(true, nullptr);
+            manager->refreshDataFriendsRoyalQuests(true, nullptr);
+            manager->refreshDataUserPresents(true, nullptr);
+        }
+    });
+}
+
+void ServerDataManager::cacheBasicData(bool force) {
+    if (!force && mbBasicDataCached) return;
+    if (!ServerManager::GetInstance()->mbAuthenticated) return;
+    std::weak_ptr<ServerDataManager*> guard = mpGuard;
+    QueryFriendsIds([guard](ServerResponseData* reply) {
+        auto self = guard.lock();
+        if (!self) return;
+        ServerDataManager* manager = *self;
+        if (reply && reply->code == 201) {
+            ENGINE_LOG(kTag, "ServerDataManager::cacheBasicData queryGetFriendsIds NO FRIENDS FOUND. There, there :(");
+        } else if (isGood(reply) && reply->Friends) {
+            manager->mvFriendsIDs = FriendsIdsOf(*reply);
+            manager->mbBasicDataCached = true;
+            ENGINE_LOG(kTag, "ServerDataManager::cacheBasicData queryGetFriendsIds SUCCESS");
+            sendEvent(new VRNEvent("", kVRNEventFriendsListRefreshed, new VRNEventData<bool>(true)));
+        } else {
+            ENGINE_LOG(kTag, "ServerDataManager::cacheBasicData queryGetFriendsIds ERROR");
+        }
+        manager->Save();
+        manager->refreshDataLeaderboards(true, nullptr);
+        manager->refreshDataFriendsRoyalQuests(true, nullptr);
+    });
+    refreshDataUserRoyalQuest(true, nullptr);
+    refreshDataUserPresents(true, nullptr);
+}
+
+void ServerDataManager::sendCurrentUserKingdomData(bool force) {
+    const int32_t score = ServerKingdomData::getScoreUsingSaveData();
+    const bool limited = !force && score == miLastUploadedScore;
+    if (!PassRateLimit(miLastKingdomUpload, Config::GetServerDataRefreshKingdomDataDelay(), !limited)) return;
+    if (msUserID.empty()) return;
+    std::unique_ptr<ServerKingdomData> kingdom = createKingdomDataForCurrentUser();
+    if (!kingdom) return;
+    miLastUploadedScore = score;
+    ServerManager::GetInstance()->queryUpdateKingdomData(*kingdom, [](ServerResponseData* reply) {
+        if (isGood(reply))
+            ENGINE_LOG(kTag, "ServerDataManager::sendUserKingdomData SUCCESS");
+        else
+            ENGINE_LOG(kTag, "ServerDataManager::sendUserKingdomData ERROR");
+    });
+}
+
+// --- getters ------------------------------------------------------------------------------------------
+
+const std::vector<ServerKingdomData>& ServerDataManager::getFriendsKingdomData(bool refresh) {
+    if (refresh) refreshDataLeaderboards(false, nullptr);
+    return mvFriendsKingdomData;
+}
+
+const ServerKingdomData* ServerDataManager::getKingdomDataForFriend(const std::string& userId) {
+    refreshDataLeaderboards(false, nullptr);
+    for (const ServerKingdomData& kingdom : mvFriendsKingdomData)
+        if (kingdom.UserID == userId) return &kingdom;
+    return nullptr;
+}
+
+std::unique_ptr<ServerKingdomData> ServerDataManager::createKingdomDataForCurrentUser() const {
+    return ServerKingdomData::createUsingSaveData(msUserID, msUserName);
+}
+
+const std::vector<ServerQuestData>& ServerDataManager::getFriendsQuestsData() {
+    refreshDataFriendsRoyalQuests(false, nullptr);
+    return mvFriendsQuests;
+}
+
+const ServerQuestData* ServerDataManager::getQuestDataStartedByFriend(const std::string& userId) {
+    refreshDataFriendsRoyalQuests(false, nullptr);
+    for (const ServerQuestData& quest : mvFriendsQuests) {
+        const ServerQuestParticipantData* owner = quest.GetOwnerData();
+        if (owner && owner->UserID == userId) return &quest;
+    }
+    return nullptr;
+}
+
+const ServerQuestData* ServerDataManager::getQuestDataStartedByCurrentUser() {
+    refreshDataUserRoyalQuest(false, nullptr);
+    return mpUserQuest.get();
+}
+
+const std::vector<ServerPresentData>& ServerDataManager::getPresents() {
+    refreshDataUserPresents(false, nullptr);
+    return mvPresents;
+}
+
+const ServerPresentData* ServerDataManager::getPresentData(const std::string& targetUserId,
+                                                           const std::string& senderUserId, bool ambassadorReply) {
+    refreshDataUserPresents(false, nullptr);
+    for (const ServerPresentData& present : mvPresents)
+        if (present.AmbassadorReply == ambassadorReply && present.TargetUserID == targetUserId &&
+            present.SenderUserID == senderUserId)
+            return &present;
+    return nullptr;
+}
+
+int64_t ServerDataManager::getServerTime(bool refresh) {
+    if (refresh) refreshServerTime(false, nullptr);
+    return miServerTime;
+}
+
+void ServerDataManager::clearDataUserRoyalQuest() { mpUserQuest.reset(); }
+
+void ServerDataManager::clearDataFriendsRoyalQuests() { mvFriendsQuests.clear(); }
