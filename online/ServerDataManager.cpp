@@ -30,8 +30,18 @@ ServerDataManager* ServerDataManager::GetInstance() {
         spInstance = new ServerDataManager();
         // After the instance is set: what the start sends may ask for it again.
         spInstance->Start();
+    } else if (!spInstance->IsRegisteredWithCurrentBus()) {
+        // The dynamic teardown replaces the bus; the cache lives on and joins the new one.
+        spInstance->RegisterEvents();
     }
     return spInstance;
+}
+
+bool ServerDataManager::IsRegisteredWithCurrentBus() const {
+    VRNEventManager* bus = VRNEventManager::Manager();
+    if (!bus) return true;  // nothing to join yet
+    const std::vector<VRNEventListener*> listeners = bus->GetListeners(kVRNEventSceneChanged);
+    return std::find(listeners.begin(), listeners.end(), this) != listeners.end();
 }
 
 void ServerDataManager::Cleanup() {

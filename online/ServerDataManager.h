@@ -79,7 +79,7 @@ public:
     };
 
     /// Created on first use: the scheduling node, the saved queue loaded, the events subscribed,
-    /// and the loaded queue on its way.
+    /// and the loaded queue on its way. Later calls subscribe it again to a bus made since.
     static ServerDataManager* GetInstance();
     /// Destroys the instance; a reply still due afterwards does nothing. The next GetInstance makes
     /// a fresh one.
@@ -195,6 +195,7 @@ private:
     ServerDataManager();
     /// What construction leaves to after the instance is set: load, subscribe, send.
     void Start();
+    bool IsRegisteredWithCurrentBus() const;
     /// False (and nothing changed) while `last` + `delay` is ahead of now; else `last` becomes now.
     static bool PassRateLimit(int64_t& last, int delay, bool force);
     static void Announce(VRNEventType type, bool success, const Callback& callback);
