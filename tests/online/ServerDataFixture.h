@@ -14,6 +14,7 @@
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
 #include "core/time/TimeManager.h"
+#include "data/Config.h"
 #include "online/ServerClientFixture.h"
 #include "online/ServerDataManager.h"
 #include "profile/CloudSaveManager.h"
