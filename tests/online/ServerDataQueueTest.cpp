@@ -307,6 +307,15 @@ TEST_F(ServerDataQueueTest, TheDocumentLoadsWhatItCanAndSetsAsideTextThatIsNotJs
         if (c.result == 3) {
             EXPECT_TRUE(log.contains("ServerDataManager::Load serverDataCache.vrn: not JSON")) << log.all();
             EXPECT_FALSE(store()->doesCacheExist(ServerDataManager::kDocumentName)) << "set aside, not overwritten";
+            const std::string marker = " set aside as ";
+            const int at = log.indexOf("SetAside::SetAsideDocument serverDataCache.vrn (does not parse)");
+            ASSERT_GE(at, 0) << log.all();
+            const std::string& line = log.lines()[static_cast<size_t>(at)];
+            const std::string aside = line.substr(line.find(marker) + marker.size());
+            std::string kept = store()->readCache(aside);
+            while (!kept.empty() && kept.back() == '\0') kept.pop_back();
+            EXPECT_EQ(kept, c.text) << "kept as it was, under " << aside;
+            store()->removeCache(aside, true);
         }
     }
     cache()->mvQueuedQueries.clear();
