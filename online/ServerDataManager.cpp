@@ -118,100 +118,86 @@ void ServerDataManager::Announce(VRNEventType type, bool success, const Callback
 
 // --- refreshes ---------------------------------------------------------------------------------------
 
-void ServerDataManager::refreshDataUserRoyalQuest(bool force, Callback callback) {
-    if (!PassRateLimit(miLastUserQuestRefresh, Config::GetServerDataRefreshDelay(), force)) return;
-    if (msUserID.empty()) {
-        Announce(kVRNEventUserRoyalQuestRefreshed, false, callback);
+void ServerDataManager::Refresh(int64_t& last, int delay, bool force, bool ready, VRNEventType event, Callback callback,
+                                const std::function<void(ResponseCallback)>& send,
+                                std::function<bool(ServerDataManager&, ServerResponseData&)> store) {
+    if (!PassRateLimit(last, delay, force)) return;
+    if (!ready) {
+        Announce(event, false, callback);
         return;
     }
     std::weak_ptr<ServerDataManager*> guard = mpGuard;
-    ServerManager::GetInstance()->queryGetQuestsStartedByUser(
-        msUserID, [guard, callback = std::move(callback)](ServerResponseData* reply) {
-            auto self = guard.lock();
-            if (!self) return;
-            ServerDataManager* manager = *self;
-            if (!isGood(reply)) {
-                Announce(kVRNEventUserRoyalQuestRefreshed, false, callback);
-                return;
-            }
-            manager->mpUserQuest = reply->QuestData ? std::make_unique<ServerQuestData>(*reply->QuestData) : nullptr;
-            Announce(kVRNEventUserRoyalQuestRefreshed, true, callback);
+    send([guard, event, callback = std::move(callback), store = std::move(store)](ServerResponseData* reply) {
+        auto self = guard.lock();
+        if (!self) return;
+        // Anything but a good reply with the kind's member keeps the cache.
+        const bool success = isGood(reply) && store(**self, *reply);
+        Announce(event, success, callback);
+    });
+}
+
+void ServerDataManager::refreshDataUserRoyalQuest(bool force, Callback callback) {
+    Refresh(
+        miLastUserQuestRefresh, Config::GetServerDataRefreshDelay(), force, !msUserID.empty(),
+        kVRNEventUserRoyalQuestRefreshed, std::move(callback),
+        [this](ResponseCallback handler) {
+            ServerManager::GetInstance()->queryGetQuestsStartedByUser(msUserID, handler);
+        },
+        [](ServerDataManager& manager, ServerResponseData& reply) {
+            // Without "QuestData" the player has no quest.
+            manager.mpUserQuest = reply.QuestData ? std::make_unique<ServerQuestData>(*reply.QuestData) : nullptr;
+            return true;
         });
 }
 
 void ServerDataManager::refreshDataUserPresents(bool force, Callback callback) {
-    if (!PassRateLimit(miLastPresentsRefresh, Config::GetServerDataRefreshDelay(), force)) return;
-    if (msUserID.empty()) {
-        Announce(kVRNEventPresentsRefreshed, false, callback);
-        return;
-    }
-    std::weak_ptr<ServerDataManager*> guard = mpGuard;
-    ServerManager::GetInstance()->queryGetPresents(msUserID,
-                                                   [guard, callback = std::move(callback)](ServerResponseData* reply) {
-                                                       auto self = guard.lock();
-                                                       if (!self) return;
-                                                       if (!isGood(reply) || !reply->Presents) {
-                                                           Announce(kVRNEventPresentsRefreshed, false, callback);
-                                                           return;
-                                                       }
-                                                       (*self)->mvPresents = *reply->Presents;
-                                                       Announce(kVRNEventPresentsRefreshed, true, callback);
-                                                   });
+    Refresh(
+        miLastPresentsRefresh, Config::GetServerDataRefreshDelay(), force, !msUserID.empty(),
+        kVRNEventPresentsRefreshed, std::move(callback),
+        [this](ResponseCallback handler) { ServerManager::GetInstance()->queryGetPresents(msUserID, handler); },
+        [](ServerDataManager& manager, ServerResponseData& reply) {
+            if (!reply.Presents) return false;
+            manager.mvPresents = *reply.Presents;
+            return true;
+        });
 }
 
 void ServerDataManager::refreshDataLeaderboards(bool force, Callback callback) {
-    if (!PassRateLimit(miLastLeaderboardsRefresh, Config::GetServerDataRefreshDelay(), force)) return;
-    if (mvFriendsIDs.empty()) {
-        Announce(kVRNEventLeaderboardsRefreshed, false, callback);
-        return;
-    }
-    std::weak_ptr<ServerDataManager*> guard = mpGuard;
-    ServerManager::GetInstance()->queryGetKingdomData(
-        mvFriendsIDs, [guard, callback = std::move(callback)](ServerResponseData* reply) {
-            auto self = guard.lock();
-            if (!self) return;
-            if (!isGood(reply) || !reply->LeaderboardData) {
-                Announce(kVRNEventLeaderboardsRefreshed, false, callback);
-                return;
-            }
-            (*self)->mvFriendsKingdomData = *reply->LeaderboardData;
-            Announce(kVRNEventLeaderboardsRefreshed, true, callback);
+    Refresh(
+        miLastLeaderboardsRefresh, Config::GetServerDataRefreshDelay(), force, !mvFriendsIDs.empty(),
+        kVRNEventLeaderboardsRefreshed, std::move(callback),
+        [this](ResponseCallback handler) { ServerManager::GetInstance()->queryGetKingdomData(mvFriendsIDs, handler); },
+        [](ServerDataManager& manager, ServerResponseData& reply) {
+            if (!reply.LeaderboardData) return false;
+            manager.mvFriendsKingdomData = *reply.LeaderboardData;
+            return true;
         });
 }
 
 void ServerDataManager::refreshDataFriendsRoyalQuests(bool force, Callback callback) {
-    if (!PassRateLimit(miLastFriendsQuestsRefresh, Config::GetServerDataRefreshDelay(), force)) return;
-    if (mvFriendsIDs.empty()) {
-        Announce(kVRNEventFriendsRoyalQuestsRefreshed, false, callback);
-        return;
-    }
-    std::weak_ptr<ServerDataManager*> guard = mpGuard;
-    ServerManager::GetInstance()->queryGetQuestsStartedByUsers(
-        mvFriendsIDs, [guard, callback = std::move(callback)](ServerResponseData* reply) {
-            auto self = guard.lock();
-            if (!self) return;
-            if (!isGood(reply) || !reply->QuestsData) {
-                Announce(kVRNEventFriendsRoyalQuestsRefreshed, false, callback);
-                return;
-            }
-            (*self)->mvFriendsQuests = *reply->QuestsData;
-            Announce(kVRNEventFriendsRoyalQuestsRefreshed, true, callback);
+    Refresh(
+        miLastFriendsQuestsRefresh, Config::GetServerDataRefreshDelay(), force, !mvFriendsIDs.empty(),
+        kVRNEventFriendsRoyalQuestsRefreshed, std::move(callback),
+        [this](ResponseCallback handler) {
+            ServerManager::GetInstance()->queryGetQuestsStartedByUsers(mvFriendsIDs, handler);
+        },
+        [](ServerDataManager& manager, ServerResponseData& reply) {
+            if (!reply.QuestsData) return false;
+            manager.mvFriendsQuests = *reply.QuestsData;
+            return true;
         });
 }
 
 void ServerDataManager::refreshServerTime(bool force, Callback callback) {
-    if (!PassRateLimit(miLastServerTimeRefresh, Config::GetServerDataRefreshDelay(), force)) return;
-    std::weak_ptr<ServerDataManager*> guard = mpGuard;
-    ServerManager::GetInstance()->queryGetServerTime(
-        [guard, callback = std::move(callback)](ServerResponseData* reply) {
-            auto self = guard.lock();
-            if (!self) return;
-            if (!isGood(reply) || reply->timestamp == 0) {
-                Announce(kVRNEventServerTimeRefreshed, false, callback);
-                return;
-            }
-            (*self)->miServerTime = reply->timestamp;
-            Announce(kVRNEventServerTimeRefreshed, true, callback);
+    Refresh(
+        miLastServerTimeRefresh, Config::GetServerDataRefreshDelay(), force, true, kVRNEventServerTimeRefreshed,
+        std::move(callback),
+        [](ResponseCallback handler) { ServerManager::GetInstance()->queryGetServerTime(handler); },
+        [](ServerDataManager& manager, ServerResponseData& reply) {
+            // 0 is no time: the old one stays.
+            if (reply.timestamp == 0) return false;
+            manager.miServerTime = reply.timestamp;
+            return true;
         });
 }
 

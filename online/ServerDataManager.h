@@ -199,6 +199,11 @@ private:
     /// False (and nothing changed) while `last` + `delay` is ahead of now; else `last` becomes now.
     static bool PassRateLimit(int64_t& last, int delay, bool force);
     static void Announce(VRNEventType type, bool success, const Callback& callback);
+    /// One refresh: the rate limit, a failure at once when not `ready`, else `send` with a handler
+    /// that announces whether the reply was good and `store` took it.
+    void Refresh(int64_t& last, int delay, bool force, bool ready, VRNEventType event, Callback callback,
+                 const std::function<void(ResponseCallback)>& send,
+                 std::function<bool(ServerDataManager&, ServerResponseData&)> store);
     /// The friends' ids from every social network, asked of the server.
     void QueryFriendsIds(std::function<void(ServerResponseData*)> handler);
     /// The reply's users' ids, sorted and without duplicates.
