@@ -63,6 +63,8 @@ void ServerDataManager::Start() {
 }
 
 ServerDataManager::~ServerDataManager() {
+    // A handler running now still holds the guard: it finds no manager in it.
+    *mpGuard = nullptr;
     mpGuard.reset();
     if (mpSchedulingNode) {
         mpSchedulingNode->unscheduleAllCallbacks();
@@ -129,7 +131,7 @@ void ServerDataManager::Refresh(int64_t& last, int delay, bool force, bool ready
     std::weak_ptr<ServerDataManager*> guard = mpGuard;
     send([guard, event, callback = std::move(callback), store = std::move(store)](ServerResponseData* reply) {
         auto self = guard.lock();
-        if (!self) return;
+        if (!self || !*self) return;
         // Anything but a good reply with the kind's member keeps the cache.
         const bool success = isGood(reply) && store(**self, *reply);
         Announce(event, success, callback);
@@ -222,7 +224,7 @@ void ServerDataManager::refreshFriendsList(bool force, bool refreshOthers, Callb
     std::weak_ptr<ServerDataManager*> guard = mpGuard;
     QueryFriendsIds([guard, refreshOthers, callback = std::move(callback)](ServerResponseData* reply) {
         auto self = guard.lock();
-        if (!self) return;
+        if (!self || !*self) return;
         ServerDataManager* manager = *self;
         if (!isGood(reply) || !reply->Friends) {
             Announce(kVRNEventFriendsListRefreshed, false, callback);
@@ -240,7 +242,7 @@ void ServerDataManager::refreshFriendsList(bool force, bool refreshOthers, Callb
         } else if (callback) {
             manager->refreshDataLeaderboards(true, [guard, callback](bool success) {
                 auto alive = guard.lock();
-                if (!alive) return;
+                if (!alive || !*alive) return;
                 if (!success) {
                     callback(false);
                     return;
@@ -261,7 +263,7 @@ void ServerDataManager::cacheBasicData(bool force) {
     std::weak_ptr<ServerDataManager*> guard = mpGuard;
     QueryFriendsIds([guard](ServerResponseData* reply) {
         auto self = guard.lock();
-        if (!self) return;
+        if (!self || !*self) return;
         ServerDataManager* manager = *self;
         if (reply && reply->code == 201) {
             ENGINE_LOG(kTag, "ServerDataManager::cacheBasicData queryGetFriendsIds NO FRIENDS FOUND. There, there :(");

@@ -218,7 +218,7 @@ private:
     void Enqueue(ServerQuery query, bool queued);
     bool IsCached(const ServerQuery& query) const;
 
-    /// Replies hold a weak copy: once the manager is gone they do nothing.
+    /// Replies hold a weak copy: once the manager is gone (the pointer in it null) they do nothing.
     std::shared_ptr<ServerDataManager*> mpGuard;
     /// Bumped by clearQueriesCache: a reply of an earlier queue only calls back.
     uint64_t miQueueGeneration = 0;

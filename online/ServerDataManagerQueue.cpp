@@ -180,13 +180,14 @@ void ServerDataManager::refreshQueriesCache() {
     const uint64_t generation = miQueueGeneration;
     SendQuery(query, [guard, query, generation](ServerResponseData* reply) {
         auto self = guard.lock();
-        if (!self) return;
-        (*self)->OnQueryReply(query, generation, reply);
+        if (!self || !*self) return;
+        if (query.callback) query.callback(reply);
+        // The caller may have ended the manager.
+        if (*self) (*self)->OnQueryReply(query, generation, reply);
     });
 }
 
 void ServerDataManager::OnQueryReply(const ServerQuery& query, uint64_t generation, ServerResponseData* reply) {
-    if (query.callback) query.callback(reply);
     // A reply to a queue cleared since only reaches its caller: the queue now holds other requests.
     if (generation != miQueueGeneration) return;
     mbSendingQuery = false;

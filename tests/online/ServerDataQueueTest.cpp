@@ -374,3 +374,22 @@ TEST_F(ServerDataQueueTest, AReplyAfterARestartReachesOnlyTheNewManager) {
     EXPECT_TRUE(fresh->mvQueuedQueries.empty());
     EXPECT_EQ(saved(), std::vector<std::string>{});
 }
+
+TEST_F(ServerDataQueueTest, ACallerThatEndsTheManagerInItsCallbackLeavesTheQueueAlone) {
+    int calls = 0;
+    cache()->questAbandon(
+        "u1", "q1",
+        [&calls](ServerResponseData*) {
+            ++calls;
+            ServerDataManager::Cleanup();
+        },
+        true);
+    stepUntil([&calls] { return calls > 0; });
+    settle();
+    EXPECT_EQ(calls, 1);
+    // The old manager never took its answer off the saved queue: the new one sends it again.
+    EXPECT_EQ(saved(), std::vector<std::string>{"1 u1 q1 -1"});
+    drain();
+    EXPECT_EQ(exchangesTo(kAbandonPath).size(), 2u);
+    EXPECT_EQ(saved(), std::vector<std::string>{});
+}
