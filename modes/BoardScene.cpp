@@ -55,6 +55,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/ProfileTypes.h"
+#include "quests/RoyalQuestDefinition.h"
 #include "ui/GUINodes.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -529,10 +530,11 @@ bool BoardScene::HandleEvent(const VRNEvent* event) {
             ChallengeDefinition* claimed = challenges->GetChallenge(data->value);
             ChallengeDefinition* third = challenges->GetChallenge(3);
             ChallengeDefinition* fourth = challenges->GetChallenge(4);
-            if (claimed && mpVillage->miFarmVisits == 0 && !tutorials->wasTutorialAlreadyPlayed(25) &&
+            if (claimed && mpVillage->miFarmVisits == 0 &&
+                !tutorials->wasTutorialAlreadyPlayed(kTutorialChallengeBothCompleted) &&
                 (data->value == 3 || data->value == 4) && third && fourth && third->miState == 4 &&
                 fourth->miState == 4)
-                tutorials->tryToPlayTutorial(this, 25);
+                tutorials->tryToPlayTutorial(this, kTutorialChallengeBothCompleted);
             break;
         }
         default:
@@ -654,21 +656,22 @@ void BoardScene::onEnterTransitionDidFinishAfterAchievementCheck() {
     TutorialManager* tutorials = TutorialManager::GetInstance();
     if (tutorials) {
         tutorials->resumeTutorial(this);
-        auto tryTutorial = [this, tutorials](int type) { tutorials->tryToPlayTutorial(this, type); };
+        auto tryTutorial = [this, tutorials](TutorialType type) { tutorials->tryToPlayTutorial(this, type); };
         if (meMode == kBoardModeField) {
-            tryTutorial(5);
+            tryTutorial(kTutorialBoardFields);
             if (mpRuleset) {
                 const auto& tools = mpRuleset->GetOfferedTools();
                 if (std::any_of(tools.begin(), tools.end(),
                                 [](const EntityDefinition* tool) { return tool && tool->miID == 1003; }))
-                    tryTutorial(11);
-                if (mpRuleset->IsNextSpawnUnlockedForMode(meMode)) tryTutorial(12);
+                    tryTutorial(kTutorialBoardRake);
+                if (mpRuleset->IsNextSpawnUnlockedForMode(meMode)) tryTutorial(kTutorialBoardLongChains);
             }
         } else if (meMode == kBoardModeSea) {
-            if (tutorials->wasTutorialAlreadyPlayed(23)) {
-                if (!tutorials->wasTutorialAlreadyPlayed(24)) tryTutorial(24);
+            if (tutorials->wasTutorialAlreadyPlayed(kTutorialBoardSeaIslandMoves)) {
+                if (!tutorials->wasTutorialAlreadyPlayed(kTutorialBoardSeaShipMoves))
+                    tryTutorial(kTutorialBoardSeaShipMoves);
             } else {
-                tryTutorial(23);
+                tryTutorial(kTutorialBoardSeaIslandMoves);
             }
         }
     }
@@ -824,9 +827,12 @@ void BoardScene::PresentBoardFinishedPopup() {
         if (challenges && type == kRulesetCaravan) {
             const auto* active = challenges->GetActiveChallenges(3, -1);
             if (active && !active->empty()) challenge = active->front();
+        } else if (challenges) {
+            if (RoyalQuestDefinition* quest = challenges->GetCurrentlyPlayedRoyalQuest())
+                challenge = quest->mpGoalChallenge;
         }
-        // A royal quest's goal comes with the royal-quests manager. Without a challenge there is no
-        // summary to show: the board ends at once.
+        // Without a challenge (the caravan's tier was claimed on the board) there is no summary to
+        // show: the board ends at once.
         if (!challenge) {
             DefaultFinish();
             return;
