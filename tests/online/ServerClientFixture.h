@@ -179,6 +179,15 @@ protected:
         mHarness.step();
     }
 
+    /// The indices of the exchanges whose target is `path`, in arrival order.
+    std::vector<size_t> exchangesTo(const std::string& path) const {
+        std::vector<size_t> out;
+        const auto received = mServer.received();
+        for (size_t i = 0; i < received.size(); ++i)
+            if (received[i].target == path) out.push_back(i);
+        return out;
+    }
+
     /// The body of the i-th exchange, re-written compact (member order kept).
     std::string compactBody(size_t i) const {
         const auto received = mServer.received();
