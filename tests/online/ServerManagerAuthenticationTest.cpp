@@ -38,6 +38,12 @@ protected:
 
     ServerDataManager* data() { return ServerDataManager::Create(); }
 
+    /// The host layer registers for push notifications and hands out `token`.
+    static void registerPushToken(const std::string& token) {
+        testsupport::JavaHost::SetAnswer("notifications.token", token);
+        SystemNotificationsManager::GetInstance()->registerForRemoteNotifications(nullptr);
+    }
+
     /// Signs in through the games service and waits for the verdict.
     bool logIn() {
         signInPlayGames("g-me", "Gina");
@@ -52,7 +58,7 @@ protected:
 
 TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAndReportsIt) {
     const std::string known = mServer.addUser("", "", "g-me", "");
-    SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = "push-token";
+    registerPushToken("push-token");
     signInPlayGames("g-me", "Gina");
     LogCapture log;
     auto [seen, callback] = verdict();
@@ -97,7 +103,7 @@ TEST_F(ServerAuthenticationTest, TheFacebookIdGoesToTheServerAndTheAttributionRe
 }
 
 TEST_F(ServerAuthenticationTest, ChildProtectionSendsNoDevice) {
-    SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = "push-token";
+    registerPushToken("push-token");
     Settings::GetInstance()->meCoppaMode = 2;
     // Child protection also makes the social networks unusable: only a stored id can log in.
     signInPlayGames("g-me", "Gina");
