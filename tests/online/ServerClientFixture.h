@@ -77,8 +77,7 @@ protected:
         mSavedPlayGamesFriends = PlayGamesManager::GetInstance()->mvFriendsIDs;
         clearSocialIds();
         mOwnNotifications = !SystemNotificationsManager::GetInstance();
-        mSavedToken = SystemNotificationsManager::Create()->msRemoteNotificationsToken;
-        SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken.clear();
+        SystemNotificationsManager::Create();
         mOwnSettings = !Settings::GetInstance();
         mSavedCoppa = Settings::Create()->meCoppaMode;
         Settings::GetInstance()->meCoppaMode = 0;
@@ -91,10 +90,7 @@ protected:
             Settings::Cleanup();
         else
             Settings::GetInstance()->meCoppaMode = mSavedCoppa;
-        if (mOwnNotifications)
-            SystemNotificationsManager::Cleanup();
-        else
-            SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = mSavedToken;
+        if (mOwnNotifications) SystemNotificationsManager::Cleanup();
         *FacebookManager::GetInstance() = mSavedFacebookManager;
         PlayGamesManager* playGames = PlayGamesManager::GetInstance();
         playGames->msUserID = mSavedPlayGamesIds.first;
@@ -208,7 +204,6 @@ private:
     std::pair<std::string, std::string> mSavedPlayGamesIds;
     std::vector<std::string> mSavedPlayGamesFriends;
     bool mOwnNotifications = false;
-    std::string mSavedToken;
     bool mOwnSettings = false;
     int32_t mSavedCoppa = 0;
 };

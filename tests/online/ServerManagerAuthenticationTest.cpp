@@ -41,6 +41,12 @@ protected:
     /// The online data cache's basic-data caching, seen on the wire: its own-quest refresh.
     size_t basicDataQueries() { return exchangesTo("/v1/quest/started-by-player").size(); }
 
+    /// The host layer registers for push notifications and hands out `token`.
+    static void registerPushToken(const std::string& token) {
+        testsupport::JavaHost::SetAnswer("notifications.token", token);
+        SystemNotificationsManager::GetInstance()->registerForRemoteNotifications(nullptr);
+    }
+
     /// Signs in through the games service and waits for the verdict.
     bool logIn() {
         signInPlayGames("g-me", "Gina");
@@ -55,7 +61,7 @@ protected:
 
 TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAndReportsIt) {
     const std::string known = mServer.addUser("", "", "g-me", "");
-    SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = "push-token";
+    registerPushToken("push-token");
     signInPlayGames("g-me", "Gina");
     LogCapture log;
     auto [seen, callback] = verdict();
@@ -101,7 +107,7 @@ TEST_F(ServerAuthenticationTest, TheFacebookIdGoesToTheServerAndTheAttributionRe
 }
 
 TEST_F(ServerAuthenticationTest, ChildProtectionSendsNoDevice) {
-    SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = "push-token";
+    registerPushToken("push-token");
     Settings::GetInstance()->meCoppaMode = 2;
     // Child protection also makes the social networks unusable: only a stored id can log in.
     signInPlayGames("g-me", "Gina");
