@@ -14,8 +14,10 @@ class Label;
 class Node;
 }  // namespace engine
 
+class ResourceDefinition;
 class SRScale9Node;
 class SRScaleBar;
+class VillageDefinition;
 
 class ShopCellParts {
 public:
@@ -44,4 +46,12 @@ public:
     static void FitScale(engine::Node* picture, const engine::Size& box);
     /// The larger of 1.1 x box / picture in either direction.
     static void FillScale(engine::Node* picture, const engine::Size& box);
+
+    /// The bubble of the tile that produces the resource, with the village's collected count, its
+    /// arrow at the touch and the finger's offset above it, kept inside the window on the right.
+    /// Null when the resource has no producing tile. Not added anywhere.
+    static engine::Node* CreateTileBubble(ResourceDefinition* resource, VillageDefinition* village,
+                                          const engine::Vec2& touch);
+    /// A node's bounding box in world space.
+    static engine::Rect WorldBox(const engine::Node* node);
 };

@@ -71,13 +71,6 @@ float MeasuredWidth(const std::string& text) {
     return label ? label->getContentSize().width : 0.f;
 }
 
-/// A node's bounding box in world space.
-engine::Rect WorldBox(const engine::Node* node) {
-    const Size size = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
-    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 }  // namespace
 
 VillageEntityInfoNode* VillageEntityInfoNode::create(VillageDefinition* village, EntityDefinition* entity,
@@ -527,7 +520,7 @@ void VillageEntityInfoNode::onBuyMoreIAP() {
 bool VillageEntityInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 point = touch->getLocation();
     for (engine::Node* node : mvPriceNodes) {
-        if (!node->isVisible() || !WorldBox(node).containsPoint(point)) continue;
+        if (!node->isVisible() || !ShopCellParts::WorldBox(node).containsPoint(point)) continue;
         auto* resource = static_cast<ResourceDefinition*>(node->getUserData());
         if (!resource) return false;
         if (resource->miResourceID == VillageDefinition::kResourceInfluence) {
@@ -545,21 +538,8 @@ bool VillageEntityInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
             bubble->fadeIn();
             return true;
         }
-        Config* config = Config::GetInstance();
-        PuzzleDefinition* tile = config ? config->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID()) : nullptr;
-        PuzzleToResourceBubble* bubble = tile ? PuzzleToResourceBubble::create(tile) : nullptr;
+        engine::Node* bubble = ShopCellParts::CreateTileBubble(resource, mpVillage, point);
         if (!bubble) return false;
-        bubble->Refresh(mpVillage ? mpVillage->GetCollectibleQuantity(tile->GetPuzzleID()) : 0);
-        bubble->setAnchorPoint(Vec2(0.5f, 0.f));
-        float x = point.x;
-        const float half = bubble->getContentSize().width * 0.5f;
-        const float window = engine::Director::getInstance()->getWinSize().width;
-        if (x + half > window) {
-            const float moved = window - half;
-            bubble->MoveArrowIndicatorInX(x - moved);
-            x = moved;
-        }
-        bubble->setPosition(x, point.y + config->GetFingerYOffset());
         ShowBubble(bubble);
         return true;
     }
