@@ -134,7 +134,7 @@ void ResourceInfoNode::SetEntity(BaseEntity* entity) {
     mpResource = dynamic_cast<ResourceDefinition*>(entity);
     mpEntity = mpResource;
     if (mpResource) {
-        mpTitle->setString(Text(mpResource->msName));
+        mpTitle->setString(Text(mpResource->msResourceName.empty() ? mpResource->msName : mpResource->msResourceName));
         if (engine::SpriteFrame* frame =
                 engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(mpResource->msIconName))
             mpIcon->setSpriteFrame(frame);
