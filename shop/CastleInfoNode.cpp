@@ -36,16 +36,6 @@ std::string Text(const std::string& key) {
     return texts ? texts->GetValue(key) : key;
 }
 
-engine::Label* RequirementLabel(const std::string& text, const engine::Color3B& color, int width) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    engine::Label* label =
-        texts ? texts->CreateLabel(text, kFontConfigRegular20, engine::TextHAlignment::LEFT, width) : nullptr;
-    if (!label) return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(Vec2(0.f, 1.f));
-    return label;
-}
-
 float Width(engine::Label* measure, const std::string& text) {
     measure->setString(text);
     return measure->getContentSize().width;
@@ -72,17 +62,18 @@ bool CastleInfoNode::init(LandDefinition* land, const Size& size, std::function<
         mpDescription->setPosition(135.f, 292.f);
         addChild(mpDescription, 2);
     }
-    mpCaption = RequirementLabel(Text("SH_REQUIRED"), kCaptionColor, 0);
+    mpCaption = ShopCellParts::CreateRequirementLabel(Text("SH_REQUIRED"), kCaptionColor, 0);
     if (!mpCaption) return false;
     mpCaption->setPosition(kRequirementsX, kRequirementsY);
     addChild(mpCaption, 3);
     const float captionWidth = mpCaption->getContentSize().width;
     // One letter gives the first line one line's height to place the overflow under.
-    mpFirstLine = RequirementLabel("I", kMissingColor, static_cast<int>(kRequirementsWidth - captionWidth));
+    mpFirstLine =
+        ShopCellParts::CreateRequirementLabel("I", kMissingColor, static_cast<int>(kRequirementsWidth - captionWidth));
     if (!mpFirstLine) return false;
     mpFirstLine->setPosition(captionWidth + kRequirementsX, kRequirementsY);
     addChild(mpFirstLine, 3);
-    mpOverflowLine = RequirementLabel("", kMissingColor, static_cast<int>(kRequirementsWidth));
+    mpOverflowLine = ShopCellParts::CreateRequirementLabel("", kMissingColor, static_cast<int>(kRequirementsWidth));
     if (!mpOverflowLine) return false;
     mpOverflowLine->setPosition(kRequirementsX, kRequirementsY - mpFirstLine->getContentSize().height);
     addChild(mpOverflowLine, 4);

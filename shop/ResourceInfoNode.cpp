@@ -195,15 +195,9 @@ void ResourceInfoNode::SetInputEnabled(bool enabled) {
     if (enabled == mbInputEnabled) return;
     mbInputEnabled = enabled;
     if (enabled) {
-        mpTouchListener = engine::EventListenerTouchOneByOne::create();
-        mpTouchListener->retain();
-        mpTouchListener->setSwallowTouches(false);
-        mpTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        mpTouchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchEnded(touch, event);
-        };
+        mpTouchListener = ShopCellParts::CreateTouchListener(
+            [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+            [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
         if (mEventDispatcher) mEventDispatcher->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
     } else if (mpTouchListener) {
         if (mEventDispatcher) mEventDispatcher->removeEventListener(mpTouchListener);

@@ -8,6 +8,7 @@
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/base/Director.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Label.h"
 #include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRScale9Node.h"
@@ -135,4 +136,27 @@ engine::Rect ShopCellParts::WorldBox(const engine::Node* node) {
     const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+engine::Label* ShopCellParts::CreateRequirementLabel(const std::string& text, const engine::Color3B& color, int width) {
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    engine::Label* label =
+        texts ? texts->CreateLabel(text, kFontConfigRegular20, engine::TextHAlignment::LEFT, width) : nullptr;
+    if (!label) return nullptr;
+    label->setColor(color);
+    label->setAnchorPoint(engine::Vec2(0.f, 1.f));
+    return label;
+}
+
+engine::EventListenerTouchOneByOne* ShopCellParts::CreateTouchListener(
+    std::function<bool(engine::Touch*, engine::Event*)> began,
+    std::function<void(engine::Touch*, engine::Event*)> ended,
+    std::function<void(engine::Touch*, engine::Event*)> moved) {
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->retain();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchEnded = std::move(ended);
+    if (moved) listener->onTouchMoved = std::move(moved);
+    return listener;
 }

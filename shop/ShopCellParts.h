@@ -5,13 +5,17 @@
 // Both scale rules keep the sign of the node's own x and y scale, so a mirrored picture stays
 // mirrored.
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
 
 namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
 class Label;
 class Node;
+class Touch;
 }  // namespace engine
 
 class ResourceDefinition;
@@ -52,6 +56,15 @@ public:
     /// Null when the resource has no producing tile. Not added anywhere.
     static engine::Node* CreateTileBubble(ResourceDefinition* resource, VillageDefinition* village,
                                           const engine::Vec2& touch);
+    /// A requirement line of a pane: font config 2 in the colour, anchored at its top-left corner;
+    /// a width of 0 does not wrap. Null without the texts.
+    static engine::Label* CreateRequirementLabel(const std::string& text, const engine::Color3B& color, int width);
+    /// A one-by-one touch listener that does not swallow, retained for the caller, who adds it
+    /// and releases it; `moved` may be empty.
+    static engine::EventListenerTouchOneByOne* CreateTouchListener(
+        std::function<bool(engine::Touch*, engine::Event*)> began,
+        std::function<void(engine::Touch*, engine::Event*)> ended,
+        std::function<void(engine::Touch*, engine::Event*)> moved = nullptr);
     /// A node's bounding box in world space.
     static engine::Rect WorldBox(const engine::Node* node);
 };

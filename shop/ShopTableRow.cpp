@@ -135,18 +135,10 @@ void ShopTableRow::SetInputEnabled(bool enabled) {
     if (miKind != kShopModeMarket) enabled = false;
     if (enabled == (mpTouchListener != nullptr)) return;
     if (enabled) {
-        mpTouchListener = engine::EventListenerTouchOneByOne::create();
-        mpTouchListener->retain();
-        mpTouchListener->setSwallowTouches(false);
-        mpTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return OnTouchBegan(touch, event);
-        };
-        mpTouchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-            OnTouchMoved(touch, event);
-        };
-        mpTouchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            OnTouchEnded(touch, event);
-        };
+        mpTouchListener = ShopCellParts::CreateTouchListener(
+            [this](engine::Touch* touch, engine::Event* event) { return OnTouchBegan(touch, event); },
+            [this](engine::Touch* touch, engine::Event* event) { OnTouchEnded(touch, event); },
+            [this](engine::Touch* touch, engine::Event* event) { OnTouchMoved(touch, event); });
         if (mEventDispatcher) mEventDispatcher->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
     } else {
         RemoveBubble();
