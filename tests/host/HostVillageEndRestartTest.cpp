@@ -24,13 +24,13 @@
 
 namespace {
 
-// The demo up to the end-of-village popup's continue (game time 179.2), without its screenshots.
+// The demo up to the end-of-village popup's continue (game time 181.2), without its screenshots.
 std::string demoUpToTheCaravan() {
     std::ifstream demo(testsupport::assetsDir() + "../host/demo.script");
     std::string line, kept;
     while (std::getline(demo, line)) {
         if (line.empty() || line[0] == '#' || line.find(" screenshot ") != std::string::npos) continue;
-        if (std::stod(line) > 179.2) break;
+        if (std::stod(line) > 181.2) break;
         kept += line + "\n";
     }
     return kept;
@@ -96,7 +96,7 @@ std::string storedPayment(const std::string& writable) {
 
 TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice) {
     const std::string demo = demoUpToTheCaravan();
-    ASSERT_NE(demo.find("179.2 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
+    ASSERT_NE(demo.find("181.2 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
     testsupport::TempDir dir;
     int run = 0;
     // Plays the demo to `time`, stops there (a quit, or SIGKILL with `kill`), then starts again and
@@ -117,19 +117,19 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         return {afterStop, storedPayment(base + "writable")};
     };
     // Played through without a stop in the window: the village's end paid once, on the kingdom map.
-    const auto [unpaid, reference] = stopAndPlayOn("179.10", false);
+    const auto [unpaid, reference] = stopAndPlayOn("181.10", false);
     ASSERT_NE(unpaid, reference) << "the end of the village pays nothing";
-    EXPECT_EQ(stopAndPlayOn("187.50", false).first, reference);
+    EXPECT_EQ(stopAndPlayOn("189.50", false).first, reference);
 
     struct Moment {
         const char* time;
         const char* when;
     };
-    // Before the continue, along the caravan's walk (the kingdom comes at about 185.5), and after.
-    const Moment moments[] = {{"179.10", "before the continue"},   {"179.30", "as the popup closes"},
-                              {"179.70", "as the caravan leaves"}, {"180.20", "on the walk"},
-                              {"181.00", "on the walk"},           {"182.50", "on the walk"},
-                              {"185.50", "at the walk's end"},     {"187.50", "on the kingdom map"}};
+    // Before the continue, along the caravan's walk (the kingdom comes at about 187.5), and after.
+    const Moment moments[] = {{"181.10", "before the continue"},   {"181.30", "as the popup closes"},
+                              {"181.70", "as the caravan leaves"}, {"182.20", "on the walk"},
+                              {"183.00", "on the walk"},           {"184.50", "on the walk"},
+                              {"187.50", "at the walk's end"},     {"189.50", "on the kingdom map"}};
     for (const Moment& moment : moments)
         for (bool kill : {false, true}) {
             SCOPED_TRACE(std::string(moment.time) + " " + moment.when + (kill ? ", SIGKILL" : ", quit"));

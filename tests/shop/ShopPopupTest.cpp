@@ -8,10 +8,12 @@
 
 #include "core/localisation/LocalisationManager.h"
 #include "data/CastleEntityDefinition.h"
+#include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "harness/InputHelper.h"
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "menus/TopBar.h"
@@ -27,9 +29,11 @@
 #include "shop/ShopTestSupport.h"
 #include "shop/VillageEntityInfoNode.h"
 #include "tests/core/SceneTestSupport.h"
+#include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
+#include "ui/SRScaleBar.h"
 
 namespace {
 
@@ -608,6 +612,51 @@ TEST_F(ShopPopupTest, ACastlePaneNamesWhatIsMissingAndShowsBuyWhenOnlyTheBaseIsM
     EXPECT_EQ(all.find(first), all.rfind(first)) << all;
     EXPECT_LE(pane->GetFirstLine()->getContentSize().width,
               CastleInfoNode::kRequirementsWidth - pane->GetCaption()->getContentSize().width + 0.5f);
+}
+
+TEST_F(ShopPopupTest, AMarketPressShowsTheTileBubbleUntilTheFingerMoves) {
+    mpVillage->SetActivePuzzlesFromPreset();
+    ResourceDefinition* grown = nullptr;
+    for (const auto& [id, resource] : mpConfig->GetResourceDefinitions())
+        if (!grown && mpConfig->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID())) grown = resource;
+    ASSERT_NE(grown, nullptr) << "some resource grows from a tile";
+    ShopDataSource source(mpVillage, nullptr);
+    source.changeToMarketMode({grown});
+    auto* row = dynamic_cast<ShopTableRow*>(source.tableCellAtIndex(nullptr, 0));
+    ASSERT_NE(row, nullptr);
+    row->setPosition(100.f, 200.f);
+    mpShopScene->addChild(row);
+    TableCell* cell = row->GetCells()[0];
+    const Vec2 centre = cell->convertToWorldSpace(Vec2(47.5f, 47.5f));
+    testsupport::touchDown(centre);
+    auto* bubble = dynamic_cast<PuzzleToResourceBubble*>(row->GetBubble());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getParent(), mpShopScene);
+    EXPECT_EQ(bubble->getLocalZOrder(), ShopTableRow::kBubbleZOrder);
+    EXPECT_EQ(bubble->getAnchorPoint(), Vec2(0.5f, 0.f));
+    testsupport::touchMove(centre + Vec2(3.f, 0.f));
+    EXPECT_EQ(row->GetBubble(), nullptr) << "the first move takes it away";
+    testsupport::touchUp(centre + Vec2(3.f, 0.f));
+
+    // A hidden cell shows nothing; off, the row listens no more.
+    testsupport::touchDown(row->GetCells()[1]->convertToWorldSpace(Vec2(47.5f, 47.5f)));
+    EXPECT_EQ(row->GetBubble(), nullptr);
+    testsupport::touchUp(row->GetCells()[1]->convertToWorldSpace(Vec2(47.5f, 47.5f)));
+    row->SetInputEnabled(false);
+    testsupport::touchDown(centre);
+    EXPECT_EQ(row->GetBubble(), nullptr);
+    testsupport::touchUp(centre);
+}
+
+TEST_F(ShopPopupTest, ALockedCellsCountStandsBesideItsLock) {
+    Entity(kCottage)->miRequiredLevel = 50;
+    EntityTableCell* cell = EntityTableCell::createWithVillage(mpVillage, Size(127.f, 127.f), nullptr);
+    cell->SetEntityDefinition(Entity(kCottage));
+    ASSERT_TRUE(cell->HasLocker());
+    ASSERT_NE(cell->GetCountBar(), nullptr);
+    const engine::Node* lock = cell->getChildByTag(EntityTableCell::kLockerTag);
+    const float lockLeft = lock->getPositionX() - lock->getContentSize().width * 0.5f;
+    EXPECT_LE(cell->GetCountBar()->getPositionX() + cell->GetCountBar()->getContentSize().width, lockLeft);
 }
 
 }  // namespace
