@@ -345,6 +345,26 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     EXPECT_EQ(capture.lines().size(), std::size(bad));
 }
 
+// The shop's lines: a cell by the id it shows, a pane button by its name.
+TEST(InputScript, ShopTapsByIdOrButton) {
+    auto events = host::ParseInputScript("1 tap shop 4\n2 tap shop build\n3 tap shop buy\n4 tap shop sell\n", "s");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TapShop);
+    EXPECT_EQ(events[0].value, 4);
+    const char* buttons[] = {"build", "buy", "sell"};
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(events[i].kind, InputEvent::Kind::TapShopButton);
+        EXPECT_EQ(events[i].name, buttons[i - 1]);
+    }
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap shop",     "1 tap shop x",       "1 tap shop -1",
+                         "1 tap shop 4 5", "1 tap shop build 1", "1 tap shop 4x"};
+    std::string wrong;
+    for (const char* line : bad) wrong += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
 // The bundled game from launch: taps by text and expectations against the title menu; what fails
 // is named in the log and gives status 1; the back key twice asks the host to finish.
 TEST(HostRunnerInput, TextTapsExpectationsAndTheBackKeyOnTheTitleMenu) {
