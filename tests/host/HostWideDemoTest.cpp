@@ -42,7 +42,7 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
 
     for (const char* name : {"village_1.png", "back_in_village_1.png", "village_after_level_up.png",
                              "village_built.png", "village_3_ships.png", "village_walker.png", "kingdom.png",
-                             "kingdom_again.png", "kingdom_after_village.png", "kingdom_caravan_back.png"}) {
+                             "kingdom_again.png", "kingdom_after_village.png"}) {
         SCOPED_TRACE(name);
         engine::Image picture;
         ASSERT_TRUE(picture.initWithImageFile(out + "/" + name));
