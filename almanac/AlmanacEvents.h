@@ -1,6 +1,7 @@
 #pragma once
 // The bus events of the almanac: the book opened (162) and closed (163), its mode changed (164, the
-// new mode), and the tile pages' request to refresh (167, sent by those pages, not by the book).
+// new mode), the tile pages' request to refresh (167, sent by those pages, not by the book), and
+// the request to the tile pages to select a tile (231).
 
 #include "core/events/VRNEvent.h"
 #include "profile/ProfileTypes.h"
@@ -24,4 +25,13 @@ public:
 class VRNEventRefreshPuzzlepedia : public VRNEvent {
 public:
     VRNEventRefreshPuzzlepedia() : VRNEvent("Refresh puzzlepedia screen", kVRNEventRefreshPuzzlepedia) {}
+};
+
+class PuzzleDefinition;
+
+/// 231: the tile pages select the tile (none when the data do not know it).
+class VRNEventSelectPuzzleInPuzzlepedia : public VRNEvent {
+public:
+    explicit VRNEventSelectPuzzleInPuzzlepedia(PuzzleDefinition* puzzle)
+        : VRNEvent("SelectPuzzle", kVRNEventSelectPuzzleInPuzzlepedia, new VRNEventData<PuzzleDefinition*>(puzzle)) {}
 };
