@@ -350,6 +350,10 @@ def main():
         "cloud_transition_cloud_02_800x500": ("cloud", "#e8ecf4", None),
         "cloud_transition_cloud_03_800x500": ("cloud", "#dce4f0", None),
         "cloudsbg": (None, "#9cc8ec", None),
+        # The herald in violet with his golden trumpet; his scroll pale, for the brown text on it.
+        "herold_body_140x220": ("shield", "#8e52c8", "H"), "herold_trumpet_120x40": ("drop", "#f2d03b", None),
+        "herold_snowman_body_150x220": ("cloud", "#dce4f0", "S"), "herold_snowman_hat_80x50": ("tower", "#505068", None),
+        "herold_scroll_280x130": (None, "#f4e4b8", None),
         # The intro's skip sign: pale, for its brown text; the caption's ribbon dark, for its white text.
         "intro_skip_bg": (None, "#f8f0e0", None), "main_menu_01_309x103": (None, "#24345a", None),
     }
