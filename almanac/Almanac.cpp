@@ -35,8 +35,6 @@ const engine::Vec2 kBadgeMarkPlace(0.15f, 0.78f);
 constexpr int kActiveTabZ = 1;
 constexpr int kInactiveTabZ = -1;
 constexpr float kPointerFadeTime = 0.2f;
-constexpr int kCoatOfArmsTutorial = 45;
-constexpr int kUnresearchedPuzzleTutorial = 21;
 // Village states whose challenges are the generic ones, and the endless ones.
 constexpr int kLastGenericVillageState = 2;
 constexpr int kLastEndlessVillageState = 4;
@@ -299,11 +297,11 @@ void Almanac::HandleShowAnimationFinished() {
     }
     TutorialManager* tutorials = TutorialManager::GetInstance();
     if (!tutorials) return;
-    if (tutorials->GetCurrentTutorial() == kCoatOfArmsTutorial)
+    if (tutorials->GetCurrentTutorial() == kTutorialCoatOfArmsSetup)
         SuggestSeeingChangingCoatOfArms();
-    else if (!tutorials->wasTutorialAlreadyPlayed(kCoatOfArmsTutorial))
-        tutorials->tryToPlayTutorial(mpScene, kCoatOfArmsTutorial);
-    tutorials->tryToPlayTutorial(mpScene, kUnresearchedPuzzleTutorial);
+    else if (!tutorials->wasTutorialAlreadyPlayed(kTutorialCoatOfArmsSetup))
+        tutorials->tryToPlayTutorial(mpScene, kTutorialCoatOfArmsSetup);
+    tutorials->tryToPlayTutorial(mpScene, kTutorialAlmanacUnresearchedPuzzle);
 }
 
 void Almanac::HandleHideAnimationFinished() {

@@ -44,7 +44,7 @@ void PlaySound(int sound) {
         audio->PlaySoundFile(static_cast<SoundName>(sound), false, 0.f, 1.f);
 }
 
-bool TutorialPlayed(int type) {
+bool TutorialPlayed(TutorialType type) {
     TutorialManager* tutorials = TutorialManager::GetInstance();
     return tutorials && tutorials->wasTutorialAlreadyPlayed(type);
 }
@@ -186,13 +186,14 @@ void Board::CheckForPirates() {
     if (!small && !large && !boss) return;
     bool allowed = false;
     if (small)
-        allowed = TutorialPlayed(52);
+        allowed = TutorialPlayed(kTutorialBoardSeaFirstPirate251);
     else if (large)
-        allowed = TutorialPlayed(53) || (boss && TutorialPlayed(54));
+        allowed = TutorialPlayed(kTutorialBoardSeaFirstPirate252) ||
+                  (boss && TutorialPlayed(kTutorialBoardSeaFirstPirate253));
     else
-        allowed = TutorialPlayed(54);
+        allowed = TutorialPlayed(kTutorialBoardSeaFirstPirate253);
     Profile* profile = Profile::GetInstance();
-    if (profile && profile->CurrentVillage == 5) allowed = allowed && TutorialPlayed(47);
+    if (profile && profile->CurrentVillage == 5) allowed = allowed && TutorialPlayed(kTutorialFirstPirateInVillage5);
     if (allowed) ShowPirateDialog();
 }
 

@@ -328,7 +328,7 @@ void Board::CleanupAfterMove() {
 void Board::CheckForTutorials() {
     TutorialManager* tutorials = TutorialManager::GetInstance();
     if (!tutorials) return;
-    auto request = [this, tutorials](int type) {
+    auto request = [this, tutorials](TutorialType type) {
         if (!tutorials->wasTutorialAlreadyPlayed(type)) tutorials->tryToPlayTutorial(mpScene, type);
     };
     auto onBoard = [this](PUZZLE_ID id) { return GetPuzzlesByIDCount(id) > 0; };
@@ -341,27 +341,31 @@ void Board::CheckForTutorials() {
     TimeFlowBar* bar = TimeFlowBar::mpInstance;
     Profile* profile = Profile::GetInstance();
     if (tutorials->GetCurrentTutorial() == -1) {
-        if (bar && bar->GetTimeLeft() == 1 && !tutorials->wasTutorialAlreadyPlayed(14)) {
-            if (offers(1018) && onBoard(3) && profile && profile->GetToolQuantity(1018) >= 1) request(14);
+        if (bar && bar->GetTimeLeft() == 1 && !tutorials->wasTutorialAlreadyPlayed(kTutorialBoardOneMoveLeftHoe)) {
+            if (offers(1018) && onBoard(3) && profile && profile->GetToolQuantity(1018) >= 1)
+                request(kTutorialBoardOneMoveLeftHoe);
         } else if (mpRuleset && mpRuleset->IsNextSpawnUnlockedForMode(meMode) && IsLongChainForPuzzleTypePossible(2)) {
-            request(13);
+            request(kTutorialBoardLongChainsGrain);
         }
-        if (bar && bar->GetIslandMoves() == 1) request(24);
+        if (bar && bar->GetIslandMoves() == 1) request(kTutorialBoardSeaShipMoves);
     }
-    if (mpScene && mpScene->GetLastHarvestedResource() != -1) request(27);
-    if (!tutorials->wasTutorialAlreadyPlayed(28) && mpRuleset && !mpRuleset->GetOfferedTools().empty() && profile) {
+    if (mpScene && mpScene->GetLastHarvestedResource() != -1) request(kTutorialBoardFieldsFirstResource);
+    if (!tutorials->wasTutorialAlreadyPlayed(kTutorialBoardFieldsNoMoreTools) && mpRuleset &&
+        !mpRuleset->GetOfferedTools().empty() && profile) {
         bool anyTool = false;
         for (const auto& [tool, count] : profile->ToolMap) anyTool = anyTool || count > 0;
         VillageDefinition* village = mpRuleset->GetVillage();
-        if (!anyTool && village && village->GetVillageID() == 2) request(28);
+        if (!anyTool && village && village->GetVillageID() == 2) request(kTutorialBoardFieldsNoMoreTools);
     }
-    request(30);
-    if (onBoard(20)) request(43);
+    request(kTutorialBoardFieldsToolDescription);
+    if (onBoard(20)) request(kTutorialBoardFarmFirstCoin);
     if (meMode == kBoardModeSea) CheckForPirates();
-    for (auto [kind, tutorial] : {std::pair{251, 52}, std::pair{252, 53}, std::pair{253, 54}})
+    for (auto [kind, tutorial] :
+         {std::pair{251, kTutorialBoardSeaFirstPirate251}, std::pair{252, kTutorialBoardSeaFirstPirate252},
+          std::pair{253, kTutorialBoardSeaFirstPirate253}})
         if (onBoard(kind)) request(tutorial);
     if (onBoard(251) && mpRuleset && mpRuleset->GetVillage() && mpRuleset->GetVillage()->GetVillageID() == 5)
-        request(47);
+        request(kTutorialFirstPirateInVillage5);
 }
 
 void Board::FireAwaitingAction() {

@@ -41,6 +41,9 @@ const char* HostUsage() {
            "  --realtime              pace frames to the wall clock\n"
            "  --check-text            log each label of a screenshot that a node drawn after it covers or\n"
            "                          whose contrast with what is behind it is under 3:1; any fails the run\n"
+           "  --java-host             run our Java host layer in an in-process VM as the device: terms\n"
+           "                          accepted 0.5 s of game time after the dialog opens, tracking, the\n"
+           "                          legal links, device class 2 (normal), the version texts below\n"
            "  --script FILE           input script (see host/InputScript.h)\n"
            "  --out DIR               screenshot folder, created when missing (default out)\n"
            "  --screenshot-every S    a screenshot every S seconds of game time, frame_<seconds>.png\n"
@@ -90,6 +93,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.realtime = true;
         } else if (arg == "--check-text") {
             options.checkText = true;
+        } else if (arg == "--java-host") {
+            options.javaHost = true;
         } else if (arg == "--assets") {
             if (!path(options.assetsDir)) return false;
         } else if (arg == "--writable") {

@@ -21,6 +21,7 @@ struct HostOptions {
     double screenshotEvery = 0.0;  ///< 0: only scripted screenshots
     bool realtime = false;         ///< pace frames to the wall clock instead of running as fast as possible
     bool checkText = false;        ///< log every label of a screenshot that is covered or faint
+    bool javaHost = false;         ///< our Java host layer in an in-process VM plays the device
     bool help = false;
     bool seeded = false;  ///< --seed given: the shared generator starts from `seed`, not the clock
     long seed = 0;

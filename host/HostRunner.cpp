@@ -40,6 +40,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/GLView.h"
 #include "engine/base/HostLayer.h"
+#include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
@@ -48,6 +49,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/ui/EditBox.h"
+#include "host/JavaVirtualMachine.h"
 #include "host/NodeFinder.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandBarrier.h"
@@ -63,6 +65,7 @@
 #include "modes/TimeFlowBar.h"
 #include "notifications/Notification.h"
 #include "notifications/PNManager.h"
+#include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -278,6 +281,10 @@ int HostRunner::RunFrames() {
         mQuit = true;
     });
     if (mOptions.seeded) AppDelegate::soRandomSeed = mOptions.seed;
+    if (mOptions.javaHost && !StartJavaHost()) {
+        Shutdown();
+        return 1;
+    }
     mApp = CreateApplicationDelegate();
     if (!mApp || !mApp->applicationDidFinishLaunching()) {
         engine::log(kTag, engine::LogLevel::Error, "launch failed");
@@ -292,6 +299,8 @@ int HostRunner::RunFrames() {
     while (!mQuit && !gStopSignal && mGameTime < mOptions.seconds && !director->isEnded()) {
         while (next < mEvents.size() && mEvents[next].time <= mGameTime && !gStopSignal) Deliver(mEvents[next++]);
         if (mQuit || gStopSignal) break;
+        StepJavaHost();
+        if (mQuit) break;
         float dt = director->getAnimationInterval();
         StepDrag(dt);
         StepChain(dt);
@@ -469,6 +478,9 @@ void HostRunner::Deliver(const InputEvent& event) {
             break;
         case Kind::ExpectNotification:
             ExpectNotification(event);
+            break;
+        case Kind::ExpectTutorial:
+            ExpectTutorial(event);
             break;
         case Kind::TapNotification: {
             SRScene* scene = SRScene::GetRunningSRScene();
@@ -826,6 +838,17 @@ void HostRunner::ExpectNotification(const InputEvent& event) {
                               : shown        ? "the scene shows " + std::to_string(type)
                                              : "the scene shows none";
     FailStep(event, "expect notification " + expected + ": " + found);
+}
+
+void HostRunner::ExpectTutorial(const InputEvent& event) {
+    const TutorialManager* tutorials = TutorialManager::GetInstance();
+    const int current = tutorials ? static_cast<int>(tutorials->GetCurrentTutorial()) : -1;
+    if (tutorials && current == event.value) {
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f expect tutorial %d: holds", mGameTime, event.value);
+        return;
+    }
+    FailStep(event, "expect tutorial " + std::to_string(event.value) + ": " +
+                        (tutorials ? "the current tutorial is " + std::to_string(current) : "no tutorial manager"));
 }
 
 void HostRunner::FailStep(const InputEvent& event, const std::string& why) { FailStep(event.line, why); }
@@ -1230,6 +1253,39 @@ void HostRunner::TakeScreenshot(const std::string& name) {
     }
 }
 
+bool HostRunner::StartJavaHost() {
+    JavaVM* vm = JavaVirtualMachine::Start(SR2_HOST_JAR);
+    if (!vm) return false;
+    engine::JniEnvironment::SetJavaVM(vm);
+    using engine::JniEnvironment;
+    const char* record = "org/hostlayer/HostRecord";
+    const char* setAnswer = "(Ljava/lang/String;Ljava/lang/String;)V";
+    const bool ready = JavaVirtualMachine::ResetHostClasses() &&
+                       JniEnvironment::CallStaticVoidMethod(record, "setEcho", "(Z)V", {true}) &&
+                       JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostClock", "useGameTime", "(Z)V", {true}) &&
+                       JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
+                                                            {std::string("version.name"), mOptions.versionName}) &&
+                       JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
+                                                            {std::string("version.build"), mOptions.buildNumber});
+    if (!ready) {
+        engine::log(kTag, engine::LogLevel::Error, "--java-host: the host layer's classes are not in %s", SR2_HOST_JAR);
+        JniEnvironment::SetJavaVM(nullptr);
+        return false;
+    }
+    engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
+    return true;
+}
+
+void HostRunner::StepJavaHost() {
+    using engine::JniEnvironment;
+    if (!mOptions.javaHost || !JniEnvironment::HasJavaVM()) return;
+    JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostClock", "advanceTo", "(D)V", {mGameTime});
+    if (JniEnvironment::CallStaticBooleanMethod("org/hostlayer/AppActivity", "takeFinishRequest", "()Z", false)) {
+        engine::log(kTag, engine::LogLevel::Info, "t=%.2f the game asked to finish", mGameTime);
+        mQuit = true;
+    }
+}
+
 void HostRunner::WaitForServerReplies() const {
     // How long the server takes must not decide in which frame a reply arrives: the frame waits
     // until every request sent has its reply queued (the client's read limit bounds the wait).
@@ -1246,6 +1302,8 @@ void HostRunner::Shutdown() {
         mApp = nullptr;
     }
     if (engine::Director::hasInstance()) engine::Director::destroyInstance();
+    // The VM stays (one per process); the engine lets go of it.
+    if (mOptions.javaHost) engine::JniEnvironment::SetJavaVM(nullptr);
     engine::FileUtils::destroyInstance();
     ServerManager::SetServerAddress(std::string());
     if (mOwnsWritableDir) {

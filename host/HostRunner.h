@@ -46,6 +46,10 @@ private:
     int RunFrames();
     /// Logs what was written and what failed; the exit status of the steps.
     int ReportSummary() const;
+    /// --java-host: the VM and our Java classes as the device, before the launch.
+    bool StartJavaHost();
+    /// Releases the Java host's answers due by now; a request to close ends the run.
+    void StepJavaHost();
     void Deliver(const InputEvent& event);
     /// A script line's point in design points: as written, or from the middle of the screen.
     engine::Vec2 ScriptPoint(const InputEvent& event, float x, float y) const;
@@ -81,6 +85,7 @@ private:
     void Expect(const InputEvent& event);
     /// The type of the notification the running scene shows from the queue, or none.
     void ExpectNotification(const InputEvent& event);
+    void ExpectTutorial(const InputEvent& event);
     void FailStep(const InputEvent& event, const std::string& why);
     void FailStep(int line, const std::string& why);
     /// What the run leaves undone at its end: script lines timed after it and chains never traced,

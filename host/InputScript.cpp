@@ -106,6 +106,13 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             std::istringstream number(type);
             return (number >> event.value) && number.eof() && event.value >= 1000 && event.value <= 1011;
         }
+        if (what == "tutorial") {
+            event.kind = InputEvent::Kind::ExpectTutorial;
+            std::string type;
+            if (!(in >> type)) return false;
+            std::istringstream number(type);
+            return (number >> event.value) && number.eof() && event.value >= -1 && event.value <= 57;
+        }
         if (!(in >> event.value)) return false;
         if (what == "popup")
             event.kind = InputEvent::Kind::ExpectPopup;

@@ -123,7 +123,9 @@ struct InputEvent {
         PressFrame,
         // a tap on the shown queued notification; the shown notification's type (-1: none)
         TapNotification,
-        ExpectNotification
+        ExpectNotification,
+        // the tutorial manager's running tutorial (-1: none)
+        ExpectTutorial
     };
     double time = 0.0;
     Kind kind = Kind::Tap;

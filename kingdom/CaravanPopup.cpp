@@ -303,7 +303,7 @@ void CaravanPopup::HandleShowAnimationFinished() {
     if (mpCaravanDefinition && mpCaravanDefinition->miID == kSecondCaravan && profile &&
         profile->miCaravanBoardEntries == 1) {
         if (TutorialManager* tutorials = TutorialManager::GetInstance())
-            tutorials->tryToPlayTutorial(mpScene, kSkipTutorial);
+            tutorials->tryToPlayTutorial(mpScene, kTutorialKingdomSuggestSkippingSecondObstacle);
     }
 }
 

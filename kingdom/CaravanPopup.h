@@ -38,7 +38,6 @@ public:
     static constexpr float kOrGap = 20.f;
     static constexpr float kEnterExtra = 13.f;
     static constexpr int kSecondCaravan = 2;
-    static constexpr int kSkipTutorial = 17;
 
     static CaravanPopup* create(SRScene* scene, const CaravanDefinition* caravan, int currentObstacle,
                                 int obstacleCount, bool wagon);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kTutorialFirstVillageFinished = 15;
-constexpr int kTutorialChangeName = 35;
 // The taxes of the villages and of the castle are told on the map itself.
 constexpr NotificationType kTaxesReady = static_cast<NotificationType>(1005);
 constexpr NotificationType kCastleTaxesReady = static_cast<NotificationType>(1006);
@@ -107,8 +105,8 @@ void KingdomScene::onEnterTransitionDidFinishAfterAchievementCheck() {
     if (profile) profile->DailyRewardCheck();
     if (TutorialManager* tutorials = TutorialManager::GetInstance()) {
         tutorials->resumeTutorial(this);
-        tutorials->tryToPlayTutorial(this, kTutorialFirstVillageFinished);
-        tutorials->tryToPlayTutorial(this, kTutorialChangeName);
+        tutorials->tryToPlayTutorial(this, kTutorialKingdomFirstVillageFinished);
+        tutorials->tryToPlayTutorial(this, kTutorialKingdomChangeName);
     }
     if (profile && profile->CurrentVillage > 1)
         for (InAppDefinition* offer : profile->ShowSpecialOffers())

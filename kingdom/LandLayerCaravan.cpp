@@ -50,7 +50,6 @@ constexpr int kSoundClick = 1;
 constexpr int kBarrierDialog = 2012;
 constexpr int kFirstCastleEntity = 1;
 constexpr int kSecondObstacleCaravan = 2;
-constexpr int kTutorialArrivedAtSecondObstacle = 16;
 constexpr float kCaravanZoom = 5.f;
 constexpr float kNextStepDelay = 1.f;
 constexpr float kArrivalDelay = 1.f;
@@ -210,7 +209,7 @@ void LandLayer::onCaravanTravelFinished() {
     if (obstacles[index] == kSecondObstacleCaravan && !castleBuilt) {
         // The tutorial continues the stop once the castle is bought.
         if (TutorialManager* tutorials = TutorialManager::GetInstance())
-            tutorials->tryToPlayTutorial(mpScene, kTutorialArrivedAtSecondObstacle);
+            tutorials->tryToPlayTutorial(mpScene, kTutorialKingdomArrivedAtSecondObstacle);
         return;
     }
     if (castleBuilt) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kTutorialArrivedAtSecondObstacle = 16;
-
 bool IsFinished(int state) { return state == kLandSpotStateFinishedLastStart || state == kLandSpotStateFinished; }
 
 // Schedules the tag unless it was ever scheduled (also when it has finished since).
@@ -115,7 +113,7 @@ void LandLayer::initCaravans() {
     Profile* profile = Profile::GetInstance();
     const TutorialManager* tutorials = TutorialManager::GetInstance();
     const bool tutorialPending =
-        (!tutorials || !tutorials->wasTutorialAlreadyPlayed(kTutorialArrivedAtSecondObstacle)) &&
+        (!tutorials || !tutorials->wasTutorialAlreadyPlayed(kTutorialKingdomArrivedAtSecondObstacle)) &&
         !mpLandSave->isEntityBuilt(1);
     const LandSpotDefinition* travelling =
         config ? config->GetLandSpotDefinitionForSpot(mpLandSave->GetTravellingToSpot()) : nullptr;
@@ -164,7 +162,7 @@ void LandLayer::initCaravans() {
         SRScene* scene = mpScene;
         runOnEvent(kVRNEventSceneChangedAfterAchievementCheck, [scene](const VRNEvent*) {
             if (TutorialManager* manager = TutorialManager::GetInstance())
-                manager->tryToPlayTutorial(scene, kTutorialArrivedAtSecondObstacle);
+                manager->tryToPlayTutorial(scene, kTutorialKingdomArrivedAtSecondObstacle);
             return true;
         });
     } else if (travelling && profile) {

@@ -529,10 +529,11 @@ bool BoardScene::HandleEvent(const VRNEvent* event) {
             ChallengeDefinition* claimed = challenges->GetChallenge(data->value);
             ChallengeDefinition* third = challenges->GetChallenge(3);
             ChallengeDefinition* fourth = challenges->GetChallenge(4);
-            if (claimed && mpVillage->miFarmVisits == 0 && !tutorials->wasTutorialAlreadyPlayed(25) &&
+            if (claimed && mpVillage->miFarmVisits == 0 &&
+                !tutorials->wasTutorialAlreadyPlayed(kTutorialChallengeBothCompleted) &&
                 (data->value == 3 || data->value == 4) && third && fourth && third->miState == 4 &&
                 fourth->miState == 4)
-                tutorials->tryToPlayTutorial(this, 25);
+                tutorials->tryToPlayTutorial(this, kTutorialChallengeBothCompleted);
             break;
         }
         default:
@@ -654,21 +655,22 @@ void BoardScene::onEnterTransitionDidFinishAfterAchievementCheck() {
     TutorialManager* tutorials = TutorialManager::GetInstance();
     if (tutorials) {
         tutorials->resumeTutorial(this);
-        auto tryTutorial = [this, tutorials](int type) { tutorials->tryToPlayTutorial(this, type); };
+        auto tryTutorial = [this, tutorials](TutorialType type) { tutorials->tryToPlayTutorial(this, type); };
         if (meMode == kBoardModeField) {
-            tryTutorial(5);
+            tryTutorial(kTutorialBoardFields);
             if (mpRuleset) {
                 const auto& tools = mpRuleset->GetOfferedTools();
                 if (std::any_of(tools.begin(), tools.end(),
                                 [](const EntityDefinition* tool) { return tool && tool->miID == 1003; }))
-                    tryTutorial(11);
-                if (mpRuleset->IsNextSpawnUnlockedForMode(meMode)) tryTutorial(12);
+                    tryTutorial(kTutorialBoardRake);
+                if (mpRuleset->IsNextSpawnUnlockedForMode(meMode)) tryTutorial(kTutorialBoardLongChains);
             }
         } else if (meMode == kBoardModeSea) {
-            if (tutorials->wasTutorialAlreadyPlayed(23)) {
-                if (!tutorials->wasTutorialAlreadyPlayed(24)) tryTutorial(24);
+            if (tutorials->wasTutorialAlreadyPlayed(kTutorialBoardSeaIslandMoves)) {
+                if (!tutorials->wasTutorialAlreadyPlayed(kTutorialBoardSeaShipMoves))
+                    tryTutorial(kTutorialBoardSeaShipMoves);
             } else {
-                tryTutorial(23);
+                tryTutorial(kTutorialBoardSeaIslandMoves);
             }
         }
     }

@@ -27,7 +27,6 @@
 #include "village/VillageDefinition.h"
 
 namespace {
-constexpr int kTutorialNotEnoughCash = 29;
 const engine::Color3B kTitleColor(243, 231, 217);
 const engine::Color3B kTextColor(99, 63, 39);
 
@@ -151,10 +150,12 @@ void EnterCavePopup::CheckForTutorial() {
     TutorialManager* tutorials = TutorialManager::GetInstance();
     Profile* profile = Profile::GetInstance();
     if (!tutorials || !profile || !mpVillage || tutorials->GetCurrentTutorial() != -1) return;
-    if (tutorials->wasTutorialAlreadyPlayed(kTutorialNotEnoughCash) || !mpVillage->GetGameRuleset()) return;
+    if (tutorials->wasTutorialAlreadyPlayed(kTutorialNotEnoughCashToEnterPuzzles) || !mpVillage->GetGameRuleset())
+        return;
     const int price = GetPrice();
     if (profile->GetCurrencyValue(kCurrencyCoins) >= price) return;
-    if (BoardEntry::CashInReaches(mpVillage, price)) tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCash);
+    if (BoardEntry::CashInReaches(mpVillage, price))
+        tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCashToEnterPuzzles);
 }
 
 void EnterCavePopup::SetInputEnabled(bool on) {

@@ -50,9 +50,6 @@ constexpr float kRowGap = 8.f;
 constexpr float kRowSpacing = 10.f;
 constexpr int kTileSound = 87;
 constexpr int kToolSound = 99;
-constexpr int kTutorialRunesForField = 10;
-constexpr int kTutorialNotEnoughCash = 29;
-constexpr int kTutorialSellInClosedVillage = 50;
 const engine::Color3B kTitleColor(243, 231, 217);
 const engine::Color3B kMovesColor(110, 77, 56);
 const engine::Color3B kSilhouetteColor(195, 171, 140);
@@ -564,20 +561,21 @@ void EnterFieldPopup::CheckForTutorial() {
     if (!tutorials || !profile || !mpVillage) return;
     const int cost = config ? config->GetMagicFieldsEnterCost() : 0;
     if (mpVillage->GetEntityQuantity(kDoublingEntityID) > 0 && profile->GetCurrencyValue(kCurrencyRunes) >= cost) {
-        tutorials->tryToPlayTutorial(mpScene, kTutorialRunesForField);
+        tutorials->tryToPlayTutorial(mpScene, kTutorialVillageEnterFieldsForRune);
         return;
     }
     if (tutorials->GetCurrentTutorial() != -1 || !mpVillage->GetGameRuleset()) return;
     const int price = GetEntryPrice();
     if (profile->GetCurrencyValue(kCurrencyCoins) >= price) return;
-    if (!tutorials->wasTutorialAlreadyPlayed(kTutorialNotEnoughCash)) {
-        if (BoardEntry::CashInReaches(mpVillage, price)) tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCash);
+    if (!tutorials->wasTutorialAlreadyPlayed(kTutorialNotEnoughCashToEnterPuzzles)) {
+        if (BoardEntry::CashInReaches(mpVillage, price))
+            tutorials->tryToPlayTutorial(mpScene, kTutorialNotEnoughCashToEnterPuzzles);
         return;
     }
     const int state = mpVillage->GetVillageState();
-    if (!tutorials->wasTutorialAlreadyPlayed(kTutorialSellInClosedVillage) && profile->CurrentVillage >= 2 &&
+    if (!tutorials->wasTutorialAlreadyPlayed(kTutorialGoToClosedVillageToSell) && profile->CurrentVillage >= 2 &&
         profile->CurrentVillage == mpVillage->GetVillageID() && (state == 1 || state == 2))
-        tutorials->tryToPlayTutorial(mpScene, kTutorialSellInClosedVillage);
+        tutorials->tryToPlayTutorial(mpScene, kTutorialGoToClosedVillageToSell);
 }
 
 void EnterFieldPopup::RemoveFinger() {

@@ -36,7 +36,6 @@
 
 namespace {
 constexpr int kFoodSound = 87;
-constexpr int kTutorialEnterMineUsingFood = 34;
 const engine::Color3B kBarColor(99, 63, 39);
 const engine::Color3B kTextColor(97, 62, 34);
 

@@ -1059,7 +1059,7 @@ void SeaBoard::HitPirate(Puzzle* pirate, engine::Vec2 centre) {
                 profile->AddWorkers(entity, 0);
             }
         if (TutorialManager* tutorials = TutorialManager::GetInstance())
-            tutorials->tryToPlayTutorial(SRScene::GetRunningSRScene(), 48);
+            tutorials->tryToPlayTutorial(SRScene::GetRunningSRScene(), kTutorialKilledPirateBossInVillage5);
         mOnWaitingCallback = [this]() {
             if (mpCurrentSave) mpCurrentSave->mbCleared = true;
             mOnWaitingCallback = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "engine/base/Log.h"
 #include "platform/FuseboxxEvent.h"
 
 Fuseboxx* Fuseboxx::spInstance = nullptr;
@@ -17,6 +18,8 @@ void Fuseboxx::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
 }
+
+void Fuseboxx::StartSession() { engine::log("Fuseboxx", engine::LogLevel::Info, "Fuseboxx::StartSession"); }
 
 bool Fuseboxx::IsSupported() {
     return sbSupported || (spInstance && spInstance->mpImplementation && spInstance->mpImplementation->IsSupported());

@@ -26,6 +26,9 @@ public:
 
     /// True when a host stands in for the SDK, or the wrapper's implementation reports it usable.
     static bool IsSupported();
+    /// Starts the SDK's session (the tracking start-up's first step). No SDK bridge is built yet:
+    /// it only says so in the log.
+    static void StartSession();
     /// For hosts that stand in for the SDK.
     static void SetSupported(bool supported) { sbSupported = supported; }
 

@@ -559,3 +559,8 @@ FuseboxxEventChallengeRedraw::FuseboxxEventChallengeRedraw(int village, int cost
                                                            int level)
     : FuseboxxEvent("Challenge redraw", "Village ID", static_cast<float>(village), kFuseboxxEventChallengeRedraw,
                     new FuseboxxChallengesRedrawData(costRunes, challenges, runeBalance, level)) {}
+
+FuseboxxEventTutorialCompleted::FuseboxxEventTutorialCompleted(const std::string& tutorialName, int secondsPlayed,
+                                                               int level, int localLevel, int startedVillages)
+    : FuseboxxEvent("Tutorial completed", "Tutorial name", tutorialName, kFuseboxxEventTutorialCompleted,
+                    new FuseboxxTutorialData(secondsPlayed, level, localLevel, startedVillages)) {}

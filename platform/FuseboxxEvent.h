@@ -1108,3 +1108,25 @@ class FuseboxxEventToolUsed : public FuseboxxEvent {
 public:
     FuseboxxEventToolUsed(const std::string& toolName, bool bought, bool royalQuest, bool boughtRoyalQuest);
 };
+
+// ---- tutorials ----------------------------------------------------------------------------------------
+
+class FuseboxxTutorialData : public IFuseboxxVariableData {
+public:
+    FuseboxxTutorialData(int secondsPlayed, int level, int localLevel, int startedVillages)
+        : miSecondsPlayed(secondsPlayed),
+          miLevel(level),
+          miLocalLevel(localLevel),
+          miStartedVillages(startedVillages) {}
+    int miSecondsPlayed;
+    int miLevel;
+    int miLocalLevel;
+    int miStartedVillages;
+};
+
+/// Group "Tutorial completed", keyed by "Tutorial name".
+class FuseboxxEventTutorialCompleted : public FuseboxxEvent {
+public:
+    FuseboxxEventTutorialCompleted(const std::string& tutorialName, int secondsPlayed, int level, int localLevel,
+                                   int startedVillages);
+};

@@ -387,6 +387,14 @@ void PutLaterTypes(VariableMap& map, const FuseboxxEvent& event) {
             if (data.miInfluence > 0) Put(map, "Influence spent", data.miInfluence);
             break;
         }
+        case kFuseboxxEventTutorialCompleted: {
+            const auto& data = Payload<FuseboxxTutorialData>(event);
+            Put(map, "Seconds played", data.miSecondsPlayed);
+            Put(map, "Level", data.miLevel);
+            Put(map, "Local level", data.miLocalLevel);
+            Put(map, "Number of started villages", data.miStartedVillages);
+            break;
+        }
         default:
             // 56 to 59 carry no payload; 61's flag is not reported.
             break;

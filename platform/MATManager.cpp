@@ -1,12 +1,16 @@
 #include "platform/MATManager.h"
 
+#include "platform/MATImplementationAndroid.h"
+
+MATManager* MATManager::mpInstance = nullptr;
+
+MATManager::MATManager() : mpImplementation(new MATImplementationAndroid()) {}
+
 MATManager* MATManager::GetInstance() {
-    static MATManager* instance = new MATManager();
-    return instance;
+    if (!mpInstance) mpInstance = new MATManager();
+    return mpInstance;
 }
 
-void MATManager::MATServerLogin(const std::string& serverUserId, const std::string& facebookId) {
-    ++miServerLogins;
-    msLastServerUserId = serverUserId;
-    msLastFacebookId = facebookId;
+void MATManager::MATServerLogin(const std::string& serverUserId, const std::string& socialUserId) {
+    if (mpImplementation) mpImplementation->MATServerLogin(serverUserId, socialUserId);
 }

@@ -1,9 +1,14 @@
 #include "platform/TermsManager.h"
 
+#include "platform/TermsImplementationAndroid.h"
+
 TermsManager* TermsManager::spInstance = nullptr;
 
 TermsManager* TermsManager::Create() {
-    if (!spInstance) spInstance = new TermsManager();
+    if (!spInstance) {
+        spInstance = new TermsManager();
+        spInstance->mpImplementation.reset(new TermsImplementationAndroid());
+    }
     return spInstance;
 }
 
@@ -28,6 +33,14 @@ void TermsManager::showTerms(const std::function<void(bool)>& callback) {
         return;
     }
     if (callback) callback(true);
+}
+
+void TermsManager::showPopOffer() {
+    if (mpImplementation) mpImplementation->showPopOffer();
+}
+
+void TermsManager::hidePopOffer() {
+    if (mpImplementation) mpImplementation->hidePopOffer();
 }
 
 std::string TermsManager::getURLForTOS() const {

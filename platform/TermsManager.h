@@ -1,6 +1,7 @@
 #pragma once
-// The terms-of-service service. It holds the platform's implementation behind `ITerms`; without one
-// (this desktop build, until the platform bridges exist) it reports itself unsupported.
+// The terms-of-service service. It holds the platform's implementation behind `ITerms`, the Android
+// one over the host layer's Java classes; while the engine holds no Java VM that one reports itself
+// unsupported and answers as an unreachable host (nothing, empty links).
 
 #include <functional>
 #include <memory>
@@ -27,9 +28,9 @@ public:
     std::string getURLForTOS() const;
     std::string getURLForPrivacyPolicy() const;
     std::string getURLForEULA() const;
-    /// The pop-up offer over the main menu; nothing while the service is unsupported.
-    void showPopOffer() {}
-    void hidePopOffer() {}
+    /// The pop-up offer over the main menu; nothing without an implementation.
+    void showPopOffer();
+    void hidePopOffer();
 
 private:
     TermsManager() = default;

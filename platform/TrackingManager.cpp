@@ -3,9 +3,21 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/JniEnvironment.h"
+#include "platform/TrackingImplementationAndroid.h"
 #include "platform/TrackingImplementationDesktop.h"
 
-TrackingManager::TrackingManager() : mpImplementation(new TrackingImplementationDesktop()) {}
+TrackingManager::TrackingManager()
+    : mpAndroid(new TrackingImplementationAndroid()), mpDesktop(new TrackingImplementationDesktop()) {}
+
+ITracking& TrackingManager::Implementation() const {
+    return engine::JniEnvironment::HasJavaVM() ? *mpAndroid : *mpDesktop;
+}
+
+void TrackingManager::initialize() {
+    Implementation().initialize();
+    mbInitialized = true;
+}
 
 TrackingManager* TrackingManager::GetInstance() {
     static TrackingManager* instance = new TrackingManager();
@@ -20,5 +32,5 @@ void TrackingManager::log(const char* format, ...) const {
     int written = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (written < 0) return;  // an encoding error leaves nothing worth sending
-    mpImplementation->log(line);
+    Implementation().log(line);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The tracking facade. Only the diagnostic log is here so far; the analytics start-up
-// (initialize) joins it with the platform's tracking bridge.
+// The tracking facade: the analytics and attribution start-up and the game's diagnostic lines. While
+// the engine holds a Java VM they go to the Android bridge; without one, to the desktop's (no
+// analytics, lines to the engine log). Decided at each call.
 
 #include <cstddef>
 
@@ -14,8 +15,8 @@ public:
     /// Created at first use and never destroyed, so fatal paths can log at any moment.
     static TrackingManager* GetInstance();
 
-    /// Starts the analytics and attribution services; none reach this build yet.
-    void initialize() { mbInitialized = true; }
+    /// Starts the analytics and attribution services.
+    void initialize();
     bool IsInitialized() const { return mbInitialized; }
 
     /// printf-style; formats into kMaxLineBytes and hands the text to the platform.
@@ -23,6 +24,8 @@ public:
 
 private:
     TrackingManager();
-    ITracking* mpImplementation;
+    ITracking& Implementation() const;
+    ITracking* mpAndroid;
+    ITracking* mpDesktop;
     bool mbInitialized = false;
 };

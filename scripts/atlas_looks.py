@@ -306,6 +306,12 @@ def main():
         "mine_timebar_background": ["colour=#3a3050"],
         # The field entry's moves (brown) on the calendar; the end of a village's counter (brown).
         "gui_calendar_02": ["colour=#f4ecd8"], "buoy_icon_03": ["colour=#f0e6c8"],
+        # The two speech clouds of the dialogs: a cream one with a drop of a tail for dark text, a
+        # navy one with a pointed tail for light text.
+        "tutorial_cloud_01": ["colour=#f4ecd8"], "tutorial_cloud_02": ["colour=#f4ecd8"],
+        "tutorial_cloud_03": ["colour=#f4ecd8"], "tutorial_cloud_04": ["shape=drop", "colour=#f4ecd8"],
+        "tutorial_cloud_06": ["colour=#2a3a5a"], "tutorial_cloud_07": ["colour=#2a3a5a"],
+        "tutorial_cloud_08": ["colour=#2a3a5a"], "tutorial_cloud_09": ["shape=triangle", "colour=#2a3a5a"],
     }
     # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
     # rounded corners under the flat edges and centre, the tail a point below. The achievement

@@ -6,7 +6,7 @@
 # seeded start.
 #   cmake -DHOST=<stonerill2-host> -DSAVE_DOCUMENT=<save_document> -DSOURCE_DIR=<repository>
 #         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=205]
-#         [-DSERVER=<loopback_game_server>] -P check_seed_repeats.cmake
+#         [-DSERVER=<loopback_game_server>] [-DHOST_ARGS="<more options>"] -P check_seed_repeats.cmake
 cmake_policy(SET CMP0057 NEW)
 foreach(required HOST SAVE_DOCUMENT SOURCE_DIR WORK_DIR)
   if(NOT ${required})
@@ -20,6 +20,7 @@ if(NOT SECONDS)
   set(SECONDS 205)
 endif()
 set(assets ${SOURCE_DIR}/assets)
+separate_arguments(host_args UNIX_COMMAND "${HOST_ARGS}")
 set(left_out "timeManager.vrn")
 
 set(run_env_1 "")
@@ -35,7 +36,7 @@ foreach(run 1 2)
     set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600 --)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${beside} ${HOST} --assets ${assets} --writable ${dir}/writable
-                          --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1
+                          --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1 ${host_args}
                   WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status OUTPUT_FILE ${dir}/host.log ERROR_FILE ${dir}/host.log)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} of ${SCRIPT} exited with ${status}; see ${dir}/host.log")

@@ -43,11 +43,6 @@ namespace {
 constexpr const char* kTag = "VillageScene";
 constexpr int kSelectSlotSound = 88;
 constexpr int kBuildSound = 38;
-constexpr int kTutorialVillageSwipe = 41;
-constexpr int kTutorialVillageChallenges = 42;
-constexpr int kTutorialVillageEnterFields = 3;
-constexpr int kTutorialVillageEnterFields2 = 4;
-constexpr int kTutorialVillageFive = 57;
 constexpr int kMuseumEntityID = 75;
 constexpr int kMarketEntityID = 131;
 constexpr int kChallengesSpotType = 501;

@@ -56,7 +56,7 @@ namespace {
 constexpr const char* kTag = "VillageScene";
 constexpr int kBackgroundLoopSound = 146;
 
-void RequestUnlessPlayed(SRScene* scene, int type) {
+void RequestUnlessPlayed(SRScene* scene, TutorialType type) {
     if (!TutorialPlayed(type)) RequestTutorial(scene, type);
 }
 
@@ -138,7 +138,8 @@ bool VillageScene::HandleEvent(const VRNEvent* event) {
     Profile* profile = Profile::GetInstance();
     switch (event->GetType()) {
         case kVRNEventPopupDestroyed:
-            if (event->GetData() && !HasAnyActivePopups() && TutorialPlayed(42)) RequestTutorial(this, 3);
+            if (event->GetData() && !HasAnyActivePopups() && TutorialPlayed(kTutorialVillageChallenges))
+                RequestTutorial(this, kTutorialVillageEnterFields);
             break;
         case kVRNEventRequestedBuyingBuildingForResources:
         case kVRNEventBuildingBoughtGold:
@@ -206,7 +207,7 @@ bool VillageScene::HandleEvent(const VRNEvent* event) {
             const BottomMenuBar* bar = GetBottomMenuBar();
             if (GetVillageID() == 1 && mbSceneReady && (!bar || !bar->IsAnyButtonPulsating()) &&
                 meMode == kVillageSceneModeNormal)
-                RequestTutorial(this, 4);
+                RequestTutorial(this, kTutorialVillageEnterFields2);
             break;
         }
         case kVRNEventEndOfVillageCancelled:
@@ -528,28 +529,30 @@ void VillageScene::onEnterTransitionDidFinishAfterAchievementCheck() {
     const int id = GetVillageID();
     if (village->GetVillageState() == 0) {
         village->SetVillageState(1);
-        if (id == 1) RequestTutorial(this, 1);
+        if (id == 1) RequestTutorial(this, kTutorialVillageShipBonusDrop);
     }
     if (id == 1)
-        RequestTutorial(this, village->GetNumberOfEntitiesThanCanBeBuild(kEntityTypeBuilding, nullptr) < 1 ? 4 : 2);
-    RequestUnlessPlayed(this, 22);
+        RequestTutorial(this, village->GetNumberOfEntitiesThanCanBeBuild(kEntityTypeBuilding, nullptr) < 1
+                                  ? kTutorialVillageEnterFields2
+                                  : kTutorialVillageBuildCamp);
+    RequestUnlessPlayed(this, kTutorialAlmanacActivatePuzzle);
     const VillageState state = village->GetVillageState();
-    if (state == 4) RequestUnlessPlayed(this, 51);
-    RequestUnlessPlayed(this, 33);
-    RequestUnlessPlayed(this, 46);
-    if (!TutorialPlayed(57) && id == 5 && profile && profile->GetVillageState(5) != 3 &&
+    if (state == 4) RequestUnlessPlayed(this, kTutorialSellInClosedVillage);
+    RequestUnlessPlayed(this, kTutorialVillageBooster);
+    RequestUnlessPlayed(this, kTutorialFirstInfluence);
+    if (!TutorialPlayed(kTutorialVillageFive) && id == 5 && profile && profile->GetVillageState(5) != 3 &&
         profile->GetVillageState(5) != 4) {
         const auto& history = village->mvBuildingsHistory;
-        if (std::find(history.begin(), history.end(), 95) != history.end()) RequestTutorial(this, 57);
+        if (std::find(history.begin(), history.end(), 95) != history.end()) RequestTutorial(this, kTutorialVillageFive);
     }
     if (id != 1 || state == 3 || state == 4) {
         if (profile)
             for (InAppDefinition* offer : profile->ShowSpecialOffers())
                 TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(offer), true);
-        if (TutorialPlayed(55))
-            RequestUnlessPlayed(this, 56);
+        if (TutorialPlayed(kTutorialEndlessLeveling))
+            RequestUnlessPlayed(this, kTutorialInvitingFriends);
         else
-            RequestTutorial(this, 55);
+            RequestTutorial(this, kTutorialEndlessLeveling);
         // The walkers' challenge bubbles come with the labor office's screen.
     }
     TryToShowSocialQuestHelpNotification();

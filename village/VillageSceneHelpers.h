@@ -18,11 +18,11 @@ inline void PlaySound(int sound) {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(sound));
 }
 
-inline void RequestTutorial(SRScene* scene, int type) {
+inline void RequestTutorial(SRScene* scene, TutorialType type) {
     if (TutorialManager* tutorials = TutorialManager::GetInstance()) tutorials->tryToPlayTutorial(scene, type);
 }
 
-inline bool TutorialPlayed(int type) {
+inline bool TutorialPlayed(TutorialType type) {
     const TutorialManager* tutorials = TutorialManager::GetInstance();
     return tutorials && tutorials->wasTutorialAlreadyPlayed(type);
 }

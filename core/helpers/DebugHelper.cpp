@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/base/JniEnvironment.h"
+#include "platform/DebugHelperImplementationAndroid.h"
+
 namespace {
 struct HostVersion {
     std::string name;
@@ -20,12 +23,16 @@ void DebugHelper::SetHostVersion(std::string versionName, std::string buildNumbe
 }
 
 std::string DebugHelper::getVersionString() {
+    if (engine::JniEnvironment::HasJavaVM()) return DebugHelperImplementationAndroid::getVersionString();
     const HostVersion& version = hostVersion();
     return "v. " + version.name + " (" + version.build + ")";
 }
 
-std::string DebugHelper::getVersionWithoutBuildString() { return hostVersion().name; }
+std::string DebugHelper::getVersionWithoutBuildString() {
+    if (engine::JniEnvironment::HasJavaVM()) return DebugHelperImplementationAndroid::getVersionWithoutBuildString();
+    return hostVersion().name;
+}
 
-std::string DebugHelper::getPlatformString() { return "AndroidGoogle"; }
+std::string DebugHelper::getPlatformString() { return DebugHelperImplementationAndroid::getPlatformString(); }
 
-void DebugHelper::testCrash() { std::_Exit(1); }
+void DebugHelper::testCrash() { DebugHelperImplementationAndroid::testCrash(); }

@@ -1,13 +1,14 @@
 #pragma once
 // The facade through which the game asks the platform for its version and platform texts (sent to
 // the server and shown in the options) and for a test crash. The version name and build number are
-// the host layer's: on the device its activity reports them, on the desktop the host sets them.
+// the host layer's: while the engine holds a Java VM its activity reports them
+// (DebugHelperImplementationAndroid); without one the desktop host sets them here.
 
 #include <string>
 
 class DebugHelper {
 public:
-    /// The host layer's version name (as "1.4.2") and build number.
+    /// The desktop host's version name (as "1.4.2") and build number, used without a Java VM.
     static void SetHostVersion(std::string versionName, std::string buildNumber);
 
     /// "v. " + version name + " (" + build number + ")".

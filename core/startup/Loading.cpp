@@ -27,6 +27,7 @@
 #include "notifications/TutorialManager.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
+#include "platform/AndroidWrapper.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxHelper.h"
 #include "platform/InstagramManager.h"
@@ -89,6 +90,7 @@ void SetPixelFormat(engine::Texture2D::PixelFormat format) { engine::Texture2D::
 
 void Loading::StartupInitialization() {
     Settings::Create();
+    Settings::SetDevicePerformanceQuery(&AndroidWrapper::checkDevicePerformance);
     Settings::GetInstance()->DetectLowPerformance();
     LoadGlobalAtlases();
     InitializeStaticConfig();

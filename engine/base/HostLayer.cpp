@@ -1,5 +1,7 @@
 #include "engine/base/HostLayer.h"
 
+#include "engine/base/JniEnvironment.h"
+
 namespace engine {
 
 namespace {
@@ -15,6 +17,8 @@ std::vector<std::string>& calls() {
 
 void HostLayer::callStaticVoidMethod(const std::string& method) {
     calls().push_back(method);
+    if (JniEnvironment::HasJavaVM())
+        JniEnvironment::CallStaticVoidMethod(JniEnvironment::kEngineSupportClass, method.c_str(), "()V");
     if (handler()) handler()(method);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Calls the game makes of the host layer's utility class (on a device, static methods of the
-// Java side). The desktop host records them and may act on them through a handler.
+// Calls the game makes of the host layer's utility class: while the engine holds a Java VM, static
+// methods of the engine's support class (JniEnvironment::kEngineSupportClass). Every call is also
+// recorded, and a desktop host may act on it through a handler.
 
 #include <functional>
 #include <string>

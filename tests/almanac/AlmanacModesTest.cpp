@@ -487,7 +487,8 @@ TEST_F(AlmanacTest, TheBookTellsTheBusItOpenedAndClosedAndTriesItsTutorials) {
     harness().runFor(1.f);
     EXPECT_FLOAT_EQ(book->GetTab(kAlmanacModeOptions)->getScale(), AlmanacTab::kBoingEndScale);
     EXPECT_FLOAT_EQ(book->GetTab(kAlmanacModeBadges)->getScale(), 1.f);
-    EXPECT_EQ(TutorialManager::GetInstance()->GetRequests(), (std::vector<int>{45, 21}));
+    const auto& queue = TutorialManager::GetInstance()->GetQueue();
+    EXPECT_EQ(std::vector<int>(queue.begin(), queue.end()), (std::vector<int>{45, 21}));
     book->CloseCallback();
     harness().runFor(0.5f);
     EXPECT_EQ(bus.kinds(), (std::vector<VRNEventType>{kVRNEventAlmanacOpened, kVRNEventAlmanacClosed}));

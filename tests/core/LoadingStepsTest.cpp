@@ -91,6 +91,8 @@ public:
         ++shown;
         pending = callback;
     }
+    void showPopOffer() override {}
+    void hidePopOffer() override {}
     std::string getURLForTOS() const override { return std::string(); }
     std::string getURLForPrivacyPolicy() const override { return std::string(); }
     std::string getURLForEULA() const override { return std::string(); }

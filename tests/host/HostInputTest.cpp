@@ -560,6 +560,31 @@ TEST(InputScript, NotificationLines) {
     EXPECT_EQ(capture.lines().size(), std::size(bad));
 }
 
+// The running tutorial: none yet; any other type fails the step.
+TEST(HostRunnerInput, TheTutorialLineExpectsTheRunningTutorial) {
+    const FixtureRun run =
+        RunOnFixtures("5.2 expect tutorial -1\n5.3 expect tutorial 12\n", false, testsupport::assetsDir(), 5.5);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("expect tutorial -1: holds"));
+    EXPECT_TRUE(run.has("line 2: expect tutorial 12: the current tutorial is -1"));
+    EXPECT_TRUE(run.has("1 steps failed"));
+}
+
+TEST(InputScript, TutorialLines) {
+    auto events = host::ParseInputScript("1 expect tutorial -1\n2 expect tutorial 57\n", "script.txt");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::ExpectTutorial);
+    EXPECT_EQ(events[0].value, -1);
+    EXPECT_EQ(events[1].value, 57);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 expect tutorial", "1 expect tutorial 58", "1 expect tutorial -2", "1 expect tutorial 3x",
+                         "1 expect tutorial none"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
 // What the shop would refuse fails the step: an entity it does not offer yet, one that does not
 // exist, a purchase outside a village; a marker tap with no marked slot.
 TEST(HostRunnerInput, PurchasesTheShopRefusesAndMissingMarkersFailTheRun) {

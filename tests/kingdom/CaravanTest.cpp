@@ -19,6 +19,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "harness/DialogTaps.h"
 #include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "kingdom/CaravanPopup.h"
@@ -256,10 +257,10 @@ TEST_F(CaravanTest, TheSecondCaravanWaitsForTheCastle) {
     save()->SetTravellingToSpot(3);
     save()->SetCurrentObstacleIndex(0);
     profile()->SetActiveCaravan(-1);
-    const size_t requests = TutorialManager::GetInstance()->GetRequests().size();
+    const size_t requests = TutorialManager::GetInstance()->GetQueue().size();
     l.onCaravanTravelFinished();
-    ASSERT_EQ(TutorialManager::GetInstance()->GetRequests().size(), requests + 1);
-    EXPECT_EQ(TutorialManager::GetInstance()->GetRequests().back(), 16);
+    ASSERT_EQ(TutorialManager::GetInstance()->GetQueue().size(), requests + 1);
+    EXPECT_EQ(TutorialManager::GetInstance()->GetQueue().back(), kTutorialKingdomArrivedAtSecondObstacle);
     EXPECT_EQ(profile()->ActiveCaravan, -1);
     EXPECT_FALSE(save()->IsCastleShopEnabled());
 }
@@ -339,6 +340,8 @@ TEST_F(CaravanTest, ArrivingAtABarrierOffersItsPayment) {
     l.spawnWaitingCaravanOnCurrentTravellingSpot();
     l.onCaravanTravelFinished();
     harness.runFor(1.5f);
+    EXPECT_EQ(save()->getSpotState(3), kLandSpotStateArrived) << "until the dialog is answered";
+    EXPECT_EQ(testsupport::answerDialogs(harness, mpScene.get()), 1) << "dialog 2012's one part";
     EXPECT_EQ(save()->getSpotState(3), kLandSpotStateActive);
     EXPECT_FALSE(l.mbArrivalInProgress);
     EXPECT_TRUE(mpScene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation));
@@ -534,12 +537,12 @@ TEST_F(CaravanTest, TheSkipTutorialComesAfterOneTryAtTheSecondCaravan) {
     ASSERT_TRUE(second);
     for (int entries : {0, 1, 2}) {
         profile()->miCaravanBoardEntries = entries;
-        const size_t before = TutorialManager::GetInstance()->GetRequests().size();
+        const size_t before = TutorialManager::GetInstance()->GetQueue().size();
         ASSERT_TRUE(openPopup(0, 2, true, second));
-        const std::vector<int>& requests = TutorialManager::GetInstance()->GetRequests();
+        const std::vector<TutorialType>& requests = TutorialManager::GetInstance()->GetQueue();
         EXPECT_EQ(requests.size(), before + (entries == 1 ? 1 : 0)) << entries;
         if (entries == 1) {
-            EXPECT_EQ(requests.back(), 17);
+            EXPECT_EQ(requests.back(), kTutorialKingdomSuggestSkippingSecondObstacle);
         }
         mpScene->TryToDestroyPopup(kSRPopupTypeCaravan);
         harness.runFor(0.5f);

@@ -147,10 +147,7 @@ TEST_F(CoatPopupTest, OpensOnTheIconTabWithTheProfilesChoiceFramed) {
         if (cell->IsSelected()) framed = cell;
     ASSERT_NE(framed, nullptr);
     const engine::Vec2 frameCorner = framed->GetSelectionFrame()->convertToWorldSpace(engine::Vec2(4.f, 4.f));
-    EXPECT_EQ(rgb(*picture, frameCorner.x, frameCorner.y), [] {
-        engine::Color4B c = engine::Texture2D::placeholderFillColor("tile_border_01.png");
-        return engine::Color3B(c.r, c.g, c.b);
-    }());
+    EXPECT_TRUE(testsupport::showsFrame(rgb(*picture, frameCorner.x, frameCorner.y), "tile_border_01.png"));
     const engine::Vec2 iconCentre = framed->GetIcon()->convertToWorldSpace(engine::Vec2(
         framed->GetIcon()->getContentSize().width / 2.f, framed->GetIcon()->getContentSize().height / 2.f));
     EXPECT_TRUE(testsupport::showsFrame(rgb(*picture, iconCentre.x, iconCentre.y), profile()->CoatIconName));

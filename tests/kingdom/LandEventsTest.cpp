@@ -22,6 +22,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "harness/DialogTaps.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandBarrier.h"
@@ -103,8 +104,8 @@ protected:
     engine::RefPtr<KingdomScene> mpScene;
 };
 
-// A spot with a dialog sends it whole (line -1) before its action; the tutorial placeholder answers
-// as for a dialog shown before, so the action still runs. The journey plays sound 88 first.
+// A spot with a dialog sends it whole (line -1) and its action runs once the dialog has been
+// answered. The journey plays sound 88 first.
 TEST_F(LandEventsTest, ASpotsDialogComesBeforeItsAction) {
     TutorialManager::Create();
     LandLayer& l = enter({{1, 7}, {2, 2}});
@@ -122,13 +123,18 @@ TEST_F(LandEventsTest, ASpotsDialogComesBeforeItsAction) {
     definition->miDialogID = 3;
     l.onSpotClicked(l.mSpots.at(2));
     EXPECT_EQ(heard.lines, std::vector<int>{-1});
+    EXPECT_FALSE(l.mpUnlockedTilesDialog) << "the action waits for the dialog";
+    EXPECT_EQ(testsupport::answerDialogs(harness, mpScene.get()), 2);
     EXPECT_TRUE(l.mpUnlockedTilesDialog) << "the action ran after the dialog";
     EXPECT_FALSE(played("journey"));
+    l.removeUnlockedPuzzlesDialog();
 
+    // Its parts show once: seen before, the action runs at once.
     const int oldTiles = definition->miPuzzlesNeeded;
     definition->miPuzzlesNeeded = 0;
     l.onSpotClicked(l.mSpots.at(2));
     EXPECT_TRUE(played("journey"));
+    EXPECT_EQ(testsupport::answerDialogs(harness, mpScene.get()), 0);
     definition->miPuzzlesNeeded = oldTiles;
     definition->miDialogID = oldDialog;
 

@@ -262,8 +262,8 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
         EXPECT_EQ(gained->mmVariables.at("Level up"), config->GetCurrencyValueForLevel(2));
         EXPECT_NE(config->GetCurrencyValueForLevel(2), 0) << "the test world rewards level 2";
     }
-    const auto& requests = TutorialManager::GetInstance()->GetRequests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), 44), 1);
+    const auto& queue = TutorialManager::GetInstance()->GetQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), kTutorialSecondVillageLevel), 1);
 
     scene()->TryToDestroyPopup(kSRPopupTypeLevelUp);
     mFixture->harness().runFor(0.5f);
@@ -271,7 +271,7 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     mpBar->update(1.f);
     ASSERT_EQ(player().Level, 3);
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(11, std::string("3")));
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), 44), 1) << "level 3 never starts it";
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), kTutorialSecondVillageLevel), 1) << "level 3 never starts it";
 
     // Without analytics support the bar reports no level; the profile's level reward is reported
     // whenever the wrapper exists.

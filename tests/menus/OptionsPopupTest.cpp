@@ -497,6 +497,8 @@ TEST_F(OptionsPopupTest, ThePrivacyPageOpensTheLegalDocuments) {
         bool IsSupported() const override { return true; }
         void initialize() override {}
         void showTerms(const std::function<void(bool)>& callback) override { callback(true); }
+        void showPopOffer() override {}
+        void hidePopOffer() override {}
         std::string getURLForTOS() const override { return "https://example.org/tos"; }
         std::string getURLForPrivacyPolicy() const override { return "https://example.org/privacy"; }
         std::string getURLForEULA() const override { return std::string(); }

@@ -43,18 +43,26 @@ TEST_F(InventoryPicture, ThePanelShowsItsToolCellsTheLockAndTheSelection) {
     testsupport::touchCancel(CellCentre(1));
     auto at = [&](const engine::Vec2& p) { return picture->readPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
 
-    // Each cell's frame starts at its corner, (3, 3) and (136, 3) of its row; the row shows through
-    // the gap beside it. The selected cell's frame lies over its panel.
-    const engine::Color4B corner = FrameBorder("tile_01_01.png");
+    // Each cell stands at (3, 3) and (136, 3) of its row; its tile is 3 points smaller and centred, so
+    // the row shows through at the cell's own edge. A tool held shows the normal tile, one held none
+    // the red one; the selected cell's border lies over its tile from the cell's edge in.
+    const engine::Color4B normal = FrameBorder("tile_01_01.png");
+    const engine::Color4B red = FrameBorder("tile_02_01.png");
     const engine::Color4B selection = FrameBorder("tile_border_01.png");
     for (int index = 0; index < 5; ++index) {
         SCOPED_TRACE(index);
-        const engine::Vec2 origin =
-            Row(index / 2)->convertToWorldSpace(engine::Vec2(index % 2 ? 136.f : 3.f, 3.f)) + engine::Vec2(0.5f, 0.5f);
-        const engine::Color4B expected = index == 1 ? selection : corner;
-        EXPECT_TRUE(Near(at(origin), expected)) << int(at(origin).r) << " " << int(expected.r);
-        EXPECT_FALSE(Near(at(origin - engine::Vec2(2.f, 0.f)), expected));
-        EXPECT_FALSE(Near(at(origin - engine::Vec2(0.f, 2.f)), expected));
+        const engine::Vec2 origin = Row(index / 2)->convertToWorldSpace(engine::Vec2(index % 2 ? 136.f : 3.f, 3.f));
+        const engine::Vec2 edge = origin + engine::Vec2(0.5f, 63.5f);
+        const engine::Vec2 rim = origin + engine::Vec2(2.5f, 63.5f);
+        if (index == 1) {
+            EXPECT_TRUE(Near(at(edge), selection));
+            EXPECT_TRUE(Near(at(rim), selection));
+            continue;
+        }
+        const engine::Color4B tile = index == 3 ? normal : red;
+        EXPECT_TRUE(Near(at(rim), tile)) << int(at(rim).r) << " " << int(tile.r);
+        EXPECT_FALSE(Near(at(edge), tile));
+        EXPECT_FALSE(Near(at(edge), selection));
     }
     EXPECT_EQ(Row(2)->getChildByTag(BoardInventoryNode::kFirstCellTag + 1), nullptr);
     // The lock stands 6 points inside a refused cell's bottom-right corner.

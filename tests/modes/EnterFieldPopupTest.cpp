@@ -381,9 +381,13 @@ TEST_F(FieldEntry, TutorialsAskedForByTheVillageAndThePurse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The played types come from the manager's document, as on a later start.
+        std::string plays;
+        for (int type : c.played) plays += (plays.empty() ? "[" : ", [") + std::to_string(type) + ", 1]";
+        const std::string document = "{\"mmTutorialPlaysCounts\": [" + plays + "]}";
         TutorialManager::Cleanup();
+        CloudSaveManager::GetInstance()->writeSave(TutorialManager::kDocumentName, document.c_str(), -1, false);
         TutorialManager* tutorials = TutorialManager::Create();
-        for (int type : c.played) tutorials->mmTutorialPlaysCounts[type] = 1;
         Player()->SetRunes(c.runes);
         Player()->SetGold(c.gold);
         Player()->CurrentVillage = c.playerVillage;
@@ -395,7 +399,7 @@ TEST_F(FieldEntry, TutorialsAskedForByTheVillageAndThePurse) {
         ASSERT_NE(popup, nullptr);
         // The village asks for tutorials of its own as it enters; the popup's are 10, 29 and 50.
         std::vector<int> asked;
-        for (int type : tutorials->GetRequests())
+        for (TutorialType type : tutorials->GetQueue())
             if (type == 10 || type == 29 || type == 50) asked.push_back(type);
         EXPECT_EQ(asked, c.expected);
         harness.runScene(engine::Scene::create());

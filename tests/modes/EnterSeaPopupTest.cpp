@@ -370,8 +370,14 @@ TEST_F(SeaEntry, PicturesOfTheSeaPopupAndItsCargo) {
         const engine::Vec2 centre = WorldCentre(item);
         return engine::Rect(centre.x - 15.f, centre.y - 15.f, 30.f, 30.f);
     };
+    // Shaded: the locked icon is darker than the plain part of its own tile (the two tiles differ in
+    // colour, so the open one is no measure).
+    auto tileBox = [](engine::MenuItemSprite* item) {
+        const engine::Vec2 centre = WorldCentre(item);
+        return engine::Rect(centre.x - 50.f, centre.y + 25.f, 15.f, 15.f);
+    };
     EXPECT_LT(entrytest::Brightness(*second, iconBox(lockedWood)),
-              entrytest::Brightness(*second, iconBox(open)) * 0.7f);
+              entrytest::Brightness(*second, tileBox(lockedWood)) * 0.8f);
 }
 
 // ---- the sample village ----------------------------------------------------------------------------

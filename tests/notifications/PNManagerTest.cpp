@@ -16,10 +16,12 @@
 #include "challenges/EndlessChallengeManager.h"
 #include "challenges/VillageChallengeManager.h"
 #include "core/events/VRNEventManager.h"
+#include "core/localisation/LocalisationManager.h"
 #include "core/scene/SceneEvents.h"
 #include "data/ChallengeDefinition.h"
 #include "data/DialogDefinition.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/DialogTaps.h"
 #include "harness/EventLog.h"
 #include "harness/TestNotification.h"
 #include "notifications/AchievementDoneNotification.h"
@@ -63,6 +65,9 @@ struct Shown {
 class QueueTest : public ::testing::Test {
 protected:
     explicit QueueTest(SceneType type = kSceneTypeVillage) : mFixture(type) {
+        // The dialog parts draw their text in bubbles.
+        LocalisationManager::Create();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
         mpQueue = PNManager::GetInstance();
         mpWatcher = runOnEvent(kVRNEventNotificationsBeingShown, [this](const VRNEvent*) {
             Notification* shown = mpQueue->mpCurrentNotification;
@@ -85,6 +90,7 @@ protected:
         if (mpWatcher && removeListener(mpWatcher)) delete mpWatcher;
         for (int type = kNotificationTypeFirst; type <= kNotificationTypeLast; ++type)
             mpQueue->RemoveNotificationFromQueue(static_cast<NotificationType>(type), 0);
+        LocalisationManager::Cleanup();
     }
 
     scenetest::TestScene* scene() { return mFixture.scene(); }
@@ -98,6 +104,13 @@ protected:
         }
     }
     void run(float seconds) { frames(static_cast<int>(seconds * 60.f + 0.5f)); }
+    /// Frames, with each dialog part tapped away once it has come in.
+    void framesAnsweringDialogs(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            frames();
+            testsupport::answerDialogs(mFixture.harness(), scene());
+        }
+    }
     /// Queues while no scene is bound, so that the entries wait.
     void queueUnbound(const std::vector<PNManager::Entry>& entries) {
         SRScene* bound = mpQueue->mpCurrentScene;
@@ -137,8 +150,11 @@ TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
     mpQueue->ChangeScene(nullptr);
     mpQueue->ChangeScene(scene());
     EXPECT_EQ(mvShown.size(), 1u) << "one at a time";
-    // The completed challenge's notice claims by itself after 1.6 s and sinks for 0.45 s.
-    run(10.f);
+    // Completed challenges' notices claim by themselves after 1.6 s and sink; dialogs are tapped away.
+    for (int i = 0; i < 12; ++i) {
+        run(3.f);
+        testsupport::answerDialogs(mFixture.harness(), scene());
+    }
     const std::vector<Shown> expected = {{1000, -1}, {1003, 22}, {1007, -1}, {1004, 12}, {1004, 32},
                                          {1005, 7},  {1011, -1}, {1006, 0},  {1008, 0},  {1005, 8}};
     EXPECT_EQ(mvShown, expected);
@@ -171,7 +187,7 @@ TEST_F(QueueTest, AClosedGateLetsOnlyDialog127Through) {
     mpQueue->AddNotification(dialog(mDialog127));
     ASSERT_EQ(mvShown.size(), 1u);
     EXPECT_EQ(mvShown[0].type, 1007);
-    frames();
+    EXPECT_EQ(testsupport::answerDialogs(mFixture.harness(), scene()), 1);
     EXPECT_EQ(mvShown.size(), 1u) << "the challenge waits for the gate";
     // With a notice on the scene the dialog waits too.
     engine::RefPtr<TestNotification> other(TestNotification::create());

@@ -22,7 +22,6 @@
 #include "online/ServerManager.h"
 #include "online/ServerResponseData.h"
 #include "platform/FacebookManager.h"
-#include "platform/MATManager.h"
 #include "platform/PlayGamesManager.h"
 #include "platform/SocialManager.h"
 #include "platform/SystemNotificationsManager.h"
@@ -83,14 +82,11 @@ protected:
         mOwnSettings = !Settings::GetInstance();
         mSavedCoppa = Settings::Create()->meCoppaMode;
         Settings::GetInstance()->meCoppaMode = 0;
-        mSavedMat = *MATManager::GetInstance();
-        mMatLogins = mSavedMat.miServerLogins;
     }
 
     void TearDown() override {
         ServerManager::Cleanup();
         ServerDataManager::Cleanup();
-        *MATManager::GetInstance() = mSavedMat;
         if (mOwnSettings)
             Settings::Cleanup();
         else
@@ -194,7 +190,6 @@ protected:
 
     testsupport::EngineHarness mHarness;
     testsupport::LoopbackGameServer mServer;
-    int mMatLogins = 0;
 
 private:
     std::string mSavedAddress;
@@ -207,7 +202,6 @@ private:
     std::string mSavedToken;
     bool mOwnSettings = false;
     int32_t mSavedCoppa = 0;
-    MATManager mSavedMat = *MATManager::GetInstance();
 };
 
 }  // namespace onlinetest

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
 #include "online/ServerClientFixture.h"
 
@@ -17,6 +19,23 @@ namespace {
 
 class ServerAuthenticationTest : public ServerClientTest {
 protected:
+    // The attribution bridge reports each accepted log-in to our Java host layer, which records it.
+    void SetUp() override {
+        ServerClientTest::SetUp();
+        ASSERT_TRUE(testsupport::JavaHost::Attach());
+    }
+    void TearDown() override {
+        testsupport::JavaHost::Detach();
+        EXPECT_TRUE(testsupport::JavaHost::Warnings().empty()) << testsupport::JavaHost::Warnings().front();
+        ServerClientTest::TearDown();
+    }
+    static std::vector<std::string> attributionLogins() {
+        std::vector<std::string> logins;
+        for (const std::string& call : testsupport::JavaHost::Calls())
+            if (call.rfind("MATAppLifecycleListener.logServerLogin", 0) == 0) logins.push_back(call);
+        return logins;
+    }
+
     ServerDataManager* data() { return ServerDataManager::Create(); }
 
     /// Signs in through the games service and waits for the verdict.
@@ -48,9 +67,7 @@ TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAn
     EXPECT_EQ(data()->getUserID(), known);
     EXPECT_EQ(data()->getUserName(), "Gina");
     EXPECT_EQ(data()->miBasicDataRequests, 1);
-    EXPECT_EQ(MATManager::GetInstance()->miServerLogins, mMatLogins + 1);
-    EXPECT_EQ(MATManager::GetInstance()->msLastServerUserId, known);
-    EXPECT_EQ(MATManager::GetInstance()->msLastFacebookId, "");
+    EXPECT_EQ(attributionLogins(), std::vector<std::string>{"MATAppLifecycleListener.logServerLogin(" + known + ", )"});
     EXPECT_TRUE(log.contains("ServerManager::authenticate SUCCESSFULLY AUTHENTICATED!"));
     EXPECT_FALSE(log.contains("push-token")) << "the token is never logged";
 
@@ -69,7 +86,9 @@ TEST_F(ServerAuthenticationTest, TheFacebookIdGoesToTheServerAndTheAttributionRe
     client()->onSocialFrameworkStatusChanged(callback);
     stepUntil([&] { return seen->calls > 0; });
     ASSERT_TRUE(seen->value);
-    EXPECT_EQ(MATManager::GetInstance()->msLastFacebookId, "fb-7");
+    const std::vector<std::string> logins = attributionLogins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0], "MATAppLifecycleListener.logServerLogin(" + data()->getUserID() + ", fb-7)");
     // The games service's name wins over the social network's.
     EXPECT_EQ(data()->getUserName(), "Gil");
     EXPECT_NE(compactBody(0).find(R"({"UserData":{"FacebookID":"fb-7","GoogleGamesID":"g-7","Name":"Gil",)"),
@@ -139,7 +158,7 @@ TEST_F(ServerAuthenticationTest, AFailedLogInLeavesThePlayerSignedOutWithoutAnId
         EXPECT_FALSE(client()->mbAuthenticating);
         EXPECT_EQ(data()->getUserID(), "");
         EXPECT_EQ(data()->miBasicDataRequests, basic);
-        EXPECT_EQ(MATManager::GetInstance()->miServerLogins, mMatLogins);
+        EXPECT_TRUE(attributionLogins().empty());
         EXPECT_TRUE(
             log.contains("ServerManager::authenticate FAILED TO AUTHENTICATE (queryCreateUserOrGetExisting ERROR)"));
     }

@@ -316,8 +316,6 @@ TEST_F(BarsAndPanelsTest, Scale9TintsAndFadesEveryPiece) {
 
 TEST_F(BarsAndPanelsTest, Scale9CornersSitInTheCornersAtItsMinimumAndLargeSizes) {
     const engine::Color4B background(0, 0, 0, 255);
-    engine::Color4B corner = engine::Texture2D::placeholderFillColor("tile_01_01.png");
-    engine::Color4B centre = engine::Texture2D::placeholderFillColor("tile_01_03.png");
     for (Size size : {Size(0, 0), Size(150, 90)}) {
         SCOPED_TRACE(size.width);
         SRScale9Node* panel = SRScale9Node::create("tile_01_01.png", "tile_01_02.png", "tile_01_03.png", size);
@@ -330,11 +328,12 @@ TEST_F(BarsAndPanelsTest, Scale9CornersSitInTheCornersAtItsMinimumAndLargeSizes)
         for (Vec2 p : {Vec2(20, 20), Vec2(20 + w - 1, 20), Vec2(20, 20 + h - 1), Vec2(20 + w - 1, 20 + h - 1)})
             EXPECT_NE(renderer->readPixel(int(p.x), int(p.y)), background) << p.x << "," << p.y;
         for (Vec2 p : {Vec2(28, 28), Vec2(20 + w - 9, 28), Vec2(28, 20 + h - 9), Vec2(20 + w - 9, 20 + h - 9)})
-            EXPECT_EQ(renderer->readPixel(int(p.x), int(p.y)), corner) << p.x << "," << p.y;
+            EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(int(p.x), int(p.y)), "tile_01_01.png", 0))
+                << p.x << "," << p.y;
         EXPECT_EQ(renderer->readPixel(19, 19), background);
         EXPECT_EQ(renderer->readPixel(20 + w, 20 + h), background);
         if (size.width > 100.f) {
-            EXPECT_EQ(renderer->readPixel(20 + w / 2, 20 + h / 2), centre);
+            EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(20 + w / 2, 20 + h / 2), "tile_01_03.png", 0));
         }
     }
 }

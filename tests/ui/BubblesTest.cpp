@@ -380,8 +380,7 @@ TEST_F(BubblesTest, PictureOfEveryVariant) {
               engine::Texture2D::placeholderLightColor("bonustime_tooltip_04.png"));
     // The cloud's middle fill at its content centre.
     const Vec2 middle = cloud->getContentCenter() + cloud->getPosition();
-    EXPECT_EQ(renderer->readPixel(int(middle.x), int(middle.y)),
-              engine::Texture2D::placeholderLightColor("tutorial_cloud_03.png"));
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(int(middle.x), int(middle.y)), "tutorial_cloud_03.png", 0));
 }
 
 }  // namespace

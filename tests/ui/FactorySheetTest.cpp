@@ -88,9 +88,8 @@ TEST_F(FactorySheetTest, RowsTilesAndTheRewardButton) {
     auto renderer = testsupport::screenshotNode(root, 1024, 768, "ui_factory_sheet", kBackground);
 
     // The plain tile's corners sit at its corners and its icon in its middle.
-    const engine::Color4B corner = engine::Texture2D::placeholderFillColor("tile_01_01.png");
-    EXPECT_EQ(renderer->readPixel(20 + 8, 650 + 8), corner);
-    EXPECT_EQ(renderer->readPixel(20 + 81, 650 + 81), corner);
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(20 + 8, 650 + 8), "tile_01_01.png", 0));
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(20 + 81, 650 + 81), "tile_01_01.png", 0));
     EXPECT_EQ(renderer->readPixel(19, 650), kBackground);
     EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(20 + 45, 650 + 60), "resource_wood.png"));
     // The reward button's bar spans its width, centred on its position.

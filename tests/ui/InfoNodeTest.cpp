@@ -118,8 +118,7 @@ TEST_F(InfoNodeTest, PictureOfALockedPane) {
     pane->setPosition(10, 10);
     auto renderer = testsupport::screenshotNode(pane, 410, 480, "ui_info_node");
     // The lock frame's corner lies over the strip.
-    EXPECT_EQ(renderer->readPixel(10 + 20 + 8, 10 + 98 + 35 + 8),
-              engine::Texture2D::placeholderFillColor("tile_border_19.png"));
+    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(10 + 20 + 8, 10 + 98 + 35 + 8), "tile_border_19.png", 0));
 }
 
 }  // namespace

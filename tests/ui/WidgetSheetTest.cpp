@@ -134,11 +134,11 @@ TEST_F(WidgetSheetTest, EveryWidgetInItsMainStates) {
     auto badge = drawn(*renderer, 330, 10, 60);
     EXPECT_EQ(badge.second - badge.first + 1, static_cast<int>(counter->getContentSize().width));
     // The panel at its minimum size shows its four corners, each in its own corner.
-    const engine::Color4B corner = engine::Texture2D::placeholderFillColor("tile_01_01.png");
     const Size panel = smallPanel->getContentSize();
     EXPECT_EQ(panel, Size(36.f, 36.f));
     for (Vec2 inside : {Vec2(5, 5), Vec2(30, 5), Vec2(5, 30), Vec2(30, 30)})
-        EXPECT_EQ(renderer->readPixel(20 + int(inside.x), 400 + int(inside.y)), corner);
+        EXPECT_TRUE(
+            testsupport::showsFrame(renderer->readPixel(20 + int(inside.x), 400 + int(inside.y)), "tile_01_01.png", 0));
     EXPECT_EQ(renderer->readPixel(19, 400), kBackground);
     EXPECT_EQ(renderer->readPixel(20 + 36, 400 + 36), kBackground);
     // The border without centre leaves the inside open.

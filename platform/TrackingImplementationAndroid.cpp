@@ -1,0 +1,14 @@
+#include "platform/TrackingImplementationAndroid.h"
+
+#include "engine/base/JniEnvironment.h"
+#include "platform/Fuseboxx.h"
+#include "platform/JavaHostClasses.h"
+
+void TrackingImplementationAndroid::initialize() {
+    Fuseboxx::StartSession();
+    engine::JniEnvironment::CallInstanceVoidMethod(JavaHostClasses::Path(kFlurryListenerClass).c_str(),
+                                                   JavaHostClasses::kGetJniInstance, "initializeFlurry", "()V");
+    engine::JniEnvironment::CallInstanceVoidMethod(JavaHostClasses::Path(kAttributionListenerClass).c_str(),
+                                                   JavaHostClasses::kGetJniInstance, "initializeMobileAppTracker",
+                                                   "()V");
+}

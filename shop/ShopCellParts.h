@@ -1,0 +1,47 @@
+#pragma once
+// The pieces the shop's cells and panes build alike: the square tile (normal, or red for an entry
+// that cannot be had now), the selection border, the owned-count label on its bar, and the two
+// scale rules for pictures (fit inside 90 % of a box without enlarging, or fill the box at 110 %).
+// Both scale rules keep the sign of the node's own x and y scale, so a mirrored picture stays
+// mirrored.
+
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Label;
+class Node;
+}  // namespace engine
+
+class SRScale9Node;
+class SRScaleBar;
+
+class ShopCellParts {
+public:
+    /// The owned count at the entry's limit.
+    static const engine::Color3B kCountAtLimitColor;
+    static const engine::Color3B kCountColor;
+    static constexpr uint8_t kEmptyCountOpacity = 76;
+    static constexpr float kCountInset = 10.f;
+
+    /// Cell - 3 in both directions, centred in a cell of that size.
+    static SRScale9Node* CreateTile(bool red, const engine::Size& cell);
+    /// The cell's size, hidden.
+    static SRScale9Node* CreateBorder(const engine::Size& cell);
+    /// The label (font config 5) centred on a bar 4 points wider than it; the bar's lower-left
+    /// corner is at (box width - 10 - bar width, 10). Null without the texts or the bar's frames.
+    static SRScaleBar* CreateCountBar(const std::string& text, const engine::Color3B& color, bool faded,
+                                      const engine::Size& box);
+    /// The bar's label (its only label child), or null.
+    static engine::Label* GetCountLabel(const SRScaleBar* bar);
+
+    /// The label with the icon (either may be null) 5 points to its right, both centred on the node's
+    /// height; the node is as large as the two.
+    static engine::Node* CreateLabelWithIcon(engine::Label* label, engine::Node* icon);
+
+    /// Within 90 % of the box, never enlarged.
+    static void FitScale(engine::Node* picture, const engine::Size& box);
+    /// The larger of 1.1 x box / picture in either direction.
+    static void FillScale(engine::Node* picture, const engine::Size& box);
+};

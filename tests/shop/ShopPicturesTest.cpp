@@ -1,0 +1,275 @@
+// What the player sees of the shop's cells and of the entity pane, drawn by the software renderer:
+// shop_cells.png holds each kind of cell in its states, shop_entity_pane.png a building with three
+// missing requirements and its influence beside a tool at its limit.
+
+#include <gtest/gtest.h>
+
+#include "data/CastleEntityDefinition.h"
+#include "data/DataFile.h"
+#include "data/ResourceDefinition.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextCheck.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "harness/Screenshot.h"
+#include "kingdom/LandDefinition.h"
+#include "kingdom/LandSave.h"
+#include "shop/CastleEntityTableCell.h"
+#include "shop/EntityTableCell.h"
+#include "shop/ResourceEntityTableCell.h"
+#include "shop/ShopCellParts.h"
+#include "shop/ShopTestSupport.h"
+#include "shop/VillageEntityInfoNode.h"
+#include "ui/SRButton.h"
+#include "ui/SRCounter.h"
+#include "ui/SRScaleBar.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Size;
+using engine::Vec2;
+using namespace shoptest;
+
+Color4B TexturePixel(const std::string& frame, float fx, float fy) {
+    engine::SpriteFrame* found = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    engine::Texture2D* texture = found ? found->getTexture() : nullptr;
+    if (!texture) return Color4B::TRANSPARENT;
+    return texture->getPixel(static_cast<int>(fx * static_cast<float>(texture->getPixelsWide() - 1)),
+                             static_cast<int>(fy * static_cast<float>(texture->getPixelsHigh() - 1)));
+}
+/// The frame's colour at a point of its own, counted from its bottom-left corner as the screen is.
+Color4B FramePoint(const std::string& frame, int x, int y) {
+    engine::SpriteFrame* found = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    engine::Texture2D* texture = found ? found->getTexture() : nullptr;
+    if (!texture) return Color4B::TRANSPARENT;
+    return texture->getPixel(x, texture->getPixelsHigh() - 1 - y);
+}
+/// A tile's rim: the corner frame's left edge.
+Color4B Rim(const char* frame) { return TexturePixel(frame, 0.f, 0.5f); }
+Color4B Centre(const char* frame) { return TexturePixel(frame, 0.5f, 0.5f); }
+
+bool Near(const Color4B& a, const Color4B& b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+/// The running scene drawn once more with the text check: what a player cannot read, apart from the
+/// counts of none, which are faded on purpose.
+std::string Unreadable() {
+    auto* director = engine::Director::getInstance();
+    const Size size = director->getWinSize();
+    engine::SoftwareRenderer renderer(static_cast<int>(size.width), static_cast<int>(size.height));
+    engine::TextCheck check;
+    renderer.setTextCheck(&check);
+    engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
+    director->setRenderer(&renderer);
+    director->drawScene();
+    director->setRenderer(previous);
+    std::string lines;
+    for (const engine::TextCheck::Finding& finding : check.getFindings())
+        if (finding.covered || (finding.text != "0" && finding.text.rfind("0/", 0) != 0))
+            lines += engine::TextCheck::describe(finding) + "\n";
+    return lines;
+}
+
+class ShopPictures : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        auto* backdrop = engine::LayerColor::create(Color4B(46, 70, 96, 255), 1024.f, 768.f);
+        mpScene->addChild(backdrop, -10);
+    }
+    Color4B At(const engine::SoftwareRenderer& picture, const Vec2& p) const {
+        return picture.readPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    template <typename Cell>
+    Cell* Place(Cell* cell, int column, int row) {
+        cell->setPosition(20.f + 140.f * static_cast<float>(column), 768.f - 160.f - 150.f * static_cast<float>(row));
+        mpScene->addChild(cell);
+        return cell;
+    }
+    EntityTableCell* ShopCell(int id, int column, int row) {
+        EntityTableCell* cell = EntityTableCell::createWithVillage(mpVillage, Size(127.f, 127.f), nullptr);
+        cell->SetEntityDefinition(Entity(id));
+        return Place(cell, column, row);
+    }
+};
+
+TEST_F(ShopPictures, TheCellsShowTheirStatesAtAGlance) {
+    Own(kCottage, 1);
+    EntityTableCell* normal = ShopCell(kCottage, 0, 0);
+    Profile::GetInstance()->Gold = 10;
+    EntityTableCell* red = ShopCell(kCottage, 1, 0);
+    Entity(kBarn)->miRequiredLevel = 40;
+    EntityTableCell* locked = ShopCell(kBarn, 2, 0);
+    Profile::GetInstance()->Gold = 1000;
+    Entity(kCottage)->mmPrices.clear();
+    Entity(kCottage)->miBuyNowPrice = 50;
+    Entity(kCottage)->mbNew = true;
+    EntityTableCell* marked = ShopCell(kCottage, 3, 0);
+    Own(kWorker, 3);
+    EntityTableCell* full = ShopCell(kWorker, 4, 0);
+    full->SetSelected(true);
+    Entity(kTool)->AddAction(ActionDesc{19, 0.f, 0.f});
+    ShopCell(kTool, 5, 0);
+
+    GameRuleset* ruleset = mpVillage->GetGameRuleset();
+    auto* none = Place(EntityTableCell::createForBoard(ruleset, Size(127.f, 127.f), nullptr), 0, 1);
+    none->SetEntityDefinition(Entity(kTool));
+    Own(kTool, 2);
+    auto* held = Place(EntityTableCell::createForBoard(ruleset, Size(127.f, 127.f), nullptr), 1, 1);
+    held->SetEntityDefinition(Entity(kTool));
+
+    LandDefinition* land = mpConfig->GetLandDefinition(1);
+    land->GetLandSave()->addDecorToSpotHistory(1, 1);
+    auto* castle = Place(CastleEntityTableCell::create(land, Size(127.f, 127.f), nullptr), 2, 1);
+    castle->SetEntity(mpConfig->GetCastleDefinitionByID(1));
+    auto* decoration = Place(CastleEntityTableCell::create(land, Size(127.f, 127.f), nullptr), 3, 1);
+    decoration->SetEntity(mpConfig->GetCastleDefinitionByID(2));
+    Profile::GetInstance()->Gold = 0;
+    auto* poorDecoration = Place(CastleEntityTableCell::create(land, Size(127.f, 127.f), nullptr), 4, 1);
+    poorDecoration->SetEntity(mpConfig->GetCastleDefinitionByID(2));
+
+    ResourceDefinition* grain = mpConfig->GetResourceDefinition(kGrain);
+    grain->miCurrentSellValue = 5;
+    Hold(kGrain, 7);
+    auto* stock = Place(ResourceEntityTableCell::create(mpVillage, Size(95.f, 95.f), true, nullptr), 0, 2);
+    stock->SetResourceDefinition(grain);
+    grain->miCurrentSellValue = 0;
+    auto* unsellable = Place(ResourceEntityTableCell::create(mpVillage, Size(95.f, 95.f), true, nullptr), 1, 2);
+    unsellable->SetResourceDefinition(grain);
+    harness.runFor(0.5f);
+
+    auto picture = testsupport::screenshotRunningScene("shop_cells");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Unreadable(), "");
+    // The tile's rim 1.5 points inside the cell, with the backdrop at the cell's very edge.
+    auto rim = [&](engine::Node* cell) { return At(*picture, cell->convertToWorldSpace(Vec2(2.5f, 50.5f))); };
+    auto edge = [&](engine::Node* cell) { return At(*picture, cell->convertToWorldSpace(Vec2(0.5f, 50.5f))); };
+    for (engine::Node* cell : {static_cast<engine::Node*>(normal), static_cast<engine::Node*>(marked),
+                               static_cast<engine::Node*>(held), static_cast<engine::Node*>(castle),
+                               static_cast<engine::Node*>(decoration), static_cast<engine::Node*>(stock)}) {
+        EXPECT_TRUE(Near(rim(cell), Rim("tile_01_01.png"))) << int(rim(cell).r) << "," << int(rim(cell).g);
+        EXPECT_TRUE(Near(edge(cell), Color4B(46, 70, 96, 255)));
+    }
+    for (engine::Node* cell :
+         {static_cast<engine::Node*>(red), static_cast<engine::Node*>(locked), static_cast<engine::Node*>(none),
+          static_cast<engine::Node*>(poorDecoration), static_cast<engine::Node*>(unsellable)})
+        EXPECT_TRUE(Near(rim(cell), Rim("tile_02_01.png"))) << int(rim(cell).r) << "," << int(rim(cell).g);
+    // The selected cell's border runs along its very edge.
+    EXPECT_TRUE(Near(edge(full), Rim("tile_border_01.png")));
+    EXPECT_FALSE(Near(Rim("tile_border_01.png"), Rim("tile_01_01.png"), 60));
+    EXPECT_FALSE(Near(Rim("tile_02_01.png"), Rim("tile_01_01.png"), 60));
+
+    // The lock's body and the coin marker's disc where they stand.
+    engine::Node* lock = locked->getChildByTag(EntityTableCell::kLockerTag);
+    ASSERT_NE(lock, nullptr);
+    const Color4B body = FramePoint("gui_locked.png", 6, 8);
+    EXPECT_TRUE(Near(At(*picture, lock->convertToWorldSpace(Vec2(6.5f, 8.5f))), body));
+    EXPECT_FALSE(Near(At(*picture, locked->convertToWorldSpace(Vec2(127.f - 3.f, 14.f))), body)) << "6 points in";
+    engine::Node* coin = marked->getChildByTag(EntityTableCell::kCoinTag);
+    ASSERT_NE(coin, nullptr);
+    const Size coinSize = coin->getContentSize();
+    const int cx = static_cast<int>(coinSize.width / 2.f);
+    const int cy = static_cast<int>(coinSize.height * 0.8f);
+    EXPECT_TRUE(Near(At(*picture, coin->convertToWorldSpace(Vec2(cx + 0.5f, cy + 0.5f))),
+                     FramePoint("gui_coins_02.png", cx, cy)));
+    EXPECT_EQ(coin->getPosition(), Vec2(coinSize.width / 2.f + 10.f, coinSize.height / 2.f + 10.f));
+    // The count bar's dark body at (w - 10 - bar width, 10), 2 points in.
+    for (EntityTableCell* cell : {normal, full, held}) {
+        SRScaleBar* bar = cell->GetCountBar();
+        ASSERT_NE(bar, nullptr);
+        const Vec2 corner = cell->convertToWorldSpace(Vec2(127.f - 10.f - bar->getContentSize().width, 10.f));
+        EXPECT_TRUE(Near(At(*picture, corner + Vec2(6.5f, 12.5f)), Centre("tile_counter_02.png")));
+        EXPECT_FALSE(Near(At(*picture, corner + Vec2(-2.5f, 12.5f)), Centre("tile_counter_02.png")));
+    }
+}
+
+TEST_F(ShopPictures, ThePaneShowsWhatIsMissingAndMirrorsItsButtons) {
+    // A building waiting on three buildings and 40 influence, priced in grain and flowers.
+    EntityDefinition* cottage = Entity(kCottage);
+    cottage->mfRequiredInfluence = 40.f;
+    cottage->mmPrices = {{kGrain, 4}, {3, 2}};
+    const int ids[] = {kBarn, 66, 75};
+    const char* names[] = {"the old barn", "the great hall of the guild", "the tall tower"};
+    for (int i = 0; i < 3; ++i) {
+        Plain(ids[i])->msName = names[i];
+        cottage->mvRequiredEntities.push_back(ids[i]);
+    }
+    Hold(kGrain, 1);
+    Hold(3, 5);
+    auto* building = VillageEntityInfoNode::create(
+        mpVillage, cottage, [] {}, [] {}, Size(398.f, 464.f));
+    building->setPosition(40.f, 200.f);
+    mpScene->addChild(building);
+    Own(kTool, 3);
+    Entity(kTool)->mmPrices = {{kGrain, 4}, {3, 2}};
+    Profile::GetInstance()->InAppsUnlocked = true;
+    auto* tool = VillageEntityInfoNode::create(
+        mpVillage, Entity(kTool), [] {}, [] {}, Size(398.f, 464.f));
+    tool->setPosition(560.f, 200.f);
+    mpScene->addChild(tool);
+    harness.runFor(0.2f);
+
+    auto picture = testsupport::screenshotRunningScene("shop_entity_pane");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Unreadable(), "");
+    const Color4B missing(255, 42, 0, 255);
+    // The first missing name starts beside the caption, on the caption's line.
+    engine::Label* caption = building->GetCaption();
+    ASSERT_NE(caption, nullptr);
+    const Vec2 captionTop = building->convertToWorldSpace(Vec2(17.f, 80.f));
+    int red = 0;
+    int brown = 0;
+    for (int x = 0; x < 120; ++x)
+        for (int y = 2; y < 20; ++y) {
+            const Color4B beside = At(*picture, captionTop + Vec2(caption->getContentSize().width + x, -y));
+            red += Near(beside, missing, 40);
+            const Color4B under = At(*picture, captionTop + Vec2(x * caption->getContentSize().width / 120.f, -y));
+            brown += Near(under, Color4B(99, 63, 39, 255), 40);
+        }
+    EXPECT_GT(red, 20) << "red text beside the caption";
+    EXPECT_GT(brown, 20) << "the caption itself in brown";
+    EXPECT_EQ(red > 0 && brown > 0, true);
+    ASSERT_NE(building->GetOverflowLine(), nullptr);
+    ASSERT_NE(building->GetInfluenceNode(), nullptr);
+
+    // A decoration shows its message instead of its prices; the tool's counters sit on their slots,
+    // 18 points above each slot's foot.
+    EXPECT_TRUE(building->GetLockOverlay()->isVisible());
+    ASSERT_EQ(tool->GetPriceNodes().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        engine::Node* node = tool->GetPriceNodes()[i];
+        EXPECT_EQ(node->getPosition(), tool->GetCellPositions()[i]);
+        SRCounter* counter = nullptr;
+        for (engine::Node* child : node->getChildren())
+            if (auto* found = dynamic_cast<SRCounter*>(child)) counter = found;
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->getPosition(), Vec2(39.f, 18.f));
+        // Grain is short (1 of 4): the short kind's frame; flowers are held (5 of 2).
+        const char* frame = i == 0 ? "counter_bg_11.png" : "counter_bg_09.png";
+        const Vec2 piece = counter->GetLeft()->convertToWorldSpace(Vec2(4.5f, 4.5f));
+        EXPECT_TRUE(Near(At(*picture, piece), FramePoint(frame, 4, 4))) << i;
+    }
+
+    // The build and buy buttons mirror each other about the pane's middle, their bars drawn there.
+    SRButton* build = building->GetBuildButton();
+    SRButton* buy = building->GetBuyButton();
+    ASSERT_TRUE(build->isVisible() == false && buy->isVisible() == false) << "nothing to press while waiting";
+    const float buildLeft = build->getPositionX() - build->getContentSize().width / 2.f;
+    const float buyRight = buy->getPositionX() + buy->getContentSize().width / 2.f;
+    EXPECT_FLOAT_EQ(398.f - buyRight, buildLeft + 6.f);
+    SRButton* more = tool->GetBuyMoreButton();
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(more->isVisible());
+    const Vec2 moreCentre = more->convertToWorldSpace(Vec2(more->getContentSize().width / 2.f, 6.f));
+    EXPECT_FALSE(Near(At(*picture, moreCentre), Color4B(46, 70, 96, 255))) << "the buy-more bar is drawn";
+    engine::Label* count = ShopCellParts::GetCountLabel(tool->GetCountBar());
+    EXPECT_EQ(count->getString(), "3/3");
+}
+
+}  // namespace
