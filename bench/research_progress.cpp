@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
     const double listener = reporter.time("BM_ResearchThroughTheListener");
     const double plain = reporter.time("BM_PlainMapAndSave");
     if (plain > 0.0) {
-        std::printf("event 83 through the research listener and save: %.1f ns, plain map and save: %.1f ns\n",
-                    listener, plain);
+        std::printf("event 83 through the research listener and save: %.1f ns, plain map and save: %.1f ns\n", listener,
+                    plain);
         std::printf("ratio %.2f (goal: within 1.1x)\n", listener / plain);
     }
     benchmark::Shutdown();
