@@ -13,6 +13,7 @@
 
 #include "BenchReporter.h"
 #include "BenchSaveSupport.h"
+#include "ChallengeChain.h"
 #include "board/BoardEvents.h"
 #include "board/Puzzle.h"
 #include "core/events/VRNEventManager.h"
@@ -27,11 +28,7 @@ constexpr int kChainLength = 10;
 constexpr int kUnreachable = 1 << 30;
 constexpr PUZZLE_ID kKinds[2] = {40, 41};
 
-// A tile of the given kind without a sprite.
-class BenchTile : public Puzzle {
-public:
-    explicit BenchTile(PuzzleDefinition* definition) : Puzzle(definition) { miPuzzleId = definition->GetPuzzleID(); }
-};
+using benchchain::BenchTile;
 
 struct World : savebench::WritableFolder {
     World() : WritableFolder("research-") {

@@ -5,7 +5,6 @@
 #include "almanac/Almanac.h"
 #include "almanac/AlmanacEvents.h"
 #include "core/events/VRNEventManager.h"
-#include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
@@ -17,20 +16,6 @@
 #include "profile/Profile.h"
 
 namespace {
-engine::Label* MakeLabel(const std::string& text, engine::TextHAlignment alignment, int maxWidth) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    engine::Label* label = texts ? texts->CreateLabel(text, kFontConfigRegular20, alignment, maxWidth) : nullptr;
-    if (!label) return nullptr;
-    label->setColor(ResearchCompleteNotification::TEXT_COLOR);
-    label->setAnchorPoint(0.5f, 0.5f);
-    return label;
-}
-
-std::string Localised(const std::string& key) {
-    const LocalisationManager* texts = LocalisationManager::GetInstance();
-    return texts ? texts->GetValue(key) : key;
-}
-
 PuzzleDefinition* KindOf(PUZZLE_ID puzzle) {
     const Config* config = Config::GetInstance();
     return config ? config->GetGlobalPuzzleDefinition(puzzle) : nullptr;
@@ -59,10 +44,10 @@ engine::Node* ResearchCompleteNotification::PrepareContent() {
     content->setCascadeOpacityEnabled(true);
     const PuzzleDefinition* kind = KindOf(mePuzzle);
     if (!kind) return content;
-    engine::Label* title =
-        MakeLabel(Localised("puzzle_info_researched"), engine::TextHAlignment::CENTER, static_cast<int>(kTitleWidth));
+    engine::Label* title = CreateLine(Localised("puzzle_info_researched"), engine::TextHAlignment::CENTER,
+                                      static_cast<int>(kTitleWidth), TEXT_COLOR);
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(kind->GetPngNameForDefaultGraphic());
-    engine::Label* name = MakeLabel(Localised(kind->GetName()), engine::TextHAlignment::LEFT, 0);
+    engine::Label* name = CreateLine(Localised(kind->GetName()), engine::TextHAlignment::LEFT, 0, TEXT_COLOR);
     const engine::Size pictureSize = picture ? picture->getContentSize() : engine::Size();
     const engine::Size titleSize = title ? title->getContentSize() : engine::Size();
     const float nameWidth = name ? name->getContentSize().width : 0.f;

@@ -1,11 +1,13 @@
 #include "notifications/HeroldNotification.h"
 
 #include "core/audio/AudioManager.h"
+#include "core/localisation/LocalisationManager.h"
 #include "data/Config.h"
 #include "engine/actions/Actions.h"
 #include "engine/anim/AnimationNode.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 
 namespace {
 constexpr const char* kTag = "HeroldNotification";
@@ -87,4 +89,19 @@ bool HeroldNotification::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /
 
 void HeroldNotification::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
     if (mbReady) Hide();
+}
+
+engine::Label* HeroldNotification::CreateLine(const std::string& text, engine::TextHAlignment alignment,
+                                              int maxLineWidth, const engine::Color3B& color) {
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    engine::Label* label = texts ? texts->CreateLabel(text, kFontConfigRegular20, alignment, maxLineWidth) : nullptr;
+    if (!label) return nullptr;
+    label->setColor(color);
+    label->setAnchorPoint(0.5f, 0.5f);
+    return label;
+}
+
+std::string HeroldNotification::Localised(const std::string& key) {
+    const LocalisationManager* texts = LocalisationManager::GetInstance();
+    return texts ? texts->GetValue(key) : key;
 }

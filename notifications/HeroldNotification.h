@@ -12,11 +12,13 @@
 
 #include <string>
 
+#include "engine/base/Types.h"
 #include "notifications/Notification.h"
 
 namespace engine {
 class AnimationNode;
-}
+class Label;
+}  // namespace engine
 
 class HeroldNotification : public Notification {
 public:
@@ -30,6 +32,13 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     /// The content node; the subclass builds it.
     virtual engine::Node* PrepareContent() = 0;
+
+    /// A text line of the content: font configuration 2, the colour, anchored at its centre; none
+    /// without localisation.
+    static engine::Label* CreateLine(const std::string& text, engine::TextHAlignment alignment, int maxLineWidth,
+                                     const engine::Color3B& color);
+    /// The key's text (the key itself without localisation).
+    static std::string Localised(const std::string& key);
 
     /// Plays the entrance; at its end the notice takes touches and the content fades in.
     void StartAnimation();

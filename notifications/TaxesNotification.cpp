@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/audio/AudioManager.h"
-#include "core/localisation/LocalisationManager.h"
 #include "core/scene/SRScene.h"
 #include "data/Config.h"
 #include "engine/input/Touch.h"
@@ -15,20 +14,9 @@
 namespace {
 constexpr SoundName kTaxesSound = static_cast<SoundName>(21);
 
-engine::Label* MakeLine(const std::string& text) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    engine::Label* label = texts ? texts->CreateLabel(text, kFontConfigRegular20, engine::TextHAlignment::CENTER,
-                                                      TaxesNotification::MAX_TEXT_WIDTH)
-                                 : nullptr;
-    if (!label) return nullptr;
-    label->setColor(TaxesNotification::TEXT_COLOR);
-    label->setAnchorPoint(0.5f, 0.5f);
-    return label;
-}
-
-std::string Localised(const std::string& key) {
-    const LocalisationManager* texts = LocalisationManager::GetInstance();
-    return texts ? texts->GetValue(key) : key;
+engine::Label* Line(const std::string& text) {
+    return HeroldNotification::CreateLine(text, engine::TextHAlignment::CENTER, TaxesNotification::MAX_TEXT_WIDTH,
+                                          TaxesNotification::TEXT_COLOR);
 }
 
 engine::Size SizeOf(const engine::Node* node) { return node ? node->getContentSize() : engine::Size(); }
@@ -82,7 +70,7 @@ engine::Node* TaxesNotification::PrepareContent() {
     engine::Node* content = engine::Node::create();
     content->setCascadeOpacityEnabled(true);
     if (GetType() == kNotificationTypeCastleTaxesReady) {
-        engine::Label* line = MakeLine(Localised("herold_runes"));
+        engine::Label* line = Line(Localised("herold_runes"));
         if (!line) return content;
         const engine::Size size = line->getContentSize();
         line->setPosition(size.width / 2.f, size.height / 2.f);
@@ -94,8 +82,8 @@ engine::Node* TaxesNotification::PrepareContent() {
     const std::string key = GetType() == kNotificationTypeTaxesReady            ? "herold_taxes"
                             : GetType() == kNotificationTypeBonusTaxesTimeEnded ? "herold_help"
                                                                                 : "";
-    engine::Label* first = MakeLine(profile ? profile->GetVillageName(miVillageId) : std::string());
-    engine::Label* second = MakeLine(key.empty() ? std::string() : Localised(key));
+    engine::Label* first = Line(profile ? profile->GetVillageName(miVillageId) : std::string());
+    engine::Label* second = Line(key.empty() ? std::string() : Localised(key));
     const engine::Size firstSize = SizeOf(first);
     const engine::Size secondSize = SizeOf(second);
     const float width = std::max(firstSize.width, secondSize.width);
