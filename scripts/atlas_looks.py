@@ -277,6 +277,12 @@ def main():
         "daily_reward_runes_01": ("diamond", "#8e52c8", "R"), "daily_reward_runes_02": ("diamond", "#e86aa8", "RR"),
         # Glows and rays fade to nothing at their edge.
         "yellow_ray": ("glow", "#ffd23c", None), "map_bonus_glow": ("glow", "#ffe080", None),
+        # The field groups' tiles of the worker's conversion row, marked with their group.
+        "puzzle_group_100_2": ("drop", "#f2d03b", "100"),
+        "puzzle_group_101_2": ("leaf", "#3c9c4c", "101"),
+        "puzzle_group_120_2": ("star", "#e86aa8", "120"),
+        "puzzle_group_121_2": ("tree", "#9ccc3c", "121"),
+        "puzzle_group_125_2": ("circle", "#d64541", "125"),
     }
     # Families whose members must tell apart (the tab pairs are one tab each).
     check("currencies", {k: gui[k] for k in ("gui_coins", "gui_rune", "gui_influence", "gui_exp_star_01")})
