@@ -415,6 +415,11 @@ void KingdomDescriptionTab::refresh() {
         mpKingdomNameLabel->setString(profile ? profile->GetKingdomName() : "");
         mpKingdomRankLabel->setString(Text("kingdom_is") + " " + (level ? Text(level->msText) : std::string()));
         mpStatisticsLabel->setString(BuildStatisticsText());
+        // A long kingdom name or rank is shrunk to the page rather than run over the spine.
+        for (engine::Label* line : {mpKingdomNameLabel, mpKingdomRankLabel}) {
+            const float width = line->getContentSize().width;
+            line->setScale(width > kPageWidth - kStatisticsInset ? (kPageWidth - kStatisticsInset) / width : 1.f);
+        }
         const float nameHeight = mpKingdomNameLabel->getContentSize().height;
         mpKingdomNameLabel->setPosition(kCentreX, mpCoat->getPositionY() - coatHeight / 2.f - nameHeight / 2.f - kGap);
         mpKingdomRankLabel->setPosition(kCentreX, mpKingdomNameLabel->getPositionY() - nameHeight / 2.f -
