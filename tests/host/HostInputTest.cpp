@@ -200,11 +200,12 @@ TEST(InputScript, ReadsChainTileAndGiveLinesAndRefusesMalformedOnes) {
     }
 }
 
-// On a sea board of five island moves, island chains past them are ones the board would refuse
-// (but from a tile that collects for free): the host does not offer them and the step fails.
+// On a sea board of five island moves (its island moves message answered first), island chains past
+// them are ones the board would refuse (but from a tile that collects for free): the host does not
+// offer them and the step fails.
 TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
-    const FixtureRun run =
-        RunOnFixtures("5.5 village 3\n9.0 board sea 3\n12.0 chain 10\n", true, testsupport::assetsDir(), 28.0);
+    const FixtureRun run = RunOnFixtures("5.5 village 3\n9.0 board sea 3\n11.5 tap text ok_button\n12.0 chain 10\n",
+                                         true, testsupport::assetsDir(), 28.0);
     EXPECT_EQ(run.status, 1);
     EXPECT_GE(std::count_if(run.lines.begin(), run.lines.end(),
                             [](const std::string& l) { return l.find("tracing a chain of") != std::string::npos; }),
@@ -212,13 +213,13 @@ TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
     EXPECT_TRUE(run.has("chain: no valid chain on the board (the island moves are spent)"));
 }
 
-// Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
-// on that kind (the seeded board has a wheat chain).
+// Tools given add up; on the field, once its message is answered, a chain of a kind the board lacks
+// fails the step, one of a kind it has starts on that kind (the seeded board has a wheat chain).
 TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
     const FixtureRun run = RunOnFixtures(
         "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n"
-        "10.8 chain tile 41\n10.9 chain tile 1\n",
-        true, testsupport::assetsDir(), 11.5);
+        "11.0 tap text ok_button\n11.8 chain tile 41\n11.9 chain tile 1\n",
+        true, testsupport::assetsDir(), 12.5);
     EXPECT_EQ(run.status, 1);
     for (const char* line :
          {"give tool 1041: the player holds 1", "give tool 1041: the player holds 3",
