@@ -67,23 +67,24 @@ protected:
         mpTutorials = TutorialManager::Create();
     }
     static void SceneChanging() { sendEvent(new VRNEvent("changing", kVRNEventSceneChanging)); }
-    /// A scene of village `id` in place of the running one, run for a while.
-    /// The old scene goes first, as the director lets it go; the caller lets its own handle go.
-    engine::RefPtr<VillageScene> Enter(int id, float seconds = 1.5f) {
+    /// The running scene let go, as the director lets it go; the caller lets its own handle go.
+    void Leave() {
         SceneChanging();
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
+    }
+    /// A scene of village `id` in place of the running one, run for a while.
+    engine::RefPtr<VillageScene> Enter(int id, float seconds = 1.5f) {
+        Leave();
         auto scene = world.Open(id);
         harness.runScene(scene.get());
         harness.runFor(seconds);
         return scene;
     }
-    /// Village 1's field board in place of the running scene, past its entry.
-    BoardScene* Field() {
-        SceneChanging();
-        harness.runScene(engine::Scene::create());
-        harness.step(0.f);
-        BoardScene* board = BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeVillage, world.Village(1), -1);
+    /// A board of village `village` in place of the running scene, past its entry.
+    BoardScene* Board(BoardMode mode = kBoardModeField, int village = 1) {
+        Leave();
+        BoardScene* board = BoardScene::sceneWithVillage(mode, kSceneTypeVillage, world.Village(village), -1);
         harness.runScene(board);
         harness.runFor(2.5f);
         return board;
@@ -232,7 +233,7 @@ TEST_F(RuneFieldTest, TheDeclinedRuneHintCancels) {
 
 TEST_F(TutorialScriptsTest, TheFieldMessageQueuesBehindItsPopupAndOkFinishesThenLongChainsCountsOneFrameLater) {
     Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1]]}");
-    BoardScene* board = Field();
+    BoardScene* board = Board();
     ASSERT_EQ(current(), kTutorialBoardFields);
     auto* message = dynamic_cast<MessagePopup*>(board->GetPopupFromStack(kSRPopupTypeFieldTutorial));
     ASSERT_NE(message, nullptr);
@@ -255,12 +256,7 @@ TEST_F(TutorialScriptsTest, TheFieldMessageQueuesBehindItsPopupAndOkFinishesThen
 }
 
 TEST_F(TutorialScriptsTest, TheSeaMessageAsksForItsPopupAndDisablesTheShipForGood) {
-    SceneChanging();
-    harness.runScene(engine::Scene::create());
-    harness.step(0.f);
-    BoardScene* board = BoardScene::sceneWithVillage(kBoardModeSea, kSceneTypeVillage, world.Village(3), -1);
-    harness.runScene(board);
-    harness.runFor(2.5f);
+    BoardScene* board = Board(kBoardModeSea, 3);
     ASSERT_EQ(current(), kTutorialBoardSeaIslandMoves);
     auto* sea = dynamic_cast<SeaBoard*>(board->GetBoard());
     ASSERT_NE(sea, nullptr);
@@ -273,7 +269,7 @@ TEST_F(TutorialScriptsTest, TheSeaMessageAsksForItsPopupAndDisablesTheShipForGoo
 
 TEST_F(TutorialScriptsTest, DialogScriptsRefuseWithoutTheirDialogOrBoard) {
     Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1], [5, 1], [12, 1]]}");
-    BoardScene* board = Field();
+    BoardScene* board = Board();
     ASSERT_EQ(current(), kTutorialNone);
     // Every part of dialog 5 waits already: nothing is queued, the type is.
     ASSERT_TRUE(mpTutorials->playDialog(Config::GetInstance()->GetDialogDefinition(5), -1, true, nullptr, nullptr));
@@ -301,7 +297,7 @@ TEST_F(TutorialScriptsTest, TheRakeDialogEndingOffTheBoardShowsNoHintAndTheNextB
     Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1], [5, 1], [12, 1]]}");
     Profile::GetInstance()->UnlockTool(1003);
     Profile::GetInstance()->ChangeToolQuantity(1003, 1);
-    BoardScene* board = Field();
+    BoardScene* board = Board();
     ASSERT_EQ(current(), kTutorialBoardRake);
     EXPECT_TRUE(mpTutorials->IsDialogPartQueued(7, 0));
     auto scene = Enter(1);
@@ -310,7 +306,7 @@ TEST_F(TutorialScriptsTest, TheRakeDialogEndingOffTheBoardShowsNoHintAndTheNextB
     testsupport::answerDialogs(harness, scene.get());
     EXPECT_FALSE(played(kTutorialBoardRake));
 
-    board = Field();
+    board = Board();
     ASSERT_EQ(current(), kTutorialBoardRake);
     EXPECT_EQ(testsupport::answerDialogs(harness, board), 1);
     BoardInventoryNode* inventory = board->GetInventory();
@@ -330,7 +326,7 @@ TEST_F(TutorialScriptsTest, TheFieldTutorialAskedInVillageTwoStartsLaterInVillag
     EXPECT_TRUE(mpTutorials->tryToPlayTutorial(scene.get(), kTutorialBoardFields));
     EXPECT_EQ(current(), kTutorialNone);
     EXPECT_TRUE(queued(kTutorialBoardFields));
-    BoardScene* board = Field();
+    BoardScene* board = Board();
     EXPECT_EQ(current(), kTutorialBoardFields);
     EXPECT_NE(board->GetPopupFromStack(kSRPopupTypeFieldTutorial), nullptr);
 }
