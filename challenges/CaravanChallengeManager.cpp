@@ -189,9 +189,10 @@ void CaravanChallengeManager::ProcessChallenge(const VRNEvent* event) {
             if (const auto* level = event->GetDataAs<VRNEventData<int>>()) FinishFirstEqual(16, level->value);
             return;
         case kVRNEventToolUsed: {
-            const auto* tool = event->GetDataAs<VRNEventData<int>>();
+            // The board sends the tool's entity id with its mode.
+            const auto* tool = event->GetDataAs<ActionIntIntData>();
             const Config* config = Config::GetInstance();
-            const EntityDefinition* entity = tool && config ? config->GetEntityDefinition(tool->value) : nullptr;
+            const EntityDefinition* entity = tool && config ? config->GetEntityDefinition(tool->miFirst) : nullptr;
             if (entity) Increase(9, entity->miID, 1);
             return;
         }

@@ -36,3 +36,10 @@ public:
     VRNEventRefreshGenericChallenges()
         : VRNEvent("VRNeventRefreshGenericChallenges", kVRNEventRefreshGenericChallenges) {}
 };
+using VRNeventRefreshGenericChallenges = VRNEventRefreshGenericChallenges;
+
+// The story page rebuilds its rows on it (the trailing blank is the event's own name).
+class VRNeventRefreshStoryChallenges : public VRNEvent {
+public:
+    VRNeventRefreshStoryChallenges() : VRNEvent("VRNeventRefreshStoryChallenges ", kVRNEventRefreshStoryChallenges) {}
+};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "challenges/ChallengeCell.h"
 #include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
 #include "core/audio/AudioManager.h"
@@ -57,8 +58,6 @@ constexpr ChallengeMode kCaravanMode = 3;
 constexpr ChallengeMode kRoyalQuestMode = 4;
 constexpr int kClaimedState = 4;
 constexpr ChallengeType kUnlockTileType = 4;
-// The eighth source of a currency gain is the challenges'.
-constexpr int kChallengesSource = 7;
 constexpr int kRiseActionTag = 126;
 
 std::string Localised(const std::string& key) {
@@ -79,53 +78,8 @@ std::string Number(const char* format, int value) {
     return text;
 }
 
-const char* TargetAreaFor(ChallengeMode mode) {
-    switch (mode) {
-        case kStoryMode:
-            return FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_QUEST;
-        case kGenericMode:
-            return FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_CHALLENGE;
-        case kEndlessMode:
-            return FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_CLOSED_VILLAGE;
-        case kRoyalQuestMode:
-            return FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_ROYAL_QUEST;
-        default:
-            return FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_UNKNOWN;
-    }
-}
-
 bool IsBoard(SceneType type) {
     return type == kSceneTypeFieldBoard || type == kSceneTypeMineBoard || type == kSceneTypeSeaBoard;
-}
-
-/// After the rewards were granted: one save of what they changed, then the gains reported. Holds
-/// the rewards by value, since the last bonus drop may outlive the notice and its challenge.
-void SaveAndReportGrant(const std::vector<std::pair<int, int>>& rewards) {
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    if (store) store->startTransaction();
-    Profile* profile = Profile::GetInstance();
-    if (profile) {
-        profile->SaveProfile();
-        if (profile->CurrentVillageDefinition) profile->CurrentVillageDefinition->Save();
-    }
-    if (store) store->finishTransaction();
-
-    Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr;
-    if (!analytics) return;
-    int coins = 0, runes = 0, influence = 0;
-    for (const auto& [kind, amount] : rewards) {
-        if (kind == 1) coins += amount;
-        if (kind == 2) runes += amount;
-        if (kind == 4) influence += amount;
-    }
-    for (const auto& [currency, sum] : {std::pair{kCurrencyCoins, coins}, std::pair{kCurrencyRunes, runes},
-                                        std::pair{kCurrencyInfluence, influence}}) {
-        if (sum == 0) continue;
-        int amounts[FuseboxxCurrencyGainedData::kSourceCount] = {};
-        amounts[kChallengesSource] = sum;
-        analytics->SendFuseboxxEvent(
-            new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(currency), amounts));
-    }
 }
 
 }  // namespace
@@ -229,11 +183,11 @@ engine::Node* ChallengeNotification::CreateReward() {
 
     mpRewardButton = SRRewardButton::create(
         kButtonBGColor2, mpChallenge, [this](engine::Ref* sender) { ClaimRewardCallback(sender); },
-        TargetAreaFor(mpChallenge->meChallengeMode), 0.f, 1.f, false);
+        ChallengeCell::TargetAreaFor(mpChallenge->meChallengeMode), 0.f, 1.f, false);
     float buttonWidth = 0.f, height = 0.f;
     if (mpRewardButton) {
         const std::vector<std::pair<int, int>> rewards = mpChallenge->mvRewards;
-        mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { SaveAndReportGrant(rewards); };
+        mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { ChallengeCell::SaveAndReportRewards(rewards); };
         mpRewardButton->SetButtonVisibility(true);
         mpRewardButton->setAnchorPoint(0.5f, 0.5f);
         mpMenu->addChild(mpRewardButton);
@@ -495,7 +449,7 @@ void ChallengeNotification::ClaimRewardCallback(engine::Ref* /*sender*/) {
     if (profile && mpChallenge->meChallengeType == kUnlockTileType)
         profile->AddCompletedUnlockPuzzleChallenge(mpChallenge->miObjectiveID);
     if (mpChallenge->meChallengeMode == kStoryMode)
-        sendEvent(new VRNEvent("VRNeventRefreshStoryChallenges ", kVRNEventRefreshStoryChallenges));
+        sendEvent(new VRNeventRefreshStoryChallenges());
     else
         sendEvent(new VRNEventRefreshGenericChallenges());
 

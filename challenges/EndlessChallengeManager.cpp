@@ -172,9 +172,10 @@ bool EndlessChallengeManager::ProcessChallenge(const VRNEvent* event) {
             return changed;
         }
         case kVRNEventToolUsed: {
-            const auto* tool = event->GetDataAs<VRNEventData<int>>();
+            // The board sends the tool's entity id with its mode.
+            const auto* tool = event->GetDataAs<ActionIntIntData>();
             const Config* config = Config::GetInstance();
-            const EntityDefinition* entity = tool && config ? config->GetEntityDefinition(tool->value) : nullptr;
+            const EntityDefinition* entity = tool && config ? config->GetEntityDefinition(tool->miFirst) : nullptr;
             return entity && IncreaseChallengeCurrentObjective(9, static_cast<float>(entity->miID), 1.f);
         }
         case kVRNEventResourceHarvested: {

@@ -316,9 +316,10 @@ bool VillageChallengeManager::ProcessChallenge(const VRNEvent* event) {
         case kVRNEventBuildingPainted:
             return IncreaseChallengeCurrentObjective(15, -1, 1);
         case kVRNEventToolUsed: {
-            const auto* tool = event->GetDataAs<VRNEventData<int>>();
+            // The board sends the tool's entity id with its mode.
+            const auto* tool = event->GetDataAs<ActionIntIntData>();
             const Config* config = Config::GetInstance();
-            const EntityDefinition* entity = tool && config ? config->GetEntityDefinition(tool->value) : nullptr;
+            const EntityDefinition* entity = tool && config ? config->GetEntityDefinition(tool->miFirst) : nullptr;
             return entity && IncreaseChallengeCurrentObjective(9, entity->miID, 1);
         }
         case kVRNEventPuzzleWasUnlocked: {

@@ -32,8 +32,8 @@ public:
 
     int32_t GetID() const { return miID; }
     InAppMode GetMode() const { return meCategory; }
-    /// The promotion override when set, else the offer's own flag.
-    bool GetActive() const { return miPromotionOverride != -1 ? miPromotionOverride == 1 : mbActive; }
+    /// The promotion override when set (any value but 0 is active), else the offer's own flag.
+    bool GetActive() const { return miPromotionOverride != -1 ? miPromotionOverride != 0 : mbActive; }
     /// Clears the promotion override.
     void Reset() { miPromotionOverride = -1; }
     /// The id used with the platform store (the Android product id on this platform).

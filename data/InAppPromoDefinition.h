@@ -9,7 +9,8 @@ public:
     InAppPromoDefinition(int village, int localLevel, std::vector<int> on, std::vector<int> off)
         : miVillage(village), miLocalLevel(localLevel), mvOn(std::move(on)), mvOff(std::move(off)) {}
 
-    /// Whether the two promotions switch the same offers on and off (as sets); false for null.
+    /// Whether the two promotions switch the same offers on and off, in any order but counting
+    /// repeats; false for null.
     static bool CompareInAppPromoDefinitions(const InAppPromoDefinition* a, const InAppPromoDefinition* b);
 
     int miVillage;

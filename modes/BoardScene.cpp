@@ -55,6 +55,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/ProfileTypes.h"
+#include "quests/RoyalQuestDefinition.h"
 #include "ui/GUINodes.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -826,9 +827,12 @@ void BoardScene::PresentBoardFinishedPopup() {
         if (challenges && type == kRulesetCaravan) {
             const auto* active = challenges->GetActiveChallenges(3, -1);
             if (active && !active->empty()) challenge = active->front();
+        } else if (challenges) {
+            if (RoyalQuestDefinition* quest = challenges->GetCurrentlyPlayedRoyalQuest())
+                challenge = quest->mpGoalChallenge;
         }
-        // A royal quest's goal comes with the royal-quests manager. Without a challenge there is no
-        // summary to show: the board ends at once.
+        // Without a challenge (the caravan's tier was claimed on the board) there is no summary to
+        // show: the board ends at once.
         if (!challenge) {
             DefaultFinish();
             return;

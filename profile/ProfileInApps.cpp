@@ -442,6 +442,8 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
             if (succeeded) queue.push_back(plain("RefreshInAppTab", kVRNEventRefreshInAppTab));
             confirm = true;
         } else if (!RestoreInProgress && !restored) {
+            // A result for no current product grants nothing: it is reported as the failure it is.
+            granted = false;
             confirm = true;
         }
     } else if (!succeeded) {
@@ -555,8 +557,8 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                 }
                 break;
             case kInAppModeWithoutCell:
-                if (!reapplied && InApp::IsSupported() && InApp::CanRestorePurchases()) {
-                    InApp::RestorePurchases();
+                if (!reapplied && InApp::IsSupported() && InApp::GetInstance()->CanRestorePurchases()) {
+                    InApp::GetInstance()->RestorePurchases();
                     RestoreInProgress = true;
                 }
                 sale = false;

@@ -291,6 +291,8 @@ def main():
         "topbar_01": ["colour=#f4ecd8"], "topbar_02": ["colour=#f4ecd8"],
         "exp_bar_01": ["colour=#2a2a44"], "exp_bar_02": ["colour=#3a4a8a"],
         "wooden_box": ["dark", "colour=#4a3020"],
+        # The plain counter's cream digits (the summary's counts, the tile badges).
+        "counter_bg_01": ["colour=#4a3a2a"], "counter_bg_02": ["colour=#4a3a2a"],
         "counter_bg_05": ["colour=#f4ecd8"], "counter_bg_06": ["colour=#f4ecd8"],
         "counter_bg_07": ["colour=#f4ecd8"], "counter_bg_08": ["colour=#f4ecd8"],
         "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
@@ -334,8 +336,16 @@ def main():
         for other, look in gui.items():
             if look[0] == shape and distance(look[1], colour) < MIN_DISTANCE:
                 sys.exit(f"trophies: {name} and {other} look alike ({shape}, {colour} and {look[1]})")
+    # The challenge rows: a finished row's green border round a pale centre, a waiting row's grey
+    # panel; the summary's group of tiles; the generic page's pale backdrop under its text.
+    rows = {
+        "tile_border_07": ["colour=#3c9c4c"], "tile_border_08": ["colour=#3c9c4c"],
+        "tile_border_09": ["colour=#e8f4d0"], "tile_border_10": ["colour=#9a9a9a"],
+        "tile_border_11": ["colour=#9a9a9a"], "tile_border_12": ["colour=#dcdcdc"],
+        "puzzle_group_0_2": options(("hexagon", "#2ab3a6", "T")), "challenge_change_bg_01": ["colour=#e8dcc0"],
+    }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
-            else notices.get(stem(n)) or readable.get(stem(n)))
+            else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n)))
 
     # The challenge givers' heads, each its own colour.
     heads = {
@@ -358,6 +368,8 @@ def main():
         "cloudsbg": (None, "#9cc8ec", None),
         # The intro's skip sign: pale, for its brown text; the caption's ribbon dark, for its white text.
         "intro_skip_bg": (None, "#f8f0e0", None), "main_menu_01_309x103": (None, "#24345a", None),
+        # The small ribbons that hang beside a celebrating summary's panel.
+        "ribbon_01_end_60x100": ("shield", "#d64541", None),
     }
     for atlas in ("Animations_Puzzles.plist", "Animations_Shine.plist", "Animations_Village.plist",
                   "Animations_MainMenu.plist"):

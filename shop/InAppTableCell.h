@@ -4,17 +4,11 @@
 // rows' contents (prices, rewards, info bubbles) come with the store; until then a cell is an
 // empty node of its size, and no icon is ever touched.
 
-#include <cstdint>
-
 #include "core/localisation/LocalisationManager.h"
+#include "shop/InAppStoreState.h"
 #include "ui/TableCell.h"
 
 class InAppDefinition;
-
-/// 4 is the purchase-confirmation layout of a row.
-enum InAppStoreState : int32_t {
-    kInAppStoreStateConfirmation = 4,
-};
 
 class InAppTableCell : public TableCell {
 public:

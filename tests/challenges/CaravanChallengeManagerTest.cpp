@@ -185,7 +185,7 @@ TEST_F(CaravanChallenges, ObjectivesCountOnlyTheActiveTier) {
     ChallengeDefinition* harvest = Add(2, 5, 1, 7);
     ChallengeDefinition* levelA = Add(3, 16, -1, 4);
     ChallengeDefinition* levelB = Add(4, 16, -1, 4);
-    ChallengeDefinition* tool = Add(5, 9, 100, 2);
+    ChallengeDefinition* tool = Add(5, 9, 1003, 2);
     ChallengeDefinition* pirates = Add(6, 25, -1, 2);
     ChallengeDefinition* otherTier = Add(7, 5, 1, 7, 9);
     Start(mpCaravan);
@@ -214,8 +214,11 @@ TEST_F(CaravanChallenges, ObjectivesCountOnlyTheActiveTier) {
     EXPECT_TRUE(levelA->mbFinished);
     EXPECT_FALSE(levelB->mbFinished);
 
-    Send(kVRNEventToolUsed, new VRNEventData<int>(987654));
+    Send(kVRNEventToolUsed, new ActionIntIntData(987654, 1));
     EXPECT_EQ(tool->miCurrentCount, 0);
+    // The board's payload: the tool's entity id, then the board's mode.
+    Send(kVRNEventToolUsed, new ActionIntIntData(1003, 1));
+    EXPECT_EQ(tool->miCurrentCount, 1);
 
     Send(kVRNEventDefeatedPirate);
     EXPECT_EQ(pirates->miCurrentCount, 1);

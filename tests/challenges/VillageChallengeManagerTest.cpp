@@ -220,8 +220,8 @@ TEST_F(VillageChallenges, EachTypeCountsWhatItsEventsName) {
     EXPECT_EQ(painted->miCurrentCount, 1);
     EXPECT_EQ(booster->miCurrentCount, 1);
     // Tool used: an id naming no entity changes nothing.
-    Send(kVRNEventToolUsed, new VRNEventData<int>(130));
-    Send(kVRNEventToolUsed, new VRNEventData<int>(987654));
+    Send(kVRNEventToolUsed, new ActionIntIntData(130, 1));
+    Send(kVRNEventToolUsed, new ActionIntIntData(987654, 1));
     Send(kVRNEventToolUsed);
     EXPECT_EQ(tools->miCurrentCount, 1);
 }

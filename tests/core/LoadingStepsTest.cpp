@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "challenges/AchievementManager.h"
@@ -24,6 +25,7 @@
 #include "platform/CloudSaveImplementationLocal.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxHelper.h"
+#include "platform/InAppImplementationTest.h"
 #include "platform/SocialManager.h"
 #include "platform/SystemNotificationsManager.h"
 #include "platform/TermsManager.h"
@@ -253,6 +255,9 @@ TEST_F(LoadingStepsTest, FlagsOfTheTableAcrossATeardownAndASecondChain) {
         });
     };
     Config::Create();
+    auto* store = new InAppImplementationTest();
+    const std::shared_ptr<InAppImplementationTest::Record> record = store->GetRecord();
+    InApp::SetPlatformStore(store);
     chain();
     EXPECT_TRUE(Loading::sbSaveInitialized);
     EXPECT_TRUE(Loading::sbTermsInitialized);
@@ -269,7 +274,10 @@ TEST_F(LoadingStepsTest, FlagsOfTheTableAcrossATeardownAndASecondChain) {
     EXPECT_NE(PNManager::GetInstance(), nullptr);
     EXPECT_NE(GiftMessengerManager::GetInstance(), nullptr);
     EXPECT_NE(SocialManager::GetInstance(), nullptr);
-    EXPECT_TRUE(InApp::IsInitialized());
+    // The store front started the product initialisation with every in-app definition, once.
+    ASSERT_EQ(record->mvInitializations.size(), 1u);
+    EXPECT_EQ(record->mvInitializations.front().size(), Config::GetInstance()->GetAllInAppDefinitions().size());
+    EXPECT_TRUE(InApp::IS_INITIALIZING) << "the test store has not answered";
     VRNEventManager* busBefore = VRNEventManager::Manager();
     (void)busBefore;
 
@@ -284,7 +292,7 @@ TEST_F(LoadingStepsTest, FlagsOfTheTableAcrossATeardownAndASecondChain) {
                       ChallengeManager::GetInstance() == nullptr, TimeManager::getInstance() == nullptr,
                       TutorialManager::GetInstance() == nullptr, PNManager::GetInstance() == nullptr,
                       GiftMessengerManager::GetInstance() == nullptr, SocialManager::GetInstance() == nullptr,
-                      !InApp::IsInitialized()})
+                      record->mbReleased, !InApp::IS_INITIALIZING})
         EXPECT_TRUE(gone);
     ASSERT_NE(VRNEventManager::Manager(), nullptr) << "the bus is re-created";
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/AdRewardDefinition.h"
 #include "data/Config.h"
@@ -98,6 +99,14 @@ TEST_F(StoreData, TheAvailableSetFollowsTheVillagesReached) {
     EXPECT_FALSE(rate->GetActive());
     rate->Reset();
     EXPECT_TRUE(rate->GetActive());
+    // Any override but -1 decides, and any value but 0 is active, also over an inactive row.
+    rate->mbActive = false;
+    for (int value : {1, 2}) {
+        rate->miPromotionOverride = value;
+        EXPECT_TRUE(rate->GetActive()) << value;
+    }
+    rate->Reset();
+    EXPECT_FALSE(rate->GetActive());
 }
 
 TEST_F(StoreData, ColourGroupsSoldByPermanentUnlocks) {
@@ -116,13 +125,33 @@ TEST_F(StoreData, PromotionsByVillageAndLevel) {
     EXPECT_EQ(promo->mvOn, std::vector<int>({1, 2}));
     EXPECT_EQ(promo->mvOff, std::vector<int>({5}));
     EXPECT_EQ(mpConfig->GetPromoDefinitionForVillageAndLevel(3, 5), nullptr);
-    InAppPromoDefinition same(1, 1, {2, 1, 1}, {5});
-    InAppPromoDefinition empty(1, 1, {-1, 4}, {});
-    InAppPromoDefinition none(1, 1, {}, {-1});
-    EXPECT_TRUE(InAppPromoDefinition::CompareInAppPromoDefinitions(promo, &same));
-    EXPECT_TRUE(InAppPromoDefinition::CompareInAppPromoDefinitions(&empty, &none));
-    EXPECT_FALSE(InAppPromoDefinition::CompareInAppPromoDefinitions(promo, &empty));
     EXPECT_FALSE(InAppPromoDefinition::CompareInAppPromoDefinitions(promo, nullptr));
+    EXPECT_FALSE(InAppPromoDefinition::CompareInAppPromoDefinitions(nullptr, promo));
+}
+
+TEST(InAppPromotions, SameWhenBothListsHoldTheSameIdsInAnyOrder) {
+    using Ids = std::vector<int>;
+    struct Case {
+        Ids aOn, aOff, bOn, bOff;
+        bool same;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1, 2}, {5}, {2, 1}, {5}, true, "another order"},
+        {{5, 5}, {}, {5}, {}, false, "a repeated id counts"},
+        {{1, 2}, {5}, {1, 2}, {5, 5}, false, "repeats count in the off-list too"},
+        {{-1, 4}, {}, {}, {-1}, true, "no lists on either"},
+        {{}, {3}, {-1}, {3}, true, "an empty list and a -1 list are both no list"},
+        {{1, 2}, {5}, {}, {}, false, "one without lists"},
+        {{1, 2}, {5}, {1, 2}, {6}, false, "another off-list"},
+        {{1, 3}, {5}, {1, 2}, {5}, false, "another on-list"},
+    };
+    for (const Case& c : cases) {
+        const InAppPromoDefinition a(1, 1, c.aOn, c.aOff);
+        const InAppPromoDefinition b(2, 7, c.bOn, c.bOff);
+        EXPECT_EQ(InAppPromoDefinition::CompareInAppPromoDefinitions(&a, &b), c.same) << c.why;
+        EXPECT_EQ(InAppPromoDefinition::CompareInAppPromoDefinitions(&b, &a), c.same) << c.why << ", swapped";
+    }
 }
 
 TEST_F(StoreData, ToolsBoosters) {

@@ -2,6 +2,9 @@
 // keeps after each way out, the what's-new layout and its gift, and what a player sees of both.
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/SceneTestSupport.h"
 #include "core/localisation/LocalisationManager.h"
@@ -20,6 +23,7 @@
 #include "menus/RateGamePopup.h"
 #include "menus/WhatsNewPopup.h"
 #include "platform/FuseboxxHelper.h"
+#include "platform/InAppImplementationTest.h"
 #include "shop/InApp.h"
 #include "village/BonusDrop.h"
 
@@ -32,7 +36,9 @@ class SmallPopupsTest : public menutest::MenuTest {
 protected:
     void SetUp() override {
         mpProfile = LoadPlayer(3, "Riverhold");
-        InApp::Cleanup();
+        mpStore = new InAppImplementationTest();
+        mpStoreRecord = mpStore->GetRecord();
+        InApp::SetPlatformStore(mpStore);
         mpScene = scenetest::TestScene::create(kSceneTypeKingdom);
         mHarness->runScene(mpScene);
         mHarness->runFor(0.1f);
@@ -83,6 +89,8 @@ protected:
     }
 
     Profile* mpProfile = nullptr;
+    InAppImplementationTest* mpStore = nullptr;  // the front owns it
+    std::shared_ptr<InAppImplementationTest::Record> mpStoreRecord;
     scenetest::TestScene* mpScene = nullptr;
 };
 
@@ -112,8 +120,12 @@ TEST_F(SmallPopupsTest, RateTakesTheLowestIdAndHandsItToTheStoreFront) {
     EXPECT_EQ(popup->GetRatingOffer()->GetID(), 19);
     popup->RateGame();
     mHarness->runFor(0.5f);
-    EXPECT_EQ(InApp::GetLastOffer(), Config::GetInstance()->GetAllInAppDefinitions().at(19));
-    EXPECT_TRUE(InApp::IsLastOfferStoreProduct()) << "row 19 is a store product";
+    // Row 19 is a store product: the front starts the initialisation and buys it when it ends.
+    EXPECT_EQ(mpStoreRecord->mvInitializations.size(), 1u);
+    EXPECT_TRUE(mpStoreRecord->mvPayments.empty());
+    ASSERT_TRUE(mpStore->DeliverProducts(true));
+    EXPECT_EQ(mpStoreRecord->mvPayments, std::vector<std::string>({"-"}));
+    EXPECT_EQ(mpProfile->CurrentInApp, 19);
     EXPECT_FALSE(mpProfile->ShowRateGamePopup);
     EXPECT_EQ(Shown<RateGamePopup>(kSRPopupTypeRateGame), nullptr);
 }
@@ -139,7 +151,8 @@ TEST_F(SmallPopupsTest, RateShowingsCountAndTheWayOutDecidesTheFlag) {
     popup->CloseCallback();
     mHarness->runFor(0.5f);
     EXPECT_TRUE(mpProfile->ShowRateGamePopup);
-    EXPECT_EQ(InApp::GetLastOffer(), nullptr) << "close hands nothing to the store";
+    EXPECT_TRUE(mpStoreRecord->mvInitializations.empty()) << "close hands nothing to the store";
+    EXPECT_EQ(mpProfile->CurrentInApp, -1);
 
     // Again from the third: the back key leaves it clear.
     mpProfile->RateGameReminderCount = 2;

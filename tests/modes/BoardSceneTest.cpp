@@ -14,11 +14,15 @@
 #include "board/BoardTestSupport.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
+#include "challenges/CaravanChallengeManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeSummaryPopup.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioManagerImpl.h"
 #include "core/effects/ExperienceDrop.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
+#include "data/ChallengeDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/anim/AnimationNode.h"
 #include "engine/render/GLProgramState.h"
@@ -712,6 +716,42 @@ TEST_F(Scene, AClosedSummaryCountsTheBoardLeftEarlyWhileMovesAreLeft) {
         mWorld.Harness().step();
         mWorld.Harness().step();
     }
+}
+
+// A caravan board with an active caravan challenge ends with that challenge's summary; its OK
+// ends the board, back in the kingdom.
+TEST_F(Scene, ACaravanBoardEndsWithItsChallengesSummary) {
+    const bool ownHub = ChallengeManager::GetInstance() == nullptr;
+    ChallengeManager* hub = ChallengeManager::Create();
+    auto* challenge = new ChallengeDefinition();
+    challenge->miID = 9201;
+    challenge->meChallengeType = 2;
+    challenge->meChallengeMode = 3;
+    challenge->miState = 1;
+    challenge->miObjectiveID = 1;
+    challenge->miObjectiveCount = 20;
+    challenge->miCurrentCount = 20;
+    challenge->miTier = 991;
+    ASSERT_TRUE(hub->AddNewChallenge(challenge));
+    hub->GetCaravanChallengeManager()->ActivateTier(991, false);
+    GameRuleset ruleset(nullptr, kRulesetCaravan);
+    ruleset.mpFarmData = &mWorld.mFarm;
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &ruleset, -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    mpScene->PresentBoardFinishedPopup();
+    auto* summary = dynamic_cast<ChallengeSummaryPopup*>(mpScene->GetTopmostPopup());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetObjectiveCount(), 20);
+    EXPECT_EQ(summary->GetCompletionLevel(), 100);
+    EXPECT_FALSE(mpScene->IsFinishing());
+    mWorld.Harness().runFor(0.7f);
+    summary->ContinueButtonClickedCallback(nullptr);
+    mWorld.Harness().runFor(2.f);
+    EXPECT_NE(dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    hub->GetCaravanChallengeManager()->ClearActiveChallenges();
+    challenge->miState = 0;
+    if (ownHub) ChallengeManager::Cleanup();
 }
 
 TEST_F(Scene, ACaravanBoardEndingUnderItsOwnSummaryAsksForNoSecond) {

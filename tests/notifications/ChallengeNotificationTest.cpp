@@ -38,6 +38,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "quests/RoyalQuestsManager.h"
+#include "tests/challenges/ChallengeScreenFixture.h"
 #include "tests/core/SceneTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/SRRewardButton.h"
@@ -47,95 +48,45 @@ namespace {
 
 using engine::Vec2;
 
-/// Counts the claims it is asked for, marking each claimed and doing nothing more (the village
-/// manager's own clean-up of the almanac's mark stays out of the way), and reports a chosen number
-/// of completed challenges.
-class RecordingVillage : public VillageChallengeManager {
+/// Reports a chosen number of completed challenges besides counting its claims (it marks each
+/// claimed and does nothing more, so the village manager's own clean-up of the almanac's mark stays
+/// out of the way).
+class RecordingVillage : public challengetest::CountingVillage {
 public:
     int GetCompletedChallengeCount(ChallengeMode) const override { return miCompleted; }
-    void CollectChallengeReward(ChallengeDefinition* challenge) override {
-        ++miClaims;
-        challenge->miState = 4;
-    }
     int miCompleted = 0;
-    int miClaims = 0;
 };
 
-class RecordingEndless : public EndlessChallengeManager {
+class RecordingEndless : public challengetest::CountingEndless {
 public:
     int GetCompletedChallengesCountForVillage(int) const override { return miCompleted; }
     int miCompleted = 0;
 };
 
-class RecordingCaravan : public CaravanChallengeManager {
-public:
-    void SetChallengeClaimed(ChallengeDefinition* challenge) override {
-        ++miClaims;
-        CaravanChallengeManager::SetChallengeClaimed(challenge);
-    }
-    int miClaims = 0;
-};
+using RecordingCaravan = challengetest::CountingCaravan;
 
-void CollectTexts(engine::Node* node, std::vector<std::string>* texts) {
-    if (!node) return;
-    if (auto* label = dynamic_cast<engine::Label*>(node)) texts->push_back(label->getString());
-    for (engine::Node* child : node->getChildren()) CollectTexts(child, texts);
-}
+using challengetest::CollectTexts;
 
-Vec2 WorldCentre(engine::Node* node) {
-    return node->convertToWorldSpace(Vec2(node->getContentSize().width / 2.f, node->getContentSize().height / 2.f));
-}
+Vec2 WorldCentre(engine::Node* node) { return challengetest::WorldCentre(node); }
 
-class ChallengeNoticeTest : public ::testing::Test {
+class ChallengeNoticeTest : public challengetest::ChallengeScreenTest {
 protected:
-    explicit ChallengeNoticeTest(SceneType type = kSceneTypeVillage) : mFixture(type) {
-        miSoundIndex = ChallengeNotification::siWorkerSoundIndex;
-        Loading::sbSaveInitialized = true;
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        mpConfig = testsupport::LoadSampleGameData({"Atlases/gui.plist", "Atlases/workers.plist"});
-        AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvPlayed), 1.f, 1.f);
-        for (int id : {44, 96, 97, 98})
-            AudioManager::GetInstance()->AddSoundToDictionary(id, "sfx_" + std::to_string(id), 100.f);
-        Fuseboxx::Create()->SetImplementation(mpAnalytics = new FuseboxxImplementationTest());
+    static ChallengeManager::Managers RecordingManagers() {
         ChallengeManager::Managers managers;
         managers.village = std::make_unique<RecordingVillage>();
         managers.endless = std::make_unique<RecordingEndless>();
         managers.caravan = std::make_unique<RecordingCaravan>();
-        mpVillageManager = static_cast<RecordingVillage*>(managers.village.get());
-        mpEndlessManager = static_cast<RecordingEndless*>(managers.endless.get());
-        mpCaravanManager = static_cast<RecordingCaravan*>(managers.caravan.get());
-        mpHub = ChallengeManager::Create(std::move(managers));
+        return managers;
+    }
+    explicit ChallengeNoticeTest(SceneType type = kSceneTypeVillage)
+        : ChallengeScreenTest(type, {44, 96, 97, 98}, RecordingManagers()),
+          mpVillageManager(static_cast<RecordingVillage*>(ChallengeScreenTest::mpVillageManager)),
+          mpEndlessManager(static_cast<RecordingEndless*>(ChallengeScreenTest::mpEndlessManager)) {
+        miSoundIndex = ChallengeNotification::siWorkerSoundIndex;
         mpChallenge = Add(3, 0, 7);
     }
-    ~ChallengeNoticeTest() override {
-        if (Profile* profile = Profile::GetInstance()) profile->CurrentVillageDefinition = nullptr;
-        mFixture.scene()->removeAllChildren();
-        ChallengeManager::Cleanup();
-        Fuseboxx::Cleanup();
-        AudioManager::Cleanup();
-        testsupport::UnloadSampleGameData();
-        CloudSaveManager::GetInstance()->deleteWholeSave();
-        Loading::sbSaveInitialized = false;
-        ChallengeNotification::siWorkerSoundIndex = miSoundIndex;
-    }
+    ~ChallengeNoticeTest() override { ChallengeNotification::siWorkerSoundIndex = miSoundIndex; }
 
-    /// A finished, unclaimed challenge of the mode and type: 5 of 5, 50 coins and 20 experience,
-    /// given by worker 2012.
-    ChallengeDefinition* Add(int id, ChallengeMode mode, ChallengeType type) {
-        auto* challenge = new ChallengeDefinition();
-        challenge->miID = id;
-        challenge->meChallengeMode = mode;
-        challenge->meChallengeType = type;
-        challenge->miObjectiveCount = 5;
-        challenge->miCurrentCount = 5;
-        challenge->mvRewards = {{1, 50}, {0, 20}};
-        challenge->miGiverEntityID = 2012;
-        challenge->msTextKey = "shop_title";
-        challenge->mbFinished = true;
-        challenge->miState = 3;
-        EXPECT_TRUE(mpHub->AddNewChallenge(challenge));
-        return challenge;
-    }
     /// Placed and shown as the notification manager does.
     engine::RefPtr<ChallengeNotification> Show(ChallengeDefinition* challenge, RewardCollectionMode mode,
                                                ChallengeNotificationMode kind = kChallengeNotificationCompleted) {
@@ -150,15 +101,7 @@ protected:
         notice->Show(scene());
         return notice;
     }
-    void Run(float seconds) { mFixture.harness().runFor(seconds); }
-    scenetest::TestScene* scene() { return mFixture.scene(); }
     int Coins() const { return Profile::GetInstance()->GetCurrencyValue(kCurrencyCoins); }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> sounds;
-        for (const std::string& entry : mvPlayed)
-            if (entry.rfind("sound sfx_", 0) == 0) sounds.push_back(entry.substr(6));
-        return sounds;
-    }
     std::unique_ptr<VillageDefinition> MakeVillage(VillageState state) {
         auto village = std::make_unique<VillageDefinition>(7, 1, "", "", kCurrencyCoins, 0, 0, 1, std::vector<int>{},
                                                            std::vector<int>{}, 0, std::vector<ActionDesc>{},
@@ -167,14 +110,8 @@ protected:
         return village;
     }
 
-    scenetest::SceneFixture mFixture;
-    Config* mpConfig = nullptr;
-    std::vector<std::string> mvPlayed;
-    FuseboxxImplementationTest* mpAnalytics = nullptr;
-    ChallengeManager* mpHub = nullptr;
-    RecordingVillage* mpVillageManager = nullptr;
-    RecordingEndless* mpEndlessManager = nullptr;
-    RecordingCaravan* mpCaravanManager = nullptr;
+    RecordingVillage* mpVillageManager;
+    RecordingEndless* mpEndlessManager;
     ChallengeDefinition* mpChallenge = nullptr;
     int32_t miSoundIndex = 0;
 };

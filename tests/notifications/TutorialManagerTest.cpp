@@ -21,6 +21,7 @@
 #include "data/Config.h"
 #include "data/DialogDefinition.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Menu.h"
 #include "harness/DialogTaps.h"
 #include "harness/EventLog.h"
@@ -79,8 +80,10 @@ protected:
         mpTutorials = TutorialManager::Create();
     }
     ~TutorialTest() override {
-        for (engine::Node* child : std::vector<engine::Node*>(scene()->getChildren()))
-            if (dynamic_cast<Notification*>(child)) child->removeFromParent();
+        // Some tests replace the fixture's scene: the notices are on the one running now.
+        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+            for (engine::Node* child : std::vector<engine::Node*>(running->getChildren()))
+                if (dynamic_cast<Notification*>(child)) child->removeFromParent();
         for (int type = kNotificationTypeFirst; type <= kNotificationTypeLast; ++type)
             PNManager::GetInstance()->RemoveNotificationFromQueue(static_cast<NotificationType>(type), 0);
         TutorialManager::Cleanup();

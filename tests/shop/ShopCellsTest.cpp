@@ -5,6 +5,7 @@
 
 #include "data/CastleEntityDefinition.h"
 #include "data/ResourceDefinition.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -166,9 +167,10 @@ TEST_F(ShopCells, SelectingAMarkedCellDropsTheMarkerOnce) {
     Entity(kCottage)->mbNew = true;
     Heard heard({kVRNEventNewMarkerRemoved});
     EntityTableCell* cell = ShopCell(kCottage);
-    engine::Sprite* marker = cell->GetNewMarker();
-    ASSERT_NE(marker, nullptr);
-    EXPECT_TRUE(Shows(marker, "gui_new.png"));
+    // Held, so that it can be asked after it flew off and its cell let it go.
+    engine::RefPtr<engine::Sprite> marker(cell->GetNewMarker());
+    ASSERT_NE(marker.get(), nullptr);
+    EXPECT_TRUE(Shows(marker.get(), "gui_new.png"));
     EXPECT_EQ(marker->getAnchorPoint(), Vec2(0.67f, 1.f));
     EXPECT_EQ(marker->getPosition(), Vec2(23.f, 127.f));
     EXPECT_GE(marker->getRotation(), 0.f);

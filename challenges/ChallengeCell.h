@@ -1,0 +1,62 @@
+#pragma once
+// The base of a challenge row in the challenge lists: the reward strip of a challenge, the claim
+// when the row's reward button is pressed, and the save and report once the rewards have arrived.
+// A row shows its challenge for its whole life; a change of the lists rebuilds the rows (156 for
+// the story page, 157 for the others).
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/ChallengeDefinition.h"
+#include "ui/TableCell.h"
+
+class SRRewardButton;
+namespace engine {
+class Menu;
+class Ref;
+}  // namespace engine
+
+enum ChallengeCellMode : int {
+    kChallengeCellModeNormal = 0,
+    /// A generic row whose challenge waits for a newly drawn one.
+    kChallengeCellModeWaiting = 1,
+};
+
+class ChallengeCell : public TableCell {
+public:
+    explicit ChallengeCell(ITableCellDestructionListener* listener) : TableCell(listener) {}
+
+    /// The first two rewards as "+N" and their icons (a caravan challenge: the caravan and its
+    /// arrow); (x, 46) with anchor (0.5, 0.5). An empty node for no challenge.
+    static engine::Node* GetRewardNode(ChallengeDefinition* challenge, bool darkText, float multiplier);
+    /// The reward button's press, after the button has paid: particles, the claim in the
+    /// challenge's manager and, on the next frame, the refresh of its page. Once per row.
+    void ClaimRewardCallback(engine::Ref* sender);
+    /// Once the rewards have arrived: one save, then the currencies gained reported.
+    void OnRewardCollected(ChallengeDefinition* challenge);
+    /// The save and report of `OnRewardCollected`, by value, for claims whose owner may be gone
+    /// when the last drop lands.
+    static void SaveAndReportRewards(const std::vector<std::pair<int, int>>& rewards);
+    /// The analytics area of a reward button by the challenge's mode.
+    static const char* TargetAreaFor(ChallengeMode mode);
+
+    ChallengeDefinition* GetChallenge() const { return mpChallenge; }
+    ChallengeCellMode GetCellMode() const { return meCellMode; }
+    engine::Menu* GetMenu() const { return mpMenu; }
+    SRRewardButton* GetRewardButton() const { return mpRewardButton; }
+    bool IsClaimed() const { return mbClaimed; }
+
+protected:
+    /// The menu, a child of the cell; subclasses call it from their init.
+    bool InitMenu();
+    /// The row's reward button of its challenge's rewards in the menu, wired to the claim and to
+    /// `OnRewardCollected`; null when the button cannot be built.
+    SRRewardButton* AddRewardButton(float width);
+
+    ChallengeDefinition* mpChallenge = nullptr;
+    ChallengeCellMode meCellMode = kChallengeCellModeNormal;
+    engine::Menu* mpMenu = nullptr;
+    SRRewardButton* mpRewardButton = nullptr;
+    bool mbClaimed = false;
+};
