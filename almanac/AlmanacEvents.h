@@ -1,6 +1,7 @@
 #pragma once
 // The bus events of the almanac: the book opened (162) and closed (163), its mode changed (164, the
-// new mode), and the tile pages' request to refresh (167, sent by those pages, not by the book).
+// new mode), the tile pages' request to refresh (167, sent by those pages, not by the book), and the
+// discovery popup's word that the almanac knows its tile (177).
 
 #include "core/events/VRNEvent.h"
 #include "profile/ProfileTypes.h"
@@ -24,4 +25,10 @@ public:
 class VRNEventRefreshPuzzlepedia : public VRNEvent {
 public:
     VRNEventRefreshPuzzlepedia() : VRNEvent("Refresh puzzlepedia screen", kVRNEventRefreshPuzzlepedia) {}
+};
+
+class VRNEventPuzzleDiscoveryPopupClosed : public VRNEvent {
+public:
+    VRNEventPuzzleDiscoveryPopupClosed()
+        : VRNEvent("Puzzle Discovery Popup Closed", kVRNEventPuzzleDiscoveryPopupClosed) {}
 };

@@ -34,6 +34,7 @@
 #include "data/EntityDefinition.h"
 #include "data/MineData.h"
 #include "data/PuzzleDefinition.h"
+#include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -69,6 +70,12 @@
 #include "online/ServerManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "shop/CastleEntityTableCell.h"
+#include "shop/EntityTableCell.h"
+#include "shop/ResourceEntityTableCell.h"
+#include "shop/ResourceInfoNode.h"
+#include "shop/ShopPopup.h"
+#include "shop/ShopTableRow.h"
 #include "ui/SRButton.h"
 #include "ui/popups/SRPopup.h"
 #include "village/EntityGraphicalRepresentation.h"
@@ -531,6 +538,25 @@ void HostRunner::Deliver(const InputEvent& event) {
             TapFound(event, "menu", event.name, point);
             break;
         }
+        case Kind::TapShop: {
+            const auto point = FindShopCell(event.value);
+            if (!point) {
+                FailStep(event, "tap shop " + std::to_string(event.value) + ": no open shop shows it in a visible row");
+                break;
+            }
+            TapFound(event, "shop", std::to_string(event.value), point);
+            break;
+        }
+        case Kind::TapShopButton: {
+            std::string why;
+            const auto point = FindShopButton(event.name, why);
+            if (!point) {
+                FailStep(event, "tap shop " + event.name + ": " + why);
+                break;
+            }
+            TapFound(event, "shop", event.name, point);
+            break;
+        }
         case Kind::BuyCastle:
             BuyCastle(event);
             break;
@@ -722,6 +748,81 @@ std::optional<engine::Vec2> HostRunner::FindMenuButton(const std::string& button
     if (!node || !node->isVisible() || !node->getParent()) return std::nullopt;
     const engine::Rect box = node->getBoundingBox();
     return node->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+}
+
+namespace {
+ShopPopup* OpenShop() {
+    SRScene* scene = SRScene::GetRunningSRScene();
+    return scene ? dynamic_cast<ShopPopup*>(scene->GetPopupFromStack(kSRPopupTypeVillageShop)) : nullptr;
+}
+
+bool ShownOnScreen(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+engine::Vec2 WorldCentre(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+}  // namespace
+
+std::optional<engine::Vec2> HostRunner::FindShopCell(int id) {
+    ShopPopup* shop = OpenShop();
+    engine::TableView* table = shop ? shop->GetTableView() : nullptr;
+    if (!table) return std::nullopt;
+    const engine::Size view = table->getViewSize();
+    const engine::Vec2 low = table->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 high = table->convertToWorldSpace({view.width, view.height});
+    for (engine::TableViewCell* used : table->getCellsUsed()) {
+        auto* row = dynamic_cast<ShopTableRow*>(used);
+        if (!row) continue;
+        for (TableCell* cell : row->GetCells()) {
+            int shown = -1;
+            if (auto* entity = dynamic_cast<EntityTableCell*>(cell))
+                shown = entity->GetEntityDefinition() ? entity->GetEntityDefinition()->miID : -1;
+            else if (auto* resource = dynamic_cast<ResourceEntityTableCell*>(cell))
+                shown = resource->GetResourceDefinition() ? resource->GetResourceDefinition()->miResourceID : -1;
+            else if (auto* castle = dynamic_cast<CastleEntityTableCell*>(cell))
+                shown = castle->GetEntity() ? castle->GetEntity()->miID : -1;
+            if (shown != id || !ShownOnScreen(cell)) continue;
+            const engine::Vec2 centre = WorldCentre(cell);
+            // A row scrolled out of the list's view cannot be touched.
+            if (centre.x < low.x || centre.y < low.y || centre.x > high.x || centre.y > high.y) return std::nullopt;
+            return centre;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> HostRunner::FindShopButton(const std::string& button, std::string& why) {
+    ShopPopup* shop = OpenShop();
+    InfoNode* pane = shop ? shop->GetInfoNode() : nullptr;
+    if (!pane) {
+        why = "no open shop";
+        return std::nullopt;
+    }
+    SRButton* found = nullptr;
+    if (button == "build")
+        found = pane->GetBuildButton();
+    else if (button == "buy")
+        found = pane->GetBuyButton();
+    else if (auto* market = dynamic_cast<ResourceInfoNode*>(pane))
+        found = market->GetSellButton();
+    if (!found) {
+        why = "the pane has no such button";
+        return std::nullopt;
+    }
+    if (!ShownOnScreen(found)) {
+        why = "the button is hidden";
+        return std::nullopt;
+    }
+    if (!found->isEnabled()) {
+        why = "the button is disabled";
+        return std::nullopt;
+    }
+    return WorldCentre(found);
 }
 
 std::optional<engine::Vec2> HostRunner::FindVillageNode(int iconTag) {

@@ -75,6 +75,10 @@ private:
     std::optional<engine::Vec2> FindMarker(int index);
     std::optional<engine::Vec2> FindBuilding(int entityId);
     std::optional<engine::Vec2> FindMenuButton(const std::string& button);
+    /// The open shop's visible cell showing the id, in a row inside the list; none when hidden.
+    std::optional<engine::Vec2> FindShopCell(int id);
+    /// The open shop pane's button; `why` says what is wrong when there is none to tap.
+    std::optional<engine::Vec2> FindShopButton(const std::string& button, std::string& why);
     void Buy(const InputEvent& event);
     /// The middle of a village map icon, or of the caravan (tag -1), in world space.
     std::optional<engine::Vec2> FindVillageNode(int iconTag);

@@ -65,6 +65,17 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             event.kind = InputEvent::Kind::TapBuilding;
             return static_cast<bool>(in >> event.value);
         }
+        if (word == "shop") {
+            if (!(in >> word)) return false;
+            if (word == "build" || word == "buy" || word == "sell") {
+                event.kind = InputEvent::Kind::TapShopButton;
+                event.name = word;
+                return true;
+            }
+            event.kind = InputEvent::Kind::TapShop;
+            std::istringstream number(word);
+            return (number >> event.value) && number.eof() && event.value >= 0;
+        }
         if (word == "menu") {
             event.kind = InputEvent::Kind::TapMenu;
             return (in >> event.name) && (event.name == "paint" || event.name == "swap");

@@ -116,6 +116,9 @@ struct InputEvent {
         // the building of an entity; the open building menu's paint or swap button (name)
         TapBuilding,
         TapMenu,
+        // the open shop's cell of an entity, resource or castle id (value); its pane's button (name)
+        TapShop,
+        TapShopButton,
         GiveTool,
         // an almanac tab unlocked (value: its mode)
         GiveAlmanacTab,

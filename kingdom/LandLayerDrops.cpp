@@ -62,8 +62,8 @@ void LandLayer::scheduleBonusDrop(int spot, bool askUser) {
     time->Save(false);
     if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
         notifications->tryToScheduleVillageBonusDropNotification(
-            static_cast<long>(time->getTimestamp()) + village->miTaxTime, kTimeEventVillageBonusDrop,
-            static_cast<int>(parameter), askUser);
+            time->getTimestamp() + village->miTaxTime, makeTimeEventTag(kTimeEventVillageBonusDrop, parameter),
+            askUser);
 }
 
 void LandLayer::unscheduleBonusDrop(int spot) {
@@ -74,8 +74,7 @@ void LandLayer::unscheduleBonusDrop(int spot) {
     time->unschedule(makeTimeEventTag(kTimeEventVillageTaxes, parameter));
     time->Save(false);
     if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
-        notifications->cancelNotificationsByTag(
-            static_cast<int>(makeTimeEventTag(kTimeEventVillageBonusDrop, parameter)));
+        notifications->cancelNotificationsByTag(makeTimeEventTag(kTimeEventVillageBonusDrop, parameter));
     const Config* config = Config::GetInstance();
     const LandSpotDefinition* definition = config ? config->GetLandSpotDefinitionForSpot(spot) : nullptr;
     PNManager* queue = PNManager::GetInstance();
@@ -153,15 +152,14 @@ void LandLayer::RescheduleCastleBonus(bool askUser) {
     if (!time) return;
     const uint32_t land = static_cast<uint32_t>(LandID());
     SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance();
-    if (notifications)
-        notifications->cancelNotificationsByTag(static_cast<int>(makeTimeEventTag(kTimeEventCastleBonusDrop, land)));
+    if (notifications) notifications->cancelNotificationsByTag(makeTimeEventTag(kTimeEventCastleBonusDrop, land));
     time->unschedule(makeTimeEventTag(kTimeEventCastleBonusDrop, land));
     time->unschedule(makeTimeEventTag(kTimeEventCastleTaxes, land));
     if (miBonusRunesFromDecorations <= 0 || miBonusTimeFromDecorations <= 0) return;
     if (notifications)
-        notifications->tryToScheduleCastleBonusDropNotification(
-            static_cast<long>(time->getTimestamp()) + miBonusTimeFromDecorations, kTimeEventCastleBonusDrop,
-            static_cast<int>(land), askUser);
+        notifications->tryToScheduleCastleBonusDropNotification(time->getTimestamp() + miBonusTimeFromDecorations,
+                                                                makeTimeEventTag(kTimeEventCastleBonusDrop, land),
+                                                                askUser);
     time->scheduleDeltaTimeEvent(miBonusTimeFromDecorations, makeTimeEventTag(kTimeEventCastleBonusDrop, land), false);
     time->scheduleDeltaTimeEvent(miBonusTimeFromDecorations, makeTimeEventTag(kTimeEventCastleTaxes, land), false);
 }

@@ -98,9 +98,8 @@ void LandLayer::initDecorsAndDecorsBonusDrops() {
     const unsigned long long bonus = makeTimeEventTag(kTimeEventCastleBonusDrop, land);
     if (ScheduleOnce(*time, bonus, miBonusTimeFromDecorations)) {
         if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
-            notifications->tryToScheduleCastleBonusDropNotification(
-                static_cast<long>(time->getTimestamp()) + miBonusTimeFromDecorations, kTimeEventCastleBonusDrop,
-                static_cast<int>(land), false);
+            notifications->tryToScheduleCastleBonusDropNotification(time->getTimestamp() + miBonusTimeFromDecorations,
+                                                                    bonus, false);
     }
     const unsigned long long taxes = makeTimeEventTag(kTimeEventCastleTaxes, land);
     const float left = time->getSecondsLeft(bonus);
@@ -185,8 +184,7 @@ void LandLayer::initVillagesBonusDrops() {
         if (ScheduleOnce(*time, makeTimeEventTag(kTimeEventVillageBonusDrop, parameter), interval)) {
             if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
                 notifications->tryToScheduleVillageBonusDropNotification(
-                    static_cast<long>(time->getTimestamp()) + interval, kTimeEventVillageBonusDrop,
-                    static_cast<int>(parameter), false);
+                    time->getTimestamp() + interval, makeTimeEventTag(kTimeEventVillageBonusDrop, parameter), false);
         }
         ScheduleOnce(*time, makeTimeEventTag(kTimeEventVillageTaxes, parameter), interval);
     }

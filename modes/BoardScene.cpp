@@ -503,18 +503,16 @@ bool BoardScene::HandleEvent(const VRNEvent* event) {
             if (const auto* data = event->GetDataAs<VRNEventData<PUZZLE_ID>>()) {
                 Config* config = Config::GetInstance();
                 PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(data->value) : nullptr;
-                TryToAddPopup(
-                    kSRPopupTypePuzzleDiscovery,
-                    new PuzzleDiscoveryPopupData(kind, static_cast<PuzzleDiscoveryPopupMode>(1), 0, "Package"), true);
+                TryToAddPopup(kSRPopupTypePuzzleDiscovery,
+                              new PuzzleDiscoveryPopupData(kind, kPuzzleDiscoveryPopupModeGiven, 0, "Package"), true);
             }
             break;
         case kVRNEventShowPuzzleDiscoveryPopup:
             if (const auto* data = event->GetDataAs<VRNEventData<PuzzleDefinition*>>())
                 if (data->value)
-                    TryToAddPopup(
-                        kSRPopupTypePuzzleDiscovery,
-                        new PuzzleDiscoveryPopupData(data->value, static_cast<PuzzleDiscoveryPopupMode>(0), 0, "Bush"),
-                        true);
+                    TryToAddPopup(kSRPopupTypePuzzleDiscovery,
+                                  new PuzzleDiscoveryPopupData(data->value, kPuzzleDiscoveryPopupModeFound, 0, "Bush"),
+                                  true);
             break;
         case kVRNEventCaravanChallengeClaimed:
             if (mpRuleset && mpRuleset->GetRulesetType() == kRulesetCaravan && mpBoard) {

@@ -85,12 +85,9 @@ void trackRefusal(const char* message, int line, const ServerManager::ResponseCa
     if (callback) callback(nullptr);
 }
 
-ServerDataManager* cache() { return ServerDataManager::Create(); }
+ServerDataManager* cache() { return ServerDataManager::GetInstance(); }
 
-std::string storedUserId() {
-    const ServerDataManager* data = ServerDataManager::GetInstance();
-    return data ? data->getUserID() : std::string();
-}
+std::string storedUserId() { return cache()->getUserID(); }
 
 enum Method { kGet = 0, kPost = 1, kDelete = 3 };
 }  // namespace

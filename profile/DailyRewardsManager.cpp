@@ -85,9 +85,10 @@ void DailyRewardsManager::ScheduleNextReward() {
     const time_t start = std::mktime(&local);
     DailyRewardWindowStartTime = static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX - 86400));
     DailyRewardWindowEndTime = DailyRewardWindowStartTime + 86400;
-    // Scheduling the reminder at the window's start joins the notification bridge.
-    if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance()) {
         notifications->cancelNotificationsByTag(kNotificationTag);
+        notifications->tryToScheduleDailyRewardNotification(DailyRewardWindowStartTime, kNotificationTag, true);
+    }
 }
 
 void DailyRewardsManager::SpeedUpDailyReward() {

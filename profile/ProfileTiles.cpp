@@ -77,14 +77,18 @@ int Profile::GetUnlockedPlantPuzzlesCount() const {
     return count;
 }
 
-// The tile-discovery popup unlocks the tile when it closes.
+// The tile-discovery popup unlocks the tile at its tap; with no scene to show it the tile is
+// unlocked at once, as a popup that dies untapped would.
 void Profile::UnlockPuzzle(int puzzleId) {
     SRScene* scene = SRScene::GetRunningSRScene();
-    if (!scene) return;
+    if (!scene) {
+        PuzzleDiscoveryPopup::UnlockUnshownTile(definitionOf(puzzleId), kPuzzleDiscoveryPopupModeGiven,
+                                                "no scene to show it");
+        return;
+    }
     scene->TryToAddPopup(
         kSRPopupTypePuzzleDiscovery,
-        new PuzzleDiscoveryPopupData(definitionOf(puzzleId), static_cast<PuzzleDiscoveryPopupMode>(1), 0, "Challenge"),
-        true);
+        new PuzzleDiscoveryPopupData(definitionOf(puzzleId), kPuzzleDiscoveryPopupModeGiven, 0, "Challenge"), true);
 }
 
 void Profile::SetPuzzleChanged(int puzzleId) { ChangedPuzzles.insert(puzzleId); }

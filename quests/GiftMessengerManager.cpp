@@ -1,5 +1,7 @@
 #include "quests/GiftMessengerManager.h"
 
+#include "platform/SystemNotificationsManager.h"
+
 GiftMessengerManager* GiftMessengerManager::spInstance = nullptr;
 
 GiftMessengerManager* GiftMessengerManager::Create() {
@@ -35,6 +37,8 @@ unsigned long long GiftMessengerManager::GetMessengerTag(int32_t index) {
 bool GiftMessengerManager::onTimeEvent(TimeManager::TimeEvent event, bool) {
     if (getEventType(event.tag) != kTimeEventGiftMessenger) return false;
     msMessengersOut.erase(static_cast<int32_t>(getEventParameter(event.tag)));
+    if (SystemNotificationsManager* notifications = SystemNotificationsManager::GetInstance())
+        notifications->cancelNotificationsByTag(event.tag);
     if (TimeManager* time = TimeManager::getInstance()) {
         time->unschedule(event.tag);
         time->Save(false);

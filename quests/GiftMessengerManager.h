@@ -22,7 +22,8 @@ public:
 
     bool IsMessengerHome(int32_t index) const { return msMessengersOut.count(index) == 0; }
 
-    /// A messenger's event: it comes home, and the event is taken out (saved); true.
+    /// A messenger's event: it comes home, its notification is cancelled and the event is taken out
+    /// (saved); true.
     bool onTimeEvent(TimeManager::TimeEvent event, bool forced);
 
     /// Marks each friend as having a locally made present waiting (not saved).

@@ -357,7 +357,10 @@ def main():
 
     glows = {
         "UI_booster_rays_400x300": ("glow", "#ffd23c", None), "open_chest_glow_120x120": ("glow", "#ffe080", None),
-        "puzzle_appear_2_rays_320x320": ("glow", "#fff0a0", None),
+        # The discovery popup's frame and rays: a blue hexagon and a cyan star, so that it is not
+        # taken for the level-up popup, whose gold glow both share.
+        "puzzle_appear_2_rays_320x320": ("star", "#8ee0ff", None),
+        "puzzle_appear_frame_160x160": ("hexagon", "#4aa3e8", None),
         "puzzle_appear_glow_300x300": ("glow", "#ffffff", None), "puzzle_rune_glow_90x90": ("glow", "#c080ff", None),
         "mine_shine_star_60x60": ("glow", "#fff8d0", None), "map_spot_light_120x60": ("glow", "#fff0a0", None),
         "explosion_burst_150x150": ("glow", "#ff8040", None), "explosion_smoke_120x120": ("cloud", "#9a9a9a", None),

@@ -197,6 +197,7 @@ void EntityTableCell::AddCountOrBadges(bool atLimit) {
             std::to_string(miOwned), atLimit ? ShopCellParts::kCountAtLimitColor : ShopCellParts::kCountColor,
             miOwned == 0, size);
         if (mpCountBar) addChild(mpCountBar, 1);
+        PlaceCountBesideLocker();
         return;
     }
     if (engine::Node* price = CreateToolBuyBackground()) {
@@ -279,6 +280,15 @@ void EntityTableCell::AddLocker() {
     lock->setPosition(getContentSize().width - lockSize.width * 0.5f - kLockerInset,
                       lockSize.height * 0.5f + kLockerInset);
     addChild(lock, 3, kLockerTag);
+    PlaceCountBesideLocker();
+}
+
+void EntityTableCell::PlaceCountBesideLocker() {
+    engine::Node* lock = getChildByTag(kLockerTag);
+    if (!lock || !mpCountBar) return;
+    // The lock takes the count's corner: the count moves to its left, where it stays readable.
+    const float lockLeft = lock->getPositionX() - lock->getContentSize().width * 0.5f;
+    mpCountBar->setPositionX(lockLeft - 2.f - mpCountBar->getContentSize().width);
 }
 
 bool EntityTableCell::HasLocker() const { return getChildByTag(kLockerTag) != nullptr; }

@@ -71,6 +71,8 @@ private:
     void AddPicture(bool requirementsMet);
     void AddNewMarker();
     void AddCountOrBadges(bool atLimit);
+    /// The count bar to the lock's left when the cell has both.
+    void PlaceCountBesideLocker();
     /// The board's price: the instant price on a bar of the currency's frames.
     engine::Node* CreateToolBuyContent();
     engine::Node* CreateToolBuyBackground();

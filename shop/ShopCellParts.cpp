@@ -1,11 +1,19 @@
 #include "shop/ShopCellParts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/localisation/LocalisationManager.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
+#include "data/ResourceDefinition.h"
+#include "engine/base/Director.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Label.h"
+#include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
+#include "village/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -100,4 +108,55 @@ void ShopCellParts::FillScale(engine::Node* picture, const Size& box) {
     const Size size = picture->getContentSize();
     if (size.width <= 0.f || size.height <= 0.f) return;
     ApplyScale(picture, std::max(1.1f * box.width / size.width, 1.1f * box.height / size.height));
+}
+
+engine::Node* ShopCellParts::CreateTileBubble(ResourceDefinition* resource, VillageDefinition* village,
+                                              const engine::Vec2& touch) {
+    Config* config = Config::GetInstance();
+    PuzzleDefinition* tile =
+        config && resource ? config->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID()) : nullptr;
+    PuzzleToResourceBubble* bubble = tile ? PuzzleToResourceBubble::create(tile) : nullptr;
+    if (!bubble) return nullptr;
+    bubble->Refresh(village ? village->GetCollectibleQuantity(tile->GetPuzzleID()) : 0);
+    bubble->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    float x = touch.x;
+    const float half = bubble->getContentSize().width * 0.5f;
+    const float window = engine::Director::getInstance()->getWinSize().width;
+    if (x + half > window) {
+        const float moved = window - half;
+        bubble->MoveArrowIndicatorInX(x - moved);
+        x = moved;
+    }
+    bubble->setPosition(x, touch.y + config->GetFingerYOffset());
+    return bubble;
+}
+
+engine::Rect ShopCellParts::WorldBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+engine::Label* ShopCellParts::CreateRequirementLabel(const std::string& text, const engine::Color3B& color, int width) {
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    engine::Label* label =
+        texts ? texts->CreateLabel(text, kFontConfigRegular20, engine::TextHAlignment::LEFT, width) : nullptr;
+    if (!label) return nullptr;
+    label->setColor(color);
+    label->setAnchorPoint(engine::Vec2(0.f, 1.f));
+    return label;
+}
+
+engine::EventListenerTouchOneByOne* ShopCellParts::CreateTouchListener(
+    std::function<bool(engine::Touch*, engine::Event*)> began,
+    std::function<void(engine::Touch*, engine::Event*)> ended,
+    std::function<void(engine::Touch*, engine::Event*)> moved) {
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->retain();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchEnded = std::move(ended);
+    if (moved) listener->onTouchMoved = std::move(moved);
+    return listener;
 }

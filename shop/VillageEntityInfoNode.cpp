@@ -55,29 +55,12 @@ std::string Text(const std::string& key) {
     return texts ? texts->GetValue(key) : key;
 }
 
-engine::Label* RequirementLabel(const std::string& text, const engine::Color3B& color, int width) {
-    LocalisationManager* texts = LocalisationManager::GetInstance();
-    engine::Label* label =
-        texts ? texts->CreateLabel(text, kFontConfigRegular20, engine::TextHAlignment::LEFT, width) : nullptr;
-    if (!label) return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(Vec2(0.f, 1.f));
-    return label;
-}
-
 float MeasuredWidth(const std::string& text) {
     LocalisationManager* texts = LocalisationManager::GetInstance();
     engine::Label* label = texts ? texts->CreateLabel(text, kFontConfigRegular20) : nullptr;
     return label ? label->getContentSize().width : 0.f;
 }
 
-/// A node's bounding box in world space.
-engine::Rect WorldBox(const engine::Node* node) {
-    const Size size = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
-    const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 }  // namespace
 
 VillageEntityInfoNode* VillageEntityInfoNode::create(VillageDefinition* village, EntityDefinition* entity,
@@ -366,7 +349,7 @@ void VillageEntityInfoNode::CheckLevelAndBuildingsRequirements() {
         mbLevelMet && mbBuildingsMet && mbCollectionsMet && mbBaseBuildingsMet && mbInfluenceMet && mbSlotAvailable;
     if (!allMet) {
         for (size_t i = 0; i + 1 < missing.size(); ++i) missing[i] += ", ";
-        mpCaption = RequirementLabel(Text("SH_REQUIRED"), kCaptionColor, 0);
+        mpCaption = ShopCellParts::CreateRequirementLabel(Text("SH_REQUIRED"), kCaptionColor, 0);
         if (mpCaption) {
             mpCaption->setPosition(kRequirementsX, kRequirementsY);
             addChild(mpCaption, 3);
@@ -377,7 +360,7 @@ void VillageEntityInfoNode::CheckLevelAndBuildingsRequirements() {
         size_t fitting = 0;
         while (fitting < missing.size() && MeasuredWidth(first + missing[fitting]) <= firstWidth)
             first += missing[fitting++];
-        mpFirstLine = RequirementLabel(first, kMissingColor, static_cast<int>(firstWidth));
+        mpFirstLine = ShopCellParts::CreateRequirementLabel(first, kMissingColor, static_cast<int>(firstWidth));
         if (mpFirstLine) {
             mpFirstLine->setPosition(captionWidth + kRequirementsX, kRequirementsY);
             addChild(mpFirstLine, 3);
@@ -385,7 +368,8 @@ void VillageEntityInfoNode::CheckLevelAndBuildingsRequirements() {
         if (fitting < missing.size()) {
             std::string rest;
             for (size_t i = fitting; i < missing.size(); ++i) rest += missing[i];
-            mpOverflowLine = RequirementLabel(rest, kMissingColor, static_cast<int>(kRequirementsWidth));
+            mpOverflowLine =
+                ShopCellParts::CreateRequirementLabel(rest, kMissingColor, static_cast<int>(kRequirementsWidth));
             if (mpOverflowLine) {
                 // Nothing may fit beside the caption; the empty first line still takes the caption's line.
                 const float firstHeight = std::max(mpFirstLine ? mpFirstLine->getContentSize().height : 0.f,
@@ -398,7 +382,7 @@ void VillageEntityInfoNode::CheckLevelAndBuildingsRequirements() {
     if (!mbInfluenceMet) {
         const int threshold = static_cast<int>(entity->mfRequiredInfluence);
         const std::string text = missing.empty() ? std::to_string(threshold) : ", " + std::to_string(threshold);
-        engine::Label* label = RequirementLabel(text, kMissingColor, 0);
+        engine::Label* label = ShopCellParts::CreateRequirementLabel(text, kMissingColor, 0);
         engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("gui_influence_02.png");
         engine::Node* after = mpOverflowLine ? mpOverflowLine
                               : (mpFirstLine && !mpFirstLine->getString().empty())
@@ -467,15 +451,9 @@ void VillageEntityInfoNode::SetInputEnabled(bool enabled) {
     if (enabled == mbInputEnabled) return;
     mbInputEnabled = enabled;
     if (enabled) {
-        mpTouchListener = engine::EventListenerTouchOneByOne::create();
-        mpTouchListener->retain();
-        mpTouchListener->setSwallowTouches(false);
-        mpTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        mpTouchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchEnded(touch, event);
-        };
+        mpTouchListener = ShopCellParts::CreateTouchListener(
+            [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+            [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
         if (mEventDispatcher) mEventDispatcher->addEventListenerWithSceneGraphPriority(mpTouchListener, this);
     } else if (mpTouchListener) {
         if (mEventDispatcher) mEventDispatcher->removeEventListener(mpTouchListener);
@@ -527,7 +505,7 @@ void VillageEntityInfoNode::onBuyMoreIAP() {
 bool VillageEntityInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 point = touch->getLocation();
     for (engine::Node* node : mvPriceNodes) {
-        if (!node->isVisible() || !WorldBox(node).containsPoint(point)) continue;
+        if (!node->isVisible() || !ShopCellParts::WorldBox(node).containsPoint(point)) continue;
         auto* resource = static_cast<ResourceDefinition*>(node->getUserData());
         if (!resource) return false;
         if (resource->miResourceID == VillageDefinition::kResourceInfluence) {
@@ -545,21 +523,8 @@ bool VillageEntityInfoNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
             bubble->fadeIn();
             return true;
         }
-        Config* config = Config::GetInstance();
-        PuzzleDefinition* tile = config ? config->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID()) : nullptr;
-        PuzzleToResourceBubble* bubble = tile ? PuzzleToResourceBubble::create(tile) : nullptr;
+        engine::Node* bubble = ShopCellParts::CreateTileBubble(resource, mpVillage, point);
         if (!bubble) return false;
-        bubble->Refresh(mpVillage ? mpVillage->GetCollectibleQuantity(tile->GetPuzzleID()) : 0);
-        bubble->setAnchorPoint(Vec2(0.5f, 0.f));
-        float x = point.x;
-        const float half = bubble->getContentSize().width * 0.5f;
-        const float window = engine::Director::getInstance()->getWinSize().width;
-        if (x + half > window) {
-            const float moved = window - half;
-            bubble->MoveArrowIndicatorInX(x - moved);
-            x = moved;
-        }
-        bubble->setPosition(x, point.y + config->GetFingerYOffset());
         ShowBubble(bubble);
         return true;
     }

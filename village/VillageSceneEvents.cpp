@@ -501,7 +501,7 @@ void VillageScene::onEnterTransitionDidFinishBeforeAchievementCheck() {
             if (!tile) continue;
             opened |= TryToAddPopup(
                 kSRPopupTypePuzzleDiscovery,
-                new PuzzleDiscoveryPopupData(tile, static_cast<PuzzleDiscoveryPopupMode>(0), 0, "Village bush"), true);
+                new PuzzleDiscoveryPopupData(tile, kPuzzleDiscoveryPopupModeFound, 0, "Village bush"), true);
         }
         if (opened)
             SetBuildingMarksVisible(false);  // the drops come once the last discovery popup has closed
@@ -598,7 +598,9 @@ void VillageScene::HandlePopupClosed(SRPopup* popup) {
             RefreshAndShowBuildingIcons();
             break;
         case kSRPopupTypePuzzleDiscovery:
-            if (const auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup); discovery && village)
+            // Only a tapped discovery leaves the start list: one closed untapped shows again next time.
+            if (const auto* discovery = dynamic_cast<PuzzleDiscoveryPopup*>(popup);
+                discovery && village && discovery->GetState() == PuzzleDiscoveryPopup::kStateClosing)
                 if (const PuzzleDefinition* tile = discovery->GetPuzzle()) {
                     village->RemovePuzzleUnlockedAtStart(tile->GetPuzzleID());
                     if (village->GetPuzzlesUnlockedAtStart().empty()) SpawnRestoredBonuses();

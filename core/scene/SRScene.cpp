@@ -1,5 +1,6 @@
 #include "core/scene/SRScene.h"
 
+#include "almanac/PuzzleDiscoveryPopup.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
@@ -36,7 +37,13 @@ SRScene::~SRScene() {
     // Popups released after the scene must not reach back into it.
     for (SRPopup* popup : mvPopupStack)
         if (popup) popup->mbRemoveFromStackOnDestroy = false;
-    for (auto& entry : mPopupQueue) delete entry.second;
+    for (auto& entry : mPopupQueue) {
+        if (entry.first == kSRPopupTypePuzzleDiscovery)
+            if (auto* discovery = dynamic_cast<PuzzleDiscoveryPopupData*>(entry.second))
+                PuzzleDiscoveryPopup::UnlockUnshownTile(discovery->mpPuzzle, discovery->meMode,
+                                                        "its queued request left with the scene");
+        delete entry.second;
+    }
     mPopupQueue.clear();
     mvPopupStack.clear();
 }

@@ -6,6 +6,8 @@
 #include "core/popups/InAppConfirmationPopupData.h"
 #include "core/popups/PopupData.h"
 #include "core/scene/SRScene.h"
+#include "data/Config.h"
+#include "data/PuzzleDefinition.h"
 #include "data/WhatsNewDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -25,6 +27,8 @@
 #include "modes/EnterSeaPopup.h"
 #include "modes/EnterSeaResourceLoadPopup.h"
 #include "notifications/PNManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "platform/LoginToFacebookPopup.h"
 #include "platform/LoginToPlayGamesPopup.h"
 #include "platform/ShareCommand.h"
@@ -48,6 +52,7 @@
 #include "village/EndOfVillagePopup.h"
 #include "village/PaintPopup.h"
 #include "village/PortalPopup.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 constexpr const char* kTag = "SRScene";
@@ -74,6 +79,22 @@ bool TypeIn(SRPopupType type, std::initializer_list<int> types) {
     for (int t : types)
         if (type == t) return true;
     return false;
+}
+
+void SendDiscoveryAnalytics(const PuzzleDiscoveryPopupData& data, bool boardWithoutVillage) {
+    Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr;
+    const Profile* profile = Profile::GetInstance();
+    if (!analytics || !profile) return;
+    const int village = boardWithoutVillage ? 0 : profile->CurrentVillage;
+    const Config* config = Config::GetInstance();
+    const VillageDefinition* definition = config ? config->GetVillageDefinition(village) : nullptr;
+    const bool closed = definition && (definition->GetVillageState() == 3 || definition->GetVillageState() == 4);
+    const bool rare = data.mpPuzzle->GetRare() != 0;
+    const int level = profile->Level;
+    analytics->SendFuseboxxEvent(
+        new FuseboxxEventPuzzleDiscoveredName(data.mpPuzzle->GetName(), level, rare, data.miDiscoveryCost));
+    analytics->SendFuseboxxEvent(new FuseboxxEventPuzzleDiscoveredSource(data.msSource, level, rare));
+    analytics->SendFuseboxxEvent(new FuseboxxEventPuzzleDiscoveredVillage(village, level, rare, closed));
 }
 
 engine::Vec2 BoardCentre(engine::Node* board) {
@@ -394,6 +415,7 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
                 // Nothing opened: the gate and the scene's input go back to how they were.
                 mbCanShowNotifications = gate;
                 SetInputEnabled(mvPopupStack.empty());
+                PuzzleDiscoveryPopup::UnlockUnshownTile(data->mpPuzzle, data->meMode, "its popup was not built");
                 break;
             }
             auto* board = dynamic_cast<BoardScene*>(this);
@@ -403,6 +425,7 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
             popup->miShadowOpacity = kDiscoveryShadowOpacity;
             popup->mfShadowFadeTime = kDiscoveryShadowFadeTime;
             inputOff = false;
+            SendDiscoveryAnalytics(*data, board != nullptr && !GetCurrentVillageDefinition());
             break;
         }
         case kSRPopupTypeAlmanac:

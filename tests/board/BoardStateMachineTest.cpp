@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "almanac/PuzzleDiscoveryPopup.h"
 #include "board/AwaitingAction.h"
 #include "board/Board.h"
 #include "board/BoardEvents.h"
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
 #include "core/gameactions/ActionDesc.h"
+#include "data/PuzzleDefinition.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
 #include "modes/TimeFlowBar.h"
+#include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
 
 namespace {
@@ -159,9 +163,45 @@ TEST_F(Machine, AnOpeningWithoutItsPopupGoesOnAfterTheRefill) {
     }
 }
 
-// Discoveries whose popup never comes: each kind is shown and the board goes on to the obstacles.
+// A present's tile shows in its discovery popup: the board waits for it after the refill, the tap
+// unlocks the tile, and the popup's end moves the board on to the morphers.
+TEST_F(Machine, AnOpenedPresentWaitsForItsDiscoveryThenGoesOnToTheMorphers) {
+    constexpr PUZZLE_ID kGiven = 3;
+    Profile::Create();
+    Profile* profile = Profile::GetInstance();
+    profile->UnlockedPuzzles.erase(kGiven);
+    mpBoard->ChangeState(BOARD_STATE_WAITING_FOR_INPUT);
+    mpBoard->ChangeState(BOARD_STATE_OPENING_PRESENT);
+    sendEvent(new VRNEventPresentOpened(kGiven));
+    auto* popup = dynamic_cast<PuzzleDiscoveryPopup*>(mpScene->GetPopupFromStack(kSRPopupTypePuzzleDiscovery));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMode(), kPuzzleDiscoveryPopupModeGiven);
+    std::vector<Puzzle*> chain = {mpBoard->GetPuzzle(2, 0), mpBoard->GetPuzzle(2, 1), mpBoard->GetPuzzle(2, 2)};
+    mpBoard->ActualCollection(&chain, 1, true);
+    std::vector<BoardState> states = Trace([] {}, 1.6f);
+    EXPECT_EQ(std::count(states.begin(), states.end(), BOARD_STATE_UPDATING_MORPHERS), 0);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_OPENING_PRESENT);
+    EXPECT_FALSE(profile->IsPuzzleUnlocked(kGiven));
+    states = Trace(
+        [&] {
+            popup->onTouchBegan(nullptr, nullptr);
+            popup->onTouchEnded(nullptr, nullptr);
+        },
+        1.5f);
+    EXPECT_TRUE(profile->IsPuzzleUnlocked(kGiven));
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front(), BOARD_STATE_UPDATING_MORPHERS);
+    EXPECT_EQ(states.back(), BOARD_STATE_WAITING_FOR_INPUT);
+    Profile::Cleanup();
+}
+
+// Discoveries whose popup never comes (kinds without their pictures): each kind is shown and the
+// board goes on to the obstacles.
 TEST_F(Machine, DiscoveriesWithoutAPopupGoOnKindByKind) {
     Config* config = Config::GetInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+        frames->removeSpriteFrameByName(config->GetGlobalPuzzleDefinition(id)->GetPngNameForDefaultGraphic());
     int asked = 0;
     VRNEventListenerFunctional listener([&](VRNEventListenerFunctional*, const VRNEvent*) {
         ++asked;
@@ -181,6 +221,7 @@ TEST_F(Machine, DiscoveriesWithoutAPopupGoOnKindByKind) {
     }
     EXPECT_EQ(asked, 4);
     unregisterListener(&listener, kVRNEventShowPuzzleDiscoveryPopup);
+    frames->addSpriteFramesWithFile("Atlases/puzzles.plist");
 }
 
 TEST_F(Machine, EndOfTimeFinishesAndCollectsWhatIsFreeToCollect) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "almanac/PuzzleDiscoveryPopup.h"
 #include "board/Board.h"
 #include "board/BoardEvents.h"
 #include "board/BoardTestSupport.h"
@@ -199,11 +200,29 @@ TEST_F(Field, HiddenKindsWaitForTheirDiscovery) {
     EXPECT_TRUE(wheat->mbBushHidden);
     EXPECT_FALSE(profile->IsPuzzleUnlocked(1));
     EXPECT_TRUE(profile->IsPuzzleUnlocked(85));
-    // Without a discovery popup the board shows and unlocks the kind and goes on.
+    // The board waits for the discovery popup; its tap unlocks the kind, its end turns the bushes.
     mpBoard->ChangeState(BOARD_STATE_DISCOVERING_NEW_PUZZLES);
     EXPECT_FALSE(mpBoard->HasAnyRecentlyDiscoveredPuzzles());
-    EXPECT_FALSE(wheat->mbBushHidden);
+    auto* popup = dynamic_cast<PuzzleDiscoveryPopup*>(mpScene->GetPopupFromStack(kSRPopupTypePuzzleDiscovery));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetPuzzle(), config->GetGlobalPuzzleDefinition(1));
+    // On a board scene the popup stands at the board's centre.
+    engine::Node* boardNode = mpScene->GetBoardNode();
+    const engine::Size boardSize = boardNode->getContentSize();
+    const engine::Vec2 boardCentre =
+        boardNode->getPosition() + engine::Vec2(boardSize.width / 2.f, boardSize.height / 2.f);
+    EXPECT_NEAR(popup->getPositionX(), boardCentre.x, 0.5f);
+    EXPECT_NEAR(popup->getPositionY(), boardCentre.y, 0.5f);
+    mWorld.Harness().runFor(1.6f);
+    EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_DISCOVERING_NEW_PUZZLES);
+    EXPECT_TRUE(wheat->mbBushHidden);
+    EXPECT_FALSE(profile->IsPuzzleUnlocked(1));
+    popup->onTouchBegan(nullptr, nullptr);
+    popup->onTouchEnded(nullptr, nullptr);
     EXPECT_TRUE(profile->IsPuzzleUnlocked(1));
+    mWorld.Harness().runFor(2.f);
+    EXPECT_EQ(mpScene->GetPopupFromStack(kSRPopupTypePuzzleDiscovery), nullptr);
+    EXPECT_FALSE(wheat->mbBushHidden);
     EXPECT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
     Profile::Cleanup();
 }

@@ -7,6 +7,7 @@
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
+#include "core/time/TimeManager.h"
 #include "data/Config.h"
 #include "harness/EngineHarness.h"
 #include "online/ServerDataManager.h"
@@ -37,7 +38,8 @@ protected:
         VRNEventManager::Create();
         Config::Create();
         Profile::Create();
-        ServerDataManager::Create();
+        // As just after a leaderboard refresh: the conductor's own non-forced one waits its delay.
+        ServerDataManager::GetInstance()->miLastLeaderboardsRefresh = TimeManager::getTimestamp();
     }
     ~ActionConductorTest() override {
         ActionConductor::Cleanup();

@@ -20,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
+#include "harness/RecordingNotifications.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
 #include "platform/CloudSaveImplementationLocal.h"
@@ -100,26 +101,6 @@ public:
     std::string getURLForEULA() const override { return std::string(); }
     int shown = 0;
     std::function<void(bool)> pending;
-};
-
-// A notification service that answers the permission request as told and records every call.
-class FakeNotifications : public ISystemNotifications {
-public:
-    void registerForLocalNotifications(const std::function<void(bool)>& callback) override {
-        ++localRequests;
-        callback(allow);
-    }
-    void registerForRemoteNotifications(const std::function<void(bool)>& callback) override {
-        ++remoteRequests;
-        callback(false);
-    }
-    void tryToSchedulePlayReminderNotifications() override { ++reminders; }
-    void cancelNotificationsByTag(int) override {}
-    void cancelAllLocalNotifications() override {}
-    bool allow = true;
-    int localRequests = 0;
-    int remoteRequests = 0;
-    int reminders = 0;
 };
 
 class LoadingStepsTest : public ::testing::Test {
@@ -359,14 +340,14 @@ TEST_F(LoadingStepsTest, ChildProtectionRegistersNoPushNotifications) {
         Loading::ResetFlags();
         Settings::GetInstance()->meCoppaMode = c.coppa;
         Settings::GetInstance()->meNotificationPlayReminder = 0;
-        auto* notifications = new FakeNotifications();
-        notifications->allow = c.allow;
+        auto* notifications = new testsupport::RecordingNotifications();
+        notifications->localGranted = c.allow;
         SystemNotificationsManager::Create()->SetImplementation(notifications);
         Loading::InitializeNotifications();
         const std::string what = "coppa " + std::to_string(c.coppa) + (c.allow ? ", allowed" : ", refused");
-        EXPECT_EQ(notifications->localRequests, 1) << what;
-        EXPECT_EQ(notifications->remoteRequests, c.remoteRequests) << what;
-        EXPECT_EQ(notifications->reminders, c.reminders) << what;
+        EXPECT_EQ(notifications->count("registerForLocalNotifications"), 1) << what;
+        EXPECT_EQ(notifications->count("registerForRemoteNotifications"), c.remoteRequests) << what;
+        EXPECT_EQ(notifications->count("scheduleDelta"), 3 * c.reminders) << what;
         EXPECT_EQ(Settings::GetInstance()->meNotificationPlayReminder, c.allow ? 1 : 0) << what;
         SystemNotificationsManager::Cleanup();
     }

@@ -159,7 +159,9 @@ TEST_F(HostCommandLine, WithAServerEachReplyArrivesInTheFrameAfterItsRequestHowe
     EXPECT_EQ(timestamp, 99);
     EXPECT_GT(sentFrame, 0u);
     EXPECT_LE(deliveredFrame - sentFrame, 1u) << "sent in frame " << sentFrame << ", delivered in " << deliveredFrame;
-    EXPECT_EQ(server.receivedCount(), 1u);
+    // Beside it only what the game's online cache asks at its scene changes: the friends, a ping.
+    for (const testsupport::HttpExchange& exchange : server.received())
+        EXPECT_TRUE(exchange.target == "/v1/ping" || exchange.target == "/v1/user/getfrienddata") << exchange.target;
     EXPECT_TRUE(ServerManager::GetServerAddress().empty()) << "the run's address goes with the run";
 }
 

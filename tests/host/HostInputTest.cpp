@@ -213,13 +213,15 @@ TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
     EXPECT_TRUE(run.has("chain: no valid chain on the board (the island moves are spent)"));
 }
 
-// Tools given add up; on the field, once its message is answered, a chain of a kind the board lacks
-// fails the step, one of a kind it has starts on that kind (the seeded board has a wheat chain).
+// Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
+// on that kind (the seeded board has a wheat chain) once the board's five first kinds are discovered
+// and the field's message is answered.
 TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
-    const FixtureRun run = RunOnFixtures(
-        "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n"
-        "11.0 tap text ok_button\n11.8 chain tile 41\n11.9 chain tile 1\n",
-        true, testsupport::assetsDir(), 12.5);
+    std::string script =
+        "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n";
+    for (int kind = 0; kind < 5; ++kind) script += std::to_string(14.0 + 4.6 * kind) + " tap frame yellow_ray.png\n";
+    script += "33.4 tap text ok_button\n34.8 chain tile 41\n34.9 chain tile 1\n";
+    const FixtureRun run = RunOnFixtures(script, true, testsupport::assetsDir(), 35.5);
     EXPECT_EQ(run.status, 1);
     for (const char* line :
          {"give tool 1041: the player holds 1", "give tool 1041: the player holds 3",
@@ -339,6 +341,26 @@ TEST(InputScript, TapsByTextOrFrameAndExpectations) {
     const char* bad[] = {"1 tap text",       "1 tap frame",      "1 tap text a b", "1 tap 1x 2",  "1 expect popup",
                          "1 expect thing 2", "1 expect scene x", "1 expect",       "1 kingdom 1", "1 tap spot",
                          "1 tap spot x",     "1 tap spot 1 2",   "1 tap caravan 2"};
+    std::string wrong;
+    for (const char* line : bad) wrong += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+// The shop's lines: a cell by the id it shows, a pane button by its name.
+TEST(InputScript, ShopTapsByIdOrButton) {
+    auto events = host::ParseInputScript("1 tap shop 4\n2 tap shop build\n3 tap shop buy\n4 tap shop sell\n", "s");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TapShop);
+    EXPECT_EQ(events[0].value, 4);
+    const char* buttons[] = {"build", "buy", "sell"};
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(events[i].kind, InputEvent::Kind::TapShopButton);
+        EXPECT_EQ(events[i].name, buttons[i - 1]);
+    }
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap shop",     "1 tap shop x",       "1 tap shop -1",
+                         "1 tap shop 4 5", "1 tap shop build 1", "1 tap shop 4x"};
     std::string wrong;
     for (const char* line : bad) wrong += std::string(line) + "\n";
     EXPECT_TRUE(host::ParseInputScript(wrong, "in.txt").empty());

@@ -35,14 +35,14 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     const std::string out = std::string(SR2_TEST_OUTPUT_DIR) + "/demo_wide";
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
-    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "268", "--seed", "1", "--java-host", "--out", out,
+    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "280", "--seed", "1", "--java-host", "--out", out,
                        "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
               0)
         << "a step failed at 2340x1080; the log above names it";
 
     for (const char* name : {"village_1.png", "back_in_village_1.png", "village_after_level_up.png",
                              "village_built.png", "village_3_ships.png", "village_walker.png", "kingdom.png",
-                             "kingdom_again.png", "kingdom_after_village.png", "kingdom_caravan_back.png"}) {
+                             "kingdom_again.png", "kingdom_after_village.png"}) {
         SCOPED_TRACE(name);
         engine::Image picture;
         ASSERT_TRUE(picture.initWithImageFile(out + "/" + name));

@@ -9,6 +9,7 @@
 #include "core/TimeTestSupport.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
+#include "core/localisation/LocalisationManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "harness/EventLog.h"
+#include "harness/RecordingNotifications.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomLabel.h"
 #include "kingdom/KingdomScene.h"
@@ -24,6 +26,8 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
+#include "platform/SystemNotificationsManager.h"
+#include "profile/Settings.h"
 #include "ui/EntityBubble.h"
 #include "ui/SRButton.h"
 #include "ui/popups/ConfirmationPopup.h"
@@ -148,6 +152,27 @@ TEST_F(LandInputTest, TappingAVillageWithDueTaxesDropsThemAndRestartsTheInterval
     EXPECT_EQ(runes.ints(), std::vector<int>{15});
     village1()->meTaxesCurrency = kCurrencyCoins;
     village1()->miTaxesValue = 20;
+}
+
+// The village's notification follows its timer: cancelled with the drop, then asked for (ask true
+// on the tap) with the restarted interval, under the 64-bit tag of its time event.
+TEST_F(LandInputTest, TappingAVillageWithItsMarkReplacesItsNotification) {
+    auto* notifications = new testsupport::RecordingNotifications();
+    SystemNotificationsManager::Create()->SetImplementation(notifications);
+    Settings::Create()->meNotificationVillageBonusDrop = 1;
+    LandLayer& l = enter({{1, 8}});
+    LandVillage* village = l.getLandVillage(1);
+    village->SpawnExclamationMark();
+    notifications->calls.clear();
+    const uint64_t tag = makeTimeEventTag(kTimeEventVillageBonusDrop, LandLayer::GetVillageParameter(1, 1));
+    const int32_t now = TimeManager::getTimestamp();
+    Finger f = down(middleOf(village));
+    up(f);
+    EXPECT_EQ(notifications->calls,
+              (std::vector<std::string>{"cancel " + std::to_string(tag),
+                                        "schedule " + std::to_string(now + 20) + " " + std::to_string(tag) + " " +
+                                            LocalisationManager::GetInstance()->GetValue("mm_notif1_message")}));
+    SystemNotificationsManager::Cleanup();
 }
 
 TEST_F(LandInputTest, CoinTaxesSendNoRunesEvent) {

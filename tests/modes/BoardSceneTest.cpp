@@ -288,6 +288,9 @@ TEST_F(Scene, OnlyAVillageEntryAnnouncesTheBoard) {
 }
 
 TEST_F(Scene, AFieldBoardStartsOnceTheCalendarHasFlownIn) {
+    // Every kind known already: no discovery popup holds the start.
+    for (int id = 1; id < 300; ++id)
+        if (Config::GetInstance()->GetGlobalPuzzleDefinition(id)) Profile::GetInstance()->UnlockedPuzzles.insert(id);
     testsupport::LogCapture log;
     Field(kSceneTypeVillage);
     mWorld.Harness().runScene(mpScene);

@@ -84,6 +84,10 @@ protected:
     /// A board of village `village` in place of the running scene, past its entry.
     BoardScene* Board(BoardMode mode = kBoardModeField, int village = 1) {
         Leave();
+        // Every kind known already: no discovery popup holds the board's dialogs back.
+        for (int id = 1; id < 300; ++id)
+            if (Config::GetInstance()->GetGlobalPuzzleDefinition(id))
+                Profile::GetInstance()->UnlockedPuzzles.insert(id);
         BoardScene* board = BoardScene::sceneWithVillage(mode, kSceneTypeVillage, world.Village(village), -1);
         harness.runScene(board);
         harness.runFor(2.5f);

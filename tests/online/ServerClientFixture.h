@@ -77,8 +77,7 @@ protected:
         mSavedPlayGamesFriends = PlayGamesManager::GetInstance()->mvFriendsIDs;
         clearSocialIds();
         mOwnNotifications = !SystemNotificationsManager::GetInstance();
-        mSavedToken = SystemNotificationsManager::Create()->msRemoteNotificationsToken;
-        SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken.clear();
+        SystemNotificationsManager::Create();
         mOwnSettings = !Settings::GetInstance();
         mSavedCoppa = Settings::Create()->meCoppaMode;
         Settings::GetInstance()->meCoppaMode = 0;
@@ -91,10 +90,7 @@ protected:
             Settings::Cleanup();
         else
             Settings::GetInstance()->meCoppaMode = mSavedCoppa;
-        if (mOwnNotifications)
-            SystemNotificationsManager::Cleanup();
-        else
-            SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = mSavedToken;
+        if (mOwnNotifications) SystemNotificationsManager::Cleanup();
         *FacebookManager::GetInstance() = mSavedFacebookManager;
         PlayGamesManager* playGames = PlayGamesManager::GetInstance();
         playGames->msUserID = mSavedPlayGamesIds.first;
@@ -179,6 +175,15 @@ protected:
         mHarness.step();
     }
 
+    /// The indices of the exchanges whose target is `path`, in arrival order.
+    std::vector<size_t> exchangesTo(const std::string& path) const {
+        std::vector<size_t> out;
+        const auto received = mServer.received();
+        for (size_t i = 0; i < received.size(); ++i)
+            if (received[i].target == path) out.push_back(i);
+        return out;
+    }
+
     /// The body of the i-th exchange, re-written compact (member order kept).
     std::string compactBody(size_t i) const {
         const auto received = mServer.received();
@@ -199,7 +204,6 @@ private:
     std::pair<std::string, std::string> mSavedPlayGamesIds;
     std::vector<std::string> mSavedPlayGamesFriends;
     bool mOwnNotifications = false;
-    std::string mSavedToken;
     bool mOwnSettings = false;
     int32_t mSavedCoppa = 0;
 };

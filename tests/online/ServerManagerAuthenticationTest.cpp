@@ -36,7 +36,16 @@ protected:
         return logins;
     }
 
-    ServerDataManager* data() { return ServerDataManager::Create(); }
+    ServerDataManager* data() { return ServerDataManager::GetInstance(); }
+
+    /// The online data cache's basic-data caching, seen on the wire: its own-quest refresh.
+    size_t basicDataQueries() { return exchangesTo("/v1/quest/started-by-player").size(); }
+
+    /// The host layer registers for push notifications and hands out `token`.
+    static void registerPushToken(const std::string& token) {
+        testsupport::JavaHost::SetAnswer("notifications.token", token);
+        SystemNotificationsManager::GetInstance()->registerForRemoteNotifications(nullptr);
+    }
 
     /// Signs in through the games service and waits for the verdict.
     bool logIn() {
@@ -52,7 +61,7 @@ protected:
 
 TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAndReportsIt) {
     const std::string known = mServer.addUser("", "", "g-me", "");
-    SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = "push-token";
+    registerPushToken("push-token");
     signInPlayGames("g-me", "Gina");
     LogCapture log;
     auto [seen, callback] = verdict();
@@ -66,7 +75,8 @@ TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAn
     EXPECT_FALSE(client()->mbAuthenticating);
     EXPECT_EQ(data()->getUserID(), known);
     EXPECT_EQ(data()->getUserName(), "Gina");
-    EXPECT_EQ(data()->miBasicDataRequests, 1);
+    settle();
+    EXPECT_EQ(basicDataQueries(), 1u);
     EXPECT_EQ(attributionLogins(), std::vector<std::string>{"MATAppLifecycleListener.logServerLogin(" + known + ", )"});
     EXPECT_TRUE(log.contains("ServerManager::authenticate SUCCESSFULLY AUTHENTICATED!"));
     EXPECT_FALSE(log.contains("push-token")) << "the token is never logged";
@@ -97,7 +107,7 @@ TEST_F(ServerAuthenticationTest, TheFacebookIdGoesToTheServerAndTheAttributionRe
 }
 
 TEST_F(ServerAuthenticationTest, ChildProtectionSendsNoDevice) {
-    SystemNotificationsManager::GetInstance()->msRemoteNotificationsToken = "push-token";
+    registerPushToken("push-token");
     Settings::GetInstance()->meCoppaMode = 2;
     // Child protection also makes the social networks unusable: only a stored id can log in.
     signInPlayGames("g-me", "Gina");
@@ -151,13 +161,13 @@ TEST_F(ServerAuthenticationTest, AFailedLogInLeavesThePlayerSignedOutWithoutAnId
         SCOPED_TRACE(c.what);
         mServer.setFault("/v1/user", c.fault);
         data()->setUserID("u-old");
-        const int basic = data()->miBasicDataRequests;
         LogCapture log;
         EXPECT_FALSE(logIn());
         EXPECT_FALSE(client()->mbAuthenticated);
         EXPECT_FALSE(client()->mbAuthenticating);
         EXPECT_EQ(data()->getUserID(), "");
-        EXPECT_EQ(data()->miBasicDataRequests, basic);
+        settle();
+        EXPECT_EQ(basicDataQueries(), 0u);
         EXPECT_TRUE(attributionLogins().empty());
         EXPECT_TRUE(
             log.contains("ServerManager::authenticate FAILED TO AUTHENTICATE (queryCreateUserOrGetExisting ERROR)"));
@@ -166,15 +176,20 @@ TEST_F(ServerAuthenticationTest, AFailedLogInLeavesThePlayerSignedOutWithoutAnId
 
 TEST_F(ServerAuthenticationTest, SignedInAStatusChangeSendsTheUserUpdateAndAFailureKeepsTheSignIn) {
     ASSERT_TRUE(logIn());
+    settle();
     const std::string id = data()->getUserID();
+    const size_t before = mServer.receivedCount();
     auto [updated, updatedCallback] = verdict();
     client()->onSocialFrameworkStatusChanged(updatedCallback);
     stepUntil([&] { return updated->calls > 0; });
     EXPECT_TRUE(updated->value);
-    EXPECT_EQ(data()->miBasicDataRequests, 2);
-    ASSERT_EQ(mServer.receivedCount(), 2u);
-    EXPECT_EQ(compactBody(1).rfind(R"({"UserData":{"UserID":")" + id + R"(","GoogleGamesID":"g-me")", 0), 0u)
-        << compactBody(1);
+    settle();
+    EXPECT_EQ(basicDataQueries(), 2u);
+    ASSERT_EQ(exchangesTo("/v1/user").size(), 2u);
+    const size_t update = exchangesTo("/v1/user")[1];
+    EXPECT_EQ(update, before);
+    EXPECT_EQ(compactBody(update).rfind(R"({"UserData":{"UserID":")" + id + R"(","GoogleGamesID":"g-me")", 0), 0u)
+        << compactBody(update);
 
     mServer.setFault("/v1/user", withStatus(503));
     auto [failed, failedCallback] = verdict();
@@ -184,11 +199,14 @@ TEST_F(ServerAuthenticationTest, SignedInAStatusChangeSendsTheUserUpdateAndAFail
     EXPECT_FALSE(failed->value);
     EXPECT_TRUE(client()->mbAuthenticated);
     EXPECT_EQ(data()->getUserID(), id);
-    EXPECT_EQ(data()->miBasicDataRequests, 2);
+    settle();
+    EXPECT_EQ(basicDataQueries(), 2u);
 }
 
 TEST_F(ServerAuthenticationTest, SignedInWithNoNetworkLoggedInSignsOut) {
     ASSERT_TRUE(logIn());
+    settle();
+    const size_t before = mServer.receivedCount();
     SocialManager::sPlayGames.mbSignedIn = false;
     LogCapture log;
     auto [seen, callback] = verdict();
@@ -199,7 +217,7 @@ TEST_F(ServerAuthenticationTest, SignedInWithNoNetworkLoggedInSignsOut) {
     EXPECT_EQ(data()->getUserID(), "");
     EXPECT_EQ(log.count("ServerManager::deauthenticate SUCCESSFULLY DEAUTHENTICATED"), 1u);
     settle();
-    EXPECT_EQ(mServer.receivedCount(), 1u) << "only the log-in went out";
+    EXPECT_EQ(mServer.receivedCount(), before) << "nothing went out after the log-in's own queries";
     // Signed out already: nothing more happens.
     client()->deauthenticate();
     EXPECT_EQ(log.count("DEAUTHENTICATED"), 1u);
@@ -224,9 +242,9 @@ TEST_F(ServerAuthenticationTest, OfTwoChangesDuringALogInTheEarlierHearsFalseThe
     EXPECT_EQ(third->calls, 1);
     EXPECT_TRUE(third->value);
     EXPECT_FALSE(client()->mbStatusChangePending);
-    const auto received = mServer.received();
-    ASSERT_EQ(received.size(), 2u) << "the log-in, then the update for the waiting change";
-    EXPECT_NE(compactBody(1).find(R"("UserID":")" + data()->getUserID() + "\""), std::string::npos);
+    const std::vector<size_t> users = exchangesTo("/v1/user");
+    ASSERT_EQ(users.size(), 2u) << "the log-in, then the update for the waiting change";
+    EXPECT_NE(compactBody(users[1]).find(R"("UserID":")" + data()->getUserID() + "\""), std::string::npos);
 
     // A later change replaces nothing that still waits.
     auto [fourth, fourthCallback] = verdict();

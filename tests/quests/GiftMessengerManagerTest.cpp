@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/TimeTestSupport.h"
 #include "harness/EngineHarness.h"
+#include "harness/RecordingNotifications.h"
+#include "platform/SystemNotificationsManager.h"
 #include "quests/GiftMessengerManager.h"
 
 namespace {
@@ -25,7 +30,13 @@ TEST_F(GiftMessengerTime, MessengersComeHomeWhenTheirTimeEnds) {
     EXPECT_FALSE(gifts->IsMessengerHome(1));
     EXPECT_FALSE(time.manager->wasEventScheduled(GiftMessengerManager::GetMessengerTag(0)));
 
+    auto* notifications = new testsupport::RecordingNotifications();
+    SystemNotificationsManager::Create()->SetImplementation(notifications);
     time.advance(100);
+    EXPECT_EQ(notifications->calls,
+              std::vector<std::string>{"cancel " + std::to_string(GiftMessengerManager::GetMessengerTag(1))})
+        << "the messenger's notification goes when it is back";
+    SystemNotificationsManager::Cleanup();
     EXPECT_TRUE(gifts->IsMessengerHome(1));
     EXPECT_FALSE(time.manager->wasEventScheduled(GiftMessengerManager::GetMessengerTag(1)));
     EXPECT_FALSE(time.store.writeDefers.back());

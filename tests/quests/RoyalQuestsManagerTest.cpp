@@ -33,10 +33,9 @@ protected:
         VRNEventManager::Create();
         CloudSaveManager::GetInstance()->removeCache(RoyalQuestsManager::kDocumentName, true);
         TimeManager::SetDocumentStore({[](const std::string&) { return std::string(); },
-                                       [](const std::string&, const char*, int64_t, bool) { return true; },
-                                       nullptr});
+                                       [](const std::string&, const char*, int64_t, bool) { return true; }, nullptr});
         TimeManager::Create();
-        mpServer = ServerDataManager::Create();
+        mpServer = ServerDataManager::GetInstance();
         Config::Create()->miSocialQuestsMax = 2;
         mpManager = std::make_unique<RoyalQuestsManager>();
         mpManager->Init();
@@ -55,7 +54,7 @@ protected:
 
     // A successful server-time refresh delivering `now`.
     void refreshed(uint64_t now) {
-        mpServer->muServerTime = now;
+        mpServer->miServerTime = now;
         sendEvent(
             new VRNEvent("VRNEventServerTimeRefreshed", kVRNEventServerTimeRefreshed, new VRNEventData<bool>(true)));
     }
@@ -120,7 +119,7 @@ TEST_F(RoyalQuests, TheDailyResetFallsAtTwentyTwoHundredServerTime) {
         {"23:59:59", kMidnight + kDay - 1, kMidnight + kDay + 22 * 3600},
     };
     for (const Case& c : cases) {
-        mpServer->muServerTime = c.now;
+        mpServer->miServerTime = c.now;
         mpManager->CalculateNextResetTime();
         EXPECT_EQ(mpManager->GetNextRefreshTime(), c.next) << c.name;
     }
@@ -181,7 +180,7 @@ TEST_F(RoyalQuests, TheScheduledActionForcesAPingWhoseAnswerResets) {
 
 TEST_F(RoyalQuests, AFailedRefreshChangesNothing) {
     mpManager->IncreaseQuestsJoinedDailyCount();
-    mpServer->muServerTime = kMidnight;
+    mpServer->miServerTime = kMidnight;
     sendEvent(new VRNEvent("VRNEventServerTimeRefreshed", kVRNEventServerTimeRefreshed, new VRNEventData<bool>(false)));
     EXPECT_EQ(mpManager->GetQuestsJoinedDailyCount(), 1);
     EXPECT_EQ(mpManager->GetNextRefreshTime(), 0u);

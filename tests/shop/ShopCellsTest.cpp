@@ -128,7 +128,7 @@ TEST_F(ShopCells, TheCountShowsFadedAtZeroAndGoldAtTheLimit) {
         uint8_t opacity;
         engine::Color3B colour;
     };
-    const Case cases[] = {{0, 76, ShopCellParts::kCountColor},
+    const Case cases[] = {{0, ShopCellParts::kEmptyCountOpacity, ShopCellParts::kCountColor},
                           {2, 255, ShopCellParts::kCountColor},
                           {3, 255, ShopCellParts::kCountAtLimitColor}};
     for (const Case& c : cases) {
@@ -332,7 +332,8 @@ TEST_F(ShopCells, ADecorationWearsCornersThatSayWhetherItIsAffordable) {
     EXPECT_EQ(corners(building, "shop_corner.png") + corners(building, "shop_corner_02.png"), 0);
     EXPECT_EQ(ShopCellParts::GetCountLabel(building->GetCountBar())->getString(), "1");
     EXPECT_EQ(ShopCellParts::GetCountLabel(building->GetCountBar())->getColor(), ShopCellParts::kCountAtLimitColor);
-    EXPECT_EQ(ShopCellParts::GetCountLabel(rich->GetCountBar())->getOpacity(), 76) << "none built";
+    EXPECT_EQ(ShopCellParts::GetCountLabel(rich->GetCountBar())->getOpacity(), ShopCellParts::kEmptyCountOpacity)
+        << "none built";
 }
 
 TEST_F(ShopCells, AResourceIsRedWithNothingToSell) {

@@ -1,6 +1,7 @@
 // What the player sees of the shop's cells and of the entity pane, drawn by the software renderer:
 // shop_cells.png holds each kind of cell in its states, shop_entity_pane.png a building with three
-// missing requirements and its influence beside a tool at its limit.
+// missing requirements and its influence beside a tool at its limit; shop_buildings.png,
+// shop_market.png and shop_castles.png the shop popup on three of its pages.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,16 @@
 #include "shop/CastleEntityTableCell.h"
 #include "shop/EntityTableCell.h"
 #include "shop/ResourceEntityTableCell.h"
+#include "shop/ResourceInfoNode.h"
 #include "shop/ShopCellParts.h"
+#include "shop/ShopPopup.h"
+#include "shop/ShopTableRow.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/VillageEntityInfoNode.h"
+#include "tests/core/SceneTestSupport.h"
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
+#include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
 
 namespace {
@@ -270,6 +276,133 @@ TEST_F(ShopPictures, ThePaneShowsWhatIsMissingAndMirrorsItsButtons) {
     EXPECT_FALSE(Near(At(*picture, moreCentre), Color4B(46, 70, 96, 255))) << "the buy-more bar is drawn";
     engine::Label* count = ShopCellParts::GetCountLabel(tool->GetCountBar());
     EXPECT_EQ(count->getString(), "3/3");
+}
+
+/// The shop popup on a scene of the base kind over a plain backdrop.
+class ShopPopupPictures : public ShopPictures {
+protected:
+    void SetUp() override {
+        ShopPictures::SetUp();
+        mpShopScene = scenetest::TestScene::create(kSceneTypeVillage);
+        mpShopScene->addChild(engine::LayerColor::create(Color4B(46, 70, 96, 255), 1024.f, 768.f), -10);
+        harness.runScene(mpShopScene);
+        harness.step();
+        Profile* profile = Profile::GetInstance();
+        profile->UnlockTool(kTool);
+        for (int id : {kCottage, kBarn}) mpVillage->UnlockEntity(Entity(id));
+        mpVillage->PreprocessEntities();
+    }
+    ShopPopup* Open(ShopMode mode) {
+        mpShopScene->TryToAddPopup(kSRPopupTypeVillageShop, new VillageShopPopupData(mode, -1), false);
+        harness.runFor(0.5f);
+        return dynamic_cast<ShopPopup*>(mpShopScene->GetPopupFromStack(kSRPopupTypeVillageShop));
+    }
+    /// The frame, the list panel with its watermark, the cells' tiles, the selection and the pane.
+    void CheckLayout(const engine::SoftwareRenderer& picture, ShopPopup* shop, float listWidth, float paneWidth) {
+        const Size win = engine::Director::getInstance()->getWinSize();
+        const Vec2 centre(win.width * 0.5f, win.height * 0.52f);
+        const Color4B backdrop(46, 70, 96, 255);
+        // The frame's 873 x 490 around the centre: its rim just inside, the backdrop just outside.
+        for (const Vec2& inside : {Vec2(centre.x - 436.f, centre.y), Vec2(centre.x + 435.f, centre.y),
+                                   Vec2(centre.x, centre.y - 244.f), Vec2(centre.x, centre.y + 244.f)})
+            EXPECT_FALSE(Near(At(picture, inside), backdrop, 20)) << inside.x << "," << inside.y;
+        for (const Vec2& outside : {Vec2(centre.x - 439.f, centre.y), Vec2(centre.x + 439.f, centre.y),
+                                    Vec2(centre.x, centre.y - 248.f), Vec2(centre.x, centre.y + 248.f)})
+            EXPECT_TRUE(Near(At(picture, outside), backdrop)) << outside.x << "," << outside.y;
+        // The list panel at (13, 13) inside the frame, its watermark at its middle.
+        const Vec2 origin = shop->convertToWorldSpace(Vec2::ZERO);
+        EXPECT_EQ(shop->GetListPanel()->getContentSize().width, listWidth);
+        // The watermark, 271 high and as wide, at the panel's middle: its lower part, below the rows.
+        const Vec2 middle = origin + Vec2(13.f + listWidth * 0.5f, 13.f + 232.f);
+        const Color4B mark = At(picture, middle + Vec2(0.f, -120.f));
+        EXPECT_FALSE(Near(mark, At(picture, origin + Vec2(13.f + 8.f, 13.f + 112.f)), 10)) << "the plain panel";
+        for (float dx : {-125.f, 125.f}) EXPECT_TRUE(Near(At(picture, middle + Vec2(dx, -120.f)), mark, 10)) << dx;
+        for (float dx : {-145.f, 145.f}) EXPECT_FALSE(Near(At(picture, middle + Vec2(dx, -120.f)), mark, 10)) << dx;
+        EXPECT_FALSE(Near(At(picture, middle + Vec2(0.f, -145.f)), mark, 10));
+        // Each shown cell's tile in its slot; the selected one's border on its edge.
+        auto* row = dynamic_cast<ShopTableRow*>(shop->GetTableView()->cellAtIndex(0));
+        ASSERT_NE(row, nullptr);
+        int shown = 0;
+        for (TableCell* cell : row->GetCells()) {
+            if (!cell->isVisible()) continue;
+            ++shown;
+            bool red = false;
+            if (auto* entity = dynamic_cast<EntityTableCell*>(cell)) red = entity->IsRed();
+            if (auto* resource = dynamic_cast<ResourceEntityTableCell*>(cell)) red = resource->IsRed();
+            if (auto* castle = dynamic_cast<CastleEntityTableCell*>(cell)) red = !castle->IsAffordable();
+            const Color4B rim = At(picture, cell->convertToWorldSpace(Vec2(2.5f, 50.5f)));
+            if (cell->GetSelected()) {
+                // The selection border lies over the tile's rim.
+                EXPECT_TRUE(Near(rim, Rim("tile_border_01.png"))) << int(rim.r) << "," << int(rim.g);
+                continue;
+            }
+            EXPECT_TRUE(Near(rim, Rim(red ? "tile_02_01.png" : "tile_01_01.png")))
+                << int(rim.r) << "," << int(rim.g) << " at " << cell->convertToWorldSpace(Vec2(2.5f, 50.5f)).x << ","
+                << cell->convertToWorldSpace(Vec2(2.5f, 50.5f)).y << " red " << red;
+            const Color4B edge = At(picture, cell->convertToWorldSpace(Vec2(0.5f, 50.5f)));
+            EXPECT_EQ(Near(edge, Rim("tile_border_01.png")), cell->GetSelected()) << shown;
+        }
+        EXPECT_GE(shown, 1);
+        EXPECT_TRUE(row->GetCells()[0]->GetSelected());
+        // The pane at (860 - its width, 13), its title's text on its top bar.
+        InfoNode* pane = shop->GetInfoNode();
+        EXPECT_EQ(pane->getPosition(), Vec2(860.f - paneWidth, 13.f));
+        ASSERT_NE(pane->GetTitle(), nullptr);
+        EXPECT_FALSE(pane->GetTitle()->getString().empty());
+        EXPECT_NE(pane->GetTitle()->getString(), "EMPTY");
+        const engine::Rect title = ShopCellParts::WorldBox(pane->GetTitle());
+        const engine::Rect box = ShopCellParts::WorldBox(pane);
+        EXPECT_TRUE(box.containsPoint(Vec2(title.getMinX(), title.getMidY())));
+        EXPECT_TRUE(box.containsPoint(Vec2(title.getMaxX(), title.getMidY())));
+        EXPECT_EQ(Unreadable(), "");
+    }
+
+    scenetest::TestScene* mpShopScene = nullptr;
+};
+
+TEST_F(ShopPopupPictures, TheBuildingsPage) {
+    ShopPopup* shop = Open(kShopModeBuildings);
+    ASSERT_NE(shop, nullptr);
+    auto picture = testsupport::screenshotRunningScene("shop_buildings");
+    ASSERT_NE(picture, nullptr);
+    CheckLayout(*picture, shop, 440.f, 398.f);
+}
+
+TEST_F(ShopPopupPictures, TheMarketPageWithItsSellButton) {
+    Profile* profile = Profile::GetInstance();
+    ResourceDefinition* grain = mpConfig->GetResourceDefinition(kGrain);
+    profile->UnlockedResources.insert(kGrain);
+    grain->miMarketValue = 20;
+    grain->miCurrentSellValue = 5;
+    for (int held : {4, 0}) {
+        SCOPED_TRACE(held);
+        Hold(kGrain, held);
+        ShopPopup* shop = Open(kShopModeMarket);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(shop->GetEntry(0), grain) << "the one unlocked resource with a price";
+        auto picture = testsupport::screenshotRunningScene(held ? "shop_market" : "shop_market_none");
+        ASSERT_NE(picture, nullptr);
+        CheckLayout(*picture, shop, 553.f, 263.f);
+        auto* pane = dynamic_cast<ResourceInfoNode*>(shop->GetInfoNode());
+        ASSERT_NE(pane, nullptr);
+        SRButton* sell = pane->GetSellButton();
+        ASSERT_NE(sell, nullptr);
+        EXPECT_EQ(sell->GetColor(), held ? kButtonBGColor2 : kButtonBGColor5);
+        shop->CloseShop();
+        harness.runFor(0.5f);
+    }
+}
+
+TEST_F(ShopPopupPictures, TheCastlesPage) {
+    LandDefinition* land = mpConfig->GetLandDefinition(1);
+    Profile::GetInstance()->CurrentLandDefinition = land;
+    land->GetLandSave()->addUnlockedEntity(1);
+    land->GetLandSave()->addUnlockedEntity(2);
+    ShopPopup* shop = Open(kShopModeCastles);
+    ASSERT_NE(shop, nullptr);
+    auto picture = testsupport::screenshotRunningScene("shop_castles");
+    ASSERT_NE(picture, nullptr);
+    CheckLayout(*picture, shop, 440.f, 398.f);
 }
 
 }  // namespace

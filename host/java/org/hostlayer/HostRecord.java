@@ -61,5 +61,6 @@ public final class HostRecord {
         }
         HostClock.reset();
         AppActivity.takeFinishRequest();
+        NotificationLifecycleListener.reset();
     }
 }
