@@ -1,7 +1,8 @@
 #pragma once
 // The bus events of the almanac: the book opened (162) and closed (163), its mode changed (164, the
-// new mode), the tile pages' request to refresh (167, sent by those pages, not by the book), and the
-// discovery popup's word that the almanac knows its tile (177).
+// new mode), the tile pages' request to refresh (167, sent by those pages, not by the book), the
+// discovery popup's word that the almanac knows its tile (177), and the request to the tile pages to
+// select a tile (231).
 
 #include "core/events/VRNEvent.h"
 #include "profile/ProfileTypes.h"
@@ -31,4 +32,13 @@ class VRNEventPuzzleDiscoveryPopupClosed : public VRNEvent {
 public:
     VRNEventPuzzleDiscoveryPopupClosed()
         : VRNEvent("Puzzle Discovery Popup Closed", kVRNEventPuzzleDiscoveryPopupClosed) {}
+};
+
+class PuzzleDefinition;
+
+/// 231: the tile pages select the tile (none when the data do not know it).
+class VRNEventSelectPuzzleInPuzzlepedia : public VRNEvent {
+public:
+    explicit VRNEventSelectPuzzleInPuzzlepedia(PuzzleDefinition* puzzle)
+        : VRNEvent("SelectPuzzle", kVRNEventSelectPuzzleInPuzzlepedia, new VRNEventData<PuzzleDefinition*>(puzzle)) {}
 };

@@ -1,6 +1,8 @@
 #pragma once
-// Advances tile research from the bus: it follows collected tiles, the switch that turns research
-// on and off, and newly unlocked tiles. The profile creates one and deletes it with itself.
+// Advances tile research from the bus: every collected tile of a kind under research adds one to
+// its progress while a field board exists (the board scene switches the listener on, the field
+// board off), and a newly unlocked tile clears the long-chain counters of the kinds that unlock it.
+// The research values live in the profile, which creates one listener and deletes it with itself.
 
 #include "core/events/VRNEventListener.h"
 
@@ -10,9 +12,18 @@ public:
     static ResearchUnlockListener* create();
     ~ResearchUnlockListener() override = default;
 
+    /// Claims no event.
     bool HandleEvent(const VRNEvent* event) override;
     void RegisterEvents() override;
 
+    bool IsActive() const { return mbActive; }
+
 protected:
     ResearchUnlockListener() = default;
+
+private:
+    void OnPuzzlesCollected(const VRNEvent* event);
+    void OnPuzzleUnlocked(const VRNEvent* event);
+
+    bool mbActive = false;
 };

@@ -277,6 +277,12 @@ def main():
         "daily_reward_runes_01": ("diamond", "#8e52c8", "R"), "daily_reward_runes_02": ("diamond", "#e86aa8", "RR"),
         # Glows and rays fade to nothing at their edge.
         "yellow_ray": ("glow", "#ffd23c", None), "map_bonus_glow": ("glow", "#ffe080", None),
+        # The field groups' tiles of the worker's conversion row, marked with their group.
+        "puzzle_group_100_2": ("drop", "#f2d03b", "100"),
+        "puzzle_group_101_2": ("leaf", "#3c9c4c", "101"),
+        "puzzle_group_120_2": ("star", "#e86aa8", "120"),
+        "puzzle_group_121_2": ("tree", "#9ccc3c", "121"),
+        "puzzle_group_125_2": ("circle", "#d64541", "125"),
     }
     # Families whose members must tell apart (the tab pairs are one tab each).
     check("currencies", {k: gui[k] for k in ("gui_coins", "gui_rune", "gui_influence", "gui_exp_star_01")})
@@ -369,6 +375,10 @@ def main():
         "cloud_transition_cloud_02_800x500": ("cloud", "#e8ecf4", None),
         "cloud_transition_cloud_03_800x500": ("cloud", "#dce4f0", None),
         "cloudsbg": (None, "#9cc8ec", None),
+        # The herald in violet with his golden trumpet; his scroll pale, for the brown text on it.
+        "herold_body_140x220": ("shield", "#8e52c8", "H"), "herold_trumpet_120x40": ("drop", "#f2d03b", None),
+        "herold_snowman_body_150x220": ("cloud", "#dce4f0", "S"), "herold_snowman_hat_80x50": ("tower", "#505068", None),
+        "herold_scroll_280x130": (None, "#f4e4b8", None),
         # The intro's skip sign: pale, for its brown text; the caption's ribbon dark, for its white text.
         "intro_skip_bg": (None, "#f8f0e0", None), "main_menu_01_309x103": (None, "#24345a", None),
         # The small ribbons that hang beside a celebrating summary's panel.

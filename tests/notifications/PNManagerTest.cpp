@@ -26,6 +26,7 @@
 #include "harness/TestNotification.h"
 #include "notifications/AchievementDoneNotification.h"
 #include "notifications/DialogNotification.h"
+#include "notifications/HeroldNotification.h"
 #include "notifications/NotificationData.h"
 #include "notifications/NotificationEvents.h"
 #include "notifications/TaxesNotification.h"
@@ -93,9 +94,16 @@ protected:
     }
 
     scenetest::TestScene* scene() { return mFixture.scene(); }
+    /// Steps frames; a herald waits for a touch, so each is dismissed as soon as it is ready.
     void frames(int count = 3) {
-        for (int i = 0; i < count; ++i) mFixture.harness().step();
+        for (int i = 0; i < count; ++i) {
+            mFixture.harness().step();
+            if (auto* herold = dynamic_cast<HeroldNotification*>(mpQueue->mpCurrentNotification);
+                herold && herold->IsReady() && !herold->IsBusy())
+                herold->Close();
+        }
     }
+    void run(float seconds) { frames(static_cast<int>(seconds * 60.f + 0.5f)); }
     /// Frames, with each dialog part tapped away once it has come in.
     void framesAnsweringDialogs(int rounds) {
         for (int i = 0; i < rounds; ++i) {
@@ -144,7 +152,7 @@ TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
     EXPECT_EQ(mvShown.size(), 1u) << "one at a time";
     // Completed challenges' notices claim by themselves after 1.6 s and sink; dialogs are tapped away.
     for (int i = 0; i < 12; ++i) {
-        mFixture.harness().runFor(3.f);
+        run(3.f);
         testsupport::answerDialogs(mFixture.harness(), scene());
     }
     const std::vector<Shown> expected = {{1000, -1}, {1003, 22}, {1007, -1}, {1004, 12}, {1004, 32},
@@ -310,7 +318,7 @@ TEST_F(QueueTest, EventsBecomeEntries) {
     // The collection modes: 191 collects, 192 finished outside the autoshow finishes, 155 finishes.
     // The first notice of 502 claims it: its second entry builds nothing and the queue goes on.
     scene()->SetCanShowNotifications(true);
-    mFixture.harness().runFor(6.f);
+    run(10.f);
     const std::vector<Shown> shown = {{1000, -1},   {1003, 5021}, {1003, 5012}, {1004, 5012},
                                       {1004, 5012}, {1005, 4},    {1008, 2},    {1006, 3}};
     EXPECT_EQ(mvShown, shown);
@@ -376,7 +384,7 @@ TEST_F(QueueTest, EveryPayloadIsReleasedOnce) {
     // social one in the kingdom), on removal.
     mpQueue->AddNotification({kNotificationTypeTaxesReady, new CountedData(1, &released)});
     EXPECT_EQ(released, 1) << "shown";
-    frames();
+    run(2.f);
     mpQueue->AddNotification({kNotificationTypeAdRewardDialog, new CountedData(1, &released)});
     EXPECT_EQ(released, 2) << "dropped: not the payload its type needs";
     queueUnbound({{kNotificationTypeTaxesReady, new CountedData(1, &released)},
@@ -425,9 +433,9 @@ TEST_F(QueueTest, TheAutoshowRunsItsCallbackOnce) {
     scene()->SetCanShowNotifications(true);
     EXPECT_TRUE(log.heard(kVRNEventAutocollectAllVillageChallenges));
     EXPECT_EQ(mvShown.size(), 1u);
-    mFixture.harness().runFor(0.5f);
+    run(0.5f);
     EXPECT_EQ(ran, 0) << "none of three closed: each claims at 0.45 s and sinks for 0.45 s";
-    mFixture.harness().runFor(2.5f);
+    run(2.5f);
     EXPECT_EQ(mvShown.size(), 3u);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 0) << "the callback stands for the end";
@@ -449,7 +457,7 @@ TEST_F(QueueTest, TheAutoshowCountsADroppedChallengeNoticeAsClosed) {
     int ran = 0;
     mpQueue->AutoshowCompletedChallenges([&] { ++ran; });
     EXPECT_EQ(ran, 0);
-    mFixture.harness().runFor(2.5f);
+    run(2.5f);
     EXPECT_EQ(mvShown.size(), 1u);
     EXPECT_EQ(ran, 1);
     (void)answer;
@@ -460,9 +468,9 @@ TEST_F(QueueTest, NoMoreNotificationsFollowsOnlyAnEmptyQueue) {
     EventLog log({kVRNEventNoMoreNotifications});
     queueUnbound({taxes(1), taxes(2)});
     mpQueue->TryToDisplayNotification();
-    frames(1);
+    run(1.6f);
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 0) << "one more waits";
-    frames(3);
+    run(2.f);
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 1);
     sendEvent(new VRNEvent("destroyed", kVRNEventPopupDestroyed));
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2) << "a destroyed popup with the queue empty";
@@ -485,7 +493,7 @@ TEST_F(QueueTest, NoMoreNotificationsFollowsOnlyAnEmptyQueue) {
     mpQueue->TryToDisplayAchievement();
     EXPECT_EQ(PNManager::GetAchievementQueue().size(), 1u) << "one at a time";
     EXPECT_EQ(mvShown.size(), 2u) << "no 223 for a banner";
-    mFixture.harness().runFor(4.f);
+    run(4.f);
     EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), 2);
     EXPECT_TRUE(PNManager::GetAchievementQueue().empty());
     EXPECT_EQ(log.count(kVRNEventNoMoreNotifications), 2);
@@ -510,7 +518,7 @@ TEST_F(QueueTest, TheAchievementQueueLooksItsRecordsUpWhenTheirTurnComes) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetAchievement(), achievements->GetAchievementDefinitionByID(7));
     EXPECT_TRUE(PNManager::GetAchievementQueue().empty()) << "5 and 6 dropped";
-    mFixture.harness().runFor(2.f);
+    run(2.f);
     AchievementManager::Cleanup();
 }
 
