@@ -19,6 +19,6 @@ public:
 
 private:
     GameCenterManager() = default;
-    const std::string msEmpty;
-    const std::vector<std::string> mvNoFriends;
+    const std::string msEmpty{};
+    const std::vector<std::string> mvNoFriends{};
 };

@@ -518,7 +518,7 @@ TEST_F(ShopPopupTest, SellingLowersTheValueShownAndAtZeroTheSellButtonIsGreyAndO
     mpVillage->mbResourceBuyingEnabled = false;
     ResourceInfoNode* pane = ResourceInfoNode::create(mpVillage, grain, nullptr, nullptr, Size(263.f, 464.f));
     ASSERT_NE(pane, nullptr);
-    mpScene->addChild(pane);
+    mpShopScene->addChild(pane);
     EXPECT_EQ(pane->GetBuyButton(), nullptr) << "no buying: no buy section";
     EXPECT_EQ(pane->GetBuyCaption(), nullptr);
     ASSERT_NE(pane->GetSellButton(), nullptr);
@@ -570,7 +570,7 @@ TEST_F(ShopPopupTest, ACastlePaneNamesWhatIsMissingAndShowsBuyWhenOnlyTheBaseIsM
     decoration->mvBuildOnIDs = {kCastle};
     CastleInfoNode* pane = CastleInfoNode::create(mpLand, Size(398.f, 464.f), nullptr);
     ASSERT_NE(pane, nullptr);
-    mpScene->addChild(pane);
+    mpShopScene->addChild(pane);
     pane->SetEntity(decoration);
     EXPECT_TRUE(pane->GetCaption()->isVisible());
     EXPECT_EQ(pane->GetFirstLine()->getString(), T(castle->msName));
