@@ -21,6 +21,7 @@
 #include "notifications/DialogNotification.h"
 #include "notifications/NotificationData.h"
 #include "notifications/PNManager.h"
+#include "notifications/TutorialScripts.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "profile/CloudSaveManager.h"
@@ -232,7 +233,12 @@ bool TutorialManager::tryToPlayTutorial(SRScene* scene, TutorialType type) {
 }
 
 std::array<TutorialManager::Script, TutorialManager::kTypeCount>& TutorialManager::Scripts() {
-    static std::array<Script, kTypeCount> sScripts{};
+    static std::array<Script, kTypeCount> sScripts = [] {
+        std::array<Script, kTypeCount> table{};
+        tutorialscripts::AddVillageScripts(table);
+        tutorialscripts::AddBoardScripts(table);
+        return table;
+    }();
     return sScripts;
 }
 

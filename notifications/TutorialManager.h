@@ -193,8 +193,9 @@ public:
     };
     /// A script: sets up its hints, dialogs and waits and answers true, or refuses with false.
     using Script = bool (*)(TutorialManager& manager, const Scenes& scenes);
-    /// The branch of each type, filled as the scripts come; an empty branch refuses, so that the
-    /// type's requests wait in the queue. Type 0's script never starts and type 8 has none.
+    /// The branch of each type, filled by the script families (TutorialScripts.h); an empty branch
+    /// refuses, so that the type's requests wait in the queue. Type 0's script never starts and
+    /// type 8 has none.
     static std::array<Script, kTypeCount>& Scripts();
 
 private:

@@ -233,7 +233,7 @@ def main():
         "building_old_signpost": "triangle", "building_portal": "hexagon", "building_portal_ruins": "rock",
         "building_magic_field": "star", "building_mine_entrance": "rock", "building_old_stump": "tree",
         "building_flower_bed": "cloud", "castle_statue": "shield", "castle_fountain": "drop",
-        "painter_house_sign": "diamond", "castle_main_gate": "shield",
+        "painter_house_sign": "diamond", "castle_main_gate": "shield", "building_old_boat": "wave",
     }
     looks = assign("buildings", building_bases,
                    {b: (building_shapes.get(b, "house"), None, None) for b in building_bases})

@@ -13,6 +13,7 @@
 #include "core/events/ActionIntBoolData.h"
 #include "core/events/ActionIntIntData.h"
 #include "core/events/VRNEvent.h"
+#include "core/events/VRNEventChangeChallangeTier.h"
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
@@ -745,9 +746,7 @@ bool VillageDefinition::RunVillageAction(int type, float param1, float param2) {
             mbSwappingEnabled = Flag(param1);
             return true;
         case 35:
-            if (meVillageState != 3 && meVillageState != 4)
-                sendEvent(new VRNEvent("ChangeChallangeTier", kVRNEventChangeChallangeTier,
-                                       new VRNEventData<engine::Vec2>(engine::Vec2(param1, param2))));
+            if (meVillageState != 3 && meVillageState != 4) sendEvent(new VRNEventChangeChallangeTier(param1, param2));
             return true;
         case 36:
             if (whole != -1) {

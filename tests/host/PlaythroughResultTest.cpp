@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kVillages[] = {1, 2, 3, 5};
 constexpr int kFinishedState = 3;  // 4, endless play, follows in the last village
-constexpr int kBakery = 120;       // its building marks a sample village done
+constexpr int kBakery = 122;       // its building marks a sample village done
 constexpr int kTradePort = 135;
 constexpr int kPortal = 17;
 

@@ -9,6 +9,8 @@
 #include "menus/MenuTestSupport.h"
 #include "menus/TopBar.h"
 #include "modes/BoardScene.h"
+#include "notifications/TutorialManager.h"
+#include "profile/CloudSaveManager.h"
 #include "ui/SRButton.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "village/VillageDefinition.h"
@@ -73,6 +75,11 @@ TEST_F(TopBarBackTest, TheKingdomGoesToTheMenuOnce) {
 
 TEST_F(TopBarBackTest, ABoardAsksFirstAndACaravanBoardLeavesAtOnce) {
     Profile* profile = LoadPlayer(3, "Riverhold");
+    // The first field's message has been read: no popup of its own stands on the board.
+    CloudSaveManager::GetInstance()->writeSave(TutorialManager::kDocumentName, "{\"mmTutorialPlaysCounts\": [[5, 1]]}",
+                                               -1, false);
+    ASSERT_NE(TutorialManager::GetInstance(), nullptr);
+    TutorialManager::GetInstance()->Load();
     VillageDefinition* village = Config::GetInstance()->GetVillageDefinition(1);
     BoardScene* board = BoardScene::sceneWithVillage(kBoardModeField, kSceneTypeVillage, village, -1);
     Run(board);

@@ -70,6 +70,7 @@ protected:
         Fuseboxx::Create()->SetImplementation(mpAnalytics);
         sCalls.clear();
         sRefused.clear();
+        mScripts = TutorialManager::Scripts();
         TutorialManager::Scripts().fill(nullptr);
         TutorialManager::Scripts()[5] = &Script<5>;
         TutorialManager::Scripts()[7] = &Script<7>;
@@ -86,7 +87,7 @@ protected:
         for (int type = kNotificationTypeFirst; type <= kNotificationTypeLast; ++type)
             PNManager::GetInstance()->RemoveNotificationFromQueue(static_cast<NotificationType>(type), 0);
         TutorialManager::Cleanup();
-        TutorialManager::Scripts().fill(nullptr);
+        TutorialManager::Scripts() = mScripts;
         Fuseboxx::Cleanup();
         testsupport::UnloadSampleGameData();
         CloudSaveManager::GetInstance()->deleteWholeSave();
@@ -122,6 +123,8 @@ protected:
     Config* mpConfig = nullptr;
     FuseboxxImplementationTest* mpAnalytics = nullptr;
     TutorialManager* mpTutorials = nullptr;
+    /// The real scripts, given back at the end.
+    std::array<TutorialManager::Script, TutorialManager::kTypeCount> mScripts{};
 };
 
 // ---- requests ----------------------------------------------------------------------------------------
@@ -607,6 +610,9 @@ TEST(TutorialVillageRows, ABuildInAVillageWithTheLeaderboardsIconAsksFor37) {
     timetest::ManagedTime time;
     villagetest::VillageWorld world;
     PNManager::Create();
+    // No script runs: village 1's first tutorial would otherwise stand in the way.
+    const auto scripts = TutorialManager::Scripts();
+    TutorialManager::Scripts().fill(nullptr);
     TutorialManager* tutorials = TutorialManager::Create();
     VillageDefinition* village = world.Village(1);
     village->PreprocessEntities();
@@ -627,6 +633,7 @@ TEST(TutorialVillageRows, ABuildInAVillageWithTheLeaderboardsIconAsksFor37) {
     harness.runScene(engine::Scene::create());
     harness.step(0.f);
     TutorialManager::Cleanup();
+    TutorialManager::Scripts() = scripts;
     PNManager::Cleanup();
 }
 

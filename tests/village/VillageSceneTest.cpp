@@ -269,7 +269,7 @@ TEST_F(VillageSceneTest, FirstVisitPlacesEachInitialBuildingOnceAndSavesInOneTra
     VillageDefinition* village = world.Village(1);
     auto scene = world.Open(1);
     ASSERT_TRUE(scene);
-    EXPECT_EQ(Standing(*scene), (std::set<int>{121, 75, 134}));
+    EXPECT_EQ(Standing(*scene), (std::set<int>{121, 75, 134, 120}));
     for (const auto& [id, slot] : scene->GetSlotsByID()) {
         EXPECT_LE(slot->mvBuildingHistory.size(), 1u) << id;
         if (!slot->HasBuilding()) continue;
@@ -291,7 +291,7 @@ TEST_F(VillageSceneTest, FirstVisitPlacesEachInitialBuildingOnceAndSavesInOneTra
     scene.reset();
     harness.step(0.f);
     auto again = world.Open(1);
-    EXPECT_EQ(Standing(*again), (std::set<int>{121, 75, 134}));
+    EXPECT_EQ(Standing(*again), (std::set<int>{121, 75, 134, 120}));
     for (const auto& [id, slot] : again->GetSlotsByID()) EXPECT_LE(slot->mvBuildingHistory.size(), 1u) << id;
 }
 

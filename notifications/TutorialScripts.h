@@ -1,0 +1,18 @@
+#pragma once
+// The scripts of the tutorials, by family, as branches of TutorialManager::playTutorial. Each adds
+// its family's types to the table; the types no family fills refuse.
+
+#include "notifications/TutorialManager.h"
+
+namespace tutorialscripts {
+using Table = std::array<TutorialManager::Script, TutorialManager::kTypeCount>;
+
+/// Types 0 to 4, 9 and 10: the first steps of village 1.
+void AddVillageScripts(Table& table);
+/// Types 5 to 7, 11 to 14 and 23: the first field and sea boards.
+void AddBoardScripts(Table& table);
+
+/// Finishes the tutorial when `type` is still the current one: a hint's callback may come after
+/// its tutorial has ended another way.
+void FinishIfCurrent(TutorialType type);
+}  // namespace tutorialscripts
