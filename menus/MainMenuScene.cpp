@@ -161,8 +161,9 @@ MainMenuScene* MainMenuScene::create(bool launch) {
 MainMenuScene::~MainMenuScene() {
     liveScenes().erase(miSerial);
     // The chain's listeners that never heard their event go with the scene they would act on.
-    delete mpPopupOpenedListener;
-    delete mpPopupClosedListener;
+    // (Once the bus is cleaned up it has deleted them itself.)
+    if (mpPopupOpenedListener && removeListener(mpPopupOpenedListener)) delete mpPopupOpenedListener;
+    if (mpPopupClosedListener && removeListener(mpPopupClosedListener)) delete mpPopupClosedListener;
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kMenuAtlas);
 }
 

@@ -128,14 +128,13 @@ void VillageScene::TutorialSuggestClickingOnEntity(int entityId, const std::func
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
         sTutorialTouchListener = listener;
-        auto* leaving = new VRNEventListenerFunctional([callback](VRNEventListenerFunctional* self, const VRNEvent*) {
-            removeListener(self);
+        // It stays after a tap: the next scene change calls back false too. Never heard, it goes
+        // with the bus.
+        runOnEvent(kVRNEventSceneChanging, [callback](const VRNEvent*) {
             if (callback) callback(false);
             ForgetTutorialTouchListener();
-            delete self;
-            return false;
+            return true;
         });
-        registerListener(leaving, kVRNEventSceneChanging);
     });
 }
 

@@ -46,8 +46,22 @@ VRNEventManager* VRNEventManager::Create() {
 }
 
 void VRNEventManager::Cleanup() {
+    DeleteWaitingOneShots();
     delete sInstance;
     sInstance = nullptr;
+}
+
+void VRNEventManager::DeleteWaitingOneShots() {
+    if (!sInstance) return;
+    std::vector<VRNEventListener*> waiting;
+    for (auto& [type, list] : sInstance->mmListeners)
+        for (VRNEventListener* listener : list)
+            if (dynamic_cast<VRNOneShotListener*>(listener) &&
+                std::find(waiting.begin(), waiting.end(), listener) == waiting.end())
+                waiting.push_back(listener);
+    // Unsubscribed first: what their functions hold may go with them and call the bus on its way.
+    for (VRNEventListener* listener : waiting) sInstance->RemoveListener(listener);
+    for (VRNEventListener* listener : waiting) delete listener;
 }
 
 bool VRNEventManager::SendEvent(VRNEvent* event) {

@@ -19,8 +19,13 @@ public:
     static VRNEventManager* Manager();
     /// Makes the instance when there is none; returns it.
     static VRNEventManager* Create();
-    /// Destroys the instance and its table; the listeners themselves live on, unsubscribed.
+    /// Destroys the instance and its table. The listeners live on, unsubscribed, except the
+    /// one-shots still waiting, which are deleted: a holder of one ends it with
+    /// `if (removeListener(p)) delete p;`, never a bare delete.
     static void Cleanup();
+    /// Deletes the one-shots still waiting, as Cleanup does. Called first in a teardown: what
+    /// their functions hold (a scene) then goes while what it lets go of still stands.
+    static void DeleteWaitingOneShots();
 
     /// Delivers to the kind's listeners in registration order, on a copy of their list, until one
     /// claims the event; then the debugger sees it; then it is deleted. True for a valid event.
@@ -69,7 +74,8 @@ void unregisterListener(VRNEventListener* listener, VRNEventType type);
 /// True when removed from at least one kind; false without a manager.
 bool removeListener(VRNEventListener* listener);
 /// A one-shot listener: calls `function` for each event of the kind until it returns true, then
-/// unsubscribes and deletes itself. It never claims an event. Null without a manager.
+/// unsubscribes and deletes itself. It never claims an event. Null without a manager. One still
+/// waiting when the manager is cleaned up is deleted with it.
 VRNEventListenerFunctional* runOnEvent(VRNEventType type, std::function<bool(const VRNEvent*)> function);
 /// The one listener that sees every event; null detaches it.
 void attachDebugger(VRNEventListener* listener);

@@ -165,6 +165,7 @@ void Loading::UnloadAdditionalAtlases() {
 }
 
 void Loading::CleanupAllDynamics() {
+    VRNEventManager::DeleteWaitingOneShots();
     AchievementManager::Cleanup();
     PNManager::Cleanup();
     ChallengeManager::Cleanup();

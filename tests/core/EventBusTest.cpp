@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,22 @@ TEST_F(EventBusTest, OneShotEndedEarlyBelongsToTheCaller) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(EventBusTest, OneShotStillWaitingGoesWithTheBus) {
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    VRNEventListenerFunctional* waiting = runOnEvent(kKind, [held](const VRNEvent*) { return *held > 0; });
+    VRNEventListenerFunctional* ended = runOnEvent(kKind, [held](const VRNEvent*) { return false; });
+    ASSERT_TRUE(removeListener(ended));
+    held.reset();
+    ASSERT_NE(waiting, nullptr);
+    VRNEventManager::Cleanup();
+    // The waiting one is gone with what it held; the one its caller ended is still the caller's.
+    EXPECT_FALSE(watch.expired());
+    delete ended;
+    EXPECT_TRUE(watch.expired());
+    VRNEventManager::Create();
+}
+
 TEST_F(EventBusTest, TwoOneShotsFinishingInTheSameDelivery) {
     int first = 0, second = 0;
     runOnEvent(kKind, [&](const VRNEvent*) { return ++first > 0; });
@@ -260,7 +277,7 @@ TEST_F(EventBusTest, TeardownAndRecreationDropEverySubscription) {
     registerListener(&a, kKind);
     registerListener(&b, kOtherKind);
     int oneShotCalls = 0;
-    VRNEventListenerFunctional* oneShot = runOnEvent(kKind, [&](const VRNEvent*) { return ++oneShotCalls > 5; });
+    runOnEvent(kKind, [&](const VRNEvent*) { return ++oneShotCalls > 5; });  // goes with the bus
     VRNEventManager::Cleanup();
     VRNEventManager::Create();
     Send(kKind);
@@ -271,7 +288,6 @@ TEST_F(EventBusTest, TeardownAndRecreationDropEverySubscription) {
     EXPECT_TRUE(registerListener(&a, kKind));
     Send(kKind);
     EXPECT_EQ(mvLog, (std::vector<std::string>{"A:104"}));
-    delete oneShot;  // a dropped one-shot is left to its creator
 }
 
 TEST_F(EventBusTest, TeardownFromInsideADelivery) {
