@@ -94,15 +94,17 @@ void Profile::IncreaseRunesBy(int amount, const std::string& source) {
     reportCurrencyChange(kCurrencyRunes, amount, CurrentVillage, source);
 }
 
-// The balances reach the analytics SDK (SetFuseboxxCurrency) with the analytics bridge.
+// The balances reach the analytics SDK in its currency slots: 1 runes, 3 coins.
 void Profile::SetGold(int gold) {
     Gold = gold;
     GoldUnlocked = GoldUnlocked || gold != 0;
+    if (Fuseboxx::IsSupported()) Fuseboxx::GetInstance()->SetFuseboxxCurrency(3, gold);
 }
 
 void Profile::SetRunes(int runes) {
     Runes = runes;
     RunesUnlocked = RunesUnlocked || runes != 0;
+    if (Fuseboxx::IsSupported()) Fuseboxx::GetInstance()->SetFuseboxxCurrency(1, runes);
     send("RuneTotalChanged", kVRNEventRuneTotalChanged);
 }
 
