@@ -81,8 +81,7 @@ void Profile::IncreaseGoldBy(int amount, const std::string& source) {
     if (amount > 0)
         send("VRNAchievementEventMoneyValueIncreased", kVRNEventAchievementEventNewMoneyValueIncreased,
              new VRNEventData<int>(amount));
-    Gold = clampToInt(static_cast<int64_t>(Gold) + amount);
-    GoldUnlocked = GoldUnlocked || Gold != 0;
+    SetGold(clampToInt(static_cast<int64_t>(Gold) + amount));
     reportCurrencyChange(kCurrencyCoins, amount, CurrentVillage, source);
 }
 
