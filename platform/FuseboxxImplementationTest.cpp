@@ -19,6 +19,7 @@ void FuseboxxImplementationTest::ShowAd(CloseCallback onClose, RewardCallback on
     mvShownZones.push_back(zone);
     mfAdClosedCallback = std::move(onClose);
     mfRewardCallback = std::move(onReward);
+    if (mbFailToDisplay) AdFailedToDisplay();
 }
 
 void FuseboxxImplementationTest::PreloadAd(AvailabilityCallback callback, const std::string& zone) {

@@ -66,6 +66,8 @@ public:
     void SetConfigValue(const std::string& key, const std::string& value) { mmConfig[key] = value; }
     void ClearConfig() { mmConfig.clear(); }
     void SetAdAvailable(const std::string& zone, bool available) { mmAvailable[zone] = available; }
+    /// True plays a host that cannot show an ad: ShowAd answers at once with AdFailedToDisplay.
+    void SetFailToDisplay(bool fail) { mbFailToDisplay = fail; }
     /// Called with each analytics report as it arrives, for a test that reads its payload itself.
     void SetOnSend(std::function<void(const FuseboxxEvent&)> onSend) { mfOnSend = std::move(onSend); }
 
@@ -85,6 +87,7 @@ public:
 
 private:
     bool mbSupported = true;
+    bool mbFailToDisplay = false;
     std::function<void(const FuseboxxEvent&)> mfOnSend;
     int miSessionStarts = 0;
     std::string msPreloadZone;

@@ -177,6 +177,16 @@ TEST_F(FuseboxxAdTest, QueriesWaitWhileAnAdShowsAndAnAnswerDuringItIsAnnounced) 
     EXPECT_EQ(mpSdk->GetQueries().back(), (Query{"q0", true}));
 }
 
+TEST_F(FuseboxxAdTest, AShowTheHostCannotTakeIsClosedFromInsideTheShow) {
+    SetLevels(0.3f, 0.6f);
+    mpSdk->SetFailToDisplay(true);
+    mpFuseboxx->ShowAdForZone("h1");
+    EXPECT_FALSE(mpFuseboxx->IsAdShowing());
+    EXPECT_EQ(Levels(), std::make_pair(0.3f, 0.6f));
+    EXPECT_EQ(mvEvents, (std::vector<AdEvent>{{kVRNEventAdClosed, "h1", false}}));
+    EXPECT_EQ(mpSdk->GetQueries(), (std::vector<Query>{{"h1", true}})) << "preloaded again";
+}
+
 TEST_F(FuseboxxAdTest, AShowWithoutABridgeClosesAtOnce) {
     SetLevels(0.4f, 0.9f);
     mpFuseboxx->SetImplementation(nullptr);

@@ -13,6 +13,7 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 #include "tests/core/TimeTestSupport.h"
@@ -25,7 +26,7 @@ protected:
         ProfileTest::SetUp();
         createProfile();
         mpFuseboxx = Fuseboxx::Create();
-        mpFuseboxx->SetImplementation(new FuseboxxImplementationTest());
+        mpFuseboxx->SetImplementation(mpSdk = new FuseboxxImplementationTest());
         mpConfig = Config::Create();
         // Definition 3 has no chance of being drawn.
         DataFile file("Config/ad_reward.csv", "id,currency,value,chance\n1,2,5,1\n2,1,150,3\n3,3,40,0\n4,2,9,2\n",
@@ -43,6 +44,7 @@ protected:
     static FuseboxxReward Reward(const char* type, int amount) { return {"first", "second", type, amount}; }
 
     Fuseboxx* mpFuseboxx = nullptr;
+    FuseboxxImplementationTest* mpSdk = nullptr;
     Config* mpConfig = nullptr;
     std::unique_ptr<timetest::ManagedTime> mpTime;
 };
@@ -130,6 +132,18 @@ TEST_F(FuseboxxRewardTest, EqualGrantsShareOneTagAndAmountsKeepSixteenBits) {
         mpTime->manager->wasEventScheduled(makeTimeEventTag(kTimeEventAdReward, ((70000u & 0xFFFFu) << 16) | 1u)))
         << "the upper bits of the amount are lost";
     EXPECT_EQ(player().WatchedRewardAds, 3);
+}
+
+TEST_F(FuseboxxRewardTest, TheSdksRewardIsGrantedBeforeOrAfterTheClose) {
+    for (const bool closeFirst : {true, false}) {
+        mpFuseboxx->ShowAdForZone(FuseboxxHelper::AD_ZONE_SORCERESS_RANDOM);
+        if (closeFirst) mpSdk->AdWillClose();
+        mpSdk->RewardedVideoCompleted(Reward("Runes", closeFirst ? 11 : 12));
+        if (!closeFirst) mpSdk->AdWillClose();
+        EXPECT_TRUE(mpTime->manager->wasEventScheduled(
+            makeTimeEventTag(kTimeEventAdReward, ((closeFirst ? 11u : 12u) << 16) | 2u)));
+    }
+    EXPECT_EQ(player().WatchedRewardAds, 2);
 }
 
 }  // namespace
