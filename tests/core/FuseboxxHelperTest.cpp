@@ -12,6 +12,7 @@
 
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "data/DataFile.h"
 #include "data/EntityDefinition.h"
 #include "modes/BoardSceneEvents.h"
 #include "platform/Fuseboxx.h"
@@ -21,6 +22,7 @@
 #include "platform/VRNEventAdsAvailable.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
+#include "village/VillageDefinition.h"
 
 namespace {
 
@@ -189,6 +191,24 @@ TEST_F(FuseboxxHelperToolTest, AnInstantBuyReportsThePriceTimesTheMultiplierAndA
     mTool.meCurrency = kCurrencyCoins;
     EXPECT_EQ(buy(kVRNEventToolBoughtGold, kSceneTypeVillage)[0],
               "Tool Name=tool_shovel;Cost coins=7;Cost runes=0;Used=1");
+}
+
+TEST_F(FuseboxxHelperToolTest, AFinishedOrEndlessVillageIsReportedClosed) {
+    // Village 6 with the cells its loader needs; the rest 0.
+    std::string row = "6,1,village_atlas,-,Village_9.xml,4,-1,-1";
+    for (int cell = 8; cell < 39; ++cell) row += cell == 36 ? ",-1" : cell == 35 ? ",46;2;0" : ",0";
+    DataFile file("Config/village.csv", "header\n" + row + "\n", CellRule::kCollapseRuns);
+    Config::GetInstance()->LoadVillageDefinitions(file);
+    VillageDefinition* village = Config::GetInstance()->GetVillageDefinition(6);
+    ASSERT_NE(village, nullptr);
+    for (const auto& [state, closed] : std::vector<std::pair<int, bool>>{{2, false}, {3, true}, {4, true}}) {
+        village->SetVillageState(state);
+        const std::vector<std::string> lines = buy(kVRNEventToolBought, kSceneTypeVillage);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], std::string("Village ID=6;Closed Village=") + (closed ? "1" : "0") +
+                                ";Cost coins=0;Cost runes=0;Used=1")
+            << "state " << state;
+    }
 }
 
 TEST_F(FuseboxxHelperToolTest, ABoardWithoutAVillageReportsVillageZero) {
