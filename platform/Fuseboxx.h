@@ -1,75 +1,89 @@
 #pragma once
-// The ads and analytics wrapper. It holds the SDK behind `IFuseboxx`; without an implementation
-// (the desktop build) it reports itself unsupported unless a host says otherwise, and serves no
-// remote values.
+// The one place through which the game talks to the ads and analytics SDK. It owns the SDK bridge
+// `IFuseboxx`: on a device the bridge comes with the engine's Java VM; without one there is none
+// and the wrapper reports itself unsupported. A test installs its own SDK with SetImplementation.
 //
-// Remote configuration: the implementation calls OnNewConfigReceived when the SDK delivered a new
-// set of values; the next scene to initialise applies them (Config::ApplyNewFuseboxxConfig) and
-// calls ConfigApplied. An ad it is asked to show closes only when the host reports it closed
-// (AdClosed).
+// Ad-zone queries wait in a queue until the SDK session is up and go out one at a time, each
+// answer announced as event 267. An ad is shown with the game's music and sound muted; its close
+// restores them, announces event 268 and preloads the zone again. A rewarded video becomes a time
+// event of kind 2 that the village turns into the reward dialog.
 
+#include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "platform/FuseboxxReward.h"
 #include "platform/IFuseboxx.h"
 
 class FuseboxxEvent;
 
 class Fuseboxx {
 public:
+    /// Builds the wrapper once (later calls return it).
     static Fuseboxx* Create();
-    /// Null before Create.
-    static Fuseboxx* GetInstance();
+    /// Null before Create and after Cleanup.
+    static Fuseboxx* GetInstance() { return spInstance; }
     static void Cleanup();
 
-    /// True when a host stands in for the SDK, or the wrapper's implementation reports it usable.
+    /// True while a bridge is installed: the device's (with the engine's Java VM) or a test SDK
+    /// that plays a device with the SDK.
     static bool IsSupported();
-    /// Starts the SDK's session (the tracking start-up's first step). No SDK bridge is built yet:
-    /// it only says so in the log.
-    static void StartSession();
-    /// For hosts that stand in for the SDK.
-    static void SetSupported(bool supported) { sbSupported = supported; }
 
-    /// Takes ownership; null removes the implementation.
+    /// Takes ownership; null removes the bridge.
     void SetImplementation(IFuseboxx* implementation);
-    IFuseboxx* GetImplementation() const { return mpImplementation.get(); }
+    IFuseboxx* GetImplementation() const { return mpFuseboxxImpl.get(); }
 
-    /// Unless an ad is showing: marks one as showing and remembers the zone. Its close arrives as
-    /// event 268 (AdClosed).
-    void ShowAdForZone(const std::string& zone);
-    bool IsAdShowing() const { return mbAdShowing; }
-    const std::string& GetShowingZone() const { return msShowingZone; }
-    /// The SDK's report that the ad closed: sends event 268 with the zone id.
-    void AdClosed();
-
-    bool HasReceivedNewConfig() const { return mbHasReceivedNewConfig; }
-    void OnNewConfigReceived() { mbHasReceivedNewConfig = true; }
-    void ConfigApplied() { mbHasReceivedNewConfig = false; }
-    /// The remote value of the key; empty without an implementation or a value.
-    std::string GetFuseboxxConfigValue(const std::string& key) const;
-
-    /// Forwards a custom SDK event with a value; custom event 2 carries an invitation's result.
-    void RegisterCustomFuseboxxEvent(int event, int value);
-    /// Queues an ad-zone query. No SDK answers here: the zones asked for are kept, in order.
+    void StartSession();
+    /// The bridge calls it at every session start: the queued zones go out.
+    void OnFuseboxxInitialization();
+    /// Sends the next queued query unless one is outstanding, an ad shows or the session is not up.
+    void RefreshAdQueryQueue();
+    /// Queues a zone; a zone already queued keeps its first preload flag.
     void QueryForAds(const std::string& zone, bool preload);
-    const std::vector<std::pair<std::string, bool>>& GetQueriedZones() const { return mvQueriedZones; }
-    /// Takes the event, hands it to the implementation (when there is one) and deletes it.
+    /// The answer of one query: announced as event 267, the zone leaves the queue, the next goes out.
+    void AdCheck(bool available, const std::string& zone);
+    /// Unless an ad shows: mutes music and sound and hands the zone's ad to the SDK.
+    void ShowAdForZone(const std::string& zone);
+    /// The ad closed or could not be shown.
+    void OnAdClose();
+    /// Grants a finished rewarded video as a time event of kind 2.
+    void OnRewardedVideoFinish(FuseboxxReward reward);
+
+    /// The remote configuration value of the key through the singleton's bridge; empty without one.
+    static std::string GetFuseboxxConfigValue(const std::string& key);
+    std::string GetConfigValue(const std::string& key) const;
+    bool HasInternetConnection() const;
+    void PrintConfigValues() const;
+    std::string GetFuseboxxLibraryVersion() const;
+    /// Slot 1 the rune balance, 3 the coin balance, 4 a new profile (value 0).
+    void SetFuseboxxCurrency(int slot, int value);
+    /// The player's level after a level-up.
+    void SetFuseboxxLevel(int level);
+    /// Takes the event, hands it to the bridge (when there is one) and deletes it.
     void SendFuseboxxEvent(FuseboxxEvent* event);
-    /// The player's level as the analytics segments see it; kept here until the SDK takes it.
-    void SetFuseboxxLevel(int level) { miLevel = level; }
-    int GetFuseboxxLevel() const { return miLevel; }
+    void RegisterCustomFuseboxxEvent(CustomFuseboxxEvent event, int value);
+    void RegisterCustomFuseboxxEvent(CustomFuseboxxEvent event, const std::string& value);
+
+    bool HasReceivedNewConfig() const { return mpFuseboxxImpl && mpFuseboxxImpl->mbNewConfigReceived; }
+    void ConfigApplied() {
+        if (mpFuseboxxImpl) mpFuseboxxImpl->mbNewConfigReceived = false;
+    }
+
+    bool IsAdQueryInProgress() const { return mbAdQueryInProgress; }
+    bool IsAdShowing() const { return mbAdShowing; }
+    /// The zone of the ad last shown; kept after it closed.
+    const std::string& GetCurrentAdZone() const { return msCurrentAdZone; }
+    const std::map<std::string, bool>& GetAdQueryQueue() const { return mmAdQueryQueue; }
 
 private:
     Fuseboxx() = default;
-    static Fuseboxx* spInstance;
-    static inline bool sbSupported = false;
+    static inline Fuseboxx* spInstance = nullptr;
 
-    std::unique_ptr<IFuseboxx> mpImplementation;
-    bool mbHasReceivedNewConfig = false;
+    bool mbAdQueryInProgress = false;
     bool mbAdShowing = false;
-    int miLevel = 0;
-    std::string msShowingZone;
-    std::vector<std::pair<std::string, bool>> mvQueriedZones;
+    float mfSavedMusicModifier = 0.f;
+    float mfSavedSoundModifier = 0.f;
+    std::string msCurrentAdZone;
+    std::map<std::string, bool> mmAdQueryQueue;
+    std::unique_ptr<IFuseboxx> mpFuseboxxImpl;
 };

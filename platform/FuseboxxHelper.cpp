@@ -8,20 +8,6 @@
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 
-FuseboxxHelper* FuseboxxHelper::spInstance = nullptr;
-
-FuseboxxHelper* FuseboxxHelper::Create() {
-    if (!spInstance) spInstance = new FuseboxxHelper();
-    return spInstance;
-}
-
-FuseboxxHelper* FuseboxxHelper::GetInstance() { return spInstance; }
-
-void FuseboxxHelper::Cleanup() {
-    delete spInstance;
-    spInstance = nullptr;
-}
-
 namespace {
 
 using VariableMap = std::map<std::string, int32_t>;

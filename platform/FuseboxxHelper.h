@@ -1,13 +1,15 @@
 #pragma once
 // The analytics side of the ads and analytics wrapper (text conversions, date texts, the named
-// variables of an event and its readable form) beside the map from scenes to ad zones. Until the
-// platform bridges exist this desktop build has no ads service: it reports itself unsupported.
+// variables of an event and its readable form) beside the ad zones: which zone a scene change
+// shows, which zones a new scene preloads and which the SDK last reported ready. It also turns
+// tool purchases and friends-list refreshes into analytics.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "core/events/VRNEventListener.h"
 #include "core/scene/SceneType.h"
 #include "data/BoardMode.h"
 #include "data/CurrencyType.h"
@@ -15,7 +17,7 @@
 
 class FuseboxxEvent;
 
-class FuseboxxHelper {
+class FuseboxxHelper : public VRNEventListener {
 public:
     /// The analytics name of a currency: 1 "Gold", 2 "Runes", 3 "Influence"; empty for others.
     static std::string ConvertCurrencyTypeToString(CurrencyType currency);
@@ -42,8 +44,28 @@ public:
         fuseboxx.SendFuseboxxEvent(new ByArea(targetArea, amount));
     }
 
-    /// The zone of the sorceress's ads, queried when play starts.
-    static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "sorceress_random";
+    // The ad zones: ids of the game's placements at the ads service (build configuration). Changes
+    // into the main menu, kingdom and village show no ad; a board and its caravan share a zone.
+    static constexpr const char* AD_ZONE_ENTERING_MAIN_MENU = "";
+    static constexpr const char* AD_ZONE_ENTERING_KINGDOM = "";
+    static constexpr const char* AD_ZONE_ENTERING_VILLAGE = "";
+    static constexpr const char* AD_ZONE_ENTERING_BOARD_FARM = "3f8a91c2";
+    static constexpr const char* AD_ZONE_ENTERING_CARAVAN_FARM = AD_ZONE_ENTERING_BOARD_FARM;
+    static constexpr const char* AD_ZONE_ENTERING_BOARD_MINE = "5b0d7e4";
+    static constexpr const char* AD_ZONE_ENTERING_CARAVAN_MINE = AD_ZONE_ENTERING_BOARD_MINE;
+    static constexpr const char* AD_ZONE_ENTERING_BOARD_SEA = "a61c3f09";
+    static constexpr const char* AD_ZONE_ENTERING_CARAVAN_SEA = AD_ZONE_ENTERING_BOARD_SEA;
+    static constexpr const char* AD_ZONE_EXITING_MAIN_MENU = "9e2b6d1";
+    static constexpr const char* AD_ZONE_EXITING_KINGDOM = "c47f0a58";
+    static constexpr const char* AD_ZONE_EXITING_VILLAGE = "18d5e9b3";
+    static constexpr const char* AD_ZONE_EXITING_BOARD_FARM = "e03a7c6f";
+    static constexpr const char* AD_ZONE_EXITING_CARAVAN_FARM = AD_ZONE_EXITING_BOARD_FARM;
+    static constexpr const char* AD_ZONE_EXITING_BOARD_MINE = "7b9f2e10";
+    static constexpr const char* AD_ZONE_EXITING_CARAVAN_MINE = AD_ZONE_EXITING_BOARD_MINE;
+    static constexpr const char* AD_ZONE_EXITING_BOARD_SEA = "4d6c8a27";
+    static constexpr const char* AD_ZONE_EXITING_CARAVAN_SEA = AD_ZONE_EXITING_BOARD_SEA;
+    /// The ad of the village's sorceress building, queried when play starts.
+    static constexpr const char* AD_ZONE_SORCERESS_RANDOM = "b2e40f96";
 
     // The places that credit or charge currency, reported as the "Target area" of the spent and
     // gained events.
@@ -65,35 +87,34 @@ public:
     static constexpr const char* TARGET_AREA_DAILY_REWARD_POPUP = "daily reward popup";
     static constexpr const char* TARGET_AREA_DEBUG_MENU = "debug menu";
 
-    /// Queues the scene's ad zones for preloading; no ads reach this build.
-    void CheckAdsForScene(SceneType) const {}
-    /// The ad zone of a change between two kinds of scene (-1 for a scene that is not an SRScene);
-    /// empty when the change shows no ad.
-    std::string GetAdZoneIDForSceneTransition(SceneType from, SceneType to) const {
-        auto it = mmTransitionZones.find({from, to});
-        return it == mmTransitionZones.end() ? std::string() : it->second;
-    }
-    /// The last availability the ads SDK reported for the zone; false without a report.
-    bool IsAdAvailableForZone(const std::string& zone) const {
-        auto it = mmAvailability.find(zone);
-        return it != mmAvailability.end() && it->second;
-    }
-    /// The SDK's report of a zone's availability.
-    void ReportAdAvailability(const std::string& zone, bool available) { mmAvailability[zone] = available; }
-    /// The zone of a change between two kinds of scene; the wrapper's zones are named by the host
-    /// until they come with the SDK.
-    void SetAdZoneForSceneTransition(SceneType from, SceneType to, const std::string& zone) {
-        mmTransitionZones[{from, to}] = zone;
-    }
-
+    /// Builds the helper once: its listeners, then the zone table.
     static FuseboxxHelper* Create();
-    /// Null before Create.
-    static FuseboxxHelper* GetInstance();
+    /// Null before Create and after Cleanup.
+    static FuseboxxHelper* GetInstance() { return spInstance; }
     static void Cleanup();
+
+    /// Every non-empty zone, unavailable; zones that share an id are one entry.
+    void Initialize();
+    /// The zone of a change between two kinds of scene (-1 for a scene that is not one of the
+    /// game's); empty when the change shows no ad.
+    static std::string GetAdZoneIDForSceneTransition(SceneType from, SceneType to);
+    /// The last availability the SDK reported for the zone; false for a zone it does not know.
+    bool IsAdAvailableForZone(const std::string& zone) const;
+    /// Queues for preloading the zones of every change away from the scene, each once.
+    void CheckAdsForScene(SceneType scene) const;
+    const std::map<std::string, bool>& GetAdAvailability() const { return mmAdAvailability; }
+
+    bool HandleEvent(const VRNEvent* event) override;
+    /// The availability answers and tool purchases; the friends' refreshes while the SDK is supported.
+    void RegisterEvents() override;
+    void UnregisterEvents();
 
 private:
     FuseboxxHelper() = default;
-    std::map<std::pair<SceneType, SceneType>, std::string> mmTransitionZones;
-    std::map<std::string, bool> mmAvailability;
-    static FuseboxxHelper* spInstance;
+    ~FuseboxxHelper() override;
+    /// Events 109 and 112: the three tool-bought reports.
+    void SendToolBoughtEvents(const VRNEvent* event) const;
+
+    static inline FuseboxxHelper* spInstance = nullptr;
+    std::map<std::string, bool> mmAdAvailability;
 };

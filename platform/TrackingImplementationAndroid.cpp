@@ -5,7 +5,7 @@
 #include "platform/JavaHostClasses.h"
 
 void TrackingImplementationAndroid::initialize() {
-    Fuseboxx::StartSession();
+    if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance()) fuseboxx->StartSession();
     engine::JniEnvironment::CallInstanceVoidMethod(JavaHostClasses::Path(kFlurryListenerClass).c_str(),
                                                    JavaHostClasses::kGetJniInstance, "initializeFlurry", "()V");
     engine::JniEnvironment::CallInstanceVoidMethod(JavaHostClasses::Path(kAttributionListenerClass).c_str(),

@@ -12,6 +12,7 @@
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
+#include "platform/Fuseboxx.h"
 #include "platform/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
@@ -64,6 +65,8 @@ void Profile::init() {
                                                 __FILE_NAME__, __LINE__);
             DailyRewards->LoadWithEmptySave();
             LoadDataIntoAchievementManager();
+            // A new profile: the analytics SDK's slot 4.
+            if (Fuseboxx::IsSupported()) Fuseboxx::GetInstance()->SetFuseboxxCurrency(4, 0);
             IsLoaded = true;
             return;
         case kSaveLoadSuccess:

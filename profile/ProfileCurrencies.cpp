@@ -81,8 +81,7 @@ void Profile::IncreaseGoldBy(int amount, const std::string& source) {
     if (amount > 0)
         send("VRNAchievementEventMoneyValueIncreased", kVRNEventAchievementEventNewMoneyValueIncreased,
              new VRNEventData<int>(amount));
-    Gold = clampToInt(static_cast<int64_t>(Gold) + amount);
-    GoldUnlocked = GoldUnlocked || Gold != 0;
+    SetGold(clampToInt(static_cast<int64_t>(Gold) + amount));
     reportCurrencyChange(kCurrencyCoins, amount, CurrentVillage, source);
 }
 
@@ -94,15 +93,17 @@ void Profile::IncreaseRunesBy(int amount, const std::string& source) {
     reportCurrencyChange(kCurrencyRunes, amount, CurrentVillage, source);
 }
 
-// The balances reach the analytics SDK (SetFuseboxxCurrency) with the analytics bridge.
+// The balances reach the analytics SDK in its currency slots: 1 runes, 3 coins.
 void Profile::SetGold(int gold) {
     Gold = gold;
     GoldUnlocked = GoldUnlocked || gold != 0;
+    if (Fuseboxx::IsSupported()) Fuseboxx::GetInstance()->SetFuseboxxCurrency(3, gold);
 }
 
 void Profile::SetRunes(int runes) {
     Runes = runes;
     RunesUnlocked = RunesUnlocked || runes != 0;
+    if (Fuseboxx::IsSupported()) Fuseboxx::GetInstance()->SetFuseboxxCurrency(1, runes);
     send("RuneTotalChanged", kVRNEventRuneTotalChanged);
 }
 

@@ -163,8 +163,8 @@ void Profile::PostloadProcess() {
 
     if (Fuseboxx::IsSupported() && IsFreshStart) {
         Fuseboxx* fuseboxx = Fuseboxx::GetInstance();
-        fuseboxx->RegisterCustomFuseboxxEvent(1, 0);
-        fuseboxx->RegisterCustomFuseboxxEvent(2, 0);
+        fuseboxx->RegisterCustomFuseboxxEvent(kCustomFuseboxxEventFriendsCount, 0);
+        fuseboxx->RegisterCustomFuseboxxEvent(kCustomFuseboxxEventInviteResult, 0);
     }
 }
 

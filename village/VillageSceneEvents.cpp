@@ -422,7 +422,7 @@ void VillageScene::TradeOfferBought(const TradeOfferData* data) {
 // ---- ads ------------------------------------------------------------------------------------
 
 void VillageScene::SorceressAdState(const VRNEvent* event) {
-    if (const auto* data = Payload<AdsAvailableData>(event))
+    if (const auto* data = Payload<AdAvailabilityData>(event))
         if (data->msZoneID == FuseboxxHelper::AD_ZONE_SORCERESS_RANDOM) mbSorceressAdAvailable = data->mbAvailable;
     if (mbSorceressAdAvailable) {
         SpawnSpecialExclamationMark(kSorceressEntityID);

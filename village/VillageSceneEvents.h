@@ -6,14 +6,7 @@
 
 #include "core/events/VRNEvent.h"
 #include "engine/base/Types.h"
-
-/// Event 267: whether an ad zone has an ad to show.
-class AdsAvailableData : public IVRNEventData {
-public:
-    AdsAvailableData(bool available, std::string zoneId) : mbAvailable(available), msZoneID(std::move(zoneId)) {}
-    bool mbAvailable;
-    std::string msZoneID;
-};
+#include "platform/VRNEventAdsAvailable.h"
 
 /// Event 132: the colours the paint popup chose for the touched building.
 class BuildingPaintedData : public IVRNEventData {

@@ -268,7 +268,8 @@ void SRScene::ShowPopupForMoreCurrency(CurrencyType currency, const std::string&
 
 void SRScene::DisplayInvitationConfirmationPopup(bool sent) {
     if (Fuseboxx::IsSupported())
-        if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance()) fuseboxx->RegisterCustomFuseboxxEvent(2, sent ? 1 : 0);
+        if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance())
+            fuseboxx->RegisterCustomFuseboxxEvent(kCustomFuseboxxEventInviteResult, sent ? 1 : 0);
     TryToAddPopup(kSRPopupTypeInvitationConfirmation, new IntBoolData(0, sent), false);
 }
 

@@ -46,7 +46,6 @@ protected:
         AchievementManager::Cleanup();
         Profile::Cleanup();
         Fuseboxx::Cleanup();
-        Fuseboxx::SetSupported(false);
         SocialManager::sPlayGames = SocialNetworkState();
         PlayGamesManager::ResetReportedProgress();
         VRNEventManager::Cleanup();
@@ -241,7 +240,6 @@ TEST_F(AchievementTest, OnlyTheHighestDoneTierContinuesAfterARefresh) {
 }
 
 TEST_F(AchievementTest, TheFirstAchievementUnlocksItsTabOnceAndIsCounted) {
-    Fuseboxx::SetSupported(true);
     auto* analytics = new FuseboxxImplementationTest();
     Fuseboxx::Create()->SetImplementation(analytics);
     EventLog events({kVRNEventSingleAchievementCompleted, kVRNEventRefreshAchievements, kVRNEventRefreshBadges});
@@ -270,7 +268,6 @@ TEST_F(AchievementTest, TheFirstAchievementUnlocksItsTabOnceAndIsCounted) {
 }
 
 TEST_F(AchievementTest, ABadgeMarksItsTabAndIsCountedWithItsTier) {
-    Fuseboxx::SetSupported(true);
     auto* analytics = new FuseboxxImplementationTest();
     Fuseboxx::Create()->SetImplementation(analytics);
     EventLog events({kVRNEventSingleAchievementCompleted, kVRNEventRefreshBadges, kVRNEventAlmanacTabStateChanged,

@@ -20,6 +20,8 @@
 #include "harness/Screenshot.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxHelper.h"
+#include "platform/FuseboxxImplementationTest.h"
+#include "platform/VRNEventAdsAvailable.h"
 #include "profile/CloudSaveManager.h"
 #include "tests/core/SceneTestSupport.h"
 
@@ -54,7 +56,6 @@ protected:
         Fuseboxx::Create();
     }
     ~TransitionTest() override {
-        Fuseboxx::SetSupported(false);
         Fuseboxx::Cleanup();
         FuseboxxHelper::Cleanup();
     }
@@ -180,9 +181,10 @@ TEST_F(TransitionTest, TouchesAndKeysAreIgnoredUntilTheUncoverEnds) {
 }
 
 TEST_F(TransitionTest, AnAdForThePairIsWaitedForAndAMissingCloseTimesOut) {
-    Fuseboxx::SetSupported(true);
-    FuseboxxHelper::GetInstance()->SetAdZoneForSceneTransition(kSceneTypeKingdom, kSceneTypeVillage, "zone_village");
-    FuseboxxHelper::GetInstance()->ReportAdAvailability("zone_village", true);
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::GetInstance()->SetImplementation(sdk);
+    const std::string zone = FuseboxxHelper::AD_ZONE_EXITING_KINGDOM;
+    sendEvent(new VRNEventAdsAvailable(true, zone));
     for (bool closes : {true, false}) {
         mFixture.harness().runScene(ColouredScene(kSceneTypeKingdom, engine::Color4B(10, 10, 10, 255)));
         EventRecorder events({kVRNEventSceneChanged});
@@ -195,12 +197,12 @@ TEST_F(TransitionTest, AnAdForThePairIsWaitedForAndAMissingCloseTimesOut) {
         mFixture.harness().step(kDt);
         sendEvent(new VRNEvent("VRNEventAdClosed", kVRNEventAdClosed, new VRNEventData<std::string>("early")));
         mFixture.harness().runFor(0.4f, kDt);
-        EXPECT_EQ(fade->GetAdZone(), "zone_village");
+        EXPECT_EQ(fade->GetAdZone(), zone);
         EXPECT_TRUE(Fuseboxx::GetInstance()->IsAdShowing());
         mFixture.harness().runFor(2.f, kDt);
         EXPECT_EQ(events.count(kVRNEventSceneChanged), 0u) << "waiting for the ad";
         if (closes) {
-            Fuseboxx::GetInstance()->AdClosed();
+            sdk->AdWillClose();
             mFixture.harness().runFor(0.4f, kDt);
             EXPECT_EQ(events.count(kVRNEventSceneChanged), 1u);
             sendEvent(new VRNEvent("VRNEventAdClosed", kVRNEventAdClosed, new VRNEventData<std::string>("late")));
@@ -210,16 +212,15 @@ TEST_F(TransitionTest, AnAdForThePairIsWaitedForAndAMissingCloseTimesOut) {
             EXPECT_EQ(events.count(kVRNEventSceneChanged), 0u);
             mFixture.harness().runFor(1.5f, 0.1f);
             EXPECT_EQ(events.count(kVRNEventSceneChanged), 1u) << "the wait ends after 30 s";
-            EXPECT_TRUE(log.contains("no ad close for zone zone_village"));
-            Fuseboxx::GetInstance()->AdClosed();  // the late close changes nothing
+            EXPECT_TRUE(log.contains("no ad close for zone " + zone));
+            sdk->AdWillClose();  // the late close changes nothing
         }
         EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->isEnabled());
     }
 }
 
 TEST_F(TransitionTest, WithoutTheAdsWrapperNoZoneIsLookedUp) {
-    FuseboxxHelper::GetInstance()->SetAdZoneForSceneTransition(kSceneTypeKingdom, kSceneTypeVillage, "zone_village");
-    FuseboxxHelper::GetInstance()->ReportAdAvailability("zone_village", true);
+    sendEvent(new VRNEventAdsAvailable(true, FuseboxxHelper::AD_ZONE_EXITING_KINGDOM));
     mFixture.harness().runScene(ColouredScene(kSceneTypeKingdom, engine::Color4B(10, 10, 10, 255)));
     auto* fade = TransitionDefferedFade::create(0.6f, engine::Color3B(0, 0, 0), [] {
         return ColouredScene(kSceneTypeVillage, engine::Color4B(20, 20, 20, 255));

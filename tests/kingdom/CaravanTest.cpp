@@ -34,6 +34,7 @@
 #include "notifications/TutorialManager.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "platform/IFuseboxx.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
@@ -46,25 +47,22 @@ namespace {
 using kingdomtest::KingdomTest;
 
 // The analytics reports, kept as (group, parameter, paid, cost).
-class Reports : public IFuseboxx {
-public:
-    struct Report {
-        std::string group;
-        std::string value;
-        bool paid;
-        int cost;
-    };
-    explicit Reports(std::vector<Report>* out) : mpOut(out) {}
-    bool IsSupported() const override { return true; }
-    std::string GetConfigValue(const std::string&) const override { return {}; }
-    void RegisterCustomEvent(int, int) override {}
-    void SendEvent(const FuseboxxEvent& event) override {
-        auto* done = dynamic_cast<FuseboxxCaravanChallengeDoneData*>(event.GetVariableData());
-        mpOut->push_back(
-            {event.GetName(), event.GetParameterValue(), done && done->mbPaidWithRunes, done ? done->miCostRunes : -1});
-    }
-    std::vector<Report>* mpOut;
+struct CaravanReport {
+    std::string group;
+    std::string value;
+    bool paid;
+    int cost;
 };
+
+FuseboxxImplementationTest* ReportingSdk(std::vector<CaravanReport>* out) {
+    auto* sdk = new FuseboxxImplementationTest();
+    sdk->SetOnSend([out](const FuseboxxEvent& event) {
+        auto* done = dynamic_cast<FuseboxxCaravanChallengeDoneData*>(event.GetVariableData());
+        out->push_back(
+            {event.GetName(), event.GetParameterValue(), done && done->mbPaidWithRunes, done ? done->miCostRunes : -1});
+    });
+    return sdk;
+}
 
 MapPath* StraightPath(std::initializer_list<std::pair<engine::Vec2, engine::Vec2>> edges) {
     auto* path = new MapPath(-1, false);
@@ -268,8 +266,8 @@ TEST_F(CaravanTest, TheSecondCaravanWaitsForTheCastle) {
 // Moving on: the step 1.0 s later, the index one up in the save and the profile, the report with
 // the skip's price; a board win reports false and 0.
 TEST_F(CaravanTest, MovingOnAfterAnObstacleReportsHowItWasPassed) {
-    std::vector<Reports::Report> reports;
-    Fuseboxx::Create()->SetImplementation(new Reports(&reports));
+    std::vector<CaravanReport> reports;
+    Fuseboxx::Create()->SetImplementation(ReportingSdk(&reports));
     LandLayer& l = enter({{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 4}});
     save()->SetTravellingToSpot(5);
     save()->SetCurrentObstacleIndex(0);

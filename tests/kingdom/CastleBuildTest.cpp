@@ -24,6 +24,7 @@
 #include "notifications/PNManager.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "platform/IFuseboxx.h"
 #include "village/BonusDrop.h"
 #include "village/EntityGraphicalRepresentation.h"
@@ -43,23 +44,13 @@ public:
     std::vector<BaseEntity*> ended;
 };
 
-class Groups : public IFuseboxx {
-public:
-    explicit Groups(std::vector<std::string>* out) : mpOut(out) {}
-    bool IsSupported() const override { return true; }
-    std::string GetConfigValue(const std::string&) const override { return {}; }
-    void RegisterCustomEvent(int, int) override {}
-    void SendEvent(const FuseboxxEvent& event) override { mpOut->push_back(event.GetName()); }
-    std::vector<std::string>* mpOut;
-};
-
 class CastleBuildTest : public KingdomTest {
 protected:
     void SetUp() override {
         KingdomTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/buildings.plist");
         PNManager::Create();
-        Fuseboxx::Create()->SetImplementation(new Groups(&reports));
+        Fuseboxx::Create()->SetImplementation(mpSdk = new FuseboxxImplementationTest());
     }
     void TearDown() override {
         mpScene = nullptr;
@@ -80,11 +71,13 @@ protected:
     CastleEntityDefinition* entity(int id) const { return mpConfig->GetCastleDefinitionByID(id); }
     LandDecorSpot* spot(LandLayer& l, int id) const { return l.mDecorSpots.at(id); }
     int count(const std::string& group) const {
-        return static_cast<int>(std::count(reports.begin(), reports.end(), group));
+        return static_cast<int>(std::count_if(
+            mpSdk->GetReports().begin(), mpSdk->GetReports().end(),
+            [&group](const FuseboxxImplementationTest::Report& report) { return report.msGroup == group; }));
     }
 
     timetest::ManagedTime time;
-    std::vector<std::string> reports;
+    FuseboxxImplementationTest* mpSdk = nullptr;
     engine::RefPtr<KingdomScene> mpScene;
 };
 

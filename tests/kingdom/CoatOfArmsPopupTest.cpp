@@ -24,6 +24,7 @@
 #include "kingdom/KingdomScene.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "platform/IFuseboxx.h"
 #include "profile/CloudSaveManager.h"
 #include "ui/FingerPointer.h"
@@ -35,19 +36,21 @@ namespace kingdomtest {
 namespace {
 
 /// Keeps each coat report with its named values.
-class CoatAnalytics final : public IFuseboxx {
-public:
+/// The coat reports as (type, icon, colours changed).
+struct CoatAnalytics {
     struct Report {
         int type;
         std::string icon;
         bool coloursChanged;
     };
-    bool IsSupported() const override { return true; }
-    std::string GetConfigValue(const std::string&) const override { return ""; }
-    void RegisterCustomEvent(int, int) override {}
-    void SendEvent(const FuseboxxEvent& event) override {
-        auto* data = dynamic_cast<FuseboxxCoatChangedData*>(event.GetVariableData());
-        reports.push_back({event.GetType(), event.GetParameterValue(), data && data->mbColoursChanged});
+    /// Installs a test SDK that fills `reports`.
+    explicit CoatAnalytics(Fuseboxx& fuseboxx) {
+        auto* sdk = new FuseboxxImplementationTest();
+        sdk->SetOnSend([this](const FuseboxxEvent& event) {
+            auto* data = dynamic_cast<FuseboxxCoatChangedData*>(event.GetVariableData());
+            reports.push_back({event.GetType(), event.GetParameterValue(), data && data->mbColoursChanged});
+        });
+        fuseboxx.SetImplementation(sdk);
     }
     std::vector<Report> reports;
 };
@@ -59,8 +62,7 @@ protected:
     void SetUp() override {
         CoatTest::SetUp();
         mSavedCellCount = ColorTableRow::CELL_COUNT;
-        mpAnalytics = new CoatAnalytics();
-        Fuseboxx::Create()->SetImplementation(mpAnalytics);
+        mpAnalytics = std::make_unique<CoatAnalytics>(*Fuseboxx::Create());
         mpScene = KingdomScene::create();
         ASSERT_NE(mpScene, nullptr);
         harness.runScene(mpScene);
@@ -70,6 +72,7 @@ protected:
         engine::Director::getInstance()->end();
         harness.step(0.f);
         Fuseboxx::Cleanup();
+        mpAnalytics.reset();
         ColorTableRow::CELL_COUNT = mSavedCellCount;
         CoatTest::TearDown();
     }
@@ -112,7 +115,7 @@ protected:
 
     timetest::ManagedTime time;
     KingdomScene* mpScene = nullptr;
-    CoatAnalytics* mpAnalytics = nullptr;
+    std::unique_ptr<CoatAnalytics> mpAnalytics;
     int mSavedCellCount = 0;
 };
 

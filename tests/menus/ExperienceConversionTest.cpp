@@ -248,7 +248,8 @@ TEST_F(ExperienceConversionTest, ALevelReportsItselfAndLevelTwoStartsItsTutorial
     ASSERT_EQ(player().Level, 2);
     ASSERT_FALSE(mpAnalytics->GetSentEvents().empty());
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(11, std::string("2")));
-    EXPECT_EQ(Fuseboxx::GetInstance()->GetFuseboxxLevel(), 2);
+    ASSERT_FALSE(mpAnalytics->GetLevels().empty());
+    EXPECT_EQ(mpAnalytics->GetLevels().back(), 2) << "the SDK has the new level";
     {
         // The level's reward, reported by its row's currency under "Level up".
         const Config* config = Config::GetInstance();

@@ -94,9 +94,9 @@ TEST_F(StartOfPlayTest, AFreshStartOpensVillageOneWithItsSoundWhateverTheProfile
     menu->goToGame();
     EXPECT_TRUE(IsPlaying("sfx_148"));
     EXPECT_TRUE(log.contains("CloudSaveManager::enableSaveDumping")) << "saves are written from now on";
-    const auto& zones = Fuseboxx::GetInstance()->GetQueriedZones();
-    ASSERT_EQ(zones.size(), 1u);
-    EXPECT_EQ(zones[0], std::make_pair(std::string(FuseboxxHelper::AD_ZONE_SORCERESS_RANDOM), true));
+    // Without an SDK session the query waits in the queue.
+    EXPECT_EQ(Fuseboxx::GetInstance()->GetAdQueryQueue(),
+              (std::map<std::string, bool>{{FuseboxxHelper::AD_ZONE_SORCERESS_RANDOM, true}}));
     auto* village = dynamic_cast<VillageScene*>(StepUntilPlay());
     ASSERT_NE(village, nullptr);
     EXPECT_EQ(village->GetVillageID(), 1);

@@ -140,7 +140,6 @@ protected:
         mpScene.reset();
         harness.step(0.f);
         if (Fuseboxx::GetInstance()) Fuseboxx::Cleanup();
-        Fuseboxx::SetSupported(false);
         TutorialManager::Cleanup();
         for (const char* atlas : kAtlases) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(atlas);
         CustomShaderManager::Cleanup();

@@ -9,6 +9,7 @@
 #include "engine/base/JniEnvironment.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/Fuseboxx.h"
 #include "platform/MATManager.h"
 #include "platform/TrackingManager.h"
 
@@ -22,6 +23,9 @@ using TrackingBridgeTest = testsupport::JavaHostTest;
 /// The tracking start-up's calls as one list: the session's log line and the Java calls, in order.
 std::vector<std::string> StartTracking() {
     std::vector<std::string> order;
+    // The start-up made the wrapper before the tracking step.
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    Fuseboxx::Create();
     engine::setLogSink([&order](const char* tag, engine::LogLevel, const std::string& text) {
         // The Java side's record at the moment of the line shows what ran before it.
         if (std::string(tag) == "Fuseboxx")
@@ -29,6 +33,7 @@ std::vector<std::string> StartTracking() {
     });
     TrackingManager::GetInstance()->initialize();
     engine::setLogSink(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
     for (const std::string& call : JavaHost::Calls()) order.push_back(call);
     return order;
 }

@@ -16,6 +16,7 @@
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "platform/IFuseboxx.h"
 #include "profile/ChooseSexPopup.h"
 #include "profile/CloudSaveManager.h"
@@ -152,30 +153,24 @@ TEST_F(ChooseSexPopupTest, ALongTextWrapsAtTheCardsWidthAndMakesThePopupTaller) 
 namespace {
 
 // Records each report with the sex the profile held when it arrived.
-class SexChoiceSdk final : public IFuseboxx {
-public:
-    struct Sent {
-        int type;
-        std::string value;
-        std::map<std::string, int32_t> variables;
-        bool storedMale;
-    };
-    bool IsSupported() const override { return mbSupported; }
-    std::string GetConfigValue(const std::string&) const override { return {}; }
-    void RegisterCustomEvent(int, int) override {}
-    void SendEvent(const FuseboxxEvent& event) override {
-        mvSent.push_back({event.GetType(), event.GetParameterValue(),
-                          FuseboxxHelper::GetVariableDataMapForEvent(&event), Profile::GetInstance()->PlayerSex});
-    }
-    bool mbSupported = true;
-    std::vector<Sent> mvSent;
+/// What the profile held when each report arrived.
+struct SexChoiceSent {
+    int type;
+    std::string value;
+    std::map<std::string, int32_t> variables;
+    bool storedMale;
 };
 
 }  // namespace
 
 TEST_F(ChooseSexPopupTest, TheChoiceIsReportedOnceTheProfileHoldsIt) {
     const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
-    auto* sdk = new SexChoiceSdk();
+    auto* sdk = new FuseboxxImplementationTest();
+    std::vector<SexChoiceSent> sent;
+    sdk->SetOnSend([&sent](const FuseboxxEvent& event) {
+        sent.push_back({event.GetType(), event.GetParameterValue(), FuseboxxHelper::GetVariableDataMapForEvent(&event),
+                        Profile::GetInstance()->PlayerSex});
+    });
     Fuseboxx::Create()->SetImplementation(sdk);
     for (const bool male : {true, false}) {
         Profile::GetInstance()->PlayerSex = !male;
@@ -183,21 +178,21 @@ TEST_F(ChooseSexPopupTest, TheChoiceIsReportedOnceTheProfileHoldsIt) {
         ASSERT_NE(popup, nullptr);
         testsupport::tap(pictureOf(male ? popup->GetMaleCard() : popup->GetFemaleCard()));
         mHarness->runFor(0.5f);
-        ASSERT_EQ(sdk->mvSent.size(), 1u) << "one report for the one choice";
-        EXPECT_EQ(sdk->mvSent[0].type, kFuseboxxEventSexChoice);
-        EXPECT_EQ(sdk->mvSent[0].value, male ? "Male" : "Female");
-        EXPECT_EQ(sdk->mvSent[0].variables, (std::map<std::string, int32_t>{{"Chosen sex", male ? 1 : 0}}));
-        EXPECT_EQ(sdk->mvSent[0].storedMale, male) << "sent after the profile stored the choice";
-        sdk->mvSent.clear();
+        ASSERT_EQ(sent.size(), 1u) << "one report for the one choice";
+        EXPECT_EQ(sent[0].type, kFuseboxxEventSexChoice);
+        EXPECT_EQ(sent[0].value, male ? "Male" : "Female");
+        EXPECT_EQ(sent[0].variables, (std::map<std::string, int32_t>{{"Chosen sex", male ? 1 : 0}}));
+        EXPECT_EQ(sent[0].storedMale, male) << "sent after the profile stored the choice";
+        sent.clear();
     }
     // Without analytics support the choice is kept and nothing is reported.
-    sdk->mbSupported = false;
+    sdk->SetSupported(false);
     ChooseSexPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     testsupport::tap(pictureOf(popup->GetMaleCard()));
     mHarness->runFor(0.5f);
     EXPECT_TRUE(Profile::GetInstance()->PlayerSex);
-    EXPECT_TRUE(sdk->mvSent.empty());
+    EXPECT_TRUE(sent.empty());
     Fuseboxx::GetInstance()->SetImplementation(nullptr);
     if (!hadWrapper) Fuseboxx::Cleanup();
 }

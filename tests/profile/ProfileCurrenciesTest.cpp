@@ -388,4 +388,20 @@ TEST_F(ProfileCurrencyAnalyticsTest, WithoutAnalyticsSupportNoChangeIsReported) 
     EXPECT_TRUE(take().empty());
 }
 
+// The SDK's currency slots: 4 for a new profile, 1 the rune balance, 3 the coin balance.
+TEST_F(ProfileCurrencyAnalyticsTest, TheBalancesReachTheSdksCurrencySlots) {
+    using Slots = std::vector<std::pair<int, int>>;
+    Profile::Cleanup();
+    mpProfile = createProfile();
+    EXPECT_EQ(mpAnalytics->GetCurrencies(), (Slots{{4, 0}})) << "no profile document: a new profile";
+    mpProfile->Runes = 10;
+    mpProfile->Gold = 50;
+    mpProfile->IncreaseRunesBy(5, "x");
+    mpProfile->IncreaseGoldBy(-20, "x");
+    EXPECT_EQ(mpAnalytics->GetCurrencies(), (Slots{{4, 0}, {1, 15}, {3, 30}}));
+    mpAnalytics->SetSupported(false);
+    mpProfile->SetRunes(1);
+    EXPECT_EQ(mpAnalytics->GetCurrencies().size(), 3u) << "nothing without support";
+}
+
 }  // namespace
