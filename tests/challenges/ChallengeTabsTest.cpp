@@ -24,6 +24,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
+#include "harness/ContainerWrites.h"
 #include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "kingdom/CaravanEvents.h"
@@ -280,7 +281,12 @@ TEST_F(ChallengeTabsTest, WaitingRowPricedAtThePress) {
     EXPECT_TRUE(time->isEventRunning(tag));
     EXPECT_EQ(profile()->GetCurrencyValue(2), 3);
     profile()->IncreaseRunesBy(20 - profile()->GetCurrencyValue(2), "test");
+    CloudSaveManager::GetInstance()->enableSaveDumping();
+    testsupport::ContainerWrites writes;
+    ASSERT_TRUE(writes.Works());
+    writes.Take();
     row->SpeedUpCallback(nullptr);
+    EXPECT_EQ(writes.Take(), 1) << "the charge and the ended timer in one write";
     row->SpeedUpCallback(nullptr);  // once per row
     EXPECT_EQ(profile()->GetCurrencyValue(2), 15);
     EXPECT_FALSE(time->isEventRunning(tag));
@@ -452,7 +458,13 @@ TEST_F(ChallengeTabsTest, SkipPressInTheBook) {
     EXPECT_EQ(scene()->GetPopupFromStack(kSRPopupTypeAlmanac), book);
 
     profile()->IncreaseRunesBy(12 - profile()->GetCurrencyValue(2), "test");
+    CloudSaveManager::GetInstance()->enableSaveDumping();
+    testsupport::ContainerWrites writes;
+    ASSERT_TRUE(writes.Works());
+    writes.Take();
     tab->SkipButtonCallback();
+    EXPECT_EQ(writes.Take(), 1) << "the charge and the finished challenge in one write";
+    tab->SkipButtonCallback();  // once per page
     EXPECT_EQ(heard.kinds(),
               (std::vector<VRNEventType>{kVRNEventForceCaravanChallengeFinish, kVRNEventSkipCaravanObstacleRequest}));
     EXPECT_EQ(profile()->GetCurrencyValue(2), 2);
