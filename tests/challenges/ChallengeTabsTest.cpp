@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -272,7 +273,20 @@ TEST_F(ChallengeTabsTest, WaitingRowPricedAtThePress) {
     row->setPosition(330.f, 300.f);
     scene()->addChild(row, 10);
     Run(0.1f);
-    testsupport::screenshotRunningScene("challenge_rows_waiting");
+    auto renderer = testsupport::screenshotRunningScene("challenge_rows_waiting");
+    ASSERT_TRUE(renderer);
+    // The countdown's digits are drawn in their light colour.
+    TimerLabel* timer = row->GetTimerLabel();
+    const engine::Vec2 low = timer->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+    const engine::Vec2 high =
+        timer->convertToWorldSpace(engine::Vec2(timer->getContentSize().width, timer->getContentSize().height));
+    int lit = 0;
+    for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x)
+        for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+            const engine::Color4B pixel = renderer->readPixel(x, y);
+            if (std::abs(pixel.r - 246) < 6 && std::abs(pixel.g - 241) < 6 && std::abs(pixel.b - 232) < 6) ++lit;
+        }
+    EXPECT_GT(lit, 20);
 
     now += 300;  // five minutes pass: five runes left to pay
     time->update(0.f);
