@@ -6,10 +6,13 @@
 
 #include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeRepresentationNode.h"
 #include "core/effects/VRNParticle.h"
 #include "core/effects/VRNParticleGenerator.h"
 #include "core/events/VRNEventManager.h"
+#include "data/Config.h"
 #include "data/CurrencyType.h"
+#include "data/EntityDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
@@ -22,6 +25,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRRewardButton.h"
+#include "ui/SRScale9Node.h"
 #include "ui/popups/PopupFrame.h"
 #include "village/VillageDefinition.h"
 
@@ -37,6 +41,9 @@ constexpr ChallengeMode kCaravanMode = 3;
 constexpr ChallengeType kUnlockTileType = 4;
 constexpr int kTileReward = 3;
 constexpr int kExperienceReward = 0;
+constexpr int kFinishedState = 3;
+const engine::Color3B kRewardCaption(150, 165, 21);
+constexpr float kLeastCaptionShare = 0.6f;
 // The eighth source of a currency gain is the challenges'.
 constexpr int kChallengesSource = 7;
 
@@ -117,17 +124,106 @@ bool ChallengeCell::InitMenu() {
     return true;
 }
 
-SRRewardButton* ChallengeCell::AddRewardButton(float width) {
+SRRewardButton* ChallengeCell::AddRewardButton(float width, std::function<void(engine::Ref*)> onClaim) {
     if (!mpChallenge || !mpMenu) return nullptr;
-    mpRewardButton = SRRewardButton::create(
-        kButtonBGColor2, mpChallenge, [this](engine::Ref* sender) { ClaimRewardCallback(sender); },
-        TargetAreaFor(mpChallenge->meChallengeMode), width, 1.f, false);
+    if (!onClaim) onClaim = [this](engine::Ref* sender) { ClaimRewardCallback(sender); };
+    mpRewardButton = SRRewardButton::create(kButtonBGColor2, mpChallenge, onClaim,
+                                            TargetAreaFor(mpChallenge->meChallengeMode), width, 1.f, false);
     if (!mpRewardButton) return nullptr;
     // The last drop may land after the row was rebuilt: the rewards travel by value.
     const std::vector<std::pair<int, int>> rewards = mpChallenge->mvRewards;
     mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { SaveAndReportRewards(rewards); };
     mpMenu->addChild(mpRewardButton);
     return mpRewardButton;
+}
+
+engine::Node* ChallengeCell::AddPanel(bool withBackground) {
+    const engine::Size size(getContentSize().width, kPanelHeight);
+    engine::Node* panel = nullptr;
+    if (!withBackground) {
+        panel = engine::Node::create();
+        panel->setContentSize(size);
+    } else if (mpChallenge && mpChallenge->miState == kFinishedState) {
+        panel = SRScale9Node::create("tile_border_07.png", "tile_border_08.png", "tile_border_09.png", size);
+    } else {
+        panel = SRScale9Node::create("tile_border_05.png", "tile_border_06.png", "", size);
+    }
+    if (!panel) return nullptr;
+    panel->setAnchorPoint(0.5f, 0.5f);
+    panel->setPosition(getContentSize().width / 2.f, getContentSize().height / 2.f);
+    addChild(panel, -2);
+    return panel;
+}
+
+void ChallengeCell::AddRepresentationAndGiver(engine::Node* panel, float width) {
+    const engine::Size size = panel->getContentSize();
+    ChallengeRepresentationNode* representation = ChallengeRepresentationNode::create(mpChallenge, width, -1, true);
+    if (representation) {
+        representation->setAnchorPoint(1.f, 1.f);
+        representation->setPosition(0.98f * size.width, 0.96f * size.height);
+        panel->addChild(representation);
+    }
+    const Config* config = Config::GetInstance();
+    const EntityDefinition* giver =
+        config && mpChallenge ? config->GetEntityDefinition(mpChallenge->miGiverEntityID) : nullptr;
+    if (!giver) return;
+    if (engine::Sprite* figure = engine::Sprite::createWithSpriteFrameName(giver->msGraphicName + ".png")) {
+        figure->setAnchorPoint(0.5f, 0.f);
+        figure->setScale(0.8f);
+        figure->setPosition(0.11f * size.width, 0.1f * size.height);
+        panel->addChild(figure);
+        mfGiverRight = OnCell(panel, figure->getPositionX() + figure->getContentSize().width * 0.8f / 2.f, 0.f).x;
+    }
+    if (!representation) return;
+    if (engine::Sprite* tail = engine::Sprite::createWithSpriteFrameName("text_bubble_tail.png")) {
+        tail->setAnchorPoint(1.f, 0.5f);
+        tail->setPosition(4.f, 0.38f * representation->getContentSize().height);
+        representation->addChild(tail);
+    }
+}
+
+engine::Vec2 ChallengeCell::OnCell(const engine::Node* panel, float x, float y) const {
+    const engine::Vec2 origin =
+        panel->getPosition() - engine::Vec2(panel->getAnchorPoint().x * panel->getContentSize().width,
+                                            panel->getAnchorPoint().y * panel->getContentSize().height);
+    return origin + engine::Vec2(x, y);
+}
+
+bool ChallengeCell::AddRewardLine(engine::Node* panel, float y, bool shown, std::function<void(engine::Ref*)> onClaim) {
+    if (!InitMenu()) return false;
+    const engine::Vec2 at = OnCell(panel, 0.95f * panel->getContentSize().width, y);
+    engine::Node* reward = nullptr;
+    if (mpChallenge->miState == kFinishedState) {
+        reward = AddRewardButton(0.f, std::move(onClaim));
+    } else {
+        reward = GetRewardNode(mpChallenge, true, 1.f);
+        addChild(reward, 1);
+    }
+    if (!reward) return true;
+    reward->setAnchorPoint(1.f, 0.5f);
+    reward->setPosition(at);
+    engine::Label* caption = popupframe::CreateText(popupframe::Text("ch_reward"), kFontConfigBold24,
+                                                    engine::TextHAlignment::LEFT, kRewardCaption);
+    if (caption) {
+        popupframe::OutlineBrightAmount(caption);
+        caption->setAnchorPoint(1.f, 0.5f);
+        const float right = at.x - reward->getContentSize().width * reward->getScaleX() - 8.f;
+        caption->setPosition(right, at.y);
+        // A narrow row would put the caption on the giver: it shrinks to the room between them,
+        // and gives way where even a small one would not fit.
+        const float room = right - mfGiverRight - 2.f;
+        const float width = caption->getContentSize().width;
+        bool fits = true;
+        if (mfGiverRight > 0.f && width > room) {
+            fits = room >= kLeastCaptionShare * width;
+            if (fits) caption->setScale(room / width);
+        }
+        addChild(caption, 1);
+        caption->setVisible(shown && fits);
+    }
+    reward->setVisible(shown);
+    if (!shown && mpRewardButton) mpRewardButton->setEnabled(false);
+    return true;
 }
 
 void ChallengeCell::ClaimRewardCallback(engine::Ref* sender) {

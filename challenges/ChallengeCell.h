@@ -4,6 +4,7 @@
 // A row shows its challenge for its whole life; a change of the lists rebuilds the rows (156 for
 // the story page, 157 for the others).
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,13 +51,31 @@ public:
 protected:
     /// The menu, a child of the cell; subclasses call it from their init.
     bool InitMenu();
-    /// The row's reward button of its challenge's rewards in the menu, wired to the claim and to
-    /// `OnRewardCollected`; null when the button cannot be built.
-    SRRewardButton* AddRewardButton(float width);
+    /// The row's reward button of its challenge's rewards in the menu, wired to the claim (or to
+    /// `onClaim`, which runs the claim itself) and to `OnRewardCollected`; null when the button
+    /// cannot be built.
+    SRRewardButton* AddRewardButton(float width, std::function<void(engine::Ref*)> onClaim = nullptr);
+
+    // The pieces the list rows share: a panel of the cell's width and kPanelHeight centred in the
+    // cell, the representation with its giver on it, and the reward line at `y` on the panel.
+    static constexpr float kPanelHeight = 150.f;
+    /// The finished or open border by the challenge's state, or a plain node; null when the
+    /// border's frames are missing.
+    engine::Node* AddPanel(bool withBackground);
+    /// The representation node of `width` at the panel's top right, and the giver's picture left
+    /// of it with the bubble's tail pointing at it.
+    void AddRepresentationAndGiver(engine::Node* panel, float width);
+    /// The reward button (finished) or the reward strip, right-aligned at 0.95 of the panel, and
+    /// "ch_reward" left of it. Hidden when `shown` is false. False when the menu fails.
+    bool AddRewardLine(engine::Node* panel, float y, bool shown, std::function<void(engine::Ref*)> onClaim = nullptr);
+    /// Panel coordinates to the cell's.
+    engine::Vec2 OnCell(const engine::Node* panel, float x, float y) const;
 
     ChallengeDefinition* mpChallenge = nullptr;
     ChallengeCellMode meCellMode = kChallengeCellModeNormal;
     engine::Menu* mpMenu = nullptr;
     SRRewardButton* mpRewardButton = nullptr;
     bool mbClaimed = false;
+    /// The giver's right edge on the cell; 0 without a giver.
+    float mfGiverRight = 0.f;
 };

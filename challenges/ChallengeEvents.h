@@ -43,3 +43,10 @@ class VRNeventRefreshStoryChallenges : public VRNEvent {
 public:
     VRNeventRefreshStoryChallenges() : VRNEvent("VRNeventRefreshStoryChallenges ", kVRNEventRefreshStoryChallenges) {}
 };
+
+/// 201: the village manager draws new generic challenges in place of the current ones.
+class VRNEventRerollAllGenericChallenges : public VRNEvent {
+public:
+    VRNEventRerollAllGenericChallenges()
+        : VRNEvent("RerollAllGenericChallenges", kVRNEventRerollAllGenericChallenges) {}
+};

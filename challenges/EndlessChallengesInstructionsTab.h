@@ -1,20 +1,22 @@
 #pragma once
-// A right page of the almanac's challenges mode: how the endless challenges of a finished village
-// work. Until the page is built it is empty.
+// The almanac's right page for a finished village: the herald telling the endless preset's
+// instructions while the village has endless challenges, else a panel saying they are all done.
+// The challenges themselves are on the left page.
 
-#include "almanac/AlmanacPages.h"
-#include "almanac/AlmanacRightTab.h"
+#include "challenges/InstructionsTab.h"
 
 class VillageDefinition;
 
-class EndlessChallengesInstructionsTab : public AlmanacRightTab {
+class EndlessChallengesInstructionsTab : public InstructionsTab {
 public:
-    static EndlessChallengesInstructionsTab* create(VillageDefinition*, float width, float height) {
-        return CreateAlmanacPage(new EndlessChallengesInstructionsTab(), width, height);
-    }
+    static EndlessChallengesInstructionsTab* create(VillageDefinition* village, float width, float height);
+    bool init(VillageDefinition* village, float width, float height);
     void SetInputEnabled(bool) override {}
-    void PrepareForDestruction() override {}
 
-protected:
+    /// The "alm_finished_text" panel; null while there are challenges.
+    engine::Node* GetFinishedPanel() const { return mpFinishedPanel; }
+
+private:
     EndlessChallengesInstructionsTab() = default;
+    engine::Node* mpFinishedPanel = nullptr;
 };

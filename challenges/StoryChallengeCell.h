@@ -1,30 +1,23 @@
 #pragma once
-// The card of one challenge in the challenge lists and the caravan popup. Until the challenge
-// screens are built it is an empty node of the card's size that keeps its challenge.
+// The row of a story, endless or caravan challenge on the almanac's left page: the challenge and its
+// giver, and the reward strip or, once finished, the reward button. The caravan popup shows the same
+// row without panel or reward. Claiming a caravan challenge closes the almanac: the caravan goes on.
 
-#include "engine/scene/Node.h"
+#include "challenges/ChallengeCell.h"
 
-class ChallengeDefinition;
-
-class StoryChallengeCell : public engine::Node {
+class StoryChallengeCell : public ChallengeCell {
 public:
-    /// The listener hears the card's buttons; none is kept yet.
-    static StoryChallengeCell* create(void* listener, const engine::Size& size, ChallengeDefinition* challenge,
-                                      bool first, bool second) {
-        (void)listener, (void)first, (void)second;
-        auto* cell = new StoryChallengeCell();
-        if (!cell->init()) {
-            delete cell;
-            return nullptr;
-        }
-        cell->mpChallenge = challenge;
-        cell->setContentSize(size);
-        cell->autorelease();
-        return cell;
-    }
-    ChallengeDefinition* GetChallenge() const { return mpChallenge; }
+    /// Null for a null challenge. The listener may be null.
+    static StoryChallengeCell* create(ITableCellDestructionListener* listener, const engine::Size& size,
+                                      ChallengeDefinition* challenge, bool withBackground, bool withReward);
+    /// A row needs a challenge: always null.
+    static StoryChallengeCell* create(ITableCellDestructionListener*, const engine::Size&) { return nullptr; }
+
+    bool init(const engine::Size& size, ChallengeCellMode mode, ChallengeDefinition* challenge, bool withBackground,
+              bool withReward);
+    void SetSelected(bool selected) override { mbSelected = selected; }
 
 private:
-    StoryChallengeCell() = default;
-    ChallengeDefinition* mpChallenge = nullptr;
+    explicit StoryChallengeCell(ITableCellDestructionListener* listener) : ChallengeCell(listener) {}
+    void ClaimAndCloseCaravanBook(engine::Ref* sender);
 };

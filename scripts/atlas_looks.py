@@ -346,8 +346,8 @@ def main():
     # panel; the summary's group of tiles; the generic page's pale backdrop under its text.
     rows = {
         "tile_border_07": ["colour=#3c9c4c"], "tile_border_08": ["colour=#3c9c4c"],
-        "tile_border_09": ["colour=#e8f4d0"], "tile_border_10": ["colour=#9a9a9a"],
-        "tile_border_11": ["colour=#9a9a9a"], "tile_border_12": ["colour=#dcdcdc"],
+        "tile_border_09": ["colour=#e8f4d0"], "tile_border_10": ["colour=#2e3850"],
+        "tile_border_11": ["colour=#2e3850"], "tile_border_12": ["colour=#46557a"],
         "puzzle_group_0_2": options(("hexagon", "#2ab3a6", "T")), "challenge_change_bg_01": ["colour=#e8dcc0"],
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui

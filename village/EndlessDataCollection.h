@@ -17,6 +17,8 @@ public:
     /// Taken the first time the village enters endless mode.
     bool mbFirstTime = false;
     std::string msAnalyticsName;
+    /// The text the almanac's herald tells of the preset; the presets' data give none yet.
+    std::string msDescriptionKey;
 };
 
 class EndlessDataCollection {
