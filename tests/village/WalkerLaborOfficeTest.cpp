@@ -195,7 +195,8 @@ TEST_F(WalkerLaborOfficeTest, ABoughtWorkerJumpsOntoTheMiddleEdgeOfAPathAndWalks
         scene->SpawnWorker(worker);
         EXPECT_EQ(bus.of(kVRNEventCreateWorkerBoughtNotification).size(), 1u) << id;
         EXPECT_EQ(freeAtEvent, free ? freeBefore + 1 : freeBefore) << id;
-        harness.runFor(0.5f);
+        // The notice shows the head for about a second, then the head jumps (0.4 s) onto the path.
+        harness.runFor(2.f);
         bool found = false;
         for (const auto& traveller : office->GetEmployed())
             if (traveller.mpWalker && traveller.mpWalker->GetName() == worker->msGraphicName) found = true;
