@@ -172,6 +172,7 @@ bool WorkerBoughtNotification::Build(engine::Node* content) {
 
     mpBubble->setVisible(false);
     mpBubble->setScale(mBubbleScale.x * kHiddenScale, mBubbleScale.y * kHiddenScale);
+    mpContent->setVisible(false);
     mpContent->setScale(std::fabs(mBubbleScale.x * kHiddenScale), std::fabs(mBubbleScale.y * kHiddenScale));
     return true;
 }
