@@ -20,6 +20,7 @@
 #include "core/scene/SceneEvents.h"
 #include "data/ChallengeDefinition.h"
 #include "data/DialogDefinition.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/DialogTaps.h"
 #include "harness/EventLog.h"
@@ -161,6 +162,22 @@ TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
     EXPECT_EQ(mvShown, expected);
     EXPECT_TRUE(mpQueue->IsNotificationQueueFinished());
     EXPECT_FALSE(scene()->mbDialogNotificationOnScreen) << "the ad's dialog ends its section";
+}
+
+TEST_F(QueueTest, AWorkerWithoutAPictureCallsBackWithoutAHeadAndTheQueueGoesOn) {
+    int calls = 0;
+    engine::Sprite* handed = reinterpret_cast<engine::Sprite*>(1);
+    queueUnbound({{1000, new WorkerBoughtNotifData(kWorkerBoughtFreeWorker, 0, 0, 0, 0,
+                                                   [&](engine::Sprite* sprite) {
+                                                       ++calls;
+                                                       handed = sprite;
+                                                   })},
+                  taxes(7)});
+    mpQueue->ChangeScene(nullptr);
+    mpQueue->ChangeScene(scene());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, nullptr);
+    EXPECT_EQ(mvShown, (std::vector<Shown>{{1005, 7}})) << "the next shows at once";
 }
 
 TEST_F(QueueTest, PriorityTable) {
