@@ -44,8 +44,6 @@ constexpr float kLineGap = 5.f;
 const engine::Color3B kGiftTextColor(113, 92, 38);
 const engine::Color3B kQuestTextColor(97, 62, 34);
 
-float Radians(float degrees) { return degrees * static_cast<float>(M_PI) / 180.f; }
-
 struct TypeRow {
     const char* name;
     const char* key;
@@ -105,16 +103,9 @@ bool SocialNotification::init(const std::string& textKey) {
     addChild(mpHead, 0);
     addChild(mpBubble, 1);
 
-    const float reach = 1.2f * mpHead->getContentSize().height;
-    const float turn = Radians(mpHead->getRotation());
-    mSlideVector = Vec2(reach * std::sin(turn), reach * std::cos(turn));
+    mSlideVector = SlideVectorForHead(mpHead);
     mBubbleScale = Vec2(mpBubble->getScaleX(), mpBubble->getScaleY());
-
-    engine::Director* director = engine::Director::getInstance();
-    const Vec2 origin = director->getVisibleOrigin();
-    const Size visible = director->getVisibleSize();
-    setPosition(
-        Vec2(origin.x - 0.53f * mSlideVector.x, origin.y + kHeightFraction * visible.height - 0.53f * mSlideVector.y));
+    setPosition(StartPosition(Vec2(0.f, kHeightFraction), mSlideVector));
 
     mpBubble->setVisible(false);
     mpBubble->setScale(mBubbleScale.x * kHiddenScale, mBubbleScale.y * kHiddenScale);

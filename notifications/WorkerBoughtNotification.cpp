@@ -40,8 +40,6 @@ constexpr float kHireTextWidth = 150.f;
 const Vec2 kScreenPoint(0.8f, 0.f);
 const engine::Color3B kHireTextColor(99, 63, 39);
 
-float Radians(float degrees) { return degrees * static_cast<float>(M_PI) / 180.f; }
-
 engine::ActionInterval* Squash(float seconds, float x, float y) {
     return engine::EaseSineInOut::create(engine::ScaleTo::create(seconds, x, y));
 }
@@ -159,16 +157,9 @@ bool WorkerBoughtNotification::Build(engine::Node* content) {
     addChild(mpBubble, 1);
     addChild(mpContent, 2);
 
-    const float reach = 1.2f * mpHead->getContentSize().height;
-    const float turn = Radians(mpHead->getRotation());
-    mSlideVector = Vec2(reach * std::sin(turn), reach * std::cos(turn));
+    mSlideVector = SlideVectorForHead(mpHead);
     mBubbleScale = Vec2(mpBubble->getScaleX(), mpBubble->getScaleY());
-
-    engine::Director* director = engine::Director::getInstance();
-    const Vec2 origin = director->getVisibleOrigin();
-    const Size visible = director->getVisibleSize();
-    setPosition(Vec2(origin.x + kScreenPoint.x * visible.width - 0.53f * mSlideVector.x,
-                     origin.y + kScreenPoint.y * visible.height - 0.53f * mSlideVector.y));
+    setPosition(StartPosition(kScreenPoint, mSlideVector));
 
     mpBubble->setVisible(false);
     mpBubble->setScale(mBubbleScale.x * kHiddenScale, mBubbleScale.y * kHiddenScale);
