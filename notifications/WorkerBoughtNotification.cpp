@@ -340,6 +340,11 @@ void WorkerBoughtNotification::hideBubble(std::function<void()> atJump) {
         engine::DelayTime::create(kLeaveSeconds), engine::CallFunc::create([this] { OnHideFinish(); })));
 }
 
+void WorkerBoughtNotification::cleanup() {
+    mCallback = nullptr;
+    Notification::cleanup();
+}
+
 void WorkerBoughtNotification::OnHideFinish() {
     miState = kStateWaiting;
     Notification::OnHideFinish();

@@ -56,6 +56,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void OnShowFinish() override;
     void OnHideFinish() override;
+    /// Drops the callback: it holds the village scene, which holds this notice.
+    void cleanup() override;
     void HideAndJumpWorker();
     /// Shrinks the bubble; 0.2 s later `atJump` runs and the head sprite leaves its container.
     void hideBubble(std::function<void()> atJump);

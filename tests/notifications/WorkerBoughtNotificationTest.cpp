@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,22 @@ TEST_F(WorkerNoticeTest, SlidesPopsInWaitsThenHandsItsHeadOverAndLeaves) {
     EXPECT_EQ(notice->getParent(), nullptr);
     EXPECT_EQ(notice->GetState(), WorkerBoughtNotification::kStateWaiting);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WorkerNoticeTest, ANoticeThatLeavesWithItsSceneDropsTheCallbackUncalled) {
+    // The village's callback holds the scene, which holds the notice: the cycle ends with the scene.
+    auto village = std::make_shared<int>(0);
+    int calls = 0;
+    engine::RefPtr<WorkerBoughtNotification> notice(WorkerBoughtNotification::CreateForWorkerForHire(kBuilder));
+    ASSERT_NE(notice.get(), nullptr);
+    notice->SetSpriteCallback([village, &calls](engine::Sprite*) { ++calls; });
+    show(notice.get());
+    run(0.3f);
+    EXPECT_EQ(village.use_count(), 2);
+    notice->removeFromParent();
+    EXPECT_EQ(village.use_count(), 1);
+    run(2.f);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(WorkerNoticeTest, TheCountBadgeTakesTheChange0Point7SecondsAfterEnteringWithTheGroupsSound) {
