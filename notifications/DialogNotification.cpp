@@ -40,8 +40,6 @@ constexpr int kDialogSound = 104;
 const engine::Color3B kDarkText(113, 92, 38);
 const engine::Color3B kLightText(222, 213, 207);
 
-float Radians(float degrees) { return degrees * static_cast<float>(M_PI) / 180.f; }
-
 void PlaySound(int sound) {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(sound));
 }
@@ -147,16 +145,9 @@ bool DialogNotification::Build(int speaker, int position, engine::Node* contents
     addChild(mpTalkingHead, 0);
     addChild(mpSpeechBubble, 1);
 
-    const float reach = 1.2f * mpTalkingHead->getContentSize().height;
-    const float turn = Radians(mpTalkingHead->getRotation());
-    mSlideVector = Vec2(reach * std::sin(turn), reach * std::cos(turn));
+    mSlideVector = SlideVectorForHead(mpTalkingHead);
     mFullBubbleScale = Vec2(mpSpeechBubble->getScaleX(), mpSpeechBubble->getScaleY());
-
-    engine::Director* director = engine::Director::getInstance();
-    const Vec2 origin = director->getVisibleOrigin();
-    const Size visible = director->getVisibleSize();
-    setPosition(Vec2(origin.x + fraction.x * visible.width - 0.53f * mSlideVector.x,
-                     origin.y + fraction.y * visible.height - 0.53f * mSlideVector.y));
+    setPosition(StartPosition(fraction, mSlideVector));
 
     mpSpeechBubble->setVisible(false);
     mpSpeechBubble->setScale(mFullBubbleScale.x * kHiddenBubbleScale, mFullBubbleScale.y * kHiddenBubbleScale);

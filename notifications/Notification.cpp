@@ -1,7 +1,10 @@
 #include "notifications/Notification.h"
 
+#include <cmath>
+
 #include "core/events/VRNEventManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
@@ -120,6 +123,20 @@ void Notification::RunWiggleActionOnNode(engine::Node* node) {
     if (!node) return;
     node->setRotation(node->getRotation() + kHeadTilt);
     node->runAction(CreateNotificationWiggleAction());
+}
+
+engine::Vec2 Notification::SlideVectorForHead(const engine::Node* head) {
+    const float reach = 1.2f * head->getContentSize().height;
+    const float turn = head->getRotation() * static_cast<float>(M_PI) / 180.f;
+    return engine::Vec2(reach * std::sin(turn), reach * std::cos(turn));
+}
+
+engine::Vec2 Notification::StartPosition(const engine::Vec2& fraction, const engine::Vec2& slide) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    return engine::Vec2(origin.x + fraction.x * visible.width - 0.53f * slide.x,
+                        origin.y + fraction.y * visible.height - 0.53f * slide.y);
 }
 
 void PassingNotification::Show(SRScene* scene) {

@@ -71,6 +71,11 @@ public:
     static engine::ActionInterval* CreateNotificationWiggleAction();
     /// Tilts the node by +5 degrees and starts a wiggle on it.
     static void RunWiggleActionOnNode(engine::Node* node);
+    /// How far a talking head's notice slides in: 1.2 head heights along the head's turn.
+    static engine::Vec2 SlideVectorForHead(const engine::Node* head);
+    /// Where such a notice starts: the screen point (a fraction of the visible size), 0.53 of the
+    /// slide back, mostly outside the screen.
+    static engine::Vec2 StartPosition(const engine::Vec2& fraction, const engine::Vec2& slide);
 
 protected:
     Notification(NotificationType type, std::string name) : meType(type), msName(std::move(name)) {}

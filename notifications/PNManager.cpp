@@ -225,9 +225,11 @@ void PNManager::TryToDisplayNotification() {
 
     const Entry entry = *candidate;
     sQueue.erase(std::find(sQueue.begin(), sQueue.end(), entry));
-    if (ShowEntry(entry) || entry.first != kNotificationTypeChallengeCompleted) return;
-    // A completed challenge that builds no notice was claimed meanwhile (a second entry for it):
-    // the rest of the queue goes on.
+    if (ShowEntry(entry) ||
+        (entry.first != kNotificationTypeChallengeCompleted && entry.first != kNotificationTypeWorkerBought))
+        return;
+    // A completed challenge that builds no notice was claimed meanwhile (a second entry for it), and
+    // a worker without a picture has no notice: the rest of the queue goes on.
     if (mbAutoshow)
         HandleFinishedAutoshowNotice();
     else
@@ -253,7 +255,11 @@ bool PNManager::ShowEntry(const Entry& entry) {
             else if (data && data->meType == kWorkerBoughtResource)
                 worker = WorkerBoughtNotification::createForResourcesChanged(data->miWorkerID, data->miFirst,
                                                                              data->miSecond, data->miThird);
-            if (worker) worker->SetSpriteCallback(std::move(data->mCallback));
+            if (worker)
+                worker->SetSpriteCallback(std::move(data->mCallback));
+            else if (data && data->mCallback)
+                // No notice (no head picture): the walker still joins the village.
+                data->mCallback(nullptr);
             notification = worker;
             input = true;
             break;
@@ -309,7 +315,9 @@ bool PNManager::ShowEntry(const Entry& entry) {
         case kNotificationTypeSocial:
             if (auto* data = dynamic_cast<SocialNotificationData*>(entry.second);
                 data && sceneType == kSceneTypeVillage)
-                notification = SocialNotification::create(data->meType, data->mpQuest, data->mvFriendIds);
+                notification =
+                    SocialNotification::create(static_cast<SocialNotification::SocialNotificationType>(data->meType),
+                                               data->mpQuest, data->mvFriendIds);
             break;
         case kNotificationTypeRoyalQuestFinished:
             if (auto* data = dynamic_cast<StringData*>(entry.second);

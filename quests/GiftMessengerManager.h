@@ -33,6 +33,13 @@ public:
     bool HasFakePresentFrom(const std::string& userId) const { return msFakePresents.count(userId) != 0; }
     /// The friends whose present has arrived and not been seen; none arrive from a server yet.
     const std::set<std::string>& GetFriendsWithNewPresent() const { return msNewPresents; }
+    /// The friends whose present has been announced.
+    const std::set<std::string>& GetFriendsWithSeenPresent() const { return msSeenPresents; }
+    /// Moves the friend from the new presents to the seen ones (the gift document is not written yet).
+    void setPresentAsSeen(const std::string& userId) {
+        msNewPresents.erase(userId);
+        msSeenPresents.insert(userId);
+    }
 
 private:
     GiftMessengerManager();
@@ -44,4 +51,5 @@ private:
     std::set<int32_t> msMessengersOut;
     std::set<std::string> msFakePresents;
     std::set<std::string> msNewPresents;
+    std::set<std::string> msSeenPresents;
 };

@@ -1,12 +1,22 @@
 #pragma once
-// The notice that a friend's royal quest has ended (1010). It has no screen yet, so none is built
-// and the queue drops the entry.
+// The herald telling that a friend's royal quest has ended (1010). It walks in and out with an
+// empty content for now; a touch closes it.
 
 #include <string>
 
-#include "notifications/Notification.h"
+#include "notifications/HeroldNotification.h"
 
-class RoyalQuestFinishedNotification : public Notification {
+class RoyalQuestFinishedNotification : public HeroldNotification {
 public:
-    static RoyalQuestFinishedNotification* create(const std::string& /*questId*/) { return nullptr; }
+    static RoyalQuestFinishedNotification* create(const std::string& questId);
+
+    engine::Node* PrepareContent() override;
+    const std::string& GetQuestID() const { return msQuestID; }
+
+private:
+    explicit RoyalQuestFinishedNotification(std::string questId)
+        : HeroldNotification(kNotificationTypeRoyalQuestFinished, "Royal quest finished notification"),
+          msQuestID(std::move(questId)) {}
+
+    std::string msQuestID;
 };

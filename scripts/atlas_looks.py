@@ -253,6 +253,8 @@ def main():
         "icon_port": ("drop", "#2ab3a6", "P"), "portal_gui": ("hexagon", "#8e52c8", "Po"),
         "booster_gui": ("star", "#f2d03b", "B"), "sea_puzzle_pirate_01": ("shield", "#505068", "Pi"),
         "icon_portal": ("star", "#e86aa8", "Pt"),
+        # The courier of the friends' notices: a round orange head, unlike the dialogs' shields.
+        "worker_courier": ("circle", "#f08c28", "Co"),
         "map_marker_build": ("triangle", "#f08c28", "+"), "map_marker_upgrade": ("diamond", "#9ccc3c", "^"),
         "wagon_icon": ("house", "#8c5a32", "W"), "wagon_icon_02": ("house", "#e8dcc0", "W"),
         # Menu tabs: the lit (second) frame of a tab shares its shape in a lighter colour.

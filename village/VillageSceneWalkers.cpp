@@ -93,10 +93,18 @@ void VillageScene::SpawnWorker(EntityDefinition* worker) {
     engine::RefPtr<VillageScene> self(this);
     WorkerBoughtData data(type, values, [self, worker](engine::Sprite* picture) {
         VillageScene* scene = self.get();
-        if (!picture || !scene->mpMapSprite) return;
+        // The notice may outlive its scene: only the running scene takes the walker.
+        if (!scene->isRunning() || !scene->mpMapSprite) return;
+        engine::Sprite* copy = picture ? engine::Sprite::createWithSpriteFrame(picture->getSpriteFrame()) : nullptr;
+        if (!copy) {
+            // No head to jump: the walker joins the office's travellers at once.
+            if (WalkerLaborOffice* office = scene->mpWalkerLaborOffice) {
+                office->employNewTraveller(worker, -1, 0);
+                office->refresh();
+            }
+            return;
+        }
         if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySoundFile(static_cast<SoundName>(94));
-        engine::Sprite* copy = engine::Sprite::createWithSpriteFrame(picture->getSpriteFrame());
-        if (!copy) return;
         copy->setAnchorPoint(picture->getAnchorPoint());
         const engine::Node* parent = picture->getParent();
         const engine::Vec2 world =

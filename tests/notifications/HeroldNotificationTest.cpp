@@ -32,6 +32,7 @@
 #include "notifications/NotificationData.h"
 #include "notifications/TaxesNotification.h"
 #include "profile/Profile.h"
+#include "quests/RoyalQuestFinishedNotification.h"
 #include "tests/core/SceneTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
 
@@ -169,6 +170,24 @@ TEST_F(HeroldTest, EntranceReadinessAndExit) {
     EXPECT_GT(hiddenAt, exitEndedAt);
     EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), 1);
     EXPECT_FALSE(herald->IsBusy());
+}
+
+// The royal-quest herald walks in with an empty content and a touch once it is ready closes it.
+TEST_F(HeroldTest, TheRoyalQuestHeraldHasAnEmptyContentAndClosesOnATouch) {
+    EventLog hidden({kVRNEventNotificationHidden});
+    engine::RefPtr<RoyalQuestFinishedNotification> herald = Show(RoyalQuestFinishedNotification::create("quest-3"));
+    ASSERT_TRUE(herald);
+    EXPECT_EQ(herald->GetType(), kNotificationTypeRoyalQuestFinished);
+    EXPECT_EQ(herald->GetQuestID(), "quest-3");
+    ASSERT_TRUE(herald->GetHerold());
+    ASSERT_TRUE(herald->GetContent());
+    EXPECT_EQ(herald->GetContent()->getChildrenCount(), 0u);
+    Run(kSectionSeconds + 0.3f);
+    EXPECT_TRUE(herald->IsReady());
+    testsupport::tap(Beside());
+    Run(kSectionSeconds + 0.3f);
+    EXPECT_EQ(herald->getParent(), nullptr);
+    EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), 1);
 }
 
 // On a board a touch inside the taxes herald leaves it standing; one beside it closes it.

@@ -20,6 +20,7 @@
 #include "core/scene/SceneEvents.h"
 #include "data/ChallengeDefinition.h"
 #include "data/DialogDefinition.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/DialogTaps.h"
 #include "harness/EventLog.h"
@@ -155,11 +156,28 @@ TEST_F(QueueTest, ShowsByPriorityThenArrivalOneAtATime) {
         run(3.f);
         testsupport::answerDialogs(mFixture.harness(), scene());
     }
-    const std::vector<Shown> expected = {{1000, -1}, {1003, 22}, {1007, -1}, {1004, 12}, {1004, 32},
-                                         {1005, 7},  {1011, -1}, {1006, 0},  {1008, 0},  {1005, 8}};
+    // Without worker pictures the first entry, the worker's, builds nothing and the queue goes on.
+    const std::vector<Shown> expected = {{1003, 22}, {1007, -1}, {1004, 12}, {1004, 32}, {1005, 7},
+                                         {1011, -1}, {1006, 0},  {1008, 0},  {1005, 8}};
     EXPECT_EQ(mvShown, expected);
     EXPECT_TRUE(mpQueue->IsNotificationQueueFinished());
     EXPECT_FALSE(scene()->mbDialogNotificationOnScreen) << "the ad's dialog ends its section";
+}
+
+TEST_F(QueueTest, AWorkerWithoutAPictureCallsBackWithoutAHeadAndTheQueueGoesOn) {
+    int calls = 0;
+    engine::Sprite* handed = reinterpret_cast<engine::Sprite*>(1);
+    queueUnbound({{1000, new WorkerBoughtNotifData(kWorkerBoughtFreeWorker, 0, 0, 0, 0,
+                                                   [&](engine::Sprite* sprite) {
+                                                       ++calls;
+                                                       handed = sprite;
+                                                   })},
+                  taxes(7)});
+    mpQueue->ChangeScene(nullptr);
+    mpQueue->ChangeScene(scene());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, nullptr);
+    EXPECT_EQ(mvShown, (std::vector<Shown>{{1005, 7}})) << "the next shows at once";
 }
 
 TEST_F(QueueTest, PriorityTable) {
@@ -247,8 +265,7 @@ TEST_F(QueueTest, EntriesTheSceneCannotBuildAreDroppedAndTheNextWaits) {
     const Case cases[] = {{kSceneTypeFieldBoard, 1006},
                           {kSceneTypeKingdom, 1009},
                           {kSceneTypeKingdom, 1005},
-                          {kSceneTypeMineBoard, 1010},
-                          {kSceneTypeVillage, 1009}};
+                          {kSceneTypeMineBoard, 1010}};
     for (const Case& c : cases) {
         engine::RefPtr<scenetest::TestScene> other(scenetest::TestScene::create(c.scene));
         SRScene* bound = mpQueue->mpCurrentScene;
@@ -319,8 +336,8 @@ TEST_F(QueueTest, EventsBecomeEntries) {
     // The first notice of 502 claims it: its second entry builds nothing and the queue goes on.
     scene()->SetCanShowNotifications(true);
     run(10.f);
-    const std::vector<Shown> shown = {{1000, -1},   {1003, 5021}, {1003, 5012}, {1004, 5012},
-                                      {1004, 5012}, {1005, 4},    {1008, 2},    {1006, 3}};
+    const std::vector<Shown> shown = {{1003, 5021}, {1003, 5012}, {1004, 5012}, {1004, 5012},
+                                      {1005, 4},    {1008, 2},    {1006, 3}};
     EXPECT_EQ(mvShown, shown);
     EXPECT_EQ(finished->miState, 4);
     // During the autoshow a finished challenge's 192 collects by itself.

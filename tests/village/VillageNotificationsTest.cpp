@@ -9,6 +9,7 @@
 
 #include "board/GameRuleset.h"
 #include "challenges/ChallengeManager.h"
+#include "core/audio/AudioManager.h"
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
@@ -21,17 +22,21 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
 #include "notifications/NotificationEvents.h"
 #include "notifications/PNManager.h"
+#include "notifications/SocialNotification.h"
 #include "online/ServerQuestData.h"
 #include "platform/SocialManager.h"
 #include "quests/RoyalQuestsManager.h"
 #include "tests/core/SceneTestSupport.h"
+#include "tests/ui/WidgetTestSupport.h"
 #include "tests/village/FrameColours.h"
 #include "tests/village/VillageSceneSupport.h"
+#include "ui/SpeechBubble.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 #include "village/PathWalker.h"
@@ -460,3 +465,37 @@ TEST_F(TradeOfferBubbleTest, OffersWhileTheOffersPopupIsOpenOrBeforeTheSceneIsRe
 }
 
 }  // namespace
+
+namespace {
+/// A friends' presents notice shown on the village and tapped on its bubble once it is in.
+void TapPresentsNotice(testsupport::EngineHarness& harness, VillageScene* scene) {
+    engine::RefPtr<SocialNotification> notice(
+        SocialNotification::create(SocialNotification::kSocialPresentsReceived, nullptr, {"friend"}));
+    ASSERT_NE(notice.get(), nullptr);
+    scene->addChild(notice.get());
+    notice->Show(scene);
+    harness.runFor(0.6f);
+    const engine::Rect box = notice->GetBubble()->getBoundingBox();
+    testsupport::tap(notice->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+    harness.runFor(0.4f);
+    EXPECT_EQ(notice->getParent(), nullptr);
+}
+}  // namespace
+
+TEST_F(VillageNotificationsTest, APresentsNoticeTappedOnItsBubbleOpensTheLeaderboards) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");  // the bubble
+    std::vector<std::string> sounds;
+    AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&sounds), 1.f, 1.f);
+    AudioManager::GetInstance()->AddSoundToDictionary(1, "click", 100.f);
+    GameRuleset rules(world.Village(1), kRulesetVillage);
+    engine::RefPtr<VillageScene> scene = Return(kSceneTypeFieldBoard, &rules);
+    scene->SetCanShowNotifications(false);
+    const auto clicks = [&sounds] { return std::count(sounds.begin(), sounds.end(), "sound click.aac"); };
+    ASSERT_EQ(clicks(), 0);
+    // VillageScene::OpenLeaderboards clicks, then asks for popup 31 (not built here).
+    TapPresentsNotice(harness, scene.get());
+    EXPECT_EQ(clicks(), 1);
+    TapPresentsNotice(harness, scene.get());
+    EXPECT_EQ(clicks(), 2);
+    AudioManager::Cleanup();
+}

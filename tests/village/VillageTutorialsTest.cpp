@@ -188,9 +188,9 @@ TEST_F(VillageTutorialsTest, FieldsHintShowsOnlyWhileNothingCanBeBoughtAndCallsB
     harness.runFor(1.f);
     EXPECT_EQ(finger->getOpacity(), 0);
     scene->SetCanShowNotifications(true);
-    // A challenge the hire completes (which one is drawn depends on the run) shows its notice, which
-    // claims by itself and sinks within 2.1 s.
-    harness.runFor(2.5f);
+    // The worker's notice leaves after 1.7 s; a challenge the hire completes (which one is drawn
+    // depends on the run) then shows its notice, which claims by itself and sinks within 2.1 s.
+    harness.runFor(4.2f);
     EXPECT_TRUE(PNManager::GetInstance()->IsNotificationQueueFinished());
     EXPECT_EQ(finger->getOpacity(), 255);
 

@@ -17,6 +17,7 @@
 #include "harness/Screenshot.h"
 #include "notifications/NotificationBar.h"
 #include "notifications/PNManager.h"
+#include "notifications/WorkerBoughtNotification.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "tests/village/VillageTestSupport.h"
 #include "village/PathWalker.h"
@@ -195,7 +196,8 @@ TEST_F(WalkerLaborOfficeTest, ABoughtWorkerJumpsOntoTheMiddleEdgeOfAPathAndWalks
         scene->SpawnWorker(worker);
         EXPECT_EQ(bus.of(kVRNEventCreateWorkerBoughtNotification).size(), 1u) << id;
         EXPECT_EQ(freeAtEvent, free ? freeBefore + 1 : freeBefore) << id;
-        harness.runFor(0.5f);
+        // The notice shows the head for about a second, then the head jumps (0.4 s) onto the path.
+        harness.runFor(2.f);
         bool found = false;
         for (const auto& traveller : office->GetEmployed())
             if (traveller.mpWalker && traveller.mpWalker->GetName() == worker->msGraphicName) found = true;
@@ -289,3 +291,32 @@ TEST_F(WalkerLaborOfficeTest, TradeOffersPopOutOneAfterAnotherInArrivalOrder) {
 }
 
 }  // namespace
+
+TEST_F(WalkerLaborOfficeTest, AWorkerWithoutAHeadStillJoinsAndAGoneSceneTakesNoWalker) {
+    engine::RefPtr<VillageScene> scene = Open(0);
+    WalkerLaborOffice* office = scene->GetWalkerLaborOffice();
+    // A farmer: no free worker whose walker the office would add as well.
+    EntityDefinition* worker = world.mpConfig->GetEntityDefinition(96);
+    ASSERT_NE(worker, nullptr);
+    WorkerBoughtData::SpriteCallback callback;
+    VRNEventListenerFunctional listener([&callback](VRNEventListenerFunctional*, const VRNEvent* event) {
+        if (const auto* data = event->GetDataAs<WorkerBoughtData>()) callback = data->mCallback;
+        return false;
+    });
+    registerListener(&listener, kVRNEventCreateWorkerBoughtNotification);
+    scene->SpawnWorker(worker);
+    removeListener(&listener);
+    ASSERT_TRUE(callback);
+    const size_t employed = office->GetEmployed().size();
+    callback(nullptr);
+    EXPECT_EQ(office->GetEmployed().size(), employed + 1) << "no head to jump: straight onto a path";
+    // The notice may outlive its scene: the callback then leaves the scene alone.
+    engine::RefPtr<engine::Scene> other(engine::Scene::create());
+    harness.runScene(other.get());
+    harness.step();
+    ASSERT_FALSE(scene->isRunning());
+    const size_t after = office->GetEmployed().size();
+    engine::Sprite* head = engine::Sprite::createWithSpriteFrameName("worker_farmer_02.png");
+    callback(head);
+    EXPECT_EQ(office->GetEmployed().size(), after);
+}
