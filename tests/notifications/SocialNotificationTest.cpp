@@ -26,6 +26,7 @@
 #include "online/ServerQuestData.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "platform/IFuseboxx.h"
 #include "quests/GiftMessengerManager.h"
 #include "tests/core/SceneTestSupport.h"
@@ -55,7 +56,7 @@ ServerQuestData Quest(const ServerKingdomData& owner) {
 }
 
 /// Keeps what each royal-quest report carries: its type name and the inside flag of its payload.
-class RecordingAnalytics final : public IFuseboxx {
+class RecordingAnalytics {
 public:
     struct Report {
         int type;
@@ -64,10 +65,7 @@ public:
         std::string value;
         bool inside;
     };
-    bool IsSupported() const override { return true; }
-    std::string GetConfigValue(const std::string&) const override { return ""; }
-    void RegisterCustomEvent(int, int) override {}
-    void SendEvent(const FuseboxxEvent& event) override {
+    void Record(const FuseboxxEvent& event) {
         const auto* data = dynamic_cast<const FuseboxxRoyalQuestNotificationData*>(event.GetVariableData());
         mvReports.push_back({event.GetType(), event.GetName(), event.GetParameterName(), event.GetParameterValue(),
                              data && data->mbFlag});
@@ -96,8 +94,10 @@ protected:
         AudioManager::Create(std::make_unique<widgettest::RecordingAudio>(&mvSounds), 1.f, 1.f);
         AudioManager::GetInstance()->AddSoundToDictionary(104, "104", 100.f);
         GiftMessengerManager::Create();
-        mpAnalytics = new RecordingAnalytics();
-        Fuseboxx::Create()->SetImplementation(mpAnalytics);
+        mpAnalytics = std::make_unique<RecordingAnalytics>();
+        auto* sdk = new FuseboxxImplementationTest();
+        sdk->SetOnSend([analytics = mpAnalytics.get()](const FuseboxxEvent& event) { analytics->Record(event); });
+        Fuseboxx::Create()->SetImplementation(sdk);
         mOpened = runOnEvent(kVRNEventOpenRoyalQuests, [this](const VRNEvent* event) {
             if (const auto* data = event->GetDataAs<ActionStringIntData>())
                 mvOpened.emplace_back(data->msText, data->miValue);
@@ -138,7 +138,7 @@ protected:
     scenetest::SceneFixture mFixture{kSceneTypeVillage};
     Config* mpConfig = nullptr;
     std::vector<std::string> mvSounds;
-    RecordingAnalytics* mpAnalytics = nullptr;
+    std::unique_ptr<RecordingAnalytics> mpAnalytics;
     VRNEventListenerFunctional* mOpened = nullptr;
     std::vector<std::pair<std::string, int>> mvOpened;
     engine::EventListenerTouchOneByOne* mpSceneTouches = nullptr;
