@@ -85,6 +85,10 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             std::string extra;
             return !(in >> extra);
         }
+        if (word == "tooltip") {
+            event.kind = InputEvent::Kind::TapTooltip;
+            return static_cast<bool>(in >> event.value);
+        }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
             return OptionalCount(in, event.value, 1);
