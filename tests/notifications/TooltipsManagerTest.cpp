@@ -220,16 +220,36 @@ TEST(TooltipPlacement, FirstFitElseShortestShiftEarlierOnATie) {
         TooltipPositioning chosen;
     };
     const std::vector<Row> rows = {
-        {"fits below: top edge 38 under the finger", {500.f, 400.f}, panel, kTopBarOrder, {500.f, 312.f},
+        {"fits below: top edge 38 under the finger",
+         {500.f, 400.f},
+         panel,
+         kTopBarOrder,
+         {500.f, 312.f},
          kTooltipPositioningTop},
-        {"below leaves the screen, left fits", {500.f, 60.f}, panel, kTopBarOrder, {500.f - 38.f - 100.f, 60.f},
+        {"below leaves the screen, left fits",
+         {500.f, 60.f},
+         panel,
+         kTopBarOrder,
+         {500.f - 38.f - 100.f, 60.f},
          kTooltipPositioningRight},
-        {"none fits: the shortest shift, moved back", {1000.f, 20.f}, panel,
-         {kTooltipPositioningTop, kTooltipPositioningLeft}, {924.f, 50.f}, kTooltipPositioningTop},
-        {"a tie: the earlier", {512.f, 384.f}, {2000.f, 100.f}, {kTooltipPositioningLeft, kTooltipPositioningRight},
-         {24.f, 384.f}, kTooltipPositioningLeft},
+        {"none fits: the shortest shift, moved back",
+         {1000.f, 20.f},
+         panel,
+         {kTooltipPositioningTop, kTooltipPositioningLeft},
+         {924.f, 50.f},
+         kTooltipPositioningTop},
+        {"a tie: the earlier",
+         {512.f, 384.f},
+         {2000.f, 100.f},
+         {kTooltipPositioningLeft, kTooltipPositioningRight},
+         {24.f, 384.f},
+         kTooltipPositioningLeft},
         {"no preference: above", {500.f, 400.f}, panel, {}, {500.f, 488.f}, kTooltipPositioningBottom},
-        {"no preference near the top: above, shifted down", {500.f, 700.f}, panel, {}, {500.f, 718.f},
+        {"no preference near the top: above, shifted down",
+         {500.f, 700.f},
+         panel,
+         {},
+         {500.f, 718.f},
          kTooltipPositioningBottom},
     };
     for (const Row& row : rows) {
@@ -259,10 +279,9 @@ TEST_F(TooltipPanelTest, WidthFollowsTheTwoLinesOnlyAndALongerHeaderWraps) {
     EXPECT_LE(width(panel->GetHeaderLabel()), lines + 0.5f);
     engine::RefPtr<TooltipNode> single = TooltipNode::create(kTooltipSourceWorkers, "A", "Short one.", "Short two!");
     EXPECT_GT(height(panel->GetHeaderLabel()), height(single->GetHeaderLabel()) * 1.5f) << "wrapped";
-    EXPECT_NEAR(height(panel.get()),
-                height(panel->GetHeaderLabel()) + height(panel->GetLine1Label()) + height(panel->GetLine2Label()) +
-                    40.f,
-                0.5f);
+    EXPECT_NEAR(
+        height(panel.get()),
+        height(panel->GetHeaderLabel()) + height(panel->GetLine1Label()) + height(panel->GetLine2Label()) + 40.f, 0.5f);
     EXPECT_EQ(panel->GetBackground()->getContentSize(), panel->getContentSize());
     EXPECT_FALSE(panel->isVisible()) << "starts hidden";
     // A line longer than 470 wraps to it.
@@ -283,11 +302,11 @@ TEST_F(TooltipPanelTest, TheArrowSitsOnTheEdgeTowardsThePoint) {
         float rotation;
         bool flipped;
     };
-    for (const Row& row : std::vector<Row>{{kTooltipPositioningBottom, {size.width / 2.f, -4.f}, 0.f, false},
-                                           {kTooltipPositioningLeft, {-4.f, size.height / 2.f}, 90.f, false},
-                                           {kTooltipPositioningTop, {size.width / 2.f, size.height + 4.f}, 0.f, true},
-                                           {kTooltipPositioningRight, {size.width + 4.f, size.height / 2.f}, -90.f,
-                                            false}}) {
+    for (const Row& row :
+         std::vector<Row>{{kTooltipPositioningBottom, {size.width / 2.f, -4.f}, 0.f, false},
+                          {kTooltipPositioningLeft, {-4.f, size.height / 2.f}, 90.f, false},
+                          {kTooltipPositioningTop, {size.width / 2.f, size.height + 4.f}, 0.f, true},
+                          {kTooltipPositioningRight, {size.width + 4.f, size.height / 2.f}, -90.f, false}}) {
         panel->SetArrow(row.positioning);
         engine::Sprite* arrow = panel->GetArrow();
         ASSERT_NE(arrow, nullptr);
@@ -322,8 +341,8 @@ TEST_F(TooltipsManagerTest, PictureBelowLeftOfAndShiftedBackAtTheEdge) {
     EXPECT_TRUE(testsupport::showsFrame(canvas->readPixel(static_cast<int>(box.origin.x) + 30, top - 3),
                                         "bonustime_tooltip_02.png"));
     EXPECT_EQ(canvas->readPixel(static_cast<int>(box.origin.x) + 30, top + 3).r, 255) << "nothing above the edge";
-    EXPECT_TRUE(testsupport::showsFrame(canvas->readPixel(static_cast<int>(below.x), top + 4),
-                                        "bonustime_tooltip_07.png"));
+    EXPECT_TRUE(
+        testsupport::showsFrame(canvas->readPixel(static_cast<int>(below.x), top + 4), "bonustime_tooltip_07.png"));
     // Left: the right edge 38 left of the point, the arrow on it.
     const Rect leftBox = second->getBoundingBox();
     EXPECT_NEAR(leftBox.origin.x + leftBox.size.width, left.x - 38.f, 0.5f);
