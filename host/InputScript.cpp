@@ -87,7 +87,8 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
         }
         if (word == "tooltip") {
             event.kind = InputEvent::Kind::TapTooltip;
-            return static_cast<bool>(in >> event.value);
+            std::string extra;
+            return (in >> event.value) && !(in >> extra);
         }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
