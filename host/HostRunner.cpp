@@ -66,6 +66,7 @@
 #include "modes/TimeFlowBar.h"
 #include "notifications/Notification.h"
 #include "notifications/PNManager.h"
+#include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
 #include "profile/CloudSaveManager.h"
@@ -436,6 +437,18 @@ void HostRunner::Deliver(const InputEvent& event) {
                 break;
             }
             TapFound(event, "frame", event.name, point);
+            break;
+        }
+        case Kind::TapTooltip: {
+            const TooltipsManager::Source* source =
+                TooltipsManager::GetInstance()->GetTooltip(static_cast<TooltipSourceType>(event.value));
+            if (!source) {
+                FailStep(event, "tap tooltip " + std::to_string(event.value) + ": no such source is registered");
+                break;
+            }
+            const engine::Rect& box = source->rect;
+            TapFound(event, "tooltip", std::to_string(event.value),
+                     engine::Vec2(box.origin.x + box.size.width / 2.f, box.origin.y + box.size.height / 2.f));
             break;
         }
         case Kind::BoardField:

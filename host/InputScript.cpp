@@ -85,6 +85,11 @@ bool parseCommand(std::istringstream& in, InputEvent& event) {
             std::string extra;
             return !(in >> extra);
         }
+        if (word == "tooltip") {
+            event.kind = InputEvent::Kind::TapTooltip;
+            std::string extra;
+            return (in >> event.value) && !(in >> extra);
+        }
         if (word == "marker") {
             event.kind = InputEvent::Kind::TapMarker;
             return OptionalCount(in, event.value, 1);

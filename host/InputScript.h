@@ -65,6 +65,8 @@
 //  19.0 tap icon TAG                 in a village, a tap at the middle of the map icon with the tag
 //                                    (77 farm, 82 mine, 66 sea, 151 portal, 152 trade port, 202
 //                                    settlement)
+//  19.4 tap tooltip TYPE             a tap at the middle of the box of the registered tooltip
+//                                    source TYPE (1 influence, 2 workers, 3 experience)
 //  19.5 tap caravan                  the caravan of the kingdom map, or of the village
 //  19.6 tap building ENTITY          in a village, a tap at the middle of the building of that
 //                                    entity (the first slot, by slot id, that holds one)
@@ -127,6 +129,8 @@ struct InputEvent {
         // a tap on the shown queued notification; the shown notification's type (-1: none)
         TapNotification,
         ExpectNotification,
+        // the centre of the registered tooltip source's box (value: its type)
+        TapTooltip,
         // the tutorial manager's running tutorial (-1: none)
         ExpectTutorial
     };

@@ -253,13 +253,14 @@ void EntityBubble::fadeIn() {
     if (isVisible()) return;
     setVisible(true);
     setScale(0.5f);
-    runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.05f), engine::ScaleTo::create(0.1f, 1.f)));
+    runAction(engine::Sequence::create(engine::ScaleTo::create(FADE_IN_DURATION / 2.f, 1.05f),
+                                       engine::ScaleTo::create(FADE_IN_DURATION / 2.f, 1.f)));
 }
 
 void EntityBubble::fadeOutAndCleanup(bool remove) {
     std::vector<engine::FiniteTimeAction*> steps;
     if (isVisible()) {
-        steps.push_back(engine::ScaleTo::create(0.1f, 0.5f));
+        steps.push_back(engine::ScaleTo::create(FADE_OUT_DURATION, 0.5f));
         steps.push_back(engine::Hide::create());
     }
     if (remove) steps.push_back(engine::RemoveSelf::create(true));

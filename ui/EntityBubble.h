@@ -23,6 +23,9 @@ class Menu;
 class EntityBubble : public engine::Node {
 public:
     static constexpr float kTextWidth = 300.f;
+    /// Popping in (to 1.05 and back, half each) and shrinking away.
+    static constexpr float FADE_IN_DURATION = 0.2f;
+    static constexpr float FADE_OUT_DURATION = 0.1f;
 
     static EntityBubble* create(std::string title, std::string text, bool below);
     static EntityBubble* create(std::string title, engine::Node* content, bool below);

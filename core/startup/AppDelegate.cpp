@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/MainMenuScene.h"
+#include "notifications/TooltipsManager.h"
 #include "platform/SocialManager.h"
 #include "platform/SystemNotificationsManager.h"
 #include "platform/TermsManager.h"
@@ -142,4 +143,6 @@ void AppDelegate::Cleanup() {
     TermsManager::Cleanup();
     Settings::Cleanup();
     Director::destroyInstance();
+    // After the scenes: a top bar leaving takes its sources out of the manager.
+    TooltipsManager::Cleanup();
 }

@@ -19,6 +19,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/GLView.h"
 #include "engine/scene/Scene.h"
+#include "notifications/TooltipsManager.h"
 #include "platform/SystemNotificationsManager.h"
 #include "platform/TermsManager.h"
 #include "profile/CloudSaveManager.h"
@@ -136,6 +137,8 @@ EngineHarness::EngineHarness(engine::Size frameSize, engine::Size designSize) {
 
 EngineHarness::~EngineHarness() {
     engine::Director::destroyInstance();
+    // Its touch listener sits on the dispatcher just gone; the next director starts without one.
+    TooltipsManager::Cleanup();
     engine::FileUtils::destroyInstance();
 }
 

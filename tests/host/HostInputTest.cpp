@@ -583,6 +583,26 @@ TEST(InputScript, NotificationLines) {
     EXPECT_EQ(capture.lines().size(), std::size(bad));
 }
 
+TEST(InputScript, TooltipLines) {
+    auto events = host::ParseInputScript("1 tap tooltip 2\n", "script.txt");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TapTooltip);
+    EXPECT_EQ(events[0].value, 2);
+    testsupport::LogCapture capture;
+    const char* bad[] = {"1 tap tooltip", "1 tap tooltip x", "1 tap tooltip 2 3"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    EXPECT_TRUE(host::ParseInputScript(script, "in.txt").empty());
+    EXPECT_EQ(capture.lines().size(), std::size(bad));
+}
+
+// A tooltip tap needs its source registered: none is before the top bar shows.
+TEST(HostRunnerInput, ATooltipTapWithoutItsSourceFailsTheStep) {
+    const FixtureRun run = RunOnFixtures("5.2 tap tooltip 3\n", false, testsupport::assetsDir(), 5.5);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.has("line 1: tap tooltip 3: no such source is registered"));
+}
+
 // The running tutorial: none yet; any other type fails the step.
 TEST(HostRunnerInput, TheTutorialLineExpectsTheRunningTutorial) {
     const FixtureRun run =

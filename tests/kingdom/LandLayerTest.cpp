@@ -282,13 +282,15 @@ TEST_F(LandLayerTest, BuildModeMarkersLabelsAndTheBar) {
     EXPECT_FALSE(l.spawnDecorationSpotsMarkers(nullptr, false, false));
     // The bar takes its content and shows once.
     ASSERT_NE(l.mpNotificationBar, nullptr);
+    // (The layer is in no running scene, so the bar's movement waits: it stays showing.)
     l.showNotification(l.mpChooseDecorContent);
-    EXPECT_EQ(l.mpNotificationBar->getState(), NotificationBar::kStateShown);
+    l.showNotification(l.mpChooseDecorContent);
+    EXPECT_EQ(l.mpNotificationBar->getState(), NotificationBar::kStateShowing);
     EXPECT_EQ(l.mpNotificationBar->getInteractiveContent(), l.mpChooseDecorContent);
     EXPECT_GT(l.mpChooseDecorContent->getContentSize().width, 64.f) << "two texts and the marker";
     EXPECT_EQ(l.mpChooseDecorContent->getContentSize().height, 0.f);
     l.hideNotification();
-    EXPECT_EQ(l.mpNotificationBar->getState(), NotificationBar::kStateHidden);
+    EXPECT_EQ(l.mpNotificationBar->getState(), NotificationBar::kStateShowing) << "no hide during the show";
     // Labels follow the names the player gave.
     profile()->SetVillageName(2, "Ashford");
     l.refreshVillagesNamesLabels();

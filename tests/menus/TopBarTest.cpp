@@ -19,6 +19,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "menus/TopBar.h"
 #include "notifications/TooltipsManager.h"
@@ -219,6 +220,26 @@ TEST_F(TopBarTest, TooltipSourcesComeAndGoWithPopups) {
     tooltips->RemoveAll();
     bar->PrepareTooltips();
     EXPECT_FALSE(tooltips->IsTooltipAdded(kTooltipSourceExperience));
+}
+
+TEST_F(TopBarTest, ATapOnTheWorkersCounterShowsItsTooltipBelowIt) {
+    AddBar(kTopBarModeVillage, mpVillage.get());
+    TooltipsManager* tooltips = TooltipsManager::GetInstance();
+    const TooltipsManager::Source* workers = tooltips->GetTooltip(kTooltipSourceWorkers);
+    ASSERT_NE(workers, nullptr);
+    const engine::Rect box = workers->rect;
+    const Vec2 point(box.origin.x + box.size.width / 2.f, box.origin.y + box.size.height / 2.f);
+    testsupport::tap(point);
+    TooltipsManager::TooltipNode* panel = tooltips->GetCurrentTooltip();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetSourceType(), kTooltipSourceWorkers);
+    EXPECT_EQ(static_cast<engine::Label*>(panel->GetHeaderLabel())->getString(),
+              LocalisationManager::GetInstance()->GetValue("tooltip_workers_h"));
+    mFixture->harness().runFor(0.3f);
+    const engine::Rect shown = panel->getBoundingBox();
+    EXPECT_NEAR(shown.origin.y + shown.size.height, point.y - 38.f, 0.5f) << "below the counter";
+    testsupport::tap(point);
+    EXPECT_EQ(tooltips->GetCurrentTooltip(), nullptr);
 }
 
 TEST_F(TopBarTest, TheCrestWritesLevelsFrom100Smaller) {

@@ -229,9 +229,10 @@ TEST_F(WalkerLaborOfficeTest, TheHintBarShowsItsContentAtTheTopAndItsCloseButton
     scene->HideInterfaceForSwapAndBuildMode();
     harness.runFor(1.f);
     scene->ShowNotification(scene->GetBuildConfirmNotification(), true);
-    EXPECT_EQ(bar->getState(), NotificationBar::kStateShown);
+    EXPECT_EQ(bar->getState(), NotificationBar::kStateShowing);
     EXPECT_TRUE(bar->isCloseButtonVisible());
-    harness.step();
+    harness.runFor(0.5f);
+    EXPECT_EQ(bar->getState(), NotificationBar::kStateShown);
     auto canvas = testsupport::screenshotRunningScene("village_hint_bar");
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 barOrigin = bar->convertToWorldSpace(engine::Vec2(0.f, 0.f));
@@ -246,6 +247,8 @@ TEST_F(WalkerLaborOfficeTest, TheHintBarShowsItsContentAtTheTopAndItsCloseButton
         }
     EXPECT_GT(light, 30);
     scene->HideNotification();
+    EXPECT_EQ(bar->getState(), NotificationBar::kStateHiding);
+    harness.runFor(0.5f);
     EXPECT_EQ(bar->getState(), NotificationBar::kStateHidden);
 }
 
