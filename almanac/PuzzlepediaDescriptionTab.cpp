@@ -314,8 +314,10 @@ engine::Node* PuzzlepediaDescriptionTab::PuzzlepediaDescriptionTextField::create
         const std::vector<std::string>& keys = mpTile->GetDescriptions();
         for (auto key = keys.rbegin(); key != keys.rend(); ++key)
             if (*key != "-1") stack(kDescriptionLineText, *key);
-        for (int bit : mpTile->GetSpecialPropertiesAsVector())
-            stack(kDescriptionLineText, GetStringFromProperty(static_cast<SpecialProperty>(bit)));
+        // Highest bit first, so that read from the top the lowest comes first.
+        const std::vector<int> bits = mpTile->GetSpecialPropertiesAsVector();
+        for (auto bit = bits.rbegin(); bit != bits.rend(); ++bit)
+            stack(kDescriptionLineText, GetStringFromProperty(static_cast<SpecialProperty>(*bit)));
         if (mpTile->GetUnlocksPuzzle() != 0) {
             const PuzzleDefinition* next = TileOf(mpTile->GetUnlocksPuzzle());
             if (next && !IsUnlocked(next)) stack(kDescriptionLineUnlocks, next->GetPngNameForDefaultGraphic());
@@ -611,7 +613,6 @@ engine::Node* PuzzlepediaDescriptionTab::CreatePercentageFill(engine::Sprite* ov
         bar->setMidpoint(engine::Vec2(0.5f, 0.f));
         bar->setBarChangeRate(engine::Vec2(0.f, 1.f));
         bar->setPercentage(percentage);
-        bar->setColor(kFillColor);
         bar->setAnchorPoint(0.5f, 0.5f);
         bar->setPosition(0.5f * size.width, 0.5f * size.height);
         over->addChild(bar, kFillZ);
@@ -718,12 +719,10 @@ void PuzzlepediaDescriptionTab::AddOffer(float w) {
         [this, charged](engine::Ref*) { UnlockPuzzleCallback(charged); }, 0.f);
     if (!button) return;
     button->setAnchorPoint(0.5f, 0.5f);
+    // The menu's origin is the button's centre.
     mpButtonMenu = MenuWith(button);
     mpButtonMenu->setAnchorPoint(1.f, 0.5f);
-    mpButtonMenu->setContentSize(button->getContentSize());
     mpButtonMenu->setPosition(0.72f * w, 40.f);
-    button->setPosition(0.5f * button->getContentSize().width, 0.5f * button->getContentSize().height);
-    mpButtonMenu->setIgnoreAnchorPointForPosition(false);
     addChild(mpButtonMenu);
     engine::Label* now =
         Text(popupframe::Text("puzzle_unlock_now"), kFontConfigRegular24, engine::TextHAlignment::RIGHT);
