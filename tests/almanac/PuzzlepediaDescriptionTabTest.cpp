@@ -192,8 +192,12 @@ TEST_F(PuzzlepediaDescriptionTabTest, LineKindsShowTheirTextsOrTheUnknownText) {
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(CountText(line, c.shown), 1);
         EXPECT_EQ(line->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
-        if (c.kind == Tab::kDescriptionLineWorkers) EXPECT_EQ(CountText(line, T("pf_1")), 0) << "kind 0 ignores it";
-        if (c.kind == Tab::kDescriptionLineUnlockedBy) EXPECT_EQ(CountText(line, T("puzzle_info_unknown")), 0);
+        if (c.kind == Tab::kDescriptionLineWorkers) {
+            EXPECT_EQ(CountText(line, T("pf_1")), 0) << "kind 0 ignores it";
+        }
+        if (c.kind == Tab::kDescriptionLineUnlockedBy) {
+            EXPECT_EQ(CountText(line, T("puzzle_info_unknown")), 0) << "never on a kind 3 line";
+        }
     }
     // The property keys by bit; anything else is empty.
     const std::vector<std::pair<int, std::string>> keys = {{1, "pf_1"},   {2, "pf_2"},    {4, "pf_3"},
