@@ -398,7 +398,7 @@ bool PuzzlepediaDescriptionTab::HandleEvent(const VRNEvent* event) {
 
 void PuzzlepediaDescriptionTab::SetInputEnabled(bool enabled) {
     mbInputEnabled = enabled;
-    if (mpButtonMenu) mpButtonMenu->setEnabled(enabled);
+    if (mpButtonMenu) mpButtonMenu->setEnabled(enabled && mbButtonsUsable);
     if (enabled) {
         if (mpTouchListener) return;
         mpTouchListener = engine::EventListenerTouchOneByOne::create();
@@ -505,6 +505,7 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* tile) {
     mpResearchIcon = nullptr;
     mpButtonMenu = nullptr;
     mpActiveToggle = nullptr;
+    mbButtonsUsable = true;
     removeAllChildrenWithCleanup(true);
     mpPuzzle = tile;
 
@@ -557,7 +558,7 @@ void PuzzlepediaDescriptionTab::FillWithPuzzle(PuzzleDefinition* tile) {
         }
     }
     addChild(mpPuzzleSprite);
-    if (mpButtonMenu) mpButtonMenu->setEnabled(mbInputEnabled && mpButtonMenu->isEnabled());
+    if (mpButtonMenu) mpButtonMenu->setEnabled(mbInputEnabled && mbButtonsUsable);
 }
 
 void PuzzlepediaDescriptionTab::AddHeader(float w, float h) {
@@ -835,6 +836,7 @@ engine::Node* PuzzlepediaDescriptionTab::CreateResearchNode() {
             ++k;
         }
         if (short_) {
+            mbButtonsUsable = false;
             mpButtonMenu->setEnabled(false);
             if (engine::Sprite* lock = engine::Sprite::createWithSpriteFrameName("gui_locked.png")) {
                 lock->setPosition(0.5f * cloud->getContentSize().width, 0.f);

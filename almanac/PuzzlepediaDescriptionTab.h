@@ -157,6 +157,8 @@ private:
     engine::Menu* mpButtonMenu = nullptr;
     VRNToggle* mpActiveToggle = nullptr;
     bool mbInputEnabled = false;
+    // False while a research price is short: the book's input does not enable the menu then.
+    bool mbButtonsUsable = true;
     engine::EventListenerTouchOneByOne* mpTouchListener = nullptr;
     std::vector<engine::Node*> mvPriceCounters;
     // The bubbles live on the running scene; the page holds a reference to each while it is shown.

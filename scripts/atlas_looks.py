@@ -329,6 +329,10 @@ def main():
         "tutorial_cloud_03": ["colour=#f4ecd8"], "tutorial_cloud_04": ["shape=drop", "colour=#f4ecd8"],
         "tutorial_cloud_06": ["colour=#2a3a5a"], "tutorial_cloud_07": ["colour=#2a3a5a"],
         "tutorial_cloud_08": ["colour=#2a3a5a"], "tutorial_cloud_09": ["shape=triangle", "colour=#2a3a5a"],
+        # The shop pane's panels and the info panels that its brown texts stand on.
+        "tile_border_19": ["colour=#8a6a3a"], "tile_border_20": ["colour=#8a6a3a"],
+        "tile_border_21": ["colour=#f8f0dc"],
+        "info_bg_04": ["colour=#fcf8f0"], "info_bg_05": ["colour=#fcf8f0"], "info_bg_06": ["colour=#fcf8f0"],
     }
     # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
     # rounded corners under the flat edges and centre, the tail a point below. The achievement

@@ -317,6 +317,9 @@ TEST_F(PuzzlepediaDescriptionTabTest, FourPriceEntriesFillTheirSlotsAndAShortOne
     for (size_t k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(page->GetPriceCounters()[k]->getPositionX(), xs[k]);
     ASSERT_NE(page->GetButtonMenu(), nullptr);
     EXPECT_FALSE(page->GetButtonMenu()->isEnabled()) << "wood is short";
+    page->SetInputEnabled(false);
+    page->SetInputEnabled(true);
+    EXPECT_FALSE(page->GetButtonMenu()->isEnabled()) << "the book's input does not unlock it";
 
     village()->SetResourceQuantity(4, 60, false, false);
     page = Show(kResearched);
