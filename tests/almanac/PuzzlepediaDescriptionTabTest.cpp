@@ -43,20 +43,6 @@ constexpr int kResearched = 40;
 constexpr float kWidth = 314.205f;
 constexpr float kHeight = 522.f;
 
-class VillageScene : public scenetest::TestScene {
-public:
-    static VillageScene* create(VillageDefinition* village) {
-        auto* scene = Started(new VillageScene());
-        if (scene) scene->mpVillage = village;
-        return scene;
-    }
-    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillage; }
-
-private:
-    VillageScene() : scenetest::TestScene(kSceneTypeVillage) {}
-    VillageDefinition* mpVillage = nullptr;
-};
-
 /// Every label under the node with its world y, top first.
 struct Line {
     std::string text;
@@ -116,7 +102,7 @@ protected:
         mpConfig->LoadResourceDefinitions(extra);
         for (int id = 1; id <= 12; ++id) profile()->VisibleResources.insert(id);
         profile()->VisibleResources.insert(31);
-        mpVillageScene = VillageScene::create(village());
+        mpVillageScene = VillageTestScene::create(village());
         harness().runScene(mpVillageScene);
         harness().runFor(0.1f);
         CloudSaveManager* store = CloudSaveManager::GetInstance();
@@ -163,7 +149,7 @@ protected:
         return taken;
     }
 
-    VillageScene* mpVillageScene = nullptr;
+    VillageTestScene* mpVillageScene = nullptr;
     Tab* mpPage = nullptr;
     bool mbOwnShaders = false;
 };
