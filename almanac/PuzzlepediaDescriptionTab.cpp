@@ -368,8 +368,14 @@ bool PuzzlepediaDescriptionTab::init(VillageDefinition* village, float width, fl
 }
 
 PuzzlepediaDescriptionTab::~PuzzlepediaDescriptionTab() {
-    CloseResearchBubble();
-    CloseUnlockBubble();
+    // The book fades them out first (PrepareForDestruction); a page going with its scene must not
+    // start actions on nodes that go with it.
+    for (EntityBubble** bubble : {&mpResearchBubble, &mpUnlockBubble}) {
+        if (!*bubble) continue;
+        (*bubble)->removeFromParentAndCleanup(true);
+        (*bubble)->release();
+        *bubble = nullptr;
+    }
     CloseResourceBubble();
     if (mpTouchListener) {
         if (mEventDispatcher) mEventDispatcher->removeEventListener(mpTouchListener);

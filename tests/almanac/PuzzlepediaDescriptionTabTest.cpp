@@ -27,6 +27,7 @@
 #include "harness/Screenshot.h"
 #include "profile/PuzzleResearchedData.h"
 #include "ui/EntityBubble.h"
+#include "ui/FingerPointer.h"
 #include "ui/PuzzleToResourceBubble.h"
 #include "ui/ResourceCounter.h"
 #include "ui/VRNToggle.h"
@@ -471,6 +472,26 @@ TEST_F(PuzzlepediaDescriptionTabTest, TheToggleMakesTheTileItsGroupsActiveMember
     if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
     mpPage = nullptr;
     EXPECT_EQ(Show(kOffered)->GetActiveToggle(), nullptr);
+}
+
+TEST_F(PuzzlepediaDescriptionTabTest, SuggestionsPointAtTheResearchButtonOrTheToggleOfTheirTile) {
+    MakeResearchable({{1, 2}});
+    village()->SetResourceQuantity(1, 10, false, false);
+    Tab* page = Show(kResearched);
+    EXPECT_EQ(FindNode<FingerPointer>(page), nullptr);
+    page->SuggestResearchingPuzzleId(kOffered);
+    EXPECT_EQ(FindNode<FingerPointer>(page), nullptr) << "another tile's suggestion";
+    page->SuggestResearchingPuzzleId(kResearched);
+    EXPECT_NE(FindNode<FingerPointer>(page->GetButtonMenu()), nullptr);
+    page->StopSuggesting();
+    EXPECT_EQ(page->miSuggestedResearchingPuzzleId, -1);
+    EXPECT_EQ(FindNode<FingerPointer>(page), nullptr);
+
+    profile()->UnlockedPuzzles.insert(kOffered);
+    page->FillWithPuzzle(Tile(kOffered));
+    page->SuggestActivatingPuzzleId(kOffered);
+    ASSERT_NE(page->GetActiveToggle(), nullptr);
+    EXPECT_NE(FindNode<FingerPointer>(page->GetActiveToggle()->getParent()), nullptr);
 }
 
 // ---- touches -------------------------------------------------------------------------------------------
