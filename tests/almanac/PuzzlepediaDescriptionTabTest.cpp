@@ -291,6 +291,9 @@ TEST_F(PuzzlepediaDescriptionTabTest, UnlockKindsDescribeHowTheTileIsFound) {
     }
     Tile(kOffered)->SetUnlockMethod(5);
     EXPECT_EQ(Show(kOffered)->CreateUnlockDescription(), nullptr);
+    // The sample world's tiles of each kind.
+    for (const auto& [id, kind] : std::vector<std::pair<int, int>>{{246, 3}, {247, 4}, {249, 6}})
+        EXPECT_EQ(Tile(id)->GetUnlockMethod(), kind) << id;
 }
 
 // ---- research ------------------------------------------------------------------------------------------
@@ -343,7 +346,23 @@ TEST_F(PuzzlepediaDescriptionTabTest, StartingTheResearchChargesTheTilesOwnResou
     EXPECT_FALSE(profile()->UnlockedAlmanacTabs[kAlmanacModeEncyclopedia][kAlmanacFlagToCollect]);
     EXPECT_TRUE(bus.heard(kVRNEventRefreshPuzzlepedia));
     EXPECT_TRUE(bus.heard(kVRNEventRefreshBottomMenuBar));
+    EXPECT_TRUE(bus.heard(kVRNEventAlmanacTabStateChanged));
     EXPECT_EQ(CountText(page, T("puzzle_speedup")), 1) << "rebuilt as researching";
+}
+
+TEST_F(PuzzlepediaDescriptionTabTest, AResearchStartLeavesTheTabMarkedWhileAnotherTileCanStart) {
+    MakeResearchable({{1, 2}});
+    PuzzleDefinition* other = Tile(41);
+    other->SetResearchThreshold(5);
+    other->AddResearchPrice(1, 1);
+    profile()->UnlockedPuzzles.insert(41);
+    village()->SetResourceQuantity(1, 10, false, false);
+    Tab* page = Show(kResearched);
+    EventLog bus{kVRNEventRefreshPuzzlepedia};
+    page->ResearchCallback(nullptr);
+    EXPECT_EQ(profile()->GetPuzzleResearchStatus(kResearched), kResearchStatusResearching);
+    EXPECT_TRUE(profile()->UnlockedAlmanacTabs[kAlmanacModeEncyclopedia][kAlmanacFlagToCollect]);
+    EXPECT_FALSE(bus.heard(kVRNEventRefreshPuzzlepedia)) << "the pages refresh only when none remains";
 }
 
 // ---- speed-up, buy, toggle -----------------------------------------------------------------------------
@@ -393,11 +412,23 @@ TEST_F(PuzzlepediaDescriptionTabTest, APurchaseIsChargedOnceWhileItsPopupWaits) 
     profile()->SetRunes(100);
     Tab* page = Show(kOffered);
     const int price = Tile(kOffered)->GetUnlockValue();
-    // Another popup first, so the discovery waits in the queue.
-    scenetest::PushShown(mpVillageScene, scenetest::TestPopup::create(mpVillageScene, kSRPopupTypeLeaderboard));
+    // Another tile's discovery first, so this one waits in the queue.
+    mpVillageScene->TryToAddPopup(kSRPopupTypePuzzleDiscovery,
+                                  new PuzzleDiscoveryPopupData(Tile(12), kPuzzleDiscoveryPopupModeFound, 0, "Bush"),
+                                  false);
+    ASSERT_NE(mpVillageScene->GetPopupFromStack(kSRPopupTypePuzzleDiscovery), nullptr);
     page->UnlockPuzzleCallback(price);
     EXPECT_EQ(profile()->Runes, 100 - price);
     EXPECT_TRUE(Tab::IsDiscoveryPending(Tile(kOffered)));
+    ASSERT_FALSE(mpVillageScene->GetPopupQueue().empty());
+    const auto& [type, payload] = mpVillageScene->GetPopupQueue().back();
+    EXPECT_EQ(type, kSRPopupTypePuzzleDiscovery);
+    const auto* request = dynamic_cast<const PuzzleDiscoveryPopupData*>(payload);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->mpPuzzle, Tile(kOffered));
+    EXPECT_EQ(request->meMode, kPuzzleDiscoveryPopupModeGiven);
+    EXPECT_EQ(request->miDiscoveryCost, price);
+    EXPECT_EQ(request->msSource, "Package");
     page->UnlockPuzzleCallback(price);
     EXPECT_EQ(profile()->Runes, 100 - price) << "a second tap charges nothing";
     EXPECT_FALSE(profile()->IsPuzzleUnlocked(kOffered));
