@@ -273,6 +273,12 @@ def main():
         "book_tab_icon_05": ("diamond", "#8e52c8", "Mu"), "book_tab_icon_06": ("hexagon", "#9a9a9a", "Op"),
         # The almanac's badge mark on its button and tabs: a plain red disc, like no other badge.
         "gui_almanac_notification_01": ("circle", "#d64541", None),
+        # The tile description page: the research price cloud and its dividers, the unlock icons,
+        # the active toggle's two states, the rare sign and the tile list's selection.
+        "gui_almanac_price_cloud": ("cloud", "#e8dcc0", None), "gui_almanac_divide": ("tower", "#8c5a32", None),
+        "almanac_challenge_ico": ("shield", "#d64541", "Cg"), "almanac_village_ico": ("house", "#3c9c4c", "Vi"),
+        "options_check_icon": ("circle", "#3c9c4c", "V"), "options_uncheck_icon": ("hexagon", "#9a9a9a", None),
+        "gui_rare_sign": ("triangle", "#e86aa8", "Ra"), "gui_almanac_select": ("glow", "#ffe080", None),
         # Shop icons.
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),
         "gui_package_01": ("hexagon", "#f08c28", "Pk"),
@@ -293,6 +299,9 @@ def main():
                                             "map_marker_build", "map_marker_upgrade")})
     check("tabs", {k: v for k, v in gui.items() if k.startswith(("menu_ico", "almanac_ico")) and k.endswith("_01")})
     check("almanac tabs", {k: v for k, v in gui.items() if k.startswith("book_tab_icon")})
+    check("tile page", {k: gui[k] for k in ("gui_almanac_price_cloud", "gui_almanac_divide", "almanac_challenge_ico",
+                                            "almanac_village_ico", "options_check_icon", "options_uncheck_icon",
+                                            "gui_rare_sign", "gui_exp_star_01")})
     check("shop", {k: gui[k] for k in ("store_badge_ico_01", "t_x2_sack", "gui_package_01", "daily_reward_runes_01")})
     # Pieces that text is drawn on, in colours the text reads on (3:1 at least).
     readable = {
@@ -322,6 +331,10 @@ def main():
         "tutorial_cloud_03": ["colour=#f4ecd8"], "tutorial_cloud_04": ["shape=drop", "colour=#f4ecd8"],
         "tutorial_cloud_06": ["colour=#2a3a5a"], "tutorial_cloud_07": ["colour=#2a3a5a"],
         "tutorial_cloud_08": ["colour=#2a3a5a"], "tutorial_cloud_09": ["shape=triangle", "colour=#2a3a5a"],
+        # The shop pane's panels and the info panels that its brown texts stand on.
+        "tile_border_19": ["colour=#8a6a3a"], "tile_border_20": ["colour=#8a6a3a"],
+        "tile_border_21": ["colour=#f8f0dc"],
+        "info_bg_04": ["colour=#fcf8f0"], "info_bg_05": ["colour=#fcf8f0"], "info_bg_06": ["colour=#fcf8f0"],
     }
     # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
     # rounded corners under the flat edges and centre, the tail a point below. The achievement

@@ -75,7 +75,7 @@ TEST_F(AlmanacHintsTest, TileHintsGoToTheListSeeingFirstAndTheActivatingHintToTh
     EXPECT_EQ(Tiles(book)->miSuggestedPuzzleId, 11);
     EXPECT_EQ(Description(book)->miSuggestedActivatingPuzzleId, 12);
     EXPECT_EQ(Description(book)->miSuggestedResearchingPuzzleId, -1);
-    EXPECT_TRUE(Description(book)->mbInputEnabled);
+    EXPECT_TRUE(Description(book)->IsInputEnabled());
     // On the open tab a research hint reaches both pages at once.
     book->SuggestResearchingPuzzleId(13);
     EXPECT_EQ(Tiles(book)->miSuggestedPuzzleId, 13);
