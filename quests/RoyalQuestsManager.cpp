@@ -632,10 +632,11 @@ ServerQuestData* RoyalQuestsManager::GetRandomQuestAlmostFinished() {
         const RoyalQuestDefinition* definition = DefinitionOf(quest);
         const ChallengeDefinition* goal = definition ? definition->mpGoalChallenge : nullptr;
         if (!goal || goal->miObjectiveCount <= 0) return false;
-        double progress = 0.0;
-        for (const ServerQuestParticipantData& participant : quest.Participants) progress += participant.QuestProgress;
-        return progress / static_cast<double>(goal->miObjectiveCount) >=
-               static_cast<double>(ALMOST_FINISHED_QUEST_COMPLETION_PERCENTAGE);
+        // In single precision, as the share is given: 16 of 20 reaches 0.8.
+        float progress = 0.f;
+        for (const ServerQuestParticipantData& participant : quest.Participants)
+            progress += static_cast<float>(participant.QuestProgress);
+        return progress / static_cast<float>(goal->miObjectiveCount) >= ALMOST_FINISHED_QUEST_COMPLETION_PERCENTAGE;
     });
 }
 
