@@ -659,8 +659,11 @@ void RoyalQuestsManager::AppendProgressRecord(const std::string& userId, const S
     mvRoyalQuestsProgress.push_back(new RoyalQuestProgressData(userId, quest));
 }
 
-void RoyalQuestsManager::StartRoyalQuest(std::string userId, ServerQuestData* quest) {
-    if (!quest) return;
+void RoyalQuestsManager::StartRoyalQuest(std::string userId, ServerQuestData* given) {
+    if (!given) return;
+    // The quest may be a record's own copy, which the replacement below deletes.
+    ServerQuestData copy = *given;
+    ServerQuestData* quest = &copy;
     AddUsedQuestDefinitionID(quest->QuestDefinitionID);
     if (const std::string* owner = OwnerID(*quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
     msLastPlayingUserID = userId;
@@ -673,15 +676,18 @@ void RoyalQuestsManager::StartRoyalQuest(std::string userId, ServerQuestData* qu
     FillActiveChallengesVector();
 }
 
-void RoyalQuestsManager::JoinFriendsRoyalQuest(std::string userId, ServerQuestData* quest) {
-    if (!quest) return;
+void RoyalQuestsManager::JoinFriendsRoyalQuest(std::string userId, ServerQuestData* given) {
+    if (!given) return;
+    ServerQuestData copy = *given;
+    ServerQuestData* quest = &copy;
     if (const std::string* owner = OwnerID(*quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
     msLastPlayingUserID = userId;
     AppendProgressRecord(userId, quest);
     FillActiveChallengesVector();
 }
 
-void RoyalQuestsManager::CollectRewardFromQuest(std::string userId, const ServerQuestData& quest) {
+void RoyalQuestsManager::CollectRewardFromQuest(std::string userId, const ServerQuestData& given) {
+    const ServerQuestData quest = given;
     if (const std::string* owner = OwnerID(quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
     AppendProgressRecord(userId, &quest);
     RoyalQuestProgressData* record = mvRoyalQuestsProgress.back();
@@ -692,7 +698,8 @@ void RoyalQuestsManager::CollectRewardFromQuest(std::string userId, const Server
                            new ActionIntIntData(quest.QuestDefinitionID, quest.IsQuestFinishedWithSuccess() ? 1 : 0)));
 }
 
-void RoyalQuestsManager::AbandonQuest(std::string userId, const ServerQuestData& quest) {
+void RoyalQuestsManager::AbandonQuest(std::string userId, const ServerQuestData& given) {
+    const ServerQuestData quest = given;
     if (const std::string* owner = OwnerID(quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
     AppendProgressRecord(userId, &quest);
     RoyalQuestProgressData* record = mvRoyalQuestsProgress.back();
