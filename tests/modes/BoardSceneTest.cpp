@@ -37,11 +37,15 @@
 #include "modes/BoardSceneEvents.h"
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/NextCollectibleBubble.h"
+#include "online/ServerDataManager.h"
+#include "online/ServerQuestData.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "quests/RoyalQuestProgressData.h"
+#include "quests/RoyalQuestsManager.h"
 #include "ui/WidgetTestSupport.h"
 #include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
@@ -754,6 +758,64 @@ TEST_F(Scene, ACaravanBoardEndsWithItsChallengesSummary) {
     EXPECT_NE(dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
     hub->GetCaravanChallengeManager()->ClearActiveChallenges();
     challenge->miState = 0;
+    if (ownHub) ChallengeManager::Cleanup();
+}
+
+// A royal-quest board whose quest has its goal ends with the goal's summary; a goal reached counts
+// as played out with moves left, and the village it returns to hears 229 and opens the quest (253).
+// Without a goal the board ends at once, the same way home.
+TEST_F(Scene, ARoyalQuestBoardEndsWithItsGoalsSummaryAndTheVillageOpensItsQuest) {
+    const bool ownHub = ChallengeManager::GetInstance() == nullptr;
+    ChallengeManager* hub = ChallengeManager::Create();
+    auto* goal = new ChallengeDefinition();
+    goal->miID = 9301;
+    goal->meChallengeType = 2;
+    goal->meChallengeMode = 4;
+    goal->miObjectiveCount = 10;
+    goal->miTier = 1001;
+    ASSERT_TRUE(hub->AddNewChallenge(goal));
+    Profile::GetInstance()->CurrentVillageDefinition = Village();
+    for (int definition : {1, 2}) {
+        SCOPED_TRACE(definition == 1 ? "with its goal" : "without a goal");
+        ServerQuestData quest("rq" + std::to_string(definition), definition, kServerQuestStateRunning,
+                              {ServerQuestParticipantData("f", true, 0, true, false, nullptr),
+                               ServerQuestParticipantData("me", false, 0, false, false, nullptr)});
+        hub->JoinFriendsRoyalQuest("me", &quest);
+        hub->GetCurrentPlayedRoyalQuestProgressData()->ChangeCurrentlyPlayingUserProgress(10);
+        GameRuleset ruleset(nullptr, kRulesetRoyalQuest);
+        ruleset.mpFarmData = &mWorld.mFarm;
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+            ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeVillage, &ruleset, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        ASSERT_NE(mpScene->GetTimeFlowBar()->GetTime(), mpScene->GetTimeFlowBar()->GetMaxTime());
+        Recorder events({kVRNEventPuzzleBoardFinished, kVRNEventOpenRoyalQuests});
+        mpScene->PresentBoardFinishedPopup();
+        if (definition == 1) {
+            auto* summary = dynamic_cast<ChallengeSummaryPopup*>(mpScene->GetTopmostPopup());
+            ASSERT_NE(summary, nullptr);
+            EXPECT_EQ(summary->GetObjectiveCount(), 10);
+            EXPECT_FALSE(mpScene->IsFinishing());
+            mWorld.Harness().runFor(0.7f);
+            summary->ContinueButtonClickedCallback(nullptr);
+        } else {
+            EXPECT_EQ(mpScene->GetTopmostPopup(), nullptr);
+            EXPECT_TRUE(mpScene->IsFinishing());
+        }
+        mWorld.Harness().runFor(2.f);
+        EXPECT_NE(dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+        EXPECT_EQ(events.Count(kVRNEventPuzzleBoardFinished), 1);
+        EXPECT_EQ(events.Count(kVRNEventOpenRoyalQuests), 1);
+        EXPECT_EQ(hub->GetCurrentlyPlayedRoyalQuest(), nullptr);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+    Profile::GetInstance()->CurrentVillageDefinition = nullptr;
+    // The progress reports went to the server client's saved queue.
+    ServerDataManager::Cleanup();
+    CloudSaveManager::GetInstance()->removeCache(ServerDataManager::kDocumentName, true);
+    CloudSaveManager::GetInstance()->removeCache(RoyalQuestsManager::kDocumentName, true);
     if (ownHub) ChallengeManager::Cleanup();
 }
 
