@@ -655,44 +655,42 @@ ServerQuestData* RoyalQuestsManager::GetRandomQuestNotSeenOnTheList() {
 
 // ---- life cycle ----
 
-void RoyalQuestsManager::AppendProgressRecord(const std::string& userId, const ServerQuestData* quest) {
-    mvRoyalQuestsProgress.push_back(new RoyalQuestProgressData(userId, quest));
+RoyalQuestProgressData* RoyalQuestsManager::ReplaceProgressRecord(const std::string& userId,
+                                                                  const ServerQuestData& quest, bool finished) {
+    if (const std::string* owner = OwnerID(quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
+    auto* record = new RoyalQuestProgressData(userId, &quest);
+    record->HasFinishedPlaying = finished;
+    mvRoyalQuestsProgress.push_back(record);
+    return record;
 }
+
+// Each operation copies the quest first: it may be the copy of the record it replaces.
 
 void RoyalQuestsManager::StartRoyalQuest(std::string userId, ServerQuestData* given) {
     if (!given) return;
-    // The quest may be a record's own copy, which the replacement below deletes.
-    ServerQuestData copy = *given;
-    ServerQuestData* quest = &copy;
-    AddUsedQuestDefinitionID(quest->QuestDefinitionID);
-    if (const std::string* owner = OwnerID(*quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
+    const ServerQuestData quest = *given;
+    AddUsedQuestDefinitionID(quest.QuestDefinitionID);
     msLastPlayingUserID = userId;
     mbIsQuestStartedByCurrentUserValid = false;
     if (mpQuestDataStartedByCurrentUser) {
         if (ServerDataManager* server = ServerDataManager::GetInstance()) server->clearDataUserRoyalQuest();
-        *mpQuestDataStartedByCurrentUser = *quest;
+        *mpQuestDataStartedByCurrentUser = quest;
     }
-    AppendProgressRecord(userId, quest);
+    ReplaceProgressRecord(userId, quest, false);
     FillActiveChallengesVector();
 }
 
 void RoyalQuestsManager::JoinFriendsRoyalQuest(std::string userId, ServerQuestData* given) {
     if (!given) return;
-    ServerQuestData copy = *given;
-    ServerQuestData* quest = &copy;
-    if (const std::string* owner = OwnerID(*quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
+    const ServerQuestData quest = *given;
     msLastPlayingUserID = userId;
-    AppendProgressRecord(userId, quest);
+    ReplaceProgressRecord(userId, quest, false);
     FillActiveChallengesVector();
 }
 
 void RoyalQuestsManager::CollectRewardFromQuest(std::string userId, const ServerQuestData& given) {
     const ServerQuestData quest = given;
-    if (const std::string* owner = OwnerID(quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
-    AppendProgressRecord(userId, &quest);
-    RoyalQuestProgressData* record = mvRoyalQuestsProgress.back();
-    record->HasFinishedPlaying = true;
-    record->ServerQuestData->SetRewardCollectedForUser(userId, true);
+    ReplaceProgressRecord(userId, quest, true)->ServerQuestData->SetRewardCollectedForUser(userId, true);
     FillActiveChallengesVector();
     sendEvent(new VRNEvent("RoyalQuestFinished", kVRNEventRoyalQuestFinished,
                            new ActionIntIntData(quest.QuestDefinitionID, quest.IsQuestFinishedWithSuccess() ? 1 : 0)));
@@ -700,11 +698,7 @@ void RoyalQuestsManager::CollectRewardFromQuest(std::string userId, const Server
 
 void RoyalQuestsManager::AbandonQuest(std::string userId, const ServerQuestData& given) {
     const ServerQuestData quest = given;
-    if (const std::string* owner = OwnerID(quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
-    AppendProgressRecord(userId, &quest);
-    RoyalQuestProgressData* record = mvRoyalQuestsProgress.back();
-    record->HasFinishedPlaying = true;
-    record->ServerQuestData->QuestState = kServerQuestStateAbandoned;
+    ReplaceProgressRecord(userId, quest, true)->ServerQuestData->QuestState = kServerQuestStateAbandoned;
     FillActiveChallengesVector();
 }
 

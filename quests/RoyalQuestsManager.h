@@ -80,7 +80,8 @@ public:
     /// In ascending definition id.
     std::vector<RoyalQuestDefinition*> GetEnabledRoyalQuests() const;
 
-    // ---- life cycle: the player's id and the quest as the server answered it ----
+    // ---- life cycle: the player's id and the quest as the server answered it (copied first, so
+    // it may be the copy of the record it replaces) ----
     void StartRoyalQuest(std::string userId, ServerQuestData* quest);
     void JoinFriendsRoyalQuest(std::string userId, ServerQuestData* quest);
     /// Replaces the record by a collected one and sends 251 {definition id, success}.
@@ -186,7 +187,9 @@ private:
     /// Sends 271 when the player takes part in the finished quest, has not collected it and its end
     /// was not announced.
     void AnnounceFinishedQuest(const ServerQuestData& quest) const;
-    void AppendProgressRecord(const std::string& userId, const ServerQuestData* quest);
+    /// Deletes the record of the quest's owner and appends a new one for the user; returns it.
+    RoyalQuestProgressData* ReplaceProgressRecord(const std::string& userId, const ServerQuestData& quest,
+                                                  bool finished);
     /// The next reset after `now`, in server seconds.
     static uint64_t NextResetAfter(uint64_t now);
     // Inside event 278 the time it delivered is read without asking for another refresh.

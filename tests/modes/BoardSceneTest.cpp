@@ -725,20 +725,26 @@ TEST_F(Scene, AClosedSummaryCountsTheBoardLeftEarlyWhileMovesAreLeft) {
     }
 }
 
+/// A challenge to collect `count` tiles, for the hub to own.
+ChallengeDefinition* TileChallenge(int id, ChallengeMode mode, int tier, int count) {
+    auto* challenge = new ChallengeDefinition();
+    challenge->miID = id;
+    challenge->meChallengeType = 2;
+    challenge->meChallengeMode = mode;
+    challenge->miObjectiveCount = count;
+    challenge->miTier = tier;
+    return challenge;
+}
+
 // A caravan board with an active caravan challenge ends with that challenge's summary; its OK
 // ends the board, back in the kingdom.
 TEST_F(Scene, ACaravanBoardEndsWithItsChallengesSummary) {
     const bool ownHub = ChallengeManager::GetInstance() == nullptr;
     ChallengeManager* hub = ChallengeManager::Create();
-    auto* challenge = new ChallengeDefinition();
-    challenge->miID = 9201;
-    challenge->meChallengeType = 2;
-    challenge->meChallengeMode = 3;
+    ChallengeDefinition* challenge = TileChallenge(9201, 3, 991, 20);
     challenge->miState = 1;
     challenge->miObjectiveID = 1;
-    challenge->miObjectiveCount = 20;
     challenge->miCurrentCount = 20;
-    challenge->miTier = 991;
     ASSERT_TRUE(hub->AddNewChallenge(challenge));
     hub->GetCaravanChallengeManager()->ActivateTier(991, false);
     GameRuleset ruleset(nullptr, kRulesetCaravan);
@@ -767,13 +773,7 @@ TEST_F(Scene, ACaravanBoardEndsWithItsChallengesSummary) {
 TEST_F(Scene, ARoyalQuestBoardEndsWithItsGoalsSummaryAndTheVillageOpensItsQuest) {
     const bool ownHub = ChallengeManager::GetInstance() == nullptr;
     ChallengeManager* hub = ChallengeManager::Create();
-    auto* goal = new ChallengeDefinition();
-    goal->miID = 9301;
-    goal->meChallengeType = 2;
-    goal->meChallengeMode = 4;
-    goal->miObjectiveCount = 10;
-    goal->miTier = 1001;
-    ASSERT_TRUE(hub->AddNewChallenge(goal));
+    ASSERT_TRUE(hub->AddNewChallenge(TileChallenge(9301, 4, 1001, 10)));
     Profile::GetInstance()->CurrentVillageDefinition = Village();
     for (int definition : {1, 2}) {
         SCOPED_TRACE(definition == 1 ? "with its goal" : "without a goal");

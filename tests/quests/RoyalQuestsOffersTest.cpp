@@ -125,6 +125,17 @@ protected:
         cache()->refreshDataFriendsRoyalQuests(true, nullptr);
         quiet();
     }
+    /// A running quest of friend "fa" on the server, which the player joined there and has not
+    /// played yet, refreshed into the manager; returns its id.
+    std::string FriendsQuestWithThePlayer() {
+        ServerQuest running;
+        running.definitionId = 1;
+        running.participants = {ServerParticipant{"fa", true, 2, true, false},
+                                ServerParticipant{kPlayer, false, 0, false, false}};
+        const std::string id = mServer.addQuest(running);
+        Refresh({"fa"});
+        return id;
+    }
     std::vector<std::string> ListedIds() {
         mpQuests->ProcessQuestsAvailableForUser();
         std::vector<std::string> ids;
@@ -342,12 +353,7 @@ TEST_F(RoyalQuestsTest, WhatTheServerHasNotSeenIsQueuedOnceWhileTheSameRequestWa
 }
 
 TEST_F(RoyalQuestsTest, ARebuiltListQueuesTheAbandonTheServerStillLacksAndItReachesTheServer) {
-    ServerQuest running;
-    running.definitionId = 1;
-    running.participants = {ServerParticipant{"fa", true, 2, true, false},
-                            ServerParticipant{kPlayer, false, 0, false, false}};
-    const std::string id = mServer.addQuest(running);
-    Refresh({"fa"});
+    const std::string id = FriendsQuestWithThePlayer();
     ServerQuestData joined = mpQuests->GetFriendsQuestsData()->at(0);
     mpQuests->JoinFriendsRoyalQuest(kPlayer, &joined);
     mpQuests->AbandonQuest(kPlayer, joined);
@@ -423,12 +429,7 @@ TEST_F(RoyalQuestsTest, ThePicksDrawAmongRunningQuestsWithASpotAndNeverAQuestWit
 // ---- life cycle ----
 
 TEST_F(RoyalQuestsTest, LeavingTheBoardTwiceQueuesOneProgressReportThatReachesTheServer) {
-    ServerQuest running;
-    running.definitionId = 1;
-    running.participants = {ServerParticipant{"fa", true, 2, true, false},
-                            ServerParticipant{kPlayer, false, 0, false, false}};
-    const std::string id = mServer.addQuest(running);
-    Refresh({"fa"});
+    const std::string id = FriendsQuestWithThePlayer();
     ServerQuestData joined = mpQuests->GetFriendsQuestsData()->at(0);
     mServer.setFault("/v1/quest/update-progress", onlinetest::withStatus(503));
     mpQuests->JoinFriendsRoyalQuest(kPlayer, &joined);
