@@ -790,7 +790,25 @@ TEST_F(Scene, ARoyalQuestBoardEndsWithItsGoalsSummaryAndTheVillageOpensItsQuest)
         boardtest::RunBoardScene(mWorld, mpScene);
         ASSERT_NE(mpScene->GetTimeFlowBar()->GetTime(), mpScene->GetTimeFlowBar()->GetMaxTime());
         Recorder events({kVRNEventPuzzleBoardFinished, kVRNEventOpenRoyalQuests});
+        const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+        auto* analytics = new FuseboxxImplementationTest();
+        Fuseboxx::Create()->SetImplementation(analytics);
+        mpScene->SetSpentOnTools(40, 2);
         mpScene->PresentBoardFinishedPopup();
+        std::vector<FuseboxxImplementationTest::Report> played;
+        for (const auto& report : analytics->GetReports())
+            if (report.miType == kFuseboxxEventRoyalQuestPlayed) played.push_back(report);
+        Fuseboxx::GetInstance()->SetImplementation(nullptr);
+        if (!hadWrapper) Fuseboxx::Cleanup();
+        if (definition == 1) {
+            // The quest played, with what its tools cost.
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(played[0].msParameterName, "Quest ID");
+            EXPECT_EQ(played[0].mmVariables.at("Coins spent"), 40);
+            EXPECT_EQ(played[0].mmVariables.at("Runes spent"), 2);
+        } else {
+            EXPECT_TRUE(played.empty());
+        }
         if (definition == 1) {
             auto* summary = dynamic_cast<ChallengeSummaryPopup*>(mpScene->GetTopmostPopup());
             ASSERT_NE(summary, nullptr);
