@@ -457,6 +457,36 @@ TEST_F(RoyalQuestsTest, LeavingTheBoardTwiceQueuesOneProgressReportThatReachesTh
     EXPECT_TRUE(after.participants[1].progressUpdated);
 }
 
+TEST_F(RoyalQuestsTest, TheReportsOfTwoQuestsLeftTogetherReachTheServerInRecordOrder) {
+    const std::string friends = FriendsQuestWithThePlayer();
+    ServerQuest started;
+    started.definitionId = 2;
+    started.participants = {ServerParticipant{kPlayer, true, 0, false, false}};
+    const std::string own = mServer.addQuest(started);
+    Refresh({"fa"});
+    ServerQuestData joined = mpQuests->GetFriendsQuestsData()->at(0);
+    ServerQuestData mine = *mpQuests->GetQuestDataStartedByCurrentUser();
+    mpQuests->JoinFriendsRoyalQuest(kPlayer, &joined);
+    mpQuests->StartRoyalQuest(kPlayer, &mine);
+    mpQuests->GetRoyalQuestsProgress()[0]->ChangeCurrentlyPlayingUserProgress(3);
+    mpQuests->GetRoyalQuestsProgress()[1]->ChangeCurrentlyPlayingUserProgress(7);
+    const size_t before = mServer.receivedCount();
+    Activate();
+    LeaveBoard();
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"0 " + friends, "0 " + own}));
+    cache()->refreshQueriesCache();
+    quiet();
+    EXPECT_TRUE(cache()->mvQueuedQueries.empty());
+    std::vector<std::string> bodies;
+    for (size_t i : exchangesTo("/v1/quest/update-progress"))
+        if (i >= before) bodies.push_back(compactBody(i));
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NE(bodies[0].find(friends), std::string::npos) << bodies[0];
+    EXPECT_NE(bodies[1].find(own), std::string::npos) << bodies[1];
+    EXPECT_EQ(mServer.quest(friends).participants[1].progress, 3);
+    EXPECT_EQ(mServer.quest(own).participants[0].progress, 7);
+}
+
 TEST_F(RoyalQuestsTest, ANewStartReplacesTheOwnersFinishedRecordAndKeepsAFriendsAndRewardsSay251) {
     ServerQuestData first = Q("own1", 1, kServerQuestStateRunning, {P(kPlayer, true)});
     ServerQuestData friends = Q("fr", 2, kServerQuestStateRunning, {P("fa", true, 1, true), P(kPlayer, false)});
