@@ -383,13 +383,14 @@ TEST_F(PopupsTest, PurchaseResultShowsAStoreCellOrTheMerchant) {
     };
     const Case cases[] = {
         {1, true, true, {366.f, 144.f}, true},  {3, true, true, {366.f, 144.f}, true},
-        {4, true, true, {739.f, 144.f}, true},  {10, true, true, {366.f, 180.f}, true},
+        {4, true, true, {739.f, 144.f}, true},  {10, true, true, {376.f, 350.f}, true},
         {9, true, false, {387.f, 170.f}, true}, {1, false, false, {387.f, 170.f}, true},
         {99, true, false, {}, false},
     };
     for (const Case& c : cases) {
-        InAppDefinition definition(7, static_cast<InAppMode>(c.mode), 0, {}, 0, {}, "", -1, "", true, true, false,
-                                   false, "", {}, {}, "", "", "");
+        // Every store row needs a bonus and a picture.
+        InAppDefinition definition(7, static_cast<InAppMode>(c.mode), 0, {}, 0, {{2, 10, 1}}, "", -1, "", true, true,
+                                   false, false, "", {"gui_runes_pack_01.png"}, {}, "", "", "");
         auto* popup = ConfirmationPopup::createInAppConfirmation(
             scene(), "Thanks", "Enjoy", c.success, &definition, [] {}, "OK");
         ASSERT_EQ(popup != nullptr, c.built) << "mode " << c.mode;
