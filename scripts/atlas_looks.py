@@ -307,6 +307,7 @@ def main():
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
         # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
         "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
+        "button_09_01": ["colour=#2c5a8a"], "button_09_02": ["colour=#356aa0"],
         "info_bg_10": ["dark", "colour=#4a3a5a"], "info_bg_11": ["dark", "colour=#4a3a5a"],
         "info_bg_12": ["dark", "colour=#4a3a5a"],
         # The sea's cargo count and moves counts (dark blue, brown); the mine's time (white).

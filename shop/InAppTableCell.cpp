@@ -181,7 +181,9 @@ engine::Node* InAppTableCell::PrepareLoadingNode(const std::string& animation) {
     if (!loading) return nullptr;
     loading->playSection("01", true);
     engine::Node* node = engine::Node::create();
-    node->setContentSize(loading->getContentSize());
+    const Size size = loading->getContentSize();
+    node->setContentSize(size);
+    loading->setPosition(size.width / 2.f, size.height / 2.f);
     node->addChild(loading);
     node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return node;
@@ -191,8 +193,14 @@ engine::Node* InAppTableCell::PrepareButtonContent(InAppStoreState state, bool b
                                                    const std::string& icon) {
     std::string text;
     switch (state) {
-        case kInAppStoreStateConnecting:
-            return PrepareLoadingNode(LOADING_ANIMATION);
+        case kInAppStoreStateConnecting: {
+            engine::Node* loading = PrepareLoadingNode(LOADING_ANIMATION);
+            // The wheel is drawn larger than a button: it keeps inside the button's rim.
+            const float height = loading ? loading->getContentSize().height : 0.f;
+            const float room = BUTTON_SIZE.height - 2.f * BUTTON_MARGIN;
+            if (height > room) loading->setScale(room / height);
+            return loading;
+        }
         case kInAppStoreStateFailed:
             text = Text("sh_buy");
             break;
@@ -219,16 +227,24 @@ engine::Node* InAppTableCell::PrepareBadge() {
         engine::Label* sale = MakeLabel(percent, kFontConfigBold30, engine::TextHAlignment::CENTER, 0);
         engine::Label* discount =
             MakeLabel(Text("inapp_discount"), kFontConfigBold18, engine::TextHAlignment::CENTER, 0);
-        const float saleHeight = sale ? sale->getContentSize().height * 1.12f : 0.f;
-        const float discountHeight = discount ? discount->getContentSize().height : 0.f;
+        // Texts wider than the badge shrink to its inner width.
+        const float inner = 0.8f * size.width;
+        float saleScale = 1.12f;
+        if (sale && sale->getContentSize().width * saleScale > inner) saleScale = inner / sale->getContentSize().width;
+        float discountScale = 1.f;
+        if (discount && discount->getContentSize().width > inner)
+            discountScale = inner / discount->getContentSize().width;
+        const float saleHeight = sale ? sale->getContentSize().height * saleScale : 0.f;
+        const float discountHeight = discount ? discount->getContentSize().height * discountScale : 0.f;
         const float top = size.height / 2.f + (saleHeight + discountHeight) / 2.f;
         if (sale) {
-            sale->setScale(1.12f);
+            sale->setScale(saleScale);
             sale->setRotation(kTextRotation);
             sale->setPosition(size.width / 2.f, top - saleHeight / 2.f);
             badge->addChild(sale, 1);
         }
         if (discount) {
+            discount->setScale(discountScale);
             discount->setRotation(kTextRotation);
             discount->setPosition(size.width / 2.f, top - saleHeight - discountHeight / 2.f);
             badge->addChild(discount, 1);
@@ -240,6 +256,7 @@ engine::Node* InAppTableCell::PrepareBadge() {
 }
 
 engine::Node* InAppTableCell::PreparePriceDrop() {
+    if (mpDefinition->miOriginalPrice < 0) return nullptr;  // a sale without a former price to show
     Config* config = Config::GetInstance();
     InAppDefinition* former = config ? config->GetInAppsDefinition(mpDefinition->miOriginalPrice) : nullptr;
     if (!former) {
@@ -363,12 +380,19 @@ void InAppTableCell::FitDescription() {
                                                              kFontConfigRegular20, kFontConfigRegular18};
     LocalisationManager* texts = LocalisationManager::GetInstance();
     if (!texts || !mpDescriptionLabel) return;
-    const float room = getContentSize().height - BUTTON_SIZE.height;
-    while (mpDescriptionLabel->getContentSize().height > room) {
+    const Size row = getContentSize();
+    const float room = row.height - BUTTON_SIZE.height;
+    // An unwrapped text, centred over the button, also keeps inside the row's right edge.
+    const float width = mpDescriptionLabel->getMaxLineWidth() <= 0.f ? BUTTON_SIZE.width + 2.f * BUTTON_MARGIN : 0.f;
+    auto tooLarge = [&] {
+        const Size text = mpDescriptionLabel->getContentSize();
+        return text.height > room || (width > 0.f && text.width > width);
+    };
+    while (tooLarge()) {
         auto next =
             std::find_if(kSteps.begin(), kSteps.end(), [this](FontConfigType f) { return f < meDescriptionFont; });
         if (next == kSteps.end()) {
-            engine::log(kTag, engine::LogLevel::Warning, "the description of in-app %d is too tall even in font %d",
+            engine::log(kTag, engine::LogLevel::Warning, "the description of in-app %d is too large even in font %d",
                         mpDefinition->GetID(), static_cast<int>(meDescriptionFont));
             return;
         }
@@ -405,7 +429,7 @@ bool InAppTableCell::PreparePurchaseConfirmation(const Size& size) {
     if (mpGlow) {
         mpGlow->setScale(kGlowScale);
         mpGlow->setOpacity(kGlowOpacity);
-        glowX -= mpGlow->getContentSize().width / 2.f;
+        glowX -= mpGlow->getBoundingBox().size.width / 2.f;
         mpGlow->setPosition(glowX, size.height / 2.f);
     }
     mpAmountLabel->setColor(DESCRIPTION_TEXT_COLOR);
@@ -447,7 +471,10 @@ bool InAppTableCell::PrepareRewards() {
     mpRewardsContainer->setPosition(REWARD_MARGIN,
                                     (getContentSize().height - mpRewardsContainer->getContentSize().height) / 2.f);
     // The texts are known now: the confirmation places them by their sizes.
-    if (mbConfirmationLayout) PlaceConfirmationTexts();
+    if (mbConfirmationLayout) {
+        FitDescription();
+        PlaceConfirmationTexts();
+    }
     return true;
 }
 

@@ -255,7 +255,7 @@ TEST_F(InAppRows, ALongDescriptionStepsItsFontDownAndStopsAtTheSmallest) {
                                                       kFontConfigRegular30, nullptr);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->GetDescriptionFont(), c.reached) << c.room;
-        EXPECT_EQ(log.contains("the description of in-app 77 is too tall even in font 0"), c.logged) << log.all();
+        EXPECT_EQ(log.contains("the description of in-app 77 is too large even in font 0"), c.logged) << log.all();
     }
 }
 
