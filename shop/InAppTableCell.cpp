@@ -286,6 +286,30 @@ engine::Node* InAppTableCell::PreparePriceDrop() {
     return node;
 }
 
+bool InAppTableCell::PrepareTexts(bool wrapped) {
+    mpGlow = engine::Sprite::createWithSpriteFrameName("stor_glow_01.png");
+    if (mpGlow) {
+        mpGlow->setScale(kGlowScale);
+        mpGlow->setOpacity(kGlowOpacity);
+    }
+    mpAmountLabel = MakeLabel("0", kFontConfigBold40, engine::TextHAlignment::CENTER, 0);
+    mpDescriptionLabel = MakeLabel("", meDescriptionFont, engine::TextHAlignment::CENTER,
+                                   wrapped ? static_cast<int>(BUTTON_SIZE.width) : 0);
+    if (!mpAmountLabel || !mpDescriptionLabel) return false;
+    mpAmountLabel->setColor(DESCRIPTION_TEXT_COLOR);
+    mpDescriptionLabel->setColor(DESCRIPTION_TEXT_COLOR);
+    mpRewardsContainer = engine::Node::create();
+    return true;
+}
+
+void InAppTableCell::AddBaseChildren(engine::Node* frame) {
+    if (frame) addChild(frame);
+    if (mpGlow) addChild(mpGlow);
+    addChild(mpAmountLabel);
+    addChild(mpDescriptionLabel);
+    addChild(mpRewardsContainer);
+}
+
 bool InAppTableCell::PrepareInAppCell(const Size& size, InAppStoreState state) {
     setContentSize(size);
     const InAppMode mode = mpDefinition->GetMode();
@@ -318,17 +342,7 @@ bool InAppTableCell::PrepareInAppCell(const Size& size, InAppStoreState state) {
     }
     SRScale9Node* frame = SRScale9Node::create(corner, edge, "", size);
 
-    mpGlow = engine::Sprite::createWithSpriteFrameName("stor_glow_01.png");
-    if (mpGlow) {
-        mpGlow->setScale(kGlowScale);
-        mpGlow->setOpacity(kGlowOpacity);
-    }
-    mpAmountLabel = MakeLabel("0", kFontConfigBold40, engine::TextHAlignment::CENTER, 0);
-    mpDescriptionLabel = MakeLabel("", meDescriptionFont, engine::TextHAlignment::CENTER,
-                                   textOnly ? static_cast<int>(BUTTON_SIZE.width) : 0);
-    if (!mpAmountLabel || !mpDescriptionLabel) return false;
-    mpAmountLabel->setColor(DESCRIPTION_TEXT_COLOR);
-    mpDescriptionLabel->setColor(DESCRIPTION_TEXT_COLOR);
+    if (!PrepareTexts(textOnly)) return false;
 
     meButtonColor = bought                           ? kButtonBGColor5
                     : mode == kInAppModeSocialLike   ? kButtonBGColor6
@@ -356,12 +370,7 @@ bool InAppTableCell::PrepareInAppCell(const Size& size, InAppStoreState state) {
         mpDescriptionLabel->setPosition(buttonX, amountY - 0.6f * amountHeight);
     }
 
-    mpRewardsContainer = engine::Node::create();
-    if (frame) addChild(frame);
-    if (mpGlow) addChild(mpGlow);
-    addChild(mpAmountLabel);
-    addChild(mpDescriptionLabel);
-    addChild(mpRewardsContainer);
+    AddBaseChildren(frame);
     if (mpBestNode) addChild(mpBestNode);
     if (mpBadge) addChild(mpBadge);
     addChild(mpButton);
@@ -418,28 +427,11 @@ bool InAppTableCell::PreparePurchaseConfirmation(const Size& size) {
     setContentSize(size);
     const bool textOnly = IsTextOnly(mpDefinition->GetMode());
     SRScale9Node* frame = SRScale9Node::create("tile_border_05.png", "tile_border_06.png", "", size);
-    mpGlow = engine::Sprite::createWithSpriteFrameName("stor_glow_01.png");
-    mpAmountLabel = MakeLabel("0", kFontConfigBold40, engine::TextHAlignment::CENTER, 0);
-    mpDescriptionLabel = MakeLabel("", kFontConfigRegular30, engine::TextHAlignment::CENTER,
-                                   textOnly ? static_cast<int>(BUTTON_SIZE.width) : 0);
-    if (!mpAmountLabel || !mpDescriptionLabel) return false;
     meDescriptionFont = kFontConfigRegular30;
+    if (!PrepareTexts(textOnly)) return false;
     const float frameWidth = frame ? frame->getContentSize().width : size.width;
-    float glowX = frameWidth - 8.f;
-    if (mpGlow) {
-        mpGlow->setScale(kGlowScale);
-        mpGlow->setOpacity(kGlowOpacity);
-        glowX -= mpGlow->getBoundingBox().size.width / 2.f;
-        mpGlow->setPosition(glowX, size.height / 2.f);
-    }
-    mpAmountLabel->setColor(DESCRIPTION_TEXT_COLOR);
-    mpDescriptionLabel->setColor(DESCRIPTION_TEXT_COLOR);
-    mpRewardsContainer = engine::Node::create();
-    if (frame) addChild(frame);
-    if (mpGlow) addChild(mpGlow);
-    addChild(mpAmountLabel);
-    addChild(mpDescriptionLabel);
-    addChild(mpRewardsContainer);
+    if (mpGlow) mpGlow->setPosition(frameWidth - 8.f - mpGlow->getBoundingBox().size.width / 2.f, size.height / 2.f);
+    AddBaseChildren(frame);
     return PrepareRewards();
 }
 

@@ -100,6 +100,11 @@ protected:
     virtual bool PrepareRewards();
     bool PrepareInAppCell(const engine::Size& size, InAppStoreState state);
     bool PreparePurchaseConfirmation(const engine::Size& size);
+    /// The glow, the amount and description labels (the description wrapped to the button's
+    /// width when asked) and the empty rewards container.
+    bool PrepareTexts(bool wrapped);
+    /// The frame, glow, amount, description and rewards container, in drawing order.
+    void AddBaseChildren(engine::Node* frame);
     void PlaceConfirmationTexts();
     engine::Node* PreparePriceDrop();
     engine::Node* PrepareBadge();
