@@ -92,10 +92,19 @@ InAppTableCell* InAppTableCell::create(InAppDefinition* definition, const Size& 
 
 InAppTableCell::~InAppTableCell() {
     if (mpBubble) {
-        mpBubble->removeFromParentAndCleanup(true);
+        // Hidden now and taken off on the next frame: the row may go while the scene that holds the
+        // bubble is tearing down its children, which must not change under it.
+        mpBubble->stopAllActions();
+        mpBubble->setVisible(false);
+        mpBubble->runAction(engine::RemoveSelf::create(true));
         mpBubble->release();
     }
     if (mpPriceDrop) mpPriceDrop->release();
+}
+
+void InAppTableCell::onExit() {
+    CloseBubble();
+    TableCell::onExit();
 }
 
 void InAppTableCell::RegisterEvents() { registerListener(this, kVRNEventHideInAppBubbles); }

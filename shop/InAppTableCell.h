@@ -40,10 +40,12 @@ public:
     /// Null when the entry lacks the bonus or picture the row needs.
     static InAppTableCell* create(InAppDefinition* definition, const engine::Size& size, InAppStoreState state,
                                   float scale, FontConfigType font, ITableCellDestructionListener* listener);
-    /// Closes the open bubble.
+    /// Hides the open bubble, which leaves the scene on the next frame.
     ~InAppTableCell() override;
 
     void SetSelected(bool) override {}
+    /// A row leaving the scene closes its bubble.
+    void onExit() override;
     void RegisterEvents() override;
     /// 264 closes the open bubble; never claims the event.
     bool HandleEvent(const VRNEvent* event) override;

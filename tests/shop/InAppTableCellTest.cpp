@@ -371,6 +371,29 @@ TEST_F(InAppRows, ARewardTouchOpensItsBubbleOnTopAndANewOneOrTheTimeClosesIt) {
     EXPECT_EQ(offer->GetBubble(), nullptr);
 }
 
+TEST_F(InAppRows, ARowThatGoesTakesItsBubbleAlong) {
+    InAppTableCell* row = Row(1, kInAppStoreStateReady);
+    ASSERT_NE(row, nullptr);
+    row->onTouchEnded(RewardPoint(row, 0));
+    EntityBubble* bubble = row->GetBubble();
+    ASSERT_NE(bubble, nullptr);
+    bubble->retain();
+    row->removeFromParentAndCleanup(true);
+    EXPECT_EQ(row->GetBubble(), nullptr);
+    harness.runFor(0.5f);
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_EQ(bubble->getParent(), nullptr);
+    bubble->release();
+    // A scene that goes with a row and its open bubble in it.
+    InAppTableCell* other = Row(1, kInAppStoreStateReady);
+    ASSERT_NE(other, nullptr);
+    other->onTouchEnded(RewardPoint(other, 0));
+    ASSERT_NE(other->GetBubble(), nullptr);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    harness.step();
+    harness.step();
+}
+
 TEST_F(InAppRows, CoinsAndRewardsBeyondTheBonusesOpenNoBubble) {
     Heard heard({kVRNEventHideInAppBubbles});
     InAppTableCell* coins = Row(23, kInAppStoreStateReady);
