@@ -385,15 +385,23 @@ TEST_F(PopupsTest, PurchaseResultShowsAStoreCellOrTheMerchant) {
         bool built;
     };
     const Case cases[] = {
-        {1, true, true, {366.f, 144.f}, true},  {3, true, true, {366.f, 144.f}, true},
-        {4, true, true, {739.f, 144.f}, true},  {10, true, true, {376.f, 350.f}, true},
-        {9, true, false, {387.f, 170.f}, true}, {1, false, false, {387.f, 170.f}, true},
+        {1, true, true, {366.f, 144.f}, true},
+        {3, true, true, {366.f, 144.f}, true},
+        {4, true, true, {739.f, 144.f}, true},
+        {10, true, true, {376.f, 350.f}, true},
+        {9, true, false, {387.f, 170.f}, true},
+        {1, false, false, {387.f, 170.f}, true},
         {99, true, false, {}, false},
+        // Without the picture its row needs: the merchant tells the result.
+        {-1, true, false, {387.f, 170.f}, true},
+        {-4, true, false, {387.f, 170.f}, true},
     };
     for (const Case& c : cases) {
-        // Every store row needs a bonus and a picture.
-        InAppDefinition definition(7, static_cast<InAppMode>(c.mode), 0, {}, 0, {{2, 10, 1}}, "", -1, "", true, true,
-                                   false, false, "", {"gui_runes_pack_01.png"}, {}, "", "", "");
+        // Every store row needs a bonus and a picture; a negative mode is that kind without them.
+        const std::vector<std::string> pictures =
+            c.mode < 0 ? std::vector<std::string>{} : std::vector<std::string>{"gui_runes_pack_01.png"};
+        InAppDefinition definition(7, static_cast<InAppMode>(c.mode < 0 ? -c.mode : c.mode), 0, {}, 0, {{2, 10, 1}}, "",
+                                   -1, "", true, true, false, false, "", pictures, {}, "", "", "");
         auto* popup = ConfirmationPopup::createInAppConfirmation(
             scene(), "Thanks", "Enjoy", c.success, &definition, [] {}, "OK");
         ASSERT_EQ(popup != nullptr, c.built) << "mode " << c.mode;
