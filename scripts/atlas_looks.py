@@ -318,6 +318,7 @@ def main():
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
         # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
         "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
+        "button_09_01": ["colour=#2c5a8a"], "button_09_02": ["colour=#356aa0"],
         "info_bg_10": ["dark", "colour=#4a3a5a"], "info_bg_11": ["dark", "colour=#4a3a5a"],
         "info_bg_12": ["dark", "colour=#4a3a5a"],
         # The sea's cargo count and moves counts (dark blue, brown); the mine's time (white).
@@ -364,6 +365,10 @@ def main():
         "tile_border_09": ["colour=#e8f4d0"], "tile_border_10": ["colour=#2e3850"],
         "tile_border_11": ["colour=#2e3850"], "tile_border_12": ["colour=#46557a"],
         "puzzle_group_0_2": options(("hexagon", "#2ab3a6", "T")), "challenge_change_bg_01": ["colour=#e8dcc0"],
+        # The notification bar's close cross, the tool panel's upright teal strip, the like button.
+        "x_icon": options(("hexagon", "#b03060", "X")), "tool_popup_01": ["colour=#1f7a8c"],
+        "tool_popup_02": ["colour=#1f7a8c"], "tool_popup_03": ["colour=#1f7a8c"],
+        "gui_like": options(("drop", "#3a7bd5", "L")),
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
             else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n)))
