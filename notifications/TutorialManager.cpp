@@ -552,16 +552,23 @@ bool TutorialManager::RemoveIfRegistered(const TutorialListener::Handle& listene
 
 void TutorialManager::AfterTheDialogs(std::function<void()> step) {
     if (!step) return;
-    // The notice on screen has left the queue already, yet the step is to follow it too.
+    // Only what the running scene shows counts (the one on screen has left the queue already): a
+    // notice waiting for another scene would hold the step back for good.
     const PNManager* queue = PNManager::GetInstance();
-    if (!queue || (!queue->HasNotificationsInQueue() && queue->IsNotificationQueueFinished())) {
+    if (!queue || queue->IsNotificationQueueFinished()) {
         step();
         return;
     }
-    TutorialListener::Handle hidden = Wait({kVRNEventLastDialogNotificationFromSectionHidden}, [step](const VRNEvent*) {
-        step();
-        return true;
-    });
+    // The last of them may be no dialog: its hiding, with nothing left to show, ends the wait too.
+    TutorialListener::Handle hidden = Wait(
+        {kVRNEventLastDialogNotificationFromSectionHidden, kVRNEventNotificationHidden}, [step](const VRNEvent* event) {
+            const PNManager* notifications = PNManager::GetInstance();
+            if (event->GetType() != kVRNEventLastDialogNotificationFromSectionHidden &&
+                (!notifications || !notifications->IsNotificationQueueFinished()))
+                return false;
+            step();
+            return true;
+        });
     Wait({kVRNEventSceneChanging}, [hidden](const VRNEvent*) {
         RemoveIfRegistered(hidden);
         return true;

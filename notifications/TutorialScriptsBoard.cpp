@@ -100,9 +100,10 @@ bool BoardSeaIslandMoves(TutorialManager&, const TutorialManager::Scenes& scenes
     if (auto* sea = dynamic_cast<SeaBoard*>(scenes.board->GetBoard())) sea->SetIsShipDisabled(true);
     return true;
 }
-// The board a step set up in `changes` acts on: null once the scene has changed.
+// The board a step set up in `changes` acts on: null once the scene has changed (a board asks for
+// its tutorials while it enters, before it is the running scene).
 BoardScene* SameBoard(BoardScene* board, int32_t changes) {
-    return changes == TutorialManager::SceneChanges() && SRScene::GetRunningSRScene() == board ? board : nullptr;
+    return changes == TutorialManager::SceneChanges() ? board : nullptr;
 }
 
 bool BoardSeaShipMoves(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
