@@ -20,7 +20,9 @@
 #include "modes/TimeFlowBar.h"
 #include "modes/VillageInventoryInfoNode.h"
 #include "notifications/PNManager.h"
+#include "shop/ShopMode.h"
 #include "tests/notifications/TutorialScriptsSupport.h"
+#include "ui/FingerPointer.h"
 #include "ui/popups/MessagePopup.h"
 #include "village/VillageDefinition.h"
 
@@ -334,8 +336,15 @@ TEST_F(EntryTutorialsTest, ClosingTheMinePopupCancelsTheFoodTutorialAndEnteringF
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(current(), kTutorialEnterMineUsingFood);
     EXPECT_EQ(testsupport::answerDialogs(harness, scene.get()), 1);
+    // The finger on the lowest food, the grain the top-up gave.
+    FingerPointer* finger = popup->GetFinger();
+    ASSERT_NE(finger, nullptr);
     auto picture = testsupport::screenshotRunningScene("mine_food_tutorial");
     ASSERT_TRUE(picture);
+    const engine::Vec2 hand = finger->GetHand()->getParent()->convertToWorldSpace(finger->GetHand()->getPosition());
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
+                                        "tutorial_hand.png"))
+        << "the hand at " << hand.x << ", " << hand.y;
     scene->TryToDestroyPopup(kSRPopupTypeEnterMine);
     harness.runFor(1.f);
     EXPECT_EQ(current(), kTutorialNone);
@@ -380,14 +389,26 @@ TEST_F(EntryTutorialsTest, TheBoosterRefusesWithoutThePortalIcon) {
 TEST_F(EntryTutorialsTest, TheSellingHintMovesToTheMarketAtAnyPopupDestroyedAndASceneChangeFirstCancels) {
     auto scene = QuietVillage(1);
     EXPECT_FALSE(run(kTutorialNotEnoughCashToEnterPuzzles, scene.get(), nullptr, scene.get())) << "no entry popup";
-    scene->TryToAddPopup(kSRPopupTypeEnterField, new VillagePopupData(0, world.Village(1), false), false);
-    harness.runFor(0.5f);
-    ASSERT_NE(scene->GetPopupFromStack(kSRPopupTypeEnterField), nullptr);
-    ASSERT_TRUE(mpTutorials->playTutorial(scene.get(), kTutorialNotEnoughCashToEnterPuzzles));
-    EXPECT_EQ(testsupport::answerDialogs(harness, scene.get()), 1);
+    auto openField = [&] {
+        scene->TryToAddPopup(kSRPopupTypeEnterField, new VillagePopupData(0, world.Village(1), false), false);
+        harness.runFor(0.5f);
+        ASSERT_NE(scene->GetPopupFromStack(kSRPopupTypeEnterField), nullptr);
+        ASSERT_TRUE(mpTutorials->playTutorial(scene.get(), kTutorialNotEnoughCashToEnterPuzzles));
+        EXPECT_EQ(testsupport::answerDialogs(harness, scene.get()), 1);
+    };
+    openField();
     SceneChanging();
     EXPECT_EQ(current(), kTutorialNone) << "cancelled before any popup went";
     EXPECT_FALSE(played(kTutorialNotEnoughCashToEnterPuzzles));
+
+    scene.reset();
+    scene = QuietVillage(1);
+    openField();
+    ASSERT_NE(scene->GetPopupFromStack(kSRPopupTypeEnterField), nullptr) << "the hint only points at closing";
+    scene->TryToDestroyPopup(kSRPopupTypeEnterField);
+    harness.runFor(0.5f);
+    Send(kVRNEventChangedShopMode, new VRNEventData<ShopMode>(kShopModeMarket));
+    EXPECT_TRUE(played(kTutorialNotEnoughCashToEnterPuzzles)) << "the market opened after the popup went";
 }
 
 TEST_F(EntryTutorialsTest, TheSeaHintsStartAgainAtEachSeaPopupOfTheScene) {
@@ -408,9 +429,14 @@ TEST_F(EntryTutorialsTest, TheSeaHintsStartAgainAtEachSeaPopupOfTheScene) {
         harness.runFor(1.f);
     }
     EXPECT_EQ(current(), kTutorialVillageEnterSea);
-    // Another tutorial current when a sea hint calls back is left alone.
-    mpTutorials->cancelPlayingCurrentTutorial();
     SceneChanging();
+    // The scene change removed the opening listener: a sea popup of the next scene starts nothing.
+    mpTutorials->cancelPlayingCurrentTutorial();
+    scene.reset();
+    scene = QuietVillage(3);
+    scene->TryToAddPopup(kSRPopupTypeEnterSea, new VillagePopupData(0, world.Village(3), false), false);
+    harness.runFor(0.5f);
+    EXPECT_FALSE(mpTutorials->IsDialogPartQueued(137, 0));
 }
 
 }  // namespace
