@@ -280,6 +280,28 @@ void TopUpFood(EnterMinePopup& popup, const VillageDefinition& village) {
     }
 }
 
+// Entering the mine finishes `type`; closing its popup first finishes it when `closingCounts`, else
+// cancels it. A scene change ends the waits, finishing `type` as a closing would when that counts.
+void EndWithTheMinePopup(TutorialManager& tutorials, TutorialType type, bool closingCounts) {
+    TutorialListener::Handle entered = tutorials.Wait({kVRNEventReachedMineTier}, [type](const VRNEvent*) {
+        FinishIfCurrent(type);
+        return true;
+    });
+    TutorialListener::Handle closed =
+        tutorials.Listen({kVRNEventPopupClosed}, [entered, type, closingCounts](const VRNEvent* event) {
+            if (!ClosedMinePopup(event) || !TutorialManager::RemoveIfRegistered(entered)) return;
+            if (closingCounts)
+                FinishIfCurrent(type);
+            else
+                CancelIfCurrent(type);
+        });
+    tutorials.Wait({kVRNEventSceneChanging}, [entered, closed, type, closingCounts](const VRNEvent*) {
+        TutorialManager::RemoveIfRegistered(closed);
+        if (TutorialManager::RemoveIfRegistered(entered) && closingCounts) FinishIfCurrent(type);
+        return true;
+    });
+}
+
 bool EnterMineUsingFood(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
     auto* popup = scenes.village
                       ? dynamic_cast<EnterMinePopup*>(scenes.village->GetPopupFromStack(kSRPopupTypeEnterMine))
@@ -290,39 +312,15 @@ bool EnterMineUsingFood(TutorialManager& manager, const TutorialManager::Scenes&
     manager.PlayDialogThen(kFoodDialog, [] {
         if (auto* mine = RunningPopup<EnterMinePopup>(kSRPopupTypeEnterMine)) mine->SuggestUsingResources([] {});
     });
-    TutorialListener::Handle entered = manager.Wait({kVRNEventReachedMineTier}, [](const VRNEvent*) {
-        FinishIfCurrent(kTutorialEnterMineUsingFood);
-        return true;
-    });
     // Closed without entering: it may play again at the next mine popup.
-    TutorialListener::Handle closed = manager.Listen({kVRNEventPopupClosed}, [entered](const VRNEvent* event) {
-        if (ClosedMinePopup(event) && TutorialManager::RemoveIfRegistered(entered))
-            CancelIfCurrent(kTutorialEnterMineUsingFood);
-    });
-    manager.Wait({kVRNEventSceneChanging}, [entered, closed](const VRNEvent*) {
-        TutorialManager::RemoveIfRegistered(entered);
-        TutorialManager::RemoveIfRegistered(closed);
-        return true;
-    });
+    EndWithTheMinePopup(manager, kTutorialEnterMineUsingFood, false);
     return true;
 }
 
 // The mine popup's rune hint, and the end of the tutorial with the popup: entered or closed.
 void SuggestChangingTier(TutorialManager& tutorials, EnterMinePopup& popup) {
     popup.SuggestUsingRunes();
-    TutorialListener::Handle entered = tutorials.Wait({kVRNEventReachedMineTier}, [](const VRNEvent*) {
-        FinishIfCurrent(kTutorialEnterMineAndChangeTier);
-        return true;
-    });
-    TutorialListener::Handle closed = tutorials.Listen({kVRNEventPopupClosed}, [entered](const VRNEvent* event) {
-        if (ClosedMinePopup(event) && TutorialManager::RemoveIfRegistered(entered))
-            FinishIfCurrent(kTutorialEnterMineAndChangeTier);
-    });
-    tutorials.Wait({kVRNEventSceneChanging}, [entered, closed](const VRNEvent*) {
-        TutorialManager::RemoveIfRegistered(closed);
-        if (TutorialManager::RemoveIfRegistered(entered)) FinishIfCurrent(kTutorialEnterMineAndChangeTier);
-        return true;
-    });
+    EndWithTheMinePopup(tutorials, kTutorialEnterMineAndChangeTier, true);
 }
 
 bool EnterMineAndChangeTier(TutorialManager& manager, const TutorialManager::Scenes& scenes) {

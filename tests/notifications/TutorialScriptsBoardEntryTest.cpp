@@ -341,10 +341,7 @@ TEST_F(EntryTutorialsTest, ClosingTheMinePopupCancelsTheFoodTutorialAndEnteringF
     ASSERT_NE(finger, nullptr);
     auto picture = testsupport::screenshotRunningScene("mine_food_tutorial");
     ASSERT_TRUE(picture);
-    const engine::Vec2 hand = finger->GetHand()->getParent()->convertToWorldSpace(finger->GetHand()->getPosition());
-    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
-                                        "tutorial_hand.png"))
-        << "the hand at " << hand.x << ", " << hand.y;
+    EXPECT_TRUE(tutorialtest::ShowsHand(*picture, *finger));
     scene->TryToDestroyPopup(kSRPopupTypeEnterMine);
     harness.runFor(1.f);
     EXPECT_EQ(current(), kTutorialNone);

@@ -9,17 +9,28 @@
 
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/Screenshot.h"
 #include "modes/BoardScene.h"
 #include "notifications/TutorialManager.h"
 #include "profile/Profile.h"
 #include "tests/village/RunningVillageSupport.h"
+#include "ui/FingerPointer.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
 #include "village/VillageScene.h"
 
 namespace tutorialtest {
+
+/// Whether the picture shows the finger's hand where the finger stands.
+inline ::testing::AssertionResult ShowsHand(const engine::SoftwareRenderer& picture, const FingerPointer& finger) {
+    const engine::Vec2 hand = finger.GetHand()->getParent()->convertToWorldSpace(finger.GetHand()->getPosition());
+    return testsupport::showsFrame(picture.readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
+                                   "tutorial_hand.png")
+           << " (the hand at " << hand.x << ", " << hand.y << ")";
+}
 
 class TutorialScriptsTest : public villagetest::RunningVillageTest {
 protected:

@@ -91,10 +91,7 @@ TEST_F(TutorialScriptsTest, PictureTheFingerOnTheBoat) {
     ASSERT_NE(boat, nullptr);
     auto picture = testsupport::screenshotRunningScene("village_tutorial_ship");
     ASSERT_TRUE(picture);
-    const engine::Vec2 hand = finger->GetHand()->getParent()->convertToWorldSpace(finger->GetHand()->getPosition());
-    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
-                                        "tutorial_hand.png"))
-        << "the hand at " << hand.x << ", " << hand.y;
+    EXPECT_TRUE(tutorialtest::ShowsHand(*picture, *finger));
     // The finger stands on the boat's slot.
     const MapSlotDefinition* slot = nullptr;
     for (const auto& [id, candidate] : scene->GetSlotsByID())
@@ -252,10 +249,7 @@ TEST_F(TutorialScriptsTest, TheRakeDialogEndingOffTheBoardShowsNoHintAndTheNextB
     ASSERT_NE(inventory->GetFinger(), nullptr) << "the finger on the rake";
     auto picture = testsupport::screenshotRunningScene("board_tutorial_rake");
     ASSERT_TRUE(picture);
-    const engine::Vec2 hand = inventory->GetFinger()->GetHand()->getParent()->convertToWorldSpace(
-        inventory->GetFinger()->GetHand()->getPosition());
-    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
-                                        "tutorial_hand.png"));
+    EXPECT_TRUE(tutorialtest::ShowsHand(*picture, *inventory->GetFinger()));
 }
 
 TEST_F(TutorialScriptsTest, TheFieldTutorialAskedInVillageTwoStartsLaterInVillageOne) {
