@@ -12,6 +12,8 @@
 #include "core/events/ActionIntIntData.h"
 #include "core/popups/PopupData.h"
 #include "data/DialogDefinition.h"
+#include "data/ToolsBoosterDefinition.h"
+#include "engine/scene/Menu.h"
 #include "harness/DialogTaps.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardInventoryNode.h"
@@ -374,13 +376,57 @@ TEST_F(EntryTutorialsTest, ClosingTheMinePopupFinishesTheTierTutorial) {
     EXPECT_TRUE(played(kTutorialEnterMineAndChangeTier)) << "counted as played";
 }
 
-TEST_F(EntryTutorialsTest, TheBoosterRefusesWithoutThePortalIcon) {
-    Profile::GetInstance()->SetRunes(1000);
+class BoosterTest : public EntryTutorialsTest {
+protected:
+    /// Village 2 with a portal icon in its menu, as a built portal shows it, and booster 70 rolled.
+    engine::RefPtr<VillageScene> PortalVillage() {
+        auto scene = QuietVillage(2);
+        for (engine::Node* child : scene->GetMapSprite()->getChildren())
+            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
+                engine::MenuItem* portal = engine::MenuItem::create();
+                portal->setTag(VillageScene::PORTAL_ICON_TAG);
+                portal->setPosition(300.f, 200.f);
+                menu->addChild(portal);
+                break;
+            }
+        scene->GetCurrentVillageDefinition()->OverrideNextToolsBooster(70);
+        return scene;
+    }
+};
+
+TEST_F(BoosterTest, RefusedWithoutThePortalIconOrTheBoostersPrice) {
+    Profile::GetInstance()->SetGold(1000);
     auto scene = QuietVillage(2);
     ASSERT_FALSE(scene->HasPortalIcon()) << "the sample village has no portal built";
     EXPECT_FALSE(mpTutorials->playTutorial(scene.get(), kTutorialVillageBooster));
-    EXPECT_EQ(current(), kTutorialNone);
     EXPECT_TRUE(queued(kTutorialVillageBooster)) << "asked for by the village at its entry";
+
+    scene.reset();
+    Profile::GetInstance()->SetGold(10);
+    scene = PortalVillage();
+    ASSERT_TRUE(scene->HasPortalIcon());
+    EXPECT_FALSE(run(kTutorialVillageBooster, scene.get(), nullptr, scene.get())) << "150 coins asked, 10 held";
+}
+
+TEST_F(BoosterTest, AnyBoosterBoughtFinishesAndASceneChangeFirstCancels) {
+    Profile::GetInstance()->SetGold(1000);
+    auto scene = PortalVillage();
+    ASSERT_TRUE(mpTutorials->playTutorial(scene.get(), kTutorialVillageBooster));
+    EXPECT_EQ(testsupport::answerDialogs(harness, scene.get()), 2);
+    ASSERT_NE(scene->GetCurrentVillageDefinition()->GetRolledToolsBooster(), nullptr);
+    EXPECT_EQ(scene->GetCurrentVillageDefinition()->GetRolledToolsBooster()->miID, 75) << "the tutorial's booster";
+    SceneChanging();
+    EXPECT_EQ(current(), kTutorialNone) << "cancelled";
+    EXPECT_FALSE(played(kTutorialVillageBooster));
+
+    scene.reset();
+    scene = PortalVillage();
+    if (current() != kTutorialVillageBooster)
+        ASSERT_TRUE(mpTutorials->playTutorial(scene.get(), kTutorialVillageBooster));
+    testsupport::answerDialogs(harness, scene.get());
+    EXPECT_EQ(scene->GetPopupFromStack(kSRPopupTypePortal), nullptr);
+    Send(kVRNEventToolsBoosterBought, new VRNEventData<int>(70));
+    EXPECT_TRUE(played(kTutorialVillageBooster)) << "bought without the portal opened";
 }
 
 TEST_F(EntryTutorialsTest, TheSellingHintMovesToTheMarketAtAnyPopupDestroyedAndASceneChangeFirstCancels) {
