@@ -280,11 +280,20 @@ void TopUpFood(EnterMinePopup& popup, const VillageDefinition& village) {
     }
 }
 
-// Entering the mine finishes `type`; closing its popup first finishes it when `closingCounts`, else
-// cancels it. A scene change ends the waits, finishing `type` as a closing would when that counts.
+// Entering the mine finishes `type`, saved with the village and the profile; closing its popup first finishes it when
+// `closingCounts`, else cancels it. A scene change ends the waits, finishing `type` as a closing would when that
+// counts.
 void EndWithTheMinePopup(TutorialManager& tutorials, TutorialType type, bool closingCounts) {
     TutorialListener::Handle entered = tutorials.Wait({kVRNEventReachedMineTier}, [type](const VRNEvent*) {
+        // The entry has just taken the food the tutorial topped up and the runes: stored with the finish.
+        const TutorialManager* manager = TutorialManager::GetInstance();
+        if (!manager || manager->GetCurrentTutorial() != type) return true;
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        if (store) store->startTransaction();
+        if (VillageScene* village = RunningVillage()) village->Save();
+        if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
         FinishIfCurrent(type);
+        if (store) store->finishTransaction();
         return true;
     });
     TutorialListener::Handle closed =

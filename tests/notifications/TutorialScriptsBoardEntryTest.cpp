@@ -22,6 +22,7 @@
 #include "modes/TimeFlowBar.h"
 #include "modes/VillageInventoryInfoNode.h"
 #include "notifications/PNManager.h"
+#include "profile/CloudSaveManager.h"
 #include "shop/ShopMode.h"
 #include "tests/notifications/TutorialScriptsSupport.h"
 #include "ui/FingerPointer.h"
@@ -354,6 +355,7 @@ TEST_F(EntryTutorialsTest, ClosingTheMinePopupCancelsTheFoodTutorialAndEnteringF
     ASSERT_EQ(current(), kTutorialEnterMineUsingFood);
     Send(kVRNEventReachedMineTier);
     EXPECT_TRUE(played(kTutorialEnterMineUsingFood));
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->isAnyTransactionInProgress()) << "saved in one transaction";
 }
 
 TEST_F(EntryTutorialsTest, ClosingTheMinePopupFinishesTheTierTutorial) {
