@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -181,6 +182,20 @@ TEST_F(FuseboxxBridgeTest, AnswersFromJavaThreadsArriveOnTheMainThreadAtTheNextF
         mHarness.step();
         EXPECT_EQ(heard, c.heard) << c.name << ": once";
     }
+}
+
+TEST_F(FuseboxxBridgeTest, AShownAdClosesInTheWrapperAtTheNextFrameAlsoWhenItFailed) {
+    for (const char* show : {"close", "fail"}) {
+        JavaHost::SetAnswer("fuse.show", show);
+        mpFuseboxx->ShowAdForZone("z7");
+        ASSERT_TRUE(JavaHost::AwaitAnswers());
+        EXPECT_TRUE(mpFuseboxx->IsAdShowing()) << show << ": not before the next frame";
+        mHarness.step();
+        EXPECT_FALSE(mpFuseboxx->IsAdShowing()) << show;
+        EXPECT_EQ(mpFuseboxx->GetAdQueryQueue(), (std::map<std::string, bool>{{"z7", true}}))
+            << show << ": the zone waits for the session to be preloaded again";
+    }
+    EXPECT_EQ(listenerCalls(), (std::vector<std::string>{"showAd(z7)", "showAd(z7)"}));
 }
 
 TEST_F(FuseboxxBridgeTest, TheSessionAndTheConfigurationArriveAtTheNextFrame) {
