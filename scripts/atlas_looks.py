@@ -292,6 +292,12 @@ def main():
         "puzzle_group_121_2": ("tree", "#9ccc3c", "121"),
         "puzzle_group_125_2": ("circle", "#d64541", "125"),
     }
+    # The tile groups' icons (the tile pages' headers and the tile list): a badge with the group's
+    # number, the colours in turn along the groups.
+    groups = sorted(int(m.group(1)) for m in (re.match(r"puzzle_group_(\d+)$", stem(n)) for n in frames("gui.plist"))
+                    if m and m.group(1) != "0")
+    for i, group in enumerate(groups):
+        gui["puzzle_group_%d" % group] = ("hexagon", PALETTE[i % len(PALETTE)], str(group))
     # Families whose members must tell apart (the tab pairs are one tab each).
     check("currencies", {k: gui[k] for k in ("gui_coins", "gui_rune", "gui_influence", "gui_exp_star_01")})
     check("map icons", {k: gui[k] for k in ("icon_farm", "icon_mine", "icon_sea", "icon_settlement", "icon_port",
