@@ -248,6 +248,14 @@ TEST_F(RoyalQuestCellTest, TheRewardButtonPaysByTheOutcome) {
                                                       {kRewardDataCoins, 300}}));
     EXPECT_TRUE(Shows(cell->GetCollectRewardButton(), "+" + std::to_string(6 + mpDefinition->miFirstPlaceReward)));
     EXPECT_FALSE(Shows(cell, T("sq_quest_failed")));
+    // Pressing it pays out at once with no counter on screen; a second press pays nothing more.
+    Profile* profile = Profile::GetInstance();
+    const int runes = profile->GetCurrencyValue(kCurrencyRunes);
+    cell->CollectReward();
+    cell->CollectReward();
+    EXPECT_TRUE(cell->GetCollectRewardButton()->IsPaid());
+    EXPECT_EQ(profile->GetCurrencyValue(kCurrencyRunes), runes + 6 + mpDefinition->miFirstPlaceReward);
+    EXPECT_EQ(cell->GetJoinButtonWorldPosition(), Vec2(0.f, 0.f)) << "no join button";
 
     // Won, the player second: the goal alone.
     const ServerQuestData second =
@@ -444,7 +452,7 @@ TEST_F(RoyalQuestCellTest, TheCountdownFollowsTheTextAndTheServerTime) {
             EXPECT_FLOAT_EQ(line->getPositionX(), 12.f);
         }
         EXPECT_FLOAT_EQ(lines[0]->getPositionY(), bubble->getContentSize().height - 12.f);
-        const float end = 12.f + last->getContentSize().width + (lines.size() == 1 ? 0.f : 0.f);
+        const float end = 12.f + last->getContentSize().width;
         if (timer->getPositionY() == last->getPositionY()) {
             sawSameLine = true;
             EXPECT_GE(timer->getPositionX(), end + 3.f - 0.01f);
@@ -468,6 +476,21 @@ TEST_F(RoyalQuestCellTest, TheCountdownFollowsTheTextAndTheServerTime) {
     mpServer->miServerTime = next + 5;
     cell->RefreshTimer();
     EXPECT_FLOAT_EQ(cell->GetTimer()->getSeconds(), 0.f);
+}
+
+// Without the player's kingdom record (no achievements yet) the own coat is drawn from an empty
+// record: the lowest kingdom level's layers, the default icon and colour; the name is the server's.
+TEST_F(RoyalQuestCellTest, TheOwnRecordWithoutAKingdomDrawsTheDefaultCoat) {
+    AchievementManager::Cleanup();
+    ASSERT_EQ(mpServer->createKingdomDataForCurrentUser(), nullptr);
+    const ServerQuestData empty;
+    RoyalQuestCellFull* cell = Cell(&empty);
+    ASSERT_TRUE(cell && cell->GetOwnerCoatOfArms());
+    EXPECT_EQ(cell->GetOwnerCoatOfArms()->GetIconName(), CoatOfArms::kDefaultIcon);
+    EXPECT_EQ(cell->GetOwnerCoatOfArms()->GetLeftColor(), CoatOfArms::DefaultCoatColor());
+    EXPECT_TRUE(Shows(cell, "Ysolde"));
+    EXPECT_TRUE(cell->GetStartButton());
+    AchievementManager::Create();
 }
 
 // The start text while joins are left, in the bubble's top left corner.
