@@ -602,6 +602,21 @@ TEST_F(RoyalQuestCellTest, TheHitTestsFindTheButtonsAndCoatsThroughAScrolledTabl
         EXPECT_FALSE((cellAt(1)->*c.test)(inside)) << "the separator";
     }
 
+    // The buy-more button of the empty own record once the day's joins are used.
+    UseAllJoins();
+    const ServerQuestData spent;
+    RoyalQuestCellFull* buyMore = Cell(&spent, Vec2(40.f, 20.f));
+    ASSERT_TRUE(buyMore && buyMore->GetBuyMoreQuestsButton());
+    EXPECT_TRUE(Shows(buyMore->GetBuyMoreQuestsButton(), std::to_string(mpQuests->GetPriceForMoreQuestsPerDay())));
+    const engine::Rect price = buyMore->GetBuyMoreQuestsButton()->getBoundingBox();
+    const Vec2 onPrice = buyMore->convertToNodeSpace(
+        buyMore->GetPanel()->convertToWorldSpace(Vec2(price.getMidX(), price.getMaxY() - 2.f)));
+    const Vec2 abovePrice = buyMore->convertToNodeSpace(
+        buyMore->GetPanel()->convertToWorldSpace(Vec2(price.getMidX(), price.getMaxY() + 2.f)));
+    EXPECT_TRUE(buyMore->wasBuyMoreQuestsClicked(onPrice));
+    EXPECT_FALSE(buyMore->wasBuyMoreQuestsClicked(abovePrice));
+    EXPECT_FALSE(buyMore->wasStartNewQuestClicked(onPrice));
+
     // The friend's coat in the own quest's first slot: inside its coloured element it is hit, on its
     // decorations (inside its box, outside the element) not.
     RoyalQuestCellFull* cell = cellAt(2);
