@@ -376,6 +376,12 @@ def main():
         "x_icon": options(("hexagon", "#b03060", "X")), "tool_popup_01": ["colour=#1f7a8c"],
         "tool_popup_02": ["colour=#1f7a8c"], "tool_popup_03": ["colour=#1f7a8c"],
         "gui_like": options(("drop", "#3a7bd5", "L")),
+        # The royal-quest rows: the separator's dash, the player's own blue panel, the podium's
+        # violet place badge, an empty slot's white coat (tinted when drawn) and its question mark.
+        "gui_dash": ["colour=#8a6a3a"], "tile_border_25": ["colour=#3f5fc8"], "tile_border_26": ["colour=#3f5fc8"],
+        "tile_border_27": ["colour=#e4ecfa"], "royal_quest_place_bg": options(("circle", "#c8a0e8", None)),
+        "coat_of_arms_solid": options(("shield", "#ffffff", None)),
+        "question_mark_icon_02": options(("circle", "#8c5a32", "?")),
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
             else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n)))
