@@ -69,6 +69,8 @@
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
+#include "platform/FacebookImplementationAndroid.h"
+#include "platform/PlayGamesImplementationAndroid.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/CastleEntityTableCell.h"
@@ -1386,6 +1388,9 @@ bool HostRunner::StartJavaHost() {
         JniEnvironment::SetJavaVM(nullptr);
         return false;
     }
+    // As the device's load hook: the host may call these natives before the game asks anything.
+    FacebookImplementationAndroid::BindNatives();
+    PlayGamesImplementationAndroid::BindNatives();
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }

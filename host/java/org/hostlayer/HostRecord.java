@@ -62,5 +62,7 @@ public final class HostRecord {
         HostClock.reset();
         AppActivity.takeFinishRequest();
         NotificationLifecycleListener.reset();
+        FacebookAppLifecycleListener.reset();
+        PlayGamesLifecycleListener.reset();
     }
 }
