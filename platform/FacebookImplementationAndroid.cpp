@@ -75,8 +75,9 @@ bool bindNatives() {
 // Puts the callback into its slot and asks the host. When the listener or its method cannot be
 // reached the slot keeps what it had and the callback hears false at once.
 void askWithSlot(std::function<void(bool)>& slot, std::function<void(bool)> callback, const char* method) {
+    if (!JniEnvironment::HasJavaVM()) engine::log(kTag, engine::LogLevel::Warning, "%s: no Java VM", method);
+    // A missing class was logged by the binding.
     if (!JniEnvironment::HasJavaVM() || !bindNatives()) {
-        engine::log(kTag, engine::LogLevel::Warning, "%s: the host layer cannot be reached", method);
         if (callback) callback(false);
         return;
     }

@@ -102,8 +102,9 @@ void PlayGamesImplementationAndroid::showAchievements() {
 }
 
 void PlayGamesImplementationAndroid::signIn(const char* method, std::function<void(bool)> callback) {
+    if (!JniEnvironment::HasJavaVM()) engine::log(kTag, engine::LogLevel::Warning, "%s: no Java VM", method);
+    // A missing class was logged by the binding.
     if (!JniEnvironment::HasJavaVM() || !BindNatives()) {
-        engine::log(kTag, engine::LogLevel::Warning, "%s: the host layer cannot be reached", method);
         if (callback) callback(false);
         return;
     }
