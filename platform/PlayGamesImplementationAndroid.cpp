@@ -7,6 +7,7 @@
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
 #include "platform/JavaHostClasses.h"
+#include "platform/PlayGamesManager.h"
 #include "platform/SocialManager.h"
 
 PlayGamesImplementationAndroid* PlayGamesImplementationAndroid::spInstance = nullptr;
@@ -54,7 +55,10 @@ void runAll(std::vector<Callback>& callbacks, Arguments... arguments) {
 }  // namespace
 
 PlayGamesImplementationAndroid* PlayGamesImplementationAndroid::getInstance() {
-    if (!spInstance) spInstance = new PlayGamesImplementationAndroid();
+    if (!spInstance) {
+        PlayGamesManager::GetInstance();  // its owner, which deletes it at process exit
+        spInstance = new PlayGamesImplementationAndroid();
+    }
     return spInstance;
 }
 
