@@ -74,6 +74,24 @@ TEST_F(GamesServiceBridgeTest, OneAnswerReachesEveryPendingSignInInOrder) {
     EXPECT_EQ(heard.size(), 3u) << "the pending list was emptied";
 }
 
+TEST_F(GamesServiceBridgeTest, AHostThreadsAnswerRunsOnTheMainThreadAtTheNextFrame) {
+    JavaHost::SetAnswer("playgames.name", "Gina");
+    JavaHost::SetAnswer("playgames.id", "g-me");
+    std::vector<std::thread::id> ranOn;
+    std::string idSeen;
+    playGames()->logIn([&](bool ok) {
+        EXPECT_TRUE(ok);
+        ranOn.push_back(std::this_thread::get_id());
+        idSeen = playGames()->getUserID();
+    });
+    playGames()->addCallbackForFullAuthentication([&] { ranOn.push_back(std::this_thread::get_id()); });
+    ASSERT_TRUE(JavaHost::AwaitAnswers()) << "the host answered from its own thread";
+    EXPECT_TRUE(ranOn.empty());
+    mHarness.step();
+    EXPECT_EQ(ranOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+    EXPECT_EQ(idSeen, "g-me") << "our host delivers the player before its answer";
+}
+
 TEST_F(GamesServiceBridgeTest, AFullAuthenticationCallbackRunsAtOnceWhenAlreadyAuthenticated) {
     int early = 0, late = 0;
     playGames()->addCallbackForFullAuthentication([&] { ++early; });
