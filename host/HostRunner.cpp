@@ -1382,7 +1382,13 @@ bool HostRunner::StartJavaHost() {
                        JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
                                                             {std::string("version.name"), mOptions.versionName}) &&
                        JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
-                                                            {std::string("version.build"), mOptions.buildNumber});
+                                                            {std::string("version.build"), mOptions.buildNumber}) &&
+                       JniEnvironment::CallStaticVoidMethod(
+                           record, "setAnswer", setAnswer, {std::string("facebook.name"), mOptions.socialPlayerName}) &&
+                       JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
+                                                            {std::string("facebook.id"), mOptions.socialPlayerId}) &&
+                       JniEnvironment::CallStaticVoidMethod(
+                           record, "setAnswer", setAnswer, {std::string("facebook.friends"), mOptions.socialFriendIds});
     if (!ready) {
         engine::log(kTag, engine::LogLevel::Error, "--java-host: the host layer's classes are not in %s", SR2_HOST_JAR);
         JniEnvironment::SetJavaVM(nullptr);
