@@ -79,12 +79,13 @@ TEST_F(GamesServiceBridgeTest, AHostThreadsAnswerRunsOnTheMainThreadAtTheNextFra
     JavaHost::SetAnswer("playgames.id", "g-me");
     std::vector<std::thread::id> ranOn;
     std::string idSeen;
+    // Kept while signed out; added before the sign-in, whose answer may come at any moment.
+    playGames()->addCallbackForFullAuthentication([&] { ranOn.push_back(std::this_thread::get_id()); });
     playGames()->logIn([&](bool ok) {
         EXPECT_TRUE(ok);
         ranOn.push_back(std::this_thread::get_id());
         idSeen = playGames()->getUserID();
     });
-    playGames()->addCallbackForFullAuthentication([&] { ranOn.push_back(std::this_thread::get_id()); });
     ASSERT_TRUE(JavaHost::AwaitAnswers()) << "the host answered from its own thread";
     EXPECT_TRUE(ranOn.empty());
     mHarness.step();
