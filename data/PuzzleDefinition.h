@@ -173,6 +173,8 @@ public:
     void SetUnlockCurrencyType(int type) { miUnlockType = type; }
     void SetUnlockValue(int value) { miUnlockValue = value; }
     void SetResearchThreshold(int time) { miResearchTime = time; }
+    void SetSpeedUpPrice(int runes) { miSpeedUpPrice = runes; }
+    void SetUnlockMethod(int method) { miUnlockMethod = method; }
     // Worker actions change these.
     void SetNextPuzzleCount(int count) { miNextCount = count; }
     void SetResourceCount(int count) { miResourceCount = count; }

@@ -49,6 +49,7 @@
 #include "modes/TimeFlowBar.h"
 #include "notifications/ToolNotification.h"
 #include "notifications/TutorialManager.h"
+#include "online/ServerQuestData.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
@@ -56,6 +57,7 @@
 #include "profile/Profile.h"
 #include "profile/ProfileTypes.h"
 #include "quests/RoyalQuestDefinition.h"
+#include "quests/RoyalQuestProgressData.h"
 #include "ui/GUINodes.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -184,8 +186,12 @@ void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
     mbFinishing = true;
     // Every write below waits in memory until the next scene has entered, then goes out together.
     if (CloudSaveManager* saves = CloudSaveManager::GetInstance()) saves->startSceneTransitionTransaction();
-    // The royal quests' progress records join with the royal-quests manager; until then none is played.
-    const bool royalQuestProgress = false;
+    // Taken before 230, which ends its playing: the next scene still learns which quest it was.
+    ChallengeManager* hub = ChallengeManager::GetInstance();
+    const RoyalQuestProgressData* progress = hub ? hub->GetCurrentPlayedRoyalQuestProgressData() : nullptr;
+    const bool royalQuestProgress = progress != nullptr;
+    const bool royalQuestCopy = progress && progress->ServerQuestData;
+    const std::string royalQuestId = royalQuestCopy ? progress->ServerQuestData->QuestID : std::string();
     sendEvent(new VRNEventPuzzleBoardExited());
     if (mpBoard) {
         if (keepBoard) {
@@ -204,18 +210,19 @@ void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
         engine::Director::getInstance()->replaceScene(
             TransitionDefferedFade::create(0.6f, engine::Color3B::BLACK, std::move(factory)));
     };
-    const auto villageFactory = [=](VillageDefinition* village, bool announce) {
+    const auto villageFactory = [=](VillageDefinition* village, bool announce, bool openQuests) {
         return [=]() -> engine::Node* {
             VillageScene* scene = VillageScene::create(village, false, sceneType, ruleset);
             if (scene && announce)
                 scene->DelayEvent(new VRNEventPuzzleBoardFinished(mode, static_cast<int>(rulesetType)));
+            if (scene && openQuests) scene->DelayEvent(new VRNEventOpenRoyalQuests(royalQuestId, 0));
             return scene;
         };
     };
     if (mpVillage) {
         mpVillage->IncreaseBoardVists(meMode, 1);
         mpVillage->Save();
-        fade(villageFactory(mpVillage, !leftEarly));
+        fade(villageFactory(mpVillage, !leftEarly, false));
     } else if (rulesetType == kRulesetCaravan) {
         fade([]() -> engine::Node* { return KingdomScene::create(); });
     } else if (rulesetType == kRulesetRoyalQuest) {
@@ -223,8 +230,8 @@ void BoardScene::Finish(bool keepBoard, int price, bool leftEarly) {
         Config* config = Config::GetInstance();
         VillageDefinition* current = profile ? profile->CurrentVillageDefinition : nullptr;
         if (!current && profile && config) current = config->GetVillageDefinition(profile->CurrentVillage);
-        fade(villageFactory(current, royalQuestProgress && !leftEarly));
-        if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->SaveRoyalQuests();
+        fade(villageFactory(current, royalQuestProgress && !leftEarly, royalQuestCopy));
+        if (hub) hub->SaveRoyalQuests();
     }
 }
 
@@ -436,8 +443,12 @@ void BoardScene::SetInputEnabled(bool enabled) {
 void BoardScene::HandlePopupClosed(SRPopup* popup) {
     if (popup && popup->mePopupType == kSRPopupTypeChallengeSummary) {
         bool leftEarly = mpTimeFlowBar && mpTimeFlowBar->GetTime() != mpTimeFlowBar->GetMaxTime();
-        // A royal quest's goal reached counts as played out (the quest's progress joins with the
-        // royal-quests manager; until then no quest is played).
+        // A royal quest's goal reached counts as played out, moves left or not.
+        ChallengeManager* challenges = ChallengeManager::GetInstance();
+        const RoyalQuestDefinition* quest = challenges ? challenges->GetCurrentlyPlayedRoyalQuest() : nullptr;
+        if (leftEarly && quest && quest->mpGoalChallenge)
+            leftEarly = challenges->GetChallengeProgress(quest->mpGoalChallenge->miID) <
+                        quest->mpGoalChallenge->miObjectiveCount;
         Finish(false, 0, leftEarly);
     } else if (auto* finished = dynamic_cast<BoardFinishedPopup*>(popup)) {
         if (finished->HasBoughtMoves() && mpBoard) {
@@ -822,12 +833,13 @@ void BoardScene::PresentBoardFinishedPopup() {
         if (SRPopup* top = GetTopmostPopup(); top && top->mePopupType == kSRPopupTypeChallengeSummary) return;
         ChallengeManager* challenges = ChallengeManager::GetInstance();
         ChallengeDefinition* challenge = nullptr;
+        RoyalQuestDefinition* quest = nullptr;
         if (challenges && type == kRulesetCaravan) {
             const auto* active = challenges->GetActiveChallenges(3, -1);
             if (active && !active->empty()) challenge = active->front();
         } else if (challenges) {
-            if (RoyalQuestDefinition* quest = challenges->GetCurrentlyPlayedRoyalQuest())
-                challenge = quest->mpGoalChallenge;
+            quest = challenges->GetCurrentlyPlayedRoyalQuest();
+            if (quest) challenge = quest->mpGoalChallenge;
         }
         // Without a challenge (the caravan's tier was claimed on the board) there is no summary to
         // show: the board ends at once.
@@ -840,6 +852,9 @@ void BoardScene::PresentBoardFinishedPopup() {
         // A summary admitted but not built would leave the board waiting for a popup that never
         // closes: the board ends at once, as without a challenge.
         if (!TryToAddPopup(kSRPopupTypeChallengeSummary, summary, true) && admitted) DefaultFinish();
+        if (quest && Fuseboxx::GetInstance())
+            Fuseboxx::GetInstance()->SendFuseboxxEvent(
+                new FuseboxxEventRoyalQuestPlayed(quest->miID, miGoldSpentOnTools, miRunesSpentOnTools));
         return;
     }
     if (type == kRulesetVillage) highscore = HighscoreCheck();

@@ -125,7 +125,11 @@ TutorialManager::TutorialManager() {
     RegisterEvents();
 }
 
-TutorialManager::~TutorialManager() = default;
+TutorialManager::~TutorialManager() {
+    // Moved out first: ending a wait drops the handles its function held.
+    std::vector<TutorialListener::Handle> waits = std::move(mvWaits);
+    for (const TutorialListener::Handle& wait : waits) wait->End();
+}
 
 TutorialManager* TutorialManager::Create() {
     if (!spInstance) spInstance = new TutorialManager();
@@ -261,13 +265,19 @@ bool TutorialManager::playTutorial(SRScene* scene, TutorialType type) {
     const Scenes scenes{scene, dynamic_cast<VillageScene*>(scene), dynamic_cast<BoardScene*>(scene),
                         dynamic_cast<KingdomScene*>(scene)};
     const Script script = Scripts()[static_cast<size_t>(type)];
+    mbFinishOnStart = false;
     if (!script || !script(*this, scenes)) {
+        mbFinishOnStart = false;
         ENGINE_LOG(kTag, "TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
         return false;
     }
     ENGINE_LOG(kTag, "TutorialManager. Playing tutorial (tutorialType=%d)", type);
     meCurrentTutorial = type;
     Save();
+    if (mbFinishOnStart) {
+        mbFinishOnStart = false;
+        finishPlayingCurrentTutorial();
+    }
     return true;
 }
 
@@ -497,6 +507,79 @@ void TutorialManager::WhenNotificationsFinish(SRScene* scene, std::function<void
         // The scene may have been left while the notifications ran.
         if (held.get() == SRScene::GetRunningSRScene()) step(held.get());
     });
+}
+
+bool TutorialManager::PlayDialogOnce(int dialogId, TutorialType type) {
+    const Config* config = Config::GetInstance();
+    DialogDefinition* dialog = config ? config->GetDialogDefinition(dialogId) : nullptr;
+    if (!dialog) {
+        ENGINE_ERROR(kTag, "TutorialManager. No dialog %d in the static data: the tutorial does not start", dialogId);
+        return false;
+    }
+    auto finish = [type] {
+        TutorialManager* manager = GetInstance();
+        if (manager && manager->GetCurrentTutorial() == type) manager->finishPlayingCurrentTutorial();
+    };
+    if (!playDialog(dialog, -1, false, finish, nullptr)) mbFinishOnStart = true;
+    return true;
+}
+
+TutorialListener::Handle TutorialManager::Wait(std::vector<VRNEventType> types,
+                                               std::function<bool(const VRNEvent*)> function) {
+    TutorialListener::Handle wait = TutorialListener::Listen(std::move(types), std::move(function));
+    if (!wait) return wait;
+    mvWaits.erase(std::remove_if(mvWaits.begin(), mvWaits.end(),
+                                 [](const TutorialListener::Handle& kept) { return kept->HasEnded(); }),
+                  mvWaits.end());
+    mvWaits.push_back(wait);
+    return wait;
+}
+
+TutorialListener::Handle TutorialManager::Listen(std::vector<VRNEventType> types,
+                                                 std::function<void(const VRNEvent*)> function) {
+    if (!function) return nullptr;
+    return Wait(std::move(types), [function = std::move(function)](const VRNEvent* event) {
+        function(event);
+        return false;
+    });
+}
+
+bool TutorialManager::RemoveIfRegistered(const TutorialListener::Handle& listener) {
+    if (!listener || listener->HasEnded()) return false;
+    listener->End();
+    return true;
+}
+
+void TutorialManager::AfterTheDialogs(std::function<void()> step) {
+    if (!step) return;
+    // Only what the running scene shows counts (the one on screen has left the queue already): a
+    // notice waiting for another scene would hold the step back for good.
+    const PNManager* queue = PNManager::GetInstance();
+    if (!queue || queue->IsNotificationQueueFinished()) {
+        step();
+        return;
+    }
+    // The last of them may be no dialog: its hiding, with nothing left to show, ends the wait too.
+    TutorialListener::Handle hidden = Wait(
+        {kVRNEventLastDialogNotificationFromSectionHidden, kVRNEventNotificationHidden}, [step](const VRNEvent* event) {
+            const PNManager* notifications = PNManager::GetInstance();
+            if (event->GetType() != kVRNEventLastDialogNotificationFromSectionHidden &&
+                (!notifications || !notifications->IsNotificationQueueFinished()))
+                return false;
+            step();
+            return true;
+        });
+    Wait({kVRNEventSceneChanging}, [hidden](const VRNEvent*) {
+        RemoveIfRegistered(hidden);
+        return true;
+    });
+}
+
+int32_t TutorialManager::SceneChanges() { return siSceneChanges; }
+
+SRPopup* TutorialManager::PopupOf(const VRNEvent* event) {
+    const auto* popup = event ? ValueOf<SRPopup*>(event) : nullptr;
+    return popup ? *popup : nullptr;
 }
 
 // ---- the document ------------------------------------------------------------------------------------

@@ -10,7 +10,8 @@
 //
 // Scripts are branches of playTutorial (the table of Scripts) and keep no state of their own: what a later step needs
 // travels in what its listeners capture. They use the helpers below: RequestTutorial, finishPlayingCurrentTutorial,
-// cancelPlayingCurrentTutorial, PlayDialogThen, and a TutorialListener for each wait, removed with RemoveListener.
+// cancelPlayingCurrentTutorial, PlayDialogThen, PlayDialogOnce, AfterTheDialogs, and the waits the manager owns (Wait,
+// Listen), removed with RemoveListener or RemoveIfRegistered.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@
 class BoardScene;
 class DialogDefinition;
 class KingdomScene;
+class SRPopup;
 class SRScene;
 class VillageScene;
 
@@ -183,6 +185,24 @@ public:
     /// Runs `step` once the notifications are done, only while `scene` still runs; the scene is
     /// held until then.
     static void WhenNotificationsFinish(SRScene* scene, std::function<void(SRScene*)> step);
+    /// Plays every part of dialog `dialogId` not yet seen (a part shown once is skipped) and finishes
+    /// `type` when they have hidden; when none is left to show, `type` finishes as soon as it has
+    /// become current. False (logged) only when the dialog is missing.
+    bool PlayDialogOnce(int dialogId, TutorialType type);
+    /// A wait the manager owns: it ends by itself when `function` answers true, else at the latest
+    /// when the manager goes, so that a wait whose event never comes is not left on the bus.
+    TutorialListener::Handle Wait(std::vector<VRNEventType> types, std::function<bool(const VRNEvent*)> function);
+    /// A wait that never ends by itself: `function` sees every such event until it is removed.
+    TutorialListener::Handle Listen(std::vector<VRNEventType> types, std::function<void(const VRNEvent*)> function);
+    /// Ends the wait; true when it was still registered.
+    static bool RemoveIfRegistered(const TutorialListener::Handle& listener);
+    /// Runs `step` at once when no notification waits, else at the next event 276 unless the
+    /// scene changes first.
+    void AfterTheDialogs(std::function<void()> step);
+    /// Scene changes so far: a step captured in one scene acts only while this count is unchanged.
+    static int32_t SceneChanges();
+    /// The popup an event of kinds 101 to 105 concerns (not to be touched for 102: it is dying).
+    static SRPopup* PopupOf(const VRNEvent* event);
 
     /// The scenes a script may act on: the one it was asked in, as each kind (absent when not).
     struct Scenes {
@@ -209,4 +229,7 @@ private:
     TutorialType meCurrentTutorial = kTutorialNone;
     std::vector<TutorialType> mvTutorialQueue;
     bool mbStarted = false;
+    // Set by a script whose dialog had nothing left to show: the head finishes it once current.
+    bool mbFinishOnStart = false;
+    std::vector<TutorialListener::Handle> mvWaits;
 };

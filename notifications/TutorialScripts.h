@@ -7,12 +7,15 @@
 namespace tutorialscripts {
 using Table = std::array<TutorialManager::Script, TutorialManager::kTypeCount>;
 
-/// Types 0 to 4, 9 and 10: the first steps of village 1.
+/// Types 0 to 4, 9 and 10: the first steps of village 1; 29, 31 to 34 and 36: the way into the
+/// boards from the village.
 void AddVillageScripts(Table& table);
-/// Types 5 to 7, 11 to 14 and 23: the first field and sea boards.
+/// Types 5 to 7, 11 to 14, 23, 24, 27, 28, 30, 43, 47, 48 and 52 to 54: the boards.
 void AddBoardScripts(Table& table);
 
 /// Finishes the tutorial when `type` is still the current one: a hint's callback may come after
 /// its tutorial has ended another way.
 void FinishIfCurrent(TutorialType type);
+/// Cancels the tutorial when `type` is still the current one.
+void CancelIfCurrent(TutorialType type);
 }  // namespace tutorialscripts

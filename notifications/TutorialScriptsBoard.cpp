@@ -1,6 +1,10 @@
 // The board tutorials: the first field board's message, the first completed grass and wood
-// challenges, the rake, long chains, the hoe on the last move and the sea board's island moves.
+// challenges, the rake, long chains, the hoe on the last move, the sea board's island and ship
+// moves, the first resource, the tools, the first coin and the pirates. A step that runs later
+// acts on its board only while no scene change has come since it was set up.
 
+#include "board/Board.h"
+#include "board/BoardState.h"
 #include "core/popups/SRPopupType.h"
 #include "core/scene/SRScene.h"
 #include "engine/actions/Actions.h"
@@ -8,9 +12,11 @@
 #include "modes/BoardScene.h"
 #include "modes/SeaBoard.h"
 #include "modes/TimeFlowBar.h"
+#include "modes/VillageInventoryInfoNode.h"
 #include "notifications/TutorialScripts.h"
 #include "profile/Profile.h"
 #include "ui/popups/MessagePopup.h"
+#include "village/VillageDefinition.h"
 
 namespace tutorialscripts {
 namespace {
@@ -20,6 +26,12 @@ constexpr int kRakeDialog = 7;
 constexpr int kLongChainsDialog = 10;
 constexpr int kHoeDialog = 11;
 constexpr int kRake = 1003;
+constexpr int kFirstResourceDialog = 22;
+constexpr int kNoMoreToolsDialog = 115;
+constexpr int kToolDescriptionDialog = 116;
+constexpr int kFirstCoinDialog = 49;
+constexpr int kToolsVillage = 2;
+constexpr int kPiratesVillage = 5;
 
 // Asks for the tutorial's message popup, queued when it cannot open now; OK finishes the type.
 bool AskForMessage(SRScene* scene, SRPopupType popup, TutorialType type) {
@@ -88,6 +100,166 @@ bool BoardSeaIslandMoves(TutorialManager&, const TutorialManager::Scenes& scenes
     if (auto* sea = dynamic_cast<SeaBoard*>(scenes.board->GetBoard())) sea->SetIsShipDisabled(true);
     return true;
 }
+// The board a step set up in `changes` acts on: null once the scene has changed (a board asks for
+// its tutorials while it enters, before it is the running scene).
+BoardScene* SameBoard(BoardScene* board, int32_t changes) {
+    return changes == TutorialManager::SceneChanges() ? board : nullptr;
+}
+
+bool BoardSeaShipMoves(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    BoardScene* board = scenes.board;
+    if (!board) return false;
+    const int32_t changes = TutorialManager::SceneChanges();
+    auto message = [board, changes] {
+        if (BoardScene* same = SameBoard(board, changes))
+            same->TryToAddPopup(kSRPopupTypeSeaShipMovesTutorial,
+                                new MessagePopupData([] { FinishIfCurrent(kTutorialBoardSeaShipMoves); }), true);
+    };
+    // A frame later, so that the move's own notices are queued before the message waits for them.
+    auto nextFrame = [board, changes, message] {
+        if (BoardScene* same = SameBoard(board, changes))
+            same->runAction(
+                engine::Sequence::create(engine::DelayTime::create(0.f), engine::CallFunc::create([message] {
+                                             if (TutorialManager* tutorials = TutorialManager::GetInstance())
+                                                 tutorials->AfterTheDialogs(message);
+                                         }),
+                                         nullptr));
+    };
+    const Board* cells = board->GetBoard();
+    if (cells && cells->GetState() == BOARD_STATE_WAITING_FOR_INPUT) {
+        nextFrame();
+    } else {
+        manager.Wait({kVRNEventBoardCleanedAfterMove}, [nextFrame](const VRNEvent*) {
+            nextFrame();
+            return true;
+        });
+    }
+    return true;
+}
+
+bool BoardFieldsFirstResource(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    BoardScene* board = scenes.board;
+    if (!board || board->HasAnyActivePopups()) return false;
+    const TimeFlowBar* bar = board->GetTimeFlowBar();
+    if (!bar || bar->GetTimeLeft() < 2) return false;
+    if (!board->GetBoard() || board->GetBoard()->HasAnyRecentlyDiscoveredPuzzles()) return false;
+    const int resource = board->GetLastHarvestedResource();
+    if (resource == -1) return false;
+    const int32_t changes = TutorialManager::SceneChanges();
+    return manager.PlayDialogThen(kFirstResourceDialog, [board, changes, resource] {
+        TutorialManager* tutorials = TutorialManager::GetInstance();
+        BoardScene* same = SameBoard(board, changes);
+        VillageInventoryInfoNode* info = same && same->GetInventory() ? same->GetInventory()->GetInfoNode() : nullptr;
+        // Another kind of inventory: the dialog was all, and the tutorial stays current.
+        if (!tutorials || !info) return;
+        info->SuggestTouchingResource(resource);
+        auto stopHint = [board, changes] {
+            BoardScene* still = SameBoard(board, changes);
+            if (VillageInventoryInfoNode* node =
+                    still && still->GetInventory() ? still->GetInventory()->GetInfoNode() : nullptr)
+                node->StopSuggestingTouchingResource();
+        };
+        TutorialListener::Handle bubble =
+            tutorials->Wait({kVRNEventPuzzleToResourceBubbleAppeared}, [stopHint](const VRNEvent*) {
+                stopHint();
+                FinishIfCurrent(kTutorialBoardFieldsFirstResource);
+                return true;
+            });
+        tutorials->Wait({kVRNEventPuzzleChained}, [bubble, stopHint](const VRNEvent*) {
+            if (TutorialManager::RemoveIfRegistered(bubble)) {
+                stopHint();
+                FinishIfCurrent(kTutorialBoardFieldsFirstResource);
+            }
+            return true;
+        });
+        tutorials->Wait({kVRNEventSceneChanging}, [bubble](const VRNEvent*) {
+            if (TutorialManager::RemoveIfRegistered(bubble)) FinishIfCurrent(kTutorialBoardFieldsFirstResource);
+            return true;
+        });
+    });
+}
+
+bool BoardFieldsNoMoreTools(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    const VillageDefinition* village = scenes.scene ? scenes.scene->GetCurrentVillageDefinition() : nullptr;
+    if (!village || village->GetVillageID() != kToolsVillage) return false;
+    return manager.PlayDialogThen(kNoMoreToolsDialog, [] { FinishIfCurrent(kTutorialBoardFieldsNoMoreTools); });
+}
+
+bool BoardFieldsToolDescription(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    BoardScene* board = scenes.board;
+    const VillageDefinition* village = board ? board->GetCurrentVillageDefinition() : nullptr;
+    if (!village || village->GetVillageID() != kToolsVillage || village->miFarmVisits != 0) return false;
+    const int32_t changes = TutorialManager::SceneChanges();
+    return manager.PlayDialogThen(kToolDescriptionDialog, [board, changes] {
+        TutorialManager* tutorials = TutorialManager::GetInstance();
+        BoardScene* same = SameBoard(board, changes);
+        BoardInventoryNode* inventory = same ? same->GetInventory() : nullptr;
+        // The dialog ended in another scene: no hint, the tutorial stays current.
+        if (!tutorials || !inventory) return;
+        inventory->SuggestSeeingToolsDescription(kRake, [](bool) {});
+        TutorialListener::Handle described =
+            tutorials->Wait({kVRNEventInventoryInfoNodeChangedIntoToolDescription}, [board, changes](const VRNEvent*) {
+                if (BoardScene* still = SameBoard(board, changes))
+                    if (BoardInventoryNode* node = still->GetInventory()) node->StopSuggesting();
+                FinishIfCurrent(kTutorialBoardFieldsToolDescription);
+                return true;
+            });
+        tutorials->Wait({kVRNEventSceneChanging}, [described](const VRNEvent*) {
+            TutorialManager::RemoveIfRegistered(described);
+            return true;
+        });
+    });
+}
+
+bool PlayFirstCoinDialog(TutorialManager& manager) {
+    return manager.PlayDialogThen(kFirstCoinDialog, [] { FinishIfCurrent(kTutorialBoardFarmFirstCoin); });
+}
+
+bool BoardFarmFirstCoin(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    if (!scenes.scene) return false;
+    if (!scenes.scene->HasAnyActivePopups() && !scenes.scene->HasAnyPopupInQueue()) return PlayFirstCoinDialog(manager);
+    // The dialog waits for the last popup to go.
+    TutorialListener::Handle destroyed = manager.Wait({kVRNEventPopupDestroyed}, [](const VRNEvent*) {
+        const SRScene* running = SRScene::GetRunningSRScene();
+        if (running && (running->HasAnyActivePopups() || running->HasAnyPopupInQueue())) return false;
+        if (TutorialManager* tutorials = TutorialManager::GetInstance()) PlayFirstCoinDialog(*tutorials);
+        return true;
+    });
+    manager.Wait({kVRNEventSceneChanging}, [destroyed](const VRNEvent*) {
+        TutorialManager::RemoveIfRegistered(destroyed);
+        return true;
+    });
+    return true;
+}
+
+bool OnSea(const TutorialManager::Scenes& scenes) {
+    return scenes.board && scenes.board->GetBoardMode() == kBoardModeSea;
+}
+
+bool InPiratesVillage() {
+    const Profile* profile = Profile::GetInstance();
+    return profile && profile->CurrentVillage == kPiratesVillage;
+}
+
+bool FirstPirateInVillage5(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    return InPiratesVillage() && OnSea(scenes) && manager.PlayDialogOnce(174, kTutorialFirstPirateInVillage5);
+}
+
+bool KilledPirateBossInVillage5(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    return InPiratesVillage() && scenes.board && manager.PlayDialogOnce(191, kTutorialKilledPirateBossInVillage5);
+}
+
+bool BoardSeaFirstPirate251(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    return OnSea(scenes) && manager.PlayDialogOnce(169, kTutorialBoardSeaFirstPirate251);
+}
+
+bool BoardSeaFirstPirate252(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    return OnSea(scenes) && manager.PlayDialogOnce(180, kTutorialBoardSeaFirstPirate252);
+}
+
+bool BoardSeaFirstPirate253(TutorialManager& manager, const TutorialManager::Scenes& scenes) {
+    return OnSea(scenes) && manager.PlayDialogOnce(183, kTutorialBoardSeaFirstPirate253);
+}
 }  // namespace
 
 void AddBoardScripts(Table& table) {
@@ -99,5 +271,15 @@ void AddBoardScripts(Table& table) {
     table[kTutorialBoardLongChainsGrain] = &BoardLongChainsGrain;
     table[kTutorialBoardOneMoveLeftHoe] = &BoardOneMoveLeftHoe;
     table[kTutorialBoardSeaIslandMoves] = &BoardSeaIslandMoves;
+    table[kTutorialBoardSeaShipMoves] = &BoardSeaShipMoves;
+    table[kTutorialBoardFieldsFirstResource] = &BoardFieldsFirstResource;
+    table[kTutorialBoardFieldsNoMoreTools] = &BoardFieldsNoMoreTools;
+    table[kTutorialBoardFieldsToolDescription] = &BoardFieldsToolDescription;
+    table[kTutorialBoardFarmFirstCoin] = &BoardFarmFirstCoin;
+    table[kTutorialFirstPirateInVillage5] = &FirstPirateInVillage5;
+    table[kTutorialKilledPirateBossInVillage5] = &KilledPirateBossInVillage5;
+    table[kTutorialBoardSeaFirstPirate251] = &BoardSeaFirstPirate251;
+    table[kTutorialBoardSeaFirstPirate252] = &BoardSeaFirstPirate252;
+    table[kTutorialBoardSeaFirstPirate253] = &BoardSeaFirstPirate253;
 }
 }  // namespace tutorialscripts

@@ -273,6 +273,12 @@ def main():
         "book_tab_icon_05": ("diamond", "#8e52c8", "Mu"), "book_tab_icon_06": ("hexagon", "#9a9a9a", "Op"),
         # The almanac's badge mark on its button and tabs: a plain red disc, like no other badge.
         "gui_almanac_notification_01": ("circle", "#d64541", None),
+        # The tile description page: the research price cloud and its dividers, the unlock icons,
+        # the active toggle's two states, the rare sign and the tile list's selection.
+        "gui_almanac_price_cloud": ("cloud", "#e8dcc0", None), "gui_almanac_divide": ("tower", "#8c5a32", None),
+        "almanac_challenge_ico": ("shield", "#d64541", "Cg"), "almanac_village_ico": ("house", "#3c9c4c", "Vi"),
+        "options_check_icon": ("circle", "#3c9c4c", "V"), "options_uncheck_icon": ("hexagon", "#9a9a9a", None),
+        "gui_rare_sign": ("triangle", "#e86aa8", "Ra"), "gui_almanac_select": ("shield", "#f2d03b", None),
         # Shop icons.
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),
         "gui_package_01": ("hexagon", "#f08c28", "Pk"),
@@ -286,6 +292,12 @@ def main():
         "puzzle_group_121_2": ("tree", "#9ccc3c", "121"),
         "puzzle_group_125_2": ("circle", "#d64541", "125"),
     }
+    # The tile groups' icons (the tile pages' headers and the tile list): a badge with the group's
+    # number, the colours in turn along the groups.
+    groups = sorted(int(m.group(1)) for m in (re.match(r"puzzle_group_(\d+)$", stem(n)) for n in frames("gui.plist"))
+                    if m and m.group(1) != "0")
+    for i, group in enumerate(groups):
+        gui["puzzle_group_%d" % group] = ("hexagon", PALETTE[i % len(PALETTE)], str(group))
     # Families whose members must tell apart (the tab pairs are one tab each).
     check("currencies", {k: gui[k] for k in ("gui_coins", "gui_rune", "gui_influence", "gui_exp_star_01")})
     check("map icons", {k: gui[k] for k in ("icon_farm", "icon_mine", "icon_sea", "icon_settlement", "icon_port",
@@ -293,6 +305,10 @@ def main():
                                             "map_marker_build", "map_marker_upgrade")})
     check("tabs", {k: v for k, v in gui.items() if k.startswith(("menu_ico", "almanac_ico")) and k.endswith("_01")})
     check("almanac tabs", {k: v for k, v in gui.items() if k.startswith("book_tab_icon")})
+    check("tile page", {k: gui[k] for k in ("gui_almanac_price_cloud", "gui_almanac_divide", "almanac_challenge_ico", "gui_almanac_select",
+                                            "gui_almanac_notification_01", "gui_rune_02",
+                                            "almanac_village_ico", "options_check_icon", "options_uncheck_icon",
+                                            "gui_rare_sign", "gui_exp_star_01")})
     check("shop", {k: gui[k] for k in ("store_badge_ico_01", "t_x2_sack", "gui_package_01", "daily_reward_runes_01")})
     # Pieces that text is drawn on, in colours the text reads on (3:1 at least).
     readable = {
@@ -309,6 +325,7 @@ def main():
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
         # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
         "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
+        "button_09_01": ["colour=#2c5a8a"], "button_09_02": ["colour=#356aa0"],
         "info_bg_10": ["dark", "colour=#4a3a5a"], "info_bg_11": ["dark", "colour=#4a3a5a"],
         "info_bg_12": ["dark", "colour=#4a3a5a"],
         # The sea's cargo count and moves counts (dark blue, brown); the mine's time (white).
@@ -322,6 +339,10 @@ def main():
         "tutorial_cloud_03": ["colour=#f4ecd8"], "tutorial_cloud_04": ["shape=drop", "colour=#f4ecd8"],
         "tutorial_cloud_06": ["colour=#2a3a5a"], "tutorial_cloud_07": ["colour=#2a3a5a"],
         "tutorial_cloud_08": ["colour=#2a3a5a"], "tutorial_cloud_09": ["shape=triangle", "colour=#2a3a5a"],
+        # The shop pane's panels and the info panels that its brown texts stand on.
+        "tile_border_19": ["colour=#8a6a3a"], "tile_border_20": ["colour=#8a6a3a"],
+        "tile_border_21": ["colour=#f8f0dc"],
+        "info_bg_04": ["colour=#fcf8f0"], "info_bg_05": ["colour=#fcf8f0"], "info_bg_06": ["colour=#fcf8f0"],
     }
     # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
     # rounded corners under the flat edges and centre, the tail a point below. The achievement
@@ -351,6 +372,10 @@ def main():
         "tile_border_09": ["colour=#e8f4d0"], "tile_border_10": ["colour=#2e3850"],
         "tile_border_11": ["colour=#2e3850"], "tile_border_12": ["colour=#46557a"],
         "puzzle_group_0_2": options(("hexagon", "#2ab3a6", "T")), "challenge_change_bg_01": ["colour=#e8dcc0"],
+        # The notification bar's close cross, the tool panel's upright teal strip, the like button.
+        "x_icon": options(("hexagon", "#b03060", "X")), "tool_popup_01": ["colour=#1f7a8c"],
+        "tool_popup_02": ["colour=#1f7a8c"], "tool_popup_03": ["colour=#1f7a8c"],
+        "gui_like": options(("drop", "#3a7bd5", "L")),
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
             else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n)))

@@ -125,6 +125,7 @@ public:
     SRPopupType GetTopFromPopupQueue() const;
     bool HasAnyPopupInQueue() const { return !mPopupQueue.empty(); }
     size_t GetPopupQueueSize() const { return mPopupQueue.size(); }
+    const std::deque<std::pair<SRPopupType, PopupData*>>& GetPopupQueue() const { return mPopupQueue; }
 
     // ---- the stack --------------------------------------------------------------------------------
     void AddPopupToStack(SRPopup* popup);

@@ -1,7 +1,8 @@
 #pragma once
 // The almanac suites' set-up: a running test scene whose factory builds the real book, the sample
 // world's data with a fresh profile and the interface atlas, the tutorial manager that records its
-// requests, and helpers to open the player's or a friend's book with chosen tabs unlocked.
+// requests, a scene that plays in a village, and helpers to open the player's or a friend's book with chosen tabs
+// unlocked.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,21 @@
 #include "village/VillageDefinition.h"
 
 namespace almanactest {
+
+/// A test scene that plays in a village, as the village scene does.
+class VillageTestScene : public scenetest::TestScene {
+public:
+    static VillageTestScene* create(VillageDefinition* village) {
+        auto* scene = Started(new VillageTestScene());
+        if (scene) scene->mpVillage = village;
+        return scene;
+    }
+    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillage; }
+
+private:
+    VillageTestScene() : scenetest::TestScene(kSceneTypeVillage) {}
+    VillageDefinition* mpVillage = nullptr;
+};
 
 class AlmanacTest : public ::testing::Test {
 protected:

@@ -27,21 +27,6 @@ namespace {
 constexpr int kGivenTile = 3;   // flower
 constexpr int kFoundTile = 12;  // stone
 
-/// A test scene that plays in a village, as the village scene does.
-class VillageTestScene : public scenetest::TestScene {
-public:
-    static VillageTestScene* create(VillageDefinition* village) {
-        auto* scene = Started(new VillageTestScene());
-        if (scene) scene->mpVillage = village;
-        return scene;
-    }
-    VillageDefinition* GetCurrentVillageDefinition() const override { return mpVillage; }
-
-private:
-    VillageTestScene() : scenetest::TestScene(kSceneTypeVillage) {}
-    VillageDefinition* mpVillage = nullptr;
-};
-
 class PuzzleDiscoveryPopupTest : public AlmanacTest {
 protected:
     void SetUp() override {

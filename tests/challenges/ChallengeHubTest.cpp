@@ -177,7 +177,8 @@ TEST_F(ChallengeHub, EachRecordGoesToTheManagerOfItsModeAndARepeatedIdIsRefusedB
         for (ChallengeManagerInterface* manager :
              {static_cast<ChallengeManagerInterface*>(mpVillage), static_cast<ChallengeManagerInterface*>(mpEndless),
               static_cast<ChallengeManagerInterface*>(mpCaravan), static_cast<ChallengeManagerInterface*>(mpRoyal)})
-            EXPECT_EQ(manager->GetChallenge(c.id), manager == c.owner ? record : nullptr);
+            // A royal-quest record lists only as the goal of its tier's quest, and no quest has tier -1.
+            EXPECT_EQ(manager->GetChallenge(c.id), manager == c.owner && c.mode != 4 ? record : nullptr);
     }
 
     // The second record of id 13 (another mode) reaches nobody: the caller deletes it.
@@ -252,15 +253,9 @@ TEST_F(ChallengeHub, RequestsReachTheManagerOfTheModeTheyName) {
     EXPECT_EQ(hub->LoadCaravanChallenges(), 31);
 }
 
-TEST_F(ChallengeHub, TheRoyalQuestOperationsGiveWhatTheGameReadsWithoutAQuest) {
+TEST_F(ChallengeHub, TheRoyalQuestOperationsReachTheManagerAndGiveWhatTheGameReadsWithoutAQuest) {
     ChallengeManager* hub = ChallengeManager::Create();
-    ServerQuestData quest;
-    hub->StartRoyalQuest("q", &quest);
-    hub->JoinFriendsRoyalQuest("q", &quest);
-    hub->CollectRewardFromQuest("q", quest);
-    hub->AbandonQuest("q", quest);
     hub->RerollQuestsToBeStarted(3);
-    hub->ProcessQuestsAvailableForUser();
     EXPECT_TRUE(hub->GetEnabledRoyalQuests().empty());
     EXPECT_TRUE(hub->GetRolledQuestsToBeStarted().empty());
     EXPECT_EQ(hub->GetCurrentlyPlayedRoyalQuest(), nullptr);
@@ -272,6 +267,7 @@ TEST_F(ChallengeHub, TheRoyalQuestOperationsGiveWhatTheGameReadsWithoutAQuest) {
     EXPECT_EQ(hub->GetQuestDataStartedByCurrentUser(), nullptr);
     ASSERT_NE(hub->GetQuestsAvailableForUser(), nullptr);
     EXPECT_TRUE(hub->GetQuestsAvailableForUser()->empty());
+    EXPECT_EQ(hub->GetQuestsLeftToJoinThisDayCount(), 0);
     EXPECT_EQ(hub->GetUserIDForRoyalQuests(), "");
     EXPECT_FALSE(hub->CanJoinQuestToday());
     EXPECT_TRUE(hub->CanBuyMoreQuestsPerDay());
@@ -287,13 +283,21 @@ TEST_F(ChallengeHub, TheRoyalQuestOperationsGiveWhatTheGameReadsWithoutAQuest) {
     EXPECT_EQ(hub->GetCaravanDefinitionFromCaravanChallengesManager(), nullptr);
     EXPECT_EQ(RoyalQuestsManager::GetInstance(), hub->GetRoyalQuestsManager());
 
-    // The days a host plays with quests; a negative count left reads as none.
-    const RoyalQuestsManager::RoyalQuestsStandIn saved = RoyalQuestsManager::sStandIn;
-    for (auto [left, expected] : std::vector<std::pair<int, int>>{{2, 2}, {0, 0}, {-3, 0}}) {
-        RoyalQuestsManager::sStandIn.miQuestsLeftToJoinThisDay = left;
-        EXPECT_EQ(hub->GetQuestsLeftToJoinThisDayCount(), expected);
-    }
-    RoyalQuestsManager::sStandIn = saved;
+    // The life-cycle calls reach the manager: the player who started is the one it works under,
+    // and the quest list holds the player's empty slot.
+    ServerQuestData quest;
+    hub->StartRoyalQuest("q", &quest);
+    hub->JoinFriendsRoyalQuest("q", &quest);
+    hub->CollectRewardFromQuest("q", quest);
+    hub->AbandonQuest("q", quest);
+    hub->ProcessQuestsAvailableForUser();
+    EXPECT_EQ(hub->GetUserIDForRoyalQuests(), "q");
+    ASSERT_EQ(hub->GetQuestsAvailableForUser()->size(), 1u);
+    EXPECT_EQ(hub->GetQuestsAvailableForUser()->front(), ServerQuestData());
+    EXPECT_EQ(hub->GetCurrentlyPlayedRoyalQuest(), nullptr);
+    // Joins beyond a maximum of none leave none, never fewer.
+    hub->IncreaseQuestsJoinedDailyCount();
+    EXPECT_EQ(hub->GetQuestsLeftToJoinThisDayCount(), 0);
 }
 
 TEST_F(ChallengeHub, EventTwoTwentyTwoMakesOneManagerActiveAndTheInactiveOnesHearOnlyTheListKinds) {

@@ -406,6 +406,20 @@ std::pair<int, std::string> LoopbackGameServer::route(const std::string& method,
     return {200, written(document)};
 }
 
+std::string LoopbackGameServer::addQuest(Quest quest) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    quest.id = "q" + std::to_string(mNextQuest++);
+    mQuests.push_back(quest);
+    return quest.id;
+}
+
+LoopbackGameServer::Quest LoopbackGameServer::quest(const std::string& id) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const Quest& quest : mQuests)
+        if (quest.id == id) return quest;
+    return {};
+}
+
 LoopbackGameServer::User* LoopbackGameServer::findUserBySocialId(const std::string& facebookId,
                                                                  const std::string& gameCenterId,
                                                                  const std::string& googleGamesId) {

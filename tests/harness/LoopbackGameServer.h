@@ -76,14 +76,6 @@ public:
     size_t presentCount() const;
     size_t questCount() const;
 
-private:
-    struct User {
-        std::string id, facebookId, gameCenterId, googleGamesId, name;
-    };
-    struct Present {
-        std::string id, sender, target;
-        bool ambassadorReply = false;
-    };
     struct Participant {
         std::string userId;
         bool owner = false;
@@ -96,6 +88,21 @@ private:
         int32_t definitionId = -1;
         int32_t state = 1;
         std::vector<Participant> participants;
+    };
+    /// A quest as if its players had started and joined it; the server gives its id (the given
+    /// one is ignored) and returns it. The first participant is the one the quest queries find
+    /// as its owner.
+    std::string addQuest(Quest quest);
+    /// A copy of the server's record; an empty id when it knows none.
+    Quest quest(const std::string& id) const;
+
+private:
+    struct User {
+        std::string id, facebookId, gameCenterId, googleGamesId, name;
+    };
+    struct Present {
+        std::string id, sender, target;
+        bool ambassadorReply = false;
     };
 
     HttpReply handle(const HttpExchange& request);

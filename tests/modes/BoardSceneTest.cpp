@@ -37,11 +37,15 @@
 #include "modes/BoardSceneEvents.h"
 #include "modes/FarmTimeFlowBar.h"
 #include "modes/NextCollectibleBubble.h"
+#include "online/ServerDataManager.h"
+#include "online/ServerQuestData.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "quests/RoyalQuestProgressData.h"
+#include "quests/RoyalQuestsManager.h"
 #include "ui/WidgetTestSupport.h"
 #include "ui/popups/SRPopup.h"
 #include "village/VillageDefinition.h"
@@ -721,20 +725,26 @@ TEST_F(Scene, AClosedSummaryCountsTheBoardLeftEarlyWhileMovesAreLeft) {
     }
 }
 
+/// A challenge to collect `count` tiles, for the hub to own.
+ChallengeDefinition* TileChallenge(int id, ChallengeMode mode, int tier, int count) {
+    auto* challenge = new ChallengeDefinition();
+    challenge->miID = id;
+    challenge->meChallengeType = 2;
+    challenge->meChallengeMode = mode;
+    challenge->miObjectiveCount = count;
+    challenge->miTier = tier;
+    return challenge;
+}
+
 // A caravan board with an active caravan challenge ends with that challenge's summary; its OK
 // ends the board, back in the kingdom.
 TEST_F(Scene, ACaravanBoardEndsWithItsChallengesSummary) {
     const bool ownHub = ChallengeManager::GetInstance() == nullptr;
     ChallengeManager* hub = ChallengeManager::Create();
-    auto* challenge = new ChallengeDefinition();
-    challenge->miID = 9201;
-    challenge->meChallengeType = 2;
-    challenge->meChallengeMode = 3;
+    ChallengeDefinition* challenge = TileChallenge(9201, 3, 991, 20);
     challenge->miState = 1;
     challenge->miObjectiveID = 1;
-    challenge->miObjectiveCount = 20;
     challenge->miCurrentCount = 20;
-    challenge->miTier = 991;
     ASSERT_TRUE(hub->AddNewChallenge(challenge));
     hub->GetCaravanChallengeManager()->ActivateTier(991, false);
     GameRuleset ruleset(nullptr, kRulesetCaravan);
@@ -754,6 +764,76 @@ TEST_F(Scene, ACaravanBoardEndsWithItsChallengesSummary) {
     EXPECT_NE(dynamic_cast<KingdomScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
     hub->GetCaravanChallengeManager()->ClearActiveChallenges();
     challenge->miState = 0;
+    if (ownHub) ChallengeManager::Cleanup();
+}
+
+// A royal-quest board whose quest has its goal ends with the goal's summary; a goal reached counts
+// as played out with moves left, and the village it returns to hears 229 and opens the quest (253).
+// Without a goal the board ends at once, the same way home.
+TEST_F(Scene, ARoyalQuestBoardEndsWithItsGoalsSummaryAndTheVillageOpensItsQuest) {
+    const bool ownHub = ChallengeManager::GetInstance() == nullptr;
+    ChallengeManager* hub = ChallengeManager::Create();
+    ASSERT_TRUE(hub->AddNewChallenge(TileChallenge(9301, 4, 1001, 10)));
+    Profile::GetInstance()->CurrentVillageDefinition = Village();
+    for (int definition : {1, 2}) {
+        SCOPED_TRACE(definition == 1 ? "with its goal" : "without a goal");
+        ServerQuestData quest("rq" + std::to_string(definition), definition, kServerQuestStateRunning,
+                              {ServerQuestParticipantData("f", true, 0, true, false, nullptr),
+                               ServerQuestParticipantData("me", false, 0, false, false, nullptr)});
+        hub->JoinFriendsRoyalQuest("me", &quest);
+        hub->GetCurrentPlayedRoyalQuestProgressData()->ChangeCurrentlyPlayingUserProgress(10);
+        GameRuleset ruleset(nullptr, kRulesetRoyalQuest);
+        ruleset.mpFarmData = &mWorld.mFarm;
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+            ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeVillage, &ruleset, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        ASSERT_NE(mpScene->GetTimeFlowBar()->GetTime(), mpScene->GetTimeFlowBar()->GetMaxTime());
+        Recorder events({kVRNEventPuzzleBoardFinished, kVRNEventOpenRoyalQuests});
+        const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+        auto* analytics = new FuseboxxImplementationTest();
+        Fuseboxx::Create()->SetImplementation(analytics);
+        mpScene->SetSpentOnTools(40, 2);
+        mpScene->PresentBoardFinishedPopup();
+        std::vector<FuseboxxImplementationTest::Report> played;
+        for (const auto& report : analytics->GetReports())
+            if (report.miType == kFuseboxxEventRoyalQuestPlayed) played.push_back(report);
+        Fuseboxx::GetInstance()->SetImplementation(nullptr);
+        if (!hadWrapper) Fuseboxx::Cleanup();
+        if (definition == 1) {
+            // The quest played, with what its tools cost.
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(played[0].msParameterName, "Quest ID");
+            EXPECT_EQ(played[0].mmVariables.at("Coins spent"), 40);
+            EXPECT_EQ(played[0].mmVariables.at("Runes spent"), 2);
+        } else {
+            EXPECT_TRUE(played.empty());
+        }
+        if (definition == 1) {
+            auto* summary = dynamic_cast<ChallengeSummaryPopup*>(mpScene->GetTopmostPopup());
+            ASSERT_NE(summary, nullptr);
+            EXPECT_EQ(summary->GetObjectiveCount(), 10);
+            EXPECT_FALSE(mpScene->IsFinishing());
+            mWorld.Harness().runFor(0.7f);
+            summary->ContinueButtonClickedCallback(nullptr);
+        } else {
+            EXPECT_EQ(mpScene->GetTopmostPopup(), nullptr);
+            EXPECT_TRUE(mpScene->IsFinishing());
+        }
+        mWorld.Harness().runFor(2.f);
+        EXPECT_NE(dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+        EXPECT_EQ(events.Count(kVRNEventPuzzleBoardFinished), 1);
+        EXPECT_EQ(events.Count(kVRNEventOpenRoyalQuests), 1);
+        EXPECT_EQ(hub->GetCurrentlyPlayedRoyalQuest(), nullptr);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+    Profile::GetInstance()->CurrentVillageDefinition = nullptr;
+    // The progress reports went to the server client's saved queue.
+    ServerDataManager::Cleanup();
+    CloudSaveManager::GetInstance()->removeCache(ServerDataManager::kDocumentName, true);
+    CloudSaveManager::GetInstance()->removeCache(RoyalQuestsManager::kDocumentName, true);
     if (ownHub) ChallengeManager::Cleanup();
 }
 

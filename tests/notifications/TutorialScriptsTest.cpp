@@ -25,7 +25,7 @@
 #include "notifications/TutorialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
-#include "tests/village/RunningVillageSupport.h"
+#include "tests/notifications/TutorialScriptsSupport.h"
 #include "ui/FingerPointer.h"
 #include "ui/popups/MessagePopup.h"
 #include "village/EntityGraphicalRepresentation.h"
@@ -34,6 +34,7 @@
 #include "village/VillageScene.h"
 
 namespace {
+using tutorialtest::TutorialScriptsTest;
 
 /// Keeps the tier and flag of every event 35.
 class TierLog : public VRNEventListener {
@@ -45,73 +46,6 @@ public:
         return false;
     }
     std::vector<engine::Vec2> mvTiers;
-};
-
-class TutorialScriptsTest : public villagetest::RunningVillageTest {
-protected:
-    TutorialScriptsTest() {
-        // The finger's hand and the popups' frames.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Atlases/gui.plist");
-        mpTutorials = TutorialManager::Create();
-    }
-    ~TutorialScriptsTest() override {
-        harness.runScene(engine::Scene::create());
-        harness.step(0.f);
-        TutorialManager::Cleanup();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("Atlases/gui.plist");
-    }
-    /// A new manager whose document is `text`.
-    void Played(const std::string& text) {
-        TutorialManager::Cleanup();
-        villagetest::VillageWorld::Store(TutorialManager::kDocumentName, text);
-        mpTutorials = TutorialManager::Create();
-    }
-    static void SceneChanging() { sendEvent(new VRNEvent("changing", kVRNEventSceneChanging)); }
-    /// The running scene let go, as the director lets it go; the caller lets its own handle go.
-    void Leave() {
-        SceneChanging();
-        harness.runScene(engine::Scene::create());
-        harness.step(0.f);
-    }
-    /// A scene of village `id` in place of the running one, run for a while.
-    engine::RefPtr<VillageScene> Enter(int id, float seconds = 1.5f) {
-        Leave();
-        auto scene = world.Open(id);
-        harness.runScene(scene.get());
-        harness.runFor(seconds);
-        return scene;
-    }
-    /// A board of village `village` in place of the running scene, past its entry.
-    BoardScene* Board(BoardMode mode = kBoardModeField, int village = 1) {
-        Leave();
-        // Every kind known already: no discovery popup holds the board's dialogs back.
-        for (int id = 1; id < 300; ++id)
-            if (Config::GetInstance()->GetGlobalPuzzleDefinition(id))
-                Profile::GetInstance()->UnlockedPuzzles.insert(id);
-        BoardScene* board = BoardScene::sceneWithVillage(mode, kSceneTypeVillage, world.Village(village), -1);
-        harness.runScene(board);
-        harness.runFor(2.5f);
-        return board;
-    }
-    static EntityGraphicalRepresentation* Building(const VillageScene& scene, int entity) {
-        for (const auto& [id, slot] : scene.GetSlotsByID())
-            if (slot->HasBuilding() && slot->GetCurrentEntityID() == entity) return slot->mpBuilding;
-        return nullptr;
-    }
-    static engine::Node* Finger(const VillageScene& scene) {
-        return scene.GetMapSprite()->getChildByTag(VillageScene::kTutorialFingerTag);
-    }
-    bool queued(TutorialType type) const {
-        const auto& queue = mpTutorials->GetQueue();
-        return std::find(queue.begin(), queue.end(), type) != queue.end();
-    }
-    TutorialType current() const { return mpTutorials->GetCurrentTutorial(); }
-    bool played(TutorialType type) const { return mpTutorials->wasTutorialAlreadyPlayed(type); }
-    bool run(TutorialType type, SRScene* scene, BoardScene* board = nullptr, VillageScene* village = nullptr) {
-        return TutorialManager::Scripts()[type](*mpTutorials, {scene, village, board, nullptr});
-    }
-
-    TutorialManager* mpTutorials = nullptr;
 };
 
 // ---- village scripts ---------------------------------------------------------------------------------
@@ -157,10 +91,7 @@ TEST_F(TutorialScriptsTest, PictureTheFingerOnTheBoat) {
     ASSERT_NE(boat, nullptr);
     auto picture = testsupport::screenshotRunningScene("village_tutorial_ship");
     ASSERT_TRUE(picture);
-    const engine::Vec2 hand = finger->GetHand()->getParent()->convertToWorldSpace(finger->GetHand()->getPosition());
-    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
-                                        "tutorial_hand.png"))
-        << "the hand at " << hand.x << ", " << hand.y;
+    EXPECT_TRUE(tutorialtest::ShowsHand(*picture, *finger));
     // The finger stands on the boat's slot.
     const MapSlotDefinition* slot = nullptr;
     for (const auto& [id, candidate] : scene->GetSlotsByID())
@@ -318,10 +249,7 @@ TEST_F(TutorialScriptsTest, TheRakeDialogEndingOffTheBoardShowsNoHintAndTheNextB
     ASSERT_NE(inventory->GetFinger(), nullptr) << "the finger on the rake";
     auto picture = testsupport::screenshotRunningScene("board_tutorial_rake");
     ASSERT_TRUE(picture);
-    const engine::Vec2 hand = inventory->GetFinger()->GetHand()->getParent()->convertToWorldSpace(
-        inventory->GetFinger()->GetHand()->getPosition());
-    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(static_cast<int>(hand.x), static_cast<int>(hand.y)),
-                                        "tutorial_hand.png"));
+    EXPECT_TRUE(tutorialtest::ShowsHand(*picture, *inventory->GetFinger()));
 }
 
 TEST_F(TutorialScriptsTest, TheFieldTutorialAskedInVillageTwoStartsLaterInVillageOne) {

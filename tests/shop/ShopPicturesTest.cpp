@@ -1,13 +1,17 @@
 // What the player sees of the shop's cells and of the entity pane, drawn by the software renderer:
 // shop_cells.png holds each kind of cell in its states, shop_entity_pane.png a building with three
 // missing requirements and its influence beside a tool at its limit; shop_buildings.png,
-// shop_market.png and shop_castles.png the shop popup on three of its pages.
+// shop_market.png and shop_castles.png the shop popup on three of its pages; store_rows.png the
+// store's rows (a sale, the best offer, a bought unlock, a bundle, one waiting for the store, and the
+// purchase confirmation's).
 
 #include <gtest/gtest.h>
 
 #include "data/CastleEntityDefinition.h"
 #include "data/DataFile.h"
+#include "data/InAppDefinition.h"
 #include "data/ResourceDefinition.h"
+#include "engine/anim/AnimationNode.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TextCheck.h"
 #include "engine/render/Texture2D.h"
@@ -21,6 +25,7 @@
 #include "kingdom/LandSave.h"
 #include "shop/CastleEntityTableCell.h"
 #include "shop/EntityTableCell.h"
+#include "shop/InAppTableCell.h"
 #include "shop/ResourceEntityTableCell.h"
 #include "shop/ResourceInfoNode.h"
 #include "shop/ShopCellParts.h"
@@ -403,6 +408,128 @@ TEST_F(ShopPopupPictures, TheCastlesPage) {
     auto picture = testsupport::screenshotRunningScene("shop_castles");
     ASSERT_NE(picture, nullptr);
     CheckLayout(*picture, shop, 440.f, 398.f);
+}
+
+TEST_F(ShopPictures, StoreRowsTellSalesBadgesAndStatesApart) {
+    mpConfig->UnlockInAppsForVillageID(2);
+    Profile::GetInstance()->RegisterNonConsumableIAPPurchase(10);
+    // The store popup's parchment behind the rows.
+    auto* panel = engine::LayerColor::create(Color4B(240, 226, 196, 255), 984.f, 730.f);
+    panel->setPosition(20.f, 20.f);
+    mpScene->addChild(panel, -5);
+    const Size cell(366.f, 144.f);
+    auto place = [&](InAppTableCell* row, float x, float y) {
+        EXPECT_NE(row, nullptr);
+        if (!row) return row;
+        row->setPosition(x, y);
+        mpScene->addChild(row);
+        return row;
+    };
+    auto entry = [&](int id) { return mpConfig->GetInAppsDefinition(id); };
+    const FontConfigType font = kFontConfigRegular30;
+    InAppTableCell* sale =
+        place(InAppTableCell::create(entry(36), cell, kInAppStoreStateReady, 1.f, font, nullptr), 50.f, 570.f);
+    InAppTableCell* best =
+        place(InAppTableCell::create(entry(2), cell, kInAppStoreStateReady, 1.f, font, nullptr), 470.f, 570.f);
+    InAppTableCell* bought =
+        place(InAppTableNonRewardCell::create(entry(10), cell, kInAppStoreStateReady, 1.f, font, nullptr), 50.f, 395.f);
+    InAppTableCell* waiting =
+        place(InAppTableCell::create(entry(35), cell, kInAppStoreStateConnecting, 1.f, font, nullptr), 470.f, 395.f);
+    InAppTableCell* bundle =
+        place(InAppTableBundleCell::create(entry(40), Size(739.f, 144.f), kInAppStoreStateReady, 1.f, font, nullptr),
+              50.f, 220.f);
+    InAppTableCell* confirmation =
+        place(InAppTableCell::create(entry(1), cell, kInAppStoreStateConfirmation, 1.f, font, nullptr), 50.f, 45.f);
+    ASSERT_TRUE(sale && best && bought && waiting && bundle && confirmation);
+    harness.runFor(0.3f);
+
+    auto picture = testsupport::screenshotRunningScene("store_rows");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Unreadable(), "");
+
+    // The price button's right end, 11 points into the button, in the colour of its case.
+    struct Case {
+        InAppTableCell* row;
+        ButtonBGColor color;
+    };
+    for (const Case& c : {Case{sale, kButtonBGColor3}, Case{best, kButtonBGColor8}, Case{bought, kButtonBGColor5},
+                          Case{waiting, kButtonBGColor2}, Case{bundle, kButtonBGColor3}}) {
+        const float w = c.row->getContentSize().width;
+        EXPECT_EQ(c.row->GetButton()->getPosition(), Vec2(w - 8.f - 91.f, 31.f + 8.f));
+        EXPECT_EQ(c.row->GetButtonColor(), c.color);
+        const char* end = nullptr;
+        const char* middle = nullptr;
+        ASSERT_TRUE(GetButtonBGColorFrames(c.color, &end, &middle));
+        EXPECT_TRUE(testsupport::showsFrame(At(*picture, c.row->convertToWorldSpace(Vec2(w - 8.f - 11.f, 39.f))), end))
+            << c.color;
+    }
+    // No button where the confirmation's would be.
+    const char* plainEnd = nullptr;
+    const char* plainMiddle = nullptr;
+    ASSERT_TRUE(GetButtonBGColorFrames(kButtonBGColor2, &plainEnd, &plainMiddle));
+    EXPECT_EQ(confirmation->GetButton(), nullptr);
+    for (float x : {366.f - 8.f - 182.f + 11.f, 366.f - 8.f - 91.f, 366.f - 8.f - 11.f})
+        EXPECT_FALSE(
+            testsupport::showsFrame(At(*picture, confirmation->convertToWorldSpace(Vec2(x, 20.f))), plainEnd, 6))
+            << x;
+
+    // The sale badge hangs over the row's top-left corner: its red above the row and left of it.
+    auto badgeAt = [&](float x0, float x1, float y0, float y1) {
+        int count = 0;
+        for (float x = x0; x < x1; x += 1.f)
+            for (float y = y0; y < y1; y += 1.f)
+                count += Near(At(*picture, Vec2(x + 0.5f, y + 0.5f)), FramePoint("store_badge_ico_01.png", 32, 50), 20);
+        return count;
+    };
+    const Vec2 corner = sale->convertToWorldSpace(Vec2(0.f, 144.f));
+    EXPECT_GT(badgeAt(corner.x + 4.f, corner.x + 40.f, corner.y + 1.f, corner.y + 12.f), 20) << "above the row";
+    EXPECT_GT(badgeAt(corner.x - 10.f, corner.x, corner.y - 40.f, corner.y - 4.f), 20) << "left of the row";
+    EXPECT_EQ(badgeAt(corner.x - 40.f, corner.x - 14.f, corner.y - 40.f, corner.y + 14.f), 0) << "and no further";
+
+    // The badge's "30%", the former price on the price drop and the prices on the buttons.
+    auto shown = [&](engine::Node* under, const std::string& text) {
+        std::vector<engine::Node*> stack{under};
+        while (!stack.empty()) {
+            engine::Node* node = stack.back();
+            stack.pop_back();
+            if (auto* label = dynamic_cast<engine::Label*>(node); label && label->getString() == text)
+                return label->isVisible();
+            for (engine::Node* child : node->getChildren()) stack.push_back(child);
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown(sale->GetBadge(), "30%"));
+    ASSERT_TRUE(sale->IsPriceDropShown());
+    EXPECT_TRUE(shown(sale->GetPriceDrop(), "1.99 $"));
+    EXPECT_TRUE(shown(sale->GetButton(), "1.49 $"));
+    EXPECT_TRUE(shown(best->GetButton(), "4.99 $"));
+    EXPECT_TRUE(shown(bought->GetButton(), "Bought"));
+    // The price drop's tag shows left of the sale's button, beside its price.
+    engine::Node* drop = sale->GetPriceDrop();
+    EXPECT_TRUE(Near(At(*picture, drop->convertToWorldSpace(Vec2(133.5f, 44.5f))),
+                     FramePoint("store_price_drop_01.png", 133, 44), 20));
+
+    // The wheel turns on the waiting row's button, over the bar's middle.
+    engine::Node* loading = waiting->GetButtonContent();
+    ASSERT_NE(loading, nullptr);
+    auto* wheel = dynamic_cast<engine::AnimationNode*>(loading->getChildren().front());
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->isPlaying());
+    const Vec2 middleOfButton = waiting->convertToWorldSpace(waiting->GetButton()->getPosition());
+    const char* waitingEnd = nullptr;
+    const char* waitingMiddle = nullptr;
+    ASSERT_TRUE(GetButtonBGColorFrames(kButtonBGColor2, &waitingEnd, &waitingMiddle));
+    EXPECT_FALSE(testsupport::showsFrame(At(*picture, middleOfButton + Vec2(0.5f, 0.5f)), waitingMiddle, 6));
+    EXPECT_TRUE(testsupport::showsFrame(At(*picture, middleOfButton + Vec2(-60.5f, 0.5f)), waitingMiddle));
+    EXPECT_TRUE(waiting->GetBadge() != nullptr);
+
+    // Sale badge, popular badge and price drop differ in colour at their middles, and from the glow.
+    const Color4B middles[] = {FramePoint("store_badge_ico_01.png", 32, 32),
+                               FramePoint("store_badge_ico_02.png", 32, 32),
+                               FramePoint("store_price_drop_01.png", 70, 25), FramePoint("stor_glow_01.png", 32, 32),
+                               FramePoint("tile_border_18.png", 8, 8)};
+    for (size_t i = 0; i < std::size(middles); ++i)
+        for (size_t j = i + 1; j < std::size(middles); ++j) EXPECT_FALSE(Near(middles[i], middles[j], 60)) << i << j;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "data/Config.h"
 #include "data/InAppDefinition.h"
 #include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -34,6 +36,7 @@
 #include "shop/InAppTableCell.h"
 #include "shop/InAppsPopup.h"
 #include "tests/core/SceneTestSupport.h"
+#include "ui/EntityBubble.h"
 #include "ui/GenericDescriptionTextField.h"
 #include "ui/SRButton.h"
 #include "ui/TableCell.h"
@@ -382,14 +385,23 @@ TEST_F(PopupsTest, PurchaseResultShowsAStoreCellOrTheMerchant) {
         bool built;
     };
     const Case cases[] = {
-        {1, true, true, {366.f, 144.f}, true},  {3, true, true, {366.f, 144.f}, true},
-        {4, true, true, {739.f, 144.f}, true},  {10, true, true, {366.f, 180.f}, true},
-        {9, true, false, {387.f, 170.f}, true}, {1, false, false, {387.f, 170.f}, true},
+        {1, true, true, {366.f, 144.f}, true},
+        {3, true, true, {366.f, 144.f}, true},
+        {4, true, true, {739.f, 144.f}, true},
+        {10, true, true, {376.f, 350.f}, true},
+        {9, true, false, {387.f, 170.f}, true},
+        {1, false, false, {387.f, 170.f}, true},
         {99, true, false, {}, false},
+        // Without the picture its row needs: the merchant tells the result.
+        {-1, true, false, {387.f, 170.f}, true},
+        {-4, true, false, {387.f, 170.f}, true},
     };
     for (const Case& c : cases) {
-        InAppDefinition definition(7, static_cast<InAppMode>(c.mode), 0, {}, 0, {}, "", -1, "", true, true, false,
-                                   false, "", {}, {}, "", "", "");
+        // Every store row needs a bonus and a picture; a negative mode is that kind without them.
+        const std::vector<std::string> pictures =
+            c.mode < 0 ? std::vector<std::string>{} : std::vector<std::string>{"gui_runes_pack_01.png"};
+        InAppDefinition definition(7, static_cast<InAppMode>(c.mode < 0 ? -c.mode : c.mode), 0, {}, 0, {{2, 10, 1}}, "",
+                                   -1, "", true, true, false, false, "", pictures, {}, "", "", "");
         auto* popup = ConfirmationPopup::createInAppConfirmation(
             scene(), "Thanks", "Enjoy", c.success, &definition, [] {}, "OK");
         ASSERT_EQ(popup != nullptr, c.built) << "mode " << c.mode;
@@ -398,6 +410,35 @@ TEST_F(PopupsTest, PurchaseResultShowsAStoreCellOrTheMerchant) {
         EXPECT_EQ(dynamic_cast<InAppTableCell*>(popup->GetContent()) != nullptr, c.cell) << "mode " << c.mode;
         EXPECT_EQ(popup->GetContent()->getContentSize(), c.size) << "mode " << c.mode;
     }
+}
+
+TEST_F(PopupsTest, APurchaseResultsStoreCellAnswersTouchesOnItsRewards) {
+    InAppDefinition definition(7, kInAppModeCurrencyPack, 0, {}, 0, {{2, 10, 1}}, "0.99 $", -1, "", true, true, false,
+                               false, "", {"gui_runes_pack_01.png"}, {}, "", "", "");
+    auto* popup = ConfirmationPopup::createInAppConfirmation(
+        scene(), "Thanks", "Enjoy", true, &definition, [] {}, "OK");
+    ASSERT_NE(popup, nullptr);
+    scene()->addChild(popup);
+    auto* cell = dynamic_cast<InAppTableCell*>(popup->GetContent());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetButton(), nullptr);
+    engine::Node* reward = cell->GetRewardsContainer()->getChildByTag(InAppTableCell::REWARD_TAG);
+    ASSERT_NE(reward, nullptr);
+    auto touchAt = [&](const engine::Vec2& world) {
+        auto* touch = new engine::Touch();
+        const engine::Vec2 view = testsupport::toFramePoint(world);
+        touch->setTouchInfo(0, view.x, view.y);
+        EXPECT_TRUE(popup->onTouchBegan(touch, nullptr));
+        popup->onTouchEnded(touch, nullptr);
+        touch->release();
+    };
+    // Beside the picture: nothing; on it: the runes' bubble.
+    touchAt(reward->convertToWorldSpace(engine::Vec2(-20.f, 10.f)));
+    EXPECT_EQ(cell->GetBubble(), nullptr);
+    const engine::Size size = reward->getContentSize();
+    touchAt(reward->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    ASSERT_NE(cell->GetBubble(), nullptr);
+    EXPECT_EQ(cell->GetBubble()->getParent(), engine::Director::getInstance()->getRunningScene());
 }
 
 TEST_F(PopupsTest, ConfirmationButtonsRunOnceAndOnlyPurchasesHideBubbles) {

@@ -29,6 +29,7 @@
 #include "notifications/NotificationEvents.h"
 #include "notifications/PNManager.h"
 #include "notifications/SocialNotification.h"
+#include "online/ServerDataManager.h"
 #include "online/ServerQuestData.h"
 #include "platform/SocialManager.h"
 #include "quests/RoyalQuestsManager.h"
@@ -50,12 +51,14 @@ public:
     HelpLog() { RegisterEvents(); }
     bool HandleEvent(const VRNEvent* event) override {
         const auto* data = event->GetDataAs<FriendsRequiresHelpWithRoyalQuestData>();
-        mvSent.push_back({data ? data->mpQuest : nullptr, data ? data->meReason : 0, event->GetName()});
+        // The quest lives in the manager's list only until it is rebuilt: its id is what stays.
+        mvSent.push_back({data && data->mpQuest ? data->mpQuest->QuestID : std::string(), data ? data->meReason : 0,
+                          event->GetName()});
         return false;
     }
     void RegisterEvents() override { registerListener(this, kVRNEventFriendsRequiresHelpWithRoyalQuest); }
     struct Sent {
-        ServerQuestData* quest;
+        std::string quest;
         int reason;
         std::string name;
     };
@@ -67,7 +70,6 @@ protected:
     VillageNotificationsTest() {
         PNManager::Create();
         mSavedFacebook = SocialManager::sFacebook;
-        mSavedQuests = RoyalQuestsManager::sStandIn;
         mSavedCount = VillageScene::siEntrancesFromPuzzlesCount;
     }
     ~VillageNotificationsTest() override {
@@ -75,17 +77,33 @@ protected:
         harness.step(0.f);
         PathWalker::cleanupStatics();
         SocialManager::sFacebook = mSavedFacebook;
-        RoyalQuestsManager::sStandIn = mSavedQuests;
+        ServerDataManager::Cleanup();
         VillageScene::siEntrancesFromPuzzlesCount = mSavedCount;
         PNManager::Cleanup();
     }
 
     /// A day on which a friend's quest could use the player: social network, leaderboards icon,
-    /// two joins left and a quest for every pick.
-    void QuestsToHelpWith(int period) {
+    /// two joins left and the friends' quests of the picks asked for: one almost finished, one
+    /// with a spot left, one neither (none seen on the list yet).
+    void QuestsToHelpWith(int period, bool almostFinished = true, bool oneSpotLeft = true, bool notSeen = true) {
         SocialManager::sFacebook.mbSupported = true;
         Profile::GetInstance()->CanShowLeaderboardsIcon = true;
-        RoyalQuestsManager::sStandIn = {2, &mAlmostFinished, &mOneSpotLeft, &mNotSeen};
+        world.mpConfig->miSocialQuestsMax = 2;
+        RoyalQuestsManager* quests = RoyalQuestsManager::GetInstance();
+        quests->ResetQuestsJoinedDailyCount(false);
+        std::vector<ServerQuestData>& friends = *quests->GetFriendsQuestsData();
+        friends.clear();
+        // Quest 1's goal is challenge 7: 200 tiles.
+        const auto quest = [](const char* id, std::vector<int32_t> progress) {
+            std::vector<ServerQuestParticipantData> participants;
+            for (size_t i = 0; i < progress.size(); ++i)
+                participants.emplace_back(std::string(id) + "-f" + std::to_string(i), i == 0, progress[i], true, false,
+                                          nullptr);
+            return ServerQuestData(id, 1, kServerQuestStateRunning, participants);
+        };
+        if (almostFinished) friends.push_back(quest(kAlmostFinished, {90, 80}));
+        if (oneSpotLeft) friends.push_back(quest(kOneSpotLeft, {10, 10, 10, 10}));
+        if (notSeen) friends.push_back(quest(kNotSeen, {10, 20}));
         world.mpConfig->miCheckRq = period;
         VillageScene::siEntrancesFromPuzzlesCount = 0;
     }
@@ -102,9 +120,10 @@ protected:
     testsupport::EngineHarness harness;
     timetest::ManagedTime time;
     villagetest::VillageWorld world;
-    ServerQuestData mAlmostFinished, mOneSpotLeft, mNotSeen;
+    static constexpr const char* kAlmostFinished = "almost";
+    static constexpr const char* kOneSpotLeft = "spot";
+    static constexpr const char* kNotSeen = "unseen";
     SocialNetworkState mSavedFacebook;
-    RoyalQuestsManager::RoyalQuestsStandIn mSavedQuests;
     int mSavedCount = 0;
 };
 
@@ -116,7 +135,7 @@ TEST_F(VillageNotificationsTest, HelpPeriodOneAsksAfterEveryReturnFromAFarmMineO
         Return(board, &rules);
     ASSERT_EQ(log.mvSent.size(), 4u);
     for (const auto& sent : log.mvSent) {
-        EXPECT_EQ(sent.quest, &mAlmostFinished);
+        EXPECT_EQ(sent.quest, kAlmostFinished);
         EXPECT_EQ(sent.reason, 1);
         EXPECT_EQ(sent.name, "VRNEventFriendsRequiresHelpWithRoyalQuest");
     }
@@ -128,27 +147,23 @@ TEST_F(VillageNotificationsTest, TheHelpPicksTheFirstKindOfQuestThereIsAndCounts
     struct Case {
         const char* name;
         bool almostFinished, oneSpotLeft, notSeen;
-        ServerQuestData* expected;
+        const char* expected;
         int reason;
     };
     const Case cases[] = {
-        {"almost finished first", true, true, true, &mAlmostFinished, 1},
-        {"then one spot left", false, true, true, &mOneSpotLeft, 2},
-        {"then not seen on the list", false, false, true, &mNotSeen, 3},
+        {"almost finished first", true, true, true, kAlmostFinished, 1},
+        {"then one spot left", false, true, true, kOneSpotLeft, 2},
+        {"then not seen on the list", false, false, true, kNotSeen, 3},
         {"none: nothing, not counted", false, false, false, nullptr, 0},
     };
     for (const Case& c : cases) {
-        QuestsToHelpWith(1);
-        auto& picks = RoyalQuestsManager::sStandIn;
-        if (!c.almostFinished) picks.mpAlmostFinished = nullptr;
-        if (!c.oneSpotLeft) picks.mpOneSpotLeft = nullptr;
-        if (!c.notSeen) picks.mpNotSeenOnTheList = nullptr;
+        QuestsToHelpWith(1, c.almostFinished, c.oneSpotLeft, c.notSeen);
         HelpLog log;
         Return(kSceneTypeMineBoard, &rules);
         ASSERT_EQ(log.mvSent.size(), c.expected ? 1u : 0u) << c.name;
         EXPECT_EQ(VillageScene::siEntrancesFromPuzzlesCount, c.expected ? 1 : 0) << c.name;
         if (!c.expected) continue;
-        EXPECT_EQ(log.mvSent[0].quest, c.expected) << c.name;
+        EXPECT_EQ(log.mvSent[0].quest, std::string(c.expected)) << c.name;
         EXPECT_EQ(log.mvSent[0].reason, c.reason) << c.name;
     }
 }
@@ -161,23 +176,24 @@ TEST_F(VillageNotificationsTest, NoHelpFromOtherScenesRoyalQuestBoardsOrWithoutS
         SceneType from;
         const GameRuleset* ruleset;
         bool social, icon;
-        int joinsLeft;
+        int maximum, joined;
     };
     const Case cases[] = {
-        {"from the kingdom", kSceneTypeKingdom, &village, true, true, 2},
-        {"from the main menu", kSceneTypeMainMenu, &village, true, true, 2},
-        {"no ruleset", kSceneTypeFieldBoard, nullptr, true, true, 2},
-        {"a royal quest's board", kSceneTypeSeaBoard, &royal, true, true, 2},
-        {"no social service", kSceneTypeFieldBoard, &village, false, true, 2},
-        {"no leaderboards icon", kSceneTypeFieldBoard, &village, true, false, 2},
-        {"no joins left today", kSceneTypeFieldBoard, &village, true, true, 0},
-        {"joined more than the maximum", kSceneTypeFieldBoard, &village, true, true, -3},
+        {"from the kingdom", kSceneTypeKingdom, &village, true, true, 2, 0},
+        {"from the main menu", kSceneTypeMainMenu, &village, true, true, 2, 0},
+        {"no ruleset", kSceneTypeFieldBoard, nullptr, true, true, 2, 0},
+        {"a royal quest's board", kSceneTypeSeaBoard, &royal, true, true, 2, 0},
+        {"no social service", kSceneTypeFieldBoard, &village, false, true, 2, 0},
+        {"no leaderboards icon", kSceneTypeFieldBoard, &village, true, false, 2, 0},
+        {"no joins left today", kSceneTypeFieldBoard, &village, true, true, 2, 2},
+        {"joined more than the maximum", kSceneTypeFieldBoard, &village, true, true, 2, 5},
     };
     for (const Case& c : cases) {
         QuestsToHelpWith(1);
         SocialManager::sFacebook.mbSupported = c.social;
         Profile::GetInstance()->CanShowLeaderboardsIcon = c.icon;
-        RoyalQuestsManager::sStandIn.miQuestsLeftToJoinThisDay = c.joinsLeft;
+        world.mpConfig->miSocialQuestsMax = c.maximum;
+        for (int i = 0; i < c.joined; ++i) RoyalQuestsManager::GetInstance()->IncreaseQuestsJoinedDailyCount();
         HelpLog log;
         Return(c.from, c.ruleset);
         EXPECT_TRUE(log.mvSent.empty()) << c.name;

@@ -351,9 +351,9 @@ bool ConfirmationPopup::initInAppConfirmation(const std::string& title, const st
                 return false;
         }
         if (content) content->setAnchorPoint(0.5f, 0.f);
-    } else {
-        content = CreateSpeechLayout(false, success, text);
     }
+    // An entry whose row cannot be drawn still gets its result, from the merchant.
+    if (!content) content = CreateSpeechLayout(false, success, text);
     return init(title, content, callback, Callback(), buttonText, std::string());
 }
 
