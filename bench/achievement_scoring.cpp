@@ -193,8 +193,8 @@ void BM_PlainMapScoring(benchmark::State& state) {
                     "AchievementManager::AchievementProgressChanged name:%s GAMECENTERID:%s id:%d progress:%f",
                     r.name.c_str(), r.service.c_str(), r.id, static_cast<double>(progress));
         if (!SocialManager::IsAnySocialSupported() || r.service.empty()) return;
-        GameCenterManager::reportAchievementProgress(r.service, progress);
-        PlayGamesManager::reportAchievementProgress(r.service, progress);
+        GameCenterManager::GetInstance()->reportAchievementProgress(r.service, progress);
+        PlayGamesManager::GetInstance()->reportAchievementProgress(r.service, progress);
     };
     const auto increase = [&](int type, int value, int filter) {
         if (filter != kAll) {

@@ -19,6 +19,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
 #include "modes/BoardScene.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -82,12 +83,13 @@ void Board::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     sendEvent(new VRNEventResetOneMoveChallenges());
     mbGasChain = false;
     mbMapChain = false;
-    // The traced distance goes to the games service through the profile, which reports it itself.
+    if (Profile* profile = Profile::GetInstance()) profile->SendDistanceToGamecenter();
 }
 
 void Board::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     MoveEnded(touch, event);
     sendEvent(new VRNEventResetOneMoveChallenges());
+    if (Profile* profile = Profile::GetInstance()) profile->SendDistanceToGamecenter();
 }
 
 Puzzle* Board::GetTouchedPuzzle(const engine::Vec2& point) const {

@@ -288,8 +288,8 @@ void AchievementManager::AchievementProgressChanged(const AchievementDefinition*
                 static_cast<double>(progress));
     if (!SocialManager::IsAnySocialSupported()) return;
     if (achievement->msGamesServiceID.empty()) return;
-    GameCenterManager::reportAchievementProgress(achievement->msGamesServiceID, progress);
-    PlayGamesManager::reportAchievementProgress(achievement->msGamesServiceID, progress);
+    GameCenterManager::GetInstance()->reportAchievementProgress(achievement->msGamesServiceID, progress);
+    PlayGamesManager::GetInstance()->reportAchievementProgress(achievement->msGamesServiceID, progress);
 }
 
 void AchievementManager::ReportAllAchievementsToServices() {

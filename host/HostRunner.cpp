@@ -69,6 +69,8 @@
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
+#include "platform/FacebookImplementationAndroid.h"
+#include "platform/PlayGamesImplementationAndroid.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/CastleEntityTableCell.h"
@@ -1380,12 +1382,21 @@ bool HostRunner::StartJavaHost() {
                        JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
                                                             {std::string("version.name"), mOptions.versionName}) &&
                        JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
-                                                            {std::string("version.build"), mOptions.buildNumber});
+                                                            {std::string("version.build"), mOptions.buildNumber}) &&
+                       JniEnvironment::CallStaticVoidMethod(
+                           record, "setAnswer", setAnswer, {std::string("facebook.name"), mOptions.socialPlayerName}) &&
+                       JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer,
+                                                            {std::string("facebook.id"), mOptions.socialPlayerId}) &&
+                       JniEnvironment::CallStaticVoidMethod(
+                           record, "setAnswer", setAnswer, {std::string("facebook.friends"), mOptions.socialFriendIds});
     if (!ready) {
         engine::log(kTag, engine::LogLevel::Error, "--java-host: the host layer's classes are not in %s", SR2_HOST_JAR);
         JniEnvironment::SetJavaVM(nullptr);
         return false;
     }
+    // As the device's load hook: the host may call these natives before the game asks anything.
+    FacebookImplementationAndroid::BindNatives();
+    PlayGamesImplementationAndroid::BindNatives();
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }

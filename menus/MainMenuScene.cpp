@@ -579,7 +579,7 @@ void MainMenuScene::onQMPClicked() {
 void MainMenuScene::onGPGSClicked() {
     if (!SocialManager::IsPlayGamesSupported()) return;
     if (SocialManager::isPlayGamesAuthenticated()) {
-        PlayGamesManager::showPlayGames();
+        PlayGamesManager::GetInstance()->showPlayGames();
         return;
     }
     const uint64_t serial = miSerial;

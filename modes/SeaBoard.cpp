@@ -868,6 +868,8 @@ void SeaBoard::onTouchEnded(engine::Touch* touch, engine::Event* event) {
             if (!CollectChain() && mpChalkLine) mpChalkLine->ClearLine();
             SetSelectableStateWithPuzzle(nullptr);
         }
+        // A voyage's touch ends here rather than in the board's, which reports the distance.
+        if (Profile* profile = Profile::GetInstance()) profile->SendDistanceToGamecenter();
     } else {
         Board::onTouchEnded(touch, event);
     }

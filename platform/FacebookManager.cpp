@@ -1,10 +1,13 @@
 #include "platform/FacebookManager.h"
 
-#include "platform/SocialManager.h"
+#include "engine/base/JniEnvironment.h"
+#include "platform/FacebookImplementationAndroid.h"
+
+FacebookManager::FacebookManager() : mpImplementation(new FacebookImplementationAndroid()) {}
 
 FacebookManager* FacebookManager::GetInstance() {
-    static FacebookManager* instance = new FacebookManager();
-    return instance;
+    static FacebookManager instance;
+    return &instance;
 }
 
-bool FacebookManager::isFullyAuthenticated() const { return SocialManager::isFacebookAuthenticated(); }
+bool FacebookManager::IsSupported() { return engine::JniEnvironment::HasJavaVM(); }

@@ -1,8 +1,6 @@
 #include "platform/GameCenterManager.h"
 
 GameCenterManager* GameCenterManager::GetInstance() {
-    static GameCenterManager* instance = new GameCenterManager();
-    return instance;
+    static GameCenterManager instance;
+    return &instance;
 }
-
-void GameCenterManager::reportAchievementProgress(const std::string& /*achievementId*/, float /*percent*/) {}

@@ -142,6 +142,10 @@ public:
     void IncreaseExpBonus(double delta);
     double GetExpBonus() const;
     double GetXPBonusFromFriends() const;
+    /// The games services' leaderboards of the experience total and of the distance traced.
+    static constexpr const char* kExperienceLeaderboardID = "sr2_leaderboard_experience";
+    static constexpr const char* kDistanceLeaderboardID = "sr2_leaderboard_distance";
+    /// ExpTotal and TotalDistanceTraced to the leaderboards of each supported games service.
     void SendExpToGamecenter();
     void SendDistanceToGamecenter();
 

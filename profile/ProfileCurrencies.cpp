@@ -15,6 +15,8 @@
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
+#include "platform/GameCenterManager.h"
+#include "platform/PlayGamesManager.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 
@@ -274,7 +276,16 @@ double Profile::GetXPBonusFromFriends() const {
     return static_cast<double>(static_cast<float>(FriendList.size()) * perFriend / 10.f / 10.f);
 }
 
-// The games services come with the platform bridges; until then there is nothing to report to.
-void Profile::SendExpToGamecenter() {}
+namespace {
+// Both games services, each where this platform supports it; they keep the best score themselves.
+void reportToLeaderboards(const char* leaderboardId, int64_t score) {
+    if (GameCenterManager::IsSupported()) GameCenterManager::GetInstance()->reportScore(leaderboardId, score);
+    if (PlayGamesManager::IsSupported()) PlayGamesManager::GetInstance()->reportScore(leaderboardId, score);
+}
+}  // namespace
 
-void Profile::SendDistanceToGamecenter() {}
+void Profile::SendExpToGamecenter() { reportToLeaderboards(kExperienceLeaderboardID, static_cast<int64_t>(ExpTotal)); }
+
+void Profile::SendDistanceToGamecenter() {
+    reportToLeaderboards(kDistanceLeaderboardID, static_cast<int64_t>(TotalDistanceTraced));
+}

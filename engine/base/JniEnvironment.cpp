@@ -112,7 +112,12 @@ bool instanceMethod(JNIEnv* env, const char* classPath, const char* getter, cons
                     jobject& object, jmethodID& method) {
     jclass cls = JniEnvironment::FindClass(classPath);
     if (!cls) return false;
-    jmethodID get = staticMethod(env, cls, classPath, getter, "()Ljava/lang/Object;");
+    // "getInstance()Lorg/x/Y;" names its own signature; a bare name returns Object.
+    const std::string getterText(getter);
+    const size_t open = getterText.find('(');
+    const std::string getterName = getterText.substr(0, open);
+    const std::string getterSignature = open == std::string::npos ? "()Ljava/lang/Object;" : getterText.substr(open);
+    jmethodID get = staticMethod(env, cls, classPath, getterName.c_str(), getterSignature.c_str());
     if (!get) return false;
     object = env->CallStaticObjectMethod(cls, get);
     if (JniEnvironment::ClearException(env, describe(classPath, getter).c_str())) return false;
@@ -300,6 +305,15 @@ bool JniEnvironment::CallInstanceVoidMethod(const char* classPath, const char* g
                         [](JNIEnv* env, jobject object, jmethodID method, const jvalue* values) {
                             env->CallVoidMethodA(object, method, values);
                             return true;
+                        });
+}
+
+bool JniEnvironment::CallInstanceBooleanMethod(const char* classPath, const char* getter, const char* name,
+                                               const char* signature, bool fallback,
+                                               const std::vector<JniArgument>& arguments) {
+    return callInstance(classPath, getter, name, signature, arguments, fallback,
+                        [](JNIEnv* env, jobject object, jmethodID method, const jvalue* values) {
+                            return env->CallBooleanMethodA(object, method, values) != JNI_FALSE;
                         });
 }
 

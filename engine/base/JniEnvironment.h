@@ -57,9 +57,13 @@ public:
                                                                 const std::vector<JniArgument>& arguments = {});
 
     /// Instance methods of the object that the static `getter` ("()Ljava/lang/Object;") of
-    /// `classPath` returns; a null object counts as unreachable.
+    /// `classPath` returns; a null object counts as unreachable. A getter of another signature is
+    /// named with it, as "getInstance()Lorg/x/Y;".
     static bool CallInstanceVoidMethod(const char* classPath, const char* getter, const char* name,
                                        const char* signature, const std::vector<JniArgument>& arguments = {});
+    static bool CallInstanceBooleanMethod(const char* classPath, const char* getter, const char* name,
+                                          const char* signature, bool fallback,
+                                          const std::vector<JniArgument>& arguments = {});
     static std::string CallInstanceStringMethod(const char* classPath, const char* getter, const char* name,
                                                 const char* signature, const std::vector<JniArgument>& arguments = {});
 

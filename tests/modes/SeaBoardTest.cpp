@@ -24,6 +24,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
+#include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardInventoryNode.h"
@@ -537,6 +538,37 @@ TEST_F(SeaBoardTest, GesturesFromTheShipAndFromATileReportThemselves) {
     EXPECT_EQ(std::count(events.mvSeen.begin(), events.mvSeen.end(), kVRNEventSeaBoardShipMovementChainStarted), 0);
     EXPECT_EQ(mpBoard->GetShipTile()->GetTouchState(), kTouchStateNotSelectable);
     mpBoard->SetIsShipDisabled(false);
+}
+
+// The games service hears the distance traced when a voyage's touch ends, and again when one is
+// cancelled, on its distance leaderboard.
+TEST_F(SeaBoardTest, AFinishedVoyageReportsTheDistanceTracedToTheGamesService) {
+    ASSERT_TRUE(testsupport::JavaHost::Attach());
+    ShipTo(0, 0, 23);
+    Put(23, 1, 0);
+    Put(23, 2, 0);
+    auto screen = [&](int c, int r) {
+        return mpBoard->convertToWorldSpace(mpBoard->GetPuzzle(c, r)->GetTruePosition());
+    };
+    Profile* profile = Profile::GetInstance();
+    profile->TotalDistanceTraced = 700;
+    testsupport::touchDown(screen(0, 0));
+    testsupport::touchMove(screen(1, 0));
+    testsupport::touchMove(screen(2, 0));
+    testsupport::touchUp(screen(2, 0));
+    const uint32_t afterVoyage = profile->TotalDistanceTraced;
+    mWorld.Harness().runFor(2.f);
+    testsupport::touchDown(screen(3, 3));
+    testsupport::touchCancel(screen(3, 3));
+    const std::string distance =
+        std::string("PlayGamesLifecycleListener.reportLeaderboardScore(") + Profile::kDistanceLeaderboardID + ", ";
+    std::vector<std::string> reported;
+    for (const std::string& call : testsupport::JavaHost::Calls())
+        if (call.rfind(distance, 0) == 0) reported.push_back(call);
+    EXPECT_EQ(reported, (std::vector<std::string>{distance + std::to_string(afterVoyage) + ")",
+                                                  distance + std::to_string(profile->TotalDistanceTraced) + ")"}));
+    testsupport::JavaHost::Detach();
+    EXPECT_TRUE(testsupport::JavaHost::Warnings().empty());
 }
 
 // An island chain of shallow water shows the next level's small picture (the fish) as its stars.

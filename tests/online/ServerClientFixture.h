@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "core/helpers/JSONHelper.h"
+#include "engine/base/JniEnvironment.h"
 #include "engine/net/HttpClient.h"
 #include "harness/EngineHarness.h"
+#include "harness/JavaHost.h"
 #include "harness/LoopbackGameServer.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
 #include "online/ServerResponseData.h"
+#include "platform/FacebookImplementationAndroid.h"
 #include "platform/FacebookManager.h"
+#include "platform/PlayGamesImplementationAndroid.h"
 #include "platform/PlayGamesManager.h"
 #include "platform/SocialManager.h"
 #include "platform/SystemNotificationsManager.h"
@@ -72,9 +76,10 @@ protected:
         mSavedPlayGames = SocialManager::sPlayGames;
         SocialManager::sFacebook = {};
         SocialManager::sPlayGames = {};
-        mSavedFacebookManager = *FacebookManager::GetInstance();
-        mSavedPlayGamesIds = {PlayGamesManager::GetInstance()->msUserID, PlayGamesManager::GetInstance()->msUserName};
-        mSavedPlayGamesFriends = PlayGamesManager::GetInstance()->mvFriendsIDs;
+        const FacebookManager* facebook = FacebookManager::GetInstance();
+        mSavedFacebookPlayer = {facebook->getUserName(), facebook->getUserID(), facebook->getUserFriendsIDs()};
+        const PlayGamesManager* playGames = PlayGamesManager::GetInstance();
+        mSavedPlayGamesPlayer = {playGames->getUserName(), playGames->getUserID(), playGames->getPlayerFriendsIDs()};
         clearSocialIds();
         mOwnNotifications = !SystemNotificationsManager::GetInstance();
         SystemNotificationsManager::Create();
@@ -91,31 +96,36 @@ protected:
         else
             Settings::GetInstance()->meCoppaMode = mSavedCoppa;
         if (mOwnNotifications) SystemNotificationsManager::Cleanup();
-        *FacebookManager::GetInstance() = mSavedFacebookManager;
-        PlayGamesManager* playGames = PlayGamesManager::GetInstance();
-        playGames->msUserID = mSavedPlayGamesIds.first;
-        playGames->msUserName = mSavedPlayGamesIds.second;
-        playGames->mvFriendsIDs = mSavedPlayGamesFriends;
+        FacebookImplementationAndroid::OnFullyAuthenticated(mSavedFacebookPlayer.name, mSavedFacebookPlayer.id,
+                                                            mSavedFacebookPlayer.friends);
+        PlayGamesImplementationAndroid::getInstance()->setUserData(mSavedPlayGamesPlayer.name, mSavedPlayGamesPlayer.id,
+                                                                   mSavedPlayGamesPlayer.friends);
         SocialManager::sFacebook = mSavedFacebook;
         SocialManager::sPlayGames = mSavedPlayGames;
         ServerManager::SetServerAddress(mSavedAddress);
     }
 
     static void clearSocialIds() {
-        FacebookManager* facebook = FacebookManager::GetInstance();
-        facebook->msUserID.clear();
-        facebook->msUserName.clear();
-        facebook->mvFriendsIDs.clear();
-        PlayGamesManager* playGames = PlayGamesManager::GetInstance();
-        playGames->msUserID.clear();
-        playGames->msUserName.clear();
-        playGames->mvFriendsIDs.clear();
+        FacebookImplementationAndroid::OnFullyAuthenticated("", "", {});
+        PlayGamesImplementationAndroid::getInstance()->setUserData("", "", {});
     }
 
+    /// The player as the games service's host delivers him; with a VM its host reports him fully
+    /// authenticated too.
     static void signInPlayGames(const std::string& id, const std::string& name) {
         SocialManager::sPlayGames = {true, true};
-        PlayGamesManager::GetInstance()->msUserID = id;
-        PlayGamesManager::GetInstance()->msUserName = name;
+        setPlayGamesPlayer(id, name, PlayGamesManager::GetInstance()->getPlayerFriendsIDs());
+        if (engine::JniEnvironment::HasJavaVM()) testsupport::JavaHost::SetAnswer("playgames.authenticated", "true");
+    }
+
+    static void setPlayGamesPlayer(const std::string& id, const std::string& name,
+                                   const std::vector<std::string>& friends) {
+        PlayGamesImplementationAndroid::getInstance()->setUserData(name, id, friends);
+    }
+
+    static void setPlayGamesFriends(const std::vector<std::string>& friends) {
+        const PlayGamesManager* playGames = PlayGamesManager::GetInstance();
+        setPlayGamesPlayer(playGames->getUserID(), playGames->getUserName(), friends);
     }
 
     static ServerManager* client() { return ServerManager::GetInstance(); }
@@ -200,9 +210,13 @@ private:
     std::string mSavedAddress;
     SocialNetworkState mSavedFacebook;
     SocialNetworkState mSavedPlayGames;
-    FacebookManager mSavedFacebookManager = *FacebookManager::GetInstance();
-    std::pair<std::string, std::string> mSavedPlayGamesIds;
-    std::vector<std::string> mSavedPlayGamesFriends;
+    struct Player {
+        std::string name;
+        std::string id;
+        std::vector<std::string> friends;
+    };
+    Player mSavedFacebookPlayer;
+    Player mSavedPlayGamesPlayer;
     bool mOwnNotifications = false;
     bool mOwnSettings = false;
     int32_t mSavedCoppa = 0;

@@ -42,7 +42,7 @@ protected:
         mUser = mServer.addUser("", "", "g-me", "Gina");
         mFriendA = mServer.addUser("", "", "g-a", "Ada");
         mFriendB = mServer.addUser("", "", "g-b", "Bo");
-        PlayGamesManager::GetInstance()->mvFriendsIDs = {"g-b", "g-a"};
+        setPlayGamesFriends({"g-b", "g-a"});
         cache()->setUserID(mUser);
     }
 
@@ -329,9 +329,9 @@ TEST_F(ServerDataCacheTest, TheLogInCachingStoresTheFriendsSavesTheQueueAndRefre
             expected = {mServer.addUser("", "", std::string("g-x") + c.what, ""),
                         mServer.addUser("", "", std::string("g-y") + c.what, "")};
             std::sort(expected.begin(), expected.end());
-            PlayGamesManager::GetInstance()->mvFriendsIDs = {std::string("g-y") + c.what, std::string("g-x") + c.what};
+            setPlayGamesFriends({std::string("g-y") + c.what, std::string("g-x") + c.what});
         } else {
-            PlayGamesManager::GetInstance()->mvFriendsIDs = {"g-nobody"};
+            setPlayGamesFriends({"g-nobody"});
         }
         if (std::string(c.what) == "no reply") mServer.setFault(kFriendsPath, onlinetest::withStatus(503));
         cache()->setUserID(me);
@@ -438,7 +438,7 @@ TEST_F(ServerDataCacheTest, TheKingdomUploadGoesAtOnceOnANewScoreAndOtherwiseOnc
 TEST_F(ServerDataCacheTest, ASceneChangeSignedOutFailsTheQuestAtOnceAsksForFriendsAndPings) {
     signInPlayGames("g-me", "Gina");
     mServer.addUser("", "", "g-a", "Ada");
-    PlayGamesManager::GetInstance()->mvFriendsIDs = {"g-a"};
+    setPlayGamesFriends({"g-a"});
     cache();
     sendEvent(new VRNEvent("scene", kVRNEventSceneChanged));
     EXPECT_EQ(mpHeard->take(), (Heard{{kVRNEventUserRoyalQuestRefreshed, false}})) << "at once";

@@ -89,8 +89,8 @@ TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAn
 
 TEST_F(ServerAuthenticationTest, TheFacebookIdGoesToTheServerAndTheAttributionReport) {
     SocialManager::sFacebook = {true, true};
-    FacebookManager::GetInstance()->msUserID = "fb-7";
-    FacebookManager::GetInstance()->msUserName = "Fay";
+    testsupport::JavaHost::SetAnswer("facebook.authenticated", "true");
+    FacebookImplementationAndroid::OnFullyAuthenticated("Fay", "fb-7", {});
     signInPlayGames("g-7", "Gil");
     auto [seen, callback] = verdict();
     client()->onSocialFrameworkStatusChanged(callback);
@@ -208,6 +208,7 @@ TEST_F(ServerAuthenticationTest, SignedInWithNoNetworkLoggedInSignsOut) {
     settle();
     const size_t before = mServer.receivedCount();
     SocialManager::sPlayGames.mbSignedIn = false;
+    testsupport::JavaHost::SetAnswer("playgames.authenticated", "false");
     LogCapture log;
     auto [seen, callback] = verdict();
     client()->onSocialFrameworkStatusChanged(callback);

@@ -68,5 +68,7 @@ public final class HostRecord {
         AppActivity.takeFinishRequest();
         NotificationLifecycleListener.reset();
         FuseAppLifecycleListener.reset();
+        FacebookAppLifecycleListener.reset();
+        PlayGamesLifecycleListener.reset();
     }
 }
