@@ -453,6 +453,9 @@ public:
 protected:
     Board();
 
+    /// Adds the kinds GetAllLegalPuzzlesForPuzzle names for `id` (the Board's own rule) as bits.
+    void AddLegalKindBits(PUZZLE_ID id, KindBits& legal) const;
+
     /// Every tile outside the chain (neck, head and back keep theirs) becomes selectable where
     /// `legal(tile)` holds, else not selectable. Inline: it runs on every touch move.
     template <class Legal>

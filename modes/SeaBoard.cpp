@@ -64,10 +64,21 @@ int Chebyshev(const Puzzle* a, const Puzzle* b) {
     return std::max(std::abs(a->GetColumn() - b->GetColumn()), std::abs(a->GetRow() - b->GetRow()));
 }
 
-const std::set<PUZZLE_ID>& EveryChest() {
-    static const std::set<PUZZLE_ID> chests = [] {
-        std::set<PUZZLE_ID> all = PuzzleDefinition::GetAllChestsIds();
-        all.insert(266);
+// The chest kinds as bits: the numbered ones, and with the sea's own chest 266.
+const KindBits& NumberedChestBits() {
+    static const KindBits chests = [] {
+        KindBits all;
+        all.SetAll(PuzzleDefinition::GetAllChestsIds());
+        return all;
+    }();
+    return chests;
+}
+
+const KindBits& EveryChestBits() {
+    static const KindBits chests = [] {
+        KindBits all;
+        all.Assign(NumberedChestBits());
+        all.Set(266);
         return all;
     }();
     return chests;
@@ -473,10 +484,14 @@ void SeaBoard::ForceSpawnChest(int level) {
 // ---- legality ----------------------------------------------------------------------------------
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const {
-    std::set<PUZZLE_ID> legal = Board::GetAllLegalPuzzlesForPuzzle(id);
-    if (id == kShipKind)
-        legal.insert(PuzzleDefinition::GetAllChestsIds().begin(), PuzzleDefinition::GetAllChestsIds().end());
-    return legal;
+    KindBits legal;
+    AddSeaLegalKindBits(id, legal);
+    return legal.ToSet();
+}
+
+void SeaBoard::AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const {
+    AddLegalKindBits(id, legal);
+    if (id == kShipKind) legal.Add(NumberedChestBits());
 }
 
 SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const {
@@ -504,9 +519,7 @@ bool SeaBoard::ShipChainAdds(const PuzzleDefinition* definition, PUZZLE_ID candi
     const PUZZLE_ID kind = definition->GetPuzzleID();
     if (IsWaterKind(kind)) {
         if (best && best->GetLevel() >= 2) return candidate == best->GetPuzzleID();
-        if (allChests ? PuzzleDefinition::IsChestID(candidate)
-                      : PuzzleDefinition::GetAllChestsIds().count(candidate) != 0)
-            return true;
+        if (allChests ? PuzzleDefinition::IsChestID(candidate) : NumberedChestBits().Test(candidate)) return true;
         // A kind up the water's next-level groups; a chain of groups is short, and a loop in the
         // data ends after as many steps as there are levels.
         Config* config = Config::GetInstance();
@@ -529,14 +542,14 @@ bool SeaBoard::IsInLegalKindsOf(const PuzzleDefinition* definition, PUZZLE_ID ca
     if (!definition) return false;
     if (candidate == definition->GetPuzzleID()) return true;
     const ConnectionInfo* info = definition->GetConnectionInfo();
-    if (info && info->GetPuzzleConnections().count(candidate)) return true;
+    if (info && info->GetPuzzleConnectionBits().Test(candidate)) return true;
     if (definition->IsMap() && candidate == definition->GetAssociatedChestID()) return true;
     if (definition->IsChest() && candidate == definition->GetAssociatedMapID()) return true;
     const PuzzleDefinition* other = Kind(candidate);
     if (!other) return false;
     if (other->GetGroup() == definition->GetGroup()) return true;
     if (definition->IsMap() && mpChest && other->GetGroup() == mpChest->miPuzzleGroup) return true;
-    return info && info->GetGroupConnections().count(other->GetGroup()) != 0;
+    return info && info->GetGroupConnectionBits().Test(other->GetGroup());
 }
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {
@@ -545,14 +558,15 @@ std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzl
     const int range = sea ? sea->miShipRange[0] : 0;
     if (range < static_cast<int>(chain.size())) return {};
     const ShipChainFacts facts = GatherShipChainFacts(chain, chain.size());
-    std::set<PUZZLE_ID> legal = GetAllLegalPuzzlesForPuzzle(facts.distinct.front()->GetPuzzleID());
+    KindBits& legal = mLegalKindsScratch;
+    legal.Clear();
+    AddSeaLegalKindBits(facts.distinct.front()->GetPuzzleID(), legal);
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
         const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
-        for (auto it = legal.begin(); it != legal.end();)
-            it = IsInLegalKindsOf(kind, *it) || ShipChainAdds(kind, *it, facts.best, false) ? std::next(it)
-                                                                                            : legal.erase(it);
+        legal.RemoveIf(
+            [&](PUZZLE_ID id) { return !IsInLegalKindsOf(kind, id) && !ShipChainAdds(kind, id, facts.best, false); });
     }
-    return legal;
+    return legal.ToSet();
 }
 
 bool SeaBoard::CheckDistanceFromShip(Puzzle* tile) const {
@@ -607,32 +621,31 @@ void SeaBoard::CheckPuzzleValidity() {
     }
     if (mbCollectingFreePuzzles) return;
     const ShipChainFacts facts = GatherShipChainFacts(mvChain, mvChain.size());
-    std::set<PUZZLE_ID> kinds;
-    std::set<int> groups;
-    if (facts.best && facts.best->GetLevel() <= 1) kinds.insert(EveryChest().begin(), EveryChest().end());
-    const std::set<PUZZLE_ID> first = facts.distinct.front()->GetLegalPuzzles();
-    kinds.insert(first.begin(), first.end());
-    groups = facts.distinct.front()->GetLegalGroups();
-    for (size_t i = 1; i < facts.distinct.size(); ++i) {
-        Puzzle* tile = facts.distinct[i];
-        const ConnectionInfo* info = tile->GetDefinition() ? tile->GetDefinition()->GetConnectionInfo() : nullptr;
-        auto connects = [info](PUZZLE_ID id) {
-            return info && (info->GetPuzzleConnections().count(id) || info->GetTemporaryPuzzleConnections().count(id));
-        };
-        auto connectsGroup = [info](int group) {
-            return info &&
-                   (info->GetGroupConnections().count(group) || info->GetTemporaryGroupConnections().count(group));
-        };
-        for (auto it = kinds.begin(); it != kinds.end();)
-            it = connects(*it) || ShipChainAdds(tile->GetDefinition(), *it, facts.best, true) ? std::next(it)
-                                                                                              : kinds.erase(it);
-        for (auto it = groups.begin(); it != groups.end();) it = connectsGroup(*it) ? std::next(it) : groups.erase(it);
+    KindBits& kinds = mLegalKindsScratch;
+    KindBits& groups = mLegalGroupsScratch;
+    kinds.Clear();
+    groups.Clear();
+    if (facts.best && facts.best->GetLevel() <= 1) kinds.Add(EveryChestBits());
+    if (const PuzzleDefinition* first = facts.distinct.front()->GetDefinition()) {
+        kinds.Add(first->GetConnectionInfo()->GetLegalPuzzleBits());
+        groups.Add(first->GetConnectionInfo()->GetLegalGroupBits());
     }
-    for (const Puzzle* tile : facts.distinct) kinds.insert(tile->GetPuzzleID());
+    for (size_t i = 1; i < facts.distinct.size(); ++i) {
+        const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
+        const ConnectionInfo* info = kind ? kind->GetConnectionInfo() : nullptr;
+        kinds.RemoveIf([&](PUZZLE_ID id) {
+            return !(info && info->GetLegalPuzzleBits().Test(id)) && !ShipChainAdds(kind, id, facts.best, true);
+        });
+        if (info)
+            groups.Intersect(info->GetLegalGroupBits());
+        else
+            groups.Clear();
+    }
+    for (const Puzzle* tile : facts.distinct) kinds.Set(tile->GetPuzzleID());
     SetTouchStatesOutsideChain([&](Puzzle* tile) {
         return CheckDistanceFromShip(tile) &&
-               ((tile->GetDefinition() && groups.count(tile->GetDefinition()->GetGroup())) ||
-                kinds.count(tile->GetPuzzleID()));
+               ((tile->GetDefinition() && groups.Test(tile->GetDefinition()->GetGroup())) ||
+                kinds.Test(tile->GetPuzzleID()));
     });
 }
 

@@ -107,6 +107,8 @@ private:
     // legal kinds (water: its next levels and the chests, or the best kind; a chest: water; ...).
     bool ShipChainAdds(const PuzzleDefinition* kind, PUZZLE_ID candidate, const PuzzleDefinition* best,
                        bool allChests) const;
+    // The kinds GetAllLegalPuzzlesForPuzzle names, added as bits: the ship's take the chests too.
+    void AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const;
     // Membership of the Board's legal kinds of `kind` without building the set.
     bool IsInLegalKindsOf(const PuzzleDefinition* kind, PUZZLE_ID candidate) const;
     float SailShip(const std::vector<Puzzle*>& chain);
@@ -124,4 +126,7 @@ private:
     // The chain of the last collection: the Board hands a chain over after clearing its own, and
     // the refill and the chest stop that follow need it.
     std::vector<Puzzle*> mvCollectedChain;
+    // Scratch of the legality checks of every touch move, kept so that they allocate nothing.
+    mutable KindBits mLegalKindsScratch;
+    KindBits mLegalGroupsScratch;
 };
