@@ -1,5 +1,6 @@
 // One touch-move step of a five-tile ship chain on a full 6 x 6 sea: the kinds legal after the
-// chain, the touch states of every cell (`CheckPuzzleValidity`) and the states after the head
+// chain (as bits, `GetLegalKindBitsForChain`), the touch states of every cell (`CheckPuzzleValidity`) and the states
+// after the head
 // (`SetSelectableStateWithPuzzle`). Beside it the same legal kinds and touch states computed over a
 // plain grid of kinds with a flat table of the kinds, their legal sets kept ready as bits.
 
@@ -59,8 +60,10 @@ void SetUpBoard() {
 
 void BM_ShipChainStep(benchmark::State& state) {
     size_t legal = 0;
+    KindBits legalKinds;
     for (auto _ : state) {
-        legal = gBoard->GetAllLegalPuzzlesForChain(gChain).size();
+        gBoard->GetLegalKindBitsForChain(gChain, legalKinds);
+        legal = legalKinds.Count();
         gBoard->CheckPuzzleValidity();
         gBoard->SetSelectableStateWithPuzzle(gChain.back());
         benchmark::DoNotOptimize(legal);

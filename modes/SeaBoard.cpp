@@ -554,19 +554,26 @@ bool SeaBoard::IsInLegalKindsOf(const PuzzleDefinition* definition, PUZZLE_ID ca
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {
     if (!IsShipChain(chain)) return Board::GetAllLegalPuzzlesForChain(chain);
+    GetLegalKindBitsForChain(chain, mLegalKindsScratch);
+    return mLegalKindsScratch.ToSet();
+}
+
+void SeaBoard::GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindBits& legal) const {
+    legal.Clear();
+    if (!IsShipChain(chain)) {
+        legal.SetAll(Board::GetAllLegalPuzzlesForChain(chain));
+        return;
+    }
     const SeaData* sea = mpRuleset ? mpRuleset->mpSeaData : nullptr;
     const int range = sea ? sea->miShipRange[0] : 0;
-    if (range < static_cast<int>(chain.size())) return {};
+    if (range < static_cast<int>(chain.size())) return;
     const ShipChainFacts facts = GatherShipChainFacts(chain, chain.size());
-    KindBits& legal = mLegalKindsScratch;
-    legal.Clear();
     AddSeaLegalKindBits(facts.distinct.front()->GetPuzzleID(), legal);
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
         const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
         legal.RemoveIf(
             [&](PUZZLE_ID id) { return !IsInLegalKindsOf(kind, id) && !ShipChainAdds(kind, id, facts.best, false); });
     }
-    return legal.ToSet();
 }
 
 bool SeaBoard::CheckDistanceFromShip(Puzzle* tile) const {

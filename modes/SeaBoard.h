@@ -29,6 +29,9 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     std::set<PUZZLE_ID> GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const override;
     std::set<PUZZLE_ID> GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const override;
+    /// The kinds GetAllLegalPuzzlesForChain names, as bits into `legal` (emptied first): a ship
+    /// chain's are worked out without building a set.
+    void GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindBits& legal) const;
     void ForceSpawnMap(int level) override;
     void ForceSpawnChest(int level) override;
     bool AreMapChainRequirementsMet() const override;
