@@ -65,24 +65,14 @@ int Chebyshev(const Puzzle* a, const Puzzle* b) {
 }
 
 // The chest kinds as bits: the numbered ones, and with the sea's own chest 266.
-const KindBits& NumberedChestBits() {
-    static const KindBits chests = [] {
-        KindBits all;
-        all.SetAll(PuzzleDefinition::GetAllChestsIds());
-        return all;
-    }();
+KindBits ChestBits(bool withSeaChest) {
+    KindBits chests;
+    chests.SetAll(PuzzleDefinition::GetAllChestsIds());
+    if (withSeaChest) chests.Set(266);
     return chests;
 }
-
-const KindBits& EveryChestBits() {
-    static const KindBits chests = [] {
-        KindBits all;
-        all.Assign(NumberedChestBits());
-        all.Set(266);
-        return all;
-    }();
-    return chests;
-}
+const KindBits kNumberedChests = ChestBits(false);
+const KindBits kEveryChest = ChestBits(true);
 
 // A particle effect of the file at a point of `parent`, gone once it has finished.
 void ShowParticles(engine::Node* parent, const char* file, const engine::Vec2& at, int zOrder) {
@@ -491,7 +481,7 @@ std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const {
 
 void SeaBoard::AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const {
     AddLegalKindBits(id, legal);
-    if (id == kShipKind) legal.Add(NumberedChestBits());
+    if (id == kShipKind) legal.Add(kNumberedChests);
 }
 
 SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const {
@@ -519,7 +509,7 @@ bool SeaBoard::ShipChainAdds(const PuzzleDefinition* definition, PUZZLE_ID candi
     const PUZZLE_ID kind = definition->GetPuzzleID();
     if (IsWaterKind(kind)) {
         if (best && best->GetLevel() >= 2) return candidate == best->GetPuzzleID();
-        if (allChests ? PuzzleDefinition::IsChestID(candidate) : NumberedChestBits().Test(candidate)) return true;
+        if (allChests ? PuzzleDefinition::IsChestID(candidate) : kNumberedChests.Test(candidate)) return true;
         // A kind up the water's next-level groups; a chain of groups is short, and a loop in the
         // data ends after as many steps as there are levels.
         Config* config = Config::GetInstance();
@@ -632,7 +622,7 @@ void SeaBoard::CheckPuzzleValidity() {
     KindBits& groups = mLegalGroupsScratch;
     kinds.Clear();
     groups.Clear();
-    if (facts.best && facts.best->GetLevel() <= 1) kinds.Add(EveryChestBits());
+    if (facts.best && facts.best->GetLevel() <= 1) kinds.Add(kEveryChest);
     if (const PuzzleDefinition* first = facts.distinct.front()->GetDefinition()) {
         kinds.Add(first->GetConnectionInfo()->GetLegalPuzzleBits());
         groups.Add(first->GetConnectionInfo()->GetLegalGroupBits());
@@ -667,8 +657,10 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
         !mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap();
     // Gathered once for every cell of the pass.
     const ShipChainFacts facts = ship ? GatherShipChainFacts(mvChain, mvChain.size()) : ShipChainFacts();
-    for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row) {
+    const int columns = GetColumnsCount();
+    const int rows = GetRowsCount();
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row) {
             Puzzle* tile = GetPuzzle(column, row);
             if (!tile || tile == head) continue;
             if (ship) {
