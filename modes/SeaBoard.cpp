@@ -562,7 +562,7 @@ void SeaBoard::GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindB
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
         const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
         legal.RemoveIf(
-            [&](PUZZLE_ID id) { return !IsInLegalKindsOf(kind, id) && !ShipChainAdds(kind, id, facts.best, false); });
+            [&](PUZZLE_ID id) { return !ShipChainAdds(kind, id, facts.best, false) && !IsInLegalKindsOf(kind, id); });
     }
 }
 
