@@ -1,7 +1,8 @@
 // One touch-move step of a five-tile ship chain on a full 6 x 6 sea: the kinds legal after the
-// chain, the touch states of every cell (`CheckPuzzleValidity`) and the states after the head
-// (`SetSelectableStateWithPuzzle`). Beside it the same legal kinds and touch states computed over a
-// plain grid of kinds with a flat table of the kinds, their legal sets kept ready as bits.
+// chain (as bits, `GetLegalKindBitsForChain`), the touch states of every cell
+// (`CheckPuzzleValidity`) and the states after the head (`SetSelectableStateWithPuzzle`). Beside it the same legal
+// kinds and touch states computed over a plain grid of kinds with a flat table of the kinds, their legal sets kept
+// ready as bits.
 
 #include <benchmark/benchmark.h>
 
@@ -59,8 +60,10 @@ void SetUpBoard() {
 
 void BM_ShipChainStep(benchmark::State& state) {
     size_t legal = 0;
+    KindBits legalKinds;
     for (auto _ : state) {
-        legal = gBoard->GetAllLegalPuzzlesForChain(gChain).size();
+        gBoard->GetLegalKindBitsForChain(gChain, legalKinds);
+        legal = legalKinds.Count();
         gBoard->CheckPuzzleValidity();
         gBoard->SetSelectableStateWithPuzzle(gChain.back());
         benchmark::DoNotOptimize(legal);
@@ -72,16 +75,16 @@ BENCHMARK(BM_ShipChainStep)->Unit(benchmark::kMicrosecond);
 // The floor: a flat table of kinds by id; each kind's legal set (its connections, its group's
 // members and itself) as bits over every kind id, so that the chain's legal kinds come out whole,
 // as the board's do, by and-ing a few words.
-using KindBits = std::vector<uint64_t>;
+using PlainBits = std::vector<uint64_t>;
 
 struct PlainKind {
     int level = 0;
-    KindBits legal;    // the kinds this kind may chain with
-    KindBits allowed;  // the same, and the sea's other plain kind (23 beside 28)
+    PlainBits legal;    // the kinds this kind may chain with
+    PlainBits allowed;  // the same, and the sea's other plain kind (23 beside 28)
 };
 
-bool HasBit(const KindBits& bits, PUZZLE_ID id) { return bits[static_cast<size_t>(id) / 64] >> (id % 64) & 1u; }
-void SetBit(KindBits& bits, PUZZLE_ID id) { bits[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
+bool HasBit(const PlainBits& bits, PUZZLE_ID id) { return bits[static_cast<size_t>(id) / 64] >> (id % 64) & 1u; }
+void SetBit(PlainBits& bits, PUZZLE_ID id) { bits[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64); }
 
 void BM_PlainGrid(benchmark::State& state) {
     Config* config = Config::GetInstance();
@@ -100,7 +103,7 @@ void BM_PlainGrid(benchmark::State& state) {
         }
     const size_t words = static_cast<size_t>(largest) / 64 + 1;
     std::vector<PlainKind> kinds(static_cast<size_t>(largest) + 1);
-    KindBits levelOne(words);
+    PlainBits levelOne(words);
     for (const auto& [id, legal] : sets) {
         PlainKind& kind = kinds[static_cast<size_t>(id)];
         kind.level = config->GetGlobalPuzzleDefinition(id)->GetLevel();
@@ -110,7 +113,7 @@ void BM_PlainGrid(benchmark::State& state) {
         kind.allowed = kind.legal;
         SetBit(kind.allowed, id == 23 ? 28 : 23);
     }
-    KindBits legal(words), afterHead(words);
+    PlainBits legal(words), afterHead(words);
     const int chainCells[5][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
     for (auto _ : state) {
         // Best level and the distinct kinds after the ship; the legal kinds are what the first
@@ -137,10 +140,10 @@ void BM_PlainGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(legalCount);
         // Touch states twice over, as the board's two passes: range, then legality after the head.
         const int* head = chainCells[4];
-        const KindBits& headLegal = kinds[static_cast<size_t>(grid[head[0]][head[1]])].legal;
+        const PlainBits& headLegal = kinds[static_cast<size_t>(grid[head[0]][head[1]])].legal;
         for (size_t w = 0; w < words; ++w) afterHead[w] = headLegal[w] | levelOne[w];
         for (int pass = 0; pass < 2; ++pass) {
-            const KindBits& ok = pass == 0 ? legal : afterHead;
+            const PlainBits& ok = pass == 0 ? legal : afterHead;
             for (int column = 0; column < kSide; ++column)
                 for (int row = 0; row < kSide; ++row) {
                     if (touch[column][row] == 2 || touch[column][row] == 3) continue;

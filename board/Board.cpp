@@ -379,13 +379,6 @@ void Board::RemoveFinishedPuzzles() {
     }
 }
 
-Puzzle* Board::GetPuzzle(int column, int row) const {
-    if (column < 0 || column >= static_cast<int>(mvGrid.size())) return nullptr;
-    const auto& cells = mvGrid[static_cast<size_t>(column)];
-    if (row < 0 || row >= static_cast<int>(cells.size())) return nullptr;
-    return cells[static_cast<size_t>(row)];
-}
-
 void Board::SetPuzzle(int column, int row, Puzzle* puzzle) {
     if (column < 0 || column >= static_cast<int>(mvGrid.size())) return;
     auto& cells = mvGrid[static_cast<size_t>(column)];

@@ -195,7 +195,13 @@ public:
 
     // ---- grid ----------------------------------------------------------------------------------
     /// The tile in a cell, null for an empty cell or one outside the grid (rows up to 2 x rows).
-    Puzzle* GetPuzzle(int column, int row) const;
+    /// Inline: the touch checks read every cell on every touch move.
+    Puzzle* GetPuzzle(int column, int row) const {
+        if (column < 0 || column >= static_cast<int>(mvGrid.size())) return nullptr;
+        const auto& cells = mvGrid[static_cast<size_t>(column)];
+        if (row < 0 || row >= static_cast<int>(cells.size())) return nullptr;
+        return cells[static_cast<size_t>(row)];
+    }
     /// Puts a tile into a cell (retaining it, releasing what was there) and sets its cell; null empties.
     void SetPuzzle(int column, int row, Puzzle* puzzle);
     /// Empties the cell without releasing its tile; the caller takes over the reference.
@@ -453,12 +459,17 @@ public:
 protected:
     Board();
 
+    /// Adds the kinds GetAllLegalPuzzlesForPuzzle names for `id` (the Board's own rule) as bits.
+    void AddLegalKindBits(PUZZLE_ID id, KindBits& legal) const;
+
     /// Every tile outside the chain (neck, head and back keep theirs) becomes selectable where
     /// `legal(tile)` holds, else not selectable. Inline: it runs on every touch move.
     template <class Legal>
     void SetTouchStatesOutsideChain(Legal&& legal) {
-        for (int column = 0; column < GetColumnsCount(); ++column)
-            for (int row = 0; row < GetRowsCount(); ++row) {
+        const int columns = GetColumnsCount();
+        const int rows = GetRowsCount();
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows; ++row) {
                 Puzzle* tile = GetPuzzle(column, row);
                 if (!tile) continue;
                 const PuzzleTouchState state = tile->GetTouchState();

@@ -20,10 +20,10 @@
 
 namespace {
 
-void AddGroupMembers(std::set<PUZZLE_ID>& kinds, int group) {
+void AddGroupMembers(KindBits& kinds, int group) {
     Config* config = Config::GetInstance();
     PuzzleGroup* found = config ? config->GetPuzzleGroupByID(group) : nullptr;
-    if (found) kinds.insert(found->GetPuzzles().begin(), found->GetPuzzles().end());
+    if (found) kinds.Add(found->GetPuzzleBits());
 }
 
 bool Contains(const std::vector<Puzzle*>& chain, const Puzzle* puzzle) {
@@ -52,20 +52,25 @@ std::vector<Puzzle*> Board::GetNeighboursOfSameType(const Puzzle* puzzle) const 
 }
 
 std::set<PUZZLE_ID> Board::GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const {
-    std::set<PUZZLE_ID> legal = {id};
+    KindBits legal;
+    AddLegalKindBits(id, legal);
+    return legal.ToSet();
+}
+
+void Board::AddLegalKindBits(PUZZLE_ID id, KindBits& legal) const {
+    legal.Set(id);
     Config* config = Config::GetInstance();
     PuzzleDefinition* kind = config ? config->GetGlobalPuzzleDefinition(id) : nullptr;
-    if (!kind) return legal;
+    if (!kind) return;
     if (kind->IsMap()) {
-        legal.insert(kind->GetAssociatedChestID());
+        legal.Set(kind->GetAssociatedChestID());
         if (mpChest) AddGroupMembers(legal, mpChest->miPuzzleGroup);
     }
-    if (kind->IsChest()) legal.insert(kind->GetAssociatedMapID());
+    if (kind->IsChest()) legal.Set(kind->GetAssociatedMapID());
     AddGroupMembers(legal, kind->GetGroup());
     const ConnectionInfo* info = kind->GetConnectionInfo();
-    legal.insert(info->GetPuzzleConnections().begin(), info->GetPuzzleConnections().end());
+    legal.Add(info->GetPuzzleConnectionBits());
     for (int group : info->GetGroupConnections()) AddGroupMembers(legal, group);
-    return legal;
 }
 
 std::set<PUZZLE_ID> Board::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {

@@ -6,18 +6,29 @@
 void ConnectionInfo::ClearConnection() {
     msPuzzles.clear();
     msGroups.clear();
+    RefreshBits();
 }
 
 void ConnectionInfo::ClearTemporaryConnections() {
     msTemporaryPuzzles.clear();
     msTemporaryGroups.clear();
+    RefreshBits();
+}
+
+void ConnectionInfo::RefreshBits() {
+    mPuzzleBits.Clear();
+    mPuzzleBits.SetAll(msPuzzles);
+    mGroupBits.Clear();
+    mGroupBits.SetAll(msGroups);
+    mLegalPuzzleBits.Assign(mPuzzleBits);
+    mLegalPuzzleBits.SetAll(msTemporaryPuzzles);
+    mLegalGroupBits.Assign(mGroupBits);
+    mLegalGroupBits.SetAll(msTemporaryGroups);
 }
 
 bool ConnectionInfo::IsPuzzleLegal(PUZZLE_ID id) const {
-    if (msPuzzles.count(id)) return true;
+    if (mLegalPuzzleBits.Test(id)) return true;
     const PuzzleDefinition* definition = nullptr;
     if (Config* config = Config::GetInstance()) definition = config->GetGlobalPuzzleDefinition(id);
-    if (definition && msGroups.count(definition->GetGroup())) return true;
-    if (msTemporaryPuzzles.count(id)) return true;
-    return definition && msTemporaryGroups.count(definition->GetGroup());
+    return definition && mLegalGroupBits.Test(definition->GetGroup());
 }

@@ -481,6 +481,10 @@ private:
 
     std::map<PUZZLE_ID, PuzzleDefinition*> mmPuzzleDefinitions;
     std::map<int, PuzzleGroup*> mmPuzzleGroups;
+    // The same entries by id for the ids from 0 below kFlatIdRange, looked up on every touch move.
+    static constexpr int kFlatIdRange = 4096;
+    std::vector<PuzzleDefinition*> mvPuzzleDefinitionsById;
+    std::vector<PuzzleGroup*> mvPuzzleGroupsById;
     std::map<int, std::vector<PuzzleDefinition*>> mmAlmanacPuzzles;
     std::map<int, MorpherDefinition*> mmMorphers;
     std::map<PUZZLE_ID, LightInfo*> mmLights;

@@ -17,6 +17,21 @@ namespace {
 const char* const kPuzzleFile = "Config/puzzle_def.csv";
 const char* const kWhere = "NewLoadPuzzleDefinitions";
 
+template <class T>
+void IndexById(std::vector<T*>& flat, int id, T* entry, int range) {
+    if (id < 0 || id >= range) return;
+    if (static_cast<size_t>(id) >= flat.size()) flat.resize(static_cast<size_t>(id) + 1, nullptr);
+    flat[static_cast<size_t>(id)] = entry;
+}
+
+// Ids in the flat range are found by index (the map holds them too), others in the map.
+template <class T, class Map>
+T* FindById(const std::vector<T*>& flat, const Map& map, int id, int range) {
+    if (id >= 0 && id < range) return static_cast<size_t>(id) < flat.size() ? flat[static_cast<size_t>(id)] : nullptr;
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : found->second;
+}
+
 std::vector<std::string_view> ListOf(const DataRow& row, size_t cell) {
     std::vector<std::string_view> entries;
     DataFile::SplitFields(row.GetCell(cell), ';', true, entries);
@@ -60,7 +75,10 @@ void Config::ParseSinglePuzzleDefinition(const DataRow& row) {
     if (has(2)) {
         kind->miGroup = row.GetLeadingNumber(2);
         PuzzleGroup*& group = mmPuzzleGroups[kind->miGroup];
-        if (!group) group = new PuzzleGroup(kind->miGroup);
+        if (!group) {
+            group = new PuzzleGroup(kind->miGroup);
+            IndexById(mvPuzzleGroupsById, kind->miGroup, group, kFlatIdRange);
+        }
         group->AddPuzzleToGroup(kind->miId);
     }
     if (has(3)) kind->miType = row.GetLeadingNumber(3);
@@ -181,6 +199,7 @@ void Config::ParseSinglePuzzleDefinition(const DataRow& row) {
         delete kind;
         return;
     }
+    IndexById(mvPuzzleDefinitionsById, kind->miId, kind, kFlatIdRange);
     if (kind->mbInAlmanac) mmAlmanacPuzzles[kind->miGroup].push_back(kind);
 }
 
@@ -235,13 +254,11 @@ void Config::LoadLightInfo(DataFile& file) {
 }
 
 PuzzleDefinition* Config::GetGlobalPuzzleDefinition(PUZZLE_ID id) const {
-    auto found = mmPuzzleDefinitions.find(id);
-    return found == mmPuzzleDefinitions.end() ? nullptr : found->second;
+    return FindById(mvPuzzleDefinitionsById, mmPuzzleDefinitions, id, kFlatIdRange);
 }
 
 PuzzleGroup* Config::GetPuzzleGroupByID(int group) const {
-    auto found = mmPuzzleGroups.find(group);
-    return found == mmPuzzleGroups.end() ? nullptr : found->second;
+    return FindById(mvPuzzleGroupsById, mmPuzzleGroups, group, kFlatIdRange);
 }
 
 PuzzleDefinition* Config::GetGlobalPuzzleDefinitionFromGroup(int group) const {
@@ -272,6 +289,7 @@ void Config::CleanupPuzzleDefinitions() {
     mmAlmanacPuzzles.clear();
     for (auto& entry : mmPuzzleDefinitions) delete entry.second;
     mmPuzzleDefinitions.clear();
+    mvPuzzleDefinitionsById.clear();
 }
 
 void Config::CleanupMorpherDefinitions() {
@@ -282,6 +300,7 @@ void Config::CleanupMorpherDefinitions() {
 void Config::CleanupPuzzleGroups() {
     for (auto& entry : mmPuzzleGroups) delete entry.second;
     mmPuzzleGroups.clear();
+    mvPuzzleGroupsById.clear();
 }
 
 void Config::CleanupLightInfo() {

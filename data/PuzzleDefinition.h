@@ -17,6 +17,7 @@
 #include "core/gameactions/ActionDesc.h"
 #include "core/helpers/StableOrder.h"
 #include "data/BoardMode.h"
+#include "data/KindBits.h"
 #include "data/PuzzleID.h"
 
 class ConnectionInfo;
@@ -280,8 +281,12 @@ public:
     explicit PuzzleGroup(int id) : miId(id) {}
 
     int GetGroupID() const { return miId; }
-    void AddPuzzleToGroup(PUZZLE_ID id) { msMembers.insert(id); }
+    void AddPuzzleToGroup(PUZZLE_ID id) {
+        msMembers.insert(id);
+        mMemberBits.Set(id);
+    }
     const std::set<PUZZLE_ID>& GetPuzzles() const { return msMembers; }
+    const KindBits& GetPuzzleBits() const { return mMemberBits; }
     PUZZLE_ID GetActivePuzzle() const { return miActive; }
     /// Sends kVRNEventActivePuzzleInGroupChanged (group, tile) when the member changes.
     void SetActivePuzzle(PUZZLE_ID id);
@@ -294,6 +299,7 @@ public:
 private:
     int miId;
     std::set<PUZZLE_ID> msMembers;
+    KindBits mMemberBits;
     PUZZLE_ID miActive = 0;
     bool mbWorkerChangedMark = false;
 };

@@ -64,14 +64,15 @@ int Chebyshev(const Puzzle* a, const Puzzle* b) {
     return std::max(std::abs(a->GetColumn() - b->GetColumn()), std::abs(a->GetRow() - b->GetRow()));
 }
 
-const std::set<PUZZLE_ID>& EveryChest() {
-    static const std::set<PUZZLE_ID> chests = [] {
-        std::set<PUZZLE_ID> all = PuzzleDefinition::GetAllChestsIds();
-        all.insert(266);
-        return all;
-    }();
+// The chest kinds as bits: the numbered ones, and with the sea's own chest 266.
+KindBits ChestBits(bool withSeaChest) {
+    KindBits chests;
+    chests.SetAll(PuzzleDefinition::GetAllChestsIds());
+    if (withSeaChest) chests.Set(266);
     return chests;
 }
+const KindBits kNumberedChests = ChestBits(false);
+const KindBits kEveryChest = ChestBits(true);
 
 // A particle effect of the file at a point of `parent`, gone once it has finished.
 void ShowParticles(engine::Node* parent, const char* file, const engine::Vec2& at, int zOrder) {
@@ -473,10 +474,14 @@ void SeaBoard::ForceSpawnChest(int level) {
 // ---- legality ----------------------------------------------------------------------------------
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const {
-    std::set<PUZZLE_ID> legal = Board::GetAllLegalPuzzlesForPuzzle(id);
-    if (id == kShipKind)
-        legal.insert(PuzzleDefinition::GetAllChestsIds().begin(), PuzzleDefinition::GetAllChestsIds().end());
-    return legal;
+    KindBits legal;
+    AddSeaLegalKindBits(id, legal);
+    return legal.ToSet();
+}
+
+void SeaBoard::AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const {
+    AddLegalKindBits(id, legal);
+    if (id == kShipKind) legal.Add(kNumberedChests);
 }
 
 SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const {
@@ -504,9 +509,7 @@ bool SeaBoard::ShipChainAdds(const PuzzleDefinition* definition, PUZZLE_ID candi
     const PUZZLE_ID kind = definition->GetPuzzleID();
     if (IsWaterKind(kind)) {
         if (best && best->GetLevel() >= 2) return candidate == best->GetPuzzleID();
-        if (allChests ? PuzzleDefinition::IsChestID(candidate)
-                      : PuzzleDefinition::GetAllChestsIds().count(candidate) != 0)
-            return true;
+        if (allChests ? PuzzleDefinition::IsChestID(candidate) : kNumberedChests.Test(candidate)) return true;
         // A kind up the water's next-level groups; a chain of groups is short, and a loop in the
         // data ends after as many steps as there are levels.
         Config* config = Config::GetInstance();
@@ -529,30 +532,38 @@ bool SeaBoard::IsInLegalKindsOf(const PuzzleDefinition* definition, PUZZLE_ID ca
     if (!definition) return false;
     if (candidate == definition->GetPuzzleID()) return true;
     const ConnectionInfo* info = definition->GetConnectionInfo();
-    if (info && info->GetPuzzleConnections().count(candidate)) return true;
+    if (info && info->GetPuzzleConnectionBits().Test(candidate)) return true;
     if (definition->IsMap() && candidate == definition->GetAssociatedChestID()) return true;
     if (definition->IsChest() && candidate == definition->GetAssociatedMapID()) return true;
     const PuzzleDefinition* other = Kind(candidate);
     if (!other) return false;
     if (other->GetGroup() == definition->GetGroup()) return true;
     if (definition->IsMap() && mpChest && other->GetGroup() == mpChest->miPuzzleGroup) return true;
-    return info && info->GetGroupConnections().count(other->GetGroup()) != 0;
+    return info && info->GetGroupConnectionBits().Test(other->GetGroup());
 }
 
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {
     if (!IsShipChain(chain)) return Board::GetAllLegalPuzzlesForChain(chain);
+    GetLegalKindBitsForChain(chain, mLegalKindsScratch);
+    return mLegalKindsScratch.ToSet();
+}
+
+void SeaBoard::GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindBits& legal) const {
+    legal.Clear();
+    if (!IsShipChain(chain)) {
+        legal.SetAll(Board::GetAllLegalPuzzlesForChain(chain));
+        return;
+    }
     const SeaData* sea = mpRuleset ? mpRuleset->mpSeaData : nullptr;
     const int range = sea ? sea->miShipRange[0] : 0;
-    if (range < static_cast<int>(chain.size())) return {};
+    if (range < static_cast<int>(chain.size())) return;
     const ShipChainFacts facts = GatherShipChainFacts(chain, chain.size());
-    std::set<PUZZLE_ID> legal = GetAllLegalPuzzlesForPuzzle(facts.distinct.front()->GetPuzzleID());
+    AddSeaLegalKindBits(facts.distinct.front()->GetPuzzleID(), legal);
     for (size_t i = 1; i < facts.distinct.size(); ++i) {
         const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
-        for (auto it = legal.begin(); it != legal.end();)
-            it = IsInLegalKindsOf(kind, *it) || ShipChainAdds(kind, *it, facts.best, false) ? std::next(it)
-                                                                                            : legal.erase(it);
+        legal.RemoveIf(
+            [&](PUZZLE_ID id) { return !ShipChainAdds(kind, id, facts.best, false) && !IsInLegalKindsOf(kind, id); });
     }
-    return legal;
 }
 
 bool SeaBoard::CheckDistanceFromShip(Puzzle* tile) const {
@@ -607,32 +618,31 @@ void SeaBoard::CheckPuzzleValidity() {
     }
     if (mbCollectingFreePuzzles) return;
     const ShipChainFacts facts = GatherShipChainFacts(mvChain, mvChain.size());
-    std::set<PUZZLE_ID> kinds;
-    std::set<int> groups;
-    if (facts.best && facts.best->GetLevel() <= 1) kinds.insert(EveryChest().begin(), EveryChest().end());
-    const std::set<PUZZLE_ID> first = facts.distinct.front()->GetLegalPuzzles();
-    kinds.insert(first.begin(), first.end());
-    groups = facts.distinct.front()->GetLegalGroups();
-    for (size_t i = 1; i < facts.distinct.size(); ++i) {
-        Puzzle* tile = facts.distinct[i];
-        const ConnectionInfo* info = tile->GetDefinition() ? tile->GetDefinition()->GetConnectionInfo() : nullptr;
-        auto connects = [info](PUZZLE_ID id) {
-            return info && (info->GetPuzzleConnections().count(id) || info->GetTemporaryPuzzleConnections().count(id));
-        };
-        auto connectsGroup = [info](int group) {
-            return info &&
-                   (info->GetGroupConnections().count(group) || info->GetTemporaryGroupConnections().count(group));
-        };
-        for (auto it = kinds.begin(); it != kinds.end();)
-            it = connects(*it) || ShipChainAdds(tile->GetDefinition(), *it, facts.best, true) ? std::next(it)
-                                                                                              : kinds.erase(it);
-        for (auto it = groups.begin(); it != groups.end();) it = connectsGroup(*it) ? std::next(it) : groups.erase(it);
+    KindBits& kinds = mLegalKindsScratch;
+    KindBits& groups = mLegalGroupsScratch;
+    kinds.Clear();
+    groups.Clear();
+    if (facts.best && facts.best->GetLevel() <= 1) kinds.Add(kEveryChest);
+    if (const PuzzleDefinition* first = facts.distinct.front()->GetDefinition()) {
+        kinds.Add(first->GetConnectionInfo()->GetLegalPuzzleBits());
+        groups.Add(first->GetConnectionInfo()->GetLegalGroupBits());
     }
-    for (const Puzzle* tile : facts.distinct) kinds.insert(tile->GetPuzzleID());
+    for (size_t i = 1; i < facts.distinct.size(); ++i) {
+        const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
+        const ConnectionInfo* info = kind ? kind->GetConnectionInfo() : nullptr;
+        kinds.RemoveIf([&](PUZZLE_ID id) {
+            return !(info && info->GetLegalPuzzleBits().Test(id)) && !ShipChainAdds(kind, id, facts.best, true);
+        });
+        if (info)
+            groups.Intersect(info->GetLegalGroupBits());
+        else
+            groups.Clear();
+    }
+    for (const Puzzle* tile : facts.distinct) kinds.Set(tile->GetPuzzleID());
     SetTouchStatesOutsideChain([&](Puzzle* tile) {
         return CheckDistanceFromShip(tile) &&
-               ((tile->GetDefinition() && groups.count(tile->GetDefinition()->GetGroup())) ||
-                kinds.count(tile->GetPuzzleID()));
+               ((tile->GetDefinition() && groups.Test(tile->GetDefinition()->GetGroup())) ||
+                kinds.Test(tile->GetPuzzleID()));
     });
 }
 
@@ -647,8 +657,10 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
         !mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap();
     // Gathered once for every cell of the pass.
     const ShipChainFacts facts = ship ? GatherShipChainFacts(mvChain, mvChain.size()) : ShipChainFacts();
-    for (int column = 0; column < GetColumnsCount(); ++column)
-        for (int row = 0; row < GetRowsCount(); ++row) {
+    const int columns = GetColumnsCount();
+    const int rows = GetRowsCount();
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row) {
             Puzzle* tile = GetPuzzle(column, row);
             if (!tile || tile == head) continue;
             if (ship) {

@@ -29,6 +29,9 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     std::set<PUZZLE_ID> GetAllLegalPuzzlesForPuzzle(PUZZLE_ID id) const override;
     std::set<PUZZLE_ID> GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const override;
+    /// The kinds GetAllLegalPuzzlesForChain names, as bits into `legal` (emptied first): a ship
+    /// chain's are worked out without building a set.
+    void GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindBits& legal) const;
     void ForceSpawnMap(int level) override;
     void ForceSpawnChest(int level) override;
     bool AreMapChainRequirementsMet() const override;
@@ -107,6 +110,8 @@ private:
     // legal kinds (water: its next levels and the chests, or the best kind; a chest: water; ...).
     bool ShipChainAdds(const PuzzleDefinition* kind, PUZZLE_ID candidate, const PuzzleDefinition* best,
                        bool allChests) const;
+    // The kinds GetAllLegalPuzzlesForPuzzle names, added as bits: the ship's take the chests too.
+    void AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const;
     // Membership of the Board's legal kinds of `kind` without building the set.
     bool IsInLegalKindsOf(const PuzzleDefinition* kind, PUZZLE_ID candidate) const;
     float SailShip(const std::vector<Puzzle*>& chain);
@@ -124,4 +129,7 @@ private:
     // The chain of the last collection: the Board hands a chain over after clearing its own, and
     // the refill and the chest stop that follow need it.
     std::vector<Puzzle*> mvCollectedChain;
+    // Scratch of the legality checks of every touch move, kept so that they allocate nothing.
+    mutable KindBits mLegalKindsScratch;
+    KindBits mLegalGroupsScratch;
 };
