@@ -68,6 +68,9 @@ bool CreditsTab::init(float width, float height) {
         popupframe::CreateText(kUnderline, kFontConfigBold18, engine::TextHAlignment::CENTER, kUnderlineColour);
     if (!underline) return false;
     underline->setPosition(width / 2.f, heading->getPositionY() - heading->getContentSize().height / 2.f);
+    // Our font's dots run wider than the page: they stay over it.
+    const float dots = underline->getContentSize().width;
+    if (dots > width) underline->setScaleX(width / dots);
     addChild(underline);
     mfVisibleHeight = underline->getPositionY() + underline->getContentSize().height - kWindowTopMargin;
     setContentSize(engine::Size(width, height));

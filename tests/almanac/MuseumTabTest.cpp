@@ -10,6 +10,7 @@
 #include "almanac/MuseumTabCell.h"
 #include "almanac/MuseumTutorialTab.h"
 #include "challenges/CollectionDefinition.h"
+#include "core/effects/CustomShaderManager.h"
 #include "core/events/VRNEventManager.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
@@ -28,6 +29,11 @@ constexpr float kHeight = 534.f;
 
 class MuseumTabTest : public AlmanacTest {
 protected:
+    bool mbOwnShaders = false;
+    void TearDown() override {
+        if (mbOwnShaders) CustomShaderManager::Cleanup();
+        AlmanacTest::TearDown();
+    }
     void SetUp() override {
         AlmanacTest::SetUp();
         auto* frames = engine::SpriteFrameCache::getInstance();
@@ -35,6 +41,9 @@ protected:
              {"Atlases/collections_field.plist", "Atlases/collections_mine.plist", "Atlases/collections_sea.plist",
               "Atlases/puzzles.plist", "Atlases/Animations_Puzzles.plist"})
             frames->addSpriteFramesWithFile(atlas);
+        // The silhouettes' program, as the game builds it at start.
+        mbOwnShaders = CustomShaderManager::GetInstance() == nullptr;
+        if (mbOwnShaders) CustomShaderManager::Create();
     }
     /// Unlocks the collection with its items found (all when `complete`, the first two else).
     static void Give(int id, bool complete, bool taken = false) {
