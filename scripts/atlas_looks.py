@@ -394,6 +394,8 @@ def main():
         "worker_trader_05.png": options(("hexagon", "#e86aa8", "Tr")),
         "worker_herald_06.png": options(("shield", "#d64541", "He")),
         "worker_trader_26_fish.png": options(("drop", "#2ab3a6", "Fi")),
+        # The book's lower edge, pale: the credits scroll in over it.
+        "gui_book_12": ["colour=#c8b48c"],
     }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
             else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n))

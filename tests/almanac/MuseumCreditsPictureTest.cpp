@@ -5,14 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "AlmanacTestSupport.h"
+#include "MuseumTestSupport.h"
 #include "almanac/CreditsContentsNode.h"
 #include "almanac/CreditsTab.h"
-#include "almanac/MuseumTab.h"
-#include "almanac/MuseumTabCell.h"
 #include "challenges/CollectionDefinition.h"
-#include "core/effects/CustomShaderManager.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
 
 namespace almanactest {
@@ -22,36 +18,15 @@ int Distance(const engine::Color4B& a, const engine::Color3B& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class MuseumCreditsPictureTest : public AlmanacTest {
+class MuseumCreditsPictureTest : public MuseumTest {
 protected:
-    bool mbOwnShaders = false;
-    void TearDown() override {
-        if (mbOwnShaders) CustomShaderManager::Cleanup();
-        AlmanacTest::TearDown();
-    }
     void SetUp() override {
-        AlmanacTest::SetUp();
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* atlas : {"Atlases/collections_field.plist", "Atlases/collections_mine.plist",
-                                  "Atlases/collections_sea.plist", "Atlases/workers.plist"})
-            frames->addSpriteFramesWithFile(atlas);
-        // The silhouettes' program, as the game builds it at start.
-        mbOwnShaders = CustomShaderManager::GetInstance() == nullptr;
-        if (mbOwnShaders) CustomShaderManager::Create();
+        MuseumTest::SetUp();
         Unlock({kAlmanacModeBadges, kAlmanacModeMuseum, kAlmanacModeOptions});
-    }
-    static void Give(int id, int found, bool taken = false) {
-        profile()->UnlockCollection(id);
-        for (int i = 0; i < 5; ++i) profile()->SetCollectionItemFound(id, i, i < found);
-        profile()->SetCollectionRewardTaken(id, taken);
     }
     static engine::Vec2 World(engine::Node* node, engine::Vec2 at) { return node->convertToWorldSpace(at); }
     static engine::Color4B At(const engine::SoftwareRenderer& picture, engine::Vec2 world) {
         return picture.readPixel(static_cast<int>(world.x), static_cast<int>(world.y));
-    }
-    static MuseumTabCell* Row(MuseumTab* page, int index) {
-        engine::TableViewCell* cell = page->GetTableView()->cellAtIndex(index);
-        return cell ? dynamic_cast<MuseumTabCell*>(cell->getChildByTag(MuseumTab::kRowTag)) : nullptr;
     }
     /// The centre of item `i` of a row, in world space.
     static engine::Vec2 ItemCentre(MuseumTabCell* row, int i) {

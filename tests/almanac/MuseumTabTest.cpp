@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "AlmanacTestSupport.h"
-#include "almanac/MuseumTab.h"
-#include "almanac/MuseumTabCell.h"
+#include "MuseumTestSupport.h"
 #include "almanac/MuseumTutorialTab.h"
 #include "challenges/CollectionDefinition.h"
-#include "core/effects/CustomShaderManager.h"
 #include "core/events/VRNEventManager.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "ui/SRButton.h"
@@ -27,30 +23,8 @@ namespace {
 constexpr float kWidth = 530.795f;
 constexpr float kHeight = 534.f;
 
-class MuseumTabTest : public AlmanacTest {
+class MuseumTabTest : public MuseumTest {
 protected:
-    bool mbOwnShaders = false;
-    void TearDown() override {
-        if (mbOwnShaders) CustomShaderManager::Cleanup();
-        AlmanacTest::TearDown();
-    }
-    void SetUp() override {
-        AlmanacTest::SetUp();
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* atlas :
-             {"Atlases/collections_field.plist", "Atlases/collections_mine.plist", "Atlases/collections_sea.plist",
-              "Atlases/puzzles.plist", "Atlases/Animations_Puzzles.plist"})
-            frames->addSpriteFramesWithFile(atlas);
-        // The silhouettes' program, as the game builds it at start.
-        mbOwnShaders = CustomShaderManager::GetInstance() == nullptr;
-        if (mbOwnShaders) CustomShaderManager::Create();
-    }
-    /// Unlocks the collection with its items found (all when `complete`, the first two else).
-    static void Give(int id, bool complete, bool taken = false) {
-        profile()->UnlockCollection(id);
-        for (int i = 0; i < 5; ++i) profile()->SetCollectionItemFound(id, i, complete || i < 2);
-        profile()->SetCollectionRewardTaken(id, taken);
-    }
     CollectionDefinition* Collection(int id) const { return mpConfig->GetCollectionDefinition(id); }
 
     /// The page, built alone in the running scene, as the book places it.
@@ -61,10 +35,6 @@ protected:
         page->setPosition(480.f, 320.f);
         scene()->addChild(page);
         return page;
-    }
-    static MuseumTabCell* Row(MuseumTab* page, int index) {
-        engine::TableViewCell* cell = page->GetTableView()->cellAtIndex(index);
-        return cell ? dynamic_cast<MuseumTabCell*>(cell->getChildByTag(MuseumTab::kRowTag)) : nullptr;
     }
     static std::vector<int> Ids(const MuseumTab* page) {
         std::vector<int> ids;
@@ -88,9 +58,9 @@ protected:
 
 TEST_F(MuseumTabTest, RowsFollowTheTableAndOpenAtTheFirstWaitingReward) {
     // A (complete, taken), B (open), C (complete, waiting), in the table's order.
-    Give(2, true, true);
-    Give(3, false);
-    Give(5, true);
+    Give(2, 5, true);
+    Give(3, 2);
+    Give(5, 5);
     {
         MuseumTab* page = Page();
         ASSERT_NE(page, nullptr);
@@ -100,8 +70,8 @@ TEST_F(MuseumTabTest, RowsFollowTheTableAndOpenAtTheFirstWaitingReward) {
         page->removeFromParent();
     }
     // With six rows the first waiting reward (row 2) comes to the top.
-    Give(3, true);
-    for (int id : {1, 4, 6}) Give(id, false);
+    Give(3, 5);
+    for (int id : {1, 4, 6}) Give(id, 2);
     {
         MuseumTab* page = Page();
         EXPECT_EQ(Ids(page), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -114,8 +84,8 @@ TEST_F(MuseumTabTest, RowsFollowTheTableAndOpenAtTheFirstWaitingReward) {
 }
 
 TEST_F(MuseumTabTest, AListShorterThanTheViewOpensAtItsTop) {
-    Give(3, false);
-    Give(5, true);
+    Give(3, 2);
+    Give(5, 5);
     MuseumTab* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->ScrollToCollection(1));
@@ -126,8 +96,8 @@ TEST_F(MuseumTabTest, AListShorterThanTheViewOpensAtItsTop) {
 }
 
 TEST_F(MuseumTabTest, ClaimingCoinsCreditsSavesAndRedrawsTheRowTakenWhereItWas) {
-    for (int id : {1, 2, 3, 4, 6}) Give(id, false);
-    Give(5, true);
+    for (int id : {1, 2, 3, 4, 6}) Give(id, 2);
+    Give(5, 5);
     profile()->Gold = 100;
     MuseumTab* page = Page();
     ASSERT_NE(page, nullptr);
@@ -166,7 +136,7 @@ TEST_F(MuseumTabTest, RewardsShowWholeAmountsAndGrantByType) {
                           Case{"a tile", 4, 1.f, "1"}}) {
         SCOPED_TRACE(c.what);
         Collection(c.collection)->mfRewardAmount = c.amount;
-        Give(c.collection, true);
+        Give(c.collection, 5);
         MuseumTab* page = Page();
         ASSERT_NE(page, nullptr);
         MuseumTabCell* row = Row(page, 0);
@@ -198,7 +168,7 @@ TEST_F(MuseumTabTest, RewardsShowWholeAmountsAndGrantByType) {
 
 TEST_F(MuseumTabTest, ATileTheDataLacksStaysUnclaimedWithALogLine) {
     Collection(4)->miRewardID = 99999;
-    Give(4, true);
+    Give(4, 5);
     MuseumTab* page = Page();
     ASSERT_NE(page, nullptr);
     testsupport::LogCapture log;
@@ -210,8 +180,8 @@ TEST_F(MuseumTabTest, ATileTheDataLacksStaysUnclaimedWithALogLine) {
 }
 
 TEST_F(MuseumTabTest, ANewRowKeepsItsMarkUntilTouched) {
-    Give(1, false);
-    Give(3, false);
+    Give(1, 2);
+    Give(3, 2);
     // Unlocking marks a collection new; the first one has been looked at.
     profile()->RemoveNewlyUnlockedObjectFromMap(kAlmanacModeMuseum, 1, true, -1);
     ASSERT_TRUE(profile()->IsObjectNewlyUnlocked(kAlmanacModeMuseum, 3, -1));
@@ -230,7 +200,7 @@ TEST_F(MuseumTabTest, ANewRowKeepsItsMarkUntilTouched) {
 
 TEST_F(MuseumTabTest, ARowOfAnotherBoardModeShowsOnlyPanelOrnamentAndChest) {
     Collection(1)->meBoardMode = static_cast<BoardMode>(4);
-    Give(1, true);
+    Give(1, 5);
     MuseumTab* page = Page();
     MuseumTabCell* row = Row(page, 0);
     ASSERT_NE(row, nullptr);
