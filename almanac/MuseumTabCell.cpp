@@ -230,7 +230,9 @@ engine::Node* MuseumTabCell::CreateRewardNode(bool onButton) const {
             iconFrame = SRButton::GetIconForCurrency(static_cast<CurrencyType>(mpCollection->miRewardID));
             break;
         case kRewardExperienceBonus:
-            std::snprintf(text, sizeof(text), "+%i%%", static_cast<int>(mpCollection->getRewardCount() * 100.f));
+            // A fraction read as 0.29 is stored a hair below it: the cut must not show 28.
+            std::snprintf(text, sizeof(text), "+%i%%",
+                          static_cast<int>(static_cast<double>(mpCollection->getRewardCount()) * 100.0 + 1e-3));
             iconFrame = "gui_exp_bonus_01.png";
             break;
         case kRewardPuzzle:

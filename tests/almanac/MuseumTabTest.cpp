@@ -132,8 +132,9 @@ TEST_F(MuseumTabTest, RewardsShowWholeAmountsAndGrantByType) {
         float amount;
         const char* shown;
     };
-    for (const Case& c : {Case{"coins cut toward zero", 1, 2.7f, "+2"}, Case{"a bonus in percent", 2, 0.05f, "+5%"},
-                          Case{"a tile", 4, 1.f, "1"}}) {
+    for (const Case& c :
+         {Case{"coins cut toward zero", 1, 2.7f, "+2"}, Case{"a bonus in percent", 2, 0.05f, "+5%"},
+          Case{"a bonus stored a hair below its percent", 2, 0.29f, "+29%"}, Case{"a tile", 4, 1.f, "1"}}) {
         SCOPED_TRACE(c.what);
         Collection(c.collection)->mfRewardAmount = c.amount;
         Give(c.collection, 5);
@@ -150,7 +151,7 @@ TEST_F(MuseumTabTest, RewardsShowWholeAmountsAndGrantByType) {
             EXPECT_EQ(profile()->Gold, gold + 2);
         }
         if (c.collection == 2) {
-            EXPECT_NEAR(profile()->GetExpBonus(), bonus + 0.05, 1e-6);
+            EXPECT_NEAR(profile()->GetExpBonus(), bonus + c.amount, 1e-6);
         }
         if (c.collection == 4) {
             const auto& queue = scene()->GetPopupQueue();
