@@ -10,6 +10,7 @@
 #include "data/Config.h"
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
+#include "platform/FuseboxxAndroid.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "platform/VRNEventAdsAvailable.h"
@@ -39,8 +40,14 @@ const AdRewardDefinition* ChooseRandomReward(const Config& config, int watchedRe
 }  // namespace
 
 Fuseboxx* Fuseboxx::Create() {
+    if (spInstance) return spInstance;
+    spInstance = new Fuseboxx();
     // The device bridge comes with the engine's Java VM; without one the wrapper has no bridge.
-    if (!spInstance) spInstance = new Fuseboxx();
+    if (engine::JniEnvironment::HasJavaVM()) {
+        Fuseboxx* fuseboxx = spInstance;
+        fuseboxx->mpFuseboxxImpl =
+            std::make_unique<FuseboxxAndroid>([fuseboxx] { fuseboxx->OnFuseboxxInitialization(); });
+    }
     return spInstance;
 }
 

@@ -19,7 +19,8 @@ class FuseboxxEvent;
 
 class Fuseboxx {
 public:
-    /// Builds the wrapper once (later calls return it).
+    /// Builds the wrapper once (later calls return it), with the device bridge FuseboxxAndroid
+    /// while the engine holds a Java VM.
     static Fuseboxx* Create();
     /// Null before Create and after Cleanup.
     static Fuseboxx* GetInstance() { return spInstance; }

@@ -398,6 +398,8 @@ std::string LocalTime(const char* format) {
 
 }  // namespace
 
+const char* const FuseboxxHelper::APP_ID = SR2_FUSEBOXX_APP_ID;
+
 std::string FuseboxxHelper::ConvertCurrencyTypeToString(CurrencyType currency) {
     switch (currency) {
         case kCurrencyCoins:

@@ -44,6 +44,9 @@ public:
         fuseboxx.SendFuseboxxEvent(new ByArea(targetArea, amount));
     }
 
+    /// The application id the SDK's session starts with (a build setting).
+    static const char* const APP_ID;
+
     // The ad zones: ids of the game's placements at the ads service (build configuration). Changes
     // into the main menu, kingdom and village show no ad; a board and its caravan share a zone.
     static constexpr const char* AD_ZONE_ENTERING_MAIN_MENU = "";

@@ -278,7 +278,7 @@ def main():
         "gui_almanac_price_cloud": ("cloud", "#e8dcc0", None), "gui_almanac_divide": ("tower", "#8c5a32", None),
         "almanac_challenge_ico": ("shield", "#d64541", "Cg"), "almanac_village_ico": ("house", "#3c9c4c", "Vi"),
         "options_check_icon": ("circle", "#3c9c4c", "V"), "options_uncheck_icon": ("hexagon", "#9a9a9a", None),
-        "gui_rare_sign": ("triangle", "#e86aa8", "Ra"), "gui_almanac_select": ("glow", "#ffe080", None),
+        "gui_rare_sign": ("triangle", "#e86aa8", "Ra"), "gui_almanac_select": ("shield", "#f2d03b", None),
         # Shop icons.
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),
         "gui_package_01": ("hexagon", "#f08c28", "Pk"),
@@ -292,6 +292,12 @@ def main():
         "puzzle_group_121_2": ("tree", "#9ccc3c", "121"),
         "puzzle_group_125_2": ("circle", "#d64541", "125"),
     }
+    # The tile groups' icons (the tile pages' headers and the tile list): a badge with the group's
+    # number, the colours in turn along the groups.
+    groups = sorted(int(m.group(1)) for m in (re.match(r"puzzle_group_(\d+)$", stem(n)) for n in frames("gui.plist"))
+                    if m and m.group(1) != "0")
+    for i, group in enumerate(groups):
+        gui["puzzle_group_%d" % group] = ("hexagon", PALETTE[i % len(PALETTE)], str(group))
     # Families whose members must tell apart (the tab pairs are one tab each).
     check("currencies", {k: gui[k] for k in ("gui_coins", "gui_rune", "gui_influence", "gui_exp_star_01")})
     check("map icons", {k: gui[k] for k in ("icon_farm", "icon_mine", "icon_sea", "icon_settlement", "icon_port",
@@ -299,7 +305,8 @@ def main():
                                             "map_marker_build", "map_marker_upgrade")})
     check("tabs", {k: v for k, v in gui.items() if k.startswith(("menu_ico", "almanac_ico")) and k.endswith("_01")})
     check("almanac tabs", {k: v for k, v in gui.items() if k.startswith("book_tab_icon")})
-    check("tile page", {k: gui[k] for k in ("gui_almanac_price_cloud", "gui_almanac_divide", "almanac_challenge_ico",
+    check("tile page", {k: gui[k] for k in ("gui_almanac_price_cloud", "gui_almanac_divide", "almanac_challenge_ico", "gui_almanac_select",
+                                            "gui_almanac_notification_01", "gui_rune_02",
                                             "almanac_village_ico", "options_check_icon", "options_uncheck_icon",
                                             "gui_rare_sign", "gui_exp_star_01")})
     check("shop", {k: gui[k] for k in ("store_badge_ico_01", "t_x2_sack", "gui_package_01", "daily_reward_runes_01")})
@@ -369,6 +376,12 @@ def main():
         "x_icon": options(("hexagon", "#b03060", "X")), "tool_popup_01": ["colour=#1f7a8c"],
         "tool_popup_02": ["colour=#1f7a8c"], "tool_popup_03": ["colour=#1f7a8c"],
         "gui_like": options(("drop", "#3a7bd5", "L")),
+        # The royal-quest rows: the separator's dash, the player's own blue panel, the podium's
+        # violet place badge, an empty slot's white coat (tinted when drawn) and its question mark.
+        "gui_dash": ["colour=#8a6a3a"], "tile_border_25": ["colour=#3f5fc8"], "tile_border_26": ["colour=#3f5fc8"],
+        "tile_border_27": ["colour=#e4ecfa"], "royal_quest_place_bg": options(("circle", "#c8a0e8", None)),
+        "coat_of_arms_solid": options(("shield", "#ffffff", None)),
+        "question_mark_icon_02": options(("circle", "#8c5a32", "?")),
     }
     # The museum's rows: a taken reward's dull panel, the grey and the golden ornament, the chests of
     # the three levels and the three boards' icons, each a shape and colour of its own; the credits'

@@ -27,6 +27,8 @@ public:
     /// Tag of the content node in each look's container.
     static constexpr int kContentTag = 123;
     static constexpr float kDefaultMargin = 15.f;
+    /// The height of the button bars.
+    static constexpr float STANDARD_SRBUTTON_HEIGHT = 62.f;
 
     /// An icon frame and a text (already localised), either may be empty.
     static SRButton* create(ButtonBGColor color, const char* frameName, const char* text, const Callback& callback,

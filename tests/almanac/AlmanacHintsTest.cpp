@@ -72,13 +72,13 @@ TEST_F(AlmanacHintsTest, TileHintsGoToTheListSeeingFirstAndTheActivatingHintToTh
     book->ChangeMode(kAlmanacModeEncyclopedia);
     ASSERT_NE(Tiles(book), nullptr);
     ASSERT_NE(Description(book), nullptr);
-    EXPECT_EQ(Tiles(book)->miSuggestedPuzzleId, 11);
+    EXPECT_EQ(Tiles(book)->GetSuggestedPuzzleId(), 11);
     EXPECT_EQ(Description(book)->miSuggestedActivatingPuzzleId, 12);
     EXPECT_EQ(Description(book)->miSuggestedResearchingPuzzleId, -1);
     EXPECT_TRUE(Description(book)->IsInputEnabled());
     // On the open tab a research hint reaches both pages at once.
     book->SuggestResearchingPuzzleId(13);
-    EXPECT_EQ(Tiles(book)->miSuggestedPuzzleId, 13);
+    EXPECT_EQ(Tiles(book)->GetSuggestedPuzzleId(), 13);
     EXPECT_EQ(Description(book)->miSuggestedResearchingPuzzleId, 13);
 }
 

@@ -24,6 +24,7 @@
 #include "challenges/VillageChallengeManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/ActionIntIntData.h"
+#include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "harness/ContainerWrites.h"
@@ -224,7 +225,7 @@ TEST_F(AlmanacTest, AModeChangeBuildsThePagesThenClearsTheNewMarkThenSavesThenTe
     VRNEventListenerFunctional spy([&](VRNEventListenerFunctional*, const VRNEvent* event) {
         auto* tiles = dynamic_cast<PuzzlepediaTab*>(book->GetLeftTab());
         seen.push_back({event->GetType(), tiles != nullptr && book->GetRightTab() != nullptr,
-                        tiles ? tiles->miGrassSelections : -1,
+                        tiles && tiles->GetSelectedPuzzle() ? tiles->GetSelectedPuzzle()->GetPuzzleID() : -1,
                         !profile()->IsAlmanacTabSetAs(kAlmanacModeEncyclopedia, kAlmanacFlagNew), writes.Take(),
                         book->GetTab(kAlmanacModeEncyclopedia)->getLocalZOrder()});
         return false;
@@ -233,20 +234,22 @@ TEST_F(AlmanacTest, AModeChangeBuildsThePagesThenClearsTheNewMarkThenSavesThenTe
          {kVRNEventAlmanacTabStateChanged, kVRNEventRefreshBottomMenuBar, kVRNEventAlmanacModeChanged})
         registerListener(&spy, type);
     ASSERT_TRUE(book->ChangeMode(kAlmanacModeEncyclopedia));
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].type, kVRNEventAlmanacTabStateChanged);
-    EXPECT_EQ(seen[1].type, kVRNEventRefreshBottomMenuBar);
-    EXPECT_EQ(seen[2].type, kVRNEventAlmanacModeChanged);
+    // The grass selected on the list fills the description page first, which refreshes the bar.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].type, kVRNEventRefreshBottomMenuBar);
+    EXPECT_EQ(seen[1].type, kVRNEventAlmanacTabStateChanged);
+    EXPECT_EQ(seen[2].type, kVRNEventRefreshBottomMenuBar);
+    EXPECT_EQ(seen[3].type, kVRNEventAlmanacModeChanged);
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.pagesBuilt);
         EXPECT_EQ(s.grass, 1);
-        EXPECT_TRUE(s.newCleared);
     }
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_TRUE(seen[i].newCleared);
     // Saved after the new mark went, before the bus heard of the change; the tabs reordered by then.
-    EXPECT_EQ(seen[0].saves + seen[1].saves, 0);
-    EXPECT_EQ(seen[0].activeZ, -1);
-    EXPECT_EQ(seen[2].saves, 1);
-    EXPECT_EQ(seen[2].activeZ, 1);
+    EXPECT_EQ(seen[0].saves + seen[1].saves + seen[2].saves, 0);
+    EXPECT_EQ(seen[1].activeZ, -1);
+    EXPECT_EQ(seen[3].saves, 1);
+    EXPECT_EQ(seen[3].activeZ, 1);
 }
 
 TEST_F(AlmanacTest, TheModeChangedEventCarriesTheNewMode) {

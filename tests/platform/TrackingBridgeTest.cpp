@@ -1,5 +1,6 @@
-// Tracking and attribution over our Java host layer: the start-up's three calls in order, each
-// skipped alone; the log discarded; server log-ins; and the desktop standing in without a VM.
+// Tracking and attribution over our Java host layer: the start-up's three calls in order (the SDK
+// session reaching the host first), each skipped alone; the log discarded; server log-ins; and the
+// desktop standing in without a VM.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
 #include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
 #include "platform/MATManager.h"
 #include "platform/TrackingManager.h"
 
@@ -19,6 +21,11 @@ using testsupport::LogTag;
 
 namespace {
 using TrackingBridgeTest = testsupport::JavaHostTest;
+
+/// The SDK's session start as the Java side records it.
+std::string SessionCall() {
+    return std::string("FuseAppLifecycleListener.startSession(") + FuseboxxHelper::APP_ID + ")";
+}
 
 /// The tracking start-up's calls as one list: the session's log line and the Java calls, in order.
 std::vector<std::string> StartTracking() {
@@ -41,6 +48,7 @@ std::vector<std::string> StartTracking() {
 
 TEST_F(TrackingBridgeTest, TheSessionThenFlurryThenAttribution) {
     EXPECT_EQ(StartTracking(), (std::vector<std::string>{"Fuseboxx::StartSession after 0 calls",
+                                                         "FuseboxxAndroid::StartSession after 0 calls", SessionCall(),
                                                          "FlurryAppLifecycleListener.initializeFlurry()",
                                                          "MATAppLifecycleListener.initializeMobileAppTracker()"}));
 }
@@ -52,9 +60,11 @@ TEST_F(TrackingBridgeTest, AMissingListenerSkipsOnlyItsCall) {
     };
     const Case cases[] = {
         {"FlurryAppLifecycleListener",
-         {"Fuseboxx::StartSession after 0 calls", "MATAppLifecycleListener.initializeMobileAppTracker()"}},
+         {"Fuseboxx::StartSession after 0 calls", "FuseboxxAndroid::StartSession after 0 calls", SessionCall(),
+          "MATAppLifecycleListener.initializeMobileAppTracker()"}},
         {"MATAppLifecycleListener",
-         {"Fuseboxx::StartSession after 0 calls", "FlurryAppLifecycleListener.initializeFlurry()"}},
+         {"Fuseboxx::StartSession after 0 calls", "FuseboxxAndroid::StartSession after 0 calls", SessionCall(),
+          "FlurryAppLifecycleListener.initializeFlurry()"}},
     };
     for (const Case& c : cases) {
         testsupport::JavaHost::Attach();  // a fresh record for each case

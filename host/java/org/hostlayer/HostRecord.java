@@ -18,8 +18,13 @@ public final class HostRecord {
     private HostRecord() {}
 
     public static synchronized void record(String call) {
+        record(call, "java-host: " + call);
+    }
+
+    /** A call whose echo in the log is a line of its own. */
+    public static synchronized void record(String call, String echoLine) {
         calls.add(call);
-        if (echo) System.err.println("java-host: " + call);
+        if (echo) System.err.println(echoLine);
     }
 
     public static synchronized String[] calls() {
@@ -62,5 +67,6 @@ public final class HostRecord {
         HostClock.reset();
         AppActivity.takeFinishRequest();
         NotificationLifecycleListener.reset();
+        FuseAppLifecycleListener.reset();
     }
 }
