@@ -1,15 +1,13 @@
 #pragma once
-// How the museum works, the right page of the almanac's museum mode. Until it is built the page is
-// empty.
+// How the museum works, the right page of the almanac's museum mode: two titles, each with a
+// picture and a text under it.
 
-#include "almanac/AlmanacPages.h"
 #include "almanac/AlmanacRightTab.h"
 
 class MuseumTutorialTab : public AlmanacRightTab {
 public:
-    static MuseumTutorialTab* create(float width, float height) {
-        return CreateAlmanacPage(new MuseumTutorialTab(), width, height);
-    }
+    static MuseumTutorialTab* create(float width, float height);
+    bool init(float width, float height);
     void SetInputEnabled(bool) override {}
     void PrepareForDestruction() override {}
 

@@ -31,12 +31,12 @@ void PlaceRow(engine::TableViewCell* cell, engine::TableView* table, ChallengeCe
     cell->addChild(row, 0, tag);
 }
 
-void AddNewMark(engine::TableViewCell* cell, const engine::Size& rowSize) {
+void AddNewMark(engine::TableViewCell* cell, const engine::Size& rowSize, int tag) {
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("gui_almanac_notification_01.png");
     if (!mark) return;
     mark->setPosition(0.05f * rowSize.width + mark->getContentSize().width / 2.f, 0.9f * rowSize.height);
     mark->runAction(GUINodes::CreateNotificationPulseAction());
-    cell->addChild(mark, 1, kMarkTag);
+    cell->addChild(mark, 1, tag);
 }
 
 void ForgetNewMark(engine::TableViewCell* cell, int tag) {

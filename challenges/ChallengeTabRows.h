@@ -22,7 +22,7 @@ engine::TableViewCell* TakeCell(engine::TableView* table, int index);
 /// Places `row` (may be null) in `cell` under `tag`, centred across the table, 80 up.
 void PlaceRow(engine::TableViewCell* cell, engine::TableView* table, ChallengeCell* row, int tag);
 /// The pulsing mark at (0.05 x width + its half width, 0.9 x height) of the row's size.
-void AddNewMark(engine::TableViewCell* cell, const engine::Size& rowSize);
+void AddNewMark(engine::TableViewCell* cell, const engine::Size& rowSize, int tag = kMarkTag);
 /// Drops the mark of a touched row and the profile's newly-unlocked entry of its challenge.
 void ForgetNewMark(engine::TableViewCell* cell, int tag);
 /// A row leaving the view (to the reuse queue, or with its page) stops calling its listener, which

@@ -383,8 +383,36 @@ def main():
         "coat_of_arms_solid": options(("shield", "#ffffff", None)),
         "question_mark_icon_02": options(("circle", "#8c5a32", "?")),
     }
+    # The museum's rows: a taken reward's dull panel, the grey and the golden ornament, the chests of
+    # the three levels and the three boards' icons, each a shape and colour of its own; the credits'
+    # people, each a colour of his own.
+    museum = {
+        "tile_border_13": ["colour=#8a7a66"], "tile_border_14": ["colour=#8a7a66"],
+        "tile_border_15": ["colour=#ddd3c2"],
+        "gui_museum_ornament_01": options(("cloud", "#9a9a9a", None)),
+        "gui_museum_ornament_02": options(("cloud", "#f2d03b", None)),
+        "gui_museum_chest_01": options(("house", "#8c5a32", "1")),
+        "gui_museum_chest_02": options(("tower", "#4aa3e8", "2")),
+        "gui_museum_chest_03": options(("star", "#8e52c8", "3")),
+        "gui_museum_icon_farm": options(("leaf", "#9ccc3c", "F")),
+        "gui_museum_icon_mine": options(("triangle", "#505068", "M")),
+        "gui_museum_icon_sea": options(("wave", "#2ab3a6", "S")),
+        "gui_exp_bonus_01": options(("star", "#9ccc3c", "%")),
+        "treasure_tutorial_01": options(("house", "#f08c28", "Chest")),
+        "treasure_tutorial_02": options(("shield", "#3c9c4c", "Set")),
+        "worker_builder_01.png": options(("house", "#8c5a32", "Bu")),
+        "worker_farmer_02.png": options(("leaf", "#3c9c4c", "Fa")),
+        "worker_miner_03.png": options(("rock", "#505068", "Mi")),
+        "worker_sailor_04.png": options(("wave", "#3f5fc8", "Sa")),
+        "worker_trader_05.png": options(("hexagon", "#e86aa8", "Tr")),
+        "worker_herald_06.png": options(("shield", "#d64541", "He")),
+        "worker_trader_26_fish.png": options(("drop", "#2ab3a6", "Fi")),
+        # The book's lower edge, pale: the credits scroll in over it.
+        "gui_book_12": ["colour=#c8b48c"],
+    }
     rewrite("gui.plist", lambda n: options(gui[stem(n)]) if stem(n) in gui
-            else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n)))
+            else notices.get(stem(n)) or readable.get(stem(n)) or rows.get(stem(n))
+            or museum.get(stem(n)) or museum.get(n))
 
     # The challenge givers' heads, each its own colour.
     heads = {

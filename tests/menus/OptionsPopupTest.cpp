@@ -387,6 +387,9 @@ TEST_F(OptionsPopupTest, TheGamesServiceSectionFollowsTheSignIn) {
     EXPECT_FALSE(samePixel(pixelAt(*picture, worldCentre(on)), pixelAt(*picture, worldCentre(off))));
     EXPECT_TRUE(samePixel(pixelAt(*picture, worldCentre(on)), pixelAt(*picture, worldCentre(popup->GetCloudToggle()))))
         << "both on";
+    // The section's header on the page now shown (the one found above went with its page).
+    header = labelsWithText(popup->GetCurrentPage(), text("gpgs_googleplaygames"));
+    ASSERT_EQ(header.size(), 1u);
     EXPECT_GT(inkAround(*picture, worldCentre(header[0]), 40, 8), 20);
 }
 
