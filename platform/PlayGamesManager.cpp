@@ -20,6 +20,10 @@ void PlayGamesManager::showPlayGames() {
     ++gShowCount;
 }
 
+void PlayGamesManager::showAchievements() {
+    engine::log("PlayGamesManager", engine::LogLevel::Info, "PlayGamesManager::showAchievements");
+}
+
 int PlayGamesManager::GetShowCount() { return gShowCount; }
 
 void PlayGamesManager::ResetShowCount() { gShowCount = 0; }

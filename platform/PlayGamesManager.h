@@ -26,6 +26,8 @@ public:
 
     /// Opens the games service's leaderboard view.
     static void showPlayGames();
+    /// Opens the games service's achievements view.
+    static void showAchievements();
     static int GetShowCount();
     static void ResetShowCount();
     /// Hands an achievement's progress (a fraction from 0 to 1) to the games service.
