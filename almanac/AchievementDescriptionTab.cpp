@@ -152,6 +152,7 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* achie
                                                    engine::TextHAlignment::CENTER, kPercentColour)) {
                         label->setAnchorPoint(0.5f, 0.f);
                         label->setPosition(t.width / 2.f, t.height / 2.f);
+                        popupframe::OutlineBrightAmount(label);
                         trophy->addChild(label, 2, kPercentTag);
                     }
                 }

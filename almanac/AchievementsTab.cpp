@@ -142,7 +142,8 @@ void AchievementsTab::LayOut(engine::Node* cell) {
         std::snprintf(key, sizeof key, "achievement_level_%i", level);
         engine::Label* title = popupframe::CreateText(popupframe::Text(key), kFontConfigRegular30,
                                                       engine::TextHAlignment::LEFT, kInkColour);
-        const engine::Vec2 titleAt(title ? title->getContentSize().width * title->getScaleX() / 2.f : 0.f, cursor);
+        // At the cell's left edge: shifted right by half its width the line would run past the cell.
+        const engine::Vec2 titleAt(0.f, cursor);
         const float titleWidth = title ? title->getContentSize().width * title->getScaleX() : 0.f;
         const float titleHeight = title ? title->getContentSize().height * title->getScaleY() : 0.f;
         if (title) {
@@ -240,6 +241,7 @@ void AchievementsTab::ShowProgress(engine::Sprite* trophy, float percent) {
     }
     label = popupframe::CreateText(text, kFontConfigRegular20, engine::TextHAlignment::CENTER, kPercentColour);
     if (!label) return;
+    popupframe::OutlineBrightAmount(label);
     label->setAnchorPoint(0.5f, 0.f);
     label->setPosition(size.width / 2.f, size.height / 2.f);
     trophy->addChild(label, 2, kPercentTag);

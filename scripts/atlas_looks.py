@@ -335,7 +335,7 @@ def main():
         "stats_badge_01": options(("shield", "#e86aa8", "B")),
         "stats_badge_02": ["shape=circle", "colour=#505068"],
         "gui_almanac_select": ["shape=triangle", "colour=#d64541", "mark=v"],
-        "gui_achievements_bg": ["colour=#d8c0a0"],
+        "gui_achievements_bg": ["colour=#5a4a6a"],
         "android_achiev_icon": ["shape=hexagon", "colour=#2ab3a6", "mark=G"],
     }
     trophies = ["#7a1e2e", "#9a9a9a", "#3c9c4c", "#6a3a8a", "#b8e0f0", "#f0f0a0"]
