@@ -32,6 +32,8 @@ const engine::Color3B kPercentColour(248, 239, 230);
 constexpr float kListX = 30.f;
 constexpr float kListY = 12.f;
 constexpr float kViewInset = 22.f;
+// The book's frame overlaps the page's top and bottom by this much: the list stays clear of it.
+constexpr float kFrameOverlap = 22.f;
 constexpr float kMargin = 5.f;
 constexpr float kLevelHead = 40.f;
 constexpr float kRowHeight = 100.f;
@@ -90,12 +92,12 @@ AchievementsTab::~AchievementsTab() {
 bool AchievementsTab::init(float width, float height) {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    mViewSize = engine::Size(width, height - kViewInset);
+    mViewSize = engine::Size(width, height - kViewInset - 2.f * kFrameOverlap);
     mpTableView = engine::TableView::create(this, mViewSize);
     if (!mpTableView) return false;
     mpTableView->setDelegate(this);
     mpTableView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
-    mpTableView->setPosition(kListX, kListY);
+    mpTableView->setPosition(kListX, kListY + kFrameOverlap);
     addChild(mpTableView);
     mpTableView->reloadData();
     RegisterEvents();

@@ -30,9 +30,10 @@ const engine::Color3B kSilhouetteColour(202, 180, 154);
 const engine::Color3B kFillColour(163, 136, 109);
 constexpr const char* kPipPicture = "stats_badge_01.png";
 constexpr const char* kPipBack = "stats_badge_02.png";
-// Heights below the top of a five-tier row (104 high): the name's baseline and the first pips' top.
-constexpr float kNameDrop = 34.f;
-constexpr float kPipDrop = 47.f;
+// The row's frame is this wide: the score (the tallest label) starts just inside it, the name 2
+// above the score's baseline and the first pips below the name, all measured from the row's top.
+constexpr float kRowBorder = 20.f;
+constexpr float kLabelGap = 2.f;
 constexpr float kNameX = 16.f;
 constexpr float kPipRowGap = 60.f;
 constexpr float kButtonMargin = 5.f;
@@ -99,8 +100,11 @@ bool BadgesCell::init(int group, const engine::Size& size) {
         }
     mpCurrentTier = mvTiers[miCurrentIndex];
 
+    engine::Label* probe = popupframe::CreateText("0", kFontConfigBold30, engine::TextHAlignment::LEFT, kValueColour);
+    const float valueHeight = probe ? probe->getContentSize().height : 0.f;
+    const engine::Vec2 nameAt(kNameX, Top() - kRowBorder - kLabelGap - valueHeight + 2.f);
     float x = kFirstPipX;
-    float y = Top() - kPipDrop;
+    float y = nameAt.y - kLabelGap;
     for (size_t i = 0; i < mvTiers.size(); ++i) {
         AchievementDefinition* tier = mvTiers[i];
         int progress = 0;
@@ -125,7 +129,6 @@ bool BadgesCell::init(int group, const engine::Size& size) {
 
     mpNameLabel = popupframe::CreateText(popupframe::Text(mpCurrentTier->msTextKey) + ":", kFontConfigBold24,
                                          engine::TextHAlignment::LEFT, kNameColour);
-    const engine::Vec2 nameAt(kNameX, Top() - kNameDrop);
     if (mpNameLabel) {
         mpNameLabel->setAnchorPoint(0.f, 0.f);
         mpNameLabel->setPosition(nameAt);
@@ -139,11 +142,19 @@ bool BadgesCell::init(int group, const engine::Size& size) {
         popupframe::OutlineBrightAmount(mpValueLabel);
         addChild(mpValueLabel, 1);
     }
-    if (mpRewardTier) {
+    if (mpRewardTier)
         mpTargetLabel = popupframe::CreateText("/" + std::to_string(mpRewardTier->miTargetScore), kFontConfigBold24,
                                                engine::TextHAlignment::LEFT, kTargetColour);
+    // A long badge text shrinks so that the score and the target stay inside the row.
+    const float room = size.width - 2.f * kNameX - 5.f - Width(mpValueLabel) - Width(mpTargetLabel);
+    if (mpNameLabel && Width(mpNameLabel) > room && room > 0.f) {
+        mpNameLabel->setScale(room / Width(mpNameLabel));
+        if (mpValueLabel) mpValueLabel->setPositionX(nameAt.x + Width(mpNameLabel) + 5.f);
+    }
+    if (mpRewardTier) {
         if (mpTargetLabel && mpValueLabel) {
             mpTargetLabel->setAnchorPoint(0.f, 0.f);
+            popupframe::OutlineBrightAmount(mpTargetLabel);
             mpTargetLabel->setPosition(mpValueLabel->getPositionX() + Width(mpValueLabel),
                                        mpValueLabel->getPositionY() + 1.f);
             addChild(mpTargetLabel, 1);

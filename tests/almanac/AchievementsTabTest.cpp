@@ -378,6 +378,9 @@ TEST_F(AchievementsTabTest, PictureOfTheAchievementPages) {
     ASSERT_NE(Open(), nullptr);
     Touch(mpList->FindTrophy(selected));
     mpList->GetArrow()->stopAllActions();
+    // Opened with the waiting trophy's row at the top: down a little, the arrow over it shows.
+    mpList->GetTableView()->setContentOffset(mpList->GetTableView()->getContentOffset() - engine::Vec2(0.f, 60.f),
+                                             false);
     harness().runFor(0.2f);
     auto picture = testsupport::screenshotRunningScene("almanac_achievements");
     ASSERT_NE(picture, nullptr);
