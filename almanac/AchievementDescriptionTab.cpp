@@ -5,13 +5,12 @@
 #include <string>
 
 #include "almanac/AchievementPageEvents.h"
+#include "almanac/ProgressFill.h"
 #include "challenges/AchievementDefinition.h"
 #include "core/effects/CustomShaderManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
 #include "engine/base/Log.h"
-#include "engine/render/GLProgramCache.h"
-#include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -37,12 +36,6 @@ const engine::Color3B kCaptionColour(150, 165, 21);
 constexpr const char* kFramePicture = "gui_achievements_bg.png";
 constexpr const char* kGamesServiceIcon = "android_achiev_icon.png";
 constexpr float kPointerRotation = -40.f;
-
-void SetProgram(engine::Node* node, const char* program) {
-    if (!node || !engine::GLProgramCache::hasInstance()) return;
-    if (engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(program))
-        node->setGLProgramState(state);
-}
 
 engine::Size Scaled(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
@@ -131,21 +124,16 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* achie
             trophy->setPosition(frame->getPosition());
             addChild(trophy, 1);
             if (!achievement->mbIsDone) {
-                SetProgram(trophy, CustomShaderManager::SHAPE_SHADER);
+                progressfill::SetProgram(trophy, CustomShaderManager::SHAPE_SHADER);
                 trophy->setColor(kSilhouetteColour);
                 const float percent = 100.f * achievement->GetPercentageDone();
                 const engine::Size t = trophy->getContentSize();
-                engine::Sprite* shape = percent > 0.f ? engine::Sprite::createWithSpriteFrameName(picture) : nullptr;
-                if (engine::ProgressTimer* fill = shape ? engine::ProgressTimer::create(shape) : nullptr) {
-                    fill->setType(engine::ProgressTimer::Type::BAR);
-                    SetProgram(fill, CustomShaderManager::SHAPE_SHADER_MVP);
-                    SetProgram(shape, CustomShaderManager::SHAPE_SHADER_MVP);
-                    fill->setColor(kFillColour);
-                    fill->setMidpoint(engine::Vec2(0.5f, 0.f));
-                    fill->setBarChangeRate(engine::Vec2(0.f, 1.f));
-                    fill->setAnchorPoint(0.5f, 0.5f);
+                engine::ProgressTimer* fill = percent > 0.f
+                                                  ? progressfill::Create(picture, kFillColour, engine::Vec2(0.5f, 0.f),
+                                                                         engine::Vec2(0.f, 1.f), percent)
+                                                  : nullptr;
+                if (fill) {
                     fill->setPosition(t.width / 2.f, t.height / 2.f);
-                    fill->setPercentage(percent);
                     trophy->addChild(fill, 1, kFillTag);
                     if (engine::Label* label =
                             popupframe::CreateText(std::to_string(static_cast<int>(percent)) + "%", kFontConfigBold24,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "almanac/AchievementPageEvents.h"
+#include "almanac/ProgressFill.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementEvents.h"
 #include "challenges/AchievementManager.h"
@@ -14,8 +15,6 @@
 #include "core/events/VRNEventManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
-#include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -44,12 +43,6 @@ constexpr float kSelectedScale = 0.7f;
 constexpr float kUnselectedScale = 0.8f;
 constexpr float kPointerRotation = -40.f;
 constexpr int kTouchSound = 87;
-
-void SetProgram(engine::Node* node, const char* program) {
-    if (!node || !engine::GLProgramCache::hasInstance()) return;
-    if (engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(program))
-        node->setGLProgramState(state);
-}
 
 const std::vector<AchievementDefinition*>* LevelList(int level) {
     const AchievementManager* manager = AchievementManager::GetInstance();
@@ -176,7 +169,7 @@ void AchievementsTab::LayOut(engine::Node* cell) {
                 if (engine::ActionInterval* pulse = Pulse(kTrophyScale)) trophy->runAction(pulse);
                 if (!mpScrollTarget) mpScrollTarget = trophy;
             } else if (!achievement->mbIsDone) {
-                SetProgram(trophy, CustomShaderManager::SHAPE_SHADER);
+                progressfill::SetProgram(trophy, CustomShaderManager::SHAPE_SHADER);
                 trophy->setColor(kSilhouetteColour);
                 const float percent = Percent(*achievement);
                 if (percent > 0.f) ShowProgress(trophy, percent);
@@ -220,16 +213,9 @@ void AchievementsTab::ShowProgress(engine::Sprite* trophy, float percent) {
     const engine::Size size = trophy->getContentSize();
     auto* fill = dynamic_cast<engine::ProgressTimer*>(trophy->getChildByTag(kFillTag));
     if (!fill) {
-        engine::Sprite* shape = engine::Sprite::createWithSpriteFrameName(RecordOf(trophy)->GetFilename());
-        fill = shape ? engine::ProgressTimer::create(shape) : nullptr;
+        fill = progressfill::Create(RecordOf(trophy)->GetFilename(), kFillColour, engine::Vec2(0.5f, 0.f),
+                                    engine::Vec2(0.f, 1.f), percent);
         if (fill) {
-            fill->setType(engine::ProgressTimer::Type::BAR);
-            SetProgram(fill, CustomShaderManager::SHAPE_SHADER_MVP);
-            SetProgram(shape, CustomShaderManager::SHAPE_SHADER_MVP);
-            fill->setColor(kFillColour);
-            fill->setMidpoint(engine::Vec2(0.5f, 0.f));
-            fill->setBarChangeRate(engine::Vec2(0.f, 1.f));
-            fill->setAnchorPoint(0.5f, 0.5f);
             fill->setPosition(size.width / 2.f, size.height / 2.f);
             trophy->addChild(fill, 1, kFillTag);
         }
@@ -316,7 +302,7 @@ void AchievementsTab::UpdateValueForAchievement(AchievementDefinition* achieveme
     if (achievement->mbIsDone) {
         // Without a fill the trophy waits for the rebuild that follows a completion (159).
         if (!filled) return;
-        SetProgram(trophy, engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        progressfill::SetProgram(trophy, engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         trophy->setColor(engine::Color3B(255, 255, 255));
         trophy->removeChildByTag(kFillTag, true);
         trophy->removeChildByTag(kPercentTag, true);

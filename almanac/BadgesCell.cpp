@@ -5,13 +5,12 @@
 
 #include "almanac/AchievementPageEvents.h"
 #include "almanac/BadgesTab.h"
+#include "almanac/ProgressFill.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
 #include "core/effects/CustomShaderManager.h"
 #include "core/events/VRNEventManager.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/GLProgramCache.h"
-#include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -38,12 +37,6 @@ constexpr float kNameX = 16.f;
 constexpr float kPipRowGap = 60.f;
 constexpr float kButtonMargin = 5.f;
 constexpr float kPointerRotation = 30.f;
-
-void SetProgram(engine::Node* node, const char* program) {
-    if (!node || !engine::GLProgramCache::hasInstance()) return;
-    if (engine::GLProgramState* state = engine::GLProgramState::getOrCreateWithGLProgramName(program))
-        node->setGLProgramState(state);
-}
 
 float Width(const engine::Node* node) { return node ? node->getContentSize().width * node->getScaleX() : 0.f; }
 
@@ -203,21 +196,13 @@ engine::Node* BadgesCell::PrepareProgressBadge(float fraction) {
     back->setPosition(centre);
     pip->addChild(back, -1);
     if (engine::Sprite* silhouette = engine::Sprite::createWithSpriteFrameName(kPipPicture)) {
-        SetProgram(silhouette, CustomShaderManager::SHAPE_SHADER);
+        progressfill::SetProgram(silhouette, CustomShaderManager::SHAPE_SHADER);
         silhouette->setColor(kSilhouetteColour);
         silhouette->setPosition(centre);
         pip->addChild(silhouette);
     }
-    engine::Sprite* shape = engine::Sprite::createWithSpriteFrameName(kPipPicture);
-    if (engine::ProgressTimer* fill = shape ? engine::ProgressTimer::create(shape) : nullptr) {
-        fill->setType(engine::ProgressTimer::Type::BAR);
-        SetProgram(fill, CustomShaderManager::SHAPE_SHADER_MVP);
-        SetProgram(shape, CustomShaderManager::SHAPE_SHADER_MVP);
-        fill->setColor(kFillColour);
-        fill->setAnchorPoint(0.5f, 0.5f);
-        fill->setBarChangeRate(engine::Vec2(1.f, 0.f));
-        fill->setMidpoint(engine::Vec2(0.f, 0.5f));
-        fill->setPercentage(100.f * fraction);
+    if (engine::ProgressTimer* fill = progressfill::Create(kPipPicture, kFillColour, engine::Vec2(0.f, 0.5f),
+                                                           engine::Vec2(1.f, 0.f), 100.f * fraction)) {
         fill->setPosition(centre);
         pip->addChild(fill, 2, kPipFillTag);
     }
