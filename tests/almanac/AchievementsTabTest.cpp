@@ -82,12 +82,12 @@ protected:
 };
 
 TEST_F(AchievementsTabTest, LevelsTakeOneRowPerFiveTrophiesAndAnEmptyLevelOneRow) {
-    for (int i = 0; i < 10; ++i) AddAchievement(300 + i, 4, 0, 10);
-    for (int i = 0; i < 11; ++i) AddAchievement(400 + i, 5, 0, 10, i < 3);
+    for (int i = 0; i < 10; ++i) AddAchievement(300 + i, 5, 0, 10, i < 3);
     ASSERT_NE(Open(), nullptr);
-    // The sample world: three trophies in level 1, two in level 2; nothing in levels 3 and 6.
-    EXPECT_FLOAT_EQ(AchievementsTab::CellHeight(), 5.f + 140.f + 140.f + 140.f + 240.f + 340.f + 140.f);
-    EXPECT_EQ(mpList->GetCell()->getContentSize().height, 0.f + mpList->GetCell()->getContentSize().height);
+    // The sample world: three trophies in level 1, two in level 2, eleven in level 4; nothing in
+    // levels 3 and 6.
+    EXPECT_FLOAT_EQ(AchievementsTab::CellHeight(), 5.f + 140.f + 140.f + 140.f + 340.f + 240.f + 140.f);
+    EXPECT_FLOAT_EQ(mpList->GetTableView()->getContainer()->getContentSize().height, AchievementsTab::CellHeight());
 
     std::map<int, std::set<float>> rows;
     std::map<int, int> trophies;
@@ -99,14 +99,13 @@ TEST_F(AchievementsTabTest, LevelsTakeOneRowPerFiveTrophiesAndAnEmptyLevelOneRow
         rows[record->miTrophyLevel].insert(child->getPositionY());
         ++trophies[record->miTrophyLevel];
     }
-    EXPECT_EQ(trophies[4], 10);
-    EXPECT_EQ(rows[4].size(), 2u);
-    EXPECT_EQ(trophies[5], 11);
-    EXPECT_EQ(rows[5].size(), 3u);
-    ASSERT_EQ(rows[5].size(), 3u);
-    EXPECT_FLOAT_EQ(*rows[5].rbegin() - *rows[5].begin(), 200.f);
-    EXPECT_EQ(CountOf(4), "0/10");
-    EXPECT_EQ(CountOf(5), "3/11");
+    EXPECT_EQ(trophies[5], 10);
+    EXPECT_EQ(rows[5].size(), 2u);
+    EXPECT_EQ(trophies[4], 11);
+    ASSERT_EQ(rows[4].size(), 3u);
+    EXPECT_FLOAT_EQ(*rows[4].rbegin() - *rows[4].begin(), 200.f);
+    EXPECT_EQ(CountOf(4), "0/11");
+    EXPECT_EQ(CountOf(5), "3/10");
     EXPECT_EQ(CountOf(6), "0/0");
     EXPECT_EQ(CountOf(3), "0/0");
     // Within a level the first trophy is drawn above the next.
@@ -115,7 +114,7 @@ TEST_F(AchievementsTabTest, LevelsTakeOneRowPerFiveTrophiesAndAnEmptyLevelOneRow
     EXPECT_GT(first->getLocalZOrder(), next->getLocalZOrder());
     // The list opens at the first waiting reward: the first done trophy of level 5.
     ASSERT_NE(mpList->GetScrollTarget(), nullptr);
-    EXPECT_EQ(static_cast<AchievementDefinition*>(mpList->GetScrollTarget()->getUserData())->miID, 400);
+    EXPECT_EQ(static_cast<AchievementDefinition*>(mpList->GetScrollTarget()->getUserData())->miID, 300);
     EXPECT_LE(mpList->GetTableView()->getContentOffset().y, 0.f);
 }
 
