@@ -1,6 +1,6 @@
 #pragma once
-// What the almanac's pages share: building a page of a given size, the left pages built from a
-// friend's kingdom record, and the two achievement pages. The pages of the later almanac screens
+// What the almanac's pages share: building a page of a given size and the left pages built from a
+// friend's kingdom record. The pages of the later almanac screens
 // start as an empty page of their size that keeps the hints it is given, so the book's hand-over
 // shows; their own screens replace them.
 
@@ -39,20 +39,4 @@ public:
 
 private:
     const ServerKingdomData* mpFriendRecord = nullptr;
-};
-
-/// An achievement page on either side (`Side`: the left or the right page's base) that keeps the
-/// reward hint it is given; the two achievement pages share it until they are built.
-template <class Page, class Side>
-class AlmanacAchievementPage : public Side {
-public:
-    static Page* create(float width, float height) { return CreateAlmanacPage(new Page(), width, height); }
-    void SetInputEnabled(bool) override {}
-    void PrepareForDestruction() override {}
-
-    void SuggestCollectingAchievementReward(int achievement) { miSuggestedAchievementId = achievement; }
-    void StopSuggesting() { miSuggestedAchievementId = -1; }
-
-    /// The achievement hinted at, -1 none.
-    int miSuggestedAchievementId = -1;
 };

@@ -26,7 +26,10 @@ void PlayGamesManager::showPlayGames() {
     bridge()->showPlayGames();
 }
 
-void PlayGamesManager::showAchievements() { bridge()->showAchievements(); }
+void PlayGamesManager::showAchievements() {
+    engine::log("PlayGamesManager", engine::LogLevel::Info, "PlayGamesManager::showAchievements");
+    bridge()->showAchievements();
+}
 
 void PlayGamesManager::logIn(std::function<void(bool)> callback) { bridge()->logIn(std::move(callback)); }
 

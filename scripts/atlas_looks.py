@@ -354,6 +354,10 @@ def main():
         "challanges_cloud_03": ["colour=" + cloud], "challanges_cloud_05": ["shape=shield", "colour=" + cloud],
         "achiev_bg_01": ["dark", "colour=#4a3020"], "achiev_bg_02": ["colour=#f8e8c0"],
         "stats_badge_01": options(("shield", "#e86aa8", "B")),
+        "stats_badge_02": ["shape=circle", "colour=#505068"],
+        "gui_almanac_select": ["shape=triangle", "colour=#d64541", "mark=v"],
+        "gui_achievements_bg": ["colour=#5a4a6a"],
+        "android_achiev_icon": ["shape=hexagon", "colour=#2ab3a6", "mark=G"],
     }
     trophies = ["#7a1e2e", "#9a9a9a", "#3c9c4c", "#6a3a8a", "#b8e0f0", "#f0f0a0"]
     for level, colour in enumerate(trophies, 1):

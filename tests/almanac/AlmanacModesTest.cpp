@@ -520,7 +520,8 @@ TEST_F(AlmanacTest, ATouchThatBeganOnATabSwitchesWhereverItEnds) {
     Almanac* book = OpenOwn();
     ASSERT_NE(book, nullptr);
     AlmanacTab* options = book->GetTab(kAlmanacModeOptions);
-    const engine::Vec2 on = options->getParent()->convertToWorldSpace(options->getPosition() - engine::Vec2(20.f, 0.f));
+    // On the part of the closed tab left of the frame: over the frame the page's list takes the touch.
+    const engine::Vec2 on = options->getParent()->convertToWorldSpace(options->getPosition() - engine::Vec2(50.f, 0.f));
     testsupport::drag(on, engine::Vec2(5.f, 5.f));
     EXPECT_EQ(book->meCurrentMode, kAlmanacModeOptions);
 }
