@@ -1,12 +1,10 @@
 #include "quests/GiftMessengerManager.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <cstdlib>
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
+#include "core/helpers/JSONHelper.h"
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "engine/base/Log.h"
@@ -345,14 +343,10 @@ void GiftMessengerManager::Deserialize(const rapidjson::Value& value) {
 }
 
 int GiftMessengerManager::Save() {
-    rapidjson::Document document(rapidjson::kObjectType);
-    Serialize(document, document.GetAllocator());
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    document.Accept(writer);
+    // The three members at the top: this document has no wrapping key.
+    const std::string text = JSONHelper::stringifySerializable(*this);
     if (CloudSaveManager* store = CloudSaveManager::GetInstance())
-        store->writeCache(kDocumentName, buffer.GetString(), static_cast<int64_t>(buffer.GetSize()), false);
+        store->writeCache(kDocumentName, text.c_str(), static_cast<int64_t>(text.size()), false);
     return 0;
 }
 

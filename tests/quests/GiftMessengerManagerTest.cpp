@@ -17,12 +17,14 @@
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "harness/LogCapture.h"
+#include "harness/RecordingNotifications.h"
 #include "harness/SampleGameData.h"
 #include "online/ServerDataFixture.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
+#include "profile/Settings.h"
 #include "quests/GiftMessengerManager.h"
 
 namespace {
@@ -214,6 +216,24 @@ TEST_F(GiftExchange, AMessengerWhoseTimeCameWhileTheGameWasClosedIsHomeAtOnce) {
     EXPECT_EQ(mpHeard->counts[kVRNEventGiftMessengerRegenerated], 1);
     EXPECT_FALSE(time()->wasEventScheduled(GiftMessengerManager::MessengerTag(0)));
     EXPECT_TRUE(time()->isEventRunning(GiftMessengerManager::MessengerTag(1)));
+}
+
+TEST_F(GiftExchange, AMessengersNotificationAnnouncesItsReturnAndGoesWhenItIsBack) {
+    auto* notifications = new testsupport::RecordingNotifications();
+    notifications->localGranted = true;
+    SystemNotificationsManager::GetInstance()->SetImplementation(notifications);
+    Settings::GetInstance()->meNotificationGiftMessengerRegenerated = 1;
+    const int32_t t = mClock.now;
+    const unsigned long long tag = GiftMessengerManager::MessengerTag(0);
+    ASSERT_TRUE(gifts()->scheduleNewAmbassador());
+    ASSERT_FALSE(notifications->calls.empty());
+    EXPECT_EQ(
+        notifications->calls.back().rfind("schedule " + std::to_string(t + kTimer) + " " + std::to_string(tag), 0), 0u)
+        << notifications->calls.back();
+    advanceTo(t + kTimer);
+    EXPECT_EQ(notifications->calls.back(), "cancel " + std::to_string(tag));
+    Settings::GetInstance()->meNotificationGiftMessengerRegenerated = 0;
+    SystemNotificationsManager::GetInstance()->SetImplementation(nullptr);
 }
 
 TEST_F(GiftExchange, RewindingBringsEveryMessengerHomeWithoutAnEvent) {
