@@ -577,7 +577,7 @@ bool PNManager::HandleEvent(const VRNEvent* event) {
             const Profile* profile = Profile::GetInstance();
             const GiftMessengerManager* gifts = GiftMessengerManager::GetInstance();
             if (!profile || !profile->IsReceivingGiftsUnlocked() || !gifts) break;
-            const std::set<std::string>& senders = gifts->GetFriendsWithNewPresent();
+            const std::set<std::string>& senders = gifts->msFriendsIDsWithNewPresents;
             std::vector<std::string> ids(senders.begin(), senders.end());
             if (!ids.empty())
                 AddNotification(

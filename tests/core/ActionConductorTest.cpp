@@ -123,8 +123,8 @@ TEST_F(ActionConductorTest, FriendsRefreshTakesOverFriendsAndGivesNewOnesAPresen
     sendEvent(new VRNEvent("friends", kVRNEventFriendsListRefreshed, new VRNEventData<bool>(true)));
     EXPECT_EQ(profile->FriendList, (std::vector<std::string>{"anna", "bert"})) << "ids that are not ids stay out";
     EXPECT_EQ(profile->SeenFriendsList, (std::vector<std::string>{"anna", "bert"}));
-    EXPECT_TRUE(GiftMessengerManager::GetInstance()->HasFakePresentFrom("bert"));
-    EXPECT_FALSE(GiftMessengerManager::GetInstance()->HasFakePresentFrom("anna"));
+    EXPECT_TRUE(GiftMessengerManager::GetInstance()->msFriendsIDsWithFakePresents.count("bert"));
+    EXPECT_FALSE(GiftMessengerManager::GetInstance()->msFriendsIDsWithFakePresents.count("anna"));
     EXPECT_EQ(refreshed.count(kVRNEventFriendXPBonusRefreshed), 1u);
 
     // A failed refresh changes nothing but still announces; an empty list announces nothing.

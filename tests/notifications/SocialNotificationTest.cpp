@@ -28,6 +28,7 @@
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
 #include "platform/IFuseboxx.h"
+#include "profile/CloudSaveManager.h"
 #include "quests/GiftMessengerManager.h"
 #include "tests/core/SceneTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
@@ -118,6 +119,7 @@ protected:
         if (mOpened && removeListener(mOpened)) delete mOpened;
         Fuseboxx::Cleanup();
         GiftMessengerManager::Cleanup();
+        CloudSaveManager::GetInstance()->removeCache(GiftMessengerManager::kDocumentName, true);
         AudioManager::Cleanup();
         testsupport::UnloadSampleGameData();
     }
@@ -258,10 +260,10 @@ TEST_F(SocialNoticeTest, PresentsAreMarkedSeenOnlyWhenTheExitHasEndedAndOutsideA
     EXPECT_TRUE(mvOpened.empty());
     EXPECT_EQ(scene()->GetPopupFromStack(kSRPopupTypeLeaderboard), nullptr) << "not a village scene";
     run(0.2f);
-    EXPECT_TRUE(gifts->GetFriendsWithSeenPresent().empty()) << "still leaving";
+    EXPECT_TRUE(gifts->msFriendsIDsWithSeenPresents.empty()) << "still leaving";
     run(0.2f);
     EXPECT_EQ(notice->getParent(), nullptr);
-    EXPECT_EQ(gifts->GetFriendsWithSeenPresent(), (std::set<std::string>{"friend-a", "friend-b"}));
+    EXPECT_EQ(gifts->msFriendsIDsWithSeenPresents, (std::set<std::string>{"friend-a", "friend-b"}));
 }
 
 TEST_F(SocialNoticeTest, TheOwnersTextIsNarrowedTowardTheSpaceBesideTheCoat) {
