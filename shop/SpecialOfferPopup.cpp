@@ -60,6 +60,8 @@ bool SpecialOfferPopup::init(InAppDefinition* definition) {
     mpTitle = popupframe::CreateText(popupframe::Text(oneTime ? "inapp_onetime_h" : "inapp_offer_popup_h"),
                                      kFontConfigBold40, engine::TextHAlignment::CENTER, TITLE_COLOR);
     if (!mpTitle) return false;
+    // Orange on the pale page and the row's glow reads only with a broad dark rim.
+    mpTitle->enableOutline(engine::Color4B(80, 40, 6, 255), 6);
     const Size cell(InAppsTab::CELL_WIDTH, InAppsTab::CELL_HEIGHT);
     switch (definition->GetMode()) {
         case kInAppModeDailyBundle:
