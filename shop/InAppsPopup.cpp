@@ -139,7 +139,7 @@ void InAppsPopup::InitTabs(InAppTabs tab) {
         popupTab->SetActive(false);
         const engine::Size size = popupTab->getContentSize();
         popupTab->setAnchorPoint(0.f, 0.5f);
-        popupTab->setPosition(-TAB_OFFSET_SHARE * size.width,
+        popupTab->setPosition(-TAB_OFFSET_SHARE * size.width - INACTIVE_TAB_GAP,
                               static_cast<float>(index) * (-TAB_STEP * size.height) + FIRST_TAB_Y);
         mfTabOffset = TAB_OFFSET_SHARE * size.width;
         if (definition.mbMark) SetMark(popupTab, true);
