@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "challenges/ChallengeTabRows.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
@@ -208,12 +209,8 @@ int InAppsTab::numberOfCellsInTableView(engine::TableView*) {
 }
 
 engine::TableViewCell* InAppsTab::tableCellAtIndex(engine::TableView* table, int index) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = engine::TableViewCell::create();
-    cell->setIdx(index);
+    engine::TableViewCell* cell = challengetabs::TakeCell(table, index);
+    // Each later row over the one above it, so that a bubble opening upwards from it stays on top.
     cell->setLocalZOrder(index);
     const int first = FirstEntryOfRow(index);
     const int count = static_cast<int>(mvInApps.size());

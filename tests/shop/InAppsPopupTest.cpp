@@ -28,8 +28,8 @@
 #include "shop/SpecialOfferPopup.h"
 #include "tests/core/SceneTestSupport.h"
 #include "ui/PopupTab.h"
-#include "ui/SRDecoratedLabel.h"
 #include "ui/SRButton.h"
+#include "ui/SRDecoratedLabel.h"
 #include "ui/SRScaleBar.h"
 #include "ui/popups/ConfirmationPopup.h"
 
