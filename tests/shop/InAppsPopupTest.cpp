@@ -461,6 +461,36 @@ TEST_F(StoreTest, AOneTimeOfferAsksBeforeItCloses) {
     }
 }
 
+TEST_F(StoreTest, ABuyMoreButtonShowsItsOfferAtOnce) {
+    sendEvent(new VRNEventBuyMoreButtonPressed(33, "coat editor"));
+    harness.runFor(0.4f);
+    auto* offer = dynamic_cast<SpecialOfferPopup*>(mpStoreScene->GetPopupFromStack(kSRPopupTypeSpecialOffer));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->GetDefinition(), Entry(33));
+    EXPECT_EQ(offer->GetTitle()->getString(), "Special offer!");
+}
+
+TEST_F(StoreTest, TheConfirmationOfAGrantGivesTheInputBackToTheStoreItUncovers) {
+    Profile::GetInstance()->Runes = 100;
+    for (bool offer : {false, true}) {
+        // Another entry granted: the offer stays open under the confirmation.
+        SRPopup* under = offer ? static_cast<SRPopup*>(OpenOffer(Entry(36))) : OpenStore(kInAppTabCoins);
+        ASSERT_NE(under, nullptr);
+        // The rune exchange's grant shows its confirmation over the popup whose input the touch took.
+        under->SetInputEnabled(false);
+        InApp::InitializeInApps(false, Entry(3));
+        harness.runFor(0.4f);
+        SRPopup* confirmation = mpStoreScene->GetPopupFromStack(kSRPopupTypeInAppConfirmation);
+        ASSERT_NE(confirmation, nullptr) << offer;
+        EXPECT_FALSE(under->mbInputEnabled);
+        mpStoreScene->TryToDestroyPopup(kSRPopupTypeInAppConfirmation);
+        harness.runFor(0.4f);
+        EXPECT_TRUE(under->mbInputEnabled) << offer;
+        mpStoreScene->TryToDestroyPopup(under->mePopupType);
+        harness.runFor(0.4f);
+    }
+}
+
 // ---- pictures -----------------------------------------------------------------------------------
 
 class StorePictures : public StoreTest {
