@@ -348,8 +348,9 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
         case kSRPopupTypeInApps: {
             auto* data = dynamic_cast<InAppPopupData*>(payload);
             if (Profile* profile = Profile::GetInstance()) profile->InAppShopSource = data ? data->msSource : "";
-            popup = InAppsPopup::create(this, data ? data->meTab : kInAppTabDefault);
-            const float o = InAppsPopup::GetTabOffset();
+            InAppsPopup* store = InAppsPopup::create(this, data ? data->meTab : kInAppTabDefault);
+            popup = store;
+            const float o = store ? store->GetTabOffset() : 0.f;
             position = engine::Vec2(win.width * 0.5f + o * 0.5f, win.height * 0.5f - o * 0.5f);
             shadow = true;
             break;

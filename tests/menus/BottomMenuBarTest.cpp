@@ -349,9 +349,8 @@ TEST_F(BottomBarTest, ShopButtonsDoNothingOverTheStoreOrTheAlmanacAndARefusalCha
 
 TEST_F(BottomBarTest, StoreAndAlmanacSwitchOnAndBackOffWhenRefusedOrClosed) {
     BottomMenuBar* bar = AddBar(kBottomMenuBarModeVillage);
-    // The store's placeholder refuses, and so does an almanac that cannot be built: the button
-    // switches back off.
-    scene()->mmBuilders.erase(kSRPopupTypeInApps);
+    // A store and an almanac that cannot be built: the button switches back off.
+    scene()->mmBuilders[kSRPopupTypeInApps] = [](scenetest::TestScene*, PopupData*) -> SRPopup* { return nullptr; };
     scene()->mmBuilders[kSRPopupTypeAlmanac] = [](scenetest::TestScene*, PopupData*) -> SRPopup* { return nullptr; };
     bar->OpenInappsCallback(bar->GetStoreButton());
     EXPECT_FALSE(bar->GetButtonState(bar->GetStoreButton()));

@@ -60,7 +60,7 @@ class InAppRows : public ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        mpConfig->UnlockInAppsForVillageID(2);
+        mpConfig->UnlockInAppsForVillageID(3);  // village 3 has every sample offer, the coin sale too
     }
     InAppDefinition* Entry(int id) const { return mpConfig->GetInAppsDefinition(id); }
     /// Added to the scene at (100, 100): touches are given in the scene's space.

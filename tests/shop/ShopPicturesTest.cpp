@@ -411,7 +411,7 @@ TEST_F(ShopPopupPictures, TheCastlesPage) {
 }
 
 TEST_F(ShopPictures, StoreRowsTellSalesBadgesAndStatesApart) {
-    mpConfig->UnlockInAppsForVillageID(2);
+    mpConfig->UnlockInAppsForVillageID(3);  // village 3 has every sample offer, the coin sale too
     Profile::GetInstance()->RegisterNonConsumableIAPPurchase(10);
     // The store popup's parchment behind the rows.
     auto* panel = engine::LayerColor::create(Color4B(240, 226, 196, 255), 984.f, 730.f);
@@ -427,6 +427,8 @@ TEST_F(ShopPictures, StoreRowsTellSalesBadgesAndStatesApart) {
     };
     auto entry = [&](int id) { return mpConfig->GetInAppsDefinition(id); };
     const FontConfigType font = kFontConfigRegular30;
+    // The sample world's bundles are off sale; this one shows the bundles' sale look.
+    entry(40)->miSale = 25;
     InAppTableCell* sale =
         place(InAppTableCell::create(entry(36), cell, kInAppStoreStateReady, 1.f, font, nullptr), 50.f, 570.f);
     InAppTableCell* best =

@@ -116,7 +116,8 @@ TEST_F(PopupsTest, TheFactoryPlacesShadesAndTakesTheInputByItsTable) {
         bool inputOff;
     };
     const Row rows[] = {
-        {kSRPopupTypeInApps, none, kSRPopupTypeInApps, tabbed(InAppsPopup::GetTabOffset()), true, true},
+        {kSRPopupTypeInApps, none, kSRPopupTypeInApps, tabbed(0.65f * 100.f) /* 0.65 of the 100-point tab */, true,
+         true},
         {kSRPopupTypeEnterKingdomName, none, kSRPopupTypeEnterKingdomName, centre, true, true},
         {kSRPopupTypeEnterVillageName, [] { return new EnterVillageNameData(2, {}); }, kSRPopupTypeEnterVillageName,
          centre, true, true},

@@ -273,7 +273,10 @@ TEST_F(VillagePaintSwapTest, ASwapChargesThePriceAndTheColoursTravelWithTheBuild
     EXPECT_TRUE(scene->GetSwapPriceNode()->isVisible());
     // The target's building stands on the source meanwhile.
     EXPECT_EQ(target->mpBuilding->getPosition(), source->mPosition + target->mpBuilding->mPositionOffset);
-    scene->onMapSlotClicked(target);  // one coin short: nothing happens but the offer
+    scene->onMapSlotClicked(target);  // one coin short: nothing happens but the store's offer
+    EXPECT_NE(scene->GetPopupFromStack(kSRPopupTypeInApps), nullptr);
+    scene->TryToDestroyPopup(kSRPopupTypeInApps);
+    harness.runFor(0.3f);
     EXPECT_TRUE(scene->IsInputEnabled());
     EXPECT_EQ(scene->GetMode(), kVillageSceneModeSwap);
     EXPECT_EQ(profile()->Gold, price - 1);

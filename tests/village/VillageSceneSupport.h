@@ -38,6 +38,9 @@ public:
         mpConfig->LoadStaticConfigs();
         mpConfig->LoadDynamicConfigs();
         Profile::Create();
+        // The village suites enter villages without the entry's special offers in the way; the store's
+        // own suites show them.
+        Profile::GetInstance()->SpecialOfferPending = false;
         LocalisationManager::Create();
         Loading::LoadAdditionalAtlases();
     }
