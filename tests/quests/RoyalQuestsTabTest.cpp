@@ -20,6 +20,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/TableView.h"
+#include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/LoopbackGameServer.h"
 #include "harness/Screenshot.h"
@@ -355,66 +356,109 @@ TEST_F(RoyalQuestsTabTest, AJoinResetRebuildsTheRowsAndKeepsTheOffset) {
     EXPECT_EQ(Row(tab, row)->GetQuest(), shown);
 }
 
-// Each button gives its action once; a touch on a separator or while input is off gives none.
-TEST_F(RoyalQuestsTabTest, TouchesRouteToTheirActions) {
-    Kingdom("f0", "200,40,40", "40,40,200");
-    const std::string own = Quest({{kPlayer, true, 0, true, false}, {"f1", false, 2, true, false}});
-    const std::string friends = Quest({{"f0", true, 5, true, false}, {"f2", false, 1, true, false}});
-    RefreshManager({"f0"});
+// Each button gives its action once, the first hit in routing order deciding.
+TEST_F(RoyalQuestsTabTest, EachButtonGivesItsAction) {
+    struct Case {
+        const char* action;  ///< followed by the quest's id when the action takes the cell
+        std::vector<ServerParticipant> quest;
+        int state;
+        int row;
+        bool withId;
+        bool joinsUsed;
+    };
+    const Case cases[] = {
+        {"OnStartNewQuestButtonClicked", {}, 1, 0, false, false},
+        {"OnBuyMoreQuestsButtonClicked", {}, 1, 0, false, true},
+        {"OnJoinFriendsQuestButtonClicked",
+         {{"f0", true, 5, true, false}, {"f2", false, 1, true, false}},
+         1,
+         2,
+         true,
+         false},
+        {"OnRewardButtonClicked",
+         {{"f0", true, 70, true, false}, {kPlayer, false, 10, true, false}},
+         2,
+         2,
+         true,
+         false},
+        {"OnAbandonQuestButtonClicked",
+         {{kPlayer, true, 0, true, false}, {"f1", false, 2, true, false}},
+         1,
+         0,
+         true,
+         false},
+    };
+    auto button = [](RoyalQuestCellFull* cell, const std::string& action) -> engine::Node* {
+        if (action == "OnStartNewQuestButtonClicked") return cell->GetStartButton();
+        if (action == "OnBuyMoreQuestsButtonClicked") return cell->GetBuyMoreQuestsButton();
+        if (action == "OnJoinFriendsQuestButtonClicked") return cell->GetJoinButton();
+        if (action == "OnRewardButtonClicked") return cell->GetCollectRewardButton();
+        return cell->GetAbandonButton();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        mpQuests->ResetQuestsJoinedDailyCount(false);
+        if (c.joinsUsed)
+            while (mpQuests->CanJoinQuestToday()) mpQuests->IncreaseQuestsJoinedDailyCount();
+        const std::string id = c.quest.empty() ? std::string() : Quest(c.quest, c.state);
+        RefreshManager({"f0"});
+        RoyalQuestsTab* tab = Tab();
+        ASSERT_TRUE(tab);
+        Settle();
+        RoyalQuestCellFull* cell = Row(tab, c.row);
+        ASSERT_TRUE(cell);
+        engine::Node* pressed = button(cell, c.action);
+        ASSERT_TRUE(pressed);
+        testsupport::LogCapture log(testsupport::LogTag::Prefix);
+        tab->tableCellTouched(tab->GetTableView(), cell, InCell(cell, pressed));
+        EXPECT_EQ(Actions(log), std::vector<std::string>{std::string(c.action) + (c.withId ? " " + id : "")});
+        tab->removeFromParent();
+    }
+}
+
+// A touch on a separator, while input is off or on no button and no slot gives no action.
+TEST_F(RoyalQuestsTabTest, SomeTouchesGiveNoAction) {
+    const std::vector<std::string> ids = FriendsQuests(1);
     RoyalQuestsTab* tab = Tab();
     ASSERT_TRUE(tab);
     Settle();
-    ASSERT_EQ(tab->GetTableView()->getNumberOfCells(), 3);
-    RoyalQuestCellFull* ownCell = Row(tab, 0);
     RoyalQuestCellFull* friendCell = Row(tab, 2);
-    ASSERT_TRUE(ownCell && friendCell);
-    ASSERT_TRUE(ownCell->GetAbandonButton());
-    ASSERT_TRUE(friendCell->GetJoinButton());
+    ASSERT_TRUE(friendCell && friendCell->GetJoinButton());
     testsupport::LogCapture log(testsupport::LogTag::Prefix);
-    tab->tableCellTouched(tab->GetTableView(), ownCell, InCell(ownCell, ownCell->GetAbandonButton()));
-    tab->tableCellTouched(tab->GetTableView(), friendCell, InCell(friendCell, friendCell->GetJoinButton()));
-    EXPECT_EQ(Actions(log), (std::vector<std::string>{"OnAbandonQuestButtonClicked " + own,
-                                                      "OnJoinFriendsQuestButtonClicked " + friends}));
-    log.clear();
     tab->tableCellTouched(tab->GetTableView(), Row(tab, 1), Vec2(300.f, 10.f));
     tab->SetInputEnabled(false);
-    tab->tableCellTouched(tab->GetTableView(), friendCell, InCell(friendCell, friendCell->GetJoinButton()));
     EXPECT_FALSE(tab->GetTableView()->isTouchEnabled());
-    EXPECT_TRUE(Actions(log).empty()) << log.all();
+    tab->tableCellTouched(tab->GetTableView(), friendCell, InCell(friendCell, friendCell->GetJoinButton()));
     tab->SetInputEnabled(true);
-    // A point on no button and no slot.
     tab->tableCellTouched(tab->GetTableView(), friendCell, Vec2(360.f, 5.f));
     EXPECT_TRUE(Actions(log).empty()) << log.all();
     EXPECT_TRUE(Bubbles().empty());
+    tab->tableCellTouched(tab->GetTableView(), friendCell, InCell(friendCell, friendCell->GetJoinButton()));
+    EXPECT_EQ(Actions(log), std::vector<std::string>{"OnJoinFriendsQuestButtonClicked " + ids[0]});
 }
 
-// The start button of the empty own record, the buy-more button once the joins are used, and the
-// reward button of a finished quest.
-TEST_F(RoyalQuestsTabTest, TheOtherButtonsRouteToTheirActions) {
-    const std::string won = Quest({{"f0", true, 70, true, false}, {kPlayer, false, 10, true, false}}, 2);
+// Real touches through the table: the press on a coat opens the bubble, the next touch's start takes
+// it away, and a tap on the join button reaches its action with the point in the cell's space.
+TEST_F(RoyalQuestsTabTest, TouchesThroughTheTable) {
+    Kingdom("f0", "200,40,40", "40,40,200");
+    const std::string id = Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
     RefreshManager({"f0"});
     RoyalQuestsTab* tab = Tab();
     ASSERT_TRUE(tab);
     Settle();
-    RoyalQuestCellFull* ownCell = Row(tab, 0);
-    RoyalQuestCellFull* wonCell = Row(tab, 2);
-    ASSERT_TRUE(ownCell && wonCell);
-    ASSERT_TRUE(ownCell->GetStartButton());
-    ASSERT_TRUE(wonCell->GetCollectRewardButton());
+    RoyalQuestCellFull* cell = Row(tab, 2);
+    ASSERT_TRUE(cell && cell->GetJoinButton());
+    const RoyalQuestCellFull::ParticipantCellData* slot = cell->GetParticipantCellData("f1");
+    ASSERT_TRUE(slot && slot->mpNode);
     testsupport::LogCapture log(testsupport::LogTag::Prefix);
-    tab->tableCellTouched(tab->GetTableView(), ownCell, InCell(ownCell, ownCell->GetStartButton()));
-    tab->tableCellTouched(tab->GetTableView(), wonCell, InCell(wonCell, wonCell->GetCollectRewardButton()));
-    EXPECT_EQ(Actions(log), (std::vector<std::string>{"OnStartNewQuestButtonClicked", "OnRewardButtonClicked " + won}));
-    log.clear();
-    mpQuests->BuyMoreQuestsPerDay();
-    mpQuests->ResetQuestsJoinedDailyCount(false);
-    while (mpQuests->CanJoinQuestToday()) mpQuests->IncreaseQuestsJoinedDailyCount();
-    tab->RefreshList();
-    ownCell = Row(tab, 0);
-    ASSERT_TRUE(ownCell);
-    ASSERT_TRUE(ownCell->GetBuyMoreQuestsButton());
-    tab->tableCellTouched(tab->GetTableView(), ownCell, InCell(ownCell, ownCell->GetBuyMoreQuestsButton()));
-    EXPECT_EQ(Actions(log), std::vector<std::string>{"OnBuyMoreQuestsButtonClicked"});
+    testsupport::tap(challengetest::WorldCentre(slot->mpNode));
+    Run(0.f);
+    ASSERT_TRUE(tab->GetParticipantBubble());
+    testsupport::touchDown(challengetest::WorldCentre(cell->GetJoinButton()));
+    EXPECT_FALSE(tab->GetParticipantBubble());
+    testsupport::touchUp(challengetest::WorldCentre(cell->GetJoinButton()));
+    Run(0.f);
+    EXPECT_EQ(Actions(log), std::vector<std::string>{"OnJoinFriendsQuestButtonClicked " + id});
 }
 
 // Events 249 and 250 with a payload start and join; without one, nothing.
