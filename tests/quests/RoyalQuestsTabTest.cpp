@@ -577,6 +577,44 @@ TEST_F(RoyalQuestsTabTest, TheHelpHintAndTheTabsEnd) {
     EXPECT_TRUE(Bubbles().empty());
 }
 
+// Half a second after it is asked, the first-place prize of the quest's row bounces; an unknown id
+// bounces nothing.
+TEST_F(RoyalQuestsTabTest, TheFirstPlacePrizeBoing) {
+    Kingdom("f0", "200,40,40", "40,40,200");
+    const std::string id = Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
+    RefreshManager({"f0"});
+    RoyalQuestsTab* tab = Tab();
+    ASSERT_TRUE(tab);
+    Settle();
+    RoyalQuestCellFull* cell = Row(tab, 2);
+    ASSERT_TRUE(cell);
+    engine::Node* prize = nullptr;
+    for (const auto& slot : cell->GetParticipantSlots())
+        if (!prize && slot.mpNode->getParent())
+            prize = slot.mpNode->getParent()->getChildByTag(RoyalQuestCellFull::kFirstPlacePrizeTag);
+    ASSERT_TRUE(prize);
+    tab->BoingFirstPlacePrize("no such quest");
+    Run(0.6f);
+    EXPECT_EQ(prize->getNumberOfRunningActions(), 0u);
+    tab->BoingFirstPlacePrize(id);
+    Run(0.3f);
+    EXPECT_EQ(prize->getNumberOfRunningActions(), 0u);
+    Run(0.25f);
+    EXPECT_GT(prize->getNumberOfRunningActions(), 0u);
+}
+
+// A finished quest of the player's whose reward waits counts as its notification seen.
+TEST_F(RoyalQuestsTabTest, AWaitingRewardCountsAsItsNotificationSeen) {
+    const std::string won = Quest({{"f0", true, 70, true, false}, {kPlayer, false, 10, true, false}}, 2);
+    const std::string collected = Quest({{"f1", true, 70, true, false}, {kPlayer, false, 10, true, true}}, 2);
+    RefreshManager({"f0", "f1"});
+    EXPECT_FALSE(mpQuests->WasQuestNotificationSeen(won));
+    RoyalQuestsTab* tab = Tab();
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(mpQuests->WasQuestNotificationSeen(won));
+    EXPECT_FALSE(mpQuests->WasQuestNotificationSeen(collected));
+}
+
 // The tutorial hand on row 0 comes and goes with the table's rebuild.
 TEST_F(RoyalQuestsTabTest, TheTutorialHandOnTheStartButton) {
     FriendsQuests(1);
