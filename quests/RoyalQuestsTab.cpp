@@ -53,10 +53,14 @@ engine::Label* Line(const std::string& text, FontConfigType font) {
 
 engine::Scene* RunningScene() { return engine::Director::getInstance()->getRunningScene(); }
 
-/// Shrinks the bubble out of its parent and drops the tab's hold on it.
+/// Shrinks the bubble out of its parent and drops the tab's hold on it. A bubble off the running tree
+/// goes at once: its paused shrinking would keep it alive.
 void Dismiss(EntityBubble*& bubble) {
     if (!bubble) return;
-    bubble->fadeOutAndCleanup(true);
+    if (bubble->isRunning())
+        bubble->fadeOutAndCleanup(true);
+    else
+        bubble->removeFromParent();
     bubble->release();
     bubble = nullptr;
 }
@@ -389,11 +393,7 @@ void RoyalQuestsTab::GoToQuest(std::string questId) {
 
 void RoyalQuestsTab::ShowHelpTooltipOnQuest(std::string questId) {
     mbHelpRequested = true;
-    if (mpHelpBubble) {
-        mpHelpBubble->fadeOut();
-        mpHelpBubble->release();
-        mpHelpBubble = nullptr;
-    }
+    Dismiss(mpHelpBubble);
     const int entry = FindEntry(questId);
     if (entry < 0) return;
     const int row = RoyalQuestDataSource::RowOfEntry(entry);

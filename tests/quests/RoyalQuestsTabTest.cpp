@@ -615,6 +615,29 @@ TEST_F(RoyalQuestsTabTest, AWaitingRewardCountsAsItsNotificationSeen) {
     EXPECT_FALSE(mpQuests->WasQuestNotificationSeen(collected));
 }
 
+// A bubble already taken off the scene when the tab goes is let go at once, not kept by a paused
+// shrinking.
+TEST_F(RoyalQuestsTabTest, ABubbleOffTheSceneIsLetGoWithTheTab) {
+    Kingdom("f0", "200,40,40", "40,40,200");
+    Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
+    RefreshManager({"f0"});
+    RoyalQuestsTab* tab = Tab();
+    ASSERT_TRUE(tab);
+    Settle();
+    RoyalQuestCellFull* cell = Row(tab, 2);
+    ASSERT_TRUE(cell && cell->GetParticipantCellData("f1"));
+    tab->tableCellTouched(tab->GetTableView(), cell, InCell(cell, cell->GetParticipantCellData("f1")->mpNode));
+    EntityBubble* bubble = tab->GetParticipantBubble();
+    ASSERT_TRUE(bubble);
+    bubble->retain();
+    bubble->removeFromParent();
+    tab->removeFromParent();
+    Run(0.5f);
+    EXPECT_EQ(bubble->getReferenceCount(), 1u);
+    EXPECT_EQ(bubble->getNumberOfRunningActions(), 0u);
+    bubble->release();
+}
+
 // The tutorial hand on row 0 comes and goes with the table's rebuild.
 TEST_F(RoyalQuestsTabTest, TheTutorialHandOnTheStartButton) {
     FriendsQuests(1);
