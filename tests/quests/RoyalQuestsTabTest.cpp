@@ -148,6 +148,17 @@ protected:
         scene()->addChild(tab, 10);
         return tab;
     }
+    /// The tab over friend f0's running quest, in which f1 leads 13 to 7; its id in `id`.
+    RoyalQuestsTab* TabOverALeadersQuest(std::string* id = nullptr) {
+        Kingdom("f0", "200,40,40", "40,40,200");
+        Kingdom("f1", "40,160,40", "230,200,60");
+        const std::string quest = Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
+        if (id) *id = quest;
+        RefreshManager({"f0"});
+        RoyalQuestsTab* tab = Tab();
+        Settle();
+        return tab;
+    }
     static RoyalQuestCellFull* Row(RoyalQuestsTab* tab, int row) {
         return dynamic_cast<RoyalQuestCellFull*>(tab->GetTableView()->cellAtIndex(row));
     }
@@ -440,12 +451,9 @@ TEST_F(RoyalQuestsTabTest, SomeTouchesGiveNoAction) {
 // Real touches through the table: the press on a coat opens the bubble, the next touch's start takes
 // it away, and a tap on the join button reaches its action with the point in the cell's space.
 TEST_F(RoyalQuestsTabTest, TouchesThroughTheTable) {
-    Kingdom("f0", "200,40,40", "40,40,200");
-    const std::string id = Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
-    RefreshManager({"f0"});
-    RoyalQuestsTab* tab = Tab();
+    std::string id;
+    RoyalQuestsTab* tab = TabOverALeadersQuest(&id);
     ASSERT_TRUE(tab);
-    Settle();
     RoyalQuestCellFull* cell = Row(tab, 2);
     ASSERT_TRUE(cell && cell->GetJoinButton());
     const RoyalQuestCellFull::ParticipantCellData* slot = cell->GetParticipantCellData("f1");
@@ -480,13 +488,8 @@ TEST_F(RoyalQuestsTabTest, StartAndJoinEventsReachTheActions) {
 // A coat touched: the share rounded up, the prize row for the first place of a running quest, gone
 // after 3 s or at the next touch; a failed quest's first place gets the plain bubble.
 TEST_F(RoyalQuestsTabTest, TheParticipantBubble) {
-    Kingdom("f0", "200,40,40", "40,40,200");
-    Kingdom("f1", "40,160,40", "230,200,60");
-    Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
-    RefreshManager({"f0"});
-    RoyalQuestsTab* tab = Tab();
+    RoyalQuestsTab* tab = TabOverALeadersQuest();
     ASSERT_TRUE(tab);
-    Settle();
     RoyalQuestCellFull* cell = Row(tab, 2);
     ASSERT_TRUE(cell);
     const RoyalQuestCellFull::ParticipantCellData* first = cell->GetParticipantCellData("f1");
@@ -580,12 +583,9 @@ TEST_F(RoyalQuestsTabTest, TheHelpHintAndTheTabsEnd) {
 // Half a second after it is asked, the first-place prize of the quest's row bounces; an unknown id
 // bounces nothing.
 TEST_F(RoyalQuestsTabTest, TheFirstPlacePrizeBoing) {
-    Kingdom("f0", "200,40,40", "40,40,200");
-    const std::string id = Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
-    RefreshManager({"f0"});
-    RoyalQuestsTab* tab = Tab();
+    std::string id;
+    RoyalQuestsTab* tab = TabOverALeadersQuest(&id);
     ASSERT_TRUE(tab);
-    Settle();
     RoyalQuestCellFull* cell = Row(tab, 2);
     ASSERT_TRUE(cell);
     engine::Node* prize = nullptr;
@@ -618,12 +618,8 @@ TEST_F(RoyalQuestsTabTest, AWaitingRewardCountsAsItsNotificationSeen) {
 // A bubble already taken off the scene when the tab goes is let go at once, not kept by a paused
 // shrinking.
 TEST_F(RoyalQuestsTabTest, ABubbleOffTheSceneIsLetGoWithTheTab) {
-    Kingdom("f0", "200,40,40", "40,40,200");
-    Quest({{"f0", true, 7, true, false}, {"f1", false, 13, true, false}});
-    RefreshManager({"f0"});
-    RoyalQuestsTab* tab = Tab();
+    RoyalQuestsTab* tab = TabOverALeadersQuest();
     ASSERT_TRUE(tab);
-    Settle();
     RoyalQuestCellFull* cell = Row(tab, 2);
     ASSERT_TRUE(cell && cell->GetParticipantCellData("f1"));
     tab->tableCellTouched(tab->GetTableView(), cell, InCell(cell, cell->GetParticipantCellData("f1")->mpNode));
