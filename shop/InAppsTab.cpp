@@ -83,7 +83,13 @@ InAppsTab::~InAppsTab() {
         mpTableView->setDataSource(nullptr);
         mpTableView->setDelegate(nullptr);
     }
+    for (TableCell* row : mvListenedRows) row->ClearDestructionListener();
+    mvListenedRows.clear();
     removeAllChildrenWithCleanup(true);
+}
+
+void InAppsTab::HandleEntityTableCellDestruction(TableCell* cell) {
+    mvListenedRows.erase(std::remove(mvListenedRows.begin(), mvListenedRows.end(), cell), mvListenedRows.end());
 }
 
 bool InAppsTab::init(const Size& size) {
@@ -233,6 +239,7 @@ engine::TableViewCell* InAppsTab::tableCellAtIndex(engine::TableView* table, int
             row = InAppTableCell::create(inApp, Size(CELL_WIDTH, CELL_HEIGHT), meStoreState, scale, font, this);
         }
         if (!row) continue;
+        mvListenedRows.push_back(row);
         const bool bundleRow = index == 0 && HasDailyBundleRow();
         row->setPosition(static_cast<float>(column) * COLUMN_STEP + ROW_X, bundleRow ? BUNDLE_ROW_Y : ROW_Y);
         if (bundleRow) {

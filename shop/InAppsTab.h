@@ -79,7 +79,7 @@ public:
     void tableCellTouched(engine::TableView* table, engine::TableViewCell* cell, engine::Vec2 point) override;
     void scrollViewDidScroll(engine::ScrollView*) override {}
     void scrollViewDidZoom(engine::ScrollView*) override {}
-    void HandleEntityTableCellDestruction(TableCell*) override {}
+    void HandleEntityTableCellDestruction(TableCell* cell) override;
 
     InAppTabs GetTab() const { return meTab; }
     InAppStoreState GetStoreState() const { return meStoreState; }
@@ -94,6 +94,10 @@ public:
     InAppTableCell* TouchedRow(engine::TableViewCell* cell, const engine::Vec2& point) const;
 
 private:
+    // The store rows made with this tab as their destruction listener: a row may outlive the tab
+    // (held by the frame's pool), so the tab lets go of those still standing when it goes.
+    std::vector<TableCell*> mvListenedRows;
+
     explicit InAppsTab(InAppTabs tab);
     bool init(const engine::Size& size);
     void CollectInApps();
