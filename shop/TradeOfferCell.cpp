@@ -91,6 +91,8 @@ bool TradeOfferCell::Initialize(const engine::Size& size) {
     const float middle = size.height / 2.f;
     const float timerWidth = mpTimer->getContentSize().width;
     mpTimer->setColor(GREEN_COLOR);
+    // The timer runs over the ship's hull: a dark rim keeps it readable.
+    popupframe::OutlineBrightAmount(mpTimer);
     mpTimer->setAnchorPoint(0.5f, 0.5f);
     mpTimer->setPosition(timerWidth / 2.f + MARGIN, kTimerY);
     addChild(mpTimer, 3);
