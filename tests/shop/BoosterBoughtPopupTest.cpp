@@ -106,6 +106,12 @@ TEST_F(BoosterBoughtPopupTest, ThreeToolsLandInARowAndWaitForTheLanding) {
         for (const auto& [frame, count] : mpPopup->GetToolsToShow())
             shown = shown || testsupport::showsFrame(pixel, frame);
         EXPECT_TRUE(shown) << i;
+        // The glow and its rays light the ground around the tool, and fade before the next slot.
+        const Vec2 slot = mpPopup->convertToWorldSpace(mpPopup->GetIconBackgrounds()[i]->getPosition());
+        const engine::Color4B lit = picture->readPixel(static_cast<int>(slot.x), static_cast<int>(slot.y + 45.f));
+        const engine::Color4B dark =
+            picture->readPixel(static_cast<int>(slot.x + 102.f), static_cast<int>(slot.y + 45.f));
+        EXPECT_GT(lit.r, dark.r + 30) << i;
     }
 
     // The collect: the last flight ends 0.08 x 2 + 0.4 s after the tap.
