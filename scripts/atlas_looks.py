@@ -285,6 +285,7 @@ def main():
         "daily_reward_runes_01": ("diamond", "#8e52c8", "R"), "daily_reward_runes_02": ("diamond", "#e86aa8", "RR"),
         # Glows and rays fade to nothing at their edge.
         "yellow_ray": ("glow", "#ffd23c", None), "map_bonus_glow": ("glow", "#ffe080", None),
+        "lvlup_ray": ("glow", "#fff0b0", None),
         # The field groups' tiles of the worker's conversion row, marked with their group.
         "puzzle_group_100_2": ("drop", "#f2d03b", "100"),
         "puzzle_group_101_2": ("leaf", "#3c9c4c", "101"),
