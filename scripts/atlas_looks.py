@@ -355,8 +355,7 @@ def main():
         "challanges_cloud_03": ["colour=" + cloud], "challanges_cloud_05": ["shape=shield", "colour=" + cloud],
         "achiev_bg_01": ["dark", "colour=#4a3020"], "achiev_bg_02": ["colour=#f8e8c0"],
         "stats_badge_01": options(("shield", "#e86aa8", "B")),
-        "stats_badge_02": ["shape=circle", "colour=#505068"],
-        "gui_almanac_select": ["shape=triangle", "colour=#d64541", "mark=v"],
+        "stats_badge_02": ["shape=circle", "colour=#604060"],
         "gui_achievements_bg": ["colour=#5a4a6a"],
         "android_achiev_icon": ["shape=hexagon", "colour=#2ab3a6", "mark=G"],
     }
@@ -380,7 +379,7 @@ def main():
         # The notification bar's close cross, the tool panel's upright teal strip, the like button.
         "x_icon": options(("hexagon", "#b03060", "X")), "tool_popup_01": ["colour=#1f7a8c"],
         "tool_popup_02": ["colour=#1f7a8c"], "tool_popup_03": ["colour=#1f7a8c"],
-        "gui_like": options(("drop", "#3a7bd5", "L")),
+        "gui_like": options(("drop", "#3a7bd5", "L")), "gui_extras": options(("drop", "#2ab3a6", "Ex")),
         # The royal-quest rows: the separator's dash, the player's own blue panel, the podium's
         # violet place badge, an empty slot's white coat (tinted when drawn) and its question mark.
         "gui_dash": ["colour=#8a6a3a"], "tile_border_25": ["colour=#3f5fc8"], "tile_border_26": ["colour=#3f5fc8"],
@@ -403,7 +402,7 @@ def main():
         "gui_museum_icon_mine": options(("triangle", "#505068", "M")),
         "gui_museum_icon_sea": options(("wave", "#2ab3a6", "S")),
         "gui_exp_bonus_01": options(("star", "#9ccc3c", "%")),
-        "treasure_tutorial_01": options(("house", "#f08c28", "Chest")),
+        "treasure_tutorial_01": options(("house", "#f08c28", "Ch")),
         "treasure_tutorial_02": options(("shield", "#3c9c4c", "Set")),
         "worker_builder_01.png": options(("house", "#8c5a32", "Bu")),
         "worker_farmer_02.png": options(("leaf", "#3c9c4c", "Fa")),
