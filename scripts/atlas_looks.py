@@ -380,6 +380,8 @@ def main():
         "x_icon": options(("hexagon", "#b03060", "X")), "tool_popup_01": ["colour=#1f7a8c"],
         "tool_popup_02": ["colour=#1f7a8c"], "tool_popup_03": ["colour=#1f7a8c"],
         "gui_like": options(("drop", "#3a7bd5", "L")), "gui_extras": options(("drop", "#2ab3a6", "Ex")),
+        # The top bar's plus buttons beside the coins and runes: a green disc marked "+".
+        "gui_plus": options(("circle", "#3c9c4c", "+")),
         # The royal-quest rows: the separator's dash, the player's own blue panel, the podium's
         # violet place badge, an empty slot's white coat (tinted when drawn) and its question mark.
         "gui_dash": ["colour=#8a6a3a"], "tile_border_25": ["colour=#3f5fc8"], "tile_border_26": ["colour=#3f5fc8"],
