@@ -34,6 +34,7 @@ constexpr float kViewInset = 22.f;
 // The book's frame overlaps the page's top and bottom by this much: the list stays clear of it.
 constexpr float kFrameOverlap = 22.f;
 constexpr float kMargin = 5.f;
+constexpr float kTitleInset = 12.f;
 constexpr float kLevelHead = 40.f;
 constexpr float kRowHeight = 100.f;
 constexpr float kTrophyGap = 15.f;
@@ -137,8 +138,9 @@ void AchievementsTab::LayOut(engine::Node* cell) {
         std::snprintf(key, sizeof key, "achievement_level_%i", level);
         engine::Label* title = popupframe::CreateText(popupframe::Text(key), kFontConfigRegular30,
                                                       engine::TextHAlignment::LEFT, kInkColour);
-        // At the cell's left edge: shifted right by half its width the line would run past the cell.
-        const engine::Vec2 titleAt(0.f, cursor);
+        // Near the cell's left edge (shifted right by half its width the line would run past the
+        // cell), clear of the book's border that the cell's first points lie under.
+        const engine::Vec2 titleAt(kTitleInset, cursor);
         const float titleWidth = title ? title->getContentSize().width * title->getScaleX() : 0.f;
         const float titleHeight = title ? title->getContentSize().height * title->getScaleY() : 0.f;
         if (title) {
@@ -185,7 +187,8 @@ void AchievementsTab::LayOut(engine::Node* cell) {
                                                       kFontConfigRegular30, engine::TextHAlignment::LEFT, kInkColour);
         mvDoneCounts[level] = done;
         const float countWidth = count ? count->getContentSize().width * count->getScaleX() : 0.f;
-        const int dots = static_cast<int>(std::floor((kCellWidth - titleWidth - countWidth) / dotWidth)) + 5;
+        const int dots =
+            static_cast<int>(std::floor((kCellWidth - kTitleInset - titleWidth - countWidth) / dotWidth)) + 5;
         engine::Label* leader = popupframe::CreateText(std::string(static_cast<size_t>(std::max(0, dots)), '.'),
                                                        kFontConfigRegular20, engine::TextHAlignment::LEFT, kDotColour);
         float countX = titleAt.x + titleWidth + kMargin;

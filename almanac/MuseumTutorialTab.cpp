@@ -1,5 +1,7 @@
 #include "almanac/MuseumTutorialTab.h"
 
+#include <algorithm>
+
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "ui/popups/PopupFrame.h"
@@ -8,15 +10,18 @@ namespace {
 const engine::Color3B kTextColour(98, 61, 34);
 constexpr float kTitleWidth = 290.f;
 constexpr float kTitleShift = 15.f;
+constexpr float kTitleMargin = 20.f;
 
-/// A title narrowed to the page's column when wider.
-engine::Label* Title(const char* key) {
+/// A title narrowed to the page's column when wider, and to what the page holds either side of
+/// its centre at `x` less the spine's overhang (a narrow page would let it run under the spine).
+engine::Label* Title(const char* key, float x) {
     engine::Label* title =
         popupframe::CreateText(popupframe::Text(key), kFontConfigBold24, engine::TextHAlignment::LEFT, kTextColour);
     if (!title) return nullptr;
     title->setAnchorPoint(0.5f, 1.f);
     const float width = title->getContentSize().width;
-    if (width > kTitleWidth) title->setScale(kTitleWidth / width);
+    const float room = std::min(kTitleWidth, 2.f * (x - kTitleMargin));
+    if (width > room && room > 0.f) title->setScale(room / width);
     return title;
 }
 
@@ -47,7 +52,7 @@ bool MuseumTutorialTab::init(float width, float height) {
     const Half halves[] = {{"museum_tut_1", "treasure_tutorial_01.png", "museum_tut_2", 2.f},
                            {"museum_tut_3", "treasure_tutorial_02.png", "museum_tut_4", 10.f}};
     for (const Half& half : halves) {
-        engine::Label* title = Title(half.title);
+        engine::Label* title = Title(half.title, x);
         if (title) {
             title->setPosition(x, y);
             addChild(title);
