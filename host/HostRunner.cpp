@@ -69,6 +69,7 @@
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
+#include "platform/CloudSaveImplementationAndroid.h"
 #include "platform/FacebookImplementationAndroid.h"
 #include "platform/PlayGamesImplementationAndroid.h"
 #include "profile/CloudSaveManager.h"
@@ -1397,6 +1398,9 @@ bool HostRunner::StartJavaHost() {
     // As the device's load hook: the host may call these natives before the game asks anything.
     FacebookImplementationAndroid::BindNatives();
     PlayGamesImplementationAndroid::BindNatives();
+    CloudSaveImplementationAndroid::BindNatives();
+    // Our host's cloud keeps its folders in the game's writable folder.
+    JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer, {std::string("cloudsave.root"), mWritableDir});
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }
