@@ -56,7 +56,8 @@ protected:
             ASSERT_TRUE(JavaHost::Attach());
             delete PlayGamesImplementationAndroid::peekInstance();
             ASSERT_TRUE(PlayGamesImplementationAndroid::BindNatives());
-            JavaHost::SetAnswer("playgames.logged", "true");
+            JavaHost::SetAnswer("playgames.silent", "true");
+            JavaHost::SetAnswer("playgames.delay", "0");
             JavaHost::SetAnswer("cloudsave.delay", "0");
             JavaHost::SetAnswer("cloudsave.root", mHarness->writablePath());
             store->setCloudSave(new CloudSaveImplementationAndroid());
@@ -72,7 +73,8 @@ protected:
         }
         bool signedIn = false;
         store->authenticateCloud([&signedIn](bool succeeded) { signedIn = succeeded; });
-        if (kind == Cloud::JavaHost) {
+        // Our host answers the silent sign-in, then the download asked after it.
+        for (int answer = 0; kind == Cloud::JavaHost && answer < 2; ++answer) {
             ASSERT_TRUE(JavaHost::AwaitAnswers());
             mHarness->step();
         }
@@ -248,6 +250,24 @@ TEST_P(OptionsStorageSwitchOverCloudTest, ConfirmingFromTheDeviceWithACloudSaveW
 TEST_P(OptionsStorageSwitchOverCloudTest, ConfirmingFromTheCloudSwitchesAtOnce) {
     meCloud = GetParam();
     confirmAndRestart(2, true, false, "off");
+}
+
+// The host's sign-out takes a cloud player back to the device's save, which may be older than the
+// cloud's: the restart plays the local container.
+TEST_F(OptionsStorageSwitchTest, TheHostsSignOutSwitchesACloudPlayerToTheDeviceAndRestarts) {
+    signInToCloud(true, Cloud::JavaHost);
+    Settings::GetInstance()->meSelectedSaveStorage = 2;
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    ASSERT_TRUE(store->isCloudStorageInUse());
+    ASSERT_TRUE(engine::JniEnvironment::CallStaticVoidMethod("org/hostlayer/PlayGamesLifecycleListener",
+                                                             "signOutFromHost", "()V"));
+    ASSERT_TRUE(JavaHost::AwaitAnswers());
+    MainMenuScene* restarted = stepUntilTheMenuRestarts();
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_TRUE(restarted->GetLaunchFlag());
+    EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 1);
+    EXPECT_FALSE(store->isCloudTurnedOnForApp());
+    EXPECT_EQ(store->getSavePathForReading(), CloudSaveManager::getLocalSavePath());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clouds, OptionsStorageSwitchOverCloudTest,
