@@ -13,6 +13,7 @@
 #include "profile/SaveHelper.h"
 
 CloudSaveImplementationAndroid* CloudSaveImplementationAndroid::spInstance = nullptr;
+uint64_t CloudSaveImplementationAndroid::siLastSerial = 0;
 
 namespace {
 using engine::JniEnvironment;
@@ -66,6 +67,10 @@ CloudSaveImplementationAndroid::~CloudSaveImplementationAndroid() {
     if (spInstance == this) spInstance = nullptr;
 }
 
+CloudSaveImplementationAndroid* CloudSaveImplementationAndroid::instanceWithSerial(uint64_t serial) {
+    return spInstance && spInstance->miSerial == serial ? spInstance : nullptr;
+}
+
 bool CloudSaveImplementationAndroid::BindNatives() {
     static std::string boundClass;
     if (!JniEnvironment::HasJavaVM()) return false;
@@ -113,9 +118,9 @@ void CloudSaveImplementationAndroid::authenticate(std::function<void(bool)> call
         syncSignedIn([callback] { callback(true); });
         return;
     }
-    gamesService()->silentLogIn([callback](bool signedIn) {
+    gamesService()->silentLogIn([callback, serial = miSerial](bool signedIn) {
         // The store that asked owns the bridge: with the bridge gone, nobody waits for the answer.
-        CloudSaveImplementationAndroid* bridge = getInstance();
+        CloudSaveImplementationAndroid* bridge = instanceWithSerial(serial);
         if (!bridge) return;
         if (!signedIn) {
             callback(false);
@@ -149,8 +154,8 @@ void CloudSaveImplementationAndroid::syncCloudSave(std::function<void()> callbac
         syncSignedIn(std::move(callback));
         return;
     }
-    gamesService()->silentLogIn([callback = std::move(callback)](bool signedIn) {
-        CloudSaveImplementationAndroid* bridge = getInstance();
+    gamesService()->silentLogIn([callback = std::move(callback), serial = miSerial](bool signedIn) {
+        CloudSaveImplementationAndroid* bridge = instanceWithSerial(serial);
         if (!bridge) return;
         if (signedIn)
             bridge->syncSignedIn(callback);

@@ -8,6 +8,7 @@
 // its answer reaches the main thread and runs them in order. One asked while they run waits for the
 // next download. Destroying the instance drops whatever still waits, uncalled.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,9 +67,14 @@ private:
     std::string getter() const;
     std::string listenerPath() const;
     void syncSignedIn(std::function<void()> callback);
+    /// The bridge that asked for a sign-in, if it is still the current one.
+    static CloudSaveImplementationAndroid* instanceWithSerial(uint64_t serial);
 
     static CloudSaveImplementationAndroid* spInstance;
+    static uint64_t siLastSerial;
 
     std::string msClassPath = kListenerClass;
     std::vector<std::function<void()>> mvPendingSyncs;
+    // Tells a sign-in's answer for this bridge from one for a later bridge at the same address.
+    uint64_t miSerial = ++siLastSerial;
 };

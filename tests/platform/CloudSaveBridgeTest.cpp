@@ -200,6 +200,23 @@ TEST_F(CloudSaveBridgeTest, DestroyingTheBridgeDropsWaitingSynchronisationsUncal
     hostSaysSynchronised();
     mHarness.step();
     EXPECT_EQ(calls, 0) << "no bridge: the host's answer does nothing";
+
+    // A sign-in asked by a bridge that has gone is not answered to the one built after it.
+    JavaHost::SetAnswer("playgames.logged", "false");
+    JavaHost::SetAnswer("playgames.silent", "never");
+    for (bool authenticating : {true, false}) {
+        mpBridge = std::make_unique<CloudSaveImplementationAndroid>();
+        if (authenticating)
+            mpBridge->authenticate([&](bool) { ++calls; });
+        else
+            mpBridge->syncCloudSave([&] { ++calls; });
+        mpBridge = std::make_unique<CloudSaveImplementationAndroid>();
+        ASSERT_TRUE(JniEnvironment::CallStaticVoidMethod("org/hostlayer/PlayGamesLifecycleListener", "loginCallback",
+                                                         "(Z)V", {true}));
+        mHarness.step();
+        EXPECT_EQ(calls, 0) << authenticating;
+    }
+    EXPECT_EQ(callCount("readCloudFile()"), 1u) << "only the first one's";
 }
 
 TEST_F(CloudSaveBridgeTest, AWriteFillsTheWorkingCopyBeforeTheUploadAndAReadIsAnsweredAtOnce) {
