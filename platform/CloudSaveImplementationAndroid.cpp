@@ -92,6 +92,8 @@ std::string CloudSaveImplementationAndroid::listenerPath() const { return JavaHo
 
 std::string CloudSaveImplementationAndroid::getter() const { return "getInstance()L" + listenerPath() + ";"; }
 
+bool CloudSaveImplementationAndroid::isCloudTurnedOnForDevice() const { return JniEnvironment::HasJavaVM(); }
+
 bool CloudSaveImplementationAndroid::isCloudTurnedOnForApp() const { return gamesService()->isPlayerLoggedIn(); }
 
 std::string CloudSaveImplementationAndroid::getCloudDirectory() const {

@@ -33,7 +33,8 @@ public:
 
     void appDidEnterBackground() override {}
     void appWillEnterForeground() override {}
-    bool isCloudTurnedOnForDevice() const override { return true; }
+    /// Always on a device; a process without a VM has no host to keep the cloud.
+    bool isCloudTurnedOnForDevice() const override;
     /// The games service's player is signed in.
     bool isCloudTurnedOnForApp() const override;
     std::string getCloudDirectory() const override;

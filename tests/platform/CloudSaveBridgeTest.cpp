@@ -395,6 +395,8 @@ TEST_F(CloudSaveBridgeTest, WithoutAVmTheStoreKeepsSavesLocal) {
     bridge.syncCloudSave([&] { ++synchronised; });
     EXPECT_EQ(synchronised, 1);
     EXPECT_EQ(bridge.getCloudDirectory(), "");
+    EXPECT_FALSE(bridge.isCloudTurnedOnForDevice());
+    EXPECT_FALSE(bridge.isCloudTurnedOnForApp());
     JniEnvironment::SetJavaVM(vm);
     EXPECT_TRUE(JavaHost::Calls().empty());
 }
