@@ -70,6 +70,7 @@
 #include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
 #include "platform/FacebookImplementationAndroid.h"
+#include "platform/InAppAndroid.h"
 #include "platform/PlayGamesImplementationAndroid.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -1397,6 +1398,7 @@ bool HostRunner::StartJavaHost() {
     // As the device's load hook: the host may call these natives before the game asks anything.
     FacebookImplementationAndroid::BindNatives();
     PlayGamesImplementationAndroid::BindNatives();
+    InAppAndroid::BindNatives();
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }
