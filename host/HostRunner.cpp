@@ -1396,9 +1396,9 @@ bool HostRunner::StartJavaHost() {
         return false;
     }
     // As the device's load hook: the host may call these natives before the game asks anything.
+    InAppAndroid::BindNatives();
     FacebookImplementationAndroid::BindNatives();
     PlayGamesImplementationAndroid::BindNatives();
-    InAppAndroid::BindNatives();
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }
