@@ -176,9 +176,13 @@ TEST_F(StoreBridgeTest, PaymentResultsGoToTheFirstCurrentProductOfTheirIdOnTheMa
     JavaHost::SetAnswer("inapps.order", "GPA.1");
     JavaHost::SetAnswer("inapps.restored", "colours,day");
     Bridge()->MakePayment(mmProducts[7]);
-    Bridge()->RestorePurchases();
     ASSERT_TRUE(JavaHost::AwaitAnswers());
     EXPECT_TRUE(mvPayments.empty()) << "not on the host's thread";
+    mHarness.step();
+    ASSERT_EQ(mvPayments.size(), 1u);
+    // Asked apart: the host answers each request from a thread of its own, in no fixed order.
+    Bridge()->RestorePurchases();
+    ASSERT_TRUE(JavaHost::AwaitAnswers());
     mHarness.step();
     ASSERT_EQ(mvPayments.size(), 3u);
     EXPECT_EQ(
