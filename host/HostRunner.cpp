@@ -71,6 +71,7 @@
 #include "online/ServerManager.h"
 #include "platform/CloudSaveImplementationAndroid.h"
 #include "platform/FacebookImplementationAndroid.h"
+#include "platform/InAppAndroid.h"
 #include "platform/PlayGamesImplementationAndroid.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -1396,6 +1397,7 @@ bool HostRunner::StartJavaHost() {
         return false;
     }
     // As the device's load hook: the host may call these natives before the game asks anything.
+    InAppAndroid::BindNatives();
     FacebookImplementationAndroid::BindNatives();
     PlayGamesImplementationAndroid::BindNatives();
     CloudSaveImplementationAndroid::BindNatives();
