@@ -70,5 +70,6 @@ public final class HostRecord {
         FuseAppLifecycleListener.reset();
         FacebookAppLifecycleListener.reset();
         PlayGamesLifecycleListener.reset();
+        ShareAppLifecycleListener.reset();
     }
 }
