@@ -36,6 +36,8 @@ public:
     /// On the main thread, the native's work: the pending callback with the outcome, then cleared.
     static void OnShareCallback(bool shared);
     bool HasPendingCallback() const { return static_cast<bool>(mPendingCallback); }
+    /// Back to a fresh process's: no share waiting (the pending callback is dropped uncalled).
+    static void ResetSharedState() { getInstance()->mPendingCallback = nullptr; }
 
 private:
     AndroidShareManager() = default;
