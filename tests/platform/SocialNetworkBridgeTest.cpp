@@ -12,6 +12,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/AndroidShareManager.h"
 #include "platform/FacebookImplementationAndroid.h"
 #include "platform/FacebookManager.h"
 #include "platform/JavaHostClasses.h"
@@ -220,9 +221,19 @@ TEST_F(SocialNetworkBridgeTest, WithoutAVmTheBridgeIsUnsupportedAndAnswersFalse)
     EXPECT_TRUE(JavaHost::Calls().empty());
 }
 
-TEST_F(SocialNetworkBridgeTest, APictureGoesToTheShareSheetWhichAnswersFalseForNow) {
+TEST_F(SocialNetworkBridgeTest, APictureGoesToTheShareSheetWithTheTextOfItsName) {
+    ASSERT_TRUE(AndroidShareManager::BindNatives());
+    JavaHost::SetAnswer("share.delay", "0");
     Heard heard;
     facebook()->sharePicture("villageSceneScreenshot.jpg", recordInto(heard));
-    EXPECT_EQ(heard.answers, std::vector<bool>{false});
-    EXPECT_TRUE(JavaHost::Calls().empty()) << "the social network takes no part in sharing";
+    ASSERT_TRUE(JavaHost::AwaitAnswers());
+    mHarness.step();
+    EXPECT_EQ(heard.answers, std::vector<bool>{true});
+    // No texts are loaded here: the text is the name itself.
+    EXPECT_EQ(
+        JavaHost::Calls(),
+        std::vector<std::string>{
+            "ShareAppLifecycleListener.shareIntentWithPicture(villageSceneScreenshot.jpg, villageSceneScreenshot.jpg)"})
+        << "the social network itself takes no part in sharing";
+    AndroidShareManager::ResetSharedState();
 }
