@@ -24,6 +24,7 @@
 #include "tests/core/SceneTestSupport.h"
 #include "tests/core/TimeTestSupport.h"
 #include "tests/kingdom/CoatTestSupport.h"
+#include "tests/village/RunningVillageSupport.h"
 
 using engine::JniEnvironment;
 using testsupport::JavaHost;
@@ -257,6 +258,41 @@ TEST_F(ShareCommandTest, TheBridgeKeepsItsWaitingShareWhenANewOneCannotBeHanded)
     bridge->sharePicture("c.jpg", "third", recordInto(alone));
     EXPECT_EQ(alone.answers, std::vector<bool>{false});
     ASSERT_TRUE(JavaHost::Attach());
+}
+
+}  // namespace
+
+namespace {
+
+class VillageShareTest : public villagetest::RunningVillageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(JavaHost::Attach());
+        AndroidShareManager::ResetSharedState();
+        ASSERT_TRUE(AndroidShareManager::BindNatives());
+        JavaHost::SetAnswer("share.delay", "0");
+        Fuseboxx::Create()->SetImplementation(mpSdk = new FuseboxxImplementationTest());
+    }
+    void TearDown() override {
+        ShareCommand::Cleanup();
+        AndroidShareManager::ResetSharedState();
+        Fuseboxx::Cleanup();
+        JavaHost::Detach();
+        EXPECT_TRUE(JavaHost::Warnings().empty()) << "the VM warned: " << JavaHost::Warnings().front();
+    }
+    FuseboxxImplementationTest* mpSdk = nullptr;
+};
+
+TEST_F(VillageShareTest, ASuccessInAVillageReportsTheVillageAndTheVillageTarget) {
+    auto scene = Run();
+    ASSERT_TRUE(scene);
+    ShareCommand::SharePicture(kSharePopupTypeScene, kShareTargetShareSheet, {}, false);
+    EXPECT_EQ(JavaHost::Calls(), std::vector<std::string>{"ShareAppLifecycleListener.shareIntentWithPicture("
+                                                          "villageSceneScreenshot.jpg, Look at my village!)"});
+    ASSERT_TRUE(JavaHost::AwaitAnswers());
+    harness.step();
+    EXPECT_EQ(testsupport::AnalyticsLines(*mpSdk, 0, {false, false}),
+              (std::vector<std::string>{"56 Village shared / Village ID = 1", "56 Village shared / Target = Android"}));
 }
 
 }  // namespace
