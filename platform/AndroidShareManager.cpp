@@ -45,17 +45,8 @@ bool AndroidShareManager::BindNatives() { return bindNatives(); }
 
 jobject AndroidShareManager::getInstanceObject(JNIEnv* env) const {
     jclass listenerClass = env ? JniEnvironment::FindClass(listenerPath().c_str()) : nullptr;
-    if (!listenerClass) return nullptr;
-    jmethodID getter = env->GetStaticMethodID(listenerClass, kGetInstance, "()Ljava/lang/Object;");
-    if (!getter) {
-        env->ExceptionClear();
-        engine::log(kTag, engine::LogLevel::Warning, "%s.%s not found", listenerPath().c_str(), kGetInstance);
-        return nullptr;
-    }
-    jobject listener = env->CallStaticObjectMethod(listenerClass, getter);
-    if (JniEnvironment::ClearException(env, kGetInstance)) return nullptr;
-    if (!listener) engine::log(kTag, engine::LogLevel::Warning, "%s gave no listener object", kGetInstance);
-    return listener;
+    return listenerClass ? JavaHostClasses::GetListenerObject(env, listenerClass, listenerPath(), kGetInstance, kTag)
+                         : nullptr;
 }
 
 void AndroidShareManager::sharePicture(const std::string& path, const std::string& text,

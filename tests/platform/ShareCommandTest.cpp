@@ -12,6 +12,7 @@
 #include "engine/base/JniEnvironment.h"
 #include "engine/scene/Scene.h"
 #include "harness/AnalyticsLines.h"
+#include "harness/HeardAnswers.h"
 #include "harness/JavaHost.h"
 #include "kingdom/KingdomScene.h"
 #include "menus/BottomBarButtonSprite.h"
@@ -24,6 +25,7 @@
 #include "tests/core/SceneTestSupport.h"
 #include "tests/core/TimeTestSupport.h"
 #include "tests/kingdom/CoatTestSupport.h"
+#include "tests/platform/ShareSheetSupport.h"
 #include "tests/village/RunningVillageSupport.h"
 
 using engine::JniEnvironment;
@@ -35,17 +37,8 @@ constexpr const char* kListener = "org/hostlayer/ShareAppLifecycleListener";
 constexpr const char* kKingdomShare =
     "ShareAppLifecycleListener.shareIntentWithPicture(kingdomSceneScreenshot.jpg, Look how my kingdom grows!)";
 
-/// What a callback heard, and whether it still exists (a token it holds).
-struct Heard {
-    std::vector<bool> answers;
-    std::weak_ptr<int> alive;
-};
-
-std::function<void(bool)> recordInto(Heard& heard) {
-    auto token = std::make_shared<int>(0);
-    heard.alive = token;
-    return [&heard, token](bool answer) { heard.answers.push_back(answer); };
-}
+using Heard = testsupport::HeardAnswers;
+using testsupport::recordInto;
 
 class ShareCommandTest : public kingdomtest::CoatTest {
 protected:
@@ -55,21 +48,15 @@ protected:
         if (!Settings::GetInstance()) Settings::Create();
         Settings::GetInstance()->meCoppaMode = 1;  // the share button is there
         profile()->SharingUnlocked = true;
-        ASSERT_TRUE(JavaHost::Attach());
-        AndroidShareManager::ResetSharedState();
-        ASSERT_TRUE(AndroidShareManager::BindNatives());
-        JavaHost::SetAnswer("share.delay", "0");
+        sharetest::AttachShareSheet();
         Fuseboxx::Create()->SetImplementation(mpSdk = new FuseboxxImplementationTest());
     }
     void TearDown() override {
         mpKingdom = nullptr;
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
-        ShareCommand::Cleanup();
-        AndroidShareManager::ResetSharedState();
         Fuseboxx::Cleanup();
-        JavaHost::Detach();
-        EXPECT_TRUE(JavaHost::Warnings().empty()) << "the VM warned: " << JavaHost::Warnings().front();
+        sharetest::DetachShareSheet();
         PNManager::Cleanup();
         CoatTest::TearDown();
     }
@@ -267,18 +254,12 @@ namespace {
 class VillageShareTest : public villagetest::RunningVillageTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(JavaHost::Attach());
-        AndroidShareManager::ResetSharedState();
-        ASSERT_TRUE(AndroidShareManager::BindNatives());
-        JavaHost::SetAnswer("share.delay", "0");
+        sharetest::AttachShareSheet();
         Fuseboxx::Create()->SetImplementation(mpSdk = new FuseboxxImplementationTest());
     }
     void TearDown() override {
-        ShareCommand::Cleanup();
-        AndroidShareManager::ResetSharedState();
         Fuseboxx::Cleanup();
-        JavaHost::Detach();
-        EXPECT_TRUE(JavaHost::Warnings().empty()) << "the VM warned: " << JavaHost::Warnings().front();
+        sharetest::DetachShareSheet();
     }
     FuseboxxImplementationTest* mpSdk = nullptr;
 };

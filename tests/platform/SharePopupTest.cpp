@@ -24,6 +24,7 @@
 #include "tests/core/SceneTestSupport.h"
 #include "tests/core/TimeTestSupport.h"
 #include "tests/kingdom/CoatTestSupport.h"
+#include "tests/platform/ShareSheetSupport.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScaleBar.h"
@@ -39,19 +40,13 @@ protected:
         CoatTest::SetUp();
         PNManager::Create();
         if (!Settings::GetInstance()) Settings::Create();
-        ASSERT_TRUE(JavaHost::Attach());
-        AndroidShareManager::ResetSharedState();
-        ASSERT_TRUE(AndroidShareManager::BindNatives());
-        JavaHost::SetAnswer("share.delay", "0");
+        sharetest::AttachShareSheet();
     }
     void TearDown() override {
         mpScene = nullptr;
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
-        ShareCommand::Cleanup();
-        AndroidShareManager::ResetSharedState();
-        JavaHost::Detach();
-        EXPECT_TRUE(JavaHost::Warnings().empty()) << "the VM warned: " << JavaHost::Warnings().front();
+        sharetest::DetachShareSheet();
         PNManager::Cleanup();
         CoatTest::TearDown();
     }
@@ -145,7 +140,9 @@ TEST_F(SharePopupTest, ButtonsStandOnlyForAvailableTargetsInARowCentredByTheFirs
         EXPECT_GT(title.y, popup->convertToWorldSpace(engine::Vec2(0.f, 214.f - 60.f)).y);
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
-        if (!c.vm) ASSERT_TRUE(JavaHost::Attach());
+        if (!c.vm) {
+            ASSERT_TRUE(JavaHost::Attach());
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "harness/EngineHarness.h"
+#include "harness/HeardAnswers.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
 #include "platform/AndroidShareManager.h"
@@ -25,17 +26,8 @@ namespace {
 
 constexpr const char* kListener = "org/hostlayer/FacebookAppLifecycleListener";
 
-/// What a callback heard, and whether it still exists (a token it holds).
-struct Heard {
-    std::vector<bool> answers;
-    std::weak_ptr<int> alive;
-};
-
-std::function<void(bool)> recordInto(Heard& heard) {
-    auto token = std::make_shared<int>(0);
-    heard.alive = token;
-    return [&heard, token](bool answer) { heard.answers.push_back(answer); };
-}
+using Heard = testsupport::HeardAnswers;
+using testsupport::recordInto;
 
 class SocialNetworkBridgeTest : public testsupport::JavaHostTest {
 protected:
