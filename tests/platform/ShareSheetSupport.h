@@ -6,7 +6,9 @@
 
 #include "harness/JavaHost.h"
 #include "platform/AndroidShareManager.h"
+#include "platform/InstagramManager.h"
 #include "platform/ShareCommand.h"
+#include "platform/TwitterManager.h"
 
 namespace sharetest {
 
@@ -19,6 +21,8 @@ inline void AttachShareSheet() {
 
 inline void DetachShareSheet() {
     ShareCommand::Cleanup();
+    TwitterManager::Cleanup();
+    InstagramManager::Cleanup();
     AndroidShareManager::ResetSharedState();
     testsupport::JavaHost::Detach();
     EXPECT_TRUE(testsupport::JavaHost::Warnings().empty())
