@@ -388,6 +388,10 @@ def main():
         "tile_border_27": ["colour=#e4ecfa"], "royal_quest_place_bg": options(("circle", "#c8a0e8", None)),
         "coat_of_arms_solid": options(("shield", "#ffffff", None)),
         "question_mark_icon_02": options(("circle", "#8c5a32", "?")),
+        # The share popup's three targets, each a shape and colour of its own.
+        "facebook_btn": options(("shield", "#3f5fc8", "F")),
+        "twitter_btn": options(("drop", "#4aa3e8", "T")),
+        "instagram_btn": options(("diamond", "#e86aa8", "I")),
     }
     # The museum's rows: a taken reward's dull panel, the grey and the golden ornament, the chests of
     # the three levels and the three boards' icons, each a shape and colour of its own; the credits'

@@ -71,5 +71,6 @@ public final class HostRecord {
         FacebookAppLifecycleListener.reset();
         PlayGamesLifecycleListener.reset();
         InAppsLifecycleListener.reset();
+        ShareAppLifecycleListener.reset();
     }
 }
