@@ -26,7 +26,9 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
+#include "host/JavaVirtualMachine.h"
 #include "platform/GameCenterManager.h"
 #include "platform/PlayGamesManager.h"
 #include "platform/SocialManager.h"
@@ -109,7 +111,10 @@ struct World : savebench::WritableFolder {
         }
         manager->PostprocessAchievements();
         counter = std::make_unique<Counter>();
-        SocialManager::sPlayGames.mbSupported = true;
+        // The games service is supported while our Java host layer is attached; both sides report to it.
+        static JavaVM* vm = host::JavaVirtualMachine::Start(SR2_HOST_JAR);
+        engine::JniEnvironment::SetJavaVM(vm);
+        if (vm) host::JavaVirtualMachine::ResetHostClasses();
         // Four wheat, three grass, two flowers, one wheat on a swamp.
         Puzzle* swamp = Add(kSwamp);
         for (PUZZLE_ID id : {1, 1, 1, 2, 2, 2, 3, 3}) chain.push_back(Add(id));
@@ -122,7 +127,7 @@ struct World : savebench::WritableFolder {
         AchievementManager::Cleanup();
         Config::Cleanup();
         VRNEventManager::Cleanup();
-        SocialManager::sPlayGames = SocialNetworkState();
+        engine::JniEnvironment::SetJavaVM(nullptr);
         PlayGamesManager::ResetReportedProgress();
     }
     Puzzle* Add(PUZZLE_ID id) {
