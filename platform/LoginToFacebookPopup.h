@@ -7,10 +7,7 @@
 #include <functional>
 
 #include "core/popups/PopupData.h"
-#include "platform/LoginPopupLayout.h"
-#include "ui/popups/SRPopup.h"
-
-class VRNEventListenerFunctional;
+#include "platform/LoginPopupBase.h"
 
 class LoginToFacebookPopupData : public PopupData {
 public:
@@ -20,28 +17,16 @@ public:
     std::function<void()> mCancelCallback;
 };
 
-class LoginToFacebookPopup : public SRPopup {
+class LoginToFacebookPopup : public LoginPopupBase {
 public:
     /// Null (the popup deleted) when the layout cannot be built.
     static LoginToFacebookPopup* create(SRScene* scene, const std::function<void(bool)>& result,
                                         const std::function<void()>& cancel);
-    /// Drops its authentication callbacks and a wait for the next popup that has not come.
-    ~LoginToFacebookPopup() override;
-
-    void SetInputEnabled(bool enabled) override;
-    void onLoginClicked();
-    void onCancelClicked();
-
-    const LoginPopupNodes& GetNodes() const { return mNodes; }
     static const LoginPopupLook kLook;
 
 private:
-    explicit LoginToFacebookPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeLoginToFacebook) {}
-    bool init(const std::function<void(bool)>& result, const std::function<void()>& cancel);
-    void onAuthenticated();
-
-    std::function<void(bool)> mResultCallback;
-    std::function<void()> mCancelCallback;
-    LoginPopupNodes mNodes;
-    VRNEventListenerFunctional* mpOpenedListener = nullptr;
+    friend class LoginPopupBase;
+    explicit LoginToFacebookPopup(SRScene* scene) : LoginPopupBase(scene, kSRPopupTypeLoginToFacebook, kLook) {}
+    void startPass() override;
+    void onAuthenticated() override;
 };

@@ -11,52 +11,16 @@ namespace {
 constexpr const char* kTag = "LoginToPlayGamesPopup";
 }  // namespace
 
-const LoginPopupLook LoginToPlayGamesPopup::kLook = {"gpgs_login_h", "gpgs_login_t", "gpgs_signin", kButtonBGColor4,
-                                                     true};
+const LoginPopupLook LoginToPlayGamesPopup::kLook = {"gpgs_login_h",    "gpgs_login_t",  "gpgs_signin",
+                                                     "gpgs_login_wait", kButtonBGColor4, true};
 
 LoginToPlayGamesPopup* LoginToPlayGamesPopup::create(SRScene* scene, const std::function<void(bool)>& result,
                                                      const std::function<void()>& cancel) {
-    auto* popup = new LoginToPlayGamesPopup(scene);
-    if (!popup->init(result, cancel)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return Made(new LoginToPlayGamesPopup(scene), result, cancel);
 }
 
-LoginToPlayGamesPopup::~LoginToPlayGamesPopup() {
-    if (SocialManager* social = SocialManager::GetInstance()) social->removeAuthenticationCallback(this);
-    loginpopup::DropWait(mpOpenedListener);
-}
-
-bool LoginToPlayGamesPopup::init(const std::function<void(bool)>& result, const std::function<void()>& cancel) {
-    if (!SRPopup::init()) return false;
-    mResultCallback = result;
-    mCancelCallback = cancel;
-    return loginpopup::Build(
-        *this, kLook, [this] { onLoginClicked(); }, [this] { onCancelClicked(); }, mNodes);
-}
-
-void LoginToPlayGamesPopup::SetInputEnabled(bool enabled) {
-    mbInputEnabled = enabled;
-    loginpopup::SetInputEnabled(mNodes, enabled);
-}
-
-void LoginToPlayGamesPopup::onLoginClicked() {
-    loginpopup::WaitForNextPopup(
-        *this, "gpgs_login_wait",
-        [this] {
-            SocialManager* social = SocialManager::Create();
-            social->addAuthenticationCallback(this, [this](SocialStatus) { onAuthenticated(); });
-            social->performSecondarySocialServerAuthentication(false, kSecondarySocialPlayGames);
-        },
-        mpOpenedListener);
-}
-
-void LoginToPlayGamesPopup::close() {
-    if (mpScene) mpScene->TryToDestroyPopup(kSRPopupTypeLoading);
-    SelfDestroy();
+void LoginToPlayGamesPopup::startPass() {
+    SocialManager::Create()->performSecondarySocialServerAuthentication(false, kSecondarySocialPlayGames);
 }
 
 void LoginToPlayGamesPopup::onAuthenticated() {
@@ -96,10 +60,4 @@ void LoginToPlayGamesPopup::onAuthenticated() {
     }
     close();
     if (result) result(true);
-}
-
-void LoginToPlayGamesPopup::onCancelClicked() {
-    const std::function<void()> cancel = mCancelCallback;
-    SelfDestroy();
-    if (cancel) cancel();
 }

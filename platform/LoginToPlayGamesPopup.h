@@ -8,10 +8,7 @@
 #include <functional>
 
 #include "core/popups/PopupData.h"
-#include "platform/LoginPopupLayout.h"
-#include "ui/popups/SRPopup.h"
-
-class VRNEventListenerFunctional;
+#include "platform/LoginPopupBase.h"
 
 class LoginToPlayGamesPopupData : public PopupData {
 public:
@@ -21,30 +18,16 @@ public:
     std::function<void()> mCancelCallback;
 };
 
-class LoginToPlayGamesPopup : public SRPopup {
+class LoginToPlayGamesPopup : public LoginPopupBase {
 public:
     /// Null (the popup deleted) when the layout cannot be built.
     static LoginToPlayGamesPopup* create(SRScene* scene, const std::function<void(bool)>& result,
                                          const std::function<void()>& cancel);
-    /// Drops its authentication callbacks and a wait for the next popup that has not come.
-    ~LoginToPlayGamesPopup() override;
-
-    void SetInputEnabled(bool enabled) override;
-    void onLoginClicked();
-    void onCancelClicked();
-
-    const LoginPopupNodes& GetNodes() const { return mNodes; }
     static const LoginPopupLook kLook;
 
 private:
-    explicit LoginToPlayGamesPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeLoginToPlayGames) {}
-    bool init(const std::function<void(bool)>& result, const std::function<void()>& cancel);
-    void onAuthenticated();
-    /// Destroys the waiting popup and this one.
-    void close();
-
-    std::function<void(bool)> mResultCallback;
-    std::function<void()> mCancelCallback;
-    LoginPopupNodes mNodes;
-    VRNEventListenerFunctional* mpOpenedListener = nullptr;
+    friend class LoginPopupBase;
+    explicit LoginToPlayGamesPopup(SRScene* scene) : LoginPopupBase(scene, kSRPopupTypeLoginToPlayGames, kLook) {}
+    void startPass() override;
+    void onAuthenticated() override;
 };

@@ -183,17 +183,22 @@ bool SocialManager::beginPass() {
     return true;
 }
 
+std::function<void(bool)> SocialManager::completion(bool SocialManager::*pending, bool SocialManager::*other,
+                                                    Continuation then) const {
+    return [passTicket = ticket(), pending, other, then](bool) {
+        SocialManager* self = Holder(passTicket);
+        if (!self || !(self->*pending)) return;  // an old log-in slot called again
+        self->*pending = false;
+        self->onNetworkAnswered(self->*other, then);
+    };
+}
+
 void SocialManager::startFacebookStep(bool silent, Continuation then) {
     if (!IsFacebookSupported()) return;
     FacebookManager* facebook = FacebookManager::GetInstance();
     if (facebook->isUserLoggedIn() && facebook->isFullyAuthenticated()) return;
     mbFacebookLoginPending = true;
-    auto done = [passTicket = ticket(), then](bool) {
-        SocialManager* self = Holder(passTicket);
-        if (!self || !self->mbFacebookLoginPending) return;  // an old slot called again
-        self->mbFacebookLoginPending = false;
-        self->onNetworkAnswered(self->mbSecondaryLoginPending, then);
-    };
+    auto done = completion(&SocialManager::mbFacebookLoginPending, &SocialManager::mbSecondaryLoginPending, then);
     if (silent)
         facebook->silentLogIn(done);
     else
@@ -216,12 +221,7 @@ void SocialManager::startSecondaryStep(bool silent, SecondarySocialType type, Co
     PlayGamesManager* playGames = PlayGamesManager::GetInstance();
     if (playGames->isPlayerLoggedIn() && playGames->isFullyAuthenticated()) return;
     mbSecondaryLoginPending = true;
-    auto done = [passTicket = ticket(), then](bool) {
-        SocialManager* self = Holder(passTicket);
-        if (!self || !self->mbSecondaryLoginPending) return;
-        self->mbSecondaryLoginPending = false;
-        self->onNetworkAnswered(self->mbFacebookLoginPending, then);
-    };
+    auto done = completion(&SocialManager::mbSecondaryLoginPending, &SocialManager::mbFacebookLoginPending, then);
     if (silent)
         playGames->silentLogIn(done);
     else

@@ -116,6 +116,9 @@ private:
     PassTicket ticket() const { return {this, mGeneration, mPass}; }
     /// The manager the ticket was issued by while its pass still runs, else null.
     static SocialManager* Holder(const PassTicket& ticket);
+    /// A network's answer for this pass: clears its pending flag once and carries the pass on.
+    std::function<void(bool)> completion(bool SocialManager::*pending, bool SocialManager::*other,
+                                         Continuation then) const;
     void startFacebookStep(bool silent, Continuation then);
     void startSecondaryStep(bool silent, SecondarySocialType type, Continuation then);
     void onNetworkAnswered(bool otherPending, Continuation then);

@@ -34,42 +34,42 @@ void SocialServices::SetSupported(bool supported) {
     }
 }
 
+namespace {
 // A silent sign-in the host grants at once; its natives' work, which hands the bridge the player it already
 // has, waits for the next frame.
+template <typename Network>
+void grantSilentSignIn(Network* network, const std::string& prefix, const std::string& name, const std::string& id,
+                       const std::vector<std::string>& friends) {
+    JavaHost::SetAnswer(prefix + ".delay", "0");
+    JavaHost::SetAnswer(prefix + ".silent", "true");
+    JavaHost::SetAnswer(prefix + ".name", name);
+    JavaHost::SetAnswer(prefix + ".id", id);
+    JavaHost::SetAnswer(prefix + ".friends", joined(friends));
+    network->silentLogIn(nullptr);
+    EXPECT_TRUE(JavaHost::AwaitAnswers());
+    JavaHost::SetAnswer(prefix + ".silent", "false");
+    JavaHost::SetAnswer(prefix + ".delay", "0.5");
+}
+}  // namespace
+
 void SocialServices::SetFacebookSignedIn(bool signedIn) {
     if (!engine::JniEnvironment::HasJavaVM()) return;
     FacebookManager* facebook = FacebookManager::GetInstance();
-    if (!signedIn) {
+    if (signedIn)
+        grantSilentSignIn(facebook, "facebook", facebook->getUserName(), facebook->getUserID(),
+                          facebook->getUserFriendsIDs());
+    else
         facebook->logOut();
-        return;
-    }
-    JavaHost::SetAnswer("facebook.delay", "0");
-    JavaHost::SetAnswer("facebook.silent", "true");
-    JavaHost::SetAnswer("facebook.name", facebook->getUserName());
-    JavaHost::SetAnswer("facebook.id", facebook->getUserID());
-    JavaHost::SetAnswer("facebook.friends", joined(facebook->getUserFriendsIDs()));
-    facebook->silentLogIn(nullptr);
-    EXPECT_TRUE(JavaHost::AwaitAnswers());
-    JavaHost::SetAnswer("facebook.silent", "false");
-    JavaHost::SetAnswer("facebook.delay", "0.5");
 }
 
 void SocialServices::SetPlayGamesSignedIn(bool signedIn) {
     if (!engine::JniEnvironment::HasJavaVM()) return;
     PlayGamesManager* playGames = PlayGamesManager::GetInstance();
-    if (!signedIn) {
+    if (signedIn)
+        grantSilentSignIn(playGames, "playgames", playGames->getUserName(), playGames->getUserID(),
+                          playGames->getPlayerFriendsIDs());
+    else
         playGames->logOut();
-        return;
-    }
-    JavaHost::SetAnswer("playgames.delay", "0");
-    JavaHost::SetAnswer("playgames.silent", "true");
-    JavaHost::SetAnswer("playgames.name", playGames->getUserName());
-    JavaHost::SetAnswer("playgames.id", playGames->getUserID());
-    JavaHost::SetAnswer("playgames.friends", joined(playGames->getPlayerFriendsIDs()));
-    playGames->silentLogIn(nullptr);
-    EXPECT_TRUE(JavaHost::AwaitAnswers());
-    JavaHost::SetAnswer("playgames.silent", "false");
-    JavaHost::SetAnswer("playgames.delay", "0.5");
 }
 
 }  // namespace testsupport
