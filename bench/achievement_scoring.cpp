@@ -1,8 +1,9 @@
 // One event 83 of a ten-tile chain of three kinds (one tile on a swamp) to an achievement manager
 // holding 300 records spread over every achievement type, with event 238 going to a counting
-// listener and the reports to the recording games-service bridge; beside the same score and
-// done-rule updates in a plain map from (type, filter) to vectors of structs, with a direct call to
-// a counter, the same log line and a report to the bridge for each grown best score. Goal: within 3x.
+// listener (no games service is supported without our Java host layer, so neither side reports);
+// beside the same score and done-rule updates in a plain map from (type, filter) to vectors of
+// structs, with a direct call to a counter and the same log line for each grown best score. Goal:
+// within 3x.
 
 #include <benchmark/benchmark.h>
 
@@ -26,9 +27,7 @@
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
-#include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
-#include "host/JavaVirtualMachine.h"
 #include "platform/GameCenterManager.h"
 #include "platform/PlayGamesManager.h"
 #include "platform/SocialManager.h"
@@ -111,10 +110,6 @@ struct World : savebench::WritableFolder {
         }
         manager->PostprocessAchievements();
         counter = std::make_unique<Counter>();
-        // The games service is supported while our Java host layer is attached; both sides report to it.
-        static JavaVM* vm = host::JavaVirtualMachine::Start(SR2_HOST_JAR);
-        engine::JniEnvironment::SetJavaVM(vm);
-        if (vm) host::JavaVirtualMachine::ResetHostClasses();
         // Four wheat, three grass, two flowers, one wheat on a swamp.
         Puzzle* swamp = Add(kSwamp);
         for (PUZZLE_ID id : {1, 1, 1, 2, 2, 2, 3, 3}) chain.push_back(Add(id));
@@ -127,7 +122,6 @@ struct World : savebench::WritableFolder {
         AchievementManager::Cleanup();
         Config::Cleanup();
         VRNEventManager::Cleanup();
-        engine::JniEnvironment::SetJavaVM(nullptr);
         PlayGamesManager::ResetReportedProgress();
     }
     Puzzle* Add(PUZZLE_ID id) {
