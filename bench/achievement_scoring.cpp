@@ -1,8 +1,9 @@
 // One event 83 of a ten-tile chain of three kinds (one tile on a swamp) to an achievement manager
 // holding 300 records spread over every achievement type, with event 238 going to a counting
-// listener and the reports to the recording games-service bridge; beside the same score and
-// done-rule updates in a plain map from (type, filter) to vectors of structs, with a direct call to
-// a counter, the same log line and a report to the bridge for each grown best score. Goal: within 3x.
+// listener (no games service is supported without our Java host layer, so neither side reports);
+// beside the same score and done-rule updates in a plain map from (type, filter) to vectors of
+// structs, with a direct call to a counter and the same log line for each grown best score. Goal:
+// within 3x.
 
 #include <benchmark/benchmark.h>
 
@@ -109,7 +110,6 @@ struct World : savebench::WritableFolder {
         }
         manager->PostprocessAchievements();
         counter = std::make_unique<Counter>();
-        SocialManager::sPlayGames.mbSupported = true;
         // Four wheat, three grass, two flowers, one wheat on a swamp.
         Puzzle* swamp = Add(kSwamp);
         for (PUZZLE_ID id : {1, 1, 1, 2, 2, 2, 3, 3}) chain.push_back(Add(id));
@@ -122,7 +122,6 @@ struct World : savebench::WritableFolder {
         AchievementManager::Cleanup();
         Config::Cleanup();
         VRNEventManager::Cleanup();
-        SocialManager::sPlayGames = SocialNetworkState();
         PlayGamesManager::ResetReportedProgress();
     }
     Puzzle* Add(PUZZLE_ID id) {

@@ -1,11 +1,13 @@
 #pragma once
-// The sign-in offer of the social network (popup type 34) and its payload. Declared for the base scene's popup
-// factory; building it comes with the social services, and until then `create` builds nothing.
+// The sign-in offer of the social network (popup type 34): a heading, an explanation and one sign-in button.
+// The button turns both menus off, opens the waiting popup and, at the first popup opened after it, starts
+// an interactive sign-in pass of the social manager; when the pass ends, the popup closes and reports
+// whether the social network is logged in. The close button, before that, reports a cancel instead.
 
 #include <functional>
 
 #include "core/popups/PopupData.h"
-#include "ui/popups/SRPopup.h"
+#include "platform/LoginPopupBase.h"
 
 class LoginToFacebookPopupData : public PopupData {
 public:
@@ -15,13 +17,16 @@ public:
     std::function<void()> mCancelCallback;
 };
 
-class LoginToFacebookPopup : public SRPopup {
+class LoginToFacebookPopup : public LoginPopupBase {
 public:
-    static LoginToFacebookPopup* create(SRScene*, const std::function<void(bool)>&, const std::function<void()>&) {
-        return nullptr;
-    }
-    void SetInputEnabled(bool) override {}
+    /// Null (the popup deleted) when the layout cannot be built.
+    static LoginToFacebookPopup* create(SRScene* scene, const std::function<void(bool)>& result,
+                                        const std::function<void()>& cancel);
+    static const LoginPopupLook kLook;
 
 private:
-    explicit LoginToFacebookPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeLoginToFacebook) {}
+    friend class LoginPopupBase;
+    explicit LoginToFacebookPopup(SRScene* scene) : LoginPopupBase(scene, kSRPopupTypeLoginToFacebook, kLook) {}
+    void startPass() override;
+    void onAuthenticated() override;
 };

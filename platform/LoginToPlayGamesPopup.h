@@ -1,11 +1,14 @@
 #pragma once
-// The sign-in offer of the games service (popup type 35) and its payload. Declared for the base scene's popup
-// factory; building it comes with the social services, and until then `create` builds nothing.
+// The sign-in offer of the games service (popup type 35): a heading, an explanation and one sign-in button,
+// which starts an interactive games-service pass behind the waiting popup as the social network's popup
+// does. A sign-in also settles where the save lives: a fresh start with a save in the cloud syncs it and
+// restarts on the cloud; existing progress stays on the device; without a cloud save the game restarts
+// with the storage switched.
 
 #include <functional>
 
 #include "core/popups/PopupData.h"
-#include "ui/popups/SRPopup.h"
+#include "platform/LoginPopupBase.h"
 
 class LoginToPlayGamesPopupData : public PopupData {
 public:
@@ -15,13 +18,16 @@ public:
     std::function<void()> mCancelCallback;
 };
 
-class LoginToPlayGamesPopup : public SRPopup {
+class LoginToPlayGamesPopup : public LoginPopupBase {
 public:
-    static LoginToPlayGamesPopup* create(SRScene*, const std::function<void(bool)>&, const std::function<void()>&) {
-        return nullptr;
-    }
-    void SetInputEnabled(bool) override {}
+    /// Null (the popup deleted) when the layout cannot be built.
+    static LoginToPlayGamesPopup* create(SRScene* scene, const std::function<void(bool)>& result,
+                                         const std::function<void()>& cancel);
+    static const LoginPopupLook kLook;
 
 private:
-    explicit LoginToPlayGamesPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeLoginToPlayGames) {}
+    friend class LoginPopupBase;
+    explicit LoginToPlayGamesPopup(SRScene* scene) : LoginPopupBase(scene, kSRPopupTypeLoginToPlayGames, kLook) {}
+    void startPass() override;
+    void onAuthenticated() override;
 };

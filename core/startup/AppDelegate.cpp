@@ -109,7 +109,7 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     if (Loading::sbSocialInitialized) {
         if (SocialManager* social = SocialManager::GetInstance())
-            social->performSocialServerAuthentication(true, true, 0);
+            social->performSocialServerAuthentication(true, true, kSecondarySocialAny);
     }
     if (Loading::sbSaveInitialized) {
         if (CloudSaveManager* saves = CloudSaveManager::GetInstance()) saves->appWillEnterForeground();

@@ -330,7 +330,8 @@ void Loading::InitializeTracking() {
 
 void Loading::InitializeSocial() {
     if (sbSocialInitialized) return;
-    SocialManager::Create()->performSocialServerAuthentication(true, SocialManager::IsPlayGamesSupported(), 0);
+    SocialManager::Create()->performSocialServerAuthentication(true, SocialManager::IsPlayGamesSupported(),
+                                                               kSecondarySocialAny);
     // From here on the online cache resends its saved quest requests and follows the scene changes.
     ServerDataManager::GetInstance();
     sbSocialInitialized = true;

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
+#include "harness/SocialServices.h"
 #include "platform/LoginToPlayGamesPopup.h"
 #include "platform/SocialManager.h"
 #include "ui/SRRewardButton.h"
@@ -30,14 +31,10 @@ class AchievementsTabTest : public AchievementPagesTest {
 protected:
     void SetUp() override {
         AchievementPagesTest::SetUp();
-        mSavedPlayGames = SocialManager::sPlayGames;
         Unlock({kAlmanacModeAchievements});
         profile()->LastAlmanacMode = kAlmanacModeAchievements;
     }
-    void TearDown() override {
-        SocialManager::sPlayGames = mSavedPlayGames;
-        AchievementPagesTest::TearDown();
-    }
+    void TearDown() override { AchievementPagesTest::TearDown(); }
 
     Almanac* Open() {
         manager()->PostprocessAchievements();
@@ -76,7 +73,7 @@ protected:
         return false;
     }
 
-    SocialNetworkState mSavedPlayGames;
+    testsupport::SocialServices mSocial{false};
     AchievementsTab* mpList = nullptr;
     AchievementDescriptionTab* mpDescription = nullptr;
 };
@@ -268,7 +265,7 @@ TEST_F(AchievementsTabTest, ScoreChangesUpdateTrophiesAndTakenRewardsStopThePuls
 }
 
 TEST_F(AchievementsTabTest, TakingARewardMarksAnnouncesSavesAndShowsTheDoneText) {
-    SocialManager::sPlayGames.mbSupported = false;
+    mSocial.SetSupported(false);
     AchievementDefinition* done = AchievementManager::GetInstance()->GetAchievementDefinitionByID(1);
     ASSERT_NE(done, nullptr);
     done->miBestScore = done->miTargetScore;
@@ -320,8 +317,8 @@ TEST_F(AchievementsTabTest, TakingARewardMarksAnnouncesSavesAndShowsTheDoneText)
 
 TEST_F(AchievementsTabTest, TheGamesServiceButtonOpensTheViewOrAsksToSignIn) {
     AchievementDefinition* record = AddAchievement(300, 3, 2, 10);
-    SocialManager::sPlayGames.mbSupported = true;
-    SocialManager::sPlayGames.mbSignedIn = false;
+    mSocial.SetSupported(true);
+    testsupport::SocialServices::SetPlayGamesSignedIn(false);
     std::function<void(bool)> result;
     std::function<void()> cancel;
     scene()->mmBuilders[kSRPopupTypeLoginToPlayGames] = [&](scenetest::TestScene* s, PopupData* data) -> SRPopup* {
@@ -357,18 +354,18 @@ TEST_F(AchievementsTabTest, TheGamesServiceButtonOpensTheViewOrAsksToSignIn) {
     ASSERT_FALSE(scene()->mvInputChanges.empty());
     EXPECT_TRUE(scene()->mvInputChanges.back());
 
-    SocialManager::sPlayGames.mbSignedIn = true;
+    testsupport::SocialServices::SetPlayGamesSignedIn(true);
     mpDescription->GamesServiceCallback();
     EXPECT_TRUE(log.contains("PlayGamesManager::showAchievements"));
 
     // Unusable (not supported): no button.
-    SocialManager::sPlayGames.mbSupported = false;
+    mSocial.SetSupported(false);
     mpDescription->FillWithAchievement(record);
     EXPECT_EQ(mpDescription->GetGamesServiceMenu(), nullptr);
 }
 
 TEST_F(AchievementsTabTest, PictureOfTheAchievementPages) {
-    SocialManager::sPlayGames.mbSupported = true;
+    mSocial.SetSupported(true);
     AddAchievement(300, 3, 6, 10);
     AchievementDefinition* selected = AddAchievement(301, 3, 3, 10);
     AddAchievement(302, 3, 10, 10, true);

@@ -17,6 +17,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
+#include "harness/SocialServices.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxImplementationTest.h"
@@ -46,7 +47,6 @@ protected:
         AchievementManager::Cleanup();
         Profile::Cleanup();
         Fuseboxx::Cleanup();
-        SocialManager::sPlayGames = SocialNetworkState();
         PlayGamesManager::ResetReportedProgress();
         VRNEventManager::Cleanup();
         CloudSaveManager::GetInstance()->deleteWholeSave();
@@ -67,6 +67,7 @@ protected:
     }
 
     testsupport::EngineHarness harness;
+    testsupport::SocialServices mSocial{false};
 };
 
 TEST_F(AchievementTest, ARecordStartsOpenWithTheDataFlagUnread) {
@@ -323,7 +324,7 @@ TEST_F(AchievementTest, ProgressReachesTheGamesServiceOnlyWithSocialOnAndAnId) {
         log.contains("AchievementManager::AchievementProgressChanged name:name_1 GAMECENTERID:svc_one id:1 "
                      "progress:0.250000"))
         << log.all();
-    SocialManager::sPlayGames.mbSupported = true;
+    mSocial.SetSupported(true);
     manager()->ReportAllAchievementsToServices();
     ASSERT_EQ(PlayGamesManager::GetReportedProgress().size(), 1u);
     EXPECT_EQ(PlayGamesManager::GetReportedProgress()[0].first, "svc_one");

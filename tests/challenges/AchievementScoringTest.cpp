@@ -30,6 +30,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
+#include "harness/SocialServices.h"
 #include "platform/PlayGamesManager.h"
 #include "platform/SocialManager.h"
 #include "profile/CloudSaveManager.h"
@@ -78,7 +79,6 @@ protected:
     void TearDown() override {
         for (Puzzle* tile : mvTiles) tile->release();
         testsupport::CloseChallengeWorld();
-        SocialManager::sPlayGames = SocialNetworkState();
         PlayGamesManager::ResetReportedProgress();
         Settings::Cleanup();
     }
@@ -121,6 +121,7 @@ protected:
     testsupport::EngineHarness harness;
     Config* mpConfig = nullptr;
     std::vector<Puzzle*> mvTiles;
+    testsupport::SocialServices mSocial{false};
 };
 
 TEST_F(AchievementScoringTest, AChainOfOneKindWithShipsScoresEveryTypeOfItsKindAndTheTotals) {
@@ -417,7 +418,7 @@ TEST_F(AchievementScoringTest, AMissingOrForeignPayloadScoresNothingAndIsLoggedO
 }
 
 TEST_F(AchievementScoringTest, AGrownBestScoreOfAnAchievementIsReportedOnceWithItsFraction) {
-    SocialManager::sPlayGames.mbSupported = true;
+    mSocial.SetSupported(true);
     AchievementDefinition* achievement = Add(1, 1014, kAll, 10, "svc_tiles");
     AddBadge(2, 1014, 7, 1, 50);
     EventLog changes({kVRNEventAchievementOrBadgeChanged});

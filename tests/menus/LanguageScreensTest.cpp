@@ -99,10 +99,9 @@ class LanguageScreensTest : public optionstest::OptionsTest {
 protected:
     LanguageScreensTest() {
         // Every control the pages can show: both social services, signed in, the save in the games service.
-        SocialManager::sFacebook.mbSupported = true;
-        SocialManager::sFacebook.mbSignedIn = true;
-        SocialManager::sPlayGames.mbSupported = true;
-        SocialManager::sPlayGames.mbSignedIn = true;
+        mSocial.SetSupported(true);
+        testsupport::SocialServices::SetFacebookSignedIn(true);
+        testsupport::SocialServices::SetPlayGamesSignedIn(true);
         Settings::GetInstance()->meSelectedSaveStorage = 2;
     }
 
@@ -185,16 +184,16 @@ TEST_F(LanguageScreensTest, TheTitleMenuAndTheOptionsPagesInEveryEnabledLanguage
         CheckScreen("options_privacy", popup, popup);
 
         // Signed out, the social and games-service buttons offer the sign-in instead.
-        SocialManager::sFacebook.mbSignedIn = false;
-        SocialManager::sPlayGames.mbSignedIn = false;
+        testsupport::SocialServices::SetFacebookSignedIn(false);
+        testsupport::SocialServices::SetPlayGamesSignedIn(false);
         popup->BackCallback();
         ASSERT_NE(buttonWithText(popup, texts->GetValue("mm_fb_login")), nullptr);
         CheckScreen("options_start_signed_out", popup, popup);
         popup->OptionsCallback();
         ASSERT_NE(buttonWithText(popup, texts->GetValue("gpgs_signin")), nullptr);
         CheckScreen("options_page_signed_out", popup, popup);
-        SocialManager::sFacebook.mbSignedIn = true;
-        SocialManager::sPlayGames.mbSignedIn = true;
+        testsupport::SocialServices::SetFacebookSignedIn(true);
+        testsupport::SocialServices::SetPlayGamesSignedIn(true);
         closeAll();
     }
     EXPECT_EQ(shown, 9) << "Korean is the one language left out";

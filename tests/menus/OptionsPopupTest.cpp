@@ -152,7 +152,7 @@ TEST_F(OptionsPopupTest, TheStartPageShowsTheVersionTheSoundAndTheWayOn) {
 }
 
 TEST_F(OptionsPopupTest, TheSocialButtonFollowsSupportAndTheSignIn) {
-    SocialManager::sFacebook.mbSupported = true;
+    mSocial.SetSupported(true);
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     SRButton* login = buttonWithText(popup, text("mm_fb_login"));
@@ -161,7 +161,7 @@ TEST_F(OptionsPopupTest, TheSocialButtonFollowsSupportAndTheSignIn) {
     EXPECT_EQ(login->GetColor(), kButtonBGColor6);
 
     // Signed in: the tap signs out and the rebuilt page offers the sign-in again.
-    SocialManager::sFacebook.mbSignedIn = true;
+    testsupport::SocialServices::SetFacebookSignedIn(true);
     popup->BackCallback();
     SRButton* logout = buttonWithText(popup, text("mm_fb_logout"));
     ASSERT_NE(logout, nullptr);
@@ -246,7 +246,7 @@ TEST_F(OptionsPopupTest, TheOptionsPageListsTheLanguageAndTheNotifications) {
         std::vector<float> rows;
     };
     for (const Case& c : {Case{false, {355.f, 310.f, 265.f, 220.f}}, Case{true, {355.f, 310.f, 265.f, 220.f, 175.f}}}) {
-        SocialManager::sFacebook.mbSupported = c.social;
+        mSocial.SetSupported(c.social);
         OptionsPopup* popup = open();
         ASSERT_NE(popup, nullptr);
         popup->OptionsCallback();
@@ -344,7 +344,7 @@ TEST_F(OptionsPopupTest, TheLanguageButtonGoesToTheNextLanguageAndRebuildsThePag
 }
 
 TEST_F(OptionsPopupTest, TheGamesServiceSectionFollowsTheSignIn) {
-    SocialManager::sPlayGames.mbSupported = true;
+    mSocial.SetSupported(true);
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     popup->OptionsCallback();
@@ -358,7 +358,7 @@ TEST_F(OptionsPopupTest, TheGamesServiceSectionFollowsTheSignIn) {
     EXPECT_EQ(signIn->GetColor(), kButtonBGColor4);
     EXPECT_EQ(popup->GetCloudToggle(), nullptr);
 
-    SocialManager::sPlayGames.mbSignedIn = true;
+    testsupport::SocialServices::SetPlayGamesSignedIn(true);
     Settings::GetInstance()->meSelectedSaveStorage = 2;
     popup->OptionsCallback();
     page = popup->GetCurrentPage();
@@ -419,8 +419,7 @@ protected:
 };
 
 TEST_F(OptionsPopupTest, SignInAnswersRebuildThePageWhileThePopupIsOpen) {
-    SocialManager::sPlayGames.mbSupported = true;
-    SocialManager::sFacebook.mbSupported = true;
+    mSocial.SetSupported(true);
     SignInScene* scene = SignInScene::create<SignInScene>();
     ASSERT_NE(scene, nullptr);
     mHarness->runScene(scene);
@@ -451,7 +450,7 @@ TEST_F(OptionsPopupTest, SignInAnswersRebuildThePageWhileThePopupIsOpen) {
 
     // Succeeded: the sign-out and the storage toggle.
     buttonWithText(popup, text("gpgs_signin"))->activate();
-    SocialManager::sPlayGames.mbSignedIn = true;
+    testsupport::SocialServices::SetPlayGamesSignedIn(true);
     scene->mResult(true);
     EXPECT_NE(buttonWithText(popup, text("gpgs_signout")), nullptr);
     EXPECT_NE(popup->GetCloudToggle(), nullptr);
@@ -459,7 +458,7 @@ TEST_F(OptionsPopupTest, SignInAnswersRebuildThePageWhileThePopupIsOpen) {
     // The social network's answers rebuild the start page.
     popup->BackCallback();
     buttonWithText(popup, text("mm_fb_login"))->activate();
-    SocialManager::sFacebook.mbSignedIn = true;
+    testsupport::SocialServices::SetFacebookSignedIn(true);
     scene->mResult(true);
     EXPECT_TRUE(log.contains("OptionsPopup - Facebook login finished. success=1"));
     EXPECT_NE(buttonWithText(popup, text("mm_fb_logout")), nullptr);
@@ -476,7 +475,8 @@ TEST_F(OptionsPopupTest, SignInAnswersRebuildThePageWhileThePopupIsOpen) {
 }
 
 TEST_F(OptionsPopupTest, SigningOutOfTheGamesServiceWithTheCloudChosenGoesBackToTheDevice) {
-    SocialManager::sPlayGames = {true, true};
+    mSocial.SetSupported(true);
+    testsupport::SocialServices::SetPlayGamesSignedIn(true);
     Settings::GetInstance()->meSelectedSaveStorage = 2;
     OptionsPopup* popup = open();
     ASSERT_NE(popup, nullptr);

@@ -150,7 +150,8 @@ TEST_F(OptionsStorageSwitchTest, TheQuestionNamesTheServiceTheDirectionAndWarnsO
         {false, 1, true, "cloud_choose_storage_title_on", text("cloud_choose_storage_question_on")},
     };
     for (const Case& c : cases) {
-        SocialManager::sPlayGames = {c.gamesService, c.gamesService};
+        mSocial.SetSupported(c.gamesService);
+        testsupport::SocialServices::SetPlayGamesSignedIn(c.gamesService);
         if (!c.gamesService) signInToCloud(false);
         Settings::GetInstance()->meSelectedSaveStorage = c.storage;
         Settings::GetInstance()->mbCloudBeingTurnedOffBefore = c.turnedOffBefore;
@@ -171,7 +172,8 @@ TEST_F(OptionsStorageSwitchTest, TheQuestionNamesTheServiceTheDirectionAndWarnsO
 }
 
 TEST_F(OptionsStorageSwitchTest, CancellingPutsTheToggleAndTheInputBackWithoutAWrite) {
-    SocialManager::sPlayGames = {true, true};
+    mSocial.SetSupported(true);
+    testsupport::SocialServices::SetPlayGamesSignedIn(true);
     Settings::GetInstance()->meSelectedSaveStorage = 1;
     OptionsPopup* popup = openOptionsPage();
     ASSERT_NE(popup, nullptr);

@@ -40,7 +40,7 @@ TEST_F(OptionsTabTest, TheTabLaysOutItsControlsWithAndWithoutTheThirdToggle) {
     };
     for (const Case& c :
          {Case{true, {270.f, 215.f, 160.f, 105.f, 50.f}}, Case{false, {270.f, 215.f, 0.f, 160.f, 105.f}}}) {
-        SocialManager::sFacebook.mbSupported = c.social;
+        mSocial.SetSupported(c.social);
         OptionsTab* tab = place();
         ASSERT_NE(tab, nullptr);
         EXPECT_EQ(tab->getContentSize(), engine::Size(530.795f, 560.f));

@@ -16,6 +16,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "harness/EngineHarness.h"
+#include "harness/SocialServices.h"
 #include "menus/MainMenuScene.h"
 #include "menus/OptionsPopup.h"
 #include "platform/SocialManager.h"
@@ -30,8 +31,6 @@ namespace optionstest {
 class OptionsTest : public ::testing::Test {
 protected:
     OptionsTest() {
-        SocialManager::sFacebook = {};
-        SocialManager::sPlayGames = {};
         Loading::ResetFlags();
         Loading::StartupInitialization();
         Loading::sbSaveInitialized = true;
@@ -44,8 +43,6 @@ protected:
         engine::Director::getInstance()->getScheduler()->removeAllFunctionsToBePerformedInMainThread();
         testsupport::TearDownLaunch();
         mHarness.reset();
-        SocialManager::sFacebook = {};
-        SocialManager::sPlayGames = {};
     }
 
     OptionsPopup* open() {
@@ -103,6 +100,8 @@ public:
     }
 
 protected:
+    /// Unsupported until a test attaches the Java host layer.
+    testsupport::SocialServices mSocial{false};
     std::unique_ptr<testsupport::EngineHarness> mHarness = std::make_unique<testsupport::EngineHarness>();
     MainMenuScene* mpMenu = nullptr;
 };

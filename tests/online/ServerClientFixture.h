@@ -1,6 +1,6 @@
 #pragma once
 // The REST client against the loopback game server: a director whose frames deliver the engine
-// client's replies, the server on a free port set as the client's address, and the social stand-ins
+// client's replies, the server on a free port set as the client's address, and the social networks
 // signed out. Everything the tests change process-wide is put back in TearDown.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/JavaHost.h"
 #include "harness/LoopbackGameServer.h"
+#include "harness/SocialServices.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
 #include "online/ServerResponseData.h"
@@ -72,10 +73,6 @@ protected:
         ASSERT_TRUE(mServer.isListening());
         mSavedAddress = ServerManager::GetServerAddress();
         ASSERT_TRUE(ServerManager::SetServerAddress(mServer.baseUrl()));
-        mSavedFacebook = SocialManager::sFacebook;
-        mSavedPlayGames = SocialManager::sPlayGames;
-        SocialManager::sFacebook = {};
-        SocialManager::sPlayGames = {};
         const FacebookManager* facebook = FacebookManager::GetInstance();
         mSavedFacebookPlayer = {facebook->getUserName(), facebook->getUserID(), facebook->getUserFriendsIDs()};
         const PlayGamesManager* playGames = PlayGamesManager::GetInstance();
@@ -100,8 +97,6 @@ protected:
                                                             mSavedFacebookPlayer.friends);
         PlayGamesImplementationAndroid::getInstance()->setUserData(mSavedPlayGamesPlayer.name, mSavedPlayGamesPlayer.id,
                                                                    mSavedPlayGamesPlayer.friends);
-        SocialManager::sFacebook = mSavedFacebook;
-        SocialManager::sPlayGames = mSavedPlayGames;
         ServerManager::SetServerAddress(mSavedAddress);
     }
 
@@ -110,13 +105,16 @@ protected:
         PlayGamesImplementationAndroid::getInstance()->setUserData("", "", {});
     }
 
-    /// The player as the games service's host delivers him; with a VM its host reports him fully
-    /// authenticated too.
-    static void signInPlayGames(const std::string& id, const std::string& name) {
-        SocialManager::sPlayGames = {true, true};
+    /// The player as the games service's host delivers him, signed in and fully authenticated; the Java host
+    /// layer is attached for the rest of the test when it is not yet.
+    void signInPlayGames(const std::string& id, const std::string& name) {
+        mSocial.SetSupported(true);
         setPlayGamesPlayer(id, name, PlayGamesManager::GetInstance()->getPlayerFriendsIDs());
-        if (engine::JniEnvironment::HasJavaVM()) testsupport::JavaHost::SetAnswer("playgames.authenticated", "true");
+        testsupport::SocialServices::SetPlayGamesSignedIn(true);
+        mHarness.step();  // the host's answers, which hand the bridge the same player
     }
+    /// Without the Java host layer no social network is supported.
+    void setSocialSupported(bool supported) { mSocial.SetSupported(supported); }
 
     static void setPlayGamesPlayer(const std::string& id, const std::string& name,
                                    const std::vector<std::string>& friends) {
@@ -208,8 +206,7 @@ protected:
 
 private:
     std::string mSavedAddress;
-    SocialNetworkState mSavedFacebook;
-    SocialNetworkState mSavedPlayGames;
+    testsupport::SocialServices mSocial{false};
     struct Player {
         std::string name;
         std::string id;

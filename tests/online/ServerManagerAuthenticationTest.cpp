@@ -7,6 +7,7 @@
 
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "harness/SocialServices.h"
 #include "online/ServerClientFixture.h"
 
 using onlinetest::ServerClientTest;
@@ -88,7 +89,7 @@ TEST_F(ServerAuthenticationTest, ASuccessfulLogInStoresTheIdCachesTheBasicDataAn
 }
 
 TEST_F(ServerAuthenticationTest, TheFacebookIdGoesToTheServerAndTheAttributionReport) {
-    SocialManager::sFacebook = {true, true};
+    testsupport::JavaHost::SetAnswer("facebook.loggedIn", "true");
     testsupport::JavaHost::SetAnswer("facebook.authenticated", "true");
     FacebookImplementationAndroid::OnFullyAuthenticated("Fay", "fb-7", {});
     signInPlayGames("g-7", "Gil");
@@ -207,8 +208,7 @@ TEST_F(ServerAuthenticationTest, SignedInWithNoNetworkLoggedInSignsOut) {
     ASSERT_TRUE(logIn());
     settle();
     const size_t before = mServer.receivedCount();
-    SocialManager::sPlayGames.mbSignedIn = false;
-    testsupport::JavaHost::SetAnswer("playgames.authenticated", "false");
+    testsupport::SocialServices::SetPlayGamesSignedIn(false);
     LogCapture log;
     auto [seen, callback] = verdict();
     client()->onSocialFrameworkStatusChanged(callback);

@@ -14,6 +14,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "harness/SocialServices.h"
 #include "platform/GameCenterManager.h"
 #include "platform/JavaHostClasses.h"
 #include "platform/PlayGamesImplementationAndroid.h"
@@ -174,17 +175,16 @@ TEST_F(GamesServiceBridgeTest, TheAchievementsViewSignsInFirstAndOpensOnlyAfterA
 
 TEST_F(GamesServiceBridgeTest, TheHostsSignOutReachesTheSocialManager) {
     SocialManager::Create();
-    const SocialNetworkState saved = SocialManager::sPlayGames;
-    SocialManager::sPlayGames = {true, true};
+    testsupport::SocialServices::SetPlayGamesSignedIn(true);
+    ASSERT_TRUE(SocialManager::isPlayGamesAuthenticated());
     LogCapture log;
     ASSERT_TRUE(JniEnvironment::CallStaticVoidMethod(kListener, "signOutFromHost", "()V"));
     ASSERT_TRUE(JavaHost::AwaitAnswers());
-    EXPECT_TRUE(SocialManager::sPlayGames.mbSignedIn) << "not before the next frame";
+    EXPECT_EQ(log.count("Deauthenticated play games"), 0u) << "not before the next frame";
     mHarness.step();
-    EXPECT_FALSE(SocialManager::sPlayGames.mbSignedIn);
+    EXPECT_FALSE(SocialManager::isPlayGamesAuthenticated());
     EXPECT_EQ(log.count("Deauthenticated play games"), 1u);
     SocialManager::Cleanup();
-    SocialManager::sPlayGames = saved;
 }
 
 TEST_F(GamesServiceBridgeTest, ReportsAndViewsReachTheHostUnchanged) {

@@ -479,7 +479,7 @@ TEST_F(GiftExchange, NoPresentIsNewAfterAFailedRefreshOrWhileGiftsOrSocialAreLoc
     Profile::GetInstance()->CanShowLeaderboardsIcon = false;
     presentFrom(anna, false);
     Profile::GetInstance()->CanShowLeaderboardsIcon = true;
-    SocialManager::sPlayGames = {};
+    setSocialSupported(false);
     presentsRefreshed(true);
     signInPlayGames("g-me", "Me");
     presentsRefreshed(false);

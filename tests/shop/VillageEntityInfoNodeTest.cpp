@@ -16,6 +16,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "harness/InputHelper.h"
+#include "harness/SocialServices.h"
 #include "platform/SocialManager.h"
 #include "shop/ShopCellParts.h"
 #include "shop/ShopTestSupport.h"
@@ -423,13 +424,14 @@ TEST_F(EntityPane, ThePointerGoesOnTheShownButtonAndLeavesWithThePress) {
 class PriceBubbles : public EntityPane {
 protected:
     void TearDown() override {
-        SocialManager::sPlayGames.mbSupported = false;
+        mSocial.SetSupported(false);
         EntityPane::TearDown();
     }
     Vec2 PriceCentre(size_t i) const {
         engine::Node* node = mpPane->GetPriceNodes()[i];
         return node->convertToWorldSpace(Vec2(39.f, 39.f));
     }
+    testsupport::SocialServices mSocial{false};
 };
 
 TEST_F(PriceBubbles, InfluenceIsExplainedByVillageGiftsAndSocialSupport) {
@@ -452,7 +454,7 @@ TEST_F(PriceBubbles, InfluenceIsExplainedByVillageGiftsAndSocialSupport) {
         SCOPED_TRACE(c.key);
         mpVillage = mpConfig->GetVillageDefinition(c.village);
         Profile::GetInstance()->CanShowLeaderboardsIcon = c.gifts;
-        SocialManager::sPlayGames.mbSupported = c.social;
+        mSocial.SetSupported(c.social);
         Pane(kCottage);
         ASSERT_EQ(mpPane->GetPriceNodes().size(), 1u);
         testsupport::touchDown(PriceCentre(0));

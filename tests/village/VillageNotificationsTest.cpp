@@ -24,6 +24,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
+#include "harness/SocialServices.h"
 #include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
 #include "notifications/NotificationEvents.h"
@@ -69,14 +70,12 @@ class VillageNotificationsTest : public ::testing::Test {
 protected:
     VillageNotificationsTest() {
         PNManager::Create();
-        mSavedFacebook = SocialManager::sFacebook;
         mSavedCount = VillageScene::siEntrancesFromPuzzlesCount;
     }
     ~VillageNotificationsTest() override {
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
         PathWalker::cleanupStatics();
-        SocialManager::sFacebook = mSavedFacebook;
         ServerDataManager::Cleanup();
         VillageScene::siEntrancesFromPuzzlesCount = mSavedCount;
         PNManager::Cleanup();
@@ -86,7 +85,7 @@ protected:
     /// two joins left and the friends' quests of the picks asked for: one almost finished, one
     /// with a spot left, one neither (none seen on the list yet).
     void QuestsToHelpWith(int period, bool almostFinished = true, bool oneSpotLeft = true, bool notSeen = true) {
-        SocialManager::sFacebook.mbSupported = true;
+        mSocial.SetSupported(true);
         Profile::GetInstance()->CanShowLeaderboardsIcon = true;
         world.mpConfig->miSocialQuestsMax = 2;
         RoyalQuestsManager* quests = RoyalQuestsManager::GetInstance();
@@ -123,7 +122,7 @@ protected:
     static constexpr const char* kAlmostFinished = "almost";
     static constexpr const char* kOneSpotLeft = "spot";
     static constexpr const char* kNotSeen = "unseen";
-    SocialNetworkState mSavedFacebook;
+    testsupport::SocialServices mSocial{false};
     int mSavedCount = 0;
 };
 
@@ -190,7 +189,7 @@ TEST_F(VillageNotificationsTest, NoHelpFromOtherScenesRoyalQuestBoardsOrWithoutS
     };
     for (const Case& c : cases) {
         QuestsToHelpWith(1);
-        SocialManager::sFacebook.mbSupported = c.social;
+        mSocial.SetSupported(c.social);
         Profile::GetInstance()->CanShowLeaderboardsIcon = c.icon;
         world.mpConfig->miSocialQuestsMax = c.maximum;
         for (int i = 0; i < c.joined; ++i) RoyalQuestsManager::GetInstance()->IncreaseQuestsJoinedDailyCount();
