@@ -113,8 +113,8 @@ DailyRewardPopup::DailyRewardPopup(SRScene* scene) : SRPopup(scene, kSRPopupType
 
 DailyRewardPopup::~DailyRewardPopup() {
     removeListener(this);
-    // The tooltip hangs on the scene, not on the popup.
-    if (mpTooltip) mpTooltip->removeFromParent();
+    // Held, not removed: the scene it hangs on may be the one tearing this popup down.
+    if (mpTooltip) mpTooltip->release();
 }
 
 DailyRewardPopup* DailyRewardPopup::create(SRScene* scene) {
@@ -481,6 +481,7 @@ bool DailyRewardPopup::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!box.containsPoint(touch->getLocation()) || !mpScene) return true;
     mpTooltip = CreatePuzzleTooltip(mpSpecialReward->miAlternative);
     if (!mpTooltip) return true;
+    mpTooltip->retain();
     const Vec2 world = mpSpecialRewardSprite->getParent()->convertToWorldSpace(mpSpecialRewardSprite->getPosition());
     mpTooltip->setPosition(mpScene->convertToNodeSpace(world));
     mpScene->addChild(mpTooltip, INT_MAX);
@@ -499,7 +500,14 @@ void DailyRewardPopup::PlaySmallRibbonAnimations() {
 void DailyRewardPopup::HideTooltip() {
     if (!mpTooltip) return;
     mpTooltip->fadeOut();
+    mpTooltip->release();
     mpTooltip = nullptr;
+}
+
+void DailyRewardPopup::HidePopup(float duration, bool destroy) {
+    // The tooltip hangs on the scene: it goes with the popup.
+    HideTooltip();
+    SRPopup::HidePopup(duration, destroy);
 }
 
 void DailyRewardPopup::ClaimToday() {

@@ -45,6 +45,7 @@ public:
 
     bool init() override;
     void ShowPopup(float duration) override;
+    void HidePopup(float duration, bool destroy) override;
     void SetInputEnabled(bool enabled) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     /// Nothing: the popup keeps scale 1 and the book pops up instead.
@@ -112,6 +113,7 @@ private:
     engine::Node* mpNextWeekNode = nullptr;
     engine::Node* mpSpecialRewardLine = nullptr;
     engine::Sprite* mpSpecialRewardSprite = nullptr;
+    /// Retained while open.
     EntityBubble* mpTooltip = nullptr;
     engine::Menu* mpClaimMenu = nullptr;
     SRRewardButton* mpRewardButton = nullptr;
