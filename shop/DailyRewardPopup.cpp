@@ -160,7 +160,10 @@ bool DailyRewardPopup::init() {
     }
 
     const int specialId = profile ? profile->GetFirstAlternativeRewardNotTaken() : -1;
-    const Size size = specialId != -1 ? POPUP_SIZE_WITH_SPECIAL_REWARD : POPUP_SIZE_WITHOUT_SPECIAL_REWARD;
+    if (specialId != -1 && config) mpSpecialReward = config->GetDailyRewardDefinition(specialId);
+    // Taller only when the prize's line can be drawn: a row or tile Config lacks would leave an empty band.
+    const bool specialLine = mpSpecialReward && TileOf(mpSpecialReward->miAlternative);
+    const Size size = specialLine ? POPUP_SIZE_WITH_SPECIAL_REWARD : POPUP_SIZE_WITHOUT_SPECIAL_REWARD;
     mpBook = SRScale9Node::create("gui_book_01.png", "gui_book_05.png", "gui_book_06.png", "gui_book_02.png",
                                   "gui_book_12.png", "gui_book_09.png", size);
     if (!mpBook) return false;
@@ -179,7 +182,6 @@ bool DailyRewardPopup::init() {
     mpClippingNode->addChild(mpWeekNode);
     mpBook->addChild(mpClippingNode, 1);
 
-    if (specialId != -1 && config) mpSpecialReward = config->GetDailyRewardDefinition(specialId);
     BuildSpecialRewardLine(size);
 
     mpBook->setAnchorPoint(0.5f, 0.5f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "harness/LogCapture.h"
 #include "harness/SampleGameData.h"
 #include "harness/Screenshot.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
@@ -172,6 +175,8 @@ struct WeekCase {
     const char* states;
 };
 
+void PrintTo(const WeekCase& c, std::ostream* os) { *os << c.name; }
+
 class DailyRewardWeekTest : public DailyRewardPopupTest, public ::testing::WithParamInterface<WeekCase> {};
 
 TEST_P(DailyRewardWeekTest, ShowsFiveDaysFromTheWeekStartWithTodayHighlighted) {
@@ -246,6 +251,38 @@ TEST_F(DailyRewardPopupTest, APlainClaimInsideAWeekPaysAnnouncesSavesAndClosesAt
     EXPECT_TRUE(CloudSaveManager::GetInstance()->doesSaveExist(Profile::kDocumentName));
     harness().runFor(0.2f);
     EXPECT_EQ(Shown(), nullptr);
+}
+
+TEST_F(DailyRewardPopupTest, APlainClaimReportsItsCurrencyAsADailyRewardAndASpecialPrizeNone) {
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    Calendar(PlainCalendar(10, 2));
+    auto dailyReports = [&] {
+        std::vector<FuseboxxImplementationTest::Report> found;
+        for (const auto& report : analytics->GetReports())
+            if (report.msGroup == "Currency gained" && report.mmVariables.count("Daily reward"))
+                found.push_back(report);
+        return found;
+    };
+    DailyRewardPopup* popup = Open(1);
+    ASSERT_NE(popup, nullptr);
+    Claim(popup);
+    EXPECT_TRUE(dailyReports().empty()) << "a tile is no currency";
+    scene()->TryToDestroyPopup(kSRPopupTypePuzzleDiscovery);
+    harness().runFor(0.3f);
+    ASSERT_EQ(Shown(), nullptr);
+
+    popup = Open(3);
+    ASSERT_NE(popup, nullptr);
+    Claim(popup);
+    const auto reports = dailyReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].msParameterName, "Currency type");
+    EXPECT_EQ(reports[0].msParameterValue, "Gold");
+    EXPECT_EQ(reports[0].mmVariables.at("Daily reward"), 400);
+    for (const auto& [name, value] : reports[0].mmVariables)
+        if (name != "Daily reward") EXPECT_EQ(value, 0) << name;
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(DailyRewardPopupTest, AClaimOnAWeeksLastDaySlidesTheNextWeekInThenCloses) {
@@ -405,6 +442,7 @@ TEST_F(DailyRewardPopupTest, ASpecialPrizeOfAnUnknownTileIsShownAndPaidAsAPlainD
     DailyRewardPopup* popup = Open(2);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetSpecialRewardLine(), nullptr);
+    EXPECT_FLOAT_EQ(popup->getContentSize().height, 482.f) << "no empty band for a line it cannot draw";
     EXPECT_FALSE(Touch(popup, Vec2(512.f, 100.f))) << "no tile to touch: touches pass";
     const Week week = Read(popup->GetWeekNode());
     EXPECT_TRUE(HasFrame(week.cells[2], "daily_bg_05.png"));
