@@ -368,12 +368,11 @@ engine::Node* DailyRewardPopup::CreateRewardNode(Size cellSize, DailyRewardDefin
         cell->addChild(mpClaimMenu, kClaimZ);
         mpRewardButton = SRRewardButton::create(kButtonBGColor1, {data}, SRButton::Callback(),
                                                 FuseboxxHelper::TARGET_AREA_DAILY_REWARD_POPUP, 0.f, 1.f, true, false);
+        // The button owns the reward from here on, also when it fails to build.
         if (mpRewardButton) {
             mpRewardButton->setVisible(false);
             mpRewardButton->setPosition(iconPosition);
             mpClaimMenu->addChild(mpRewardButton);
-        } else {
-            delete data;
         }
         engine::Label* normal = SRButton::CreateButtonLabel(Text("dailyreward_claim").c_str());
         engine::Label* pressed = SRButton::CreateButtonLabel(Text("dailyreward_claim").c_str());
@@ -457,6 +456,11 @@ void DailyRewardPopup::ShowPopup(float duration) {
     if (AudioManager* audio = AudioManager::GetInstance())
         audio->PlaySoundFile(static_cast<SoundName>(kShowSound), false, 0.f, 1.f);
     SRPopup::ShowPopup(duration);
+    // Shown at once, the base runs no show action: the book would stay at its starting scale.
+    if (duration == 0.f) {
+        mpBook->setScale(1.f);
+        PlaySmallRibbonAnimations();
+    }
 }
 
 engine::FiniteTimeAction* DailyRewardPopup::CreateShowAnimationAction(float) {

@@ -19,6 +19,7 @@
 #include "data/DailyRewardDefinition.h"
 #include "data/DataFile.h"
 #include "data/PuzzleDefinition.h"
+#include "engine/anim/AnimationNode.h"
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -206,6 +207,33 @@ INSTANTIATE_TEST_SUITE_P(
                       WeekCase{"eighth_of_ten", 10, 7, {"Day 6", "Day 7", "Day 8", "Day 9", "Day 10"}, "CCTLL"},
                       WeekCase{"sixth_of_seven_wraps", 7, 5, {"Day 6", "Day 7", "Day 1", "Day 2", "Day 3"}, "TLCCC"}),
     [](const ::testing::TestParamInfo<WeekCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DailyRewardPopupTest, TheBookPopsUpFromASmallScaleAndTheRibbonEndsPlay) {
+    Calendar(PlainCalendar(10));
+    rewards().DailyRewardVisibleDay = 0;
+    ASSERT_TRUE(scene()->TryToAddPopup(kSRPopupTypeDailyReward, nullptr, true));
+    DailyRewardPopup* popup = Shown();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FLOAT_EQ(popup->getScale(), 1.f) << "the popup node keeps its scale";
+    EXPECT_TRUE(popup->mbUsesShadow);
+    harness().step(0.f);
+    harness().runFor(0.1f);
+    EXPECT_GT(popup->GetBook()->getScale(), 1.f) << "past full size at 0.1 s";
+    harness().runFor(0.2f);
+    EXPECT_FLOAT_EQ(popup->GetBook()->getScale(), 1.f);
+    ASSERT_NE(popup->GetLeftRibbon(), nullptr);
+    EXPECT_TRUE(popup->GetLeftRibbon()->isVisible());
+    EXPECT_TRUE(popup->GetRightRibbon()->isVisible());
+    EXPECT_TRUE(popup->GetLeftRibbon()->isFlippedX());
+
+    // Shown at once (no show action), the book stands at full size all the same.
+    scene()->TryToDestroyPopup(kSRPopupTypeDailyReward);
+    harness().runFor(0.3f);
+    DailyRewardPopup* atOnce = DailyRewardPopup::create(scene());
+    ASSERT_NE(atOnce, nullptr);
+    scenetest::PushShown(scene(), atOnce);
+    EXPECT_FLOAT_EQ(atOnce->GetBook()->getScale(), 1.f);
+}
 
 TEST_F(DailyRewardPopupTest, TheBookIsTallerOnlyWhileASpecialPrizeIsLeft) {
     struct Case {
