@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -503,6 +505,33 @@ TEST_F(DailyRewardPopupTest, TheSpecialPrizesTileOpensItsTooltipAndAnyTouchClose
     EXPECT_TRUE(Touch(popup, onTile));
     EXPECT_NE(popup->GetTooltip(), nullptr);
     EXPECT_EQ(DailyRewardPopup::CreatePuzzleTooltip(99999), nullptr);
+}
+
+TEST_F(DailyRewardPopupTest, TheTooltipListsThePropertiesThenTheDescriptionsFirstOnTop) {
+    PuzzleDefinition* flower = mpConfig->GetGlobalPuzzleDefinition(kTile);
+    flower->SetSpecialProperties(kSpecialProperty32 | WolfAttractor);
+    flower->AddDescription("dailyreward_claim");
+    EntityBubble* bubble = DailyRewardPopup::CreatePuzzleTooltip(kTile);
+    ASSERT_NE(bubble, nullptr);
+    scene()->addChild(bubble);
+    bubble->fadeIn();
+    harness().runFor(0.3f);
+    std::vector<std::pair<float, std::string>> texts;
+    std::function<void(engine::Node*)> collect = [&](engine::Node* node) {
+        if (auto* label = dynamic_cast<engine::Label*>(node))
+            texts.emplace_back(label->convertToWorldSpace(Vec2::ZERO).y, label->getString());
+        for (engine::Node* child : node->getChildren()) collect(child);
+    };
+    collect(bubble);
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> read;
+    for (const auto& [y, text] : texts) read.push_back(text);
+    LocalisationManager* strings = LocalisationManager::GetInstance();
+    std::vector<std::string> expected{strings->GetValue(flower->GetName())};
+    for (const char* key : {"pf_2", "pf_57"}) expected.push_back(strings->GetValue(key));
+    for (const std::string& key : flower->GetDescriptions()) expected.push_back(strings->GetValue(key));
+    EXPECT_EQ(read, expected);
+    bubble->removeFromParent();
 }
 
 // ---- pictures ---------------------------------------------------------------------------------
