@@ -283,6 +283,8 @@ def main():
         "store_badge_ico_01": ("star", "#d64541", "%"), "t_x2_sack": ("drop", "#8c5a32", "x2"),
         "gui_package_01": ("hexagon", "#f08c28", "Pk"),
         "daily_reward_runes_01": ("diamond", "#8e52c8", "R"), "daily_reward_runes_02": ("diamond", "#e86aa8", "RR"),
+        "daily_reward_coins_01": ("circle", "#f2d03b", "C"), "daily_reward_coins_02": ("circle", "#f08c28", "CC"),
+        "daily_reward_coins_03": ("hexagon", "#f2d03b", "CCC"),
         # Glows and rays fade to nothing at their edge.
         "yellow_ray": ("glow", "#ffd23c", None), "map_bonus_glow": ("glow", "#ffe080", None),
         "lvlup_ray": ("glow", "#fff0b0", None),

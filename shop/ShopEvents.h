@@ -93,3 +93,9 @@ class VRNEventShopPopupClosed : public VRNEvent {
 public:
     VRNEventShopPopupClosed() : VRNEvent("Shop Popup closed", kVRNEventShopPopupClosed, nullptr) {}
 };
+
+/// 309: the day's reward of the calendar was claimed; the profile's calendar schedules the next one.
+class VRNEventDailyRewardCollected : public VRNEvent {
+public:
+    VRNEventDailyRewardCollected() : VRNEvent("DailyRewardCollected", kVRNEventDailyRewardCollected, nullptr) {}
+};

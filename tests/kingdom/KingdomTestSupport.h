@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/events/VRNEventManager.h"
@@ -15,6 +16,7 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 
@@ -28,6 +30,8 @@ protected:
         VRNEventManager::Create();
         mpConfig = testsupport::LoadSampleGameData(
             {"Atlases/gui.plist", "Atlases/Animations_Village.plist", "Atlases/land_01.plist"});
+        // The map without the daily-reward calendar in the way: today's reward counts as claimed.
+        Profile::GetInstance()->DailyRewards->DailyRewardWindowStartTime = INT32_MAX - 86400;
     }
     void TearDown() override {
         testsupport::UnloadSampleGameData();

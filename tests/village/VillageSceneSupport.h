@@ -2,6 +2,7 @@
 // A booted sample world for the village scene's suites: static and dynamic data, a profile, the
 // save store on the harness's directory and the atlases the game loads before its first village.
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/base/Ref.h"
 #include "harness/EngineHarness.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
 #include "village/VillageDefinition.h"
 #include "village/VillageScene.h"
@@ -41,6 +43,8 @@ public:
         // The village suites enter villages without the entry's special offers in the way; the store's
         // own suites show them.
         Profile::GetInstance()->SpecialOfferPending = false;
+        // Nor the daily-reward calendar: today's reward counts as claimed (the shop suites show it).
+        Profile::GetInstance()->DailyRewards->DailyRewardWindowStartTime = INT32_MAX - 86400;
         LocalisationManager::Create();
         Loading::LoadAdditionalAtlases();
     }
