@@ -74,6 +74,23 @@ public:
         : VRNEvent("Start new royal quest", kVRNEventStartNewRoyalQuest, new VRNEventData<int>(definitionId)) {}
 };
 
+/// 248: the village enters the royal-quest board of that quest (its id and definition id).
+class VRNEventEnterRoyalQuestBoard : public VRNEvent {
+public:
+    VRNEventEnterRoyalQuestBoard(std::string questId, int definitionId)
+        : VRNEvent("Enter royal quest board", kVRNEventEnterRoyalQuestBoard,
+                   new ActionStringIntData(std::move(questId), definitionId)) {}
+};
+
+class ServerQuestData;
+
+/// 250: the quests screen joins that friend's quest; the quest is the sender's.
+class VRNEventJoinRoyalQuest : public VRNEvent {
+public:
+    explicit VRNEventJoinRoyalQuest(const ServerQuestData* quest)
+        : VRNEvent("join royal quest", kVRNEventJoinRoyalQuest, new VRNEventData<const ServerQuestData*>(quest)) {}
+};
+
 /// 272: the kingdom enters the last active village and opens the royal quests on that quest.
 class VRNEventEnterLastActiveVillageOnRoyalQuests : public VRNEvent {
 public:
