@@ -11,7 +11,9 @@
 
 #include "core/events/VRNEventChangeChallangeTier.h"
 #include "core/scene/SceneEvents.h"
+#include "engine/anim/AnimationNode.h"
 #include "harness/ContainerWrites.h"
+#include "harness/Screenshot.h"
 #include "modes/BoardSceneEvents.h"
 #include "online/ServerClientFixture.h"
 #include "quests/RoyalQuestProgressData.h"
@@ -502,6 +504,68 @@ TEST_F(RoyalQuestActionsTest, BuyingMoreQuestsForTheDay) {
     EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), price) << "once a day";
     EXPECT_EQ(writes.Take(), 0);
     EXPECT_TRUE(asked.mvLines.empty());
+}
+
+// What the player sees while the server is slow and when it refuses: the waiting text with the
+// hourglass over the shaded book, then the warning with its text and one button.
+TEST_F(RoyalQuestActionsTest, PicturesOfTheWaitAndTheWarning) {
+    RoyalQuestsTab* tab = OpenTab();
+    ASSERT_TRUE(tab);
+    testsupport::GameServerFault late = Refusal();
+    late.delay = std::chrono::milliseconds(3000);
+    mServer.setFault("/v1/quest/start", late);
+    sendEvent(new VRNEventStartNewRoyalQuest(kDefinition));
+    Run(1.5f);
+    auto* loading = dynamic_cast<LoadingPopup*>(scene()->GetPopupFromStack(kSRPopupTypeLoading));
+    ASSERT_TRUE(loading);
+    auto waiting = testsupport::screenshotRunningScene("royal_quest_waiting");
+    ASSERT_TRUE(waiting);
+    const auto pixelAt = [](const engine::SoftwareRenderer& picture, const Vec2& point) {
+        return picture.readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    };
+    engine::Node* hourglass = nullptr;
+    std::vector<engine::Node*> pending{loading};
+    while (!pending.empty() && !hourglass) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<engine::AnimationNode*>(node)) hourglass = node;
+        for (engine::Node* child : node->getChildren()) pending.push_back(child);
+    }
+    ASSERT_TRUE(hourglass) << "the hourglass";
+    EXPECT_TRUE(testsupport::showsFrame(pixelAt(*waiting, challengetest::WorldCentre(hourglass)),
+                                        "clepsidra_glass_80x110.png") ||
+                testsupport::showsFrame(pixelAt(*waiting, challengetest::WorldCentre(hourglass)),
+                                        "clepsidra_sand_bottom_50x35.png") ||
+                testsupport::showsFrame(pixelAt(*waiting, challengetest::WorldCentre(hourglass)),
+                                        "clepsidra_sand_top_50x35.png"));
+
+    Settle();
+    Run(0.5f);
+    ASSERT_TRUE(Confirmation());
+    auto warning = testsupport::screenshotRunningScene("royal_quest_warning");
+    ASSERT_TRUE(warning);
+    engine::Label* text = nullptr;
+    std::vector<engine::Node*> nodes{Confirmation()};
+    while (!nodes.empty()) {
+        engine::Node* node = nodes.back();
+        nodes.pop_back();
+        if (auto* label = dynamic_cast<engine::Label*>(node);
+            label && label->getString() == T("sq_quest_not_available"))
+            text = label;
+        for (engine::Node* child : node->getChildren()) nodes.push_back(child);
+    }
+    ASSERT_TRUE(text);
+    // Dark letters on the pale panel across the text's box.
+    const Vec2 low = text->convertToWorldSpace(Vec2(0.f, 0.f));
+    const engine::Size size = text->getContentSize();
+    int dark = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(low.y + size.height); ++y)
+        for (int x = static_cast<int>(low.x); x < static_cast<int>(low.x + size.width); ++x) {
+            const engine::Color4B p = warning->readPixel(x, y);
+            if (p.r + p.g + p.b < 330) ++dark;
+        }
+    EXPECT_GT(dark, 60) << "the warning's text";
+    EXPECT_EQ(Confirmation()->GetNoButton(), nullptr) << "one button";
 }
 
 // A reply that comes after the tab has gone reaches nothing: no board, no charge.
