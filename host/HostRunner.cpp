@@ -69,7 +69,10 @@
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
 #include "online/ServerManager.h"
+#include "platform/AndroidShareManager.h"
+#include "platform/CloudSaveImplementationAndroid.h"
 #include "platform/FacebookImplementationAndroid.h"
+#include "platform/InAppAndroid.h"
 #include "platform/PlayGamesImplementationAndroid.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
@@ -1395,8 +1398,13 @@ bool HostRunner::StartJavaHost() {
         return false;
     }
     // As the device's load hook: the host may call these natives before the game asks anything.
+    InAppAndroid::BindNatives();
     FacebookImplementationAndroid::BindNatives();
     PlayGamesImplementationAndroid::BindNatives();
+    CloudSaveImplementationAndroid::BindNatives();
+    AndroidShareManager::BindNatives();
+    // Our host's cloud keeps its folders in the game's writable folder.
+    JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer, {std::string("cloudsave.root"), mWritableDir});
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }
@@ -1405,9 +1413,38 @@ void HostRunner::StepJavaHost() {
     using engine::JniEnvironment;
     if (!mOptions.javaHost || !JniEnvironment::HasJavaVM()) return;
     JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostClock", "advanceTo", "(D)V", {mGameTime});
+    CopySharedPictures();
     if (JniEnvironment::CallStaticBooleanMethod("org/hostlayer/AppActivity", "takeFinishRequest", "()Z", false)) {
         engine::log(kTag, engine::LogLevel::Info, "t=%.2f the game asked to finish", mGameTime);
         mQuit = true;
+    }
+}
+
+void HostRunner::CopySharedPictures() const {
+    using engine::JniEnvironment;
+    const std::vector<std::string> pictures = JniEnvironment::CallStaticStringArrayMethod(
+        "org/hostlayer/ShareAppLifecycleListener", "takeSharedPictures", "()[Ljava/lang/String;");
+    for (const std::string& picture : pictures) {
+        // The game names its pictures by bare file names under the writable path; anything else is
+        // not one of them and is left where it is.
+        const std::filesystem::path name(picture);
+        if (name.empty() || name != name.filename() || picture == "." || picture == "..") {
+            engine::log(kTag, engine::LogLevel::Error, "t=%.2f shared picture \"%s\" is no file name", mGameTime,
+                        picture.c_str());
+            continue;
+        }
+        const std::filesystem::path from =
+            std::filesystem::path(engine::FileUtils::getInstance()->getWritablePath()) / name;
+        std::error_code ec;
+        std::filesystem::create_directories(mOptions.outDir, ec);
+        std::filesystem::copy_file(from, std::filesystem::path(mOptions.outDir) / name,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            engine::log(kTag, engine::LogLevel::Error, "t=%.2f shared picture %s could not be copied: %s", mGameTime,
+                        from.c_str(), ec.message().c_str());
+        } else {
+            engine::log(kTag, engine::LogLevel::Info, "t=%.2f shared picture %s", mGameTime, name.c_str());
+        }
     }
 }
 

@@ -50,6 +50,8 @@ private:
     bool StartJavaHost();
     /// Releases the Java host's answers due by now; a request to close ends the run.
     void StepJavaHost();
+    /// Copies the pictures our host layer's share sheet was given into the output folder.
+    void CopySharedPictures() const;
     void Deliver(const InputEvent& event);
     /// A script line's point in design points: as written, or from the middle of the screen.
     engine::Vec2 ScriptPoint(const InputEvent& event, float x, float y) const;

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "core/localisation/LocalisationManager.h"
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
 #include "platform/AndroidShareManager.h"
 #include "platform/JavaHostClasses.h"
+#include "platform/ShareCommand.h"
 
 namespace {
 using engine::JniEnvironment;
@@ -109,9 +109,7 @@ void FacebookImplementationAndroid::logOut() {
 }
 
 void FacebookImplementationAndroid::sharePicture(std::string path, std::function<void(bool)> callback) {
-    const LocalisationManager* localisation = LocalisationManager::GetInstance();
-    std::string text = localisation ? localisation->GetValue(path) : path;
-    AndroidShareManager::sharePicture(path, text, std::move(callback));
+    AndroidShareManager::getInstance()->sharePicture(path, ShareCommand::GetShareText(path), std::move(callback));
 }
 
 void FacebookImplementationAndroid::inviteFriends(std::function<void(bool)> callback) {

@@ -16,7 +16,7 @@ void InAppImplementationDesktop::InitializeProducts(const std::map<int, InAppDef
 }
 
 void InAppImplementationDesktop::MakePayment(const InAppDefinition*) {
-    if (mPayment) mPayment(false, false, false, nullptr, std::string());
+    if (mPayment) mPayment(false, false, false, nullptr, std::string(), std::string());
 }
 
 void InAppImplementationDesktop::RestorePurchases() {
@@ -25,5 +25,5 @@ void InAppImplementationDesktop::RestorePurchases() {
     // would find no restore and leave the mark set.
     PaymentFunction payment = mPayment;
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-        [payment] { payment(false, true, false, nullptr, std::string()); });
+        [payment] { payment(false, true, false, nullptr, std::string(), std::string()); });
 }

@@ -70,7 +70,7 @@ InAppDefinition* InAppImplementationTest::CurrentProduct(const std::string& shop
 
 void InAppImplementationTest::DeliverPayment(const std::string& shopID, bool succeeded, bool restored,
                                              const std::string& transactionID, bool reapplied) {
-    if (mPayment) mPayment(succeeded, restored, reapplied, CurrentProduct(shopID), transactionID);
+    if (mPayment) mPayment(succeeded, restored, reapplied, CurrentProduct(shopID), transactionID, transactionID);
 }
 
 void InAppImplementationTest::DeliverPaymentFromThread(const std::string& shopID, bool succeeded, bool restored,

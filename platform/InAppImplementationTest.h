@@ -1,7 +1,7 @@
 #pragma once
 // A platform store for tests and tools: records what the store front asks of it and plays the
 // store's answers when told to. Products initialise at once with the answer set, or when the test
-// delivers; payment results are delivered by shop id, with the transaction id as the text, on the
+// delivers; payment results are delivered by shop id, with the transaction id (also as the text), on the
 // calling thread or from a thread of the store's own. The record outlives the store.
 
 #include <functional>

@@ -1,15 +1,25 @@
 #include "platform/InstagramManager.h"
 
+#include <utility>
+
+#include "platform/InstagramImplementationAndroid.h"
+
 InstagramManager* InstagramManager::spInstance = nullptr;
 
-InstagramManager* InstagramManager::Create() {
+InstagramManager::InstagramManager() : mpImplementation(new InstagramImplementationAndroid()) {}
+
+InstagramManager* InstagramManager::GetInstance() {
     if (!spInstance) spInstance = new InstagramManager();
     return spInstance;
 }
 
-InstagramManager* InstagramManager::GetInstance() { return spInstance; }
-
 void InstagramManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+}
+
+bool InstagramManager::canSharePicture() { return mpImplementation->canSharePicture(); }
+
+void InstagramManager::sharePicture(const std::string& path, std::function<void(bool)> callback) {
+    mpImplementation->sharePicture(path, std::move(callback));
 }

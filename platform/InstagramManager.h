@@ -1,15 +1,25 @@
 #pragma once
-// Picture sharing to the photo network. Until the platform bridges exist this desktop build has no such service: it
-// reports itself unsupported.
+// The photo network's facade over its Android implementation, which on this platform ends in the
+// share sheet.
 
-class InstagramManager {
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/IInstagram.h"
+
+class InstagramManager : public IInstagram {
 public:
-    static InstagramManager* Create();
-    /// Null before Create.
+    /// Created on first use, with its Android implementation.
     static InstagramManager* GetInstance();
     static void Cleanup();
+    static bool IsSupported() { return true; }
+
+    bool canSharePicture() override;
+    void sharePicture(const std::string& path, std::function<void(bool)> callback) override;
 
 private:
-    InstagramManager() = default;
+    InstagramManager();
     static InstagramManager* spInstance;
+    std::unique_ptr<IInstagram> mpImplementation;
 };

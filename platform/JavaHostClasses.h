@@ -12,6 +12,8 @@
 //   (JniEnvironment::PostToMainThread), where it looks its bridge up again and does nothing when it
 //   is gone. A native that returns a value answers on the calling thread from data safe there.
 
+#include <jni.h>
+
 #include <string>
 
 class JavaHostClasses {
@@ -24,4 +26,9 @@ public:
     static std::string Path(const char* className);
     /// Empty restores kPackage; otherwise a slash path ending in "/".
     static void SetPackage(const std::string& package);
+    /// The listener object that the static `getter` ("()Ljava/lang/Object;") of the class at
+    /// `classPath` returns, as a local reference of `env`'s current frame; null (logged under
+    /// `tag`) when the getter is missing, throws or gives none.
+    static jobject GetListenerObject(JNIEnv* env, jclass listenerClass, const std::string& classPath,
+                                     const char* getter, const char* tag);
 };

@@ -16,16 +16,7 @@ std::string listenerPath() { return JavaHostClasses::Path(SystemNotificationsAnd
 }  // namespace
 
 jobject SystemNotificationsAndroid::getInstanceObject(JNIEnv* env, jclass listenerClass) {
-    jmethodID getter = env->GetStaticMethodID(listenerClass, kGetInstance, "()Ljava/lang/Object;");
-    if (!getter) {
-        env->ExceptionClear();
-        engine::log(kTag, engine::LogLevel::Warning, "%s.%s not found", listenerPath().c_str(), kGetInstance);
-        return nullptr;
-    }
-    jobject listener = env->CallStaticObjectMethod(listenerClass, getter);
-    if (JniEnvironment::ClearException(env, kGetInstance)) return nullptr;
-    if (!listener) engine::log(kTag, engine::LogLevel::Warning, "%s gave no listener object", kGetInstance);
-    return listener;
+    return JavaHostClasses::GetListenerObject(env, listenerClass, listenerPath(), kGetInstance, kTag);
 }
 
 jmethodID SystemNotificationsAndroid::getMethodInfo(JNIEnv* env, jclass listenerClass, const char* name,

@@ -1,15 +1,24 @@
 #pragma once
-// Picture sharing to the short-message network. Until the platform bridges exist this desktop build has no such
-// service: it reports itself unsupported.
+// The short-message network's facade over its Android implementation, which on this platform ends
+// in the share sheet.
 
-class TwitterManager {
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ITwitter.h"
+
+class TwitterManager : public ITwitter {
 public:
-    static TwitterManager* Create();
-    /// Null before Create.
+    /// Created on first use, with its Android implementation.
     static TwitterManager* GetInstance();
     static void Cleanup();
+    static bool IsSupported() { return true; }
+
+    void sharePicture(const std::string& path, std::function<void(bool)> callback) override;
 
 private:
-    TwitterManager() = default;
+    TwitterManager();
     static TwitterManager* spInstance;
+    std::unique_ptr<ITwitter> mpImplementation;
 };

@@ -13,7 +13,9 @@
 
 #include "core/startup/Loading.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
+#include "platform/CloudSaveImplementationAndroid.h"
 #include "platform/CloudSaveImplementationLocal.h"
 #include "profile/CloudSaveArchive.h"
 #include "profile/Settings.h"
@@ -53,7 +55,12 @@ CloudSaveManager* CloudSaveManager::GetInstance() {
     return &instance;
 }
 
-CloudSaveManager::CloudSaveManager() : CloudSaveManager(new CloudSaveImplementationLocal()) {}
+// The host hands in its VM before the store is first used: with one the cloud is the host layer's,
+// without one there is none.
+CloudSaveManager::CloudSaveManager()
+    : CloudSaveManager(engine::JniEnvironment::HasJavaVM()
+                           ? static_cast<ICloudSave*>(new CloudSaveImplementationAndroid())
+                           : new CloudSaveImplementationLocal()) {}
 
 CloudSaveManager::CloudSaveManager(ICloudSave* cloudSave) {
     keepHeapForRebuilds();

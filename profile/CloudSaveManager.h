@@ -40,7 +40,7 @@ public:
 
     static CloudSaveManager* GetInstance();
 
-    /// With the platform's cloud-save service.
+    /// With the platform's cloud-save service: the host layer's while the engine holds a Java VM, else none.
     CloudSaveManager();
     /// With a given cloud-save service, which the store owns from now on.
     explicit CloudSaveManager(ICloudSave* cloudSave);

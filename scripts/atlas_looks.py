@@ -390,6 +390,10 @@ def main():
         "tile_border_27": ["colour=#e4ecfa"], "royal_quest_place_bg": options(("circle", "#c8a0e8", None)),
         "coat_of_arms_solid": options(("shield", "#ffffff", None)),
         "question_mark_icon_02": options(("circle", "#8c5a32", "?")),
+        # The share popup's three targets, each a shape and colour of its own.
+        "facebook_btn": options(("shield", "#3f5fc8", "F")),
+        "twitter_btn": options(("drop", "#4aa3e8", "T")),
+        "instagram_btn": options(("diamond", "#e86aa8", "I")),
         # The quest offers' amber border, the inside open.
         "tile_border_03": ["colour=#c8902c"], "tile_border_04": ["colour=#c8902c"],
     }

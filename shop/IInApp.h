@@ -13,9 +13,9 @@ class IInApp {
 public:
     using ProductsReady = std::function<void(bool ready)>;
     /// (succeeded, restored, the platform's third flag, the current product with the reported shop
-    /// id or null, the platform's text: the transaction id where the store has one).
+    /// id or null, the platform's text, the store's transaction id: empty where it has none).
     using PaymentFunction = std::function<void(bool succeeded, bool restored, bool reapplied, InAppDefinition* product,
-                                               const std::string& text)>;
+                                               const std::string& text, const std::string& transactionId)>;
 
     virtual ~IInApp() = default;
 
@@ -29,7 +29,7 @@ public:
     /// Kept until replaced; called once for every purchase or restore result.
     virtual void InitializePayments(PaymentFunction payment) = 0;
     virtual bool ArePaymentsInitialized() = 0;
-    /// Without a host layer: the payment function at once with (false, false, false, null, "").
+    /// Without a host layer: the payment function at once with (false, false, false, null, "", "").
     virtual void MakePayment(const InAppDefinition* product) = 0;
     virtual bool CanMakePayments() = 0;
     virtual bool CanRestorePurchases() = 0;

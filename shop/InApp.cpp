@@ -9,8 +9,10 @@
 #include "data/EntityDefinition.h"
 #include "data/InAppDefinition.h"
 #include "engine/base/Director.h"
+#include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "platform/InAppAndroid.h"
 #include "platform/InAppImplementationDesktop.h"
 #include "profile/Profile.h"
 #include "shop/InAppEvents.h"
@@ -28,6 +30,8 @@ InApp::InApp(std::unique_ptr<IInApp> store) : mpStore(std::move(store)) { sMainT
 InApp* InApp::GetInstance() {
     if (!spInstance) {
         std::unique_ptr<IInApp> store = std::move(spInstalledStore);
+        // The host layer's store while the engine holds a Java VM, else this build's own.
+        if (!store && engine::JniEnvironment::HasJavaVM()) store.reset(InAppAndroid::getInstance());
         if (!store) store = std::make_unique<InAppImplementationDesktop>();
         spInstance = new InApp(std::move(store));
     }
@@ -37,6 +41,8 @@ InApp* InApp::GetInstance() {
 void InApp::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+    // A bridge the host's answers made while no front held one.
+    InAppAndroid::cleanup();
     spInstalledStore.reset();
     ++suGeneration;
     IS_INITIALIZING = false;
@@ -110,16 +116,16 @@ void InApp::ProductsReadyStep(bool ready) {
 }
 
 void InApp::HookGrantStep() {
-    InitializePayments(
-        [](bool succeeded, bool restored, bool reapplied, InAppDefinition* product, const std::string& text) {
-            Profile* profile = Profile::GetInstance();
-            if (!profile) {
-                ENGINE_WARN(kTag, "A payment result for in-app %d came without a player; not granted",
-                            product ? product->GetID() : -1);
-                return;
-            }
-            profile->HandleInAppTransaction(succeeded, restored, reapplied, product, text, text);
-        });
+    InitializePayments([](bool succeeded, bool restored, bool reapplied, InAppDefinition* product,
+                          const std::string& text, const std::string& transactionId) {
+        Profile* profile = Profile::GetInstance();
+        if (!profile) {
+            ENGINE_WARN(kTag, "A payment result for in-app %d came without a player; not granted",
+                        product ? product->GetID() : -1);
+            return;
+        }
+        profile->HandleInAppTransaction(succeeded, restored, reapplied, product, text, transactionId);
+    });
 }
 
 void InApp::InitializeProducts(const std::map<int, InAppDefinition*>& products, ProductsReady done) {
@@ -138,9 +144,11 @@ bool InApp::AreProductsInitialized() { return mpStore->AreProductsInitialized();
 
 void InApp::InitializePayments(PaymentFunction payment) {
     mpStore->InitializePayments([payment = std::move(payment)](bool succeeded, bool restored, bool reapplied,
-                                                               InAppDefinition* product, const std::string& text) {
-        OnMainThread([payment, succeeded, restored, reapplied, product, text = std::string(text)] {
-            payment(succeeded, restored, reapplied, product, text);
+                                                               InAppDefinition* product, const std::string& text,
+                                                               const std::string& transactionId) {
+        OnMainThread([payment, succeeded, restored, reapplied, product, text = std::string(text),
+                      transactionId = std::string(transactionId)] {
+            payment(succeeded, restored, reapplied, product, text, transactionId);
         });
     });
 }

@@ -4,8 +4,9 @@
 // every payment result to the profile's grant step. Entries that are no store product are granted at
 // once, without the platform store.
 //
-// The grant follows the platform's success flag: nothing here could check a receipt. The profile pays
-// a consumable once per transaction id, which the platform passes as the result's text.
+// The grant follows the platform's success flag: nothing here could check a receipt (the host's store
+// layer verifies its purchases). The profile pays a consumable once per transaction id, which the
+// platform passes beside the result's text.
 
 #include <cstdint>
 #include <map>
@@ -18,7 +19,8 @@
 
 class InApp final : public IInApp {
 public:
-    /// The front, created on first use with its platform store (the installed one, else this build's).
+    /// The front, created on first use with its platform store: the installed one, else the host
+    /// layer's bridge while the engine holds a Java VM, else this build's.
     static InApp* GetInstance();
     /// Destroys the front and its platform store; an initialisation under way is forgotten.
     static void Cleanup();

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "core/audio/AudioManagerImpl.h"
-#include "core/audio/AudioManagerImplEngine.h"
 #include "core/helpers/MathHelper.h"
+#include "platform/AudioManagerImplAndroid.h"
 #include "profile/Settings.h"
 
 AudioManager* AudioManager::spInstance = nullptr;
@@ -18,7 +18,7 @@ AudioData::AudioData(std::string fileName, float volume)
 AudioManager* AudioManager::Create() {
     if (spInstance) return spInstance;
     const Settings* settings = Settings::GetInstance();
-    return Create(std::make_unique<AudioManagerImplEngine>(), settings ? settings->mfMusicLevel : kDefaultMusicLevel,
+    return Create(std::make_unique<AudioManagerImplAndroid>(), settings ? settings->mfMusicLevel : kDefaultMusicLevel,
                   settings ? settings->mfSfxLevel : kDefaultSoundLevel);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <climits>
+#include <string_view>
 
 #include "engine/base/Director.h"
 #include "engine/base/Types.h"
@@ -42,6 +43,11 @@ AudioEngine::Effect* AudioEngine::findEffect(int id) {
 const AudioEngine::Effect* AudioEngine::getEffect(int id) const {
     auto it = mEffects.find(id);
     return it == mEffects.end() ? nullptr : &it->second;
+}
+
+std::string AudioEngine::getAudioPath(const std::string& path) {
+    constexpr std::string_view kAssets = "assets/";
+    return path.starts_with(kAssets) ? path.substr(kAssets.size()) : path;
 }
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {

@@ -42,6 +42,10 @@ public:
         bool released = false;
     };
 
+    /// The asset-relative form of a path the file utilities resolved: a leading "assets/" (where a
+    /// device keeps its bundled files) removed, so one file has one name however it was found.
+    static std::string getAudioPath(const std::string& path);
+
     /// Created on first use; torn down with the director or by destroyInstance.
     static AudioEngine* getInstance();
     static void destroyInstance();

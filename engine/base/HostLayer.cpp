@@ -1,5 +1,7 @@
 #include "engine/base/HostLayer.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/JniEnvironment.h"
 
 namespace engine {
@@ -20,6 +22,16 @@ void HostLayer::callStaticVoidMethod(const std::string& method) {
     if (JniEnvironment::HasJavaVM())
         JniEnvironment::CallStaticVoidMethod(JniEnvironment::kEngineSupportClass, method.c_str(), "()V");
     if (handler()) handler()(method);
+}
+
+void HostLayer::playBackgroundMusicWithCrossfade(const std::string& path, bool loop) {
+    if (JniEnvironment::HasJavaVM()) {
+        JniEnvironment::CallStaticVoidMethod(JniEnvironment::kEngineSupportClass, "playBackgroundMusicWithCrossfade",
+                                             "(Ljava/lang/String;Z)V", {path, loop});
+        return;
+    }
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    AudioEngine::getInstance()->playBackgroundMusic(full.empty() ? path : full, loop);
 }
 
 void HostLayer::setHandler(std::function<void(const std::string&)> h) { handler() = std::move(h); }

@@ -13,6 +13,10 @@ class HostLayer {
 public:
     /// Calls the static method `method` (no arguments, no result) of the host's utility class.
     static void callStaticVoidMethod(const std::string& method);
+    /// Music that fades over from the track playing: while the engine holds a Java VM the support
+    /// class's static "playBackgroundMusicWithCrossfade" plays the asset-relative `path`; without
+    /// one the engine's audio plays it as plain background music from its full path.
+    static void playBackgroundMusicWithCrossfade(const std::string& path, bool loop);
     static void setHandler(std::function<void(const std::string& method)> handler);
     /// Every call so far, oldest first (tests read this).
     static const std::vector<std::string>& getCalls();

@@ -1,5 +1,6 @@
 // The save-storage switch of the options page: the question asked, the cancel that puts everything
-// back, and the confirmed switch, at once or after the cloud's synchronisation, with its report.
+// back, and the confirmed switch, at once or after the cloud's synchronisation, with its report. The
+// switch runs over a cloud that is a directory and over our Java host layer's through its bridge.
 
 #include <algorithm>
 #include <cstdio>
@@ -7,17 +8,25 @@
 
 #include "OptionsTestSupport.h"
 #include "core/localisation/LocalisationManager.h"
+#include "engine/base/JniEnvironment.h"
 #include "harness/InputHelper.h"
+#include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/CloudSaveImplementationAndroid.h"
 #include "platform/CloudSaveImplementationDirectory.h"
 #include "platform/CloudSaveImplementationLocal.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxImplementationTest.h"
+#include "platform/PlayGamesImplementationAndroid.h"
 #include "ui/popups/ConfirmationPopup.h"
 
 namespace {
 
+using testsupport::JavaHost;
+
 std::string text(const std::string& key) { return LocalisationManager::GetInstance()->GetValue(key); }
+
+enum class Cloud { Directory, JavaHost };
 
 // The options page with its storage toggle: the games service signed in, or the cloud alone.
 class OptionsStorageSwitchTest : public optionstest::OptionsTest {
@@ -28,25 +37,74 @@ protected:
     }
     ~OptionsStorageSwitchTest() override {
         CloudSaveManager::GetInstance()->setCloudSave(new CloudSaveImplementationLocal());
+        if (meCloud == Cloud::JavaHost) {
+            delete PlayGamesImplementationAndroid::peekInstance();
+            JavaHost::Detach();
+            EXPECT_TRUE(JavaHost::Warnings().empty()) << "the VM warned: " << JavaHost::Warnings().front();
+        }
     }
-    // A cloud that is a directory, signed in; `withSave` puts a save container in it.
-    CloudSaveImplementationDirectory* signInToCloud(bool withSave) {
-        auto* cloud = new CloudSaveImplementationDirectory(mHarness->writablePath() + "cloud");
+    // A signed-in cloud of the given kind; `withSave` puts a save container in it.
+    void signInToCloud(bool withSave, Cloud kind = Cloud::Directory) {
+        meCloud = kind;
         CloudSaveManager* store = CloudSaveManager::GetInstance();
-        store->setCloudSave(cloud);
-        bool signedIn = false;
-        store->authenticateCloud([&signedIn](bool succeeded) { signedIn = succeeded; });
-        EXPECT_TRUE(signedIn);
+        std::string cloudSave;
+        if (kind == Cloud::Directory) {
+            mpDirectory = new CloudSaveImplementationDirectory(mHarness->writablePath() + "cloud");
+            store->setCloudSave(mpDirectory);
+            cloudSave = mpDirectory->GetCloudSavePath();
+        } else {
+            ASSERT_TRUE(JavaHost::Attach());
+            delete PlayGamesImplementationAndroid::peekInstance();
+            ASSERT_TRUE(PlayGamesImplementationAndroid::BindNatives());
+            JavaHost::SetAnswer("playgames.silent", "true");
+            JavaHost::SetAnswer("playgames.delay", "0");
+            JavaHost::SetAnswer("cloudsave.delay", "0");
+            JavaHost::SetAnswer("cloudsave.root", mHarness->writablePath());
+            store->setCloudSave(new CloudSaveImplementationAndroid());
+            cloudSave = mHarness->writablePath() + "cloud/sr2.vrnsave";
+        }
         if (withSave) {
-            std::filesystem::create_directories(std::filesystem::path(cloud->GetCloudSavePath()).parent_path());
-            FILE* file = std::fopen(cloud->GetCloudSavePath().c_str(), "wb");
+            std::filesystem::create_directories(std::filesystem::path(cloudSave).parent_path());
+            FILE* file = std::fopen(cloudSave.c_str(), "wb");
             if (file) {
                 std::fputs("save", file);
                 std::fclose(file);
             }
         }
+        bool signedIn = false;
+        store->authenticateCloud([&signedIn](bool succeeded) { signedIn = succeeded; });
+        // Our host answers the silent sign-in, then the download asked after it.
+        for (int answer = 0; kind == Cloud::JavaHost && answer < 2; ++answer) {
+            ASSERT_TRUE(JavaHost::AwaitAnswers());
+            mHarness->step();
+        }
+        EXPECT_TRUE(signedIn);
         EXPECT_EQ(store->isAnySaveAlreadyInCloud(), withSave);
-        return cloud;
+        miDownloadsAtSignIn = downloads();
+    }
+    // Synchronisations asked from now on wait for answerSynchronisations.
+    void holdSynchronisations() {
+        if (meCloud == Cloud::Directory)
+            mpDirectory->SetAnswerDelay(2.f);
+        else
+            JavaHost::SetAnswer("cloudsave.download", "never");
+    }
+    bool synchronisationAsked() const {
+        if (meCloud == Cloud::JavaHost) return downloads() > miDownloadsAtSignIn;
+        const auto& calls = mpDirectory->GetCalls();
+        return std::find(calls.begin(), calls.end(), "syncCloudSave") != calls.end();
+    }
+    void answerSynchronisations() {
+        if (meCloud == Cloud::Directory)
+            mpDirectory->Advance(2.f);
+        else
+            EXPECT_TRUE(engine::JniEnvironment::CallStaticVoidMethod("org/hostlayer/CloudSaveLifecycleListener",
+                                                                     "syncCloudCallback", "()V"));
+    }
+    static size_t downloads() {
+        const std::vector<std::string> calls = JavaHost::Calls();
+        return static_cast<size_t>(
+            std::count(calls.begin(), calls.end(), "CloudSaveLifecycleListener.readCloudFile()"));
     }
     OptionsPopup* openOptionsPage() {
         OptionsPopup* popup = open();
@@ -65,7 +123,14 @@ protected:
     void confirmAndRestart(int storage, bool cloudSave, bool waitsForSync, const char* mode);
 
     FuseboxxImplementationTest* mpAnalytics = nullptr;
+    Cloud meCloud = Cloud::Directory;
+    CloudSaveImplementationDirectory* mpDirectory = nullptr;
+    size_t miDownloadsAtSignIn = 0;
 };
+
+// The confirmed switch, over each kind of cloud.
+class OptionsStorageSwitchOverCloudTest : public OptionsStorageSwitchTest,
+                                          public ::testing::WithParamInterface<Cloud> {};
 
 TEST_F(OptionsStorageSwitchTest, TheQuestionNamesTheServiceTheDirectionAndWarnsOnlyTheFirstTime) {
     struct Case {
@@ -140,8 +205,8 @@ TEST_F(OptionsStorageSwitchTest, CancellingPutsTheToggleAndTheInputBackWithoutAW
 
 // Confirms a switch from `storage` with or without a save in the cloud, and follows it to the restart.
 void OptionsStorageSwitchTest::confirmAndRestart(int storage, bool cloudSave, bool waitsForSync, const char* mode) {
-    CloudSaveImplementationDirectory* cloud = signInToCloud(cloudSave);
-    cloud->SetAnswerDelay(2.f);
+    signInToCloud(cloudSave, meCloud);
+    holdSynchronisations();
     Settings::GetInstance()->meSelectedSaveStorage = storage;
     OptionsPopup* popup = openOptionsPage();
     ASSERT_NE(popup, nullptr);
@@ -156,8 +221,7 @@ void OptionsStorageSwitchTest::confirmAndRestart(int storage, bool cloudSave, bo
     ASSERT_FALSE(mpAnalytics->GetSentEvents().empty());
     EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(59, std::string(mode)));
 
-    const auto& calls = cloud->GetCalls();
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), "syncCloudSave") != calls.end(), waitsForSync);
+    EXPECT_EQ(synchronisationAsked(), waitsForSync);
     if (waitsForSync) {
         // Nothing moves until the platform answers; both popups stay disabled meanwhile.
         mHarness->runFor(1.f);
@@ -165,7 +229,7 @@ void OptionsStorageSwitchTest::confirmAndRestart(int storage, bool cloudSave, bo
         EXPECT_FALSE(popup->IsInputEnabled());
         EXPECT_NE(confirmation(), nullptr);
         EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, storage);
-        cloud->Advance(2.f);
+        answerSynchronisations();
     }
     MainMenuScene* restarted = stepUntilTheMenuRestarts();
     ASSERT_NE(restarted, nullptr);
@@ -173,14 +237,43 @@ void OptionsStorageSwitchTest::confirmAndRestart(int storage, bool cloudSave, bo
     EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, storage == 2 ? 1 : 2);
 }
 
-TEST_F(OptionsStorageSwitchTest, ConfirmingFromTheDeviceWithoutACloudSaveSwitchesAtOnce) {
+TEST_P(OptionsStorageSwitchOverCloudTest, ConfirmingFromTheDeviceWithoutACloudSaveSwitchesAtOnce) {
+    meCloud = GetParam();
     confirmAndRestart(1, false, false, "on");
 }
 
-TEST_F(OptionsStorageSwitchTest, ConfirmingFromTheDeviceWithACloudSaveWaitsForTheSynchronisation) {
+TEST_P(OptionsStorageSwitchOverCloudTest, ConfirmingFromTheDeviceWithACloudSaveWaitsForTheSynchronisation) {
+    meCloud = GetParam();
     confirmAndRestart(1, true, true, "on");
 }
 
-TEST_F(OptionsStorageSwitchTest, ConfirmingFromTheCloudSwitchesAtOnce) { confirmAndRestart(2, true, false, "off"); }
+TEST_P(OptionsStorageSwitchOverCloudTest, ConfirmingFromTheCloudSwitchesAtOnce) {
+    meCloud = GetParam();
+    confirmAndRestart(2, true, false, "off");
+}
+
+// The host's sign-out takes a cloud player back to the device's save, which may be older than the
+// cloud's: the restart plays the local container.
+TEST_F(OptionsStorageSwitchTest, TheHostsSignOutSwitchesACloudPlayerToTheDeviceAndRestarts) {
+    signInToCloud(true, Cloud::JavaHost);
+    Settings::GetInstance()->meSelectedSaveStorage = 2;
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    ASSERT_TRUE(store->isCloudStorageInUse());
+    ASSERT_TRUE(engine::JniEnvironment::CallStaticVoidMethod("org/hostlayer/PlayGamesLifecycleListener",
+                                                             "signOutFromHost", "()V"));
+    ASSERT_TRUE(JavaHost::AwaitAnswers());
+    MainMenuScene* restarted = stepUntilTheMenuRestarts();
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_TRUE(restarted->GetLaunchFlag());
+    EXPECT_EQ(Settings::GetInstance()->meSelectedSaveStorage, 1);
+    EXPECT_FALSE(store->isCloudTurnedOnForApp());
+    EXPECT_EQ(store->getSavePathForReading(), CloudSaveManager::getLocalSavePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clouds, OptionsStorageSwitchOverCloudTest,
+                         ::testing::Values(Cloud::Directory, Cloud::JavaHost),
+                         [](const ::testing::TestParamInfo<Cloud>& info) {
+                             return info.param == Cloud::Directory ? "Directory" : "JavaHost";
+                         });
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "harness/EngineHarness.h"
+#include "harness/HeardAnswers.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/AndroidShareManager.h"
 #include "platform/FacebookImplementationAndroid.h"
 #include "platform/FacebookManager.h"
 #include "platform/JavaHostClasses.h"
@@ -24,17 +26,8 @@ namespace {
 
 constexpr const char* kListener = "org/hostlayer/FacebookAppLifecycleListener";
 
-/// What a callback heard, and whether it still exists (a token it holds).
-struct Heard {
-    std::vector<bool> answers;
-    std::weak_ptr<int> alive;
-};
-
-std::function<void(bool)> recordInto(Heard& heard) {
-    auto token = std::make_shared<int>(0);
-    heard.alive = token;
-    return [&heard, token](bool answer) { heard.answers.push_back(answer); };
-}
+using Heard = testsupport::HeardAnswers;
+using testsupport::recordInto;
 
 class SocialNetworkBridgeTest : public testsupport::JavaHostTest {
 protected:
@@ -220,9 +213,19 @@ TEST_F(SocialNetworkBridgeTest, WithoutAVmTheBridgeIsUnsupportedAndAnswersFalse)
     EXPECT_TRUE(JavaHost::Calls().empty());
 }
 
-TEST_F(SocialNetworkBridgeTest, APictureGoesToTheShareSheetWhichAnswersFalseForNow) {
+TEST_F(SocialNetworkBridgeTest, APictureGoesToTheShareSheetWithTheTextOfItsName) {
+    ASSERT_TRUE(AndroidShareManager::BindNatives());
+    JavaHost::SetAnswer("share.delay", "0");
     Heard heard;
     facebook()->sharePicture("villageSceneScreenshot.jpg", recordInto(heard));
-    EXPECT_EQ(heard.answers, std::vector<bool>{false});
-    EXPECT_TRUE(JavaHost::Calls().empty()) << "the social network takes no part in sharing";
+    ASSERT_TRUE(JavaHost::AwaitAnswers());
+    mHarness.step();
+    EXPECT_EQ(heard.answers, std::vector<bool>{true});
+    // No texts are loaded here: the text is the name itself.
+    EXPECT_EQ(
+        JavaHost::Calls(),
+        std::vector<std::string>{
+            "ShareAppLifecycleListener.shareIntentWithPicture(villageSceneScreenshot.jpg, villageSceneScreenshot.jpg)"})
+        << "the social network itself takes no part in sharing";
+    AndroidShareManager::ResetSharedState();
 }

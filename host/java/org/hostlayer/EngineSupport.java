@@ -15,4 +15,9 @@ public final class EngineSupport {
     public static void finishApplication() {
         HostRecord.record("EngineSupport.finishApplication()");
     }
+
+    /** The device's music player fades over to the track; here only recorded. */
+    public static void playBackgroundMusicWithCrossfade(String path, boolean loop) {
+        HostRecord.record("EngineSupport.playBackgroundMusicWithCrossfade(" + path + ", " + loop + ")");
+    }
 }

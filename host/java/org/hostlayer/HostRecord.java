@@ -70,5 +70,7 @@ public final class HostRecord {
         FuseAppLifecycleListener.reset();
         FacebookAppLifecycleListener.reset();
         PlayGamesLifecycleListener.reset();
+        InAppsLifecycleListener.reset();
+        ShareAppLifecycleListener.reset();
     }
 }

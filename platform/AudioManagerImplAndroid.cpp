@@ -1,10 +1,11 @@
-#include "core/audio/AudioManagerImplEngine.h"
+#include "platform/AudioManagerImplAndroid.h"
 
 #include <algorithm>
 
 #include "core/audio/AudioManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/HostLayer.h"
 
 namespace {
 
@@ -25,28 +26,37 @@ std::string resolved(const std::string& path) {
 
 }  // namespace
 
-AudioManagerImplEngine::AudioManagerImplEngine() = default;
+AudioManagerImplAndroid::AudioManagerImplAndroid() : mpAudioEngine(engine::AudioEngine::getInstance()) {}
 
-AudioManagerImplEngine::~AudioManagerImplEngine() {
+AudioManagerImplAndroid::~AudioManagerImplAndroid() {
     mvLoopedSoundIDs.clear();
     engine::AudioEngine::destroyInstance();
+    mpAudioEngine = nullptr;
 }
 
-// Asked for each time: the director's teardown may have dropped the engine's audio in between.
-engine::AudioEngine* AudioManagerImplEngine::Engine() { return engine::AudioEngine::getInstance(); }
-
-std::string AudioManagerImplEngine::SoundPath(const AudioData* data) const {
-    return resolved(msSoundFolder + data->GetFileName());
+// Looked up again each time: the director's teardown may have dropped the engine's audio in between,
+// and a kept pointer would name a freed engine.
+engine::AudioEngine* AudioManagerImplAndroid::Engine() {
+    mpAudioEngine = engine::AudioEngine::getInstance();
+    return mpAudioEngine;
 }
 
-std::string AudioManagerImplEngine::MusicPath(const AudioData* data) const {
-    return resolved(msMusicFolder + data->GetFileName());
+std::string AudioManagerImplAndroid::SoundID(const AudioData* data) const {
+    return engine::AudioEngine::getAudioPath(resolved(mpSoundFolder + data->GetFileName()));
 }
 
-int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted, float, float pitch) {
+std::string AudioManagerImplAndroid::SoundFullPath(const AudioData* data) const { return resolved(SoundID(data)); }
+
+std::string AudioManagerImplAndroid::MusicID(const AudioData* data) const {
+    return engine::AudioEngine::getAudioPath(resolved(mpMusicFolder + data->GetFileName()));
+}
+
+std::string AudioManagerImplAndroid::MusicFullPath(const AudioData* data) const { return resolved(MusicID(data)); }
+
+int AudioManagerImplAndroid::PlaySoundFile(AudioData* data, bool loop, bool muted, float, float pitch) {
     if (!data) return -1;
     float gain = data->GetVolume() / 100.f * soundModifier();
-    int id = Engine()->playEffect(SoundPath(data), loop, pitch, 0.f, gain);
+    int id = Engine()->playEffect(SoundFullPath(data), loop, pitch, 0.f, gain);
     if (id <= 0) return -1;
     FilePlays& plays = PlaysOf(data);
     ForgetFinished(plays);
@@ -56,15 +66,18 @@ int AudioManagerImplEngine::PlaySoundFile(AudioData* data, bool loop, bool muted
     return id;
 }
 
-void AudioManagerImplEngine::PlayMusicFile(AudioData* data, bool, bool paused, bool loop) {
+void AudioManagerImplAndroid::PlayMusicFile(AudioData* data, bool crossfade, bool paused, bool loop) {
     if (!data) return;
-    Engine()->playBackgroundMusic(MusicPath(data), loop);
+    if (crossfade)
+        engine::HostLayer::playBackgroundMusicWithCrossfade(MusicID(data), loop);
+    else
+        Engine()->playBackgroundMusic(MusicFullPath(data), loop);
     if (paused) PauseCurrentMusic();
     Engine()->setBackgroundMusicVolume(data->GetVolume() / 100.f * musicModifier());
     mpCurrentMusic = data;
 }
 
-void AudioManagerImplEngine::ForgetFinished(FilePlays& plays) {
+void AudioManagerImplAndroid::ForgetFinished(FilePlays& plays) {
     const engine::AudioEngine* audio = Engine();
     std::erase_if(plays.ids, [audio](int id) {
         const engine::AudioEngine::Effect* effect = audio->getEffect(id);
@@ -73,25 +86,31 @@ void AudioManagerImplEngine::ForgetFinished(FilePlays& plays) {
     plays.seenRunningAt = engine::AudioEngine::getEndedCount();
 }
 
-size_t AudioManagerImplEngine::GetHeldPlayCount() const {
+size_t AudioManagerImplAndroid::GetHeldPlayCount() const {
     size_t count = 0;
     for (const auto& [path, plays] : mmSoundIDs) count += plays.ids.size();
     return count;
 }
 
-void AudioManagerImplEngine::ForgetPlay(int playId) {
+std::vector<std::string> AudioManagerImplAndroid::GetSoundFiles() const {
+    std::vector<std::string> files;
+    for (const auto& [path, plays] : mmSoundIDs) files.push_back(path);
+    return files;
+}
+
+void AudioManagerImplAndroid::ForgetPlay(int playId) {
     mvLoopedSoundIDs.erase(std::remove(mvLoopedSoundIDs.begin(), mvLoopedSoundIDs.end(), playId),
                            mvLoopedSoundIDs.end());
 }
 
-AudioManagerImplEngine::FilePlays& AudioManagerImplEngine::PlaysOf(const AudioData* data) {
+AudioManagerImplAndroid::FilePlays& AudioManagerImplAndroid::PlaysOf(const AudioData* data) {
     if (void* known = data->GetPlaysOf(miSerial)) return *static_cast<FilePlays*>(known);
-    FilePlays& plays = mmSoundIDs[data->GetFileName()];
+    FilePlays& plays = mmSoundIDs[SoundFullPath(data)];
     data->SetPlays(miSerial, &plays);
     return plays;
 }
 
-void AudioManagerImplEngine::StopSoundFile(AudioData* data) {
+void AudioManagerImplAndroid::StopSoundFile(AudioData* data) {
     if (!data) return;
     FilePlays& plays = PlaysOf(data);
     for (int id : plays.ids) {
@@ -101,35 +120,35 @@ void AudioManagerImplEngine::StopSoundFile(AudioData* data) {
     plays.ids.clear();
 }
 
-void AudioManagerImplEngine::StopSoundFile(int playId) {
+void AudioManagerImplAndroid::StopSoundFile(int playId) {
     Engine()->stopEffect(playId);
     ForgetPlay(playId);
     for (auto& [path, plays] : mmSoundIDs) std::erase(plays.ids, playId);
 }
 
-void AudioManagerImplEngine::StopAllSounds() {
+void AudioManagerImplAndroid::StopAllSounds() {
     Engine()->stopAllEffects();
     for (auto& [path, plays] : mmSoundIDs) plays.ids.clear();
     mvLoopedSoundIDs.clear();
 }
 
-void AudioManagerImplEngine::StopMusicFile(AudioData*) {
+void AudioManagerImplAndroid::StopMusicFile(AudioData*) {
     Engine()->stopBackgroundMusic(false);
     mpCurrentMusic = nullptr;
 }
 
-void AudioManagerImplEngine::StopAllMusic() {
+void AudioManagerImplAndroid::StopAllMusic() {
     Engine()->stopBackgroundMusic(true);
     mpCurrentMusic = nullptr;
 }
 
-void AudioManagerImplEngine::UpdateMusicVolume() {
+void AudioManagerImplAndroid::UpdateMusicVolume() {
     if (mpCurrentMusic) Engine()->setBackgroundMusicVolume(mpCurrentMusic->GetVolume() / 100.f * musicModifier());
 }
 
-void AudioManagerImplEngine::UpdateSoundVolume() { Engine()->setEffectsVolume(soundModifier()); }
+void AudioManagerImplAndroid::UpdateSoundVolume() { Engine()->setEffectsVolume(soundModifier()); }
 
-bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
+bool AudioManagerImplAndroid::IsSoundPlaying(AudioData* data) {
     if (!data) return false;
     FilePlays& plays = PlaysOf(data);
     if (plays.ids.empty()) return false;
@@ -140,16 +159,16 @@ bool AudioManagerImplEngine::IsSoundPlaying(AudioData* data) {
     return !plays.ids.empty();
 }
 
-const uint64_t* AudioManagerImplEngine::GetEndedCounter() const { return &engine::AudioEngine::getEndedCount(); }
+const uint64_t* AudioManagerImplAndroid::GetEndedCounter() const { return &engine::AudioEngine::getEndedCount(); }
 
-void AudioManagerImplEngine::ResumeCurrentMusic() { Engine()->resumeBackgroundMusic(); }
+void AudioManagerImplAndroid::ResumeCurrentMusic() { Engine()->resumeBackgroundMusic(); }
 
-void AudioManagerImplEngine::PauseCurrentMusic() { Engine()->pauseBackgroundMusic(); }
+void AudioManagerImplAndroid::PauseCurrentMusic() { Engine()->pauseBackgroundMusic(); }
 
-void AudioManagerImplEngine::PauseLoopedSounds() {
+void AudioManagerImplAndroid::PauseLoopedSounds() {
     for (int id : mvLoopedSoundIDs) Engine()->pauseEffect(id);
 }
 
-void AudioManagerImplEngine::ResumeLoopedSounds() {
+void AudioManagerImplAndroid::ResumeLoopedSounds() {
     for (int id : mvLoopedSoundIDs) Engine()->resumeEffect(id);
 }

@@ -1,31 +1,33 @@
 #pragma once
-// The audio manager's implementation on the engine's own audio engine: effects from "Sfx/",
-// music from "Music/", and per file the play ids started and not yet finished (ids the engine
-// stopped or forgot are dropped whenever the file is played or asked about after a play ended
-// anywhere, so the record stays as small as what plays). Without a host player of its own,
-// crossfaded music plays as plain background music.
+// The audio manager's implementation on the engine's simple audio engine: effects from "Sfx/",
+// music from "Music/", and per file (keyed by its full path) the play ids started and not yet
+// finished (ids the engine stopped or forgot are dropped whenever the file is played or asked about
+// after a play ended anywhere, so the record stays as small as what plays). Music fades over through
+// the host layer's player where there is one.
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/audio/AudioManagerImpl.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class AudioEngine;
 }
 
-class AudioManagerImplEngine : public AudioManagerImpl {
+class AudioManagerImplAndroid : public AudioManagerImpl, public engine::Ref {
 public:
-    AudioManagerImplEngine();
+    AudioManagerImplAndroid();
     /// Shuts the engine's audio down, as the game does at its end.
-    ~AudioManagerImplEngine() override;
+    ~AudioManagerImplAndroid() override;
 
     /// Gain = variant volume / 100 x the manager's sound modifier; pan 0; -1 (nothing recorded)
     /// when the engine does not start it. The pass-through float is not used.
     int PlaySoundFile(AudioData* data, bool loop, bool muted, float passThrough, float pitch) override;
+    /// Crossfaded: the asset-relative music id to the host layer's fading player; else the full path
+    /// as plain background music.
     void PlayMusicFile(AudioData* data, bool crossfade, bool paused, bool loop) override;
     void StopSoundFile(AudioData* data) override;
     void StopSoundFile(int playId) override;
@@ -42,13 +44,18 @@ public:
     void PauseLoopedSounds() override;
     void ResumeLoopedSounds() override;
 
-    /// The path an effect variant plays from: "Sfx/" + its file name, resolved through the
-    /// search paths when the file is there.
-    std::string SoundPath(const AudioData* data) const;
-    std::string MusicPath(const AudioData* data) const;
+    /// "Sfx/" + the file name, resolved along the search paths and made asset-relative.
+    std::string SoundID(const AudioData* data) const;
+    /// The file the sound id resolves to (the id itself when no such file is found); the key of
+    /// its plays.
+    std::string SoundFullPath(const AudioData* data) const;
+    std::string MusicID(const AudioData* data) const;
+    std::string MusicFullPath(const AudioData* data) const;
     AudioData* GetCurrentMusic() const { return mpCurrentMusic; }
     /// Play ids held over every file.
     size_t GetHeldPlayCount() const;
+    /// Files with a play record, in key order.
+    std::vector<std::string> GetSoundFiles() const;
 
 private:
     /// The plays of one file.
@@ -58,23 +65,23 @@ private:
         uint64_t seenRunningAt = 0;
     };
 
-    static engine::AudioEngine* Engine();
+    engine::AudioEngine* Engine();
     void ForgetPlay(int playId);
-    static void ForgetFinished(FilePlays& plays);
+    void ForgetFinished(FilePlays& plays);
     /// The plays of the variant's file, found through the variant itself after the first time.
     FilePlays& PlaysOf(const AudioData* data);
 
-    // Keyed by the file name inside the sound folder, which does not change with the search paths;
-    // looked up by that name as it stands, without building a path for each question.
-    // Entries are never erased, so a variant may keep a pointer to its own (`AudioData::SetPlays`).
+    engine::AudioEngine* mpAudioEngine = nullptr;
+    // Entries are never erased, so a variant may keep a pointer to its own (`AudioData::SetPlays`)
+    // and still finds it once the search paths have changed.
     std::map<std::string, FilePlays, std::less<>> mmSoundIDs;
+    AudioData* mpCurrentMusic = nullptr;
+    std::string mpSoundFolder = "Sfx/";
+    std::string mpMusicFolder = "Music/";
+    std::vector<int> mvLoopedSoundIDs;
     const uint64_t miSerial = NextSerial();
     static uint64_t NextSerial() {
         static uint64_t sLast = 0;
         return ++sLast;
     }
-    AudioData* mpCurrentMusic = nullptr;
-    std::string msSoundFolder = "Sfx/";
-    std::string msMusicFolder = "Music/";
-    std::vector<int> mvLoopedSoundIDs;
 };
