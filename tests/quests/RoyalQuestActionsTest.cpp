@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "harness/Screenshot.h"
 #include "modes/BoardSceneEvents.h"
 #include "online/ServerClientFixture.h"
+#include "quests/ChooseNewRoyalQuestPopup.h"
+#include "quests/RoyalQuestCellSmall.h"
 #include "quests/RoyalQuestProgressData.h"
 #include "tests/quests/RoyalQuestsTabFixture.h"
 #include "ui/popups/ConfirmationPopup.h"
@@ -240,6 +243,28 @@ TEST_F(RoyalQuestActionsTest, AnAcceptedStartChargesAndAsksForTheBoard) {
     EXPECT_NE(saved.find("\"QuestsJoinedDailyCount\": " + std::to_string(joined + 1)), std::string::npos)
         << "the day's count saved before the start";
     EXPECT_EQ(Confirmation(), nullptr);
+}
+
+// From the click: the start button asks for the choose-quest popup with sound 1; its offer's price
+// button starts that quest through the server and the board is asked for.
+TEST_F(RoyalQuestActionsTest, TheStartButtonOpensTheOffersAndAnOfferStartsItsQuest) {
+    RoyalQuestsTab* tab = OpenTab();
+    ASSERT_TRUE(tab);
+    RoyalQuestCellFull* own = Row(tab, 0);
+    ASSERT_TRUE(own && own->GetStartButton());
+    profile()->SetRunes(kPrice);
+    mvPlayed.clear();
+    tab->tableCellTouched(tab->GetTableView(), own, InCell(own, own->GetStartButton()));
+    EXPECT_EQ(std::count(mvPlayed.begin(), mvPlayed.end(), "sound sfx_1.aac"), 1);
+    Run(0.4f);
+    auto* offers = dynamic_cast<ChooseNewRoyalQuestPopup*>(scene()->GetPopupFromStack(kSRPopupTypeChooseNewRoyalQuest));
+    ASSERT_TRUE(offers);
+    ASSERT_EQ(offers->GetCells().size(), 1u) << "the one enabled definition";
+    Asked asked;
+    offers->GetCells()[0]->GetPriceButton()->activate();
+    Settle();
+    EXPECT_EQ(asked.mvLines, std::vector<std::string>{"Enter royal quest board q1 1"});
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 0);
 }
 
 // ---- the loading popup ----
