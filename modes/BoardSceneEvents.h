@@ -67,6 +67,38 @@ public:
         : VRNEvent("open royal quests", kVRNEventOpenRoyalQuests, new ActionStringIntData(std::move(questId), value)) {}
 };
 
+/// 249: a quest offer's price button asks to start the quest of that definition.
+class VRNEventStartNewRoyalQuest : public VRNEvent {
+public:
+    explicit VRNEventStartNewRoyalQuest(int definitionId)
+        : VRNEvent("Start new royal quest", kVRNEventStartNewRoyalQuest, new VRNEventData<int>(definitionId)) {}
+};
+
+/// 248: the village enters the royal-quest board of that quest (its id and definition id).
+class VRNEventEnterRoyalQuestBoard : public VRNEvent {
+public:
+    VRNEventEnterRoyalQuestBoard(std::string questId, int definitionId)
+        : VRNEvent("Enter royal quest board", kVRNEventEnterRoyalQuestBoard,
+                   new ActionStringIntData(std::move(questId), definitionId)) {}
+};
+
+class ServerQuestData;
+
+/// 250: the quests screen joins that friend's quest; the quest is the sender's.
+class VRNEventJoinRoyalQuest : public VRNEvent {
+public:
+    explicit VRNEventJoinRoyalQuest(const ServerQuestData* quest)
+        : VRNEvent("join royal quest", kVRNEventJoinRoyalQuest, new VRNEventData<const ServerQuestData*>(quest)) {}
+};
+
+/// 272: the kingdom enters the last active village and opens the royal quests on that quest.
+class VRNEventEnterLastActiveVillageOnRoyalQuests : public VRNEvent {
+public:
+    explicit VRNEventEnterLastActiveVillageOnRoyalQuests(std::string questId)
+        : VRNEvent("EnterLastVillageFromKingdom", kVRNEventEnterLastActiveVillageOnRoyalQuests,
+                   new VRNEventData<std::string>(std::move(questId))) {}
+};
+
 class EntityDefinition;
 
 /// Event 112: a tool bought at once, and whether it was bought from the board's own panel.

@@ -446,32 +446,3 @@ void RoyalQuestsTab::StopSuggesting() {
     if (mpDataSource) mpDataSource->StopSuggesting();
     if (mpTableView) mpTableView->reloadData();
 }
-
-// Until the quest actions are built each only says that it was asked for.
-void RoyalQuestsTab::OnStartNewQuestButtonClicked() { ENGINE_LOG(kTag, "OnStartNewQuestButtonClicked"); }
-
-void RoyalQuestsTab::OnJoinFriendsQuestButtonClicked(RoyalQuestCellFull* cell) {
-    ENGINE_LOG(kTag, "OnJoinFriendsQuestButtonClicked %s",
-               cell && cell->GetQuest() ? cell->GetQuest()->QuestID.c_str() : "");
-}
-
-void RoyalQuestsTab::OnRewardButtonClicked(RoyalQuestCellFull* cell) {
-    ENGINE_LOG(kTag, "OnRewardButtonClicked %s", cell && cell->GetQuest() ? cell->GetQuest()->QuestID.c_str() : "");
-}
-
-void RoyalQuestsTab::OnAbandonQuestButtonClicked(RoyalQuestCellFull* cell) {
-    ENGINE_LOG(kTag, "OnAbandonQuestButtonClicked %s",
-               cell && cell->GetQuest() ? cell->GetQuest()->QuestID.c_str() : "");
-}
-
-void RoyalQuestsTab::OnBuyMoreQuestsButtonClicked() { ENGINE_LOG(kTag, "OnBuyMoreQuestsButtonClicked"); }
-
-void RoyalQuestsTab::StartNewQuest(int definitionId) { ENGINE_LOG(kTag, "StartNewQuest %i", definitionId); }
-
-void RoyalQuestsTab::JoinFriendsQuest(const ServerQuestData* quest) {
-    ENGINE_LOG(kTag, "JoinFriendsQuest %s", quest ? quest->QuestID.c_str() : "");
-}
-
-void RoyalQuestsTab::ShowForceEnterBoardPopup(const ServerQuestData* quest) {
-    ENGINE_LOG(kTag, "ShowForceEnterBoardPopup %s", quest ? quest->QuestID.c_str() : "");
-}

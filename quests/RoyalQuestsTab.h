@@ -7,7 +7,16 @@
 //
 // The cells point into the list, which initializeData replaces while the reload flag is set: the
 // table is reloaded in that step, so no cell keeps a pointer across it.
+//
+// The quest actions (RoyalQuestsTabActions.cpp): starting and joining flush the saved query queue,
+// then ask the server, with the rows' touches blocked, a loading popup after a second and a
+// warning when something fails; on success the manager takes the quest, the price is charged and
+// the village enters the board (248). Replies that come after the tab has gone do nothing: the
+// quest comes back with the next refresh as unplayed, and the force-enter confirmation takes it to
+// the board. Collecting and abandoning act at once and queue their request.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +28,7 @@
 class EntityBubble;
 class RoyalQuestCellFull;
 class SRDecoratedLabel;
+class ServerResponseData;
 
 namespace engine {
 class Label;
@@ -33,6 +43,11 @@ public:
     /// The wait before the help hint and the prize boing look their row up.
     static constexpr float kFocusDelay = 0.5f;
     static const engine::Color3B kTextColor;
+    /// The countdown to the loading popup.
+    static constexpr int kLoadingCountdownTag = 117;
+    static constexpr float kLoadingDelay = 1.f;
+    /// Participants above this share count among the quest's good players in the analytics.
+    static constexpr int kAwesomeShare = 20;
 
     class RoyalQuestDataSource : public engine::TableViewDataSource {
     public:
@@ -77,7 +92,18 @@ public:
     void OnBuyMoreQuestsButtonClicked();
     void StartNewQuest(int definitionId);
     void JoinFriendsQuest(const ServerQuestData* quest);
+    /// The replies; null for no usable reply.
+    void startNewQuest_ServerCallback(const ServerResponseData* reply);
+    void joinFriendsQuest_ServerCallback(const ServerResponseData* reply);
+    /// The bookkeeping, the charge and 248 for a quest the server has accepted; nothing of the tab.
+    static void StartNewQuestAndGoToBoard(ServerQuestData* quest);
+    static void JoinQuestAndGoToBoard(ServerQuestData* quest);
+    /// The confirmation that takes a quest started or joined and not yet played to its board; it
+    /// keeps its own copy of the quest.
     void ShowForceEnterBoardPopup(const ServerQuestData* quest);
+    void StartCountdownToLoadingPopupAction();
+    void ShowLoadingPopup();
+    void ShowWarningPopup(std::string text);
     void OnParticipantIconClicked(RoyalQuestCellFull* cell, const ServerQuestParticipantData* participant,
                                   engine::Vec2 position);
 
@@ -108,6 +134,16 @@ private:
     RoyalQuestCellFull* QuestCellAt(int row) const;
     void RemoveBubbles();
     void ReloadKeepingOffset();
+    /// Blocks the rows, starts the countdown and flushes the saved queue; `request` runs when it
+    /// was sent, on this tab while it lives. A failed flush warns and clears the cached quest.
+    void SynchronizeThen(std::function<void(RoyalQuestsTab*)> request);
+    /// The cached quest of an accepted start or join (with the reply's id when `takeId`), counted as
+    /// a join today and saved; null, after the warning, for no reply or a refusal.
+    ServerQuestData* AcceptedQuest(const ServerResponseData* reply, bool takeId);
+    /// A reply handler that reaches this tab only while it lives.
+    std::function<void(ServerResponseData*)> WhileAlive(void (RoyalQuestsTab::*handler)(const ServerResponseData*));
+    /// Row `row` shows the list entry at that row again.
+    void RefillRow(int row);
 
     std::vector<ServerQuestData> mvQuests;
     engine::TableView* mpTableView = nullptr;
@@ -123,4 +159,6 @@ private:
     bool mbHelpRequested = false;
     bool mbHelpShown = false;
     bool mbReloadFromManager = false;
+    /// Expires with the tab: what the server or a popup calls back later asks it first.
+    std::shared_ptr<bool> mpAlive = std::make_shared<bool>(true);
 };

@@ -328,6 +328,8 @@ def main():
         "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
         # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
         "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
+        # Button colour 1 (rune prices) violet as the rune, dark under its white figures.
+        "button_06_01": ["colour=#5a3a8a"], "button_06_02": ["colour=#6a4a9a"],
         "button_09_01": ["colour=#2c5a8a"], "button_09_02": ["colour=#356aa0"],
         "info_bg_10": ["dark", "colour=#4a3a5a"], "info_bg_11": ["dark", "colour=#4a3a5a"],
         "info_bg_12": ["dark", "colour=#4a3a5a"],
@@ -394,6 +396,8 @@ def main():
         "facebook_btn": options(("shield", "#3f5fc8", "F")),
         "twitter_btn": options(("drop", "#4aa3e8", "T")),
         "instagram_btn": options(("diamond", "#e86aa8", "I")),
+        # The quest offers' amber border, the inside open.
+        "tile_border_03": ["colour=#c8902c"], "tile_border_04": ["colour=#c8902c"],
     }
     # The museum's rows: a taken reward's dull panel, the grey and the golden ornament, the chests of
     # the three levels and the three boards' icons, each a shape and colour of its own; the credits'

@@ -53,6 +53,14 @@ public:
     std::string msSource;
 };
 
+/// 246: asks the running scene for more of a currency; the text says where the player was short.
+class VRNEventShowPopupForCurrency : public VRNEvent {
+public:
+    VRNEventShowPopupForCurrency(CurrencyType currency, std::string source)
+        : VRNEvent("ShowPopupForCurrency", kVRNEventShowPopupForCurrency,
+                   new ShowPopupForCurrencyData(currency, std::move(source))) {}
+};
+
 /// The payload of 254: what the purchase confirmation shows.
 class ShowInAppConfirmationData : public IVRNEventData {
 public:

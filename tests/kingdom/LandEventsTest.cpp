@@ -23,6 +23,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "harness/DialogTaps.h"
+#include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandBarrier.h"
@@ -33,8 +34,10 @@
 #include "kingdom/LandVillage.h"
 #include "modes/BoardSceneEvents.h"
 #include "notifications/Notification.h"
+#include "notifications/NotificationEvents.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
+#include "quests/RoyalQuestFinishedNotification.h"
 #include "ui/EntityBubble.h"
 #include "ui/WidgetTestSupport.h"
 #include "village/BonusDrop.h"
@@ -229,6 +232,36 @@ TEST_F(LandEventsTest, TheRoyalQuestShortcutEntersTheLastActiveVillage) {
         profile()->VillagesHistory.clear();
         profile()->SetVillageState(3, 0);
     }
+}
+
+// The finished-quest herald on the kingdom: 271 brings it, and a touch inside once it has walked in
+// takes the player through the last active village to the quests of that quest.
+TEST_F(LandEventsTest, TheFinishedQuestHeraldLeadsThroughTheLastActiveVillage) {
+    LandLayer& l = enter({{1, 8}, {2, 8}, {3, 8}, {4, 6}});
+    profile()->CanShowLeaderboardsIcon = true;
+    profile()->SetVillageState(3, 1);
+    profile()->AddVillageToHistory(3);
+    Heard heard({kVRNEventOpenRoyalQuests});
+    sendEvent(new VRNEvent("FriendFinishedRoyalQuest", kVRNEventFriendFinishedRoyalQuestNotification,
+                           new RoyalQuestFinishedData("quest_9", true)));
+    auto* herald = dynamic_cast<RoyalQuestFinishedNotification*>(PNManager::GetInstance()->GetCurrentNotification());
+    ASSERT_TRUE(herald);
+    harness.runFor(1.2f);
+    ASSERT_TRUE(herald->IsReady());
+    const engine::Size size = herald->getContentSize();
+    testsupport::tap(herald->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    EXPECT_TRUE(l.mbLeaving);
+    harness.runFor(6.f);
+    auto* village = dynamic_cast<VillageScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_TRUE(village);
+    EXPECT_EQ(village->GetCurrentVillageDefinition()->GetVillageID(), 3);
+    EXPECT_EQ(heard.texts, std::vector<std::string>{"quest_9"});
+    mpScene = nullptr;
+    harness.runScene(engine::Scene::create());
+    harness.step(0.f);
+    profile()->VillagesHistory.clear();
+    profile()->SetVillageState(3, 0);
+    profile()->CanShowLeaderboardsIcon = false;
 }
 
 // The village scene that moves a finished village to endless mode while it is built gets no 197.

@@ -29,6 +29,7 @@
 #include "harness/LogCapture.h"
 #include "harness/SampleGameData.h"
 #include "harness/Screenshot.h"
+#include "harness/TestNotification.h"
 #include "notifications/NotificationData.h"
 #include "notifications/TaxesNotification.h"
 #include "profile/Profile.h"
@@ -82,12 +83,7 @@ protected:
     template <class Herald>
     engine::RefPtr<Herald> Show(Herald* created) {
         engine::RefPtr<Herald> herald(created);
-        if (!herald) return herald;
-        herald->setAnchorPoint(0.f, 0.f);
-        herald->setPosition(0.f, 0.f);
-        herald->setTag(PNManager::GetNotificationTag());
-        scene()->addChild(herald.get());
-        herald->Show(scene());
+        if (herald) testsupport::ShowAtOrigin(scene(), herald.get());
         return herald;
     }
     engine::RefPtr<TaxesNotification> ShowTaxes(NotificationType type, int value) {
@@ -172,8 +168,8 @@ TEST_F(HeroldTest, EntranceReadinessAndExit) {
     EXPECT_FALSE(herald->IsBusy());
 }
 
-// The royal-quest herald walks in with an empty content and a touch once it is ready closes it.
-TEST_F(HeroldTest, TheRoyalQuestHeraldHasAnEmptyContentAndClosesOnATouch) {
+// The royal-quest herald walks in with its one line and a touch beside it, once it is ready, closes it.
+TEST_F(HeroldTest, TheRoyalQuestHeraldShowsItsLineAndClosesOnATouch) {
     EventLog hidden({kVRNEventNotificationHidden});
     engine::RefPtr<RoyalQuestFinishedNotification> herald = Show(RoyalQuestFinishedNotification::create("quest-3"));
     ASSERT_TRUE(herald);
@@ -181,7 +177,7 @@ TEST_F(HeroldTest, TheRoyalQuestHeraldHasAnEmptyContentAndClosesOnATouch) {
     EXPECT_EQ(herald->GetQuestID(), "quest-3");
     ASSERT_TRUE(herald->GetHerold());
     ASSERT_TRUE(herald->GetContent());
-    EXPECT_EQ(herald->GetContent()->getChildrenCount(), 0u);
+    EXPECT_EQ(LabelsOf(herald->GetContent()).size(), 1u);
     Run(kSectionSeconds + 0.3f);
     EXPECT_TRUE(herald->IsReady());
     testsupport::tap(Beside());
