@@ -1,17 +1,13 @@
 #include "quests/FriendAlmanacTab.h"
 
-#include <algorithm>
 #include <climits>
 
-#include "core/localisation/LocalisationManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "quests/DecoratedTitle.h"
 #include "ui/EntityBubble.h"
-#include "ui/popups/PopupFrame.h"
 
 const engine::Color3B FriendAlmanacTab::kTextColor(97, 62, 34);
 
@@ -22,7 +18,6 @@ constexpr float kTopDrop = 22.f;
 constexpr float kTitleRise = 12.f;
 constexpr float kBottom = 12.f;
 constexpr float kTitleGap = 10.f;
-constexpr float kDecorationGap = 10.f;
 
 }  // namespace
 
@@ -40,36 +35,7 @@ bool FriendAlmanacTab::initPage(float width, float height, const ServerKingdomDa
     setContentSize(engine::Size(width, height));
     mpKingdomData = record;
 
-    LocalisationManager* localisation = LocalisationManager::GetInstance();
-    engine::Label* label =
-        localisation ? localisation->CreateLabel(localisation->GetValue(titleKey), kFontConfigBold24) : nullptr;
-    engine::Sprite* left = engine::Sprite::createWithSpriteFrameName("text_decoration.png");
-    engine::Sprite* right = engine::Sprite::createWithSpriteFrameName("text_decoration.png");
-    const engine::Size labelSize = label ? label->getContentSize() : engine::Size(0.f, 0.f);
-    const engine::Size decoration = left ? left->getContentSize() : engine::Size(0.f, 0.f);
-    const float titleHeight = std::max(decoration.height, labelSize.height);
-    mpTitleNode = engine::Node::create();
-    mpTitleNode->setContentSize(engine::Size(labelSize.width + 2.f * decoration.width + 20.f, titleHeight));
-    float x = 0.f;
-    if (left) {
-        left->setAnchorPoint(0.f, 0.5f);
-        left->setPosition(x, titleHeight / 2.f);
-        mpTitleNode->addChild(left);
-        x = left->getBoundingBox().getMaxX() + kDecorationGap;
-    }
-    if (label) {
-        label->setColor(kTextColor);
-        label->setAnchorPoint(0.f, 0.5f);
-        label->setPosition(x, titleHeight / 2.f);
-        mpTitleNode->addChild(label);
-        x = label->getBoundingBox().getMaxX() + kDecorationGap;
-    }
-    if (right) {
-        right->setFlippedY(true);
-        right->setAnchorPoint(0.f, 0.5f);
-        right->setPosition(x, titleHeight / 2.f);
-        mpTitleNode->addChild(right);
-    }
+    mpTitleNode = decoratedtitle::Create(titleKey);
     mpTitleNode->setAnchorPoint(0.5f, 1.f);
     mpTitleNode->setPosition((width - kLeftInset) * 0.5f + kLeftInset, height - kTopDrop + kTitleRise);
     addChild(mpTitleNode);
