@@ -26,6 +26,7 @@
 #include "harness/SampleGameData.h"
 #include "harness/Screenshot.h"
 #include "notifications/PNManager.h"
+#include "notifications/TutorialManager.h"
 #include "online/ServerDataFixture.h"
 #include "online/ServerPresentData.h"
 #include "platform/FacebookImplementationAndroid.h"
@@ -425,6 +426,7 @@ TEST_F(LeaderboardTabTest, AQuickReplyShowsNoLoadingPopupASlowOneShowsItUntilThe
         Run(0.3f);
         EXPECT_FALSE(SRScene::IsPopupOnCurrentSceneStack(kSRPopupTypeLoading)) << "closed at the reply";
         EXPECT_EQ(mServer.presentCount(), presents + 1) << "one present, the second tap reached nothing";
+        EXPECT_TRUE(mpScene->mvBackAnswers.empty()) << "nor did the back key";
         EXPECT_EQ(AskedTypes(), std::vector<SRPopupType>{kSRPopupTypeLoading});
     }
     (void)ansel;
@@ -578,6 +580,21 @@ TEST_F(LeaderboardTabTest, InvitingSignedInAsksTheHostAndShowsItsAnswerSignedOut
     }
     FacebookImplementationAndroid::ResetSharedState();
     testsupport::JavaHost::Detach();
+}
+
+TEST_F(LeaderboardTabTest, ASuccessfulLeaderboardsRefreshAsksForTheFriendsAlmanacTutorial) {
+    TutorialManager* tutorials = TutorialManager::Create();
+    Friend("Ansel", 9, 2, 10);
+    LeaderboardTab* tab = Tab();
+    ASSERT_NE(tab, nullptr);
+    sendEvent(
+        new VRNEvent("VRNEventLeaderboardsRefreshed", kVRNEventLeaderboardsRefreshed, new VRNEventData<bool>(false)));
+    EXPECT_TRUE(tutorials->GetQueue().empty()) << "not after a failed refresh";
+    RefreshLeaderboards();
+    EXPECT_EQ(tab->GetKingdoms().size(), 2u);
+    EXPECT_EQ(tutorials->GetQueue(), std::vector<TutorialType>{kTutorialVillageLeaderboardsFriendsAlmanac})
+        << "asked of the running scene; the manager, not started, keeps it waiting";
+    TutorialManager::Cleanup();
 }
 
 TEST_F(LeaderboardTabTest, ThePictureShowsTheHeaderTheInviteRowAndTheRankedRows) {
