@@ -260,7 +260,7 @@ void LeaderboardTableRow::ShowOwnGiftControls() {
     if (mpSendButton) mpSendButton->setVisible(false);
     if (mpDisabledCourier) mpDisabledCourier->setVisible(false);
     if (mpReceiveButton) mpReceiveButton->setVisible(false);
-    PlayMessenger("02", true);
+    PlayMessenger("02", false);
 }
 
 void LeaderboardTableRow::ShowFriendGiftControls(const std::string& friendId) {

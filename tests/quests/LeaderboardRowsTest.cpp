@@ -423,6 +423,7 @@ TEST_F(LeaderboardRows, ThePlayersRowShowsTheCounterAndAMessengerAtHome) {
     EXPECT_FALSE(row->GetDisabledCourier()->isVisible());
     EXPECT_TRUE(row->GetMessengerAnimation()->isVisible());
     EXPECT_EQ(row->GetMessengerAnimation()->getCurrentSectionName(), "02");
+    EXPECT_TRUE(row->GetMessengerAnimation()->isPaused()) << "only a messenger on its way moves";
     EXPECT_FALSE(row->wasSendGiftButtonClicked(Vec2(595.f, 54.f)));
     EXPECT_FALSE(row->wasReceiveGiftButtonClicked(Vec2(595.f, 54.f)));
 }
