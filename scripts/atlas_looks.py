@@ -398,6 +398,11 @@ def main():
         "instagram_btn": options(("diamond", "#e86aa8", "I")),
         # The quest offers' amber border, the inside open.
         "tile_border_03": ["colour=#c8902c"], "tile_border_04": ["colour=#c8902c"],
+        # The leaderboard rows: the rank bar white (tinted per row), the send button's white arrow,
+        # the grey courier shown while no messenger is home.
+        "counter_bg_13": ["colour=#ffffff"], "counter_bg_14": ["colour=#ffffff"],
+        "arrow_button": options(("triangle", "#ffffff", ">")),
+        "gui_courier_disable": options(("tower", "#9a9a9a", "Zz")),
     }
     # The museum's rows: a taken reward's dull panel, the grey and the golden ornament, the chests of
     # the three levels and the three boards' icons, each a shape and colour of its own; the credits'
@@ -460,6 +465,8 @@ def main():
         "intro_skip_bg": (None, "#f8f0e0", None), "main_menu_01_309x103": (None, "#24345a", None),
         # The small ribbons that hang beside a celebrating summary's panel.
         "ribbon_01_end_60x100": ("shield", "#d64541", None),
+        # The gift messenger, a blue bird carrying a pale letter.
+        "messenger_bird_90x70": ("leaf", "#4aa3e8", "Ms"), "messenger_letter_40x30": ("hexagon", "#e8dcc0", "L"),
     }
     for atlas in ("Animations_Puzzles.plist", "Animations_Shine.plist", "Animations_Village.plist",
                   "Animations_MainMenu.plist"):
