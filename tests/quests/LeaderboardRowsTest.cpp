@@ -23,12 +23,12 @@
 #include "harness/InputHelper.h"
 #include "harness/SampleGameData.h"
 #include "harness/Screenshot.h"
+#include "harness/SocialServices.h"
 #include "kingdom/CoatOfArms.h"
 #include "kingdom/KingdomLevelDefinition.h"
 #include "online/ServerDataFixture.h"
 #include "online/ServerKingdomData.h"
 #include "online/ServerPresentData.h"
-#include "platform/SocialManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 #include "quests/GiftMessengerCounter.h"
@@ -94,6 +94,8 @@ protected:
         testsupport::UnloadSampleGameData();
         ServerDataTest::TearDown();
     }
+    // The social network is supported while the in-process VM is attached.
+    testsupport::SocialServices mSocial{false};
     static GiftMessengerManager* gifts() { return GiftMessengerManager::GetInstance(); }
     static engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
 
@@ -170,7 +172,7 @@ TEST_F(LeaderboardRows, TheInviteRowShowsTheFriendsBonusAndItsButtonOnlyWhereInv
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Settings::GetInstance()->meCoppaMode = c.coppa;
-        SocialManager::sFacebook = {c.facebook, false};
+        mSocial.SetSupported(c.facebook);
         InviteTableRow* row = Invite();
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getContentSize(), engine::Size(750.f, 130.f));
@@ -551,7 +553,7 @@ bool Near(const engine::Color4B& pixel, const engine::Color3B& colour, int toler
 TEST_F(LeaderboardRows, ThePictureShowsTheInviteRowThePlayerAndAFriendInEachCase) {
     Profile::GetInstance()->FriendList = {"a", "b"};
     mpConfig->mfFriendXpBonus = 2.5f;
-    SocialManager::sFacebook = {true, false};
+    mSocial.SetSupported(true);
     Settings::GetInstance()->meCoppaMode = 1;
     presentFrom(mvFriends[0]);
     sendTo(mvFriends[1]);

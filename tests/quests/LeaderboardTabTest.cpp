@@ -539,7 +539,6 @@ TEST_F(LeaderboardTabTest, InvitingSignedInAsksTheHostAndShowsItsAnswerSignedOut
     FacebookImplementationAndroid::ResetSharedState();
     ASSERT_TRUE(FacebookImplementationAndroid::BindNatives());
     testsupport::JavaHost::SetAnswer("facebook.delay", "0");
-    SocialManager::sFacebook = {true, false};
     Settings::GetInstance()->meCoppaMode = 1;
     LeaderboardTab* tab = Tab();
     auto* invite = dynamic_cast<InviteTableRow*>(tab->GetTableView()->cellAtIndex(0));
