@@ -51,11 +51,12 @@ Node::Node() {
 
 Node::~Node() {
     if (!mChildren.empty()) ++sTreeRevision;
-    for (Node* child : mChildren) {
-        child->mParent = nullptr;
-        child->release();
-    }
-    mChildren.clear();
+    // Every child is let go of before any is released: a child's destructor may remove a sibling
+    // (its owner's bubble, say), which must then find no parent rather than edit this list mid-walk.
+    std::vector<Node*> children;
+    children.swap(mChildren);
+    for (Node* child : children) child->mParent = nullptr;
+    for (Node* child : children) child->release();
     mActionManager->removeAllActionsFromTarget(this);
     mScheduler->unscheduleAllForTarget(this);
     mEventDispatcher->removeEventListenersForTarget(this);

@@ -34,6 +34,19 @@ private:
     Node* mSibling = nullptr;
 };
 
+/// Keeps a sibling it shows and takes it away when it goes, as a tab with its open bubble does.
+class SiblingKeeper : public Node {
+public:
+    explicit SiblingKeeper(Node* sibling) : mSibling(sibling) { mSibling->retain(); }
+    ~SiblingKeeper() override {
+        mSibling->removeFromParentAndCleanup(true);
+        mSibling->release();
+    }
+
+private:
+    Node* mSibling;
+};
+
 TEST(NodeLife, ACleanupThatRemovesASiblingLeavesTheWalkSound) {
     probes::Log log = probes::makeLog();
     testsupport::EngineHarness harness;
@@ -55,6 +68,28 @@ TEST(NodeLife, ACleanupThatRemovesASiblingLeavesTheWalkSound) {
     ASSERT_NE(freed, lines.end());
     for (auto it = freed + 1; it != lines.end(); ++it) EXPECT_NE(it->rfind("sibling:", 0), 0u) << *it;
     EXPECT_EQ(lines.back(), "remover:~");
+}
+
+TEST(NodeLife, AChildWhoseDestructorRemovesASiblingFreesTheSiblingOnce) {
+    probes::Log log = probes::makeLog();
+    testsupport::EngineHarness harness;
+    harness.runScene(Scene::create());
+    auto* parent = Node::create();
+    parent->retain();
+    auto* sibling = probes::LifeNode::create(log, "sibling");
+    auto* keeper = new SiblingKeeper(sibling);
+    keeper->autorelease();
+    parent->addChild(keeper);
+    parent->addChild(sibling);
+    harness.step();  // the pool lets go: the parent and the keeper own the sibling
+    log->clear();
+
+    parent->release();  // the parent goes with its children, the keeper first
+    const Lines lines = *log;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "sibling:~"), 1);
+    auto freed = std::find(lines.begin(), lines.end(), "sibling:~");
+    ASSERT_NE(freed, lines.end());
+    for (auto it = freed + 1; it != lines.end(); ++it) EXPECT_NE(it->rfind("sibling:", 0), 0u) << *it;
 }
 
 }  // namespace
