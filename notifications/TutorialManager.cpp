@@ -241,6 +241,8 @@ std::array<TutorialManager::Script, TutorialManager::kTypeCount>& TutorialManage
         std::array<Script, kTypeCount> table{};
         tutorialscripts::AddVillageScripts(table);
         tutorialscripts::AddBoardScripts(table);
+        tutorialscripts::AddKingdomScripts(table);
+        tutorialscripts::AddAlmanacScripts(table);
         return table;
     }();
     return sScripts;

@@ -255,10 +255,9 @@ TEST_F(CaravanTest, TheSecondCaravanWaitsForTheCastle) {
     save()->SetTravellingToSpot(3);
     save()->SetCurrentObstacleIndex(0);
     profile()->SetActiveCaravan(-1);
-    const size_t requests = TutorialManager::GetInstance()->GetQueue().size();
     l.onCaravanTravelFinished();
-    ASSERT_EQ(TutorialManager::GetInstance()->GetQueue().size(), requests + 1);
-    EXPECT_EQ(TutorialManager::GetInstance()->GetQueue().back(), kTutorialKingdomArrivedAtSecondObstacle);
+    // The map is a kingdom without its castle: the tutorial plays at once.
+    EXPECT_EQ(TutorialManager::GetInstance()->GetCurrentTutorial(), kTutorialKingdomArrivedAtSecondObstacle);
     EXPECT_EQ(profile()->ActiveCaravan, -1);
     EXPECT_FALSE(save()->IsCastleShopEnabled());
 }
