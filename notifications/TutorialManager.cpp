@@ -243,6 +243,8 @@ std::array<TutorialManager::Script, TutorialManager::kTypeCount>& TutorialManage
         tutorialscripts::AddBoardScripts(table);
         tutorialscripts::AddKingdomScripts(table);
         tutorialscripts::AddAlmanacScripts(table);
+        tutorialscripts::AddVillageMapScripts(table);
+        tutorialscripts::AddFriendsScripts(table);
         return table;
     }();
     return sScripts;

@@ -200,14 +200,15 @@ TEST(InputScript, ReadsChainTileAndGiveLinesAndRefusesMalformedOnes) {
     }
 }
 
-// On a sea board of five island moves (its island moves message answered first, and the ship's
-// moves message that comes with the last island move), island chains past them are ones the board
-// would refuse (but from a tile that collects for free): the host does not offer them and the step
-// fails.
+// On a sea board of five island moves (village 3's dialog on levelling, asked for at the village's
+// entry, and the island moves message answered first, and the ship's moves message that comes with
+// the last island move), island chains past them are ones the board would refuse (but from a tile
+// that collects for free): the host does not offer them and the step fails.
 TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
     const FixtureRun run = RunOnFixtures(
-        "5.5 village 3\n9.0 board sea 3\n11.5 tap text ok_button\n12.0 chain 10\n15.5 tap text ok_button\n", true,
-        testsupport::assetsDir(), 28.0);
+        "5.5 village 3\n9.0 board sea 3\n11.5 tap notification\n12.5 tap text ok_button\n13.0 chain 10\n"
+        "16.5 tap text ok_button\n",
+        true, testsupport::assetsDir(), 30.0);
     EXPECT_EQ(run.status, 1);
     EXPECT_GE(std::count_if(run.lines.begin(), run.lines.end(),
                             [](const std::string& l) { return l.find("tracing a chain of") != std::string::npos; }),

@@ -24,13 +24,13 @@
 
 namespace {
 
-// The demo up to the end-of-village popup's continue (game time 244.3), without its screenshots.
+// The demo up to the end-of-village popup's continue (game time 246.6), without its screenshots.
 std::string demoUpToTheCaravan() {
     std::ifstream demo(testsupport::assetsDir() + "../host/demo.script");
     std::string line, kept;
     while (std::getline(demo, line)) {
         if (line.empty() || line[0] == '#' || line.find(" screenshot ") != std::string::npos) continue;
-        if (std::stod(line) > 244.3) break;
+        if (std::stod(line) > 246.6) break;
         kept += line + "\n";
     }
     return kept;
@@ -96,7 +96,7 @@ std::string storedPayment(const std::string& writable) {
 
 TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice) {
     const std::string demo = demoUpToTheCaravan();
-    ASSERT_NE(demo.find("244.3 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
+    ASSERT_NE(demo.find("246.6 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
     testsupport::TempDir dir;
     int run = 0;
     // Plays the demo to `time`, stops there (a quit, or SIGKILL with `kill`), then starts again and
@@ -107,7 +107,7 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         std::ofstream(base + "first.script") << demo << time << (kill ? " expect scene 2\n" : " quit\n");
         std::ofstream(base + "again.script") << kRestart;
         std::vector<std::string> first = common;
-        first.insert(first.end(), {"--script", base + "first.script", "--seconds", "263"});
+        first.insert(first.end(), {"--script", base + "first.script", "--seconds", "266"});
         const int stopped = runHostInChild(first, kill ? "t=" + time + " " : "");
         EXPECT_EQ(stopped, kill ? -SIGKILL : 0);
         const std::string afterStop = storedPayment(base + "writable");
@@ -117,19 +117,19 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         return {afterStop, storedPayment(base + "writable")};
     };
     // Played through without a stop in the window: the village's end paid once, on the kingdom map.
-    const auto [unpaid, reference] = stopAndPlayOn("242.20", false);
+    const auto [unpaid, reference] = stopAndPlayOn("244.50", false);
     ASSERT_NE(unpaid, reference) << "the end of the village pays nothing";
-    EXPECT_EQ(stopAndPlayOn("250.60", false).first, reference);
+    EXPECT_EQ(stopAndPlayOn("252.90", false).first, reference);
 
     struct Moment {
         const char* time;
         const char* when;
     };
-    // Before the continue, along the caravan's walk (the kingdom comes at about 248.6), and after.
-    const Moment moments[] = {{"242.20", "before the continue"},   {"242.40", "as the popup closes"},
-                              {"242.80", "as the caravan leaves"}, {"243.30", "on the walk"},
-                              {"244.10", "on the walk"},           {"245.60", "on the walk"},
-                              {"248.60", "at the walk's end"},     {"250.60", "on the kingdom map"}};
+    // Before the continue, along the caravan's walk (the kingdom comes at about 250.9), and after.
+    const Moment moments[] = {{"244.50", "before the continue"},   {"244.70", "as the popup closes"},
+                              {"245.10", "as the caravan leaves"}, {"245.60", "on the walk"},
+                              {"246.40", "on the walk"},           {"247.90", "on the walk"},
+                              {"250.90", "at the walk's end"},     {"252.90", "on the kingdom map"}};
     for (const Moment& moment : moments)
         for (bool kill : {false, true}) {
             SCOPED_TRACE(std::string(moment.time) + " " + moment.when + (kill ? ", SIGKILL" : ", quit"));
