@@ -254,10 +254,19 @@ TEST_F(KingdomAlmanacTutorialsTest, TheFirstVillageWaitsForItsSpotThenPointsAtTh
     EXPECT_EQ(testsupport::answerDialogs(harness, kingdom.get()), 2);
     LandLayer* layer = kingdom->GetLandLayer();
     LandSpot* spot = layer->mSpots.at(2);
+    FingerPointer* finger = nullptr;
     int fingers = 0;
     for (engine::Node* child : layer->mpMapNode->getChildren())
-        fingers += dynamic_cast<FingerPointer*>(child) != nullptr;
-    EXPECT_EQ(fingers, 1) << "the finger on spot 2";
+        if (auto* pointer = dynamic_cast<FingerPointer*>(child)) {
+            finger = pointer;
+            ++fingers;
+        }
+    ASSERT_EQ(fingers, 1) << "the finger on spot 2";
+    EXPECT_EQ(finger->getPosition(), spot->getPosition());
+    harness.runFor(0.5f);
+    auto picture = testsupport::screenshotRunningScene("kingdom_tutorial_spot");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(tutorialtest::ShowsHand(*picture, *finger)) << "the hand drawn over the map";
     EXPECT_EQ(current(), kTutorialKingdomFirstVillageFinished);
     const engine::Rect box = layer->MapRectOf(spot);
     testsupport::tap(layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()}));
