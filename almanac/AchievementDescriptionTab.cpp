@@ -28,6 +28,8 @@
 namespace {
 constexpr const char* kTag = "AchievementDescriptionTab";
 const engine::Color3B kInkColour(99, 63, 39);
+// The name reaches up to the book's coloured head band: a darker ink keeps it readable there.
+const engine::Color3B kNameColour(84, 52, 31);
 const engine::Color3B kDotColour(164, 144, 127);
 const engine::Color3B kSilhouetteColour(202, 180, 154);
 const engine::Color3B kFillColour(163, 136, 109);
@@ -91,7 +93,7 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* achie
 
     float lineBottom = 0.96f * h;
     if (engine::Label* name = popupframe::CreateText(popupframe::Text(achievement->msNameKey), kFontConfigRegular30,
-                                                     engine::TextHAlignment::CENTER, kInkColour)) {
+                                                     engine::TextHAlignment::CENTER, kNameColour)) {
         name->setAnchorPoint(0.5f, 0.5f);
         name->setPosition(w / 2.f, 0.96f * h);
         const float width = name->getContentSize().width;

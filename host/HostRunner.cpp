@@ -1464,6 +1464,11 @@ void HostRunner::Shutdown() {
         mApp = nullptr;
     }
     if (engine::Director::hasInstance()) engine::Director::destroyInstance();
+    // The store and the loading flags outlive the run in a process that runs the host again (the
+    // tests): the next run reads the saves of its own writable folder and loads the atlases its
+    // cleanup let go, as a new process would.
+    CloudSaveManager::GetInstance()->forgetArchivesInMemory();
+    Loading::ResetFlags();
     // The VM stays (one per process); the engine lets go of it.
     if (mOptions.javaHost) engine::JniEnvironment::SetJavaVM(nullptr);
     engine::FileUtils::destroyInstance();

@@ -241,6 +241,10 @@ std::array<TutorialManager::Script, TutorialManager::kTypeCount>& TutorialManage
         std::array<Script, kTypeCount> table{};
         tutorialscripts::AddVillageScripts(table);
         tutorialscripts::AddBoardScripts(table);
+        tutorialscripts::AddKingdomScripts(table);
+        tutorialscripts::AddAlmanacScripts(table);
+        tutorialscripts::AddVillageMapScripts(table);
+        tutorialscripts::AddFriendsScripts(table);
         return table;
     }();
     return sScripts;

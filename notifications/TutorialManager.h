@@ -189,6 +189,8 @@ public:
     /// `type` when they have hidden; when none is left to show, `type` finishes as soon as it has
     /// become current. False (logged) only when the dialog is missing.
     bool PlayDialogOnce(int dialogId, TutorialType type);
+    /// The tutorial that starts now finishes as soon as it has become current (counted, nothing shown).
+    void FinishWhenStarted() { mbFinishOnStart = true; }
     /// A wait the manager owns: it ends by itself when `function` answers true, else at the latest
     /// when the manager goes, so that a wait whose event never comes is not left on the bus.
     TutorialListener::Handle Wait(std::vector<VRNEventType> types, std::function<bool(const VRNEvent*)> function);

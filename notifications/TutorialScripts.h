@@ -13,6 +13,15 @@ void AddVillageScripts(Table& table);
 /// Types 5 to 7, 11 to 14, 23, 24, 27, 28, 30, 43, 47, 48 and 52 to 54: the boards.
 void AddBoardScripts(Table& table);
 
+/// Types 15 to 17: the kingdom map.
+void AddKingdomScripts(Table& table);
+/// Types 18 to 22: the almanac.
+void AddAlmanacScripts(Table& table);
+/// Types 25, 26, 40 to 42, 44, 46, 49 to 51, 55 and 57: the village map and the later villages.
+void AddVillageMapScripts(Table& table);
+/// Types 35, 37 to 39, 45 and 56: the kingdom's name, the coat of arms and the friends.
+void AddFriendsScripts(Table& table);
+
 /// Finishes the tutorial when `type` is still the current one: a hint's callback may come after
 /// its tutorial has ended another way.
 void FinishIfCurrent(TutorialType type);

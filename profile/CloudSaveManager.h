@@ -61,6 +61,8 @@ public:
     bool removeSave(const std::string& name, bool defer);
     bool doesSaveExist(const std::string& name) const;
     void deleteWholeSave();
+    /// Forgets the archives read into memory, files untouched: the next read loads them again.
+    void forgetArchivesInMemory() { clearArchivesInMemory(false); }
 
     // Cache documents: usable at any time.
     bool writeCache(const std::string& name, const char* text, int64_t length, bool defer);

@@ -13,6 +13,21 @@ public:
     static float GetTabOffset() { return 0.f; }
     void SetInputEnabled(bool) override {}
 
-private:
+    /// The tab the next book opens on (0 royal quests, 1 friends).
+    static inline int sePreviouslyActiveMode = 1;
+    /// The tab shown: 0 royal quests, 1 friends.
+    int GetCurrentTab() const { return miCurrentTab; }
+    // The tutorials' hints, only remembered until the book is built.
+    void TutorialSuggestOpeningFriendsAlmanac() { mbSuggestingFriendsAlmanac = true; }
+    void TutorialSuggestStartingRoyalQuest() { mbSuggestingRoyalQuest = true; }
+    void StopSuggesting() { mbSuggestingFriendsAlmanac = mbSuggestingRoyalQuest = false; }
+    bool IsSuggestingFriendsAlmanac() const { return mbSuggestingFriendsAlmanac; }
+    bool IsSuggestingRoyalQuest() const { return mbSuggestingRoyalQuest; }
+
+protected:
     explicit LeaderboardPopup(SRScene* scene) : SRPopup(scene, kSRPopupTypeLeaderboard) {}
+
+    int miCurrentTab = 0;
+    bool mbSuggestingFriendsAlmanac = false;
+    bool mbSuggestingRoyalQuest = false;
 };

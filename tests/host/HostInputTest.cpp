@@ -200,14 +200,15 @@ TEST(InputScript, ReadsChainTileAndGiveLinesAndRefusesMalformedOnes) {
     }
 }
 
-// On a sea board of five island moves (its island moves message answered first, and the ship's
-// moves message that comes with the last island move), island chains past them are ones the board
-// would refuse (but from a tile that collects for free): the host does not offer them and the step
-// fails.
+// On a sea board of five island moves (village 3's dialog on levelling, asked for at the village's
+// entry, and the island moves message answered first, and the ship's moves message that comes with
+// the last island move), island chains past them are ones the board would refuse (but from a tile
+// that collects for free): the host does not offer them and the step fails.
 TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
     const FixtureRun run = RunOnFixtures(
-        "5.5 village 3\n9.0 board sea 3\n11.5 tap text ok_button\n12.0 chain 10\n15.5 tap text ok_button\n", true,
-        testsupport::assetsDir(), 28.0);
+        "5.5 village 3\n9.0 board sea 3\n11.5 tap notification\n12.5 tap text ok_button\n13.0 chain 10\n"
+        "16.5 tap text ok_button\n",
+        true, testsupport::assetsDir(), 30.0);
     EXPECT_EQ(run.status, 1);
     EXPECT_GE(std::count_if(run.lines.begin(), run.lines.end(),
                             [](const std::string& l) { return l.find("tracing a chain of") != std::string::npos; }),
@@ -217,13 +218,16 @@ TEST(HostRunnerInput, IslandChainsStopWithTheIslandMoves) {
 
 // Tools given add up; a chain of a kind the board lacks fails the step, one of a kind it has starts
 // on that kind (the seeded board has a wheat chain) once the board's five first kinds are discovered,
-// the field's message and the first coin's dialog are answered.
+// the field's message, the almanac's dialog on the first tile won and the first coin's dialog are
+// answered.
 TEST(HostRunnerInput, GivenToolsAddUpAndAChainStartsOnTheKindAskedFor) {
     std::string script =
         "5.2 village 1\n8.5 give tool 1041\n8.6 give tool 1041 2\n8.7 give tool 99999\n8.8 board field 1\n";
     for (int kind = 0; kind < 5; ++kind) script += std::to_string(14.0 + 4.6 * kind) + " tap frame yellow_ray.png\n";
-    script += "33.4 tap text ok_button\n34.2 tap notification\n34.8 chain tile 41\n34.9 chain tile 1\n";
-    const FixtureRun run = RunOnFixtures(script, true, testsupport::assetsDir(), 35.5);
+    script +=
+        "33.4 tap text ok_button\n34.2 tap notification\n35.4 tap notification\n36.0 chain tile 41\n"
+        "36.1 chain tile 1\n";
+    const FixtureRun run = RunOnFixtures(script, true, testsupport::assetsDir(), 36.7);
     EXPECT_EQ(run.status, 1);
     for (const char* line :
          {"give tool 1041: the player holds 1", "give tool 1041: the player holds 3",

@@ -24,7 +24,7 @@
 
 namespace {
 
-// The demo up to the end-of-village popup's continue (game time 248.6), without its screenshots and its
+// The demo up to the end-of-village popup's continue (game time 258.4), without its screenshots and its
 // social sign-in.
 std::string demoUpToTheCaravan() {
     std::ifstream demo(testsupport::assetsDir() + "../host/demo.script");
@@ -32,7 +32,7 @@ std::string demoUpToTheCaravan() {
     while (std::getline(demo, line)) {
         if (line.empty() || line[0] == '#' || line.find(" screenshot ") != std::string::npos) continue;
         const double time = std::stod(line);
-        if (time > 248.6) break;
+        if (time > 258.4) break;
         if (time >= 7.6 && time < 10.0) continue;  // the social sign-in, which needs our Java host layer
         kept += line + "\n";
     }
@@ -99,7 +99,7 @@ std::string storedPayment(const std::string& writable) {
 
 TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice) {
     const std::string demo = demoUpToTheCaravan();
-    ASSERT_NE(demo.find("248.6 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
+    ASSERT_NE(demo.find("258.4 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
     testsupport::TempDir dir;
     int run = 0;
     // Plays the demo to `time`, stops there (a quit, or SIGKILL with `kill`), then starts again and
@@ -110,7 +110,7 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         std::ofstream(base + "first.script") << demo << time << (kill ? " expect scene 2\n" : " quit\n");
         std::ofstream(base + "again.script") << kRestart;
         std::vector<std::string> first = common;
-        first.insert(first.end(), {"--script", base + "first.script", "--seconds", "266"});
+        first.insert(first.end(), {"--script", base + "first.script", "--seconds", "276"});
         const int stopped = runHostInChild(first, kill ? "t=" + time + " " : "");
         EXPECT_EQ(stopped, kill ? -SIGKILL : 0);
         const std::string afterStop = storedPayment(base + "writable");
@@ -120,19 +120,19 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         return {afterStop, storedPayment(base + "writable")};
     };
     // Played through without a stop in the window: the village's end paid once, on the kingdom map.
-    const auto [unpaid, reference] = stopAndPlayOn("246.50", false);
+    const auto [unpaid, reference] = stopAndPlayOn("256.30", false);
     ASSERT_NE(unpaid, reference) << "the end of the village pays nothing";
-    EXPECT_EQ(stopAndPlayOn("254.90", false).first, reference);
+    EXPECT_EQ(stopAndPlayOn("264.70", false).first, reference);
 
     struct Moment {
         const char* time;
         const char* when;
     };
-    // Before the continue, along the caravan's walk (the kingdom comes at about 248.7), and after.
-    const Moment moments[] = {{"246.50", "before the continue"},   {"246.70", "as the popup closes"},
-                              {"247.10", "as the caravan leaves"}, {"247.60", "on the walk"},
-                              {"248.40", "on the walk"},           {"249.90", "on the walk"},
-                              {"252.90", "at the walk's end"},     {"254.90", "on the kingdom map"}};
+    // Before the continue, along the caravan's walk (the kingdom comes at about 262.7), and after.
+    const Moment moments[] = {{"256.30", "before the continue"},   {"256.50", "as the popup closes"},
+                              {"256.90", "as the caravan leaves"}, {"257.40", "on the walk"},
+                              {"258.20", "on the walk"},           {"259.70", "on the walk"},
+                              {"262.70", "at the walk's end"},     {"264.70", "on the kingdom map"}};
     for (const Moment& moment : moments)
         for (bool kill : {false, true}) {
             SCOPED_TRACE(std::string(moment.time) + " " + moment.when + (kill ? ", SIGKILL" : ", quit"));

@@ -35,7 +35,7 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     const std::string out = std::string(SR2_TEST_OUTPUT_DIR) + "/demo_wide";
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
-    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "315", "--seed", "1", "--java-host", "--out", out,
+    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "335", "--seed", "1", "--java-host", "--out", out,
                        "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
               0)
         << "a step failed at 2340x1080; the log above names it";

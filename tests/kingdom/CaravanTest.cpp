@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,10 +256,12 @@ TEST_F(CaravanTest, TheSecondCaravanWaitsForTheCastle) {
     save()->SetTravellingToSpot(3);
     save()->SetCurrentObstacleIndex(0);
     profile()->SetActiveCaravan(-1);
-    const size_t requests = TutorialManager::GetInstance()->GetQueue().size();
     l.onCaravanTravelFinished();
-    ASSERT_EQ(TutorialManager::GetInstance()->GetQueue().size(), requests + 1);
-    EXPECT_EQ(TutorialManager::GetInstance()->GetQueue().back(), kTutorialKingdomArrivedAtSecondObstacle);
+    // Asked for: it plays, or waits while the kingdom name's tutorial of the entry runs.
+    const TutorialManager* tutorials = TutorialManager::GetInstance();
+    const std::vector<TutorialType>& queue = tutorials->GetQueue();
+    EXPECT_TRUE(tutorials->GetCurrentTutorial() == kTutorialKingdomArrivedAtSecondObstacle ||
+                std::find(queue.begin(), queue.end(), kTutorialKingdomArrivedAtSecondObstacle) != queue.end());
     EXPECT_EQ(profile()->ActiveCaravan, -1);
     EXPECT_FALSE(save()->IsCastleShopEnabled());
 }
@@ -333,6 +336,8 @@ TEST_F(CaravanTest, TheArrivalAsksForTheNewVillagesName) {
 // offered; villages take taps again.
 TEST_F(CaravanTest, ArrivingAtABarrierOffersItsPayment) {
     LandLayer& l = enter({{1, 8}, {2, 7}, {3, 4}});
+    // The kingdom name's tutorial speaks at the entry: answered first.
+    testsupport::answerDialogs(harness, mpScene.get());
     save()->SetTravellingToSpot(3);
     save()->SetCurrentObstacleIndex(1);
     l.spawnWaitingCaravanOnCurrentTravellingSpot();

@@ -112,6 +112,8 @@ protected:
 TEST_F(LandEventsTest, ASpotsDialogComesBeforeItsAction) {
     TutorialManager::Create();
     LandLayer& l = enter({{1, 7}, {2, 2}});
+    // The first finished village's tutorial speaks at the entry: answered before the spot's own.
+    testsupport::answerDialogs(harness, mpScene.get());
     LandSpotDefinition* definition = spotDefinition(2);
     ASSERT_TRUE(definition);
     ASSERT_TRUE(mpConfig->GetDialogDefinition(3));

@@ -398,9 +398,16 @@ TEST_F(FieldEntry, TutorialsAskedForByTheVillageAndThePurse) {
         EnterFieldPopup* popup = Open(c.village, c.entity131);
         ASSERT_NE(popup, nullptr);
         // The village asks for tutorials of its own as it enters; the popup's are 10, 29 and 50.
+        // Asked for: waiting in the queue, playing, or (a dialog with nothing to show) played already.
         std::vector<int> asked;
-        for (TutorialType type : tutorials->GetQueue())
-            if (type == 10 || type == 29 || type == 50) asked.push_back(type);
+        const std::vector<TutorialType>& queue = tutorials->GetQueue();
+        for (TutorialType type :
+             {static_cast<TutorialType>(10), static_cast<TutorialType>(29), static_cast<TutorialType>(50)}) {
+            const bool before = std::find(c.played.begin(), c.played.end(), type) != c.played.end();
+            if (std::find(queue.begin(), queue.end(), type) != queue.end() || tutorials->GetCurrentTutorial() == type ||
+                (!before && tutorials->wasTutorialAlreadyPlayed(type)))
+                asked.push_back(type);
+        }
         EXPECT_EQ(asked, c.expected);
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
@@ -442,7 +449,12 @@ TEST_F(FieldEntry, AnalyticsReportTheExchangedTileAndTheDoubling) {
     popup->SendDataToFlurry();
     const std::vector<std::pair<int, std::string>> expected = {
         {12, "puzzle_group_100"}, {12, "puzzle_name_49"}, {12, "2"}, {31, "puzzle_name_49"}, {36, "2"}};
-    EXPECT_EQ(sdk->GetSentEvents(), expected);
+    // The village's own tutorials report their ends beside: only the popup's events count here.
+    std::vector<std::pair<int, std::string>> sent = sdk->GetSentEvents();
+    sent.erase(std::remove_if(sent.begin(), sent.end(),
+                              [](const auto& event) { return event.first == kFuseboxxEventTutorialCompleted; }),
+               sent.end());
+    EXPECT_EQ(sent, expected);
     const std::vector<PUZZLE_ID>& current = popup->GetCurrentActiveTiles();
     EXPECT_EQ(Player()->PreviousActiveFarmPuzzles, std::vector<int32_t>(current.begin(), current.end()));
     ASSERT_FALSE(current.empty());

@@ -253,7 +253,8 @@ TEST_F(TutorialScriptsTest, TheRakeDialogEndingOffTheBoardShowsNoHintAndTheNextB
 }
 
 TEST_F(TutorialScriptsTest, TheFieldTutorialAskedInVillageTwoStartsLaterInVillageOne) {
-    Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1]]}");
+    // Village 2's own dialog on levelling is behind the player.
+    Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1], [55, 1]]}");
     auto scene = Enter(2);
     EXPECT_TRUE(mpTutorials->tryToPlayTutorial(scene.get(), kTutorialBoardFields));
     EXPECT_EQ(current(), kTutorialNone);
