@@ -13,6 +13,7 @@
 #include "data/DialogDefinition.h"
 #include "engine/scene/Menu.h"
 #include "harness/DialogTaps.h"
+#include "harness/SocialServices.h"
 #include "kingdom/CoatOfArmsPopup.h"
 #include "kingdom/KingdomLabel.h"
 #include "kingdom/LandLayer.h"
@@ -46,11 +47,9 @@ public:
 
 class VillageMapFriendsTest : public tutorialtest::LaterTutorialsTest {
 protected:
-    VillageMapFriendsTest() { SocialManager::sPlayGames.mbSupported = true; }
-    ~VillageMapFriendsTest() override {
-        SocialManager::sPlayGames.mbSupported = false;
-        LeaderboardPopup::sePreviouslyActiveMode = 1;
-    }
+    ~VillageMapFriendsTest() override { LeaderboardPopup::sePreviouslyActiveMode = 1; }
+    // A social network is supported while the in-process VM is attached.
+    testsupport::SocialServices mSocial{true};
     /// A leaderboard on the scene's stack, its opening announced as the scene announces it.
     Leaderboard* OpenLeaderboard(SRScene* scene, int tab) {
         auto* board = new Leaderboard(scene, tab);
@@ -371,9 +370,9 @@ TEST_F(VillageMapFriendsTest, InvitingFriendsSetsTheFriendsTabAndEndsWhenALeader
     Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1], [5, 1], [12, 1], [23, 1], [24, 1], [37, 1], [55, 1]]}");
     mpTutorials->resumeTutorial(village.get());
     LeaderboardPopup::sePreviouslyActiveMode = 0;
-    SocialManager::sPlayGames.mbSupported = false;
+    mSocial.SetSupported(false);
     EXPECT_FALSE(mpTutorials->playTutorial(village.get(), kTutorialInvitingFriends)) << "no social network";
-    SocialManager::sPlayGames.mbSupported = true;
+    mSocial.SetSupported(true);
     ASSERT_TRUE(mpTutorials->playTutorial(village.get(), kTutorialInvitingFriends));
     EXPECT_TRUE(Queued(216));
     testsupport::answerDialogs(harness, village.get());
