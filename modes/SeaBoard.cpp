@@ -652,8 +652,8 @@ void SeaBoard::CheckPuzzleValidity() {
     const int reach = ShipReachFromChainEnd();
     SetTouchStatesOutsideChain([&](Puzzle* tile) {
         return Chebyshev(end, tile) <= reach &&
-               ((tile->GetDefinition() && groups.Test(tile->GetDefinition()->GetGroup())) ||
-                kinds.Test(tile->GetPuzzleID()));
+               (kinds.Test(tile->GetPuzzleID()) ||
+                (tile->GetDefinition() && groups.Test(tile->GetDefinition()->GetGroup())));
     });
 }
 
