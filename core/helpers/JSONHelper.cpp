@@ -251,9 +251,7 @@ bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, 
     // A text that ends in the NUL it was stored with, and holds no other, parses from a plain string
     // stream, which reads faster than a stream over a counted buffer.
     const bool terminated = length < stored && std::memchr(text, '\0', length) == nullptr;
-    // The reader's recursive descent, which reads faster than its iterative one: the handler refuses
-    // the bracket that opens level kMaxDepth + 1, so the recursion stops there.
-    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag;
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](rapidjson::Document& handler) {
