@@ -10,6 +10,7 @@
 //
 // One board is current at a time (GetCurrentBoard); cleanup clears it, and so does destruction.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -466,17 +467,27 @@ protected:
     /// `legal(tile)` holds, else not selectable. Inline: it runs on every touch move.
     template <class Legal>
     void SetTouchStatesOutsideChain(Legal&& legal) {
-        const int columns = GetColumnsCount();
-        const int rows = GetRowsCount();
-        for (int column = 0; column < columns; ++column)
-            for (int row = 0; row < rows; ++row) {
-                Puzzle* tile = GetPuzzle(column, row);
-                if (!tile) continue;
-                const PuzzleTouchState state = tile->GetTouchState();
-                if (state == kTouchStateChainNeck || state == kTouchStateChainHead || state == kTouchStateChainBack)
-                    continue;
-                tile->SetTouchState(legal(tile) ? kTouchStateNormal : kTouchStateNotSelectable);
-            }
+        ForEachGridTile([&legal](Puzzle* tile) {
+            const PuzzleTouchState state = tile->GetTouchState();
+            if (state == kTouchStateChainNeck || state == kTouchStateChainHead || state == kTouchStateChainBack) return;
+            const PuzzleTouchState wanted = legal(tile) ? kTouchStateNormal : kTouchStateNotSelectable;
+            // Setting a tile not selectable again does nothing; only a normal one may need its band back.
+            if (wanted != state || wanted == kTouchStateNormal) tile->SetTouchState(wanted);
+        });
+    }
+    /// Calls `visit(tile)` for the tile of every filled cell within the board's columns and rows,
+    /// column by column, as GetPuzzle over every cell would find them; `visit` leaves the grid as it
+    /// is. Inline: the touch checks walk the grid on every touch move.
+    template <class Visit>
+    void ForEachGridTile(Visit&& visit) const {
+        const size_t columns = std::min(mvGrid.size(), static_cast<size_t>(std::max(GetColumnsCount(), 0)));
+        const size_t rows = static_cast<size_t>(std::max(GetRowsCount(), 0));
+        for (size_t column = 0; column < columns; ++column) {
+            Puzzle* const* cells = mvGrid[column].data();
+            const size_t filled = std::min(mvGrid[column].size(), rows);
+            for (size_t row = 0; row < filled; ++row)
+                if (Puzzle* tile = cells[row]) visit(tile);
+        }
     }
 
     void ReleaseGrid();

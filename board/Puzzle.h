@@ -250,14 +250,15 @@ protected:
     /// The touch-state scaling of the image holder and the shine (tag 785492).
     void ScaleImageHolderTo(float scale);
 
+    // What the touch checks read of every tile on every move, side by side.
     PuzzleDefinition* mpDefinition = nullptr;
-    std::string msNameKey;
     PUZZLE_ID miPuzzleId = 0;
     PuzzleTouchState meTouchState = kTouchStateNormal;
     BoardMode meBoardMode = kBoardModeAny;
     int miColumn = -1;
     int miRow = -1;
     int miLevel = -1;
+    std::string msNameKey;
     engine::Node* mpImageHolder = nullptr;
     engine::Node* mpImage = nullptr;
     engine::AnimationNode* mpImageAnimation = nullptr;  // mpImage when it is an animation (read per frame)

@@ -329,8 +329,12 @@ inline void TopBar::RefreshExperience(const Profile& player, int parts) {
         const uint32_t needed = player.NextLevelExpLimit - player.LevelStartExpLimit;
         mpExperienceText->setString(ExperienceText(gained, needed));
     }
-    if ((parts & kTopBarPartLevel) && mpLevelNumber && player.Level != miLevelAtCreation)
+    // The conversion asks for the level on every frame: the label is written when its level changes.
+    if ((parts & kTopBarPartLevel) && mpLevelNumber && player.Level != miLevelAtCreation &&
+        player.Level != miLevelShown) {
         mpLevelNumber->setString(number(player.Level));
+        miLevelShown = player.Level;
+    }
 }
 
 void TopBar::UpdateParts(int parts, bool animate) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +219,7 @@ private:
     float mfWindowWidth = 0.f;
     float mfWindowHeight = 0.f;
     int miLevelAtCreation = 1;
+    int miLevelShown = std::numeric_limits<int>::min();  ///< the level the bar last wrote into its label
     bool mbFinishVillage = false;
     TopBarPartsVisibility mCurrentVisibility = TopBarPartsVisibility::DEFAULT;
     /// The saved visibilities, each with the popup whose opening pushed it (null for a push by hand).

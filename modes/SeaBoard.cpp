@@ -490,9 +490,7 @@ SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle
     facts.best = chain.front()->GetDefinition();
     for (size_t i = 0; i < chain.size() && i < upTo; ++i) {
         Puzzle* tile = chain[i];
-        if (std::none_of(facts.distinct.begin(), facts.distinct.end(),
-                         [tile](const Puzzle* p) { return p->GetPuzzleID() == tile->GetPuzzleID(); }))
-            facts.distinct.push_back(tile);
+        if (!facts.HasDistinctKind(tile->GetPuzzleID())) facts.AddDistinct(tile);
         if (i == 0) continue;
         const PuzzleDefinition* kind = tile->GetDefinition();
         if (kind && facts.best && kind->GetLevel() > facts.best->GetLevel()) facts.best = kind;
@@ -503,29 +501,36 @@ SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle
     return facts;
 }
 
-bool SeaBoard::ShipChainAdds(const PuzzleDefinition* definition, PUZZLE_ID candidate, const PuzzleDefinition* best,
-                             bool allChests) const {
-    if (!definition) return false;
+SeaBoard::ShipChainRule SeaBoard::MakeShipChainRule(const PuzzleDefinition* definition, const PuzzleDefinition* best,
+                                                    bool allChests) const {
+    ShipChainRule rule;
+    if (!definition) return rule;
     const PUZZLE_ID kind = definition->GetPuzzleID();
     if (IsWaterKind(kind)) {
-        if (best && best->GetLevel() >= 2) return candidate == best->GetPuzzleID();
-        if (allChests ? PuzzleDefinition::IsChestID(candidate) : kNumberedChests.Test(candidate)) return true;
-        // A kind up the water's next-level groups; a chain of groups is short, and a loop in the
+        if (best && best->GetLevel() >= 2) {
+            rule.kinds[rule.count++] = best->GetPuzzleID();
+            return rule;
+        }
+        rule.chests = allChests ? &kEveryChest : &kNumberedChests;
+        // The kinds up the water's next-level groups; a chain of groups is short, and a loop in the
         // data ends after as many steps as there are levels.
         Config* config = Config::GetInstance();
         const PuzzleDefinition* step = definition;
         for (int level = 0; step && config && step->GetNextGroup() >= 0 && level < 8; ++level) {
             step = config->GetGlobalPuzzleDefinitionFromGroup(step->GetNextGroup());
-            if (step && step->GetPuzzleID() == candidate) return true;
+            if (step) rule.kinds[rule.count++] = step->GetPuzzleID();
         }
-        return false;
+        return rule;
     }
-    if (definition->IsChest()) return IsWaterKind(candidate);
-    if (kind == 33 || kind == 121) return IsWaterKind(candidate);
-    if (candidate != kShallow && candidate != kDeep) return false;
-    if (definition->HasDerivationOfPuzzleID(kShallow)) return candidate == kShallow;
-    if (definition->HasDerivationOfPuzzleID(kDeep)) return candidate == kDeep;
-    return false;
+    if (definition->IsChest() || kind == 33 || kind == 121) {
+        rule.kinds[rule.count++] = kShallow;
+        rule.kinds[rule.count++] = kDeep;
+    } else if (definition->HasDerivationOfPuzzleID(kShallow)) {
+        rule.kinds[rule.count++] = kShallow;
+    } else if (definition->HasDerivationOfPuzzleID(kDeep)) {
+        rule.kinds[rule.count++] = kDeep;
+    }
+    return rule;
 }
 
 bool SeaBoard::IsInLegalKindsOf(const PuzzleDefinition* definition, PUZZLE_ID candidate) const {
@@ -558,19 +563,23 @@ void SeaBoard::GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindB
     const int range = sea ? sea->miShipRange[0] : 0;
     if (range < static_cast<int>(chain.size())) return;
     const ShipChainFacts facts = GatherShipChainFacts(chain, chain.size());
-    AddSeaLegalKindBits(facts.distinct.front()->GetPuzzleID(), legal);
-    for (size_t i = 1; i < facts.distinct.size(); ++i) {
-        const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
-        legal.RemoveIf(
-            [&](PUZZLE_ID id) { return !ShipChainAdds(kind, id, facts.best, false) && !IsInLegalKindsOf(kind, id); });
+    AddSeaLegalKindBits(facts.Distinct(0)->GetPuzzleID(), legal);
+    for (size_t i = 1; i < facts.distinctCount; ++i) {
+        const PuzzleDefinition* kind = facts.Distinct(i)->GetDefinition();
+        const ShipChainRule rule = MakeShipChainRule(kind, facts.best, false);
+        legal.RemoveIf([&](PUZZLE_ID id) { return !rule.Allows(id) && !IsInLegalKindsOf(kind, id); });
     }
 }
 
 bool SeaBoard::CheckDistanceFromShip(Puzzle* tile) const {
     if (mvChain.empty() || !tile) return true;
+    return Chebyshev(mvChain.back(), tile) <= ShipReachFromChainEnd();
+}
+
+int SeaBoard::ShipReachFromChainEnd() const {
     const SeaData* sea = mpRuleset ? mpRuleset->mpSeaData : nullptr;
     const int range = sea ? sea->miShipRange[0] : 0;
-    return range >= Chebyshev(mvChain.back(), tile) + static_cast<int>(mvChain.size()) - 1;
+    return range - static_cast<int>(mvChain.size()) + 1;
 }
 
 bool SeaBoard::CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate) const {
@@ -623,26 +632,28 @@ void SeaBoard::CheckPuzzleValidity() {
     kinds.Clear();
     groups.Clear();
     if (facts.best && facts.best->GetLevel() <= 1) kinds.Add(kEveryChest);
-    if (const PuzzleDefinition* first = facts.distinct.front()->GetDefinition()) {
+    if (const PuzzleDefinition* first = facts.Distinct(0)->GetDefinition()) {
         kinds.Add(first->GetConnectionInfo()->GetLegalPuzzleBits());
         groups.Add(first->GetConnectionInfo()->GetLegalGroupBits());
     }
-    for (size_t i = 1; i < facts.distinct.size(); ++i) {
-        const PuzzleDefinition* kind = facts.distinct[i]->GetDefinition();
+    for (size_t i = 1; i < facts.distinctCount; ++i) {
+        const PuzzleDefinition* kind = facts.Distinct(i)->GetDefinition();
         const ConnectionInfo* info = kind ? kind->GetConnectionInfo() : nullptr;
-        kinds.RemoveIf([&](PUZZLE_ID id) {
-            return !(info && info->GetLegalPuzzleBits().Test(id)) && !ShipChainAdds(kind, id, facts.best, true);
-        });
+        const ShipChainRule rule = MakeShipChainRule(kind, facts.best, true);
+        kinds.RemoveIf(
+            [&](PUZZLE_ID id) { return !(info && info->GetLegalPuzzleBits().Test(id)) && !rule.Allows(id); });
         if (info)
             groups.Intersect(info->GetLegalGroupBits());
         else
             groups.Clear();
     }
-    for (const Puzzle* tile : facts.distinct) kinds.Set(tile->GetPuzzleID());
+    for (size_t i = 0; i < facts.distinctCount; ++i) kinds.Set(facts.Distinct(i)->GetPuzzleID());
+    const Puzzle* end = mvChain.back();
+    const int reach = ShipReachFromChainEnd();
     SetTouchStatesOutsideChain([&](Puzzle* tile) {
-        return CheckDistanceFromShip(tile) &&
-               ((tile->GetDefinition() && groups.Test(tile->GetDefinition()->GetGroup())) ||
-                kinds.Test(tile->GetPuzzleID()));
+        return Chebyshev(end, tile) <= reach &&
+               (kinds.Test(tile->GetPuzzleID()) ||
+                (tile->GetDefinition() && groups.Test(tile->GetDefinition()->GetGroup())));
     });
 }
 
@@ -657,28 +668,25 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
         !mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap();
     // Gathered once for every cell of the pass.
     const ShipChainFacts facts = ship ? GatherShipChainFacts(mvChain, mvChain.size()) : ShipChainFacts();
-    const int columns = GetColumnsCount();
-    const int rows = GetRowsCount();
-    for (int column = 0; column < columns; ++column)
-        for (int row = 0; row < rows; ++row) {
-            Puzzle* tile = GetPuzzle(column, row);
-            if (!tile || tile == head) continue;
-            if (ship) {
-                if (tile->GetTouchState() != kTouchStateNormal) continue;
-                const bool refused = !CheckDistanceFromShip(tile) ||
-                                     (!head->IsLegalPuzzle(tile) && !CheckIfLegalWhileMovingShip(head, tile, facts)) ||
-                                     (tile->IsShip() && mbShipDisabled);
-                tile->SetTouchState(refused ? kTouchStateNotSelectable : kTouchStateNormal);
-            } else if (islandAllowed) {
-                if (tile->GetTouchState() != kTouchStateNormal) continue;
-                bool legal = mapChain && mbMapPresent
-                                 ? (mpChest ? mpChest->isLegalPuzzle(tile->GetDefinition()) : false)
-                                 : head->IsLegalPuzzle(tile);
-                tile->SetTouchState(legal ? kTouchStateNormal : kTouchStateNotSelectable);
-            } else {
-                tile->SetTouchState(kTouchStateNotSelectable);
-            }
+    const Puzzle* end = mvChain.empty() ? nullptr : mvChain.back();
+    const int reach = ShipReachFromChainEnd();
+    ForEachGridTile([&](Puzzle* tile) {
+        if (tile == head) return;
+        if (ship) {
+            if (tile->GetTouchState() != kTouchStateNormal) return;
+            const bool refused = (end && Chebyshev(end, tile) > reach) ||
+                                 (!head->IsLegalPuzzle(tile) && !CheckIfLegalWhileMovingShip(head, tile, facts)) ||
+                                 (tile->IsShip() && mbShipDisabled);
+            tile->SetTouchState(refused ? kTouchStateNotSelectable : kTouchStateNormal);
+        } else if (islandAllowed) {
+            if (tile->GetTouchState() != kTouchStateNormal) return;
+            bool legal = mapChain && mbMapPresent ? (mpChest ? mpChest->isLegalPuzzle(tile->GetDefinition()) : false)
+                                                  : head->IsLegalPuzzle(tile);
+            tile->SetTouchState(legal ? kTouchStateNormal : kTouchStateNotSelectable);
+        } else {
+            tile->SetTouchState(kTouchStateNotSelectable);
         }
+    });
 }
 
 int SeaBoard::GetMinGroupForChain(const std::vector<Puzzle*>& chain) const {

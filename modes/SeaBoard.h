@@ -100,20 +100,56 @@ private:
     // whether every tile so far is a chest or water and the first water kind met.
     struct ShipChainFacts {
         const PuzzleDefinition* best = nullptr;
-        std::vector<Puzzle*> distinct;
         bool allChestOrWater = true;
         PUZZLE_ID firstWater = 0;
+        // The first tile of each distinct kind: a chain holds few kinds, so they stay in place and
+        // a touch move allocates nothing; more spill over into the list.
+        static constexpr size_t kDistinctInPlace = 8;
+        size_t distinctCount = 0;
+        Puzzle* distinctInPlace[kDistinctInPlace] = {};
+        std::vector<Puzzle*> distinctBeyond;
+
+        Puzzle* Distinct(size_t i) const {
+            return i < kDistinctInPlace ? distinctInPlace[i] : distinctBeyond[i - kDistinctInPlace];
+        }
+        void AddDistinct(Puzzle* tile) {
+            if (distinctCount < kDistinctInPlace)
+                distinctInPlace[distinctCount] = tile;
+            else
+                distinctBeyond.push_back(tile);
+            ++distinctCount;
+        }
+        bool HasDistinctKind(PUZZLE_ID kind) const {
+            for (size_t i = 0; i < distinctCount; ++i)
+                if (Distinct(i)->GetPuzzleID() == kind) return true;
+            return false;
+        }
     };
     ShipChainFacts GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const;
     bool CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, const ShipChainFacts& facts) const;
-    // Whether a later distinct kind `kind` of a ship chain allows `candidate` on top of its own
-    // legal kinds (water: its next levels and the chests, or the best kind; a chest: water; ...).
-    bool ShipChainAdds(const PuzzleDefinition* kind, PUZZLE_ID candidate, const PuzzleDefinition* best,
-                       bool allChests) const;
+    // What a later distinct kind of a ship chain allows on top of its own legal kinds (water: its
+    // next levels and the chests, or the best kind alone; a chest: water; ...), worked out once per
+    // pass so that testing a candidate reads no data.
+    struct ShipChainRule {
+        static constexpr size_t kMaxKinds = 10;
+        const KindBits* chests = nullptr;
+        PUZZLE_ID kinds[kMaxKinds] = {};
+        size_t count = 0;
+
+        bool Allows(PUZZLE_ID candidate) const {
+            if (chests && chests->Test(candidate)) return true;
+            for (size_t i = 0; i < count; ++i)
+                if (kinds[i] == candidate) return true;
+            return false;
+        }
+    };
+    ShipChainRule MakeShipChainRule(const PuzzleDefinition* kind, const PuzzleDefinition* best, bool allChests) const;
     // The kinds GetAllLegalPuzzlesForPuzzle names, added as bits: the ship's take the chests too.
     void AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const;
     // Membership of the Board's legal kinds of `kind` without building the set.
     bool IsInLegalKindsOf(const PuzzleDefinition* kind, PUZZLE_ID candidate) const;
+    // How far from the chain's end the ship still reaches: its range less the chain's steps.
+    int ShipReachFromChainEnd() const;
     float SailShip(const std::vector<Puzzle*>& chain);
     // 0.2 s after the chest popup has gone the ship sails the rest of its way.
     void ContinueAfterChest();
