@@ -33,7 +33,8 @@ foreach(run 1 2)
   file(MAKE_DIRECTORY ${dir}/writable ${dir}/documents)
   set(beside "")
   if(SERVER)
-    set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600 --)
+    set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600
+        --world ${SOURCE_DIR}/host/demo_server.json --)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${beside} ${HOST} --assets ${assets} --writable ${dir}/writable
                           --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1 ${host_args}

@@ -224,9 +224,15 @@ TEST_F(LeaderboardPopupTest, EachStatusShowsItsPageOrOffersTheSignIn) {
         book->HandleSocialStatus(c.status);
         EXPECT_EQ(book->GetContentState(), c.state);
         EXPECT_EQ(miSignInOffers, c.offered ? 1 : 0);
-        if (c.state == LeaderboardPopup::kContentLoading) EXPECT_TRUE(ShowsHourglass(book)) << "the page stays";
-        if (c.state == LeaderboardPopup::kContentTab) EXPECT_NE(book->GetLeaderboardTab(), nullptr);
-        if (c.state == LeaderboardPopup::kContentServerNotResponding) EXPECT_EQ(PageText(book), notResponding);
+        if (c.state == LeaderboardPopup::kContentLoading) {
+            EXPECT_TRUE(ShowsHourglass(book)) << "the page stays";
+        }
+        if (c.state == LeaderboardPopup::kContentTab) {
+            EXPECT_NE(book->GetLeaderboardTab(), nullptr);
+        }
+        if (c.state == LeaderboardPopup::kContentServerNotResponding) {
+            EXPECT_EQ(PageText(book), notResponding);
+        }
         scene()->RemoveAllPopups();
         Run(0.2f);
     }
@@ -274,10 +280,14 @@ TEST_F(LeaderboardPopupTest, StatusSixPingsAndTheAnswerDecidesThePage) {
         book->HandleSocialStatus(kSocialStatusNoNetwork);
         Settle();
         Run(0.1f);
-        if (c.serverUp) EXPECT_GT(mServer.receivedCount(), pings) << "a forced ping";
+        if (c.serverUp) {
+            EXPECT_GT(mServer.receivedCount(), pings) << "a forced ping";
+        }
         EXPECT_EQ(book->GetContentState(), c.state);
         EXPECT_EQ(miSignInOffers, c.offered ? 1 : 0);
-        if (c.text) EXPECT_EQ(PageText(book), T(c.text));
+        if (c.text) {
+            EXPECT_EQ(PageText(book), T(c.text));
+        }
         if (c.offered) {
             EXPECT_FALSE(book->IsTabsInputEnabled());
             EXPECT_FALSE(book->mbInputEnabled);
@@ -330,7 +340,9 @@ TEST_F(LeaderboardPopupTest, TheSignInPopupsAnswersGiveInputBackAndPickThePage) 
         EXPECT_TRUE(book->mbInputEnabled);
         EXPECT_TRUE(book->GetCloseMenu()->isEnabled());
         EXPECT_EQ(book->GetContentState(), c.state);
-        if (c.text) EXPECT_EQ(PageText(book), T(c.text));
+        if (c.text) {
+            EXPECT_EQ(PageText(book), T(c.text));
+        }
         Settings::GetInstance()->meCoppaMode = 0;
         scene()->RemoveAllPopups();
         Run(0.2f);
@@ -530,7 +542,9 @@ TEST_F(LeaderboardPopupTest, ThePagesPictureShowsTheThreeTextsAndTheHourglass) {
             book->HandleSignInCancel();
         }
         ASSERT_EQ(book->GetContentState(), page.state);
-        if (page.key) EXPECT_EQ(PageText(book), T(page.key));
+        if (page.key) {
+            EXPECT_EQ(PageText(book), T(page.key));
+        }
         engine::Node* content = book->GetContent();
         ASSERT_NE(content, nullptr);
         content->retain();
