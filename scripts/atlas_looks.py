@@ -246,7 +246,8 @@ def main():
         "gui_influence": ("shield", "#4aa3e8", "I"), "gui_influence_02": ("shield", "#4aa3e8", "I"),
         "gui_exp_star_01": ("star", "#f08c28", "XP"), "experience": ("star", "#f08c28", "XP"),
         "puzzle_coin": ("circle", "#f2d03b", "C"), "puzzle_rune": ("diamond", "#8e52c8", "R"),
-        "exp_bar_star": ("star", "#f08c28", "XP"),
+        # The level star: white numbers sit on it, so it is dark and carries no mark of its own.
+        "exp_bar_star": ("star", "#b85a00", None),
         # Map icons.
         "icon_farm": ("leaf", "#3c9c4c", "F"), "icon_mine": ("rock", "#8c5a32", "M"),
         "icon_sea": ("wave", "#4aa3e8", "S"), "icon_settlement": ("house", "#d64541", "V"),

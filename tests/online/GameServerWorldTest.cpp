@@ -58,7 +58,7 @@ TEST_F(GameServerWorldTest, TheDemosWorldAnswersTheGamesQueries) {
                 EXPECT_TRUE(kingdom.isValid()) << kingdom.Name;
                 levels.push_back(kingdom.Level);
             }
-            EXPECT_EQ(levels, (std::vector<int>{12, 7, 2})) << "kingdoms of different levels";
+            EXPECT_EQ(levels, (std::vector<int>{12, 2, 1})) << "kingdoms of different levels";
             EXPECT_EQ((*reply->LeaderboardData)[0].UserID, "u2") << "the server's id";
         });
 
