@@ -16,9 +16,10 @@ struct HostOptions {
     std::string buildNumber = "1";      ///< and as its build number
     std::string serverUrl;              ///< the game server's address; empty: no server
     /// The demo device's social-network player, as its sign-in screen delivers him; empty: none.
-    std::string socialPlayerName;
-    std::string socialPlayerId;
-    std::string socialFriendIds;  ///< ids joined by commas
+    /// These are the demo's: the player and friends host/demo_server.json knows.
+    std::string socialPlayerName = "Demo player";
+    std::string socialPlayerId = "fb-demo-player";
+    std::string socialFriendIds = "fb-demo-ansel,fb-demo-berit,fb-demo-corwin";  ///< ids joined by commas
     float frameWidth = 2048.f;
     float frameHeight = 1536.f;
     double seconds = 10.0;         ///< span of game time to run

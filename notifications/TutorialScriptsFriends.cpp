@@ -54,7 +54,7 @@ bool IsLeaderboard(const SRPopup* popup) {
 // The scene's leaderboard when it shows `tab`.
 bool ShowsLeaderboardTab(const SRScene* scene, int tab) {
     const auto* board = dynamic_cast<const LeaderboardPopup*>(scene->GetPopupFromStack(kSRPopupTypeLeaderboard));
-    return board && board->GetCurrentTab() == tab;
+    return board && board->GetCurrentMode() == tab;
 }
 
 bool InCoatVillage() {

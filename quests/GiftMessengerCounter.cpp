@@ -7,6 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "quests/GiftMessengerManager.h"
 #include "ui/TimerLabel.h"
+#include "ui/popups/PopupFrame.h"
 
 namespace {
 const engine::Color3B kCountsColour(150, 165, 21);
@@ -53,6 +54,8 @@ bool GiftMessengerCounter::init() {
     if (!texts) return false;
     mpCountsLabel = texts->CreateLabel("0/0", kFontConfigBold40, engine::TextHAlignment::LEFT, 0);
     mpCountsLabel->setColor(kCountsColour);
+    // A bright amount on a pale row: readable only with a dark rim.
+    popupframe::OutlineBrightAmount(mpCountsLabel);
     mpCountsLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_BOTTOM);
     mpNextInLabel =
         texts->CreateLabel(texts->GetValue("hq_next_in"), kFontConfigBold24, engine::TextHAlignment::LEFT, 0);

@@ -34,7 +34,8 @@ constexpr float kButtonInset = 20.f;
 constexpr int kButtonZ = 5;
 const engine::Color3B kTextColor(97, 62, 34);
 const engine::Color3B kBonusColor(150, 165, 21);
-const engine::Color3B kFriendsColor(168, 142, 115);
+// Dark enough to read on the row's pale panel.
+const engine::Color3B kFriendsColor(122, 94, 66);
 
 engine::Label* Text(const std::string& text, FontConfigType font, const engine::Color3B& color, int width = 0) {
     return popupframe::CreateText(text, font, engine::TextHAlignment::LEFT, color, width);

@@ -82,6 +82,7 @@ public:
     void BoingFirstPlacePrize(std::string questId);
     void TutorialSuggestStartingRoyalQuest();
     void StopSuggesting();
+    bool IsTutorialRequested() const { return mbTutorialRequested; }
     void OnLeaderboardPopupClose();
 
     // The quest actions.

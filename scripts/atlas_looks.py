@@ -246,7 +246,8 @@ def main():
         "gui_influence": ("shield", "#4aa3e8", "I"), "gui_influence_02": ("shield", "#4aa3e8", "I"),
         "gui_exp_star_01": ("star", "#f08c28", "XP"), "experience": ("star", "#f08c28", "XP"),
         "puzzle_coin": ("circle", "#f2d03b", "C"), "puzzle_rune": ("diamond", "#8e52c8", "R"),
-        "exp_bar_star": ("star", "#f08c28", "XP"),
+        # The level star: white numbers sit on it, so it is dark and carries no mark of its own.
+        "exp_bar_star": ("star", "#b85a00", None),
         # Map icons.
         "icon_farm": ("leaf", "#3c9c4c", "F"), "icon_mine": ("rock", "#8c5a32", "M"),
         "icon_sea": ("wave", "#4aa3e8", "S"), "icon_settlement": ("house", "#d64541", "V"),
@@ -271,6 +272,8 @@ def main():
         "book_tab_icon_01": ("leaf", "#3c9c4c", "Ti"), "book_tab_icon_02": ("tower", "#3f5fc8", "Ki"),
         "book_tab_icon_03": ("star", "#f2d03b", "Ch"), "book_tab_icon_04": ("shield", "#d64541", "Ac"),
         "book_tab_icon_05": ("diamond", "#8e52c8", "Mu"), "book_tab_icon_06": ("hexagon", "#9a9a9a", "Op"),
+        # The friends book's tab icons: the royal quests and the friends' leaderboard.
+        "book_tab_icon_07": ("triangle", "#f08c28", "RQ"), "book_tab_icon_08": ("circle", "#2ab3a6", "Fr"),
         # The almanac's badge mark on its button and tabs: a plain red disc, like no other badge.
         "gui_almanac_notification_01": ("circle", "#d64541", None),
         # The tile description page: the research price cloud and its dividers, the unlock icons,

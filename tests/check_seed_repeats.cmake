@@ -5,7 +5,7 @@
 # each run talks to its own loopback game server (the program), whose clock stands still at the
 # seeded start.
 #   cmake -DHOST=<stonerill2-host> -DSAVE_DOCUMENT=<save_document> -DSOURCE_DIR=<repository>
-#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=335]
+#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=345]
 #         [-DSERVER=<loopback_game_server>] [-DHOST_ARGS="<more options>"] -P check_seed_repeats.cmake
 cmake_policy(SET CMP0057 NEW)
 foreach(required HOST SAVE_DOCUMENT SOURCE_DIR WORK_DIR)
@@ -17,7 +17,7 @@ if(NOT SCRIPT)
   set(SCRIPT ${SOURCE_DIR}/host/demo.script)
 endif()
 if(NOT SECONDS)
-  set(SECONDS 335)
+  set(SECONDS 345)
 endif()
 set(assets ${SOURCE_DIR}/assets)
 separate_arguments(host_args UNIX_COMMAND "${HOST_ARGS}")
@@ -33,7 +33,8 @@ foreach(run 1 2)
   file(MAKE_DIRECTORY ${dir}/writable ${dir}/documents)
   set(beside "")
   if(SERVER)
-    set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600 --)
+    set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600
+        --world ${SOURCE_DIR}/host/demo_server.json --)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${beside} ${HOST} --assets ${assets} --writable ${dir}/writable
                           --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1 ${host_args}

@@ -551,8 +551,11 @@ SRPopup* SRScene::BuildPopup(SRPopupType type, PopupData* payload, std::optional
         }
         case kSRPopupTypeLeaderboard: {
             auto* data = dynamic_cast<StringIntData*>(payload);
-            popup = LeaderboardPopup::create(this, data ? data->msText : std::string(), data && data->miData != 0);
-            const float o = LeaderboardPopup::GetTabOffset();
+            LeaderboardPopup* book =
+                LeaderboardPopup::create(this, data ? data->msText : std::string(), data && data->miData != 0);
+            popup = book;
+            // The offset of the book just built: its tab strip is only measured once it has tabs.
+            const float o = book ? book->GetTabOffset() : 0.f;
             position = engine::Vec2(win.width * 0.5f + o * 0.5f, win.height * 0.5f - o * 0.5f);
             shadow = true;
             break;

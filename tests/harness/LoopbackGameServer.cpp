@@ -413,6 +413,18 @@ std::string LoopbackGameServer::addQuest(Quest quest) {
     return quest.id;
 }
 
+void LoopbackGameServer::setKingdom(const std::string& userId, const std::string& kingdomJson) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mKingdoms[userId] = kingdomJson;
+}
+
+std::string LoopbackGameServer::addPresent(const std::string& sender, const std::string& target) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    Present present{"p" + std::to_string(mNextPresent++), sender, target, false};
+    mPresents.push_back(present);
+    return present.id;
+}
+
 LoopbackGameServer::Quest LoopbackGameServer::quest(const std::string& id) const {
     std::lock_guard<std::mutex> lock(mMutex);
     for (const Quest& quest : mQuests)

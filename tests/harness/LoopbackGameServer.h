@@ -95,6 +95,10 @@ public:
     std::string addQuest(Quest quest);
     /// A copy of the server's record; an empty id when it knows none.
     Quest quest(const std::string& id) const;
+    /// The user's kingdom record as the game uploads it, a JSON object with its "UserID".
+    void setKingdom(const std::string& userId, const std::string& kingdomJson);
+    /// A present waiting for `target`, as if `sender` had sent it; returns its id.
+    std::string addPresent(const std::string& sender, const std::string& target);
 
 private:
     struct User {

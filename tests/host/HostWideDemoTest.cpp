@@ -2,11 +2,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "harness/GameServerWorld.h"
+#include "harness/LoopbackGameServer.h"
 
 extern char** environ;
 
@@ -29,16 +32,31 @@ int RunHost(const std::vector<std::string>& args) {
 }
 
 // The demo on a 19.5:9 phone (design 1138 x 640, the widest the launch handler lays out), as
-// scripts/run plays it on 4:3: every step runs, and the village and kingdom maps cover the whole
+// scripts/run plays it on 4:3 beside the game server: every step runs, and the village and kingdom maps cover the whole
 // screen in its pictures (nothing unpainted along any edge).
 TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     const std::string out = std::string(SR2_TEST_OUTPUT_DIR) + "/demo_wide";
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
-    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "335", "--seed", "1", "--java-host", "--out", out,
-                       "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
+    // Beside the game server with the demo's world, as scripts/run plays it.
+    testsupport::LoopbackGameServer server;
+    server.setTimestamp(1767225600);
+    std::string error;
+    ASSERT_TRUE(
+        testsupport::GameServerWorld::Load(std::string(SR2_SOURCE_DIR) + "/host/demo_server.json", server, error))
+        << error;
+    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "345", "--seed", "1", "--java-host", "--out", out,
+                       "--server", server.baseUrl(), "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
               0)
         << "a step failed at 2340x1080; the log above names it";
+    // The friends book signed in and asked for the friends, their kingdoms, presents and quests.
+    std::vector<std::string> asked;
+    for (const testsupport::HttpExchange& exchange : server.received()) asked.push_back(exchange.target);
+    for (const char* path : {"/v1/user", "/v1/user/getfrienddata", "/v1/users/friends/getkingdomdata",
+                             "/v1/user/getpresents", "/v1/quest/started-by-friends"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(std::find(asked.begin(), asked.end(), path), asked.end());
+    }
 
     for (const char* name : {"village_1.png", "back_in_village_1.png", "village_after_level_up.png",
                              "village_built.png", "village_3_ships.png", "village_walker.png", "kingdom.png",

@@ -39,9 +39,9 @@ using tutorialtest::StandIn;
 class Leaderboard : public LeaderboardPopup {
 public:
     Leaderboard(SRScene* scene, int tab) : LeaderboardPopup(scene) {
-        init();
+        SRPopup::init();
         autorelease();
-        miCurrentTab = tab;
+        miCurrentMode = tab;
     }
 };
 

@@ -32,7 +32,6 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
-#include "quests/LeaderboardPopup.h"
 #include "shop/InAppTableCell.h"
 #include "shop/InAppsPopup.h"
 #include "tests/core/SceneTestSupport.h"
@@ -144,7 +143,7 @@ TEST_F(PopupsTest, TheFactoryPlacesShadesAndTakesTheInputByItsTable) {
          centre, true, true},
         {kSRPopupTypeLoading, [] { return new LoadingPopupData("Wait", nullptr, true, false); }, kSRPopupTypeLoading,
          centre, false, true},
-        {kSRPopupTypeLeaderboard, none, kSRPopupTypeLeaderboard, tabbed(LeaderboardPopup::GetTabOffset()), true, true},
+        {kSRPopupTypeLeaderboard, none, kSRPopupTypeLeaderboard, tabbed(0.65f * 100.f), true, true},
         {kSRPopupTypeChooseSex, none, kSRPopupTypeChooseSex, centre, false, true},
         {kSRPopupTypeChooseNewRoyalQuest, none, kSRPopupTypeChooseNewRoyalQuest, centre, true, true},
         {kSRPopupTypeRateGame, none, kSRPopupTypeRateGame, centre, true, true},

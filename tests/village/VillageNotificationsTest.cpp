@@ -507,9 +507,12 @@ TEST_F(VillageNotificationsTest, APresentsNoticeTappedOnItsBubbleOpensTheLeaderb
     scene->SetCanShowNotifications(false);
     const auto clicks = [&sounds] { return std::count(sounds.begin(), sounds.end(), "sound click.aac"); };
     ASSERT_EQ(clicks(), 0);
-    // VillageScene::OpenLeaderboards clicks, then asks for popup 31 (not built here).
+    // VillageScene::OpenLeaderboards clicks, then asks for popup 31: the friends book opens.
     TapPresentsNotice(harness, scene.get());
     EXPECT_EQ(clicks(), 1);
+    EXPECT_NE(scene->GetPopupFromStack(kSRPopupTypeLeaderboard), nullptr);
+    scene->RemoveAllPopups();
+    harness.runFor(0.3f);
     TapPresentsNotice(harness, scene.get());
     EXPECT_EQ(clicks(), 2);
     AudioManager::Cleanup();
