@@ -102,12 +102,12 @@ void KingdomScene::TutorialSuggestClickingOnSpot(int spot, std::function<void()>
         };
         sSpotHintListener = listener;
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-        auto* leaving = new EndingListener([next, listener](VRNEventListenerFunctional*, const VRNEvent*) {
+        // A one-shot, so that a bus cleaned up before the scene changes takes it with it.
+        runOnEvent(kVRNEventSceneChanging, [next, listener](const VRNEvent*) {
             next();
             if (sSpotHintListener == listener) RemoveSpotHintListener();
             return true;
         });
-        registerListener(leaving, kVRNEventSceneChanging);
     });
 }
 
