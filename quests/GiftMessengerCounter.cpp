@@ -60,9 +60,12 @@ bool GiftMessengerCounter::init() {
     mpNextInLabel =
         texts->CreateLabel(texts->GetValue("hq_next_in"), kFontConfigBold24, engine::TextHAlignment::LEFT, 0);
     mpNextInLabel->setColor(kNextInColour);
+    // The player's row is pale blue: its mid-tone text and the olive clock read only with the rim too.
+    popupframe::OutlineBrightAmount(mpNextInLabel);
     mpNextInLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_BOTTOM);
     mpTimerLabel = TimerLabel::create(kFontConfigBold24, 0.f, kTimerLabelModeClock, 0);
     mpTimerLabel->setColor(kCountsColour);
+    popupframe::OutlineBrightAmount(mpTimerLabel);
     mpTimerLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_BOTTOM);
     setContentSize(engine::Size(kWidth, mpCountsLabel->getContentSize().height +
                                             mpNextInLabel->getContentSize().height +

@@ -49,7 +49,11 @@ const Vec2 kStarPosition(165.f, 28.f);
 constexpr float kStarScale = 0.72f;
 const Vec2 kInfluencePosition(215.f, 28.f);
 const Vec2 kAlmanacPosition(690.f, 57.f);
-const Vec2 kCounterPosition(610.f, 57.f);
+// The player's row has no send button: its messenger stands further left, and the counter sits
+// between it and the almanac icon, inside the panel's pale middle (off the blue rim).
+const Vec2 kCounterPosition(590.f, 57.f);
+constexpr float kCounterMaxHeight = 74.f;
+const Vec2 kOwnMessengerPosition(510.f, 60.f);
 const Vec2 kGiftButtonPosition(595.f, 54.f);
 constexpr float kGiftButtonWidth = 110.f;
 const Vec2 kMessengerPosition(540.f, 60.f);
@@ -162,6 +166,8 @@ bool LeaderboardTableRow::init(unsigned int index) {
     if (mpMessengerCounter) {
         mpMessengerCounter->setAnchorPoint(0.5f, 0.5f);
         mpMessengerCounter->setPosition(kCounterPosition);
+        const float height = mpMessengerCounter->getContentSize().height;
+        if (height > kCounterMaxHeight) mpMessengerCounter->setScale(kCounterMaxHeight / height);
         addChild(mpMessengerCounter, 3);
     }
     mpSendButton = SRButton::create(kButtonBGColor2, "arrow_button.png", "", nullptr, kGiftButtonWidth);
@@ -246,6 +252,7 @@ void LeaderboardTableRow::setData(int rank, const ServerKingdomData* record) {
 
 void LeaderboardTableRow::PlayMessenger(const char* section, bool running) {
     if (!mpMessengerAnimation) return;
+    mpMessengerAnimation->setPosition(mbOwnRecord ? kOwnMessengerPosition : kMessengerPosition);
     mpMessengerAnimation->setVisible(true);
     mpMessengerAnimation->playSection(section, true);
     // Only a messenger on its way moves; the one waiting at home stands still on its first frame.

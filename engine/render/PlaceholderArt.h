@@ -37,7 +37,8 @@ public:
         Tower,
         Tree,
         Rock,
-        Wave
+        Wave,
+        Hourglass
     };
     enum class Pattern { None, Grass, Water, Stone, Sand };
 

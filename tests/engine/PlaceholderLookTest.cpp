@@ -163,6 +163,21 @@ TEST_F(PlaceholderLookTest, ShapesHaveSoftEdgesOnAClearGroundAndMarksSitInTheMid
     for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 63}}) EXPECT_EQ(fill->getPixel(x, y).a, 255);
 }
 
+// The hourglass: two bulbs, one over the other, and a neck much narrower than either between them.
+TEST_F(PlaceholderLookTest, AnHourglassIsTwoBulbsJoinedByANarrowNeck) {
+    ASSERT_TRUE(load("frame glass.png 80 110 shape=hourglass colour=#a8cce8\n").empty());
+    const Texture2D* glass = texture("glass.png");
+    auto width = [glass](int y) {
+        int opaque = 0;
+        for (int x = 0; x < 80; ++x) opaque += glass->getPixel(x, y).a == 255;
+        return opaque;
+    };
+    const int neck = width(55);
+    EXPECT_GT(neck, 0) << "the bulbs are joined";
+    for (int y : {28, 82}) EXPECT_GT(width(y), 3 * neck) << y;
+    EXPECT_EQ(glass->getPixel(2, 55).a, 0);
+}
+
 TEST(PlaceholderArtParse, ColoursAndCharacters) {
     Color4B c;
     EXPECT_TRUE(PlaceholderArt::parseColor("#000", &c));

@@ -607,8 +607,8 @@ TEST_F(LeaderboardRows, ThePictureShowsTheInviteRowThePlayerAndAFriendInEachCase
     const engine::Rect counts = counter->GetCountsLabel()->getBoundingBox();
     for (float x = counts.getMinX(); x < counts.getMaxX(); x += 1.f)
         for (float y = counts.getMinY(); y < counts.getMaxY(); y += 1.f) {
-            const engine::Color4B c =
-                pixel(rows[0], counter->getBoundingBox().getMinX() + x, counter->getBoundingBox().getMinY() + y);
+            const engine::Color4B c = pixel(rows[0], counter->getBoundingBox().getMinX() + x * counter->getScale(),
+                                            counter->getBoundingBox().getMinY() + y * counter->getScale());
             if (c.g > 120 && c.b < 90 && c.r > 80) ++green;
         }
     EXPECT_GT(green, 20);
