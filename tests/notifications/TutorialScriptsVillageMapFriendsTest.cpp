@@ -50,11 +50,13 @@ protected:
     ~VillageMapFriendsTest() override { LeaderboardPopup::sePreviouslyActiveMode = 1; }
     // A social network is supported while the in-process VM is attached.
     testsupport::SocialServices mSocial{true};
-    /// A leaderboard on the scene's stack, its opening announced as the scene announces it.
-    Leaderboard* OpenLeaderboard(SRScene* scene, int tab) {
+    /// A leaderboard on the scene's stack, its opening announced as the scene announces it; with `page`,
+    /// the tab's page built as a signed-in book builds it, so that its hints can be read.
+    Leaderboard* OpenLeaderboard(SRScene* scene, int tab, bool page = false) {
         auto* board = new Leaderboard(scene, tab);
         scene->addChild(board);
         scene->AddPopupToStack(board);
+        if (page) board->HandleSocialStatus(kSocialStatusAll);
         Send(kVRNEventPopupWillOpen, new VRNEventData<SRPopup*>(board));
         Send(kVRNEventPopupOpened, new VRNEventData<SRPopup*>(board));
         return board;
@@ -305,7 +307,7 @@ TEST_F(VillageMapFriendsTest, TheFriendsBookNeedsTheFriendsTabTheirKingdomsAndTh
     EXPECT_FALSE(mpTutorials->playTutorial(village.get(), kTutorialVillageLeaderboardsFriendsAlmanac))
         << "the royal-quests tab";
     CloseLeaderboard(village.get());
-    Leaderboard* board = OpenLeaderboard(village.get(), 1);
+    Leaderboard* board = OpenLeaderboard(village.get(), 1, true);
     if (current() != kTutorialNone) mpTutorials->cancelPlayingCurrentTutorial();
     ASSERT_TRUE(data->getFriendsKingdomData(false).empty());
     EXPECT_FALSE(mpTutorials->playTutorial(village.get(), kTutorialVillageLeaderboardsFriendsAlmanac))
@@ -334,8 +336,9 @@ TEST_F(VillageMapFriendsTest, TheRoyalQuestTutorialWhoseLeaderboardClosedStaysCu
     CloseLeaderboard(village.get());
     testsupport::answerDialogs(harness, village.get());
     EXPECT_EQ(current(), kTutorialVillageLeaderboardsRoyalQuest) << "no leaderboard for the hint";
-    Leaderboard* board = OpenLeaderboard(village.get(), 0);
+    Leaderboard* board = OpenLeaderboard(village.get(), 0, true);
     board->TutorialSuggestStartingRoyalQuest();
+    ASSERT_TRUE(board->IsSuggestingRoyalQuest()) << "the built quests tab takes the hint";
     StandIn choose(village.get(), kSRPopupTypeChooseNewRoyalQuest);
     Send(kVRNEventPopupWillOpen, new VRNEventData<SRPopup*>(&choose));
     EXPECT_FALSE(board->IsSuggestingRoyalQuest()) << "the wait on the choice stopped the hint";
