@@ -1,5 +1,6 @@
 #include "quests/RoyalQuestCellFull.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -64,11 +65,22 @@ constexpr int kSlotZOrder = 100;
 /// Right of the owner's coat and name, which the reward caption must leave free.
 constexpr float kCaptionLeftLimit = 112.f;
 constexpr float kMinimumCaptionScale = 0.5f;
+/// The row's rim on its right end, which a state caption must leave free.
+constexpr float kPanelRightRim = 22.f;
 
 std::string Text(const std::string& key) { return popupframe::Text(key); }
 
 engine::Label* Caption(const std::string& text, FontConfigType font, const engine::Color3B& color, int width = 0) {
     return popupframe::CreateText(text, font, engine::TextHAlignment::LEFT, color, width);
+}
+
+// A state caption centred right of the goal bubble shrinks to the room between the bubble and the
+// row's rim rather than running over the rim (long texts, larger fonts in some languages).
+void FitBetween(engine::Label* label, float left, float right) {
+    const float centre = label->getPositionX();
+    const float room = 2.f * std::min(centre - left, right - centre);
+    const float width = label->getContentSize().width;
+    if (width > room && room > 0.f) label->setScale(room / width);
 }
 
 engine::Size Scaled(const engine::Node* node) {
@@ -432,6 +444,7 @@ void RoyalQuestCellFull::FillBottomPart(const std::string& ownerId, const std::s
                 if (engine::Label* waiting = caption("sq_waiting", kFontConfigBold24, kTextColor)) {
                     waiting->setAnchorPoint(0.5f, 0.f);
                     waiting->setPosition(middle, kCaptionBaseline);
+                    FitBetween(waiting, bubble.getMaxX(), kPanelWidth - kPanelRightRim);
                 }
             } else if (canJoin && definition) {
                 char price[16];
@@ -550,6 +563,7 @@ void RoyalQuestCellFull::FillBottomPart(const std::string& ownerId, const std::s
                 if (engine::Label* failed = caption(key, kFontConfigBold30, kFailureCaptionColor)) {
                     failed->setAnchorPoint(0.5f, 0.f);
                     failed->setPosition(middle, kCaptionBaseline);
+                    FitBetween(failed, bubble.getMaxX(), kPanelWidth - kPanelRightRim);
                 }
             }
             break;

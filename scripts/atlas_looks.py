@@ -470,6 +470,10 @@ def main():
         "ribbon_01_end_60x100": ("shield", "#d64541", None),
         # The gift messenger, a blue bird carrying a pale letter.
         "messenger_bird_90x70": ("leaf", "#4aa3e8", "Ms"), "messenger_letter_40x30": ("hexagon", "#e8dcc0", "L"),
+        # The friends book's hourglass: a tall pale-blue glass of two bulbs, its sand amber.
+        "clepsidra_glass_80x110": ("hourglass", "#a8cce8", None),
+        "clepsidra_sand_bottom_50x35": ("circle", "#d8a040", None),
+        "clepsidra_sand_top_50x35": ("circle", "#d8a040", None),
     }
     for atlas in ("Animations_Puzzles.plist", "Animations_Shine.plist", "Animations_Village.plist",
                   "Animations_MainMenu.plist"):

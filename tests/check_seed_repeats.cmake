@@ -5,7 +5,7 @@
 # each run talks to its own loopback game server (the program), whose clock stands still at the
 # seeded start.
 #   cmake -DHOST=<stonerill2-host> -DSAVE_DOCUMENT=<save_document> -DSOURCE_DIR=<repository>
-#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=350]
+#         -DWORK_DIR=<scratch folder> [-DSCRIPT=<input script>] [-DSECONDS=366]
 #         [-DSERVER=<loopback_game_server>] [-DHOST_ARGS="<more options>"] -P check_seed_repeats.cmake
 cmake_policy(SET CMP0057 NEW)
 foreach(required HOST SAVE_DOCUMENT SOURCE_DIR WORK_DIR)
@@ -17,7 +17,7 @@ if(NOT SCRIPT)
   set(SCRIPT ${SOURCE_DIR}/host/demo.script)
 endif()
 if(NOT SECONDS)
-  set(SECONDS 350)
+  set(SECONDS 366)
 endif()
 set(assets ${SOURCE_DIR}/assets)
 separate_arguments(host_args UNIX_COMMAND "${HOST_ARGS}")

@@ -2,11 +2,12 @@
 // The tutorial hand that taps a point, presses and holds it (with a hint bubble), or swipes across
 // it. It is inert until it has a parent: each new parent restarts its animation from the first step,
 // and losing the parent stops the hand. The hand's fingertip is the sprite's anchor; at rest it sits
-// at the press offset o(r) = (15 sin(-r), -15 cos(-r)) from the pointer's origin.
+// at the press offset o(r) = (15 sin(-r), -15 cos(-r)) from the pointer's origin. It is drawn as an
+// overlay: the hand covers what it points at on purpose, and a text check takes it so.
 
 #include <cstdint>
 
-#include "engine/scene/Node.h"
+#include "engine/scene/OverlayNode.h"
 
 class EntityBubble;
 
@@ -14,7 +15,7 @@ namespace engine {
 class Sprite;
 }
 
-class FingerPointer : public engine::Node {
+class FingerPointer : public engine::OverlayNode {
 public:
     enum AnimationType : int32_t {
         kAnimationTap = 0,

@@ -45,7 +45,7 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     ASSERT_TRUE(
         testsupport::GameServerWorld::Load(std::string(SR2_SOURCE_DIR) + "/host/demo_server.json", server, error))
         << error;
-    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "350", "--seed", "1", "--java-host", "--out", out,
+    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "366", "--seed", "1", "--java-host", "--out", out,
                        "--server", server.baseUrl(), "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
               0)
         << "a step failed at 2340x1080; the log above names it";

@@ -59,7 +59,7 @@ struct Heard : VRNEventListener {
     std::vector<std::string> mvNames;
 };
 
-// Sample definitions: 1 (tier 1001, 5 runes), 2 (tier 1002, 300 coins), 3 (tier 1003, 8 runes).
+// Sample definitions: 1 (tier 1001, 1 rune), 2 (tier 1002, 300 coins), 3 (tier 1003, 8 runes).
 class ChooseNewRoyalQuestPopupTest : public challengetest::ChallengeScreenTest {
 protected:
     ChooseNewRoyalQuestPopupTest() : ChallengeScreenTest(kSceneTypeVillage, {1, 44, 143}) {
@@ -225,10 +225,12 @@ TEST_F(ChooseNewRoyalQuestPopupTest, ThePriceButtonStartsTheQuestOrAsksForTheCur
     struct Case {
         int definition;
         CurrencyType currency;
-        int price;
     };
-    for (const Case& c : {Case{1, kCurrencyRunes, 5}, Case{2, kCurrencyCoins, 300}}) {
+    for (const Case& c : {Case{1, kCurrencyRunes}, Case{2, kCurrencyCoins}}) {
         SCOPED_TRACE(c.definition);
+        ASSERT_TRUE(Definition(c.definition));
+        const int price = Definition(c.definition)->miPrice;
+        ASSERT_GT(price, 0);
         Profile* profile = Profile::GetInstance();
         RoyalQuestCellSmall* cell = RoyalQuestCellSmall::create(Definition(c.definition));
         ASSERT_TRUE(cell);
@@ -243,21 +245,21 @@ TEST_F(ChooseNewRoyalQuestPopupTest, ThePriceButtonStartsTheQuestOrAsksForTheCur
         };
         Heard heard;
         mvPlayed.clear();
-        balance(c.price - 1);
+        balance(price - 1);
         cell->FireStartQuestCallback();
         EXPECT_EQ(heard.mvCurrency, std::vector<std::string>{std::to_string(c.currency) + " Start royal quest"});
         EXPECT_TRUE(heard.mvStarted.empty());
         EXPECT_TRUE(cell->GetPriceButton()->isEnabled()) << "the button stays on";
         EXPECT_EQ(Played(Sounds(), "sfx_143.aac"), 0);
 
-        balance(c.price);
+        balance(price);
         cell->FireStartQuestCallback();
         EXPECT_EQ(heard.mvStarted, std::vector<int>{c.definition});
         EXPECT_EQ(heard.mvNames, std::vector<std::string>{"Start new royal quest"});
         EXPECT_EQ(heard.mvCurrency.size(), 1u);
         EXPECT_FALSE(cell->GetPriceButton()->isEnabled()) << "the request goes once";
         EXPECT_EQ(Played(Sounds(), "sfx_143.aac"), 1);
-        EXPECT_EQ(profile->GetCurrencyValue(c.currency), c.price) << "nothing charged before the server answers";
+        EXPECT_EQ(profile->GetCurrencyValue(c.currency), price) << "nothing charged before the server answers";
         cell->removeFromParent();
     }
 }

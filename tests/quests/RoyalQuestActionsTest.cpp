@@ -12,12 +12,14 @@
 
 #include "core/events/VRNEventChangeChallangeTier.h"
 #include "core/scene/SceneEvents.h"
+#include "data/Config.h"
 #include "engine/anim/AnimationNode.h"
 #include "harness/ContainerWrites.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardSceneEvents.h"
 #include "online/ServerClientFixture.h"
 #include "quests/ChooseNewRoyalQuestPopup.h"
+#include "quests/RoyalQuestDefinition.h"
 #include "quests/RoyalQuestCellSmall.h"
 #include "quests/RoyalQuestProgressData.h"
 #include "tests/quests/RoyalQuestsTabFixture.h"
@@ -29,7 +31,12 @@ namespace {
 using namespace royalquesttest;
 using engine::Vec2;
 
-constexpr int kPrice = 5;  // definition 1: 5 runes
+/// Definition 1's price in runes, as the sample world sets it.
+int Price() {
+    const Config* config = Config::GetInstance();
+    const RoyalQuestDefinition* definition = config ? config->GetRoyalQuestDefinitionByID(1) : nullptr;
+    return definition ? definition->miPrice : 0;
+}
 
 /// What the actions ask of the rest of the game: 246, 248, 250 and 277 with their payloads.
 struct Asked : VRNEventListener {
@@ -148,7 +155,7 @@ TEST_F(RoyalQuestActionsTest, AFailedFlushWarnsAndClearsTheCachedQuest) {
     RoyalQuestsTab* tab = OpenTab();
     ASSERT_TRUE(tab);
     QueueARefusedRequest();
-    profile()->SetRunes(kPrice);
+    profile()->SetRunes(Price());
     const size_t before = mServer.receivedCount();
     Asked asked;
     sendEvent(new VRNEventStartNewRoyalQuest(kDefinition));
@@ -161,7 +168,7 @@ TEST_F(RoyalQuestActionsTest, AFailedFlushWarnsAndClearsTheCachedQuest) {
     EXPECT_EQ(RoyalQuestsManager::GetCachedData().mpServerQuestData, nullptr);
     EXPECT_FALSE(Received(before, "/v1/quest/start"));
     EXPECT_TRUE(asked.mvLines.empty());
-    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), kPrice);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), Price());
     Run(1.2f);
     EXPECT_FALSE(Loading()) << "the warning stopped the countdown";
 }
@@ -180,7 +187,7 @@ TEST_F(RoyalQuestActionsTest, ARefusedStartChargesNothingAndEntersNoBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mServer.setFault("/v1/quest/start", c.fault);
-        profile()->SetRunes(kPrice);
+        profile()->SetRunes(Price());
         const int joined = mpQuests->GetQuestsJoinedDailyCount();
         Asked asked;
         const size_t before = mServer.receivedCount();
@@ -190,7 +197,7 @@ TEST_F(RoyalQuestActionsTest, ARefusedStartChargesNothingAndEntersNoBoard) {
         EXPECT_TRUE(Received(before, "/v1/quest/start"));
         EXPECT_TRUE(Confirms("sq_quest_not_available"));
         EXPECT_TRUE(asked.mvLines.empty());
-        EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), kPrice);
+        EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), Price());
         EXPECT_EQ(mpQuests->GetQuestsJoinedDailyCount(), joined);
         ASSERT_TRUE(RoyalQuestsManager::GetCachedData().mpServerQuestData);
         EXPECT_EQ(RoyalQuestsManager::GetCachedData().mpServerQuestData->QuestDefinitionID, kDefinition);
@@ -221,7 +228,7 @@ TEST_F(RoyalQuestActionsTest, AnAcceptedStartChargesAndAsksForTheBoard) {
     sendEvent(new VRNEventChangeChallangeTier(1001.f, 1.f));
     mpQuests->AddSeenQuestNotification("old");
     mpQuests->MarkQuestNotificationAsToBeDeleted("old");
-    profile()->SetRunes(kPrice);
+    profile()->SetRunes(Price());
     const int joined = mpQuests->GetQuestsJoinedDailyCount();
     Asked asked;
     sendEvent(new VRNEventStartNewRoyalQuest(kDefinition));
@@ -252,7 +259,7 @@ TEST_F(RoyalQuestActionsTest, TheStartButtonOpensTheOffersAndAnOfferStartsItsQue
     ASSERT_TRUE(tab);
     RoyalQuestCellFull* own = Row(tab, 0);
     ASSERT_TRUE(own && own->GetStartButton());
-    profile()->SetRunes(kPrice);
+    profile()->SetRunes(Price());
     mvPlayed.clear();
     tab->tableCellTouched(tab->GetTableView(), own, InCell(own, own->GetStartButton()));
     EXPECT_EQ(std::count(mvPlayed.begin(), mvPlayed.end(), "sound sfx_1.aac"), 1);
@@ -316,7 +323,7 @@ TEST_F(RoyalQuestActionsTest, JoiningAFriendsQuest) {
     RoyalQuestCellFull* cell = Row(tab, 2);
     ASSERT_TRUE(cell && cell->GetJoinButton());
 
-    profile()->SetRunes(kPrice - 1);
+    profile()->SetRunes(Price() - 1);
     Asked asked;
     size_t before = mServer.receivedCount();
     tab->tableCellTouched(tab->GetTableView(), cell, InCell(cell, cell->GetJoinButton()));
@@ -325,7 +332,7 @@ TEST_F(RoyalQuestActionsTest, JoiningAFriendsQuest) {
     EXPECT_FALSE(Received(before, "/v1/quest/join"));
     EXPECT_TRUE(tab->IsInputEnabled());
 
-    profile()->SetRunes(kPrice);
+    profile()->SetRunes(Price());
     asked.mvLines.clear();
     const int joined = mpQuests->GetQuestsJoinedDailyCount();
     before = mServer.receivedCount();
@@ -364,7 +371,7 @@ protected:
         EXPECT_TRUE(Confirms("sq_force_enter_header"));
         EXPECT_TRUE(Confirms("sq_force_enter_body"));
         EXPECT_TRUE(Confirmation()->mbUsesShadow);
-        profile()->SetRunes(kPrice);
+        profile()->SetRunes(Price());
         const int joined = mpQuests->GetQuestsJoinedDailyCount();
         tab->RequestNewDataFromServer(true);
         Settle();
@@ -600,7 +607,7 @@ TEST_F(RoyalQuestActionsTest, AReplyAfterTheTabHasGoneDoesNothing) {
     testsupport::GameServerFault late;
     late.delay = std::chrono::milliseconds(300);
     mServer.setFault("/v1/quest/start", late);
-    profile()->SetRunes(kPrice);
+    profile()->SetRunes(Price());
     Asked asked;
     sendEvent(new VRNEventStartNewRoyalQuest(kDefinition));
     Run(0.05f);
@@ -609,7 +616,7 @@ TEST_F(RoyalQuestActionsTest, AReplyAfterTheTabHasGoneDoesNothing) {
     Settle();
     Run(1.5f);
     EXPECT_TRUE(asked.mvLines.empty());
-    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), kPrice);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), Price());
     EXPECT_EQ(Confirmation(), nullptr);
     EXPECT_FALSE(Loading());
 }

@@ -234,6 +234,42 @@ TEST_F(RoyalQuestCellTest, TheJoinButtonAndCaptionAreCentredOnTheMiddle) {
     EXPECT_EQ(world, cell->GetPanel()->convertToWorldSpace(join->getPosition()));
 }
 
+// The state captions centred right of the bubble stay off the row's right rim: a long one shrinks to
+// the room, a short one keeps its size.
+TEST_F(RoyalQuestCellTest, TheStateCaptionsStayInsideTheRow) {
+    struct Case {
+        const char* name;
+        ServerQuestData quest;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"waiting", Quest(kServerQuestStateRunning, {P(kPlayer, true, 4, true), P("a", false, 5, true)}), "sq_waiting"},
+        {"abandoned", Quest(kServerQuestStateAbandoned, {P("a", true, 5, true), P(kPlayer, false, 2, true)}),
+         "sq_quest_abandoned"},
+        {"failed", Quest(kServerQuestStateFinished, {P(kPlayer, true, 5, true), P("a", false, 2, true)}),
+         "sq_quest_failed"},
+    };
+    for (SupportedLanguage language : {kLanguageEnglish, kLanguageGerman, kLanguageRussian}) {
+        LocalisationManager::GetInstance()->ChangeLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(static_cast<int>(language)));
+            RoyalQuestCellFull* cell = Cell(&c.quest);
+            ASSERT_TRUE(cell);
+            engine::Label* caption = LabelOf(cell->GetPanel(), T(c.key));
+            ASSERT_TRUE(caption);
+            const engine::Rect bubble = cell->GetGoalBubble()->getBoundingBox();
+            const engine::Rect text = caption->getBoundingBox();
+            EXPECT_GE(text.getMinX(), bubble.getMaxX() - 0.01f);
+            EXPECT_LE(text.getMaxX(), 721.f - 22.f + 0.01f);
+            EXPECT_NEAR(text.getMidX(), (bubble.getMaxX() + 721.f) / 2.f, 0.01f);
+            const float room = 2.f * (721.f - 22.f - (bubble.getMaxX() + 721.f) / 2.f);
+            if (caption->getContentSize().width <= room) EXPECT_FLOAT_EQ(caption->getScale(), 1.f);
+            cell->removeFromParent();
+        }
+    }
+    LocalisationManager::GetInstance()->ChangeLanguage(kLanguageEnglish);
+}
+
 // A won quest with the player first pays the goal and the first place's runes at 1; a lost one the
 // goal at 0.1; a quest whose definition is unknown, whose goal is missing or counts nothing shows
 // the speech bubble and neither strip nor button.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Director.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextCheck.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -192,6 +195,42 @@ TEST_F(FingerPointerTest, ArrowBobsAndEveryArrowSharesTheFirstFrame) {
     harness.runFor(0.32f);
     EXPECT_EQ(arrow->getOpacity(), 255);
     EXPECT_TRUE(arrow->isCascadeOpacityEnabled());
+}
+
+// The hand covers the button it points at on purpose: a text check does not count the button's
+// label as hidden, while a plain sprite drawn over it is still a finding.
+TEST_F(FingerPointerTest, TheHandOverALabelIsNoFindingOfTheTextCheck) {
+    const auto findings = [&](engine::Node* cover) {
+        engine::Label* label = engine::Label::createWithSystemFont("Start", "bold", 24.f);
+        label->setColor(engine::Color3B(255, 255, 255));
+        label->setPosition(200.f, 200.f);
+        scene->addChild(label, 1);
+        cover->setPosition(205.f, 205.f);
+        scene->addChild(cover, 2);
+        auto* director = engine::Director::getInstance();
+        const engine::Size size = director->getWinSize();
+        engine::SoftwareRenderer renderer(static_cast<int>(size.width), static_cast<int>(size.height));
+        engine::TextCheck check;
+        renderer.setTextCheck(&check);
+        engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
+        director->setRenderer(&renderer);
+        director->drawScene();
+        director->setRenderer(previous);
+        size_t covered = 0;
+        for (const engine::TextCheck::Finding& finding : check.getFindings())
+            if (finding.covered && finding.text == "Start") ++covered;
+        label->removeFromParent();
+        cover->removeFromParent();
+        return covered;
+    };
+    FingerPointer* pointer = FingerPointer::create(50.f, FingerPointer::kAnimationTap);
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(pointer->GetHand(), nullptr);
+    EXPECT_EQ(findings(pointer), 0u);
+    engine::Sprite* plain = engine::Sprite::createWithSpriteFrame(pointer->GetHand()->getSpriteFrame());
+    ASSERT_NE(plain, nullptr);
+    plain->setAnchorPoint(pointer->GetHand()->getAnchorPoint());
+    EXPECT_EQ(findings(plain), 1u) << "the plain sprite is judged as any node";
 }
 
 }  // namespace
