@@ -5,6 +5,9 @@
 // stack or was destroyed, the input while the sign-in popup is up, the hints and the close button.
 // Rendered as friends_book_leaderboard.png, friends_book_quests.png and friends_book_pages.png.
 
+#include <chrono>
+#include <thread>
+
 #include "engine/anim/AnimationNode.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Menu.h"
@@ -401,7 +404,10 @@ TEST_F(LeaderboardPopupTest, AFreshPlayerSignsInNowhereTheServerAnswersAndTheBoo
     LeaderboardPopup* book = Open();
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(ShowsHourglass(book)) << "loading while the attempt runs";
+    // The social networks answer on the JVM's threads: each step leaves them real time to do so, as
+    // a loaded machine may need.
     for (int i = 0; i < 50 && miSignInOffers == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Settle();
         Run(0.1f);
     }
