@@ -52,7 +52,8 @@ public:
     /// ours, far below what the stack survives.
     static constexpr int kMaxDepth = 64;
     /// The one way outside JSON (saves, settings, cloud copies, server replies, layouts) is read.
-    /// Parses `text` into `document` without recursion and refuses nesting beyond `kMaxDepth`;
+    /// Parses `text` into `document` and refuses nesting beyond `kMaxDepth` (so the parse recurses
+    /// no deeper than that);
     /// numbers are read exactly and independently of the locale (a written double reads back the same). On
     /// failure it logs "<sourceName> line N: <reason>" and returns false; `error`, when given,
     /// receives the same text. A root that is not an object is not refused here: callers test it.
