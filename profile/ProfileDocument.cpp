@@ -441,7 +441,7 @@ int Profile::Save() {
 int Profile::Load() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (!store) return kSaveLoadFileNotFound;
-    const std::string text = store->readSave(kDocumentName);
+    std::string text = store->readSave(kDocumentName);
     if (text.empty() || text.find_first_not_of('\0') == std::string::npos) {
         // The store sets aside every copy of the save it cannot read; that is no first start.
         if (CloudSaveManager::IsSaveInitialized() && store->isSaveUnreadable()) {
@@ -452,7 +452,10 @@ int Profile::Load() {
         return kSaveLoadFileNotFound;
     }
     rapidjson::Document document;
-    if (!JSONHelper::ParseDocument(document, text, kDocumentName)) {
+    // Read where it lies (the document points into `text`); a text that does not parse is read
+    // again for the message, which the parse in place cannot give.
+    if (!JSONHelper::ParseDocumentInPlace(document, text) &&
+        !JSONHelper::ParseDocument(document, store->readSave(kDocumentName), kDocumentName)) {
         SetAside::SetAsideDocument(*store, kDocumentName, false, "the profile does not parse");
         return kSaveLoadFailure;
     }

@@ -244,6 +244,24 @@ private:
 
 }  // namespace
 
+bool JSONHelper::ParseDocumentInPlace(rapidjson::Document& document, std::string& text) {
+    // The string's own terminator ends the stream; a NUL before it reads as the end, as it does in
+    // ParseDocument's streams.
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document& handler) {
+        ExactNumbers numbers(handler);
+        rapidjson::Reader reader;
+        rapidjson::InsituStringStream stream(text.data());
+        result = reader.Parse<kFlags>(stream, numbers);
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    if (!result.IsError()) return true;
+    document.SetObject();
+    return false;
+}
+
 bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, size_t length,
                                const std::string& sourceName, std::string* error) {
     // Documents stored with their terminating NUL are read without it.

@@ -63,6 +63,11 @@ public:
                               std::string* error = nullptr) {
         return ParseDocument(document, text.data(), text.size(), sourceName, error);
     }
+    /// ParseDocument of a text the caller gives up, read where it lies: the document's strings point
+    /// into `text`, which must outlive the document, and no string or number is copied. When the text does not parse it
+    /// is left spoilt and false comes back with nothing logged: the caller parses a fresh copy with ParseDocument for
+    /// the message.
+    static bool ParseDocumentInPlace(rapidjson::Document& document, std::string& text);
 };
 
 /// "r,g,b" in decimal.
