@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-void KindBits::Add(const KindBits& other) {
-    if (other.mvWords.size() > mvWords.size()) mvWords.resize(other.mvWords.size(), 0);
-    for (size_t w = 0; w < other.mvWords.size(); ++w) mvWords[w] |= other.mvWords[w];
+void KindBits::AddOthers(const KindBits& other) {
     for (int id : other.mvOthers) SetOther(id);
 }
 
-void KindBits::Intersect(const KindBits& other) {
-    for (size_t w = 0; w < mvWords.size(); ++w) mvWords[w] &= w < other.mvWords.size() ? other.mvWords[w] : 0;
+void KindBits::IntersectOthers(const KindBits& other) {
     std::erase_if(mvOthers, [&other](int id) { return !other.TestOther(id); });
 }
 

@@ -4,6 +4,7 @@
 // that any id the data names is held exactly as a std::set would hold it. Clearing keeps the
 // storage, so a set kept as scratch allocates nothing once it has grown.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,24 @@ public:
         mvWords.assign(other.mvWords.begin(), other.mvWords.end());
         mvOthers.assign(other.mvOthers.begin(), other.mvOthers.end());
     }
-    /// Adds every id of `other`.
-    void Add(const KindBits& other);
+    /// Adds every id of `other`. Inline: a touch move adds a dozen short sets.
+    void Add(const KindBits& other) {
+        const size_t words = other.mvWords.size();
+        if (words > mvWords.size()) mvWords.resize(words, 0);
+        uint64_t* into = mvWords.data();
+        const uint64_t* from = other.mvWords.data();
+        for (size_t w = 0; w < words; ++w) into[w] |= from[w];
+        if (!other.mvOthers.empty()) AddOthers(other);
+    }
     /// Keeps only the ids `other` holds too.
-    void Intersect(const KindBits& other);
+    void Intersect(const KindBits& other) {
+        const size_t shared = std::min(mvWords.size(), other.mvWords.size());
+        uint64_t* into = mvWords.data();
+        const uint64_t* from = other.mvWords.data();
+        for (size_t w = 0; w < shared; ++w) into[w] &= from[w];
+        for (size_t w = shared; w < mvWords.size(); ++w) into[w] = 0;
+        if (!mvOthers.empty()) IntersectOthers(other);
+    }
     /// Drops every id for which `drop(id)` holds, in increasing order of the words' ids.
     template <class Drop>
     void RemoveIf(Drop&& drop) {
@@ -73,6 +88,8 @@ public:
 
 private:
     bool TestOther(int id) const;
+    void AddOthers(const KindBits& other);
+    void IntersectOthers(const KindBits& other);
     void SetOther(int id);
     void ResetOther(int id);
 

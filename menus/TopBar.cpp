@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "board/BoardEvents.h"
 #include "board/GameRuleset.h"
@@ -327,7 +328,7 @@ inline void TopBar::RefreshExperience(const Profile& player, int parts) {
     if ((parts & kTopBarPartExperienceText) && mpExperienceText) {
         const uint32_t gained = player.ExpCurrent - player.LevelStartExpLimit;
         const uint32_t needed = player.NextLevelExpLimit - player.LevelStartExpLimit;
-        mpExperienceText->setString(ExperienceText(gained, needed));
+        mpExperienceText->setString(BarExperienceText(gained, needed));
     }
     // The conversion asks for the level on every frame: the label is written when its level changes.
     if ((parts & kTopBarPartLevel) && mpLevelNumber && player.Level != miLevelAtCreation &&
@@ -372,6 +373,23 @@ std::string TopBar::ExperienceText(uint32_t gained, uint32_t needed) {
     *end++ = '/';
     end = std::to_chars(end, last, static_cast<int>(needed)).ptr;
     return std::string(text, end);
+}
+
+std::string TopBar::BarExperienceText(uint32_t gained, uint32_t needed) {
+    if (!mbNeededFormatted || needed != muNeededFormatted) {
+        macNeededText[0] = '/';
+        char* const last = macNeededText + sizeof(macNeededText);
+        miNeededTextLength =
+            static_cast<size_t>(std::to_chars(macNeededText + 1, last, static_cast<int>(needed)).ptr - macNeededText);
+        muNeededFormatted = needed;
+        mbNeededFormatted = true;
+    }
+    // As ExperienceText: the gained part bounded by its own room, then the kept "/needed".
+    constexpr int kIntDigits = 11;
+    char text[kIntDigits + sizeof(macNeededText)];
+    char* end = std::to_chars(text, text + kIntDigits, static_cast<int>(gained)).ptr;
+    std::memcpy(end, macNeededText, miNeededTextLength);
+    return std::string(text, end + miNeededTextLength);
 }
 
 void TopBar::RefreshCurrency(int bit, bool animate) {

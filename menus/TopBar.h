@@ -138,10 +138,10 @@ public:
     void HideSuggestingClickingOnInfluence();
     void ShowSuggestingClickingOnInfluence();
 
-    /// A bar-type progress timer over "exp_bar_02.png" filling from the left, at 100 %.
     /// The experience label's text, "gained/needed", made without temporaries: it changes on every
     /// frame of a conversion.
     static std::string ExperienceText(uint32_t gained, uint32_t needed);
+    /// A bar-type progress timer over "exp_bar_02.png" filling from the left, at 100 %.
     static engine::ProgressTimer* CreateXPProgressBar();
     /// The crest with the player's level (tag 1113) in font 7 below level 100, else 5.
     static engine::Sprite* CreateLevelCrestNode();
@@ -206,6 +206,8 @@ private:
     /// The experience bar, its text and the level number, as far as `parts` asks for them: the
     /// conversion's refresh of every frame, apart from the rest of UpdateParts.
     void RefreshExperience(const Profile& player, int parts);
+    /// ExperienceText(gained, needed) with the "/needed" part kept from the last call of the same span.
+    std::string BarExperienceText(uint32_t gained, uint32_t needed);
     void RefreshPlusButtons();
     void Bounce(engine::Node* node, float delay);
     void AddParticle(engine::Node* parent, const char* file, const engine::Vec2& position, int z, float scale);
@@ -220,6 +222,12 @@ private:
     float mfWindowHeight = 0.f;
     int miLevelAtCreation = 1;
     int miLevelShown = std::numeric_limits<int>::min();  ///< the level the bar last wrote into its label
+    /// The "/needed" part of the experience text, formatted when the level's span changes: within
+    /// a level only the gained part changes from frame to frame.
+    char macNeededText[12] = {};
+    size_t miNeededTextLength = 0;
+    uint32_t muNeededFormatted = 0;
+    bool mbNeededFormatted = false;
     bool mbFinishVillage = false;
     TopBarPartsVisibility mCurrentVisibility = TopBarPartsVisibility::DEFAULT;
     /// The saved visibilities, each with the popup whose opening pushed it (null for a push by hand).

@@ -484,6 +484,21 @@ void SeaBoard::AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const {
     if (id == kShipKind) legal.Add(kNumberedChests);
 }
 
+const SeaBoard::ShipChainFacts& SeaBoard::ShipChainFactsOf(const std::vector<Puzzle*>& chain) const {
+    // A touch move asks three times for the same chain: its facts hold while its tiles and their kinds do.
+    bool same = mvShipChainFactsKey.size() == chain.size();
+    for (size_t i = 0; same && i < chain.size(); ++i) {
+        const ChainTileKey& key = mvShipChainFactsKey[i];
+        same =
+            key.tile == chain[i] && key.kind == chain[i]->GetPuzzleID() && key.definition == chain[i]->GetDefinition();
+    }
+    if (same) return mShipChainFacts;
+    mShipChainFacts = GatherShipChainFacts(chain, chain.size());
+    mvShipChainFactsKey.clear();
+    for (const Puzzle* tile : chain) mvShipChainFactsKey.push_back({tile, tile->GetPuzzleID(), tile->GetDefinition()});
+    return mShipChainFacts;
+}
+
 SeaBoard::ShipChainFacts SeaBoard::GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const {
     ShipChainFacts facts;
     if (chain.empty()) return facts;
@@ -533,20 +548,6 @@ SeaBoard::ShipChainRule SeaBoard::MakeShipChainRule(const PuzzleDefinition* defi
     return rule;
 }
 
-bool SeaBoard::IsInLegalKindsOf(const PuzzleDefinition* definition, PUZZLE_ID candidate) const {
-    if (!definition) return false;
-    if (candidate == definition->GetPuzzleID()) return true;
-    const ConnectionInfo* info = definition->GetConnectionInfo();
-    if (info && info->GetPuzzleConnectionBits().Test(candidate)) return true;
-    if (definition->IsMap() && candidate == definition->GetAssociatedChestID()) return true;
-    if (definition->IsChest() && candidate == definition->GetAssociatedMapID()) return true;
-    const PuzzleDefinition* other = Kind(candidate);
-    if (!other) return false;
-    if (other->GetGroup() == definition->GetGroup()) return true;
-    if (definition->IsMap() && mpChest && other->GetGroup() == mpChest->miPuzzleGroup) return true;
-    return info && info->GetGroupConnectionBits().Test(other->GetGroup());
-}
-
 std::set<PUZZLE_ID> SeaBoard::GetAllLegalPuzzlesForChain(const std::vector<Puzzle*>& chain) const {
     if (!IsShipChain(chain)) return Board::GetAllLegalPuzzlesForChain(chain);
     GetLegalKindBitsForChain(chain, mLegalKindsScratch);
@@ -562,12 +563,20 @@ void SeaBoard::GetLegalKindBitsForChain(const std::vector<Puzzle*>& chain, KindB
     const SeaData* sea = mpRuleset ? mpRuleset->mpSeaData : nullptr;
     const int range = sea ? sea->miShipRange[0] : 0;
     if (range < static_cast<int>(chain.size())) return;
-    const ShipChainFacts facts = GatherShipChainFacts(chain, chain.size());
+    const ShipChainFacts& facts = ShipChainFactsOf(chain);
     AddSeaLegalKindBits(facts.Distinct(0)->GetPuzzleID(), legal);
     for (size_t i = 1; i < facts.distinctCount; ++i) {
         const PuzzleDefinition* kind = facts.Distinct(i)->GetDefinition();
         const ShipChainRule rule = MakeShipChainRule(kind, facts.best, false);
-        legal.RemoveIf([&](PUZZLE_ID id) { return !rule.Allows(id) && !IsInLegalKindsOf(kind, id); });
+        if (!kind) {
+            legal.Clear();
+            return;
+        }
+        KindBits& allowed = mAllowedKindsScratch;
+        allowed.Clear();
+        AddSeaLegalKindBits(kind->GetPuzzleID(), allowed);
+        rule.AddTo(allowed);
+        legal.Intersect(allowed);
     }
 }
 
@@ -584,7 +593,7 @@ int SeaBoard::ShipReachFromChainEnd() const {
 
 bool SeaBoard::CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate) const {
     if (!head || !candidate) return false;
-    return CheckIfLegalWhileMovingShip(head, candidate, GatherShipChainFacts(mvChain, mvChain.size()));
+    return CheckIfLegalWhileMovingShip(head, candidate, ShipChainFactsOf(mvChain));
 }
 
 bool SeaBoard::CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, const ShipChainFacts& facts) const {
@@ -626,7 +635,7 @@ void SeaBoard::CheckPuzzleValidity() {
         return;
     }
     if (mbCollectingFreePuzzles) return;
-    const ShipChainFacts facts = GatherShipChainFacts(mvChain, mvChain.size());
+    const ShipChainFacts& facts = ShipChainFactsOf(mvChain);
     KindBits& kinds = mLegalKindsScratch;
     KindBits& groups = mLegalGroupsScratch;
     kinds.Clear();
@@ -640,8 +649,12 @@ void SeaBoard::CheckPuzzleValidity() {
         const PuzzleDefinition* kind = facts.Distinct(i)->GetDefinition();
         const ConnectionInfo* info = kind ? kind->GetConnectionInfo() : nullptr;
         const ShipChainRule rule = MakeShipChainRule(kind, facts.best, true);
-        kinds.RemoveIf(
-            [&](PUZZLE_ID id) { return !(info && info->GetLegalPuzzleBits().Test(id)) && !rule.Allows(id); });
+        // Kept: what the kind may chain with or its rule allows, and-ed word by word.
+        KindBits& allowed = mAllowedKindsScratch;
+        allowed.Clear();
+        if (info) allowed.Add(info->GetLegalPuzzleBits());
+        rule.AddTo(allowed);
+        kinds.Intersect(allowed);
         if (info)
             groups.Intersect(info->GetLegalGroupBits());
         else
@@ -667,7 +680,8 @@ void SeaBoard::SetSelectableStateWithPuzzle(Puzzle* head) {
     const bool mapChain =
         !mvChain.empty() && mvChain.front()->GetDefinition() && mvChain.front()->GetDefinition()->IsMap();
     // Gathered once for every cell of the pass.
-    const ShipChainFacts facts = ship ? GatherShipChainFacts(mvChain, mvChain.size()) : ShipChainFacts();
+    const ShipChainFacts none;
+    const ShipChainFacts& facts = ship ? ShipChainFactsOf(mvChain) : none;
     const Puzzle* end = mvChain.empty() ? nullptr : mvChain.back();
     const int reach = ShipReachFromChainEnd();
     ForEachGridTile([&](Puzzle* tile) {

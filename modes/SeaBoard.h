@@ -126,28 +126,28 @@ private:
         }
     };
     ShipChainFacts GatherShipChainFacts(const std::vector<Puzzle*>& chain, size_t upTo) const;
+    // GatherShipChainFacts of the whole chain, kept while the chain's tiles and their kinds stay; the
+    // reference holds until the next call.
+    const ShipChainFacts& ShipChainFactsOf(const std::vector<Puzzle*>& chain) const;
     bool CheckIfLegalWhileMovingShip(Puzzle* head, Puzzle* candidate, const ShipChainFacts& facts) const;
     // What a later distinct kind of a ship chain allows on top of its own legal kinds (water: its
     // next levels and the chests, or the best kind alone; a chest: water; ...), worked out once per
-    // pass so that testing a candidate reads no data.
+    // pass and and-ed into the legal kinds as bits.
     struct ShipChainRule {
         static constexpr size_t kMaxKinds = 10;
         const KindBits* chests = nullptr;
         PUZZLE_ID kinds[kMaxKinds] = {};
         size_t count = 0;
 
-        bool Allows(PUZZLE_ID candidate) const {
-            if (chests && chests->Test(candidate)) return true;
-            for (size_t i = 0; i < count; ++i)
-                if (kinds[i] == candidate) return true;
-            return false;
+        /// Adds the kinds the rule allows to `into`.
+        void AddTo(KindBits& into) const {
+            if (chests) into.Add(*chests);
+            for (size_t i = 0; i < count; ++i) into.Set(kinds[i]);
         }
     };
     ShipChainRule MakeShipChainRule(const PuzzleDefinition* kind, const PuzzleDefinition* best, bool allChests) const;
     // The kinds GetAllLegalPuzzlesForPuzzle names, added as bits: the ship's take the chests too.
     void AddSeaLegalKindBits(PUZZLE_ID id, KindBits& legal) const;
-    // Membership of the Board's legal kinds of `kind` without building the set.
-    bool IsInLegalKindsOf(const PuzzleDefinition* kind, PUZZLE_ID candidate) const;
     // How far from the chain's end the ship still reaches: its range less the chain's steps.
     int ShipReachFromChainEnd() const;
     float SailShip(const std::vector<Puzzle*>& chain);
@@ -168,4 +168,12 @@ private:
     // Scratch of the legality checks of every touch move, kept so that they allocate nothing.
     mutable KindBits mLegalKindsScratch;
     KindBits mLegalGroupsScratch;
+    mutable KindBits mAllowedKindsScratch;
+    struct ChainTileKey {
+        const Puzzle* tile = nullptr;
+        PUZZLE_ID kind = 0;
+        const PuzzleDefinition* definition = nullptr;
+    };
+    mutable ShipChainFacts mShipChainFacts;
+    mutable std::vector<ChainTileKey> mvShipChainFactsKey;
 };

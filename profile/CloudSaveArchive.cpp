@@ -23,6 +23,9 @@
 namespace {
 
 constexpr const char* kTag = "CloudSaveManager";
+// The most an entry's header may make a read set aside before a block has come: a damaged header
+// cannot ask for more, and a larger entry grows as it is read.
+constexpr size_t kReservedEntryData = 4u * 1024u * 1024u;
 // Which 20 of the 31 text characters enter the passphrase.
 constexpr size_t kPassphraseTextOffset = 7;
 
@@ -480,6 +483,10 @@ EntryRead findEntry(const uint8_t* buffer, int32_t length, const std::string& wa
             bool failed = step == Step::Error;
             bool found = false;
             if (!failed && entryName(entry) == wanted) {
+                // The size the entry's header gives, within what an entry may hold, taken at once:
+                // the blocks are appended without the text growing step by step.
+                if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
+                    data.reserve(std::min(static_cast<size_t>(archive_entry_size(entry)), kReservedEntryData));
                 failed = !readEntryData(reader, data);
                 found = !failed;
             } else if (!failed && readPassed) {

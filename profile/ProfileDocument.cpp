@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -179,13 +180,40 @@ void forEachInt(const Source& o, const char* key, bool anyNumber, F f) {
     });
 }
 
+/// A member name with its length, measured once for a whole array of records.
+struct Name {
+    explicit Name(const char* name) : text(name), length(static_cast<rapidjson::SizeType>(std::strlen(name))) {}
+    const char* text;
+    rapidjson::SizeType length;
+};
+
+bool named(const Value& name, const Name& wanted) {
+    return name.GetStringLength() == wanted.length && std::memcmp(name.GetString(), wanted.text, wanted.length) == 0;
+}
+
+/// member(record, name) for a record whose members stand in the order they were written: the member
+/// at `at` is taken when no earlier one has the name, as a search from the start would find it.
+const Value* memberAt(const Value& record, const Name& name, rapidjson::SizeType at) {
+    if (at < record.MemberCount()) {
+        const auto members = record.MemberBegin();
+        if (named(members[at].name, name)) {
+            bool earlier = false;
+            for (rapidjson::SizeType i = 0; i < at && !earlier; ++i) earlier = named(members[i].name, name);
+            if (!earlier) return &members[at].value;
+        }
+    }
+    return member(record, name.text);
+}
+
 /// The {first, second} pairs of an array of objects whose two fields are ints.
 template <typename Source, typename F>
 void forEachIntPair(const Source& o, const char* key, const char* first, const char* second, F f) {
+    const Name firstName(first);
+    const Name secondName(second);
     forEach(o, key, [&](const Value& e) {
         if (!e.IsObject()) return;
-        const Value* a = member(e, first);
-        const Value* b = member(e, second);
+        const Value* a = memberAt(e, firstName, 0);
+        const Value* b = memberAt(e, secondName, 1);
         if (a && b && a->IsInt() && b->IsInt()) f(a->GetInt(), b->GetInt());
     });
 }
@@ -441,7 +469,7 @@ int Profile::Save() {
 int Profile::Load() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (!store) return kSaveLoadFileNotFound;
-    const std::string text = store->readSave(kDocumentName);
+    std::string text = store->readSave(kDocumentName);
     if (text.empty() || text.find_first_not_of('\0') == std::string::npos) {
         // The store sets aside every copy of the save it cannot read; that is no first start.
         if (CloudSaveManager::IsSaveInitialized() && store->isSaveUnreadable()) {
@@ -452,7 +480,10 @@ int Profile::Load() {
         return kSaveLoadFileNotFound;
     }
     rapidjson::Document document;
-    if (!JSONHelper::ParseDocument(document, text, kDocumentName)) {
+    // Read where it lies (the document points into `text`); a text that does not parse is read
+    // again for the message, which the parse in place cannot give.
+    if (!JSONHelper::ParseDocumentInPlace(document, text) &&
+        !JSONHelper::ParseDocument(document, store->readSave(kDocumentName), kDocumentName)) {
         SetAside::SetAsideDocument(*store, kDocumentName, false, "the profile does not parse");
         return kSaveLoadFailure;
     }

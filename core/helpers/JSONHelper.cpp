@@ -165,7 +165,8 @@ int lineAt(const char* text, size_t length, size_t offset) {
 // misreads some numbers of a damaged document (a zero with a large exponent), and its fast one does
 // not give back every double it wrote, while saved values (the time manager's elapsed time, the
 // settings' levels) must survive a save exactly. It also refuses the bracket that opens level
-// kMaxDepth + 1, so the depth is bounded without a pass of its own over the text.
+// kMaxDepth + 1, so the depth, and with it the recursive parse's stack, is bounded without a pass of
+// its own over the text.
 class ExactNumbers {
     static constexpr char kFraction[3] = {'.', 'e', 'E'};
 
@@ -243,6 +244,24 @@ private:
 
 }  // namespace
 
+bool JSONHelper::ParseDocumentInPlace(rapidjson::Document& document, std::string& text) {
+    // The string's own terminator ends the stream; a NUL before it reads as the end, as it does in
+    // ParseDocument's streams.
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document& handler) {
+        ExactNumbers numbers(handler);
+        rapidjson::Reader reader;
+        rapidjson::InsituStringStream stream(text.data());
+        result = reader.Parse<kFlags>(stream, numbers);
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    if (!result.IsError()) return true;
+    document.SetObject();
+    return false;
+}
+
 bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, size_t length,
                                const std::string& sourceName, std::string* error) {
     // Documents stored with their terminating NUL are read without it.
@@ -251,7 +270,9 @@ bool JSONHelper::ParseDocument(rapidjson::Document& document, const char* text, 
     // A text that ends in the NUL it was stored with, and holds no other, parses from a plain string
     // stream, which reads faster than a stream over a counted buffer.
     const bool terminated = length < stored && std::memchr(text, '\0', length) == nullptr;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    // The recursive reader: its calls follow the document's shape and predict better than the
+    // iterative reader's state table; the handler bounds how deep it goes.
+    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](rapidjson::Document& handler) {

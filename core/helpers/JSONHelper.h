@@ -52,7 +52,8 @@ public:
     /// ours, far below what the stack survives.
     static constexpr int kMaxDepth = 64;
     /// The one way outside JSON (saves, settings, cloud copies, server replies, layouts) is read.
-    /// Parses `text` into `document` without recursion and refuses nesting beyond `kMaxDepth`;
+    /// Parses `text` into `document` and refuses nesting beyond `kMaxDepth` (so the parse recurses
+    /// no deeper than that);
     /// numbers are read exactly and independently of the locale (a written double reads back the same). On
     /// failure it logs "<sourceName> line N: <reason>" and returns false; `error`, when given,
     /// receives the same text. A root that is not an object is not refused here: callers test it.
@@ -62,6 +63,11 @@ public:
                               std::string* error = nullptr) {
         return ParseDocument(document, text.data(), text.size(), sourceName, error);
     }
+    /// ParseDocument of a text the caller gives up, read where it lies: the document's strings point
+    /// into `text`, which must outlive the document, and no string or number is copied. When the text does not parse it
+    /// is left spoilt and false comes back with nothing logged: the caller parses a fresh copy with ParseDocument for
+    /// the message.
+    static bool ParseDocumentInPlace(rapidjson::Document& document, std::string& text);
 };
 
 /// "r,g,b" in decimal.

@@ -40,6 +40,41 @@ TEST(JSONParseTest, OutsideJSONIsReadOrRefusedWithItsNameAndLine) {
     }
 }
 
+TEST(JSONParseTest, AParseInPlaceReadsWhatACopyingParseReadsAndRefusesSilently) {
+    const std::string deep(JSONHelper::kMaxDepth + 1, '[');
+    const std::string texts[] = {
+        "{\"a\": [1, -2, 4294967296, 0.1, 1e-5, -0], \"b\": {\"c\": true, \"d\": null}}",
+        "{\"name\": \"Ashen \\\"Vale\\\"\\n\\u00e9\\t\", \"k\\u0041y\": \"\", \"n\": 123456789012}",
+        std::string("{\"a\": 1}") + '\0',
+        std::string("{\"a\": 1}") + '\0' + "garbage",
+        std::string(JSONHelper::kMaxDepth, '[') + std::string(JSONHelper::kMaxDepth, ']'),
+        "{\n\"a\":\n" + deep,
+        "{\n\"a\": ,\n}",
+        "{\"a\": \"unterminated}",
+        "[1e400]",
+        "{} x",
+        "",
+    };
+    for (const std::string& text : texts) {
+        rapidjson::Document copied;
+        bool copiedOk = false;
+        {
+            testsupport::LogCapture quiet;
+            copiedOk = JSONHelper::ParseDocument(copied, text, "doc.vrn");
+        }
+        testsupport::LogCapture log;
+        std::string spoilt = text;
+        rapidjson::Document inPlace;
+        EXPECT_EQ(JSONHelper::ParseDocumentInPlace(inPlace, spoilt), copiedOk) << text;
+        if (copiedOk) {
+            EXPECT_TRUE(inPlace == copied) << text;
+        } else {
+            EXPECT_TRUE(inPlace.IsObject() && inPlace.ObjectEmpty()) << text;
+            EXPECT_EQ(log.all(), "") << text;
+        }
+    }
+}
+
 TEST(JSONParseTest, NumbersReadBackExactlyAsTheyWereWritten) {
     const double values[] = {0.1 + 0.2, 1.0 / 3.0, 5e-324, 1.7976931348623157e308, 1234567.891};
     for (double value : values) {

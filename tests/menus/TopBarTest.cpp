@@ -129,6 +129,20 @@ TEST_F(TopBarTest, RefreshesRevealsAndPlusButtons) {
     bar->UpdateParts(2 | 4, false);
     EXPECT_FLOAT_EQ(bar->GetXPProgressBarPercentage(), 50.f);
     EXPECT_EQ(bar->GetExperienceText()->getString(), "50/100");
+    // The "/needed" part is kept within a span and written anew when the span changes.
+    struct Span {
+        uint32_t current, start, next;
+    };
+    for (const Span span : {Span{160, 100, 200}, Span{1000, 1000, 3500}, Span{1234, 1000, 3500},
+                            Span{5u, 0u, 4000000000u}, Span{160, 100, 200}}) {
+        player().ExpCurrent = span.current;
+        player().LevelStartExpLimit = span.start;
+        player().NextLevelExpLimit = span.next;
+        bar->UpdateParts(4, false);
+        EXPECT_EQ(bar->GetExperienceText()->getString(),
+                  TopBar::ExperienceText(span.current - span.start, span.next - span.start))
+            << span.current << " in " << span.start << "-" << span.next;
+    }
     const std::string level = bar->GetLevelNumber()->getString();
     player().Level += 1;
     bar->UpdateParts(16, false);

@@ -344,6 +344,12 @@ TEST_F(ProfileDocumentTest, EachKeyIsReadOnlyInItsOwnForm) {
          [](const Profile& p) {
              return p.BoardHighscore == std::map<int32_t, int32_t>{{1, 50}};
          }},
+        // Members in another order, repeated or beside others: the first of each name counts.
+        {"\"ToolMap\": [{\"Count\": 3, \"ToolID\": 1}, {\"ToolID\": 2, \"ToolID\": 9, \"Count\": 4},"
+         " {\"Count\": 5, \"Count\": 6, \"ToolID\": 3}, {\"Extra\": 0, \"Count\": 7, \"ToolID\": 4}]",
+         [](const Profile& p) {
+             return p.ToolMap == std::map<int32_t, int32_t>{{1, 3}, {2, 4}, {3, 5}, {4, 7}};
+         }},
         {"\"BoardHighscore\": [{\"BoardMode\": 1, \"Highscore\": 50}]",
          [](const Profile& p) { return p.BoardHighscore.empty(); }},
         {"\"ResearchedPuzzles\": [{\"ID\": 1, \"Researched\": true}, {\"ID\": 2, \"Researched\": 2},"
