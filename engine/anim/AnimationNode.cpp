@@ -245,6 +245,8 @@ void AnimationNode::setPartDrawListener(const std::string& partName, PartDrawLis
     else
         mDrawListeners.erase(partName);
     mListenedPartsDefinition = nullptr;
+    // A headless draw serves the listeners now.
+    unsettle();
 }
 
 void AnimationNode::removePartDrawListener(const std::string& partName) {
@@ -347,7 +349,10 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const bool listening = !mDrawListeners.empty();
     // Headless with nobody listening: the parts' colours and quads would serve no one; a drawing
     // frame sets them afresh.
-    if (!renderer && !listening) return;
+    if (!renderer && !listening) {
+        markDrawIdle();
+        return;
+    }
     if (listening) {
         mPlacementScratch.resize(parts.size());
         for (auto& list : mPlacementScratch) list.clear();
