@@ -650,7 +650,10 @@ inline void Node::visitNode(Renderer* renderer, const AffineTransform& parentTra
     }
     // A visit under another parent transform than last time (a node drawn into a render texture,
     // then back in its scene) counts as a change too.
-    bool dirty = parentDirty || mTransformUpdated || !(parentTransform == mVisitParentTransform);
+    // A node that moved is likely to move again next frame: it settles once it stands still, so
+    // that a moving node's every change does not unsettle its parents.
+    const bool moved = mTransformUpdated;
+    bool dirty = parentDirty || moved || !(parentTransform == mVisitParentTransform);
     if (dirty) {
         mModelViewTransform = parentTransform * nodeToParentTransform();
         mVisitParentTransform = parentTransform;
@@ -662,39 +665,39 @@ inline void Node::visitNode(Renderer* renderer, const AffineTransform& parentTra
         mVisitOrder = ++sVisitCounter;
         mDrawIdle = false;
         draw(renderer, mModelViewTransform);
-        settle(renderer, parentTransform, first, unsettles, mDrawIdle);
+        settle(renderer, parentTransform, first, unsettles, mDrawIdle && !moved);
         return;
     }
-    visitWithChildren(renderer, parentTransform, dirty, first, unsettles);
+    visitWithChildren(renderer, parentTransform, dirty, !moved, first, unsettles);
 }
 
-void Node::visitWithChildren(Renderer* renderer, const AffineTransform& parentTransform, bool dirty, unsigned int first,
-                             uint64_t unsettles) {
+void Node::visitWithChildren(Renderer* renderer, const AffineTransform& parentTransform, bool dirty, bool settled,
+                             unsigned int first, uint64_t unsettles) {
     sortAllChildren();
-    bool settled = true;
-    // Visits child `i` unless it is settled; says whether it is settled afterwards. A settled
-    // child was last visited under this node's transform, which has not changed unless `dirty`.
+    // Visits child `i` unless it is settled; the node settles only if the child is settled
+    // afterwards. A settled child was last visited under this node's transform, which has not
+    // changed unless `dirty`.
     auto visitChild = [&](size_t i) {
         Node* child = mChildren[i];
         if (child->mSettled && !dirty && !renderer && child->mVisitFirst == sVisitCounter &&
             !Renderer::getActiveTarget()) {
             sVisitCounter += child->mVisitCount;
-            return true;
+            return;
         }
         child->visit(renderer, mModelViewTransform, dirty);
         // A visit may take the child out (and free it); this node then unsettled anyway.
-        return i < mChildren.size() && mChildren[i] == child && child->mSettled;
+        if (settled) settled = i < mChildren.size() && mChildren[i] == child && child->mSettled;
     };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {
         if (mChildren[i]->mLocalZOrder >= 0) break;
-        settled &= visitChild(i);
+        visitChild(i);
     }
     mVisitOrder = ++sVisitCounter;
     mDrawIdle = false;
     draw(renderer, mModelViewTransform);
-    settled &= mDrawIdle;
-    for (; i < mChildren.size(); ++i) settled &= visitChild(i);
+    settled = settled && mDrawIdle;
+    for (; i < mChildren.size(); ++i) visitChild(i);
     settle(renderer, parentTransform, first, unsettles, settled);
 }
 

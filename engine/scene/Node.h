@@ -233,8 +233,9 @@ protected:
     /// Visits the node alone, for nodes that draw their children themselves.
     void visitWithoutChildren(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty);
     void visitNode(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty, bool children);
+    /// `settled`: whether the node may settle, as far as it goes.
     [[gnu::noinline]] void visitWithChildren(Renderer* renderer, const AffineTransform& parentTransform, bool dirty,
-                                             unsigned int first, uint64_t unsettles);
+                                             bool settled, unsigned int first, uint64_t unsettles);
     void settle(const Renderer* renderer, const AffineTransform& parentTransform, unsigned int first,
                 uint64_t unsettles, bool settled) {
         mVisitFirst = first;
