@@ -199,7 +199,11 @@ void RibbonLabel::DrawTextIntoTexture() {
 
 void RibbonLabel::draw(engine::Renderer* renderer, const engine::AffineTransform& transform) {
     // Headless frames draw nothing; the change waits for the next drawn frame.
-    if (!renderer || !mpRenderTexture) return;
+    if (!renderer) {
+        markDrawIdle();
+        return;
+    }
+    if (!mpRenderTexture) return;
     if (mbDirty) {
         DrawTextIntoTexture();
         mbDirty = (mpOldLabel && mpOldLabel->getNumberOfRunningActions() > 0) ||
@@ -217,14 +221,5 @@ void RibbonLabel::draw(engine::Renderer* renderer, const engine::AffineTransform
 }
 
 void RibbonLabel::visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) {
-    if (!mVisible) return;
-    if (engine::Renderer* target = engine::Renderer::getActiveTarget()) renderer = target;
-    const bool dirty = parentDirty || mTransformUpdated || !(parentTransform == mVisitParentTransform);
-    if (dirty) {
-        mModelViewTransform = parentTransform * nodeToParentTransform();
-        mVisitParentTransform = parentTransform;
-    }
-    mTransformUpdated = false;
-    mVisitOrder = ++sVisitCounter;
-    draw(renderer, mModelViewTransform);
+    visitWithoutChildren(renderer, parentTransform, parentDirty);
 }

@@ -64,7 +64,8 @@ public:
 protected:
     enum class Stage { Created, Waiting, Running, Finished };
 
-    TransitionDeferredLoad() = default;
+    // Its visit draws the two scenes, which are none of its children.
+    TransitionDeferredLoad() { mSettles = false; }
     /// Starts the sequence on the old scene; the old scene is a finished change's new scene when
     /// this change waited for it.
     void Begin();

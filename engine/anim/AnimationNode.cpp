@@ -245,6 +245,8 @@ void AnimationNode::setPartDrawListener(const std::string& partName, PartDrawLis
     else
         mDrawListeners.erase(partName);
     mListenedPartsDefinition = nullptr;
+    // A headless draw serves the listeners now.
+    unsettle();
 }
 
 void AnimationNode::removePartDrawListener(const std::string& partName) {
@@ -301,6 +303,10 @@ void AnimationNode::unscheduleTicker() {
 // --- drawing -----------------------------------------------------------------------------------
 
 void AnimationNode::placeQuad(const AnimationDefinition::Placement& p, QuadCommand* quad) const {
+    mPartSprites[p.part]->fillQuad(partTransform(p), quad);
+}
+
+AffineTransform AnimationNode::partTransform(const AnimationDefinition::Placement& p) const {
     const AnimationDefinition::Part& part = mDefinition->getParts()[p.part];
     const Sprite* sprite = mPartSprites[p.part];
     // Picture space (origin at the frame's bottom-left) to the node's content space: turn and
@@ -314,12 +320,18 @@ void AnimationNode::placeQuad(const AnimationDefinition::Placement& p, QuadComma
     local.tx -= local.a * anchor.x + local.c * anchor.y;
     local.ty -= local.b * anchor.x + local.d * anchor.y;
     if (mFlippedX) local = AffineTransform{-1.f, 0.f, 0.f, 1.f, getContentSize().width, 0.f} * local;
-    sprite->fillQuad(local, quad);
+    return local;
 }
 
 AnimationPartPlacement AnimationNode::toPartPlacement(const QuadCommand& quad, uint8_t opacity) {
+    const Vec2 corners[4] = {quad.corners[0].position, quad.corners[1].position, quad.corners[2].position,
+                             quad.corners[3].position};
+    return toPartPlacement(corners, opacity);
+}
+
+AnimationPartPlacement AnimationNode::toPartPlacement(const Vec2 (&corners)[4], uint8_t opacity) {
     AnimationPartPlacement placed;
-    for (int k = 0; k < 4; ++k) placed.corners[k] = quad.corners[k].position;
+    for (int k = 0; k < 4; ++k) placed.corners[k] = corners[k];
     placed.position = placed.corners[0];
     placed.size = Size(placed.corners[2].x - placed.corners[0].x, placed.corners[2].y - placed.corners[0].y);
     placed.opacity = opacity;
@@ -347,7 +359,10 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
     const bool listening = !mDrawListeners.empty();
     // Headless with nobody listening: the parts' colours and quads would serve no one; a drawing
     // frame sets them afresh.
-    if (!renderer && !listening) return;
+    if (!renderer && !listening) {
+        markDrawIdle();
+        return;
+    }
     if (listening) {
         mPlacementScratch.resize(parts.size());
         for (auto& list : mPlacementScratch) list.clear();
@@ -363,9 +378,10 @@ void AnimationNode::draw(Renderer* renderer, const AffineTransform& transform) {
         const AnimationDefinition::Placement& p = placements[i];
         if (listened) {
             if (!(*listened)[p.part]) continue;
-            QuadCommand quad;
-            placeQuad(p, &quad);
-            mPlacementScratch[p.part].push_back(toPartPlacement(quad, mul(p.opacity, nodeOpacity)));
+            // Only the corners: nothing is drawn.
+            Vec2 corners[4];
+            mPartSprites[p.part]->quadCorners(partTransform(p), corners);
+            mPlacementScratch[p.part].push_back(toPartPlacement(corners, mul(p.opacity, nodeOpacity)));
             continue;
         }
         const AnimationDefinition::Part& part = parts[p.part];

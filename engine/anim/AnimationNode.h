@@ -205,7 +205,10 @@ private:
     void applyBlend(size_t part);
     /// The quad of one placement in the node's content space.
     void placeQuad(const AnimationDefinition::Placement& placement, QuadCommand* quad) const;
+    /// Where the placement puts its part, in the node's content space.
+    AffineTransform partTransform(const AnimationDefinition::Placement& placement) const;
     static AnimationPartPlacement toPartPlacement(const QuadCommand& quad, uint8_t opacity);
+    static AnimationPartPlacement toPartPlacement(const Vec2 (&corners)[4], uint8_t opacity);
     void scheduleTicker();
     void unscheduleTicker();
 

@@ -35,7 +35,8 @@ public:
     using Node::visit;
 
 protected:
-    ClippingNode() = default;
+    // Its visit draws the stencil too, which is none of its children.
+    ClippingNode() { mSettles = false; }
 
 private:
     Node* mStencil = nullptr;

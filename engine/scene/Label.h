@@ -174,7 +174,8 @@ public:
     ~Label() override;
 
 protected:
-    Label() = default;
+    // Its visit lays the text out first.
+    Label() { mSettles = false; }
     void markLayoutDirty() { mLayoutDirty = true; }
     /// Lays the text out again when something changed since the last layout.
     /// Measures the lines and sizes the box; with `placeGlyphs` also places every glyph (only

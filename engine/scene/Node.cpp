@@ -83,7 +83,7 @@ bool Node::init() { return true; }
 void Node::setPosition(const Vec2& position) {
     if (mPosition == position) return;
     mPosition = position;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setPosition(float x, float y) { setPosition(Vec2(x, y)); }
@@ -102,20 +102,20 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     if (anchor == mAnchorPoint) return;
     mAnchorPoint = anchor;
     mAnchorPointInPoints = {mContentSize.width * anchor.x, mContentSize.height * anchor.y};
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (ignore == mIgnoreAnchorPointForPosition) return;
     mIgnoreAnchorPointForPosition = ignore;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
     if (size == mContentSize) return;
     mContentSize = size;
     mAnchorPointInPoints = {mContentSize.width * mAnchorPoint.x, mContentSize.height * mAnchorPoint.y};
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -123,7 +123,7 @@ void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     mScaleX = scaleX;
     mScaleY = scaleY;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) { setScale(scaleX, mScaleY); }
@@ -131,27 +131,29 @@ void Node::setScaleY(float scaleY) { setScale(mScaleX, scaleY); }
 
 void Node::setRotation(float degrees) {
     mRotationX = mRotationY = degrees;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setRotationSkewX(float degrees) {
     mRotationX = degrees;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setRotationSkewY(float degrees) {
     mRotationY = degrees;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
     mSkewX = degrees;
-    mTransformDirty = mTransformUpdated = true;
+    mSkewed = mSkewX != 0.f || mSkewY != 0.f;
+    markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
     mSkewY = degrees;
-    mTransformDirty = mTransformUpdated = true;
+    mSkewed = mSkewX != 0.f || mSkewY != 0.f;
+    markTransformDirty();
 }
 
 Size Node::getScaledContentSize() const {
@@ -202,7 +204,7 @@ const AffineTransform& Node::nodeToParentTransform() const {
     // Columns: image of the x axis (a, b) and of the y axis (c, d).
     AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, x, y};
 
-    if (mSkewX != 0.f || mSkewY != 0.f) {
+    if (mSkewed) {
         AffineTransform skew{1.f, std::tan(degreesToRadians(mSkewY)), std::tan(degreesToRadians(mSkewX)), 1.f, 0.f,
                              0.f};
         AffineTransform linear{t.a, t.b, t.c, t.d, 0.f, 0.f};
@@ -224,7 +226,7 @@ const AffineTransform& Node::nodeToParentTransform() const {
 void Node::setAdditionalTransform(const AffineTransform* transform) {
     mUseAdditionalTransform = transform != nullptr;
     if (transform) mAdditionalTransform = *transform;
-    mTransformDirty = mTransformUpdated = true;
+    markTransformDirty();
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -257,8 +259,10 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertT
 // --- visibility and colour -------------------------------------------------------------------
 
 void Node::setVisible(bool visible) {
-    if (mVisible != visible) ++sShownRevision;
+    if (mVisible == visible) return;
+    ++sShownRevision;
     mVisible = visible;
+    unsettle();
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -359,12 +363,14 @@ void Node::insertChild(Node* child, int z) {
     child->retain();
     mReorderChildDirty = true;
     ++sTreeRevision;
+    unsettle();
     mChildren.push_back(child);
     child->mLocalZOrder = z;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->setParent(this);
     // Its cached world transform belongs to wherever it was before.
     child->mTransformUpdated = true;
+    child->mSettled = false;
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -402,6 +408,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
     mReorderChildDirty = true;
     ++sTreeRevision;
+    unsettle();
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->mLocalZOrder = localZOrder;
 }
@@ -418,6 +425,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     child->setParent(nullptr);
     mChildren.erase(it);
     ++sTreeRevision;
+    unsettle();
     child->release();
 }
 
@@ -443,7 +451,10 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Take the list first: exit handlers may touch the parent's children.
     std::vector<Node*> children;
     children.swap(mChildren);
-    if (!children.empty()) ++sTreeRevision;
+    if (!children.empty()) {
+        ++sTreeRevision;
+        unsettle();
+    }
     for (Node* child : children) {
         if (mRunning) {
             child->onExitTransitionDidStart();
@@ -602,40 +613,92 @@ void Node::setScheduler(Scheduler* scheduler) {
 unsigned int Node::sVisitCounter = 0;
 uint64_t Node::sTreeRevision = 0;
 uint64_t Node::sShownRevision = 0;
+uint64_t Node::sUnsettles = 0;
+
+void Node::unsettle() {
+    ++sUnsettles;
+    // A settled node's visible children are all settled, so the walk ends at the first parent
+    // that is not.
+    Node* node = this;
+    do {
+        node->mSettled = false;
+        node = node->mParent;
+    } while (node && node->mSettled);
+}
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
-    if (!mVisible) return;
+    visitNode(renderer, parentTransform, parentDirty, true);
+}
+
+void Node::visitWithoutChildren(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
+    visitNode(renderer, parentTransform, parentDirty, false);
+}
+
+inline void Node::visitNode(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty,
+                            bool children) {
     // Between a render texture's begin and end everything draws into the texture.
     if (Renderer* target = Renderer::getActiveTarget()) renderer = target;
+    if (isSettledUnder(renderer, parentTransform, parentDirty)) {
+        sVisitCounter += mVisitCount;
+        return;
+    }
+    const unsigned int first = sVisitCounter;
+    const uint64_t unsettles = sUnsettles;
+    if (!mVisible) {
+        settle(renderer, parentTransform, first, unsettles, true);
+        return;
+    }
     // A visit under another parent transform than last time (a node drawn into a render texture,
     // then back in its scene) counts as a change too.
-    bool dirty = parentDirty || mTransformUpdated || !(parentTransform == mVisitParentTransform);
+    // A node that moved is likely to move again next frame: it settles once it stands still, so
+    // that a moving node's every change does not unsettle its parents.
+    const bool moved = mTransformUpdated;
+    bool dirty = parentDirty || moved || !(parentTransform == mVisitParentTransform);
     if (dirty) {
         mModelViewTransform = parentTransform * nodeToParentTransform();
         mVisitParentTransform = parentTransform;
     }
     mTransformUpdated = false;
 
-    if (mChildren.empty()) {
+    if (!children || mChildren.empty()) {
         // Most nodes are leaves: the short way.
         mVisitOrder = ++sVisitCounter;
+        mDrawIdle = false;
         draw(renderer, mModelViewTransform);
+        settle(renderer, parentTransform, first, unsettles, mDrawIdle && !moved);
         return;
     }
-    visitWithChildren(renderer, dirty);
+    visitWithChildren(renderer, parentTransform, dirty, !moved, first, unsettles);
 }
 
-void Node::visitWithChildren(Renderer* renderer, bool dirty) {
+void Node::visitWithChildren(Renderer* renderer, const AffineTransform& parentTransform, bool dirty, bool settled,
+                             unsigned int first, uint64_t unsettles) {
     sortAllChildren();
+    // Visits child `i` unless it is settled; the node settles only if the child is settled
+    // afterwards. A settled child was last visited under this node's transform, which has not
+    // changed unless `dirty`.
+    auto visitChild = [&](size_t i) {
+        Node* child = mChildren[i];
+        if (child->mSettled && !dirty && !renderer && child->mVisitFirst == sVisitCounter &&
+            !Renderer::getActiveTarget()) {
+            sVisitCounter += child->mVisitCount;
+            return;
+        }
+        child->visit(renderer, mModelViewTransform, dirty);
+        // A visit may take the child out (and free it); this node then unsettled anyway.
+        if (settled) settled = i < mChildren.size() && mChildren[i] == child && child->mSettled;
+    };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {
-        Node* child = mChildren[i];
-        if (child->mLocalZOrder >= 0) break;
-        child->visit(renderer, mModelViewTransform, dirty);
+        if (mChildren[i]->mLocalZOrder >= 0) break;
+        visitChild(i);
     }
     mVisitOrder = ++sVisitCounter;
+    mDrawIdle = false;
     draw(renderer, mModelViewTransform);
-    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, mModelViewTransform, dirty);
+    settled = settled && mDrawIdle;
+    for (; i < mChildren.size(); ++i) visitChild(i);
+    settle(renderer, parentTransform, first, unsettles, settled);
 }
 
 void Node::visit() {
@@ -649,7 +712,9 @@ void Node::visit() {
     visit(nullptr, parent, true);
 }
 
-void Node::draw(Renderer*, const AffineTransform&) {}
+void Node::draw(Renderer* renderer, const AffineTransform&) {
+    if (!renderer) markDrawIdle();
+}
 
 void Node::setGLProgramState(GLProgramState* state) {
     safeRetain(state);

@@ -230,9 +230,40 @@ protected:
     // Apart from the paths they leave, which stay small: the cosines and sines of changed
     // rotations, and visiting a node that has children.
     [[gnu::noinline]] void updateRotationCache() const;
-    [[gnu::noinline]] void visitWithChildren(Renderer* renderer, bool dirty);
-    void childrenAltered() { mReorderChildDirty = true; }
-    void markTransformDirty() { mTransformDirty = mTransformUpdated = true; }
+    /// Visits the node alone, for nodes that draw their children themselves.
+    void visitWithoutChildren(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty);
+    void visitNode(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty, bool children);
+    /// `settled`: whether the node may settle, as far as it goes.
+    [[gnu::noinline]] void visitWithChildren(Renderer* renderer, const AffineTransform& parentTransform, bool dirty,
+                                             bool settled, unsigned int first, uint64_t unsettles);
+    void settle(const Renderer* renderer, const AffineTransform& parentTransform, unsigned int first,
+                uint64_t unsettles, bool settled) {
+        mVisitFirst = first;
+        mVisitCount = sVisitCounter - first;
+        mSettled = settled && !renderer && mSettles && unsettles == sUnsettles;
+        // Visited under another transform than its parent's (into a texture, say): the next frame
+        // visits it and its parents again, as the frame's transforms differ.
+        if (mParent && &parentTransform != &mParent->mModelViewTransform) unsettle();
+    }
+    void childrenAltered() {
+        mReorderChildDirty = true;
+        unsettle();
+    }
+    void markTransformDirty() {
+        mTransformDirty = mTransformUpdated = true;
+        if (mSettled) unsettle();
+    }
+    /// Something under the node changed what its next visit does: it and its settled parents
+    /// visit again.
+    [[gnu::noinline]] void unsettle();
+    /// Called by a draw that returns at once without a renderer, so the node may settle.
+    void markDrawIdle() { mDrawIdle = true; }
+    /// Whether a visit now would only count the settled subtree's nodes again; `renderer` is the
+    /// one the visit draws with (the active render target, if any).
+    bool isSettledUnder(const Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) const {
+        return mSettled && !renderer && !parentDirty && mVisitFirst == sVisitCounter &&
+               parentTransform == mVisitParentTransform;
+    }
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
     void updateCascadeOpacity();
@@ -241,24 +272,34 @@ protected:
     void disableCascadeColor();
 
     // Hot: what the actions and the visit read or write for every moving node each frame, kept
-    // together at the front in three or four cache lines instead of six: a frame of many animated
-    // nodes reads them all.
+    // together at the front in three cache lines: a frame of many animated nodes reads them all.
+    // A parent skipping a settled child's visit reads the child's fields from mLocalZOrder to
+    // mSettled alone.
     Vec2 mPosition;
     float mScaleX = 1.f;
     float mScaleY = 1.f;
     float mRotationX = 0.f;
     float mRotationY = 0.f;
-    float mSkewX = 0.f;
-    float mSkewY = 0.f;
     Vec2 mAnchorPointInPoints;
     int mLocalZOrder = 0;
     unsigned int mVisitOrder = 0;
+    unsigned int mVisitFirst = 0;  ///< the visit counter when the last visit began
+    unsigned int mVisitCount = 0;  ///< how many nodes the last visit counted, this one included
     bool mVisible = true;
+    /// The last visit was headless, and nothing under the node has changed since: visiting it
+    /// again under the same parent transform would only count its nodes.
+    bool mSettled = false;
     bool mTransformUpdated = true;  ///< changed since the last visit
     mutable bool mTransformDirty = true;
     mutable bool mReorderChildDirty = false;
     bool mIgnoreAnchorPointForPosition = false;
     bool mUseAdditionalTransform = false;
+    bool mSkewed = false;    ///< a skew is set
+    bool mDrawIdle = false;  ///< the last draw found nothing to do without a renderer
+    /// Cleared by nodes whose visit does more than visit their children and draw (a stencil,
+    /// other scenes, a text layout): their visits are never skipped.
+    bool mSettles = true;
+    AffineTransform mVisitParentTransform;  ///< the parent transform of the last visit
     mutable AffineTransform mTransform;
     /// cos and sin of the rotations last used by nodeToParentTransform.
     struct RotationCache {
@@ -267,12 +308,13 @@ protected:
     };
     mutable RotationCache mRotationCache;
     AffineTransform mModelViewTransform;
-    AffineTransform mVisitParentTransform;  ///< the parent transform of the last visit
     mutable std::vector<Node*> mChildren;
     // Cold: set up once or used by few nodes.
     Vec2 mAnchorPoint;
     Size mContentSize;
     AffineTransform mAdditionalTransform;
+    float mSkewX = 0.f;
+    float mSkewY = 0.f;
 
     float mGlobalZOrder = 0.f;
     unsigned int mOrderOfArrival = 0;
@@ -298,6 +340,7 @@ protected:
     static unsigned int sVisitCounter;
     static uint64_t sTreeRevision;
     static uint64_t sShownRevision;
+    static uint64_t sUnsettles;  ///< how many times any node unsettled
 
     friend class EventDispatcher;
 };

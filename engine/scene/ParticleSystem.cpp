@@ -541,7 +541,11 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
 }
 
 void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer || mParticles.empty()) return;
+    if (!renderer) {
+        markDrawIdle();
+        return;
+    }
+    if (mParticles.empty()) return;
     mVertices.resize(mParticles.size() * 6);
     const float opacity = getDisplayedOpacity() / 255.f;
     const bool premultiply = isOpacityModifyRGB();

@@ -150,7 +150,11 @@ std::vector<Vertex> ProgressTimer::buildShape(const AffineTransform& transform) 
 }
 
 void ProgressTimer::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer || !mSprite) return;
+    if (!renderer) {
+        markDrawIdle();
+        return;
+    }
+    if (!mSprite) return;
     mShape = buildShape(transform);
     if (mShape.empty()) return;
     TrianglesCommand command;

@@ -38,7 +38,8 @@ public:
     using Node::visit;
 
 protected:
-    TransitionScene() = default;
+    // Its visit draws the two scenes, which are none of its children.
+    TransitionScene() { mSettles = false; }
     /// Draw the incoming scene above the outgoing one (default: the outgoing scene on top).
     virtual void sceneOrder() { mIsInSceneOnTop = true; }
     void setNewScene(float dt);

@@ -221,12 +221,18 @@ void Sprite::SetIsShaded(bool shaded) {
 
 // --- drawing -------------------------------------------------------------------------------------
 
-void Sprite::fillQuad(const AffineTransform& transform, QuadCommand* command) const {
+void Sprite::quadCorners(const AffineTransform& transform, Vec2 (&corners)[4]) const {
     const float x1 = mOffsetPosition.x;
     const float y1 = mOffsetPosition.y;
     const float x2 = x1 + mRect.size.width;
     const float y2 = y1 + mRect.size.height;
     const Vec2 local[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+    for (int i = 0; i < 4; ++i) corners[i] = transform.apply(local[i]);
+}
+
+void Sprite::fillQuad(const AffineTransform& transform, QuadCommand* command) const {
+    Vec2 corners[4];
+    quadCorners(transform, corners);
 
     // Texture coordinates per corner: bottom-left, top-left, top-right, bottom-right.
     Vec2 uv[4];
@@ -270,7 +276,7 @@ void Sprite::fillQuad(const AffineTransform& transform, QuadCommand* command) co
 
     command->texture = mTexture;
     for (int i = 0; i < 4; ++i) {
-        command->corners[i].position = transform.apply(local[i]);
+        command->corners[i].position = corners[i];
         command->corners[i].color = color;
         command->corners[i].u = uv[i].x;
         command->corners[i].v = uv[i].y;
@@ -281,7 +287,11 @@ void Sprite::fillQuad(const AffineTransform& transform, QuadCommand* command) co
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer || mRect.size.width <= 0.f || mRect.size.height <= 0.f) return;
+    if (!renderer) {
+        markDrawIdle();
+        return;
+    }
+    if (mRect.size.width <= 0.f || mRect.size.height <= 0.f) return;
     QuadCommand command;
     fillQuad(transform, &command);
     renderer->drawQuad(command);

@@ -83,6 +83,8 @@ public:
     /// top-right, bottom-right, displayed colour and opacity, texture coordinates (0..1, v from
     /// the top row of the texture), blend, global z and program state.
     void fillQuad(const AffineTransform& transform, QuadCommand* command) const;
+    /// The positions fillQuad gives the quad's corners, alone.
+    void quadCorners(const AffineTransform& transform, Vec2 (&corners)[4]) const;
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 

@@ -454,6 +454,16 @@ TEST_F(AnimationNodeTest, ADrawListenerMayRemoveAndReleaseItsNode) {
     EXPECT_EQ(mScene->getChildrenCount(), 0u);
 }
 
+// Frames without a renderer skip nodes where nothing changed; a listener set later is still called.
+TEST_F(AnimationNodeTest, AListenerSetOnANodeStandingStillIsCalledEveryHeadlessFrame) {
+    AnimationNode* node = addNode(kBasic);
+    for (int i = 0; i < 3; ++i) mHarness.step(kStep);
+    int calls = 0;
+    node->setPartDrawListener("body", [&](const std::string&, const std::vector<AnimationPartPlacement>&) { ++calls; });
+    for (int i = 0; i < 3; ++i) mHarness.step(kStep);
+    EXPECT_EQ(calls, 3);
+}
+
 TEST_F(AnimationNodeTest, ADrawListenerMayReplaceListenersAndThePlacementsCanBeAskedToo) {
     AnimationNode* node = addNode(kBasic);
     node->playSection("01", true);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
@@ -294,6 +296,117 @@ TEST_F(NodeSpaces, VisitOrderFollowsZThenArrival) {
     EXPECT_LT(scene->getVisitOrder(), d->getVisitOrder());
     EXPECT_LT(d->getVisitOrder(), a->getVisitOrder());
     EXPECT_LT(a->getVisitOrder(), c->getVisitOrder());
+}
+
+// Headless frames skip the visits of subtrees where nothing changed. Whatever changed, a frame must
+// leave every node the world transform and the visit order that visiting every node gives.
+struct SettledWorld {
+    // A scene of three branches, each a node with two children and a grandchild under the first.
+    SettledWorld() {
+        scene = Scene::create();
+        harness.runScene(scene);
+        for (int b = 0; b < 3; ++b) {
+            Node* branch = add(scene, 10.f * b, 5.f, b == 1 ? -1 : b);
+            for (int c = 0; c < 2; ++c) {
+                Node* child = add(branch, 3.f + c, 7.f * c, c);
+                if (c == 0) add(child, 1.f, 2.f, 0);
+            }
+        }
+        for (int i = 0; i < 3; ++i) harness.step();
+    }
+    Node* add(Node* parent, float x, float y, int z) {
+        Node* node = Node::create();
+        node->setPosition(x, y);
+        node->setRotation(5.f * static_cast<float>(nodes.size()));
+        node->setContentSize(Size(4.f, 4.f));
+        node->setAnchorPoint(0.25f, 0.5f);
+        parent->addChild(node, z);
+        nodes.push_back(node);
+        return node;
+    }
+    /// The visit order of every shown node as a walk of the whole tree counts it.
+    static void countOrders(Node* node, unsigned int& counter, std::vector<std::pair<Node*, unsigned int>>& out) {
+        if (!node->isVisible()) return;
+        const auto& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) countOrders(children[i], counter, out);
+        out.emplace_back(node, ++counter);
+        for (; i < children.size(); ++i) countOrders(children[i], counter, out);
+    }
+    void expectAsAWholeWalk(const std::string& what) {
+        unsigned int counter = 0;
+        std::vector<std::pair<Node*, unsigned int>> orders;
+        countOrders(scene, counter, orders);
+        for (const auto& [node, order] : orders) {
+            EXPECT_EQ(node->getVisitOrder(), order) << what;
+            const AffineTransform seen = node->getModelViewTransform(), world = node->nodeToWorldTransform();
+            for (Vec2 p : {Vec2(0.f, 0.f), Vec2(3.f, -2.f)})
+                expectNear(seen.apply(p), world.apply(p), what + ": world transform");
+        }
+    }
+    testsupport::EngineHarness harness;
+    Scene* scene = nullptr;
+    std::vector<Node*> nodes;  ///< branch, child, grandchild, child; for each branch
+};
+
+TEST(NodeSettled, FramesAfterAChangeLeaveWhatAWholeWalkWould) {
+    struct Change {
+        const char* what;
+        std::function<void(std::vector<Node*>&)> apply;
+    };
+    const Change changes[] = {
+        {"a grandchild moves", [](std::vector<Node*>& n) { n[2]->setPosition(9.f, 9.f); }},
+        {"a branch turns", [](std::vector<Node*>& n) { n[4]->setRotation(33.f); }},
+        {"a child scales", [](std::vector<Node*>& n) { n[5]->setScale(2.f, 0.5f); }},
+        {"a branch skews", [](std::vector<Node*>& n) { n[8]->setSkewX(10.f); }},
+        {"an anchor moves", [](std::vector<Node*>& n) { n[1]->setAnchorPoint(1.f, 1.f); }},
+        {"a size changes", [](std::vector<Node*>& n) { n[6]->setContentSize(Size(40.f, 2.f)); }},
+        {"a child is hidden", [](std::vector<Node*>& n) { n[1]->setVisible(false); }},
+        {"a hidden child is shown again",
+         [](std::vector<Node*>& n) {
+             n[5]->setVisible(false);
+             Director::getInstance()->mainLoop(1.f / 60.f);
+             n[5]->setPosition(-4.f, 1.f);
+             n[5]->setVisible(true);
+         }},
+        {"a leaf gains a child", [](std::vector<Node*>& n) { n[3]->addChild(Node::create(), -1); }},
+        {"a child goes", [](std::vector<Node*>& n) { n[7]->removeFromParent(); }},
+        {"a child goes before its parent", [](std::vector<Node*>& n) { n[9]->setLocalZOrder(-5); }},
+        {"a branch is drawn into a texture's space",
+         [](std::vector<Node*>& n) { n[4]->visit(nullptr, AffineTransform::translation(500.f, 0.f), true); }},
+        {"a branch's transforms are brought up to date", [](std::vector<Node*>& n) { n[8]->visit(); }},
+    };
+    for (const Change& change : changes) {
+        SettledWorld world;
+        world.expectAsAWholeWalk(std::string(change.what) + ", before");
+        change.apply(world.nodes);
+        for (int i = 0; i < 2; ++i) {
+            world.harness.step();
+            world.expectAsAWholeWalk(std::string(change.what) + ", frame " + std::to_string(i + 1));
+        }
+    }
+}
+
+// A node whose draw does work without a renderer, deep in a tree that otherwise stands still.
+class BusyDraw : public Node {
+public:
+    int draws = 0;
+    void draw(Renderer*, const AffineTransform&) override { ++draws; }
+};
+
+TEST(NodeSettled, ADrawThatWorksWithoutARendererRunsEveryFrame) {
+    SettledWorld world;
+    auto* busy = new BusyDraw();
+    busy->autorelease();
+    world.nodes[2]->addChild(busy);
+    world.harness.step();
+    const int before = busy->draws;
+    for (int i = 0; i < 5; ++i) world.harness.step();
+    EXPECT_EQ(busy->draws, before + 5);
+    // And after a node beside it moved.
+    world.nodes[3]->setPosition(1.f, 1.f);
+    world.harness.step();
+    EXPECT_EQ(busy->draws, before + 6);
 }
 
 }  // namespace
