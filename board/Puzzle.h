@@ -80,8 +80,9 @@ public:
     virtual bool IsInSelectableZOrder() const;
     virtual bool IsInNonSelectableZOrder() const;
 
-    /// The tile has no texture of its own: only its children draw.
-    void draw(engine::Renderer*, const engine::AffineTransform&) override {}
+    /// The tile has no texture of its own: only its children draw. A tile standing still may
+    /// therefore settle, and headless frames skip its visit.
+    void draw(engine::Renderer*, const engine::AffineTransform&) override { markDrawIdle(); }
     /// Per frame while the tile emits a light: moves and dims the light.
     void update(float dt) override;
 

@@ -45,6 +45,20 @@ std::unique_ptr<engine::SoftwareRenderer> screenshotRunningScene(const std::stri
     return renderer;
 }
 
+std::vector<engine::TextCheck::Finding> textCheckRunningScene() {
+    auto* director = engine::Director::getInstance();
+    const engine::Size size = director->getWinSize();
+    engine::SoftwareRenderer renderer(static_cast<int>(std::lround(size.width)),
+                                      static_cast<int>(std::lround(size.height)));
+    engine::TextCheck check;
+    renderer.setTextCheck(&check);
+    engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
+    director->setRenderer(&renderer);
+    director->drawScene();
+    director->setRenderer(previous);
+    return check.getFindings();
+}
+
 std::unique_ptr<engine::SoftwareRenderer> screenshotNode(engine::Node* node, int width, int height,
                                                          const std::string& name, const engine::Color4B& background) {
     auto renderer = std::make_unique<engine::SoftwareRenderer>(width, height);

@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextCheck.h"
 
 namespace engine {
 class Node;
@@ -24,6 +27,10 @@ const std::string& testOutputDir();
 /// screenshots do, and saves it as `<testOutputDir>/<name>.png`. The renderer is returned for pixel
 /// checks (x, y from the bottom-left, in design points).
 std::unique_ptr<engine::SoftwareRenderer> screenshotRunningScene(const std::string& name);
+
+/// Draws the running scene once more with a text check, as the host's `--check-text` does, and
+/// returns what a player could not read (labels covered by what is drawn after them, or faint).
+std::vector<engine::TextCheck::Finding> textCheckRunningScene();
 
 /// Draws `node` alone on a `width` x `height` canvas cleared to `background`, saves it as
 /// `<testOutputDir>/<name>.png`, and returns the renderer.

@@ -71,17 +71,8 @@ bool Near(const Color4B& a, const Color4B& b, int tolerance = 6) {
 /// The running scene drawn once more with the text check: what a player cannot read, apart from the
 /// counts of none, which are faded on purpose.
 std::string Unreadable() {
-    auto* director = engine::Director::getInstance();
-    const Size size = director->getWinSize();
-    engine::SoftwareRenderer renderer(static_cast<int>(size.width), static_cast<int>(size.height));
-    engine::TextCheck check;
-    renderer.setTextCheck(&check);
-    engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
-    director->setRenderer(&renderer);
-    director->drawScene();
-    director->setRenderer(previous);
     std::string lines;
-    for (const engine::TextCheck::Finding& finding : check.getFindings())
+    for (const engine::TextCheck::Finding& finding : testsupport::textCheckRunningScene())
         if (finding.covered || (finding.text != "0" && finding.text.rfind("0/", 0) != 0))
             lines += engine::TextCheck::describe(finding) + "\n";
     return lines;

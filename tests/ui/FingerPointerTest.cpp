@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Director.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TextCheck.h"
 #include "engine/scene/Label.h"
@@ -207,17 +206,8 @@ TEST_F(FingerPointerTest, TheHandOverALabelIsNoFindingOfTheTextCheck) {
         scene->addChild(label, 1);
         cover->setPosition(205.f, 205.f);
         scene->addChild(cover, 2);
-        auto* director = engine::Director::getInstance();
-        const engine::Size size = director->getWinSize();
-        engine::SoftwareRenderer renderer(static_cast<int>(size.width), static_cast<int>(size.height));
-        engine::TextCheck check;
-        renderer.setTextCheck(&check);
-        engine::Renderer* previous = director->hasRenderer() ? director->getRenderer() : nullptr;
-        director->setRenderer(&renderer);
-        director->drawScene();
-        director->setRenderer(previous);
         size_t covered = 0;
-        for (const engine::TextCheck::Finding& finding : check.getFindings())
+        for (const engine::TextCheck::Finding& finding : testsupport::textCheckRunningScene())
             if (finding.covered && finding.text == "Start") ++covered;
         label->removeFromParent();
         cover->removeFromParent();
