@@ -363,33 +363,38 @@ void TopBar::UpdateParts(int parts, bool animate) {
     }
 }
 
-std::string TopBar::ExperienceText(uint32_t gained, uint32_t needed) {
-    // Two ints of at most 11 characters each and the slash; the first bounded by its own room,
-    // so that the slash always fits.
+namespace {
+
+// "/needed" into `out` (room for the slash and an int); answers its length.
+size_t FormatNeededPart(char (&out)[12], uint32_t needed) {
+    out[0] = '/';
+    return static_cast<size_t>(std::to_chars(out + 1, out + sizeof(out), static_cast<int>(needed)).ptr - out);
+}
+
+// The gained part, bounded by its own room so that the "/needed" part always fits, then that part.
+std::string ComposeExperienceText(uint32_t gained, const char* needed, size_t length) {
     constexpr int kIntDigits = 11;
-    char text[2 * kIntDigits + 1];
-    char* const last = text + sizeof(text);
+    char text[kIntDigits + 12];
     char* end = std::to_chars(text, text + kIntDigits, static_cast<int>(gained)).ptr;
-    *end++ = '/';
-    end = std::to_chars(end, last, static_cast<int>(needed)).ptr;
-    return std::string(text, end);
+    std::memcpy(end, needed, length);
+    return std::string(text, end + length);
+}
+
+}  // namespace
+
+std::string TopBar::ExperienceText(uint32_t gained, uint32_t needed) {
+    char part[12];
+    const size_t length = FormatNeededPart(part, needed);
+    return ComposeExperienceText(gained, part, length);
 }
 
 std::string TopBar::BarExperienceText(uint32_t gained, uint32_t needed) {
     if (!mbNeededFormatted || needed != muNeededFormatted) {
-        macNeededText[0] = '/';
-        char* const last = macNeededText + sizeof(macNeededText);
-        miNeededTextLength =
-            static_cast<size_t>(std::to_chars(macNeededText + 1, last, static_cast<int>(needed)).ptr - macNeededText);
+        miNeededTextLength = FormatNeededPart(macNeededText, needed);
         muNeededFormatted = needed;
         mbNeededFormatted = true;
     }
-    // As ExperienceText: the gained part bounded by its own room, then the kept "/needed".
-    constexpr int kIntDigits = 11;
-    char text[kIntDigits + sizeof(macNeededText)];
-    char* end = std::to_chars(text, text + kIntDigits, static_cast<int>(gained)).ptr;
-    std::memcpy(end, macNeededText, miNeededTextLength);
-    return std::string(text, end + miNeededTextLength);
+    return ComposeExperienceText(gained, macNeededText, miNeededTextLength);
 }
 
 void TopBar::RefreshCurrency(int bit, bool animate) {
