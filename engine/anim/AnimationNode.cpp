@@ -119,21 +119,25 @@ void AnimationNode::startPlay(const std::string& section, bool loop, Completion 
             ENGINE_WARN(kTag, "%s: no section \"%s\"; it ends at once", mDefinition->getFileName().c_str(),
                         section.c_str());
         }
+        refreshTicker();
         return;
     }
     mSectionIndex = static_cast<int>(s - mDefinition->getSections().data());
     mLooping = loop;
     mTimelineFrame = s->from;
+    refreshTicker();
 }
 
 void AnimationNode::pause() {
     mPaused = true;
     Node::pause();
+    refreshTicker();
 }
 
 void AnimationNode::resume() {
     mPaused = false;
     Node::resume();
+    refreshTicker();
 }
 
 bool AnimationNode::hasSection(const std::string& section) const {
@@ -188,6 +192,7 @@ void AnimationNode::update(float dt) {
 
 void AnimationNode::finishOnce() {
     mPlaying = false;
+    refreshTicker();
     if (mSectionIndex >= 0) {
         const auto& s = mDefinition->getSections()[static_cast<size_t>(mSectionIndex)];
         mTime = s.getDuration();
@@ -274,6 +279,7 @@ void AnimationNode::onEnter() {
     Node::onEnter();
     mPaused = paused;
     scheduleTicker();
+    refreshTicker();
 }
 
 void AnimationNode::onExit() {
@@ -292,6 +298,10 @@ void AnimationNode::scheduleTicker() {
     if (mTickerScheduled) return;
     mTickerScheduled = true;
     mScheduler->scheduleUpdate(&mTicker, 0, false, [this](float dt) { update(dt); });
+}
+
+void AnimationNode::refreshTicker() {
+    if (mTickerScheduled) mScheduler->setUpdateIdle(&mTicker, !mPlaying || mPaused);
 }
 
 void AnimationNode::unscheduleTicker() {

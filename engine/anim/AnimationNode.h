@@ -55,7 +55,8 @@
 // Timing: a section of n frames at f fps lasts n / f seconds and shows frame floor(t * f) at time
 // t. At its end a looped play starts again; a play once stops on its last frame, which stays shown.
 // Nothing is drawn until a section has been played. The node advances by the scheduler's dt every
-// frame while it is running (entered), or by explicit update(dt) calls.
+// frame while it is running (entered), or by explicit update(dt) calls. Its per-frame update idles
+// in the scheduler while nothing plays or it is paused, but keeps its place in the update order.
 //
 // End notifications: each time the playing section reaches its end (every loop end of a looped
 // play), in this order: the completion given with the play, the section-end callback, and the
@@ -211,6 +212,8 @@ private:
     static AnimationPartPlacement toPartPlacement(const Vec2 (&corners)[4], uint8_t opacity);
     void scheduleTicker();
     void unscheduleTicker();
+    /// The ticker idles while there is nothing to advance, keeping its place among the updates.
+    void refreshTicker();
 
     std::shared_ptr<const AnimationDefinition> mDefinition;
     std::vector<Sprite*> mPartSprites;  ///< one per part, retained, never in the scene graph

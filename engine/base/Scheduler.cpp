@@ -16,16 +16,19 @@ Scheduler::~Scheduler() { unscheduleAll(); }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
     auto it = mUpdateByTarget.find(target);
+    bool idle = false;
     if (it != mUpdateByTarget.end()) {
         UpdateEntry* entry = it->second;
         if (!entry->deleted && entry->priority == priority) {
             entry->callback = std::move(callback);
             return;
         }
+        idle = entry->idle;
         entry->deleted = true;
         mNeedsCompact = true;
     }
-    auto entry = std::make_unique<UpdateEntry>(UpdateEntry{target, priority, paused, false, std::move(callback)});
+    auto entry = std::make_unique<UpdateEntry>(
+        UpdateEntry{target, priority, ++mArrivals, paused, false, idle, mUpdating, std::move(callback)});
     auto pausedIt = mPausedTargets.find(target);
     if (pausedIt != mPausedTargets.end()) entry->paused = pausedIt->second;
     mUpdateByTarget[target] = entry.get();
@@ -33,10 +36,57 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
         mPendingUpdates.push_back(std::move(entry));
         return;
     }
-    auto pos = std::upper_bound(mUpdates.begin(), mUpdates.end(), priority,
-                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
-    mUpdates.insert(pos, std::move(entry));
+    place(std::move(entry));
     if (mNeedsCompact) compact();
+}
+
+size_t Scheduler::placeOf(const UpdateEntry& entry) const {
+    auto pos = std::lower_bound(mUpdates.begin(), mUpdates.end(), entry,
+                                [](const std::unique_ptr<UpdateEntry>& e, const UpdateEntry& key) {
+                                    return e->priority != key.priority ? e->priority < key.priority
+                                                                       : e->arrival < key.arrival;
+                                });
+    return static_cast<size_t>(pos - mUpdates.begin());
+}
+
+void Scheduler::place(std::unique_ptr<UpdateEntry> entry) {
+    if (entry->idle) {
+        mIdleUpdates.push_back(std::move(entry));
+        return;
+    }
+    // Placed at or before the update running (which may be itself, woken again): it has had its
+    // turn this frame.
+    const bool hadTurn = mUpdating && (entry->priority != mRunningPriority ? entry->priority < mRunningPriority
+                                                                           : entry->arrival <= mRunningArrival);
+    const size_t pos = placeOf(*entry);
+    mUpdates.insert(mUpdates.begin() + static_cast<ptrdiff_t>(pos), std::move(entry));
+    if (hadTurn) ++mNextUpdate;
+}
+
+void Scheduler::setUpdateIdle(void* target, bool idle) {
+    auto it = mUpdateByTarget.find(target);
+    if (it == mUpdateByTarget.end()) return;
+    UpdateEntry* entry = it->second;
+    if (entry->idle == idle) return;
+    entry->idle = idle;
+    if (entry->pending) return;  // placed by its flag after the update
+    if (idle) {
+        // The entry itself stays where it is in memory: it may be the update running now.
+        const size_t pos = placeOf(*entry);
+        if (pos >= mUpdates.size() || mUpdates[pos].get() != entry) return;
+        std::unique_ptr<UpdateEntry> moved = std::move(mUpdates[pos]);
+        mUpdates.erase(mUpdates.begin() + static_cast<ptrdiff_t>(pos));
+        if (mUpdating && pos < mNextUpdate) --mNextUpdate;
+        mIdleUpdates.push_back(std::move(moved));
+        return;
+    }
+    auto idleIt = std::find_if(mIdleUpdates.begin(), mIdleUpdates.end(),
+                               [entry](const std::unique_ptr<UpdateEntry>& e) { return e.get() == entry; });
+    if (idleIt == mIdleUpdates.end()) return;
+    std::unique_ptr<UpdateEntry> woken = std::move(*idleIt);
+    *idleIt = std::move(mIdleUpdates.back());
+    mIdleUpdates.pop_back();
+    place(std::move(woken));
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -127,6 +177,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto& entry : mUpdates) entry->deleted = true;
+    for (auto& entry : mIdleUpdates) entry->deleted = true;
     for (auto& entry : mPendingUpdates) entry->deleted = true;
     for (auto& tt : mTimerTargets) {
         tt->deleted = true;
@@ -170,6 +221,7 @@ void Scheduler::compact() {
     if (!mNeedsCompact) return;
     mNeedsCompact = false;
     std::erase_if(mUpdates, [](const std::unique_ptr<UpdateEntry>& e) { return e->deleted; });
+    std::erase_if(mIdleUpdates, [](const std::unique_ptr<UpdateEntry>& e) { return e->deleted; });
     for (auto& tt : mTimerTargets) {
         std::erase_if(tt->timers, [](const std::unique_ptr<Timer>& t) { return t->deleted; });
     }
@@ -185,9 +237,12 @@ void Scheduler::update(float dt) {
     mUpdating = true;
     dt *= mTimeScale;
 
-    for (size_t i = 0; i < mUpdates.size(); ++i) {
-        UpdateEntry* entry = mUpdates[i].get();
+    // An update going idle or waking moves the index with the entries it passes.
+    for (mNextUpdate = 0; mNextUpdate < mUpdates.size();) {
+        UpdateEntry* entry = mUpdates[mNextUpdate++].get();
         if (entry->deleted || entry->paused) continue;
+        mRunningPriority = entry->priority;
+        mRunningArrival = entry->arrival;
         // Copy: the callback may unschedule itself and replace the stored function.
         Callback callback = entry->callback;
         callback(dt);
@@ -221,17 +276,17 @@ void Scheduler::update(float dt) {
     }
 
     mUpdating = false;
+    mNextUpdate = 0;
     if (mHasPendingTimers) {
         for (auto& target : mTimerTargets)
             for (auto& timer : target->timers) timer->pending = false;
         mHasPendingTimers = false;
     }
+    // Later arrivals than any placed entry: each goes to the end of its priority.
     for (auto& entry : mPendingUpdates) {
         if (entry->deleted) continue;
-        int priority = entry->priority;
-        auto pos = std::upper_bound(mUpdates.begin(), mUpdates.end(), priority,
-                                    [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
-        mUpdates.insert(pos, std::move(entry));
+        entry->pending = false;
+        place(std::move(entry));
     }
     mPendingUpdates.clear();
     compact();

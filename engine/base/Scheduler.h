@@ -8,6 +8,7 @@
 // on the same frame. Callers rely on both rules; keep them.
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,10 @@ public:
     /// Per-frame update of `target`; lower priority runs first, equal priorities in arrival order.
     void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
     void unscheduleUpdate(void* target);
+    /// An idle per-frame update keeps its place in the order but costs the frame nothing until it
+    /// wakes. Woken during an update, it runs in that update if its place comes after the running
+    /// one's, as it would have had it never idled. Rescheduling keeps it idle.
+    void setUpdateIdle(void* target, bool idle);
 
     /// Keyed timer: every `interval` seconds (0: every frame), after `delay`, `repeat` extra times
     /// (REPEAT_FOREVER for ever). Re-scheduling an existing key updates its interval.
@@ -60,8 +65,11 @@ private:
     struct UpdateEntry {
         void* target;
         int priority;
+        uint64_t arrival;  ///< orders equal priorities
         bool paused;
         bool deleted;
+        bool idle;
+        bool pending;  ///< scheduled during an update; placed after it
         Callback callback;
     };
     struct Timer {
@@ -85,9 +93,18 @@ private:
 
     TimerTarget* findTimerTarget(const void* target) const;
     void compact();
+    /// Where `entry` goes in mUpdates.
+    size_t placeOf(const UpdateEntry& entry) const;
+    void place(std::unique_ptr<UpdateEntry> entry);
 
+    /// The updates that run, by priority and arrival; idle ones wait apart, in no order.
     std::vector<std::unique_ptr<UpdateEntry>> mUpdates;
+    std::vector<std::unique_ptr<UpdateEntry>> mIdleUpdates;
     std::vector<std::unique_ptr<UpdateEntry>> mPendingUpdates;
+    uint64_t mArrivals = 0;
+    size_t mNextUpdate = 0;  ///< in mUpdates, the update to run next
+    int mRunningPriority = 0;  ///< of the update running
+    uint64_t mRunningArrival = 0;
     std::unordered_map<const void*, UpdateEntry*> mUpdateByTarget;
     std::vector<std::unique_ptr<TimerTarget>> mTimerTargets;
     std::unordered_map<const void*, TimerTarget*> mTimerByTarget;

@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -23,6 +24,12 @@ constexpr const char* kRegular = "regular";
 
 FontCache* gFontCache = nullptr;
 unsigned int gGeneration = 1;
+
+// Labels lay their text out again on their next visit, settled or not.
+void bumpGeneration() {
+    ++gGeneration;
+    Node::unsettleAll();
+}
 
 const std::map<std::string, std::string>& defaultPaths() {
     static const std::map<std::string, std::string> paths = {
@@ -211,14 +218,14 @@ void FontCache::destroyInstance() {
     gFontCache = nullptr;
     configuredPaths() = defaultPaths();
     configuredFallbacks() = defaultFallbacks();
-    ++gGeneration;
+    bumpGeneration();
 }
 
 void FontCache::setFallbackFontPaths(const std::vector<std::string>& paths) {
     Director::registerPurgeCallback(&FontCache::destroyInstance);
     if (configuredFallbacks() == paths) return;
     configuredFallbacks() = paths;
-    ++gGeneration;
+    bumpGeneration();
 }
 
 std::vector<std::string> FontCache::getFallbackFontPaths() { return configuredFallbacks(); }
@@ -257,7 +264,7 @@ void FontCache::setFontPath(const std::string& name, const std::string& path) {
     auto it = paths.find(name);
     if (it != paths.end() && it->second == path) return;
     paths[name] = path;
-    ++gGeneration;
+    bumpGeneration();
 }
 
 std::string FontCache::getFontPath(const std::string& name) {

@@ -651,7 +651,11 @@ void Label::updateInk() {
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer || mDisplayedOpacity == 0) return;
+    if (!renderer) {
+        markDrawIdle();
+        return;
+    }
+    if (mDisplayedOpacity == 0) return;
     updateInk();
     if (!mInk) return;
     QuadCommand quad;

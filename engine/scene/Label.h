@@ -174,9 +174,13 @@ public:
     ~Label() override;
 
 protected:
-    // Its visit lays the text out first.
-    Label() { mSettles = false; }
-    void markLayoutDirty() { mLayoutDirty = true; }
+    Label() = default;
+    /// Its visit lays the text out first: a settled label visits again. A change of the fonts
+    /// makes every node visit again.
+    void markLayoutDirty() {
+        mLayoutDirty = true;
+        unsettle();
+    }
     /// Lays the text out again when something changed since the last layout.
     /// Measures the lines and sizes the box; with `placeGlyphs` also places every glyph (only
     /// drawing and getGlyphs need that, and measuring is most of what labels are asked).

@@ -370,7 +370,7 @@ void Node::insertChild(Node* child, int z) {
     child->setParent(this);
     // Its cached world transform belongs to wherever it was before.
     child->mTransformUpdated = true;
-    child->mSettled = false;
+    child->mSettledEpoch = 0;
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -614,6 +614,7 @@ unsigned int Node::sVisitCounter = 0;
 uint64_t Node::sTreeRevision = 0;
 uint64_t Node::sShownRevision = 0;
 uint64_t Node::sUnsettles = 0;
+uint32_t Node::sSettleEpoch = 1;
 
 void Node::unsettle() {
     ++sUnsettles;
@@ -621,9 +622,9 @@ void Node::unsettle() {
     // that is not.
     Node* node = this;
     do {
-        node->mSettled = false;
+        node->mSettledEpoch = 0;
         node = node->mParent;
-    } while (node && node->mSettled);
+    } while (node && node->isSettled());
 }
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
@@ -679,14 +680,14 @@ void Node::visitWithChildren(Renderer* renderer, const AffineTransform& parentTr
     // changed unless `dirty`.
     auto visitChild = [&](size_t i) {
         Node* child = mChildren[i];
-        if (child->mSettled && !dirty && !renderer && child->mVisitFirst == sVisitCounter &&
+        if (child->isSettled() && !dirty && !renderer && child->mVisitFirst == sVisitCounter &&
             !Renderer::getActiveTarget()) {
             sVisitCounter += child->mVisitCount;
             return;
         }
         child->visit(renderer, mModelViewTransform, dirty);
         // A visit may take the child out (and free it); this node then unsettled anyway.
-        if (settled) settled = i < mChildren.size() && mChildren[i] == child && child->mSettled;
+        if (settled) settled = i < mChildren.size() && mChildren[i] == child && child->isSettled();
     };
     size_t i = 0;
     for (; i < mChildren.size(); ++i) {

@@ -223,6 +223,10 @@ public:
     static uint64_t getTreeRevision() { return sTreeRevision; }
     /// Changes whenever a node anywhere is shown, hidden, entered or exited.
     static uint64_t getShownRevision() { return sShownRevision; }
+    /// Something every visit depends on changed (the fonts): the next frame visits every node.
+    static void unsettleAll() {
+        if (++sSettleEpoch == 0) sSettleEpoch = 1;
+    }
 
 protected:
     Node();
@@ -240,7 +244,7 @@ protected:
                 uint64_t unsettles, bool settled) {
         mVisitFirst = first;
         mVisitCount = sVisitCounter - first;
-        mSettled = settled && !renderer && mSettles && unsettles == sUnsettles;
+        mSettledEpoch = settled && !renderer && mSettles && unsettles == sUnsettles ? sSettleEpoch : 0;
         // Visited under another transform than its parent's (into a texture, say): the next frame
         // visits it and its parents again, as the frame's transforms differ.
         if (mParent && &parentTransform != &mParent->mModelViewTransform) unsettle();
@@ -251,17 +255,18 @@ protected:
     }
     void markTransformDirty() {
         mTransformDirty = mTransformUpdated = true;
-        if (mSettled) unsettle();
+        if (isSettled()) unsettle();
     }
     /// Something under the node changed what its next visit does: it and its settled parents
     /// visit again.
     [[gnu::noinline]] void unsettle();
+    bool isSettled() const { return mSettledEpoch == sSettleEpoch; }
     /// Called by a draw that returns at once without a renderer, so the node may settle.
     void markDrawIdle() { mDrawIdle = true; }
     /// Whether a visit now would only count the settled subtree's nodes again; `renderer` is the
     /// one the visit draws with (the active render target, if any).
     bool isSettledUnder(const Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) const {
-        return mSettled && !renderer && !parentDirty && mVisitFirst == sVisitCounter &&
+        return isSettled() && !renderer && !parentDirty && mVisitFirst == sVisitCounter &&
                parentTransform == mVisitParentTransform;
     }
     void insertChild(Node* child, int z);
@@ -274,7 +279,7 @@ protected:
     // Hot: what the actions and the visit read or write for every moving node each frame, kept
     // together at the front in three cache lines: a frame of many animated nodes reads them all.
     // A parent skipping a settled child's visit reads the child's fields from mLocalZOrder to
-    // mSettled alone.
+    // mSettledEpoch alone.
     Vec2 mPosition;
     float mScaleX = 1.f;
     float mScaleY = 1.f;
@@ -285,10 +290,10 @@ protected:
     unsigned int mVisitOrder = 0;
     unsigned int mVisitFirst = 0;  ///< the visit counter when the last visit began
     unsigned int mVisitCount = 0;  ///< how many nodes the last visit counted, this one included
+    /// sSettleEpoch when the last visit was headless and nothing under the node has changed
+    /// since: visiting it again under the same parent transform would only count its nodes.
+    uint32_t mSettledEpoch = 0;
     bool mVisible = true;
-    /// The last visit was headless, and nothing under the node has changed since: visiting it
-    /// again under the same parent transform would only count its nodes.
-    bool mSettled = false;
     bool mTransformUpdated = true;  ///< changed since the last visit
     mutable bool mTransformDirty = true;
     mutable bool mReorderChildDirty = false;
@@ -341,6 +346,7 @@ protected:
     static uint64_t sTreeRevision;
     static uint64_t sShownRevision;
     static uint64_t sUnsettles;  ///< how many times any node unsettled
+    static uint32_t sSettleEpoch;  ///< never 0; a change makes every node visit again
 
     friend class EventDispatcher;
 };

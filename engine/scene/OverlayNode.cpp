@@ -15,7 +15,11 @@ OverlayNode* OverlayNode::create() {
 }
 
 void OverlayNode::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
-    if (!isVisible()) return;
+    // A hidden overlay still goes through the node's visit, which settles it.
+    if (!isVisible()) {
+        Node::visit(renderer, parentTransform, parentDirty);
+        return;
+    }
     OverlayScope overlay(renderer, getGlobalZOrder());
     Node::visit(renderer, parentTransform, parentDirty);
 }

@@ -467,9 +467,9 @@ void ScrollView::onExit() {
 // --- drawing -----------------------------------------------------------------------------------
 
 void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
-    if (!mVisible) return;
     if (Renderer* target = Renderer::getActiveTarget()) renderer = target;
-    const bool clip = mClippingToBounds && renderer;
+    // A hidden view still goes through the node's visit, which settles it.
+    const bool clip = mVisible && mClippingToBounds && renderer;
     if (clip) {
         const AffineTransform world = parentTransform * nodeToParentTransform();
         mLastClipRect = world.applyToRect(Rect(0.f, 0.f, mViewSize.width, mViewSize.height));

@@ -206,6 +206,19 @@ TEST_F(AnimationNodeTest, APlayStartedByANotificationEndsTheOldPlayAtOnce) {
     EXPECT_EQ(ended, (std::vector<std::string>{"01", "03"}));
 }
 
+TEST_F(AnimationNodeTest, APlayStartedAtTheEndOfTheLastAdvancesOnceAFrame) {
+    AnimationNode* node = addNode(kBasic);
+    node->playSection("01", false, [&] { node->playSection("02"); });
+    std::vector<int> frames;
+    for (int i = 0; i < 7; ++i) {
+        mHarness.step(kStep);
+        frames.push_back(node->getCurrentFrameIndex());
+    }
+    // "01" ends on the fifth frame; "02" shows its first frame then, and moves on one a frame.
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 0, 1, 2}));
+    EXPECT_EQ(node->getCurrentSectionName(), "02");
+}
+
 TEST_F(AnimationNodeTest, ClearedSectionEndCallbackIsNotCalled) {
     AnimationNode* node = addNode(kBasic);
     int calls = 0;

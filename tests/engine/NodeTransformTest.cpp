@@ -12,6 +12,8 @@
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FontCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
@@ -407,6 +409,35 @@ TEST(NodeSettled, ADrawThatWorksWithoutARendererRunsEveryFrame) {
     world.nodes[3]->setPosition(1.f, 1.f);
     world.harness.step();
     EXPECT_EQ(busy->draws, before + 6);
+}
+
+// A label lays its text out in its visit: settled or not, the frame after its text or the fonts
+// change must give it the box, and so the transform, of its new layout.
+TEST(NodeSettled, ALabelLaysItsTextOutAgainInATreeStandingStill) {
+    struct Change {
+        const char* what;
+        std::function<void(Label*)> apply;
+    };
+    const std::string regular = FontCache::getFontPath("regular");
+    const Change changes[] = {
+        {"its text changes", [](Label* label) { label->setString("a much longer line of text"); }},
+        {"its size changes", [](Label* label) { label->setSystemFontSize(30.f); }},
+        {"the fonts change",
+         [](Label*) { FontCache::setFontPath("regular", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"); }},
+    };
+    for (const Change& change : changes) {
+        SettledWorld world;
+        Label* label = Label::createWithSystemFont("Wide", "regular", 16.f);
+        world.nodes[2]->addChild(label);
+        world.nodes.push_back(label);
+        for (int i = 0; i < 3; ++i) world.harness.step();
+        const float before = label->getModelViewTransform().tx;
+        change.apply(label);
+        world.harness.step();
+        world.expectAsAWholeWalk(change.what);
+        EXPECT_NE(label->getModelViewTransform().tx, before) << change.what;
+        FontCache::setFontPath("regular", regular);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -297,6 +298,51 @@ TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunOnTheMainThreadAtTheNextFrame)
     EXPECT_FALSE(later);
     frames(1);
     EXPECT_TRUE(later);
+}
+
+// Idle updates: the animation nodes' tickers idle while nothing plays, and a woken one must run
+// exactly when it would have run had it never idled.
+TEST_F(SchedulerTest, AnIdleUpdateKeepsItsPlaceAndRunsWhenWoken) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    std::vector<std::string> log;
+    int keys[4] = {};
+    const char* names[4] = {"a", "b", "c", "d"};
+    std::function<void()> during[4];
+    for (int i = 0; i < 4; ++i)
+        scheduler->scheduleUpdate(&keys[i], 0, false, [&, i](float) {
+            log.push_back(names[i]);
+            if (during[i]) std::exchange(during[i], nullptr)();
+        });
+    scheduler->setUpdateIdle(&keys[1], true);
+    scheduler->setUpdateIdle(&keys[2], true);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "d"}));
+    // Woken by an update before its place it runs this frame; by one after it, from the next.
+    log.clear();
+    during[0] = [&] { scheduler->setUpdateIdle(&keys[2], false); };
+    during[3] = [&] { scheduler->setUpdateIdle(&keys[1], false); };
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d", "a", "b", "c", "d"}));
+    // An update idling itself and woken again in the same call runs once a frame; one idling the
+    // updates after it keeps them from this frame on.
+    log.clear();
+    during[1] = [&] {
+        scheduler->setUpdateIdle(&keys[1], true);
+        scheduler->setUpdateIdle(&keys[1], false);
+        scheduler->setUpdateIdle(&keys[3], true);
+    };
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+    // Rescheduled, an idle update stays idle; unscheduled, it is gone, also once woken.
+    log.clear();
+    scheduler->scheduleUpdate(&keys[3], 0, false, [&](float) { log.push_back("d again"); });
+    frames(1);
+    scheduler->unscheduleUpdate(&keys[0]);
+    scheduler->setUpdateIdle(&keys[0], false);
+    scheduler->setUpdateIdle(&keys[3], false);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "b", "c", "d again"}));
+    for (int& key : keys) scheduler->unscheduleUpdate(&key);
 }
 
 }  // namespace
