@@ -17,37 +17,66 @@ constexpr bool kRecycleBlocks = true;
 constexpr bool kRecycleBlocks = true;
 #endif
 
-// A small per-thread cache of freed event blocks. Per thread because a platform callback may
-// build an event off the main thread; bounded so that a burst does not pin memory. Plain data,
+// A small per-thread cache of freed blocks of one size. Per thread because a platform callback
+// may build an event off the main thread; bounded so that a burst does not pin memory. Plain data,
 // so that it needs no construction or destruction: a thread that ends keeps at most the bound.
 struct FreeBlock {
     FreeBlock* next;
 };
 constexpr int kMaxCachedBlocks = 64;
-thread_local FreeBlock* tFreeBlocks = nullptr;
-thread_local int tFreeBlockCount = 0;
+
+template <std::size_t kBlockSize>
+struct BlockCache {
+    static inline thread_local FreeBlock* tFree = nullptr;
+    static inline thread_local int tCount = 0;
+
+    static void* take() {
+        if (FreeBlock* block = tFree) {
+            tFree = block->next;
+            --tCount;
+            return block;
+        }
+        return ::operator new(kBlockSize);
+    }
+    static void give(void* block) {
+        if (tCount < kMaxCachedBlocks) {
+            auto* freed = static_cast<FreeBlock*>(block);
+            freed->next = tFree;
+            tFree = freed;
+            ++tCount;
+            return;
+        }
+        ::operator delete(block);
+    }
+};
+
+using EventBlocks = BlockCache<sizeof(VRNEvent)>;
+// One value of up to a few words, with the payload's own vtable pointer.
+constexpr std::size_t kPayloadBlock = 48;
+using PayloadBlocks = BlockCache<kPayloadBlock>;
 
 }  // namespace
 
 void* VRNEvent::operator new(std::size_t size) {
-    if (kRecycleBlocks && size == sizeof(VRNEvent)) {
-        if (FreeBlock* block = tFreeBlocks) {
-            tFreeBlocks = block->next;
-            --tFreeBlockCount;
-            return block;
-        }
-    }
+    if (kRecycleBlocks && size == sizeof(VRNEvent)) return EventBlocks::take();
     return ::operator new(size);
 }
 
 void VRNEvent::operator delete(void* block, std::size_t size) {
-    if (kRecycleBlocks && block && size == sizeof(VRNEvent) && tFreeBlockCount < kMaxCachedBlocks) {
-        auto* freed = static_cast<FreeBlock*>(block);
-        freed->next = tFreeBlocks;
-        tFreeBlocks = freed;
-        ++tFreeBlockCount;
-        return;
-    }
+    if (!block) return;
+    if (kRecycleBlocks && size == sizeof(VRNEvent)) return EventBlocks::give(block);
+    ::operator delete(block);
+}
+
+// Every payload of up to kPayloadBlock bytes has a block of exactly that size.
+void* IVRNEventData::operator new(std::size_t size) {
+    if (kRecycleBlocks && size <= kPayloadBlock) return PayloadBlocks::take();
+    return ::operator new(size);
+}
+
+void IVRNEventData::operator delete(void* block, std::size_t size) {
+    if (!block) return;
+    if (kRecycleBlocks && size <= kPayloadBlock) return PayloadBlocks::give(block);
     ::operator delete(block);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "core/events/VRNEventType.h"
@@ -13,6 +14,11 @@
 class IVRNEventData {
 public:
     virtual ~IVRNEventData() = default;
+
+    // Made and deleted with nearly every event: small payloads (most carry one value) take their
+    // blocks from a recycled size class, as the events do.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 };
 
 /// The one-value payload. A pointer value is not owned: deleting the payload leaves the pointee alone.
@@ -41,6 +47,9 @@ public:
     /// The payload as the given class, or null when there is none or it is of another class.
     template <typename Payload>
     Payload* GetDataAs() const {
+        if (!mpData) return nullptr;
+        // Readers nearly always ask for the payload's own class: that needs no walk of the hierarchy.
+        if (typeid(*mpData) == typeid(Payload)) return static_cast<Payload*>(mpData);
         return dynamic_cast<Payload*>(mpData);
     }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +350,39 @@ TEST(EventPayload, OneValuePayloads) {
 
     VRNEvent text("text", kVRNEventVillageNameChanged, new VRNEventData<std::string>("Oakham"));
     EXPECT_EQ(text.GetDataAs<VRNEventData<std::string>>()->value, "Oakham");
+}
+
+// Payload blocks of the small size class are recycled from event to event; larger ones are not.
+// Each must still be built, read as its class or a base of it, and destroyed exactly once.
+TEST(EventPayload, PayloadsOfEverySizeLiveAndDieWithTheirEvents) {
+    static int alive = 0;
+    struct Counted : VRNEventData<int> {
+        explicit Counted(int v) : VRNEventData<int>(v) { ++alive; }
+        ~Counted() override { --alive; }
+    };
+    struct Large : Counted {
+        explicit Large(int v) : Counted(v) { std::fill(std::begin(words), std::end(words), v); }
+        int words[40];
+    };
+    for (int round = 0; round < 3; ++round) {
+        std::vector<VRNEvent*> events;
+        for (int i = 0; i < 150; ++i) {
+            IVRNEventData* payload = i % 3 == 0 ? static_cast<IVRNEventData*>(new Large(i)) : new Counted(i);
+            events.push_back(new VRNEvent("payload", kVRNEventPopupOpened, payload));
+        }
+        EXPECT_EQ(alive, 150);
+        for (int i = 0; i < 150; ++i) {
+            // A derived payload is found as the class it derives from.
+            const auto* value = events[static_cast<size_t>(i)]->GetDataAs<VRNEventData<int>>();
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->value, i);
+            const auto* large = events[static_cast<size_t>(i)]->GetDataAs<Large>();
+            EXPECT_EQ(large != nullptr, i % 3 == 0);
+            if (large) EXPECT_EQ(large->words[39], i);
+            delete events[static_cast<size_t>(i)];
+        }
+        EXPECT_EQ(alive, 0);
+    }
 }
 
 TEST(EventTypes, NumbersOfTheKinds) {
