@@ -302,7 +302,7 @@ protected:
     bool mSkewed = false;    ///< a skew is set
     bool mDrawIdle = false;  ///< the last draw found nothing to do without a renderer
     /// Cleared by nodes whose visit does more than visit their children and draw (a stencil,
-    /// other scenes, a text layout): their visits are never skipped.
+    /// other scenes): their visits are never skipped.
     bool mSettles = true;
     AffineTransform mVisitParentTransform;  ///< the parent transform of the last visit
     mutable AffineTransform mTransform;
