@@ -389,10 +389,9 @@ std::string TopBar::ExperienceText(uint32_t gained, uint32_t needed) {
 }
 
 std::string TopBar::BarExperienceText(uint32_t gained, uint32_t needed) {
-    if (!mbNeededFormatted || needed != muNeededFormatted) {
+    if (miNeededTextLength == 0 || needed != muNeededFormatted) {
         miNeededTextLength = FormatNeededPart(macNeededText, needed);
         muNeededFormatted = needed;
-        mbNeededFormatted = true;
     }
     return ComposeExperienceText(gained, macNeededText, miNeededTextLength);
 }

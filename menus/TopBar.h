@@ -225,9 +225,8 @@ private:
     /// The "/needed" part of the experience text, formatted when the level's span changes: within
     /// a level only the gained part changes from frame to frame.
     char macNeededText[12] = {};
-    size_t miNeededTextLength = 0;
+    size_t miNeededTextLength = 0;  ///< 0 until the first text: "/0" has two characters
     uint32_t muNeededFormatted = 0;
-    bool mbNeededFormatted = false;
     bool mbFinishVillage = false;
     TopBarPartsVisibility mCurrentVisibility = TopBarPartsVisibility::DEFAULT;
     /// The saved visibilities, each with the popup whose opening pushed it (null for a push by hand).

@@ -199,11 +199,7 @@ void RibbonLabel::DrawTextIntoTexture() {
 
 void RibbonLabel::draw(engine::Renderer* renderer, const engine::AffineTransform& transform) {
     // Headless frames draw nothing; the change waits for the next drawn frame.
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (!mpRenderTexture) return;
+    if (idleWithoutRenderer(renderer) || !mpRenderTexture) return;
     if (mbDirty) {
         DrawTextIntoTexture();
         mbDirty = (mpOldLabel && mpOldLabel->getNumberOfRunningActions() > 0) ||

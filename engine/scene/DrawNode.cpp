@@ -162,11 +162,7 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 void DrawNode::clear() { mTriangles.clear(); }
 
 void DrawNode::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (mTriangles.empty() || mDisplayedOpacity == 0) return;
+    if (idleWithoutRenderer(renderer) || mTriangles.empty() || mDisplayedOpacity == 0) return;
     TrianglesCommand command;
     command.vertices = mTriangles.data();
     command.vertexCount = mTriangles.size();

@@ -651,11 +651,7 @@ void Label::updateInk() {
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (mDisplayedOpacity == 0) return;
+    if (idleWithoutRenderer(renderer) || mDisplayedOpacity == 0) return;
     updateInk();
     if (!mInk) return;
     QuadCommand quad;

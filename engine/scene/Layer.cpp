@@ -75,11 +75,7 @@ void LayerColor::changeHeight(float height) { setContentSize(Size(mContentSize.w
 void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
 void LayerColor::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (mDisplayedOpacity == 0) return;
+    if (idleWithoutRenderer(renderer) || mDisplayedOpacity == 0) return;
     QuadCommand quad;
     Color4B color(mDisplayedColor, mDisplayedOpacity);
     const float w = mContentSize.width, h = mContentSize.height;

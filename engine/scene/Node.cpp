@@ -361,9 +361,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int z) {
     child->retain();
-    mReorderChildDirty = true;
+    childrenAltered();
     ++sTreeRevision;
-    unsettle();
     mChildren.push_back(child);
     child->mLocalZOrder = z;
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
@@ -406,9 +405,8 @@ const std::vector<Node*>& Node::getChildren() const {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
-    mReorderChildDirty = true;
+    childrenAltered();
     ++sTreeRevision;
-    unsettle();
     child->mOrderOfArrival = gGlobalOrderOfArrival++;
     child->mLocalZOrder = localZOrder;
 }

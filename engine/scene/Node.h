@@ -263,6 +263,13 @@ protected:
     bool isSettled() const { return mSettledEpoch == sSettleEpoch; }
     /// Called by a draw that returns at once without a renderer, so the node may settle.
     void markDrawIdle() { mDrawIdle = true; }
+    /// For a draw with nothing to do without a renderer: headless, marks the draw idle and answers
+    /// true, so that the draw returns at once.
+    bool idleWithoutRenderer(const Renderer* renderer) {
+        if (renderer) return false;
+        markDrawIdle();
+        return true;
+    }
     /// Whether a visit now would only count the settled subtree's nodes again; `renderer` is the
     /// one the visit draws with (the active render target, if any).
     bool isSettledUnder(const Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) const {

@@ -541,11 +541,7 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
 }
 
 void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (mParticles.empty()) return;
+    if (idleWithoutRenderer(renderer) || mParticles.empty()) return;
     mVertices.resize(mParticles.size() * 6);
     const float opacity = getDisplayedOpacity() / 255.f;
     const bool premultiply = isOpacityModifyRGB();

@@ -150,11 +150,7 @@ std::vector<Vertex> ProgressTimer::buildShape(const AffineTransform& transform) 
 }
 
 void ProgressTimer::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (!mSprite) return;
+    if (idleWithoutRenderer(renderer) || !mSprite) return;
     mShape = buildShape(transform);
     if (mShape.empty()) return;
     TrianglesCommand command;

@@ -287,11 +287,7 @@ void Sprite::fillQuad(const AffineTransform& transform, QuadCommand* command) co
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (mRect.size.width <= 0.f || mRect.size.height <= 0.f) return;
+    if (idleWithoutRenderer(renderer) || mRect.size.width <= 0.f || mRect.size.height <= 0.f) return;
     QuadCommand command;
     fillQuad(transform, &command);
     renderer->drawQuad(command);

@@ -179,11 +179,7 @@ void Scale9Sprite::layoutPieces() {
 }
 
 void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
-    if (!renderer) {
-        markDrawIdle();
-        return;
-    }
-    if (!mFrame || mFrame->isRotated()) return;
+    if (idleWithoutRenderer(renderer) || !mFrame || mFrame->isRotated()) return;
     auto shown = [this](int column, int row) {
         if (column < 0 || column > 2 || row < 0 || row > 2) return false;
         const Sprite* piece = mPieces[row * 3 + column];
