@@ -83,10 +83,18 @@ INSTANTIATE_TEST_SUITE_P(Durations, ActionTiming,
                                            TimingCase{0.25f, kFrame, 16}, TimingCase{2.f, kFrame, 121},
                                            TimingCase{3.f, kFrame, 181}, TimingCase{4.f, kFrame, 241},
                                            TimingCase{0.5f, 1.f / 30.f, 16}, TimingCase{1.f, 0.1f, 11},
-                                           TimingCase{0.f, kFrame, 1}, TimingCase{0.01f, kFrame, 2}),
+                                           TimingCase{0.f, kFrame, 1}, TimingCase{0.01f, kFrame, 2},
+                                           // Steps that never sum to the duration in float: the end's
+                                           // tolerance takes a sum a hair short, not one a step short.
+                                           TimingCase{1.f, 0.02f, 51}, TimingCase{0.2f, 1.f / 25.f, 6},
+                                           TimingCase{1.f, 0.02f * (1.f - 4e-7f), 51},
+                                           TimingCase{1.f, 0.02f * (1.f - 4e-6f), 52},
+                                           TimingCase{1.f, 0.02f * (1.f + 4e-6f), 51}, TimingCase{1.f, 0.5001f, 3},
+                                           TimingCase{1.f, 0.4999f, 4}),
                          [](const ::testing::TestParamInfo<TimingCase>& info) {
                              return "d" + std::to_string(static_cast<int>(info.param.duration * 1000.f)) + "ms_at_" +
-                                    std::to_string(static_cast<int>(1.f / info.param.dt + 0.5f)) + "fps";
+                                    std::to_string(static_cast<int>(info.param.dt * 1e6f + 0.5f)) + "us_" +
+                                    std::to_string(info.index);
                          });
 
 TEST_F(ActionsTest, ZeroDelayFiresOnTheNextFrameNotAtOnce) {

@@ -129,6 +129,47 @@ TEST_F(ClippingNodeTest, NestedClippingShowsTheIntersectionAndTheStencilIsNeverD
     EXPECT_EQ(rendertest::countPixels(renderer, [](int, int, const Color4B& p) { return p == kBlack; }), 0);
 }
 
+// A window inside a parent mask with a hole: only pixels both masks let through show, whether
+// the parent's hole comes from inversion or from the shape of its stencil's picture.
+TEST_F(ClippingNodeTest, NestedWindowInsideAParentWithAHoleShowsOnlyWhereBothLetThrough) {
+    auto countGreen = [](const SoftwareRenderer& r) {
+        return rendertest::countPixels(r, [](int, int, const Color4B& p) { return p == kGreen; });
+    };
+    SoftwareRenderer renderer(100, 80);
+    {
+        auto* outer = ClippingNode::create(rectangleStencil(StencilKind::LAYER, 20.f, 20.f, 20.f, 20.f));
+        outer->setInverted(true);  // everything but 20..40
+        auto* inner = ClippingNode::create(rectangleStencil(StencilKind::DRAW_NODE, 10.f, 10.f, 40.f, 40.f));
+        inner->addChild(LayerColor::create(kGreen, 100.f, 80.f));
+        outer->addChild(inner);
+        rendertest::drawFrame(renderer, outer);
+        EXPECT_EQ(countGreen(renderer), 40 * 40 - 20 * 20);
+        EXPECT_EQ(renderer.readPixel(30, 30), kBlack);  // the parent's hole
+        EXPECT_EQ(renderer.readPixel(15, 15), kGreen);
+        EXPECT_EQ(renderer.readPixel(45, 45), kGreen);
+        EXPECT_EQ(renderer.readPixel(55, 55), kBlack);  // outside the inner window
+    }
+    {
+        // A ring: opaque but for a clear 20 x 20 middle, taken at half alpha.
+        Sprite* ring = Sprite::createWithTexture(rendertest::makeTexture(40, 40, [](int x, int y) {
+            const bool middle = x >= 10 && x < 30 && y >= 10 && y < 30;
+            return middle ? Color4B(255, 255, 255, 0) : Color4B(255, 255, 255, 255);
+        }));
+        ring->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        auto* outer = ClippingNode::create(ring);
+        outer->setAlphaThreshold(0.5f);
+        auto* inner = ClippingNode::create(rectangleStencil(StencilKind::LAYER, 20.f, 0.f, 40.f, 40.f));
+        inner->addChild(LayerColor::create(kGreen, 100.f, 80.f));
+        outer->addChild(inner);
+        rendertest::drawFrame(renderer, outer);
+        EXPECT_EQ(countGreen(renderer), 20 * 40 - 10 * 20);
+        EXPECT_EQ(renderer.readPixel(25, 20), kBlack);  // the ring's clear middle
+        EXPECT_EQ(renderer.readPixel(35, 20), kGreen);
+        EXPECT_EQ(renderer.readPixel(15, 20), kBlack);  // the ring, left of the inner window
+        EXPECT_EQ(renderer.readPixel(45, 20), kBlack);  // the inner window, right of the ring
+    }
+}
+
 // Masks cover their clip's box: many small windows, nested and inverted ones among them, each show
 // exactly their own area, and the renderer counts only the pixels it painted.
 TEST_F(ClippingNodeTest, ManySmallWindowsEachShowTheirOwnAreaAndCountTheirPixels) {
