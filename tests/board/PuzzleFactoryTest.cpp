@@ -18,15 +18,16 @@ using boardtest::SampleWorld;
 
 class Factory : public ::testing::Test {
 protected:
-    // A field board whose farm preset holds exactly `weights`.
-    Board* FieldWith(const std::map<PUZZLE_ID, float>& weights) {
+    // A field board whose farm preset holds exactly `weights`; empty unless `filled`, when the
+    // scene has filled its six rows.
+    Board* FieldWith(const std::map<PUZZLE_ID, float>& weights, bool filled = false) {
         auto* farm = mWorld.Ruleset()->GetBoardPresetForBoardMode(kBoardModeField);
         for (PuzzleInfo* entry : *farm) delete entry;
         farm->clear();
         for (auto [id, weight] : weights) farm->insert(Entry(id, weight));
         mWorld.Ruleset()->SetActivePuzzlesFromPreset();
-        // The scene fills its board; these cases ask the factory of an empty one.
-        mWorld.mFarm.miRows = 0;
+        // The scene fills its board; most cases ask the factory of an empty one.
+        if (!filled) mWorld.mFarm.miRows = 0;
         mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeNone, mWorld.Ruleset(), -1);
         mWorld.mFarm.miRows = 6;
         return mpScene->GetBoard();
@@ -110,6 +111,35 @@ TEST_F(Factory, LavaAndPiratesFillThePoolUpToTheirCapsAndNoFurther) {
         factory->CreatePuzzles(20, 0, false);
         pool = PoolKinds(factory);
         EXPECT_EQ(std::count(pool.begin(), pool.end(), c.kind), c.expected);
+    }
+}
+
+// The tiles on the board count against a cap as well as those in the pool: a board already at
+// the lava cap gets none, one below it gets some.
+TEST_F(Factory, ABoardAtItsLavaCapDrawsNoMoreLavaWithAnEmptyPool) {
+    constexpr int kCap = 2;
+    for (int onBoard : {kCap, kCap - 1}) {
+        SCOPED_TRACE(onBoard);
+        Config* config = Config::GetInstance();
+        config->miObstacle264Cap = kCap;
+        Board* board = FieldWith({{1, 0.2f}, {264, 0.8f}}, true);
+        ASSERT_GT(board->GetColumnsCount(), 1);
+        // Wheat everywhere but for lava in the first cells.
+        for (int column = 0; column < board->GetColumnsCount(); ++column)
+            for (int row = 0; row < board->GetRowsCount(); ++row)
+                board->SetPuzzle(column, row,
+                                 Puzzle::PuzzleWithDefinition(
+                                     config->GetGlobalPuzzleDefinition(row == 0 && column < onBoard ? 264 : 1)));
+        ASSERT_EQ(board->GetPuzzlesByIDCount(264), onBoard);
+        PuzzleFactory* factory = board->GetFactory();
+        factory->ClearPool();
+        ASSERT_EQ(factory->CreatePuzzles(40, 0, false).size(), 40u);
+        std::vector<PUZZLE_ID> pool = PoolKinds(factory);
+        const long lava = std::count(pool.begin(), pool.end(), 264);
+        if (onBoard == kCap)
+            EXPECT_EQ(lava, 0);
+        else
+            EXPECT_GT(lava, 0);
     }
 }
 

@@ -181,6 +181,30 @@ TEST_F(AchievementTest, ADoneAchievementTakesNothingAndADoneTopTierKeepsCounting
     EXPECT_TRUE(top->mbIsDone);
 }
 
+// The continuing top tier of a badge group completes once: more scores, a reset and scores past
+// its target again move its score, never its completion.
+TEST_F(AchievementTest, AContinuingTopTierCompletesOnceAcrossLaterScores) {
+    EventLog events({kVRNEventSingleAchievementCompleted});
+    AchievementDefinition* low = add(2, 1014, 0, 2, 1, 8, true);
+    AchievementDefinition* top = add(3, 1014, 0, 4, 2, 8, true);
+    const struct {
+        int score;
+        bool reset;
+        int best, completions;
+    } steps[] = {{3, false, 3, 1}, {2, false, 5, 2}, {9, false, 14, 2}, {0, true, 0, 2}, {6, false, 6, 2}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "score " << step.score << (step.reset ? " after a reset" : ""));
+        if (step.reset) manager()->ResetUnfinishedAchievementsOfType(1014, kAll, true);
+        if (step.score) manager()->NormalProgressAchievement(1014, kAll, step.score);
+        EXPECT_EQ(top->miBestScore, step.best);
+        EXPECT_EQ(events.count(kVRNEventSingleAchievementCompleted), step.completions) << "low, then top, once each";
+        EXPECT_EQ(top->mbIsDone, step.completions == 2);
+    }
+    EXPECT_TRUE(low->mbIsDone);
+    EXPECT_TRUE(top->mbIncreaseProgressAfterFinished);
+    EXPECT_FALSE(low->mbIncreaseProgressAfterFinished);
+}
+
 TEST_F(AchievementTest, ADoneAchievementWhoseNoticeWasNotShownWaitsForIt) {
     AchievementDefinition* a = add(1, 1000, 4, 1);
     a->mbIsDone = true;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardEvents.h"
+#include "board/Puzzle.h"
 #include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/EndlessChallengeManager.h"
@@ -17,6 +19,7 @@
 #include "core/startup/Loading.h"
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "harness/ChallengeWorld.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
@@ -191,6 +194,52 @@ TEST_F(EndlessChallenges, ProgressIsNotClampedAndTheLastClaimAnnouncesTheTierDon
     EXPECT_EQ(harvest->miCurrentCount, 0);
     EXPECT_FALSE(harvest->mbFinished);
     EXPECT_EQ(harvest->miState, 1);
+}
+
+// Collected chains count tile by tile for the current village's rows of their kind (or of any kind
+// with -1); the chain that reaches the objective finishes the row and reports it once, and sea
+// voyages, other kinds and finished rows count nothing.
+TEST_F(EndlessChallenges, CollectedChainsCountTheirTilesAndTheFinishingChainReportsOnce) {
+    for (const char* atlas : {"Atlases/puzzles.plist", "Atlases/background.plist"})
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+    std::vector<Puzzle*> made;
+    auto chain = [&](PUZZLE_ID kind, int length, bool sea = false) {
+        std::vector<Puzzle*> tiles;
+        for (int i = 0; i < length; ++i) {
+            Puzzle* tile = Puzzle::PuzzleWithDefinition(mpConfig->GetGlobalPuzzleDefinition(kind));
+            tile->retain();
+            made.push_back(tile);
+            tiles.push_back(tile);
+        }
+        sendEvent(new VRNEventPuzzlesCollected(new PuzzlesCollectedData(std::move(tiles), true, sea)));
+    };
+    ChallengeDefinition* wheat = Add(1, 0, 1, 5);
+    ChallengeDefinition* any = Add(2, 0, -1, 100);
+    Tier(kVillage, 1);
+    mpEvents->Take();
+    const struct {
+        PUZZLE_ID kind;
+        int length;
+        bool sea;
+        int wheat, any;
+        bool finished;
+    } steps[] = {{1, 3, false, 3, 3, false},
+                 {2, 4, false, 3, 7, false},
+                 {1, 3, true, 3, 7, false},
+                 {1, 4, false, 5, 11, true},
+                 {1, 2, false, 5, 13, true}};
+    int reported = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.length << " of " << step.kind << (step.sea ? " at sea" : ""));
+        chain(step.kind, step.length, step.sea);
+        EXPECT_EQ(wheat->miCurrentCount, step.wheat);
+        EXPECT_EQ(any->miCurrentCount, step.any);
+        EXPECT_EQ(wheat->mbFinished, step.finished);
+        for (const auto& [type, id] : mpEvents->Take())
+            if (type == kVRNEventChallengeCompleted && id == 1) ++reported;
+    }
+    EXPECT_EQ(reported, 1);
+    for (Puzzle* tile : made) tile->release();
 }
 
 TEST_F(EndlessChallenges, TheDocumentRoundTripsAndRefusesWhatItCannotRead) {

@@ -254,6 +254,27 @@ TEST_F(VillageChallenges, ThePortalWorkerCountsForType20WheneverOneIsListedElseF
     }
 }
 
+// A hire-a-worker row for an ordinary kind is done once the village employs as many as it allows:
+// at the limit on the state check, one below it not until one more is hired.
+TEST_F(VillageChallenges, AHireRowOfEachOrdinaryWorkerKindIsDoneAtTheVillagesLimit) {
+    for (int worker : {96, 2116, 2121, 2261})
+        for (int below : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "worker " << worker << ", " << below << " below the limit");
+            TearDown();
+            SetUp();
+            ASSERT_NE(Entity(worker), nullptr);
+            mpVillage->SetEntityAvailabilityCount(worker, 2);
+            mpProfile->Workers[worker] = 2 - below;
+            ChallengeDefinition* hire = Add(1, 1, 14, worker, 5);
+            Bind();
+            EXPECT_EQ(hire->mbFinished, below == 0) << "the state check";
+            if (below == 0) continue;
+            mpProfile->Workers[worker] = 2;
+            Send(kVRNEventWorkerBoughtGold, new VRNEventData<EntityDefinition*>(Entity(worker)));
+            EXPECT_EQ(hire->miCurrentCount, 1) << "a hire counts towards the row's own objective";
+        }
+}
+
 TEST_F(VillageChallenges, GenericRowsAreFinishedBeforeStoryRows) {
     ChallengeDefinition* story = Add(1, 1, 15, -1, 1);
     ChallengeDefinition* generic = Add(2, 0, 15, -1, 1);

@@ -234,6 +234,31 @@ TEST_F(TutorialTest, FinishCountsReportsSavesAndStartsTheOldestWaitingThatCan) {
     TimeManager::Cleanup();
 }
 
+// The last tutorial finished with nothing waiting: nothing is current, on disk as in memory, and
+// a manager made anew from the document starts nothing and plays the finished one never again.
+TEST_F(TutorialTest, TheLastFinishedWithAnEmptyQueueLeavesNothingCurrentAcrossAReload) {
+    mpTutorials->resumeTutorial(scene());
+    ASSERT_TRUE(mpTutorials->tryToPlayTutorial(scene(), kTutorialBoardOneMoveLeftHoe));
+    ASSERT_TRUE(queue().empty());
+    mpTutorials->finishPlayingCurrentTutorial();
+    EXPECT_EQ(mpTutorials->GetCurrentTutorial(), kTutorialNone);
+    const std::string saved = document();
+    EXPECT_NE(saved.find("\"meCurrentTutorial\": -1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"mvTutorialQueue\": []"), std::string::npos) << saved;
+
+    reload(saved);
+    sCalls.clear();
+    mpTutorials->resumeTutorial(scene());
+    EXPECT_EQ(mpTutorials->GetCurrentTutorial(), kTutorialNone);
+    EXPECT_TRUE(sCalls.empty()) << "no script runs at the resume";
+    EXPECT_EQ(mpTutorials->getTutorialTypePlayedCount(kTutorialBoardOneMoveLeftHoe), 1);
+    EXPECT_TRUE(mpTutorials->tryToPlayTutorial(scene(), kTutorialBoardOneMoveLeftHoe)) << "played already";
+    EXPECT_EQ(mpTutorials->GetCurrentTutorial(), kTutorialNone);
+    EXPECT_TRUE(sCalls.empty());
+    mpTutorials->Save();
+    EXPECT_EQ(document(), saved) << "a save after the reload writes the same document";
+}
+
 TEST_F(TutorialTest, ACancelledTutorialIsNotCountedAndMayPlayAgain) {
     mpTutorials->resumeTutorial(scene());
     ASSERT_TRUE(mpTutorials->tryToPlayTutorial(scene(), kTutorialBoardLongChains));

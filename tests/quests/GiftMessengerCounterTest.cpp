@@ -136,6 +136,47 @@ TEST_F(MessengerCounter, ANextReturnInThePastIsRetriedWithinASecondUntilTheMesse
     EXPECT_FALSE(counter()->GetTimerLabel()->isVisible());
 }
 
+// None, one and every messenger at home: the counts, whether the countdown shows and to which
+// return, and what one more messenger asked for leaves behind.
+TEST_F(MessengerCounter, TheFreeCountFollowsTheMessengersOutAndHome) {
+    const struct {
+        int sent;
+        const char* counts;
+        bool timer;
+        const char* countdown;
+        const char* afterFirstReturn;
+    } cases[] = {
+        {3, "0/3", true, "00:01:30", "1/3"}, {2, "1/3", true, "00:01:30", "2/3"}, {0, "3/3", false, "", "3/3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts);
+        // Every messenger home and a manager made anew, so each case is timed from its own start.
+        gifts()->debugRewindMessengers();
+        if (mCounter) mCounter->removeFromParent();
+        mCounter = nullptr;
+        GiftMessengerManager::Cleanup();
+        CloudSaveManager::GetInstance()->removeCache(GiftMessengerManager::kDocumentName, true);
+        GiftMessengerManager::Create();
+        for (int i = 0; i < c.sent; ++i) ASSERT_TRUE(gifts()->scheduleNewAmbassador());
+        EXPECT_EQ(gifts()->miFreeMessengers, 3 - c.sent);
+        // With none at home no messenger leaves and nothing is counted.
+        if (c.sent == 3) {
+            EXPECT_FALSE(gifts()->scheduleNewAmbassador());
+            EXPECT_EQ(gifts()->miFreeMessengers, 0);
+        }
+        EXPECT_EQ(counts(), c.counts);
+        EXPECT_EQ(counter()->GetTimerLabel()->isVisible(), c.timer);
+        EXPECT_EQ(counter()->GetNextInLabel()->isVisible(), c.timer);
+        if (c.timer) EXPECT_EQ(counter()->GetTimerLabel()->getString(), c.countdown);
+        run(92);  // a second past the first return
+        EXPECT_EQ(counts(), c.afterFirstReturn);
+        if (c.sent >= 2) {
+            // The second was due 90 s after the first.
+            EXPECT_GT(counter()->GetTimerLabel()->getSeconds(), 85.f);
+            EXPECT_LE(counter()->GetTimerLabel()->getSeconds(), 90.f);
+        }
+    }
+}
+
 TEST_F(MessengerCounter, GivenNumbersAreShownAsGiven) {
     const struct {
         int seconds, free, total;

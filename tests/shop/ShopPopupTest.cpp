@@ -366,6 +366,41 @@ TEST_F(ShopPopupTest, AtTheLimitNothingIsSentAndShortOfCurrencyTheStoreOpensForT
     EXPECT_TRUE(heard.mvEvents.empty());
 }
 
+// Coins one short of the price open the store; the price exactly, or one more, buys.
+TEST_F(ShopPopupTest, EachCoinPurchaseBuysFromExactlyItsPriceAndOneShortOpensTheStore) {
+    const struct {
+        const char* name;
+        ShopMode mode;
+        int entity;
+        VRNEventType sent;
+    } roads[] = {{"tool", kShopModeTools, kTool, kVRNEventToolBoughtGold},
+                 {"worker", kShopModeWorkers, kWorker, kVRNEventWorkerBoughtGold},
+                 {"building", kShopModeBuildings, kCottage, kVRNEventBuildingBoughtGold}};
+    Profile::GetInstance()->Workers.clear();
+    for (const auto& road : roads)
+        for (int extra : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(road.name) + " with " + std::to_string(extra) + " over the price");
+            Entity(road.entity)->miBuyNowPrice = 50;
+            Entity(road.entity)->meCurrency = kCurrencyCoins;
+            Profile::GetInstance()->Gold = 50 + extra;
+            mvStores.clear();
+            ShopPopup* shop = Open(road.mode);
+            ASSERT_NE(shop, nullptr);
+            Choose(shop, road.entity);
+            Heard heard({road.sent});
+            shop->BuyItem();
+            harness.runFor(0.5f);
+            EXPECT_EQ(heard.Count(road.sent), extra < 0 ? 0 : 1);
+            EXPECT_EQ(mvStores.size(), extra < 0 ? 1u : 0u);
+            mpShopScene->TryToDestroyPopup(kSRPopupTypeInApps);
+            harness.runFor(0.3f);
+            if (Shop()) {
+                Shop()->CloseShop();
+                harness.runFor(0.5f);
+            }
+        }
+}
+
 TEST_F(ShopPopupTest, BuildingWithResourcesHoldsNotificationsBackAndRestoresTheFlag) {
     for (bool before : {true, false}) {
         for (int owned : {0, 3}) {
