@@ -139,10 +139,11 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
         }
     }
     // Options that hold, only checked: nothing runs, nothing is said.
-    const Outcome checked = runHost(run({"--check-options", "--log-level", "debug"}));
+    const Outcome checked =
+        runHost(run({"--check-options", "--log-level", "debug", "--out", mTemp.path() + "checked"}));
     EXPECT_EQ(checked.status, 0) << checked.all();
     EXPECT_TRUE(checked.all().empty()) << checked.all();
-    EXPECT_FALSE(std::filesystem::exists(mTemp.path() + "out"));
+    EXPECT_FALSE(std::filesystem::exists(mTemp.path() + "checked"));
 }
 
 TEST_F(HostCommandLine, AServerThatNeverAnswersHoldsAFrameForTenSecondsSaidAfterTwoAndTheRunGoesOn) {
