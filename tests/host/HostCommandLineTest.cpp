@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +146,37 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
     EXPECT_EQ(checked.status, 0) << checked.all();
     EXPECT_TRUE(checked.all().empty()) << checked.all();
     EXPECT_FALSE(std::filesystem::exists(mTemp.path() + "checked"));
+}
+
+TEST_F(HostCommandLine, AFirstStartLogsNoErrorAndTheLevelDecidesWhichLinesAreWritten) {
+    // The sample world's first start, as a new player's device makes it: the title menu and its chain.
+    auto levels = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--assets", testsupport::assetsDir(), "--seconds", "3",
+                                         "--out",    mTemp.path() + "first"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::map<engine::LogLevel, std::vector<std::string>> lines;
+        engine::setLogSink([&](const char* tag, engine::LogLevel level, const std::string& text) {
+            lines[level].push_back(std::string(tag) + ": " + text);
+        });
+        EXPECT_EQ(host::HostMain(args), 0);
+        engine::setLogSink(nullptr);
+        return lines;
+    };
+    const engine::LogLevel before = engine::getLogLevel();
+    auto normal = levels({});
+    EXPECT_TRUE(normal[engine::LogLevel::Error].empty()) << normal[engine::LogLevel::Error].front();
+    EXPECT_TRUE(normal[engine::LogLevel::Debug].empty()) << normal[engine::LogLevel::Debug].front();
+    const auto& info = normal[engine::LogLevel::Info];
+    EXPECT_NE(
+        std::find_if(info.begin(), info.end(), [](const std::string& line) { return line.find("Tracking: ") == 0; }),
+        info.end())
+        << "the tracking trail is at info";
+    auto debug = levels({"--log-level", "debug"});
+    EXPECT_FALSE(debug[engine::LogLevel::Debug].empty());
+    EXPECT_FALSE(debug[engine::LogLevel::Info].empty());
+    auto errors = levels({"--log-level", "error"});
+    EXPECT_TRUE(errors[engine::LogLevel::Info].empty() && errors[engine::LogLevel::Warning].empty());
+    EXPECT_EQ(engine::getLogLevel(), before) << "the run's level goes with the run";
 }
 
 TEST_F(HostCommandLine, AServerThatNeverAnswersHoldsAFrameForTenSecondsSaidAfterTwoAndTheRunGoesOn) {

@@ -144,8 +144,10 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
     for (size_t i = 0; i < stops.size(); ++i) {
         Stop& stop = stops[i];
         stop.base = dir.path() + std::to_string(i);
-        const std::vector<std::string> common = {
-            "--writable", stop.base + "writable", "--out", stop.base + "out", "--seed", "1"};
+        const std::vector<std::string> common = {"--writable", stop.base + "writable", "--out", stop.base + "out",
+                                                 "--seed", "1",
+                                                 // The kill waits for the host's script lines, at info.
+                                                 "--log-level", "info"};
         std::ofstream(stop.base + "first.script") << demo << stop.time << (stop.kill ? " expect scene 2\n" : " quit\n");
         std::ofstream(stop.base + "again.script") << kRestart;
         std::vector<std::string> first = common;
