@@ -41,7 +41,7 @@ grep -q "usage: stonerill2-host" "$work/help" || fail "--help printed no usage"
 ! grep -q "run: starting the game" "$work/help_progress" || fail "--help said a game starts"
 [ -f "$work/kept/keep.png" ] || fail "--help deleted a picture"
 
-for bad in "--no-such-option" "--seconds soon" "--server http://127.0.0.1:"; do
+for bad in "--no-such-option" "--seconds soon" "--server http://127.0.0.1:" "--out"; do
     # shellcheck disable=SC2086
     "$source_dir/scripts/run" --out "$work/kept" $bad >"$work/bad" 2>"$work/bad_progress"
     status=$?
