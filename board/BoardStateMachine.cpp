@@ -46,7 +46,7 @@ void Board::ChangeState(BoardState state) {
     DebugMenu::getInstance()->refreshBoardDebugInfo();
     if (state != BOARD_STATE_TOOL_FIRING && state != BOARD_STATE_COLLECTING_FREE_PUZZLES)
         if (const char* name = GetBoardStateName(state))
-            engine::log("Board", engine::LogLevel::Info, "Changing board state to BOARD_STATE_%s", name);
+            engine::log("Board", engine::LogLevel::Debug, "Changing board state to BOARD_STATE_%s", name);
 
     switch (state) {
         case BOARD_STATE_STARTED:

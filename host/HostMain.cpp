@@ -14,6 +14,7 @@ int HostMain(const std::vector<std::string>& args) {
         std::fprintf(stderr, "stonerill2-host: %s\n%s", error.c_str(), HostUsage());
         return 2;
     }
+    if (options.checkOptions) return 0;
     if (options.help) {
         std::fputs(HostUsage(), stdout);
         return 0;

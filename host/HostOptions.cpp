@@ -53,8 +53,13 @@ const char* HostUsage() {
            "                          zh showing the simplified Chinese ones; any other code shows English texts\n"
            "  --version-name TEXT     the app's version name (default 1.0.0)\n"
            "  --build-number TEXT     the app's build number (default 1)\n"
-           "  --server URL            the game server (https, or http to 127.0.0.1); each frame waits for the\n"
-           "                          replies due, so a seed still repeats a run (default: no server)\n"
+           "  --server URL            the game server (https, or http to 127.0.0.1, with a port from 1 to\n"
+           "                          65535 when one is given); each frame waits for the replies due, so a\n"
+           "                          seed still repeats a run; a request unanswered after 10 s fails\n"
+           "                          (default: no server)\n"
+           "  --log-level LEVEL       error, warn, info or debug: the least a log line must be to be\n"
+           "                          written (default info; the per-frame and per-event lines are debug)\n"
+           "  --check-options         only check the options: exit 0 when they hold, else 2 with the reason\n"
            "\n"
            "Screenshots are PNG files of the game's design-resolution frame (what the game lays out, e.g.\n"
            "1024x640 for a 1.6 frame, not the frame size in pixels), written to the --out folder: one per\n"
@@ -95,6 +100,22 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.realtime = true;
         } else if (arg == "--check-text") {
             options.checkText = true;
+        } else if (arg == "--check-options") {
+            options.checkOptions = true;
+        } else if (arg == "--log-level") {
+            if (!value(v)) return false;
+            if (v == "error") {
+                options.logLevel = engine::LogLevel::Error;
+            } else if (v == "warn") {
+                options.logLevel = engine::LogLevel::Warning;
+            } else if (v == "info") {
+                options.logLevel = engine::LogLevel::Info;
+            } else if (v == "debug") {
+                options.logLevel = engine::LogLevel::Debug;
+            } else {
+                error = "bad --log-level '" + v + "' (want error, warn, info or debug)";
+                return false;
+            }
         } else if (arg == "--java-host") {
             options.javaHost = true;
         } else if (arg == "--assets") {

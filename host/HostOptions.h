@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace host {
 
 struct HostOptions {
@@ -28,6 +30,9 @@ struct HostOptions {
     bool checkText = false;        ///< log every label of a screenshot that is covered or faint
     bool javaHost = false;         ///< our Java host layer in an in-process VM plays the device
     bool help = false;
+    bool checkOptions = false;  ///< only parse the options: exit 0 when they hold, 2 when not
+    /// Lines below it are dropped; the per-frame and per-event lines are at debug.
+    engine::LogLevel logLevel = engine::LogLevel::Info;
     bool seeded = false;  ///< --seed given: the shared generator starts from `seed`, not the clock
     long seed = 0;
 };

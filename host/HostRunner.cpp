@@ -95,6 +95,10 @@ namespace host {
 
 namespace {
 constexpr const char* kTag = "Host";
+/// Seconds a request to the game server may take in all before it fails.
+constexpr float kServerReadTimeout = 10.f;
+/// Seconds a frame waits for the game server before the log says so.
+constexpr double kServerWaitNotice = 2.0;
 // The fewest moves the mine lets a player in with.
 constexpr int kMineEntryMoves = 10;
 // The cargo of a sea voyage the host enters with when none is loaded.
@@ -250,10 +254,19 @@ bool HostRunner::Prepare() {
         "Stonerill 2", engine::Rect(0.f, 0.f, mOptions.frameWidth, mOptions.frameHeight)));
     engine::log(kTag, engine::LogLevel::Info, "assets %s, writable %s, frame %.0fx%.0f", mOptions.assetsDir.c_str(),
                 mWritableDir.c_str(), mOptions.frameWidth, mOptions.frameHeight);
+    // A server that takes a request and never answers would hold every frame for the client's own
+    // limit; past this one the request fails as a cut connection does.
+    if (!mOptions.serverUrl.empty()) engine::HttpClient::getInstance()->setTimeoutForRead(kServerReadTimeout);
     return true;
 }
 
 int HostRunner::Run() {
+    // The level is the process's: a process that runs the host again (the tests) gets its own back.
+    struct LogLevelScope {
+        engine::LogLevel before = engine::getLogLevel();
+        ~LogLevelScope() { engine::setLogLevel(before); }
+    } logLevelScope;
+    engine::setLogLevel(mOptions.logLevel);
     if (!Prepare()) {
         Shutdown();
         return 1;
@@ -1452,9 +1465,24 @@ void HostRunner::WaitForServerReplies() const {
     // How long the server takes must not decide in which frame a reply arrives: the frame waits
     // until every request sent has its reply queued (the client's read limit bounds the wait).
     if (mOptions.serverUrl.empty() || !engine::HttpClient::hasInstance()) return;
-    const engine::HttpClient* client = engine::HttpClient::getInstance();
-    while (client->getUnfinishedRequestCount() > 0 && !gStopSignal)
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    // Re-applied each frame: a client made anew (after a purge) starts from its own default.
+    client->setTimeoutForRead(kServerReadTimeout);
+    const auto start = std::chrono::steady_clock::now();
+    auto waited = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    bool said = false;
+    while (client->getUnfinishedRequestCount() > 0 && !gStopSignal) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!said && waited() > kServerWaitNotice) {
+            engine::log(kTag, engine::LogLevel::Warning,
+                        "t=%.2f the frame has waited %.1f s for the game server %s (%zu requests unfinished)",
+                        mGameTime, waited(), mOptions.serverUrl.c_str(), client->getUnfinishedRequestCount());
+            said = true;
+        }
+    }
+    if (said)
+        engine::log(kTag, engine::LogLevel::Warning, "t=%.2f the frame waited %.1f s in all for the game server %s",
+                    mGameTime, waited(), mOptions.serverUrl.c_str());
 }
 
 void HostRunner::Shutdown() {

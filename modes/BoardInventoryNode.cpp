@@ -161,7 +161,7 @@ void BoardInventoryNode::RefreshList() {
     if (mpRuleset && mpRuleset->GetOfferedTools().size() != mvTools.size()) BuildToolList();
     const bool hadTools = !mvTools.empty();
     const engine::Vec2 offset = mpToolList->getContentOffset();
-    engine::log("BoardInventoryNode", engine::LogLevel::Info, "Refreshing list");
+    engine::log("BoardInventoryNode", engine::LogLevel::Debug, "Refreshing list");
     mpToolList->reloadData();
     if (hadTools) mpToolList->setContentOffset(offset, false);
 }

@@ -254,12 +254,13 @@ bool TutorialManager::playTutorial(SRScene* scene, TutorialType type) {
     const VillageDefinition* village = scene ? scene->GetCurrentVillageDefinition() : nullptr;
     const int villageId = village ? village->GetVillageID() : -1;
     if (!mbStarted) {
-        ENGINE_LOG(kTag, "TutorialManager. Manager not started! (villageId=%d, tutorialType=%d)", villageId, type);
+        engine::log(kTag, engine::LogLevel::Debug,
+                    "TutorialManager. Manager not started! (villageId=%d, tutorialType=%d)", villageId, type);
         return false;
     }
     if (!canPlayTutorial(scene, type)) {
-        ENGINE_LOG(kTag, "TutorialManager. Cannot play tutorial (canPlayTutorial returned false) (tutorialType=%d)",
-                   type);
+        engine::log(kTag, engine::LogLevel::Debug,
+                    "TutorialManager. Cannot play tutorial (canPlayTutorial returned false) (tutorialType=%d)", type);
         return false;
     }
     if (type < 0 || type >= kTypeCount || type == kTutorialVillageNothingToBuyEnterFields) {
@@ -272,10 +273,11 @@ bool TutorialManager::playTutorial(SRScene* scene, TutorialType type) {
     mbFinishOnStart = false;
     if (!script || !script(*this, scenes)) {
         mbFinishOnStart = false;
-        ENGINE_LOG(kTag, "TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
+        engine::log(kTag, engine::LogLevel::Debug,
+                    "TutorialManager. Cannot play tutorial (playTutorial returned false) (tutorialType=%d)", type);
         return false;
     }
-    ENGINE_LOG(kTag, "TutorialManager. Playing tutorial (tutorialType=%d)", type);
+    engine::log(kTag, engine::LogLevel::Debug, "TutorialManager. Playing tutorial (tutorialType=%d)", type);
     meCurrentTutorial = type;
     Save();
     if (mbFinishOnStart) {
@@ -302,7 +304,7 @@ bool TutorialManager::addTutorialToQueue(TutorialType type) {
     if (wasTutorialAlreadyPlayed(type) ||
         std::find(mvTutorialQueue.begin(), mvTutorialQueue.end(), type) != mvTutorialQueue.end())
         return false;
-    ENGINE_LOG(kTag, "TutorialManager. Added tutorialType=%d to queue", type);
+    engine::log(kTag, engine::LogLevel::Debug, "TutorialManager. Added tutorialType=%d to queue", type);
     mvTutorialQueue.push_back(type);
     return true;
 }
@@ -328,7 +330,7 @@ bool TutorialManager::tryToPlayQueuedTutorial(SRScene* scene) {
 void TutorialManager::finishPlayingCurrentTutorial() {
     if (meCurrentTutorial == kTutorialNone) return;
     const TutorialType finished = meCurrentTutorial;
-    ENGINE_LOG(kTag, "TutorialManager. Tutorial FINISHED (tutorialType=%d)", finished);
+    engine::log(kTag, engine::LogLevel::Debug, "TutorialManager. Tutorial FINISHED (tutorialType=%d)", finished);
     if (Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr) {
         const TimeManager* time = TimeManager::getInstance();
         const Profile* profile = Profile::GetInstance();

@@ -130,6 +130,16 @@ bool ServerManager::IsAcceptedServerAddress(const std::string& address, std::str
     const size_t hostEnd = std::min(address.find_first_of(":/", hostStart), address.size());
     const std::string host = address.substr(hostStart, hostEnd - hostStart);
     if (host.empty()) return refuse("it names no host");
+    // A port left empty or out of range would be read as the scheme's own, or fail only when called.
+    if (hostEnd < address.size() && address[hostEnd] == ':') {
+        const size_t portEnd = std::min(address.find('/', hostEnd), address.size());
+        const std::string port = address.substr(hostEnd + 1, portEnd - hostEnd - 1);
+        if (port.empty()) return refuse("it names no port after ':'");
+        long number = port.size() <= 5 ? 0 : -1;
+        for (char c : port)
+            if (number >= 0) number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -1;
+        if (number < 1 || number > 65535) return refuse("its port is not a number from 1 to 65535");
+    }
     // Plain http only reaches the loopback server of this machine; anything else must be verified TLS.
     if (http && host != "127.0.0.1") return refuse("plain http is only taken for 127.0.0.1");
     return true;

@@ -82,10 +82,10 @@ void Fuseboxx::RefreshAdQueryQueue() {
         if (Fuseboxx* fuseboxx = Fuseboxx::GetInstance()) fuseboxx->AdCheck(available, answered);
     };
     if (preload) {
-        engine::log(kTag, engine::LogLevel::Info, "Fuseboxx::RefreshAdQueryQueue preloading=%s", zone.c_str());
+        engine::log(kTag, engine::LogLevel::Debug, "Fuseboxx::RefreshAdQueryQueue preloading=%s", zone.c_str());
         mpFuseboxxImpl->PreloadAd(answer, zone);
     } else {
-        engine::log(kTag, engine::LogLevel::Info, "Fuseboxx::RefreshAdQueryQueue querying=%s", zone.c_str());
+        engine::log(kTag, engine::LogLevel::Debug, "Fuseboxx::RefreshAdQueryQueue querying=%s", zone.c_str());
         mpFuseboxxImpl->HasAdAvailable(answer, zone);
     }
 }
@@ -96,7 +96,7 @@ void Fuseboxx::QueryForAds(const std::string& zone, bool preload) {
 }
 
 void Fuseboxx::AdCheck(bool available, const std::string& zone) {
-    engine::log(kTag, engine::LogLevel::Info, "Fuseboxx::AdCheck zone=%s, available=%d", zone.c_str(),
+    engine::log(kTag, engine::LogLevel::Debug, "Fuseboxx::AdCheck zone=%s, available=%d", zone.c_str(),
                 available ? 1 : 0);
     sendEvent(new VRNEventAdsAvailable(available, zone));
     mmAdQueryQueue.erase(zone);

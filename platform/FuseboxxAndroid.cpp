@@ -15,7 +15,8 @@ constexpr const char* kTag = "Fuseboxx";
 
 std::string listenerPath() { return JavaHostClasses::Path(FuseboxxAndroid::kListenerClass); }
 
-void logLine(const char* text) { engine::log(kTag, engine::LogLevel::Info, "%s", text); }
+// One line per call into the SDK: per event, so at debug.
+void logLine(const char* text) { engine::log(kTag, engine::LogLevel::Debug, "%s", text); }
 
 /// A static method of the listener class on this thread's env.
 struct ListenerMethod {

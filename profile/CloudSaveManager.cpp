@@ -299,8 +299,9 @@ bool CloudSaveManager::finishTransaction() {
         --miTransactionCount;
     }
     if (mbSceneTransitionTransaction || miTransactionCount > 0) return true;
-    ENGINE_LOG(kTag, "CloudSaveManger::finishSaveTransaction received %d save calls inside transaction",
-               miSaveCallsInTransaction);
+    engine::log(kTag, engine::LogLevel::Debug,
+                "CloudSaveManger::finishSaveTransaction received %d save calls inside transaction",
+                miSaveCallsInTransaction);
     miSaveCallsInTransaction = 0;
     return dumpSaveContentsToFile() || !mbSaveDumpingEnabled;
 }
@@ -315,8 +316,9 @@ void CloudSaveManager::startSceneTransitionTransaction() {
 void CloudSaveManager::finishSceneTransitionTransaction() {
     mbSceneTransitionTransaction = false;
     if (miTransactionCount > 0) return;
-    ENGINE_LOG(kTag, "CloudSaveManger::finishSceneTransitionTransaction received %d save calls inside transaction",
-               miSaveCallsInTransaction);
+    engine::log(kTag, engine::LogLevel::Debug,
+                "CloudSaveManger::finishSceneTransitionTransaction received %d save calls inside transaction",
+                miSaveCallsInTransaction);
     miSaveCallsInTransaction = 0;
     dumpSaveContentsToFile();
 }

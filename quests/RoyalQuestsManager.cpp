@@ -237,7 +237,7 @@ void RoyalQuestsManager::ResetQuestsJoinedDailyIfPossible() {
     if (now > muNextRefreshTime) ResetQuestsJoinedDailyCountAt(true, now);
     if (muNextRefreshTime <= now) return;
     const uint64_t delay = muNextRefreshTime - now;
-    ENGINE_LOG(kTag, "Scheduling timer for %i seconds", static_cast<int>(delay));
+    engine::log(kTag, engine::LogLevel::Debug, "Scheduling timer for %i seconds", static_cast<int>(delay));
     TimeManager* time = TimeManager::getInstance();
     if (!time) return;
     // The action holds no manager: the ping it forces is answered by whichever manager listens then.

@@ -1,4 +1,4 @@
-# Plays the demo twice with the same seed and fails unless both runs wrote the same screenshots and
+# Plays the demo twice at once with the same seed and fails unless both runs wrote the same screenshots and
 # saved the same documents. The second run's allocator reuses and places memory otherwise (no
 # thread cache, no fast bins, another top pad), so anything that orders by address plays differently.
 # The time manager's document is left out: it stamps its events with the wall clock. With SERVER,
@@ -27,6 +27,9 @@ set(run_env_1 "")
 set(run_env_2 "GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0" "MALLOC_TOP_PAD_=3145728"
               "MALLOC_PERTURB_=85")
 
+# Both runs play side by side, each writing its log to its own file (sh does the redirection, so
+# the pipe execute_process puts between two commands carries nothing).
+set(commands "")
 foreach(run 1 2)
   set(dir ${WORK_DIR}/run${run})
   file(REMOVE_RECURSE ${dir})
@@ -36,9 +39,16 @@ foreach(run 1 2)
     set(beside bash ${SOURCE_DIR}/tests/run_with_game_server.sh ${dir}/server.log ${SERVER} --time 1767225600
         --world ${SOURCE_DIR}/host/demo_server.json --)
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} ${beside} ${HOST} --assets ${assets} --writable ${dir}/writable
-                          --out ${dir}/out --script ${SCRIPT} --seconds ${SECONDS} --seed 1 ${host_args}
-                  WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status OUTPUT_FILE ${dir}/host.log ERROR_FILE ${dir}/host.log)
+  list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env ${run_env_${run}} sh -c "exec \"$@\" >\"$0\" 2>&1"
+       ${dir}/host.log ${beside} ${HOST} --assets ${assets} --writable ${dir}/writable --out ${dir}/out --script ${SCRIPT}
+       --seconds ${SECONDS} --seed 1 ${host_args})
+endforeach()
+execute_process(${commands} WORKING_DIRECTORY ${SOURCE_DIR} RESULTS_VARIABLE statuses)
+
+foreach(run 1 2)
+  set(dir ${WORK_DIR}/run${run})
+  math(EXPR index "${run} - 1")
+  list(GET statuses ${index} status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} of ${SCRIPT} exited with ${status}; see ${dir}/host.log")
   endif()

@@ -245,13 +245,13 @@ void TimeManager::addCallback(void* owner, Callback callback, bool fireFinished)
             callback(event, false);
         }
     }
-    engine::log(kTag, engine::LogLevel::Info, "TimeManager::addCallback wasAdded: %s, listenersCount: %lu",
+    engine::log(kTag, engine::LogLevel::Debug, "TimeManager::addCallback wasAdded: %s, listenersCount: %lu",
                 added ? "TRUE" : "FALSE", static_cast<unsigned long>(mmCallbacks.size()));
 }
 
 void TimeManager::removeCallback(void* owner) {
     int removed = static_cast<int>(mmCallbacks.erase(owner));
-    engine::log(kTag, engine::LogLevel::Info, "TimeManager::removeCallback removedCount: %d, listenersLeft: %lu",
+    engine::log(kTag, engine::LogLevel::Debug, "TimeManager::removeCallback removedCount: %d, listenersLeft: %lu",
                 removed, static_cast<unsigned long>(mmCallbacks.size()));
 }
 

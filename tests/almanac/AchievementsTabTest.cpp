@@ -92,7 +92,9 @@ TEST_F(AchievementsTabTest, LevelsTakeOneRowPerFiveTrophiesAndAnEmptyLevelOneRow
         if (child->getTag() != AchievementsTab::kTrophyTag) continue;
         auto* record = static_cast<AchievementDefinition*>(child->getUserData());
         ASSERT_NE(record, nullptr);
-        if (!record->mbIsDone) EXPECT_FLOAT_EQ(child->getScaleX(), 0.75f);
+        if (!record->mbIsDone) {
+            EXPECT_FLOAT_EQ(child->getScaleX(), 0.75f);
+        }
         rows[record->miTrophyLevel].insert(child->getPositionY());
         ++trophies[record->miTrophyLevel];
     }

@@ -378,7 +378,9 @@ TEST(EventPayload, PayloadsOfEverySizeLiveAndDieWithTheirEvents) {
             EXPECT_EQ(value->value, i);
             const auto* large = events[static_cast<size_t>(i)]->GetDataAs<Large>();
             EXPECT_EQ(large != nullptr, i % 3 == 0);
-            if (large) EXPECT_EQ(large->words[39], i);
+            if (large) {
+                EXPECT_EQ(large->words[39], i);
+            }
             delete events[static_cast<size_t>(i)];
         }
         EXPECT_EQ(alive, 0);

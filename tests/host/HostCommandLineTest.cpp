@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +103,12 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
         {{"--server", "game.example"}, nullptr, 2, {"bad --server 'game.example': it is not an https URL"}},
         {{"--server", "http://game.example"}, nullptr, 2, {"bad --server 'http://game.example': plain http"}},
         {{"--server", "https://"}, nullptr, 2, {"bad --server 'https://': it names no host"}},
+        {{"--server", "http://127.0.0.1:"}, nullptr, 2, {"bad --server 'http://127.0.0.1:': it names no port"}},
+        {{"--server", "http://127.0.0.1:0"}, nullptr, 2, {"bad --server 'http://127.0.0.1:0': its port is not"}},
+        {{"--server", "http://127.0.0.1:70000"}, nullptr, 2, {"'http://127.0.0.1:70000': its port is not a number"}},
+        {{"--server", "http://10.0.0.1:8080"}, nullptr, 2, {"bad --server 'http://10.0.0.1:8080': plain http"}},
+        {{"--log-level", "loud"}, nullptr, 2, {"bad --log-level 'loud'"}},
+        {{"--log-level"}, nullptr, 2, {"missing value for --log-level"}},
         {{"--writable", file}, nullptr, 1, {"--writable " + file + " is not a folder"}},
         {{"--writable", "/proc"}, nullptr, 1, {"--writable /proc cannot be written"}},
         {{"--writable", "/proc/stonerill2"}, nullptr, 1, {"--writable /proc/stonerill2 cannot be created"}},
@@ -131,6 +140,81 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
             EXPECT_FALSE(outcome.said("end of run")) << what << ": bad options start nothing";
         }
     }
+    // Options that hold, only checked: nothing runs, nothing is said.
+    const Outcome checked =
+        runHost(run({"--check-options", "--log-level", "debug", "--out", mTemp.path() + "checked"}));
+    EXPECT_EQ(checked.status, 0) << checked.all();
+    EXPECT_TRUE(checked.all().empty()) << checked.all();
+    EXPECT_FALSE(std::filesystem::exists(mTemp.path() + "checked"));
+}
+
+TEST_F(HostCommandLine, AFirstStartLogsNoErrorAndTheLevelDecidesWhichLinesAreWritten) {
+    // The sample world's first start, as a new player's device makes it: the title menu and its chain.
+    auto levels = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--assets", testsupport::assetsDir(), "--seconds", "3",
+                                         "--out",    mTemp.path() + "first"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::map<engine::LogLevel, std::vector<std::string>> lines;
+        engine::setLogSink([&](const char* tag, engine::LogLevel level, const std::string& text) {
+            lines[level].push_back(std::string(tag) + ": " + text);
+        });
+        EXPECT_EQ(host::HostMain(args), 0);
+        engine::setLogSink(nullptr);
+        return lines;
+    };
+    const engine::LogLevel before = engine::getLogLevel();
+    auto normal = levels({});
+    EXPECT_TRUE(normal[engine::LogLevel::Error].empty()) << normal[engine::LogLevel::Error].front();
+    EXPECT_TRUE(normal[engine::LogLevel::Debug].empty()) << normal[engine::LogLevel::Debug].front();
+    const auto& info = normal[engine::LogLevel::Info];
+    EXPECT_NE(
+        std::find_if(info.begin(), info.end(), [](const std::string& line) { return line.find("Tracking: ") == 0; }),
+        info.end())
+        << "the tracking trail is at info";
+    auto debug = levels({"--log-level", "debug"});
+    EXPECT_FALSE(debug[engine::LogLevel::Debug].empty());
+    EXPECT_FALSE(debug[engine::LogLevel::Info].empty());
+    auto errors = levels({"--log-level", "error"});
+    EXPECT_TRUE(errors[engine::LogLevel::Info].empty() && errors[engine::LogLevel::Warning].empty());
+    EXPECT_EQ(engine::getLogLevel(), before) << "the run's level goes with the run";
+}
+
+TEST_F(HostCommandLine, AServerThatNeverAnswersHoldsAFrameForTenSecondsSaidAfterTwoAndTheRunGoesOn) {
+    testsupport::LoopbackGameServer server;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point sent, noticed, failed;
+    int replies = 0;
+    bool replied = true;
+    const Outcome outcome =
+        runHost(run({"--server", server.baseUrl(), "--seconds", "1", "--script", script("0.2 tap 10 10\n")}),
+                [&](const std::string& line) {
+                    if (line.find("has waited") != std::string::npos && noticed == Clock::time_point())
+                        noticed = Clock::now();
+                    if (line.find(" tap 10 10") == std::string::npos) return;
+                    // Only this request stalls: the game's own queries around it are answered.
+                    testsupport::GameServerFault stall;
+                    stall.stall = true;
+                    server.setFault("/v1/ping", stall);
+                    sent = Clock::now();
+                    ServerManager::GetInstance()->queryGetServerTime([&](ServerResponseData* reply) {
+                        failed = Clock::now();
+                        ++replies;
+                        replied = reply != nullptr;
+                        server.clearFaults();
+                    });
+                });
+    EXPECT_EQ(outcome.status, 0) << outcome.all();
+    ASSERT_EQ(replies, 1) << outcome.all();
+    EXPECT_FALSE(replied) << "a stalled request fails";
+    auto seconds = [&](Clock::time_point at) { return std::chrono::duration<double>(at - sent).count(); };
+    EXPECT_GE(seconds(noticed), 2.0);
+    EXPECT_LT(seconds(noticed), 5.0);
+    EXPECT_GE(seconds(failed), 9.5);
+    EXPECT_LT(seconds(failed), 20.0);
+    EXPECT_TRUE(outcome.said("the frame has waited")) << outcome.all();
+    EXPECT_TRUE(outcome.said("for the game server " + server.baseUrl())) << outcome.all();
+    EXPECT_TRUE(outcome.said("/v1/ping' failed")) << "the failure is logged as a cut connection's\n" << outcome.all();
+    EXPECT_TRUE(outcome.said("end of run")) << outcome.all();
 }
 
 TEST_F(HostCommandLine, WithAServerEachReplyArrivesInTheFrameAfterItsRequestHoweverSlowTheServer) {

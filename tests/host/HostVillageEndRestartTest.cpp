@@ -52,11 +52,10 @@ constexpr const char* kRestart =
     "33.0 quit\n";
 
 // The host in a child process; with `killAt`, the child kills itself when the run reaches the script
-// line logged with that prefix. The child's status, or -signal.
-int runHostInChild(const std::vector<std::string>& args, const std::string& killAt) {
+// line logged with that prefix.
+pid_t startHostInChild(const std::vector<std::string>& args, const std::string& killAt) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
-    if (child < 0) return -1000;
     if (child == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, 1);
@@ -66,9 +65,34 @@ int runHostInChild(const std::vector<std::string>& args, const std::string& kill
         });
         ::_exit(host::HostMain(args));
     }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1001;
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    return child;
+}
+
+// The host runs of `runs` (arguments, kill prefix), a few side by side: each is its own process on its
+// own writable folder. Each child's status, or -signal.
+std::vector<int> runHostsInChildren(const std::vector<std::pair<std::vector<std::string>, std::string>>& runs) {
+    constexpr size_t kAtOnce = 4;
+    std::vector<int> statuses(runs.size(), -1000);
+    std::vector<std::pair<pid_t, size_t>> running;
+    size_t next = 0;
+    while (next < runs.size() || !running.empty()) {
+        while (next < runs.size() && running.size() < kAtOnce) {
+            const pid_t child = startHostInChild(runs[next].first, runs[next].second);
+            if (child > 0) running.emplace_back(child, next);
+            ++next;
+        }
+        if (running.empty()) continue;
+        int status = 0;
+        const pid_t ended = ::waitpid(-1, &status, 0);
+        for (auto it = running.begin(); it != running.end(); ++it) {
+            if (it->first != ended) continue;
+            statuses[it->second] = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+            running.erase(it);
+            break;
+        }
+        if (ended < 0) break;
+    }
+    return statuses;
 }
 
 // What the end of the village pays, as the next start reads the profile: its influence and the
@@ -101,43 +125,54 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
     const std::string demo = demoUpToTheCaravan();
     ASSERT_NE(demo.find("258.4 tap text SR_CONTINUE"), std::string::npos) << "the demo's end of village moved";
     testsupport::TempDir dir;
-    int run = 0;
-    // Plays the demo to `time`, stops there (a quit, or SIGKILL with `kill`), then starts again and
-    // plays village 1 out; what is stored as paid after the stop and after the second run.
-    auto stopAndPlayOn = [&](const std::string& time, bool kill) -> std::pair<std::string, std::string> {
-        const std::string base = dir.path() + std::to_string(++run);
-        const std::vector<std::string> common = {"--writable", base + "writable", "--out", base + "out", "--seed", "1"};
-        std::ofstream(base + "first.script") << demo << time << (kill ? " expect scene 2\n" : " quit\n");
-        std::ofstream(base + "again.script") << kRestart;
+    struct Stop {
+        std::string time;
+        bool kill;
+        std::string base;
+        std::string afterStop, afterReplay;
+    };
+    // Played through without a stop in the window first: the village's end paid once, on the kingdom
+    // map. Then before the continue, along the caravan's walk (the kingdom comes at about 262.7), and
+    // after, each by a quit and by SIGKILL.
+    std::vector<Stop> stops = {{"256.30", false, {}, {}, {}}, {"264.70", false, {}, {}, {}}};
+    for (const char* time : {"256.30", "256.50", "256.90", "257.40", "258.20", "259.70", "262.70", "264.70"})
+        for (bool kill : {false, true}) stops.push_back({time, kill, {}, {}, {}});
+    // Each stop plays the demo to its time and stops there (a quit, or SIGKILL), then starts again on
+    // the same folder and plays village 1 out; what is stored as paid after the stop and after the
+    // second run.
+    std::vector<std::pair<std::vector<std::string>, std::string>> firstRuns, againRuns;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        Stop& stop = stops[i];
+        stop.base = dir.path() + std::to_string(i);
+        const std::vector<std::string> common = {"--writable", stop.base + "writable", "--out", stop.base + "out",
+                                                 "--seed", "1",
+                                                 // The kill waits for the host's script lines, at info.
+                                                 "--log-level", "info"};
+        std::ofstream(stop.base + "first.script") << demo << stop.time << (stop.kill ? " expect scene 2\n" : " quit\n");
+        std::ofstream(stop.base + "again.script") << kRestart;
         std::vector<std::string> first = common;
-        first.insert(first.end(), {"--script", base + "first.script", "--seconds", "276"});
-        const int stopped = runHostInChild(first, kill ? "t=" + time + " " : "");
-        EXPECT_EQ(stopped, kill ? -SIGKILL : 0);
-        const std::string afterStop = storedPayment(base + "writable");
+        first.insert(first.end(), {"--script", stop.base + "first.script", "--seconds", "276"});
+        firstRuns.emplace_back(first, stop.kill ? "t=" + stop.time + " " : "");
         std::vector<std::string> again = common;
-        again.insert(again.end(), {"--script", base + "again.script", "--seconds", "40"});
-        runHostInChild(again, "");
-        return {afterStop, storedPayment(base + "writable")};
-    };
-    // Played through without a stop in the window: the village's end paid once, on the kingdom map.
-    const auto [unpaid, reference] = stopAndPlayOn("256.30", false);
-    ASSERT_NE(unpaid, reference) << "the end of the village pays nothing";
-    EXPECT_EQ(stopAndPlayOn("264.70", false).first, reference);
+        again.insert(again.end(), {"--script", stop.base + "again.script", "--seconds", "40"});
+        againRuns.emplace_back(again, "");
+    }
+    const std::vector<int> stopped = runHostsInChildren(firstRuns);
+    for (size_t i = 0; i < stops.size(); ++i) {
+        EXPECT_EQ(stopped[i], stops[i].kill ? -SIGKILL : 0) << stops[i].time;
+        stops[i].afterStop = storedPayment(stops[i].base + "writable");
+    }
+    runHostsInChildren(againRuns);
+    for (Stop& stop : stops) stop.afterReplay = storedPayment(stop.base + "writable");
 
-    struct Moment {
-        const char* time;
-        const char* when;
-    };
-    // Before the continue, along the caravan's walk (the kingdom comes at about 262.7), and after.
-    const Moment moments[] = {{"256.30", "before the continue"},   {"256.50", "as the popup closes"},
-                              {"256.90", "as the caravan leaves"}, {"257.40", "on the walk"},
-                              {"258.20", "on the walk"},           {"259.70", "on the walk"},
-                              {"262.70", "at the walk's end"},     {"264.70", "on the kingdom map"}};
-    for (const Moment& moment : moments)
-        for (bool kill : {false, true}) {
-            SCOPED_TRACE(std::string(moment.time) + " " + moment.when + (kill ? ", SIGKILL" : ", quit"));
-            const auto [afterStop, afterReplay] = stopAndPlayOn(moment.time, kill);
-            EXPECT_TRUE(afterStop == unpaid || afterStop == reference) << afterStop;
-            EXPECT_EQ(afterReplay, reference) << "stored at the stop: " << afterStop;
-        }
+    const std::string& unpaid = stops[0].afterStop;
+    const std::string& reference = stops[0].afterReplay;
+    ASSERT_NE(unpaid, reference) << "the end of the village pays nothing";
+    EXPECT_EQ(stops[1].afterStop, reference);
+    for (size_t i = 2; i < stops.size(); ++i) {
+        const Stop& stop = stops[i];
+        SCOPED_TRACE(stop.time + (stop.kill ? ", SIGKILL" : ", quit"));
+        EXPECT_TRUE(stop.afterStop == unpaid || stop.afterStop == reference) << stop.afterStop;
+        EXPECT_EQ(stop.afterReplay, reference) << "stored at the stop: " << stop.afterStop;
+    }
 }

@@ -262,7 +262,9 @@ TEST_F(ChallengeNoticeTest, TheTaskLineFollowsTheChallengeType) {
         // The title, the task, the reward's label and the button's amounts.
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Challenge completed!"), texts.end());
         const bool known = c.type != 30;
-        if (known) EXPECT_NE(std::find(texts.begin(), texts.end(), c.line), texts.end());
+        if (known) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.line), texts.end());
+        }
         EXPECT_EQ(
             std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Shop", 0) == 0; }),
             known ? 1 : 0);

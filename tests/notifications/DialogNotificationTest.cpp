@@ -300,9 +300,15 @@ TEST_F(DialogNoticeTest, PicturePartsAtTheFourPositions) {
         const Vec2 headCentre =
             head->convertToWorldSpace(Vec2(head->getContentSize().width / 2.f, head->getContentSize().height / 3.f));
         // The head looks in from its edge: left, bottom, bottom, right.
-        if (part == 0) EXPECT_LT(headCentre.x, 120.f);
-        if (part == 1 || part == 2) EXPECT_LT(headCentre.y, 120.f);
-        if (part == 3) EXPECT_GT(headCentre.x, 904.f);
+        if (part == 0) {
+            EXPECT_LT(headCentre.x, 120.f);
+        }
+        if (part == 1 || part == 2) {
+            EXPECT_LT(headCentre.y, 120.f);
+        }
+        if (part == 3) {
+            EXPECT_GT(headCentre.x, 904.f);
+        }
         EXPECT_TRUE(testsupport::showsFrame(
             renderer->readPixel(static_cast<int>(headCentre.x), static_cast<int>(headCentre.y)), heads[part]));
         SpeechBubble* bubble = notice->GetSpeechBubble();

@@ -246,8 +246,9 @@ TEST_F(HeroldTest, TheTaxesContentByType) {
         EXPECT_FLOAT_EQ(content->getContentSize().width, width);
         EXPECT_FLOAT_EQ(content->getContentSize().height, height);
         for (engine::Label* label : labels) EXPECT_FLOAT_EQ(label->getPositionX(), width / 2.f);
-        if (c.lines.size() == 2 && c.lines[1].empty())
+        if (c.lines.size() == 2 && c.lines[1].empty()) {
             EXPECT_FLOAT_EQ(content->getContentSize().width, labels[0]->getContentSize().width);
+        }
     }
 }
 

@@ -323,9 +323,12 @@ TEST_F(SocialNoticeTest, ABrokenCrestDrawsTheDefaultCoatAndIcon) {
         ASSERT_NE(notice.get(), nullptr);
         auto* coat = ChildOf<CoatOfArms>(notice->GetBubbleContent());
         ASSERT_NE(coat, nullptr) << crest.size();
-        if (crest.size() < 3 || crest[1] == "no_such_icon.png")
+        if (crest.size() < 3 || crest[1] == "no_such_icon.png") {
             EXPECT_EQ(coat->GetIconName(), CoatOfArms::kDefaultIcon);
-        if (crest.size() < 3 || crest[0] == "red") EXPECT_EQ(coat->GetLeftColor(), CoatOfArms::DefaultCoatColor());
+        }
+        if (crest.size() < 3 || crest[0] == "red") {
+            EXPECT_EQ(coat->GetLeftColor(), CoatOfArms::DefaultCoatColor());
+        }
     }
 }
 

@@ -423,8 +423,9 @@ TEST_F(BoosterTest, AnyBoosterBoughtFinishesAndASceneChangeFirstCancels) {
 
     scene.reset();
     scene = PortalVillage();
-    if (current() != kTutorialVillageBooster)
+    if (current() != kTutorialVillageBooster) {
         ASSERT_TRUE(mpTutorials->playTutorial(scene.get(), kTutorialVillageBooster));
+    }
     testsupport::answerDialogs(harness, scene.get());
     EXPECT_EQ(scene->GetPopupFromStack(kSRPopupTypePortal), nullptr);
     Send(kVRNEventToolsBoosterBought, new VRNEventData<int>(70));

@@ -407,8 +407,9 @@ TEST_F(VillageMapFriendsTest, TheCoatOfArmsWaitsAreSetEvenWhenRefusedAndDoNothin
 
     Almanac* book = OpenBook(village.get(), kAlmanacModeOptions);
     ASSERT_NE(book, nullptr);
-    if (current() != kTutorialCoatOfArmsSetup)
+    if (current() != kTutorialCoatOfArmsSetup) {
         ASSERT_TRUE(mpTutorials->playTutorial(village.get(), kTutorialCoatOfArmsSetup));
+    }
     Send(kVRNEventChangedCoatOfArms);
     EXPECT_TRUE(played(kTutorialCoatOfArmsSetup));
     CloseBook(village.get());

@@ -194,7 +194,9 @@ TEST_F(WorkerNoticeTest, TheCountBadgeTakesTheChange0Point7SecondsAfterEnteringW
     run(0.1f);
     EXPECT_EQ(badges[0]->GetValue(), 5) << "old count plus change";
     EXPECT_EQ(badges[1]->GetValue(), 1);
-    if (sound != 0) EXPECT_EQ(played(sound), before + 1);
+    if (sound != 0) {
+        EXPECT_EQ(played(sound), before + 1);
+    }
 }
 
 TEST_F(WorkerNoticeTest, TapsReachTheSceneAndTheBackKeyDoesNotEndItEarly) {

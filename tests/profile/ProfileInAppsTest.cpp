@@ -464,7 +464,9 @@ TEST_F(ProfileInAppAnalyticsTest, CoinsForRunesReportSceneProductSourceThenTheGo
                                                                     {"Previous spender", 0}}));
     EXPECT_EQ(sales[3].mmVariables.at("Inapp"), 1000);
     for (const auto& [key, value] : sales[3].mmVariables)
-        if (key != "Inapp") EXPECT_EQ(value, 0) << key;
+        if (key != "Inapp") {
+            EXPECT_EQ(value, 0) << key;
+        }
 }
 
 TEST_F(ProfileInAppAnalyticsTest, AnOfferWithTheDownloadableFlagReportsItsSaleAndAFirstPurchaseOnce) {

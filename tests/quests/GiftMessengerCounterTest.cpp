@@ -189,7 +189,9 @@ TEST_F(MessengerCounter, GivenNumbersAreShownAsGiven) {
         EXPECT_EQ(counts(), c.counts);
         EXPECT_EQ(counter()->GetTimerLabel()->isVisible(), c.timer);
         EXPECT_EQ(counter()->GetNextInLabel()->isVisible(), c.timer);
-        if (c.timer) EXPECT_EQ(counter()->GetTimerLabel()->getSeconds(), static_cast<float>(c.seconds));
+        if (c.timer) {
+            EXPECT_EQ(counter()->GetTimerLabel()->getSeconds(), static_cast<float>(c.seconds));
+        }
     }
 }
 

@@ -196,9 +196,13 @@ TEST_F(RoyalQuestCellTest, TheButtonsFollowTheStateAndTheOwner) {
         EXPECT_EQ(cell->GetStartButton() != nullptr, c.start);
         EXPECT_EQ(cell->GetBuyMoreQuestsButton() != nullptr, c.buyMore);
         EXPECT_EQ(cell->GetCollectRewardButton() != nullptr, c.reward);
-        if (c.caption) EXPECT_TRUE(Shows(cell, T(c.caption)));
+        if (c.caption) {
+            EXPECT_TRUE(Shows(cell, T(c.caption)));
+        }
         for (const char* other : {"sq_join", "sq_waiting", "sq_quest_abandoned", "sq_quest_failed"})
-            if (!c.caption || std::string(other) != c.caption) EXPECT_FALSE(Shows(cell, T(other))) << other;
+            if (!c.caption || std::string(other) != c.caption) {
+                EXPECT_FALSE(Shows(cell, T(other))) << other;
+            }
         cell->removeFromParent();
     }
 }
@@ -263,7 +267,9 @@ TEST_F(RoyalQuestCellTest, TheStateCaptionsStayInsideTheRow) {
             EXPECT_LE(text.getMaxX(), 721.f - 22.f + 0.01f);
             EXPECT_NEAR(text.getMidX(), (bubble.getMaxX() + 721.f) / 2.f, 0.01f);
             const float room = 2.f * (721.f - 22.f - (bubble.getMaxX() + 721.f) / 2.f);
-            if (caption->getContentSize().width <= room) EXPECT_FLOAT_EQ(caption->getScale(), 1.f);
+            if (caption->getContentSize().width <= room) {
+                EXPECT_FLOAT_EQ(caption->getScale(), 1.f);
+            }
             cell->removeFromParent();
         }
     }
@@ -629,7 +635,9 @@ TEST_F(RoyalQuestCellTest, TheHitTestsFindTheButtonsAndCoatsThroughAScrolledTabl
         EXPECT_TRUE((cell->*c.test)(inside));
         EXPECT_FALSE((cell->*c.test)(beside));
         for (Test other : all)
-            if (other != c.test) EXPECT_FALSE((cell->*other)(inside));
+            if (other != c.test) {
+                EXPECT_FALSE((cell->*other)(inside));
+            }
         // Pressed while touched, released at the end.
         cell->onTouchBegan(inside);
         EXPECT_TRUE(button->IsSwitchedOn());

@@ -192,7 +192,9 @@ TEST_F(RoyalQuestsTest, ARerollOffersOneOfEachLevelBeforeASecondAndPrefersDefini
                 EXPECT_EQ(levels.size(), c.offeredLevels.size());
                 for (int level : c.offeredLevels) EXPECT_EQ(levels[level], 1) << level;
             }
-            if (!c.offered.empty()) EXPECT_EQ(std::set<int>(rolled.begin(), rolled.end()), c.offered);
+            if (!c.offered.empty()) {
+                EXPECT_EQ(std::set<int>(rolled.begin(), rolled.end()), c.offered);
+            }
             EXPECT_EQ(mpQuests->GetUsedQuestDefinitionIDs(), c.usedAfter);
         }
     }

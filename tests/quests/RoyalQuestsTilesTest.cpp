@@ -97,9 +97,10 @@ TEST_F(RoyalQuestTiles, TheGoalsTilesAddToThePlayersProgressOnlyOnTheQuestsOwnBo
         const RoyalQuestProgressData* record = quests->GetRoyalQuestProgressDataByOwnerID(ownerId);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->ServerQuestData->GetParticipantData("me")->QuestProgress, c.added);
-        if (c.active == kChallengeManagerRoyalQuest)
+        if (c.active == kChallengeManagerRoyalQuest) {
             EXPECT_EQ(mpHub->GetChallengeProgress(quests->GetCurrentlyPlayedRoyalQuest()->mpGoalChallenge->miID),
                       3 + c.added);
+        }
         // Closed, so that the next case plays its own record alone.
         quests->AbandonQuest("me", *record->ServerQuestData);
         EXPECT_EQ(quests->GetCurrentlyPlayedRoyalQuest(), nullptr);

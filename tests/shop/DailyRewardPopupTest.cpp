@@ -311,7 +311,9 @@ TEST_F(DailyRewardPopupTest, APlainClaimReportsItsCurrencyAsADailyRewardAndASpec
     EXPECT_EQ(reports[0].msParameterValue, "Gold");
     EXPECT_EQ(reports[0].mmVariables.at("Daily reward"), 400);
     for (const auto& [name, value] : reports[0].mmVariables)
-        if (name != "Daily reward") EXPECT_EQ(value, 0) << name;
+        if (name != "Daily reward") {
+            EXPECT_EQ(value, 0) << name;
+        }
     Fuseboxx::Cleanup();
 }
 
@@ -556,8 +558,12 @@ TEST_F(DailyRewardPopupTest, DailyRewardPictureShowsTodayTheLocksTheChecksAndThe
         const char* border = i == 2 ? "daily_bg_06.png" : i == 4 ? "daily_bg_04.png" : "daily_border_02.png";
         EXPECT_TRUE(testsupport::showsFrame(side, border)) << i;
         // The check's green disc above its tick, the lock's body below its middle.
-        if (i < 2) EXPECT_TRUE(testsupport::showsFrame(pixel(cell, Vec2(75.f, 54.f)), "gui_almanac_check_sign.png"));
-        if (i == 3) EXPECT_TRUE(testsupport::showsFrame(pixel(cell, Vec2(75.f, 33.f)), "gui_lock.png"));
+        if (i < 2) {
+            EXPECT_TRUE(testsupport::showsFrame(pixel(cell, Vec2(75.f, 54.f)), "gui_almanac_check_sign.png"));
+        }
+        if (i == 3) {
+            EXPECT_TRUE(testsupport::showsFrame(pixel(cell, Vec2(75.f, 33.f)), "gui_lock.png"));
+        }
     }
     // Today's claim button sits at (75, 40) of its cell, its text white on the button.
     engine::Node* claim = popup->GetClaimButton();

@@ -419,7 +419,9 @@ TEST_F(ShopPopupTest, BuildingWithResourcesHoldsNotificationsBackAndRestoresTheF
             Heard heard({kVRNEventToolBought});
             shop->BuildItem();
             EXPECT_EQ(heard.Count(kVRNEventToolBought), owned == 0 ? 1 : 0);
-            if (owned == 0) EXPECT_FALSE(during);
+            if (owned == 0) {
+                EXPECT_FALSE(during);
+            }
             EXPECT_EQ(mpShopScene->CanShowNotifications(), before);
         }
     }
