@@ -166,7 +166,9 @@ TEST_F(MessengerCounter, TheFreeCountFollowsTheMessengersOutAndHome) {
         EXPECT_EQ(counts(), c.counts);
         EXPECT_EQ(counter()->GetTimerLabel()->isVisible(), c.timer);
         EXPECT_EQ(counter()->GetNextInLabel()->isVisible(), c.timer);
-        if (c.timer) EXPECT_EQ(counter()->GetTimerLabel()->getString(), c.countdown);
+        if (c.timer) {
+            EXPECT_EQ(counter()->GetTimerLabel()->getString(), c.countdown);
+        }
         run(92);  // a second past the first return
         EXPECT_EQ(counts(), c.afterFirstReturn);
         if (c.sent >= 2) {
