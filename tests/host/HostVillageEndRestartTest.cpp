@@ -21,6 +21,7 @@
 #include "harness/EngineHarness.h"
 #include "host/HostMain.h"
 #include "profile/CloudSaveManager.h"
+#include "tests/host/HostChild.h"
 
 namespace {
 
@@ -51,40 +52,10 @@ constexpr const char* kRestart =
     "32.0 expect scene 1\n"
     "33.0 quit\n";
 
-// The host in a child process; with `killAt`, the child kills itself when the run reaches the script
-// line logged with that prefix. The child's status, or -signal.
-int runHostInChild(const std::vector<std::string>& args, const std::string& killAt) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return -1000;
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 1);
-        ::dup2(quiet, 2);
-        engine::setLogSink([killAt](const char*, engine::LogLevel, const std::string& text) {
-            if (!killAt.empty() && text.rfind(killAt, 0) == 0) ::raise(SIGKILL);
-        });
-        ::_exit(host::HostMain(args));
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1001;
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
-}
-
 // What the end of the village pays, as the next start reads the profile: its influence and the
 // village-level increase.
 std::string storedPayment(const std::string& writable) {
-    auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({testsupport::assetsDir()});
-    files->setWritablePath(writable);
-    Loading::sbSaveInitialized = true;
-    std::string profile;
-    {
-        CloudSaveManager store;
-        profile = store.readSave("profile.vrn");
-    }
-    Loading::sbSaveInitialized = false;
-    engine::FileUtils::destroyInstance();
+    const std::string profile = hosttest::storedProfile(writable);
     rapidjson::Document document;
     document.Parse(profile.c_str());
     if (!document.IsObject() || !document.HasMember("ProfileInfo") || !document["ProfileInfo"].IsObject())
@@ -111,12 +82,13 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         std::ofstream(base + "again.script") << kRestart;
         std::vector<std::string> first = common;
         first.insert(first.end(), {"--script", base + "first.script", "--seconds", "276"});
-        const int stopped = runHostInChild(first, kill ? "t=" + time + " " : "");
+        const int stopped = hosttest::runHostInChild(
+            first, kill ? std::vector<std::string>{"t=" + time + " "} : std::vector<std::string>{});
         EXPECT_EQ(stopped, kill ? -SIGKILL : 0);
         const std::string afterStop = storedPayment(base + "writable");
         std::vector<std::string> again = common;
         again.insert(again.end(), {"--script", base + "again.script", "--seconds", "40"});
-        runHostInChild(again, "");
+        hosttest::runHostInChild(again, {});
         return {afterStop, storedPayment(base + "writable")};
     };
     // Played through without a stop in the window: the village's end paid once, on the kingdom map.
