@@ -1,12 +1,15 @@
-// The device's store in play, our Java host layer granting (--store grants): a rune pack bought from
-// the store popup of a new game's first village is paid once per order id, whether the game quits
-// after it or is killed between its grant and its save, and whatever the store reports again at the
-// next starts; the demo's refusing store pays nothing and answers with its failure popup.
+// The device's services in play through our Java host layer. The store granting (--store grants): a
+// rune pack bought from the store popup of a new game's first village is paid once per order id,
+// whether the game quits after it or is killed between its grant and its save, and whatever the
+// store reports again at the next starts; the demo's refusing store pays nothing and answers with
+// its failure popup. The games service signing in (--games-service signs-in): the game saves to its
+// cloud, and a new device holding only the cloud's copy continues that game.
 
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -61,12 +64,15 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
-TEST(HostStore, APurchaseInPlayIsPaidOncePerOrderIdAcrossAKillAndTheStoresReportAgain) {
+// A child of a process with a Java VM cannot start its own.
+bool ProcessHasAJavaVM() {
     JavaVM* existing = nullptr;
     jsize vms = 0;
-    if (JNI_GetCreatedJavaVMs(&existing, 1, &vms) == JNI_OK && vms > 0)
-        GTEST_SKIP() << "a Java VM runs in this process: its children cannot start their own (ctest runs each "
-                        "test alone)";
+    return JNI_GetCreatedJavaVMs(&existing, 1, &vms) == JNI_OK && vms > 0;
+}
+
+TEST(HostDeviceServices, APurchaseInPlayIsPaidOncePerOrderIdAcrossAKillAndTheStoresReportAgain) {
+    if (ProcessHasAJavaVM()) GTEST_SKIP() << "a Java VM runs in this process (ctest runs each test alone)";
     testsupport::TempDir dir;
     int run = 0;
     // One start of the game on `writable` with `script`; the child's status.
@@ -118,4 +124,35 @@ TEST(HostStore, APurchaseInPlayIsPaidOncePerOrderIdAcrossAKillAndTheStoresReport
         ASSERT_EQ(play(writable, kContinue, "grants"), 0);
         EXPECT_EQ(storedRunes(writable), start + 10) << "reported again once only";
     }
+}
+
+TEST(HostDeviceServices, WithTheGamesServiceSignedInTheGameIsSavedToItsCloudAndContinuedFromIt) {
+    if (ProcessHasAJavaVM()) GTEST_SKIP() << "a Java VM runs in this process (ctest runs each test alone)";
+    testsupport::TempDir dir;
+    int run = 0;
+    auto play = [&](const std::string& writable, const std::string& script) {
+        const std::string base = dir.path() + std::to_string(++run);
+        std::ofstream(base + ".script") << script;
+        return hosttest::runHostInChild({"--java-host", "--games-service", "signs-in", "--writable", writable, "--out",
+                                         base + "out", "--seed", "1", "--script", base + ".script", "--seconds", "20"},
+                                        {});
+    };
+    // The games service's welcome holds the menu back until about 9 s.
+    const std::string first = dir.path() + "first/";
+    ASSERT_EQ(play(first,
+                   "9.0 tap text mm_start\n9.6 expect popup 32\n10.0 tap text sex_choice_male\n"
+                   "14.5 tap text _skip\n18.0 expect scene 2\n19.0 quit\n"),
+              0);
+    const std::string upload = first + "cloud/sr2.vrnsave";
+    ASSERT_TRUE(std::filesystem::is_regular_file(upload)) << "the quit saved to the cloud";
+
+    const std::string continueScript = "9.0 tap text _continue\n13.0 expect scene 2\n14.0 quit\n";
+    const std::string fresh = dir.path() + "fresh/";
+    EXPECT_EQ(play(fresh, continueScript), 1) << "a device without a save has no game to continue";
+    // A new device: only the service's copy.
+    const std::string second = dir.path() + "second/";
+    std::filesystem::create_directories(second + "cloud");
+    std::filesystem::copy_file(upload, second + "cloud/sr2.vrnsave");
+    EXPECT_EQ(play(second, continueScript), 0) << "the game continued from the cloud's copy";
+    EXPECT_TRUE(std::filesystem::is_regular_file(second + "cloudcopy/sr2.vrnsave")) << "downloaded through the bridge";
 }
