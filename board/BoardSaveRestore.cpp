@@ -15,6 +15,7 @@
 #include "board/BoardSave.h"
 #include "board/GameRuleset.h"
 #include "board/PuzzleFactory.h"
+#include "challenges/ChallengeManager.h"
 #include "challenges/CollectionDefinition.h"
 #include "core/events/VRNEventManager.h"
 #include "data/ChestDefinition.h"
@@ -150,6 +151,10 @@ void Board::SaveCurrentState() {
     mpPreviousSave->Save();
     mpCurrentSave->Save();
     if (profile) profile->SaveProfile();
+    // The quest's progress goes with the board that made it: a kill before the board ends must not
+    // restore the tiles without the count they added.
+    if (ChallengeManager* hub = ChallengeManager::GetInstance(); hub && hub->GetCurrentlyPlayedRoyalQuest())
+        hub->SaveRoyalQuests();
     store->finishTransaction();
 }
 

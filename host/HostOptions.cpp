@@ -46,6 +46,14 @@ const char* HostUsage() {
            "                          legal links, device class 2 (normal), notifications granted and\n"
            "                          push registered (each schedule and cancel logged), the version\n"
            "                          texts below\n"
+           "  --store refuses|grants  with --java-host, the device's store refuses every purchase\n"
+           "                          (default) or grants it with an order id of its own; it keeps its\n"
+           "                          purchases in the writable folder and reports those of an earlier\n"
+           "                          run once more at the next start\n"
+           "  --games-service off|signs-in\n"
+           "                          with --java-host, the device's games service: signs nobody in\n"
+           "                          silently (default), or signs the player in (its cloud keeps the\n"
+           "                          saves under the writable folder)\n"
            "  --script FILE           input script (see host/InputScript.h)\n"
            "  --out DIR               screenshot folder, created when missing (default out)\n"
            "  --screenshot-every S    a screenshot every S seconds of game time, frame_<seconds>.png\n"
@@ -118,6 +126,20 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
             }
         } else if (arg == "--java-host") {
             options.javaHost = true;
+        } else if (arg == "--store") {
+            if (!value(v)) return false;
+            if (v != "refuses" && v != "grants") {
+                error = "bad --store '" + v + "' (want refuses or grants)";
+                return false;
+            }
+            options.deviceStore = v;
+        } else if (arg == "--games-service") {
+            if (!value(v)) return false;
+            if (v != "off" && v != "signs-in") {
+                error = "bad --games-service '" + v + "' (want off or signs-in)";
+                return false;
+            }
+            options.gamesServiceSignsIn = v == "signs-in";
         } else if (arg == "--assets") {
             if (!path(options.assetsDir)) return false;
         } else if (arg == "--writable") {

@@ -22,6 +22,12 @@ struct HostOptions {
     std::string socialPlayerName = "Demo player";
     std::string socialPlayerId = "fb-demo-player";
     std::string socialFriendIds = "fb-demo-ansel,fb-demo-berit,fb-demo-corwin";  ///< ids joined by commas
+    /// With --java-host: whether the device's store grants purchases ("grants") or refuses them
+    /// ("refuses", the demo's), and whether its games service signs the player in.
+    std::string deviceStore = "refuses";
+    bool gamesServiceSignsIn = false;
+    std::string gamesPlayerName = "Demo player";
+    std::string gamesPlayerId = "gpg-demo-player";
     float frameWidth = 2048.f;
     float frameHeight = 1536.f;
     double seconds = 10.0;         ///< span of game time to run

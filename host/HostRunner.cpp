@@ -1416,8 +1416,18 @@ bool HostRunner::StartJavaHost() {
     PlayGamesImplementationAndroid::BindNatives();
     CloudSaveImplementationAndroid::BindNatives();
     AndroidShareManager::BindNatives();
-    // Our host's cloud keeps its folders in the game's writable folder.
-    JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer, {std::string("cloudsave.root"), mWritableDir});
+    // Our host's cloud and store keep their folders in the game's writable folder.
+    auto answer = [&](const char* key, const std::string& value) {
+        JniEnvironment::CallStaticVoidMethod(record, "setAnswer", setAnswer, {std::string(key), value});
+    };
+    answer("cloudsave.root", mWritableDir);
+    answer("inapps.root", mWritableDir);
+    answer("inapps.payment", mOptions.deviceStore == "grants" ? "bought" : "refused");
+    if (mOptions.gamesServiceSignsIn) {
+        answer("playgames.silent", "true");
+        answer("playgames.name", mOptions.gamesPlayerName);
+        answer("playgames.id", mOptions.gamesPlayerId);
+    }
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;
 }

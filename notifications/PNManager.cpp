@@ -13,7 +13,9 @@
 #include "core/popups/SRPopupType.h"
 #include "core/scene/SRScene.h"
 #include "data/ChallengeDefinition.h"
+#include "data/Config.h"
 #include "data/DialogDefinition.h"
+#include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
 #include "notifications/AchievementDoneNotification.h"
 #include "notifications/DialogNotification.h"
@@ -23,6 +25,8 @@
 #include "notifications/TaxesNotification.h"
 #include "notifications/WorkerBoughtNotification.h"
 #include "online/ServerQuestData.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "profile/PuzzleResearchedData.h"
 #include "quests/GiftMessengerManager.h"
@@ -558,10 +562,23 @@ bool PNManager::HandleEvent(const VRNEvent* event) {
                                  new WorkerBoughtNotifData(data->meType, data->maValues[0], data->maValues[1],
                                                            data->maValues[2], data->maValues[3], data->mCallback)});
             break;
-        case kVRNEventResearchComplete:
-            if (const auto* data = event->GetDataAs<PuzzleResearchedData>())
-                AddNotification({kNotificationTypeResearchComplete, new IntData(data->miPuzzleID)});
+        case kVRNEventResearchComplete: {
+            const auto* data = event->GetDataAs<PuzzleResearchedData>();
+            if (!data) break;
+            // A research paid to finish is reported where the player paid, with its cost.
+            if (!data->mbSpedUp && Fuseboxx::IsSupported())
+                if (Fuseboxx* analytics = Fuseboxx::GetInstance()) {
+                    const Config* config = Config::GetInstance();
+                    const PuzzleDefinition* tile =
+                        config ? config->GetGlobalPuzzleDefinition(data->miPuzzleID) : nullptr;
+                    const Profile* player = Profile::GetInstance();
+                    if (tile)
+                        analytics->SendFuseboxxEvent(
+                            new FuseboxxEventPuzzleResearchedName(tile->GetName(), player ? player->Level : 0, 0));
+                }
+            AddNotification({kNotificationTypeResearchComplete, new IntData(data->miPuzzleID)});
             break;
+        }
         case kVRNEventTaxesReady:
         case kVRNEventBonusTaxesTimeEnded:
         case kVRNEventCastleTaxesReady: {

@@ -351,6 +351,11 @@ const ServerPresentData* ServerDataManager::getPresentData(const std::string& ta
     return nullptr;
 }
 
+void ServerDataManager::forgetPresent(const std::string& presentId) {
+    std::erase_if(mvPresents,
+                  [&presentId](const ServerPresentData& present) { return present.PresentID == presentId; });
+}
+
 int64_t ServerDataManager::getServerTime(bool refresh) {
     if (refresh) refreshServerTime(false, nullptr);
     return miServerTime;

@@ -129,6 +129,9 @@ public:
     const std::vector<ServerPresentData>& getPresents();
     const ServerPresentData* getPresentData(const std::string& targetUserId, const std::string& senderUserId,
                                             bool ambassadorReply);
+    /// Drops a present the server has taken (deleted) from the cached list, so that a refresh that
+    /// fails afterwards cannot offer it again.
+    void forgetPresent(const std::string& presentId);
     /// Seconds as the server reports them; 0 until known. With `refresh`, a non-forced refresh first.
     int64_t getServerTime(bool refresh);
     void clearDataUserRoyalQuest();

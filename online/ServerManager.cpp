@@ -193,6 +193,7 @@ void ServerManager::sendHttpRequest(const std::string& url, const std::string& b
     });
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setTimeoutForConnect(kConnectTimeout);
+    client->setMaxResponseBodySize(kMaxReplyBodySize);
     client->send(request);
     request->release();
 }

@@ -10,6 +10,7 @@
 // The wire carries no authorisation: request bodies name the ids, so they are never logged (they
 // also carry the push token). Main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     static bool IsAcceptedServerAddress(const std::string& address, std::string* why = nullptr);
 
     static constexpr float kConnectTimeout = 15.f;
+    /// The largest reply body taken; the game's replies are a few kilobytes.
+    static constexpr size_t kMaxReplyBodySize = 8u * 1024u * 1024u;
 
     // Authentication.
     /// After every change of the social log-ins: logs in, sends the user update, or signs out.

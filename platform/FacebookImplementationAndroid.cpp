@@ -152,6 +152,10 @@ void FacebookImplementationAndroid::OnInviteFriend(bool sent) {
 
 void FacebookImplementationAndroid::OnFullyAuthenticated(const std::string& userName, const std::string& userId,
                                                          const std::vector<std::string>& friendIds) {
+    // The player is stored first: the callbacks read his id, name and friends.
+    shared().userId = userId;
+    shared().userName = userName;
+    shared().friendIds = friendIds;
     std::vector<std::function<void()>>& callbacks = shared().fullAuthentication;
     // Counted again after each call: a callback added meanwhile runs in this pass. Each is copied
     // out first, as adding one may move the list.
@@ -160,9 +164,6 @@ void FacebookImplementationAndroid::OnFullyAuthenticated(const std::string& user
         if (callback) callback();
     }
     callbacks.clear();
-    shared().userId = userId;
-    shared().userName = userName;
-    shared().friendIds = friendIds;
 }
 
 void FacebookImplementationAndroid::ResetSharedState() { shared() = SharedState(); }

@@ -456,11 +456,15 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
                     definition->GetID());
         granted = false;
     } else {
-        if (consumable(definition->GetMode()) && !reapplied && transactionId.empty())
-            ENGINE_WARN(kTag,
-                        "In-app purchase of in-app %d came without a transaction id; paid for this report only, "
-                        "a repeated report cannot be told apart",
-                        definition->GetID());
+        // Said once the goods are paid: an exchange refused for want of runes pays nothing.
+        auto warnWithoutTransaction = [&] {
+            if (consumable(definition->GetMode()) && !reapplied && transactionId.empty())
+                ENGINE_WARN(kTag,
+                            "In-app purchase of in-app %d came without a transaction id; paid for this report only, "
+                            "a repeated report cannot be told apart",
+                            definition->GetID());
+        };
+        if (definition->GetMode() != kInAppModeSecondPack) warnWithoutTransaction();
         const bool quiet = restored || reapplied;
         switch (definition->GetMode()) {
             case kInAppModeCurrencyPack:
@@ -477,11 +481,14 @@ void Profile::HandleInAppTransaction(bool succeeded, bool restored, bool reappli
             case kInAppModeSecondPack: {
                 const int price = static_cast<int>(ParseInAppPrice(definition->msParam2));
                 if (GetCurrencyValue(2) < price) {
+                    ENGINE_WARN(kTag, "Rune exchange of in-app %d refused: it costs %d runes, the player has %d",
+                                definition->GetID(), price, GetCurrencyValue(2));
                     if (SRScene* scene = SRScene::GetRunningSRScene())
                         scene->ShowPopupForMoreCurrency(kCurrencyRunes, "buy coins");
                     granted = false;
                     break;
                 }
+                warnWithoutTransaction();
                 creditFirst(definition, "in app purchase");
                 IncreaseRunesBy(-price, "buy coins");
                 SaveProfile();

@@ -253,18 +253,24 @@ void GiftMessengerManager::receivePresent(const std::string& friendId, ReceiveCa
         if (callback) callback(false, -1, false);
         return;
     }
-    client->queryDeletePresent(present->PresentID, [generation, friendId, finish](ServerResponseData* reply) {
+    const std::string presentId = present->PresentID;
+    client->queryDeletePresent(presentId, [generation, friendId, presentId, finish](ServerResponseData* reply) {
         GiftMessengerManager* self = Current(generation);
         if (!self || !reply || reply->code != 200) {
+            // The present stays where it was: the next tap asks the server again.
             finish(false);
             return;
         }
         self->mmFriendGiftMap.erase(friendId);
+        // The server has taken the present: the player gets its tool whatever the refresh brings (its
+        // failure has its own log line), and the cache no longer offers it for another delete.
         ServerDataManager* server = ServerDataManager::GetInstance();
-        if (server)
-            server->refreshDataUserPresents(true, finish);
-        else
-            finish(false);
+        if (!server) {
+            finish(true);
+            return;
+        }
+        server->forgetPresent(presentId);
+        server->refreshDataUserPresents(true, [finish](bool) { finish(true); });
     });
 }
 

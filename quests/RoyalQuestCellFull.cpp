@@ -446,7 +446,9 @@ void RoyalQuestCellFull::FillBottomPart(const std::string& ownerId, const std::s
                     waiting->setPosition(middle, kCaptionBaseline);
                     FitBetween(waiting, bubble.getMaxX(), kPanelWidth - kPanelRightRim);
                 }
-            } else if (canJoin && definition) {
+            } else if (!own && canJoin && definition) {
+                // The owner's unplayed quest is entered through the tab's force-enter confirmation:
+                // a join of one's own quest is refused by the server.
                 char price[16];
                 std::snprintf(price, sizeof price, "%i", definition->miPrice);
                 mpJoinButton = SRButton::create(SRButton::GetButtonColorForCurrency(definition->meCurrencyType),

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -41,6 +42,47 @@ size_t appendBytes(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// The Content-Length of the last head in `head` (an interim "100" head may come first); -1 without.
+long long announcedLength(const std::vector<char>& head) {
+    long long length = -1;
+    const std::string text(head.begin(), head.end());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (startsWithNoCase(line, "HTTP/")) length = -1;
+        if (startsWithNoCase(line, "content-length:")) {
+            char* stop = nullptr;
+            const long long value = std::strtoll(line.c_str() + 15, &stop, 10);
+            if (stop != line.c_str() + 15 && value >= 0) length = value;
+        }
+        at = end + 1;
+    }
+    return length;
+}
+
+// The body as it arrives, within its bound: past it the transfer is ended (curl takes a short
+// count as a write error), so that a reply cannot grow memory without end.
+struct BoundedBody {
+    std::vector<char>* out;
+    size_t limit;  // 0: none
+    bool exceeded = false;
+    size_t offered = 0;  // bytes the server sent, kept or not
+};
+
+size_t appendBounded(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<BoundedBody*>(user);
+    const size_t bytes = size * count;
+    body->offered += bytes;
+    if (body->limit > 0 && body->offered > body->limit) {
+        body->exceeded = true;
+        return 0;
+    }
+    body->out->insert(body->out->end(), data, data + bytes);
+    return bytes;
+}
+
 long toMilliseconds(float seconds) { return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0)); }
 }  // namespace
 
@@ -56,6 +98,10 @@ struct HttpClient::Job {
     std::vector<std::string> headers;
     long connectTimeoutMs;
     long timeoutMs;
+    size_t maxBodySize = 0;
+    /// Set when the body went past maxBodySize: the bytes announced, else what had come.
+    int64_t refusedBodySize = -1;
+    bool refusedSizeAnnounced = false;
 
     Job(HttpRequest* req, long connectMs, long totalMs)
         : request(req),
@@ -137,6 +183,7 @@ void HttpClient::setTimeoutForRead(float seconds) {
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     auto job = std::make_unique<Job>(request, toMilliseconds(mConnectTimeout), toMilliseconds(mReadTimeout));
+    job->maxBodySize = mMaxBodySize;
     // A line break inside a header line would let it smuggle extra headers or a second request.
     for (const std::string& line : request->getHeaders()) {
         if (line.find_first_of("\r\n") != std::string::npos) {
@@ -223,7 +270,7 @@ void HttpClient::prepareHandle(void* handle) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBytes);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBounded);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &appendBytes);
 }
 
@@ -237,7 +284,11 @@ bool HttpClient::perform(void* handle, Job& job) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, response->getResponseData());
+    BoundedBody bounded{response->getResponseData(), job.maxBodySize};
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bounded);
+    // An announced length past the bound is refused before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(job.maxBodySize > 0 ? job.maxBodySize : 0));
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, response->getResponseHeader());
 
     curl_slist* headers = nullptr;
@@ -316,7 +367,16 @@ bool HttpClient::perform(void* handle, Job& job) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response->setResponseCode(status);
-    if (result != CURLE_OK) {
+    // curl refuses an announced length past the bound before it records it: read the head.
+    const long long announced = announcedLength(*response->getResponseHeader());
+    if (result == CURLE_FILESIZE_EXCEEDED || (bounded.exceeded && result == CURLE_WRITE_ERROR)) {
+        job.refusedSizeAnnounced = announced >= 0;
+        job.refusedBodySize = announced >= 0 ? static_cast<int64_t>(announced) : static_cast<int64_t>(bounded.offered);
+        response->getResponseData()->clear();
+        response->getResponseData()->shrink_to_fit();
+        response->setSucceed(false);
+        response->setErrorBuffer("reply body larger than " + std::to_string(job.maxBodySize) + " bytes");
+    } else if (result != CURLE_OK) {
         response->setSucceed(false);
         response->setErrorBuffer(errorText[0] ? errorText : curl_easy_strerror(result));
     } else if (status < 200 || status > 299) {
@@ -337,7 +397,14 @@ void HttpClient::deliverOne() {
         mFinished.pop_front();
     }
     HttpResponse* response = job->response;
-    if (!response->isSucceed()) {
+    if (job->refusedBodySize >= 0) {
+        if (job->refusedSizeAnnounced)
+            ENGINE_WARN(kTag, "reply from %s refused: %lld bytes, more than the bound of %zu", job->url.c_str(),
+                        static_cast<long long>(job->refusedBodySize), job->maxBodySize);
+        else
+            ENGINE_WARN(kTag, "reply from %s refused: more than the bound of %zu bytes, without a length",
+                        job->url.c_str(), job->maxBodySize);
+    } else if (!response->isSucceed()) {
         ENGINE_LOG(kTag, "request '%s' failed (status %ld): %s", job->request->getTag().c_str(),
                    response->getResponseCode(), response->getErrorBuffer());
     }

@@ -37,6 +37,13 @@ public:
     void setTimeoutForRead(float seconds);
     float getTimeoutForRead() const { return mReadTimeout; }
 
+    /// The most bytes a reply body may have; 0 (the default) bounds nothing. A longer body, whether
+    /// its length is announced or not, is refused with one log line naming the URL and the size,
+    /// and the request fails as a cut connection does, with no body. Applies to requests sent
+    /// afterwards.
+    void setMaxResponseBodySize(size_t bytes) { mMaxBodySize = bytes; }
+    size_t getMaxResponseBodySize() const { return mMaxBodySize; }
+
     static constexpr float kDefaultConnectTimeout = 30.f;
     static constexpr float kDefaultReadTimeout = 60.f;
 
@@ -67,6 +74,7 @@ private:
     void* mMulti;
     float mConnectTimeout = kDefaultConnectTimeout;
     float mReadTimeout = kDefaultReadTimeout;
+    size_t mMaxBodySize = 0;
     /// Closures queued on the scheduler hold a weak reference: once the client is gone they do nothing.
     std::shared_ptr<bool> mAlive;
 

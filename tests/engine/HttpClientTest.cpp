@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 #include "harness/LoopbackHttpServer.h"
 #include "harness/LoopbackTlsServer.h"
 
@@ -253,6 +255,76 @@ TEST_F(HttpClientTest, TransportFailuresStillCallBackOnce) {
         frame();
         EXPECT_EQ(outcome->calls, 1);
     }
+}
+
+// A bound on the reply body: a body within it arrives whole; one past it, announced or not, is
+// refused with one line naming the URL and the size, and fails as a cut connection does, bodiless.
+TEST_F(HttpClientTest, AReplyBodyPastTheBoundIsRefusedAndLogged) {
+    constexpr size_t kBound = 8u * 1024u * 1024u;
+    // "/size/N": N bytes with their length; "/chunked/N": N bytes without one; "/cut": half a body.
+    LoopbackHttpServer server([](const HttpExchange& request) {
+        HttpReply reply;
+        const auto bytes = [&](const char* prefix) {
+            return static_cast<size_t>(std::stoull(request.target.substr(std::strlen(prefix))));
+        };
+        if (request.target.rfind("/size/", 0) == 0) {
+            reply.body.assign(bytes("/size/"), 'a');
+        } else if (request.target.rfind("/chunked/", 0) == 0) {
+            reply.body.assign(bytes("/chunked/"), 'c');
+            reply.chunked = true;
+        } else {
+            reply.body = "half of a body";
+            reply.cutAfter = 7;
+        }
+        return reply;
+    });
+    HttpClient* client = HttpClient::getInstance();
+    const size_t before = client->getMaxResponseBodySize();
+    EXPECT_EQ(before, 0u) << "the engine bounds nothing unless asked";
+    client->setMaxResponseBodySize(kBound);
+    auto cut = send(HttpRequest::Type::GET, server.url("/cut"));
+    finishAndDeliver();
+    ASSERT_EQ(cut->calls, 1);
+    ASSERT_FALSE(cut->succeed);
+
+    struct Case {
+        std::string path;
+        bool accepted;
+        const char* line;  // the log line's end, for a refusal
+    };
+    const Case cases[] = {
+        {"/size/" + std::to_string(kBound - 1), true, nullptr},
+        {"/size/" + std::to_string(kBound), true, nullptr},
+        {"/size/" + std::to_string(kBound + 1), false, ": 8388609 bytes, more than the bound of 8388608"},
+        {"/chunked/" + std::to_string(kBound - 1), true, nullptr},
+        {"/chunked/" + std::to_string(2 * kBound), false, ": more than the bound of 8388608 bytes, without a length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::LogCapture log;
+        auto outcome = send(HttpRequest::Type::GET, server.url(c.path));
+        finishAndDeliver();
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->succeed, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(outcome->code, 200);
+            EXPECT_EQ(outcome->body.size(), std::stoull(c.path.substr(c.path.rfind('/') + 1)));
+            EXPECT_EQ(log.count("refused"), 0u) << log.all();
+            continue;
+        }
+        EXPECT_EQ(outcome->code, cut->code) << "as a cut connection";
+        EXPECT_TRUE(outcome->body.empty());
+        EXPECT_FALSE(outcome->error.empty());
+        ASSERT_EQ(log.lines().size(), 1u) << log.all();
+        EXPECT_EQ(log.lines()[0], "reply from " + server.url(c.path) + " refused" + c.line);
+    }
+    // The bound holds for requests sent after it was set; the client still works after a refusal.
+    client->setMaxResponseBodySize(0);
+    auto unbounded = send(HttpRequest::Type::GET, server.url("/size/" + std::to_string(kBound + 1)));
+    finishAndDeliver();
+    EXPECT_TRUE(unbounded->succeed);
+    EXPECT_EQ(unbounded->body.size(), kBound + 1);
+    client->setMaxResponseBodySize(before);
 }
 
 TEST_F(HttpClientTest, RepliesArriveInSendOrderInTheNextFrame) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -244,9 +245,22 @@ bool LoopbackHttpServer::serve(Connection& connection) {
             continue;
         }
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
-        out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        out += reply.chunked ? std::string("Transfer-Encoding: chunked\r\n")
+                             : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         for (const auto& [key, value] : reply.headers) out += key + ": " + value + "\r\n";
         out += "\r\n";
+        if (reply.chunked) {
+            constexpr size_t kPiece = 64 * 1024;
+            bool open = sendAll(connection.fd, out);
+            for (size_t at = 0; open && at < reply.body.size(); at += kPiece) {
+                const std::string piece = reply.body.substr(at, kPiece);
+                char size[32];
+                std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+                open = sendAll(connection.fd, size + piece + "\r\n");
+            }
+            if (!open || !sendAll(connection.fd, "0\r\n\r\n") || close) return false;
+            continue;
+        }
         if (reply.cutAfter >= 0 && static_cast<size_t>(reply.cutAfter) < reply.body.size()) {
             out.append(reply.body, 0, static_cast<size_t>(reply.cutAfter));
             sendAll(connection.fd, out);

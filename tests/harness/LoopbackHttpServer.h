@@ -36,6 +36,9 @@ struct HttpReply {
     /// From 0: the head announces the whole body, only this many of its bytes follow, and the
     /// connection closes, as a server that dies part-way does.
     long cutAfter = -1;
+    /// The body without a length: "Transfer-Encoding: chunked", sent in pieces until the peer
+    /// stops reading.
+    bool chunked = false;
 };
 
 class LoopbackHttpServer {

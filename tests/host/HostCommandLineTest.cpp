@@ -96,6 +96,8 @@ TEST_F(HostCommandLine, BadOptionsAndScriptLinesGiveTheirStatusAndSayWhatWasWron
         {{"--screenshot-every", "nan"}, nullptr, 2, {"bad --screenshot-every 'nan'"}},
         {{"--screenshot-every", "1x"}, nullptr, 2, {"bad --screenshot-every '1x'"}},
         {{"--seconds"}, nullptr, 2, {"missing value for --seconds"}},
+        {{"--store", "buys"}, nullptr, 2, {"bad --store 'buys' (want refuses or grants)"}},
+        {{"--games-service", "on"}, nullptr, 2, {"bad --games-service 'on' (want off or signs-in)"}},
         {{"--bogus"}, nullptr, 2, {"unknown option '--bogus'"}},
         {{"--out", ""}, nullptr, 2, {"empty value for --out"}},
         {{"--writable", ""}, nullptr, 2, {"empty value for --writable"}},

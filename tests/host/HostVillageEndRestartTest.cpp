@@ -21,6 +21,7 @@
 #include "harness/EngineHarness.h"
 #include "host/HostMain.h"
 #include "profile/CloudSaveManager.h"
+#include "tests/host/HostChild.h"
 
 namespace {
 
@@ -51,64 +52,10 @@ constexpr const char* kRestart =
     "32.0 expect scene 1\n"
     "33.0 quit\n";
 
-// The host in a child process; with `killAt`, the child kills itself when the run reaches the script
-// line logged with that prefix.
-pid_t startHostInChild(const std::vector<std::string>& args, const std::string& killAt) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 1);
-        ::dup2(quiet, 2);
-        engine::setLogSink([killAt](const char*, engine::LogLevel, const std::string& text) {
-            if (!killAt.empty() && text.rfind(killAt, 0) == 0) ::raise(SIGKILL);
-        });
-        ::_exit(host::HostMain(args));
-    }
-    return child;
-}
-
-// The host runs of `runs` (arguments, kill prefix), a few side by side: each is its own process on its
-// own writable folder. Each child's status, or -signal.
-std::vector<int> runHostsInChildren(const std::vector<std::pair<std::vector<std::string>, std::string>>& runs) {
-    constexpr size_t kAtOnce = 4;
-    std::vector<int> statuses(runs.size(), -1000);
-    std::vector<std::pair<pid_t, size_t>> running;
-    size_t next = 0;
-    while (next < runs.size() || !running.empty()) {
-        while (next < runs.size() && running.size() < kAtOnce) {
-            const pid_t child = startHostInChild(runs[next].first, runs[next].second);
-            if (child > 0) running.emplace_back(child, next);
-            ++next;
-        }
-        if (running.empty()) continue;
-        int status = 0;
-        const pid_t ended = ::waitpid(-1, &status, 0);
-        for (auto it = running.begin(); it != running.end(); ++it) {
-            if (it->first != ended) continue;
-            statuses[it->second] = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
-            running.erase(it);
-            break;
-        }
-        if (ended < 0) break;
-    }
-    return statuses;
-}
-
 // What the end of the village pays, as the next start reads the profile: its influence and the
 // village-level increase.
 std::string storedPayment(const std::string& writable) {
-    auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({testsupport::assetsDir()});
-    files->setWritablePath(writable);
-    Loading::sbSaveInitialized = true;
-    std::string profile;
-    {
-        CloudSaveManager store;
-        profile = store.readSave("profile.vrn");
-    }
-    Loading::sbSaveInitialized = false;
-    engine::FileUtils::destroyInstance();
+    const std::string profile = hosttest::storedProfile(writable);
     rapidjson::Document document;
     document.Parse(profile.c_str());
     if (!document.IsObject() || !document.HasMember("ProfileInfo") || !document["ProfileInfo"].IsObject())
@@ -140,7 +87,7 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
     // Each stop plays the demo to its time and stops there (a quit, or SIGKILL), then starts again on
     // the same folder and plays village 1 out; what is stored as paid after the stop and after the
     // second run.
-    std::vector<std::pair<std::vector<std::string>, std::string>> firstRuns, againRuns;
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> firstRuns, againRuns;
     for (size_t i = 0; i < stops.size(); ++i) {
         Stop& stop = stops[i];
         stop.base = dir.path() + std::to_string(i);
@@ -152,17 +99,18 @@ TEST(HostVillageEnd, AStopAroundTheCaravansDepartureNeverPaysTheVillagesEndTwice
         std::ofstream(stop.base + "again.script") << kRestart;
         std::vector<std::string> first = common;
         first.insert(first.end(), {"--script", stop.base + "first.script", "--seconds", "276"});
-        firstRuns.emplace_back(first, stop.kill ? "t=" + stop.time + " " : "");
+        firstRuns.emplace_back(
+            first, stop.kill ? std::vector<std::string>{"t=" + stop.time + " "} : std::vector<std::string>{});
         std::vector<std::string> again = common;
         again.insert(again.end(), {"--script", stop.base + "again.script", "--seconds", "40"});
-        againRuns.emplace_back(again, "");
+        againRuns.emplace_back(again, std::vector<std::string>{});
     }
-    const std::vector<int> stopped = runHostsInChildren(firstRuns);
+    const std::vector<int> stopped = hosttest::runHostsInChildren(firstRuns);
     for (size_t i = 0; i < stops.size(); ++i) {
         EXPECT_EQ(stopped[i], stops[i].kill ? -SIGKILL : 0) << stops[i].time;
         stops[i].afterStop = storedPayment(stops[i].base + "writable");
     }
-    runHostsInChildren(againRuns);
+    hosttest::runHostsInChildren(againRuns);
     for (Stop& stop : stops) stop.afterReplay = storedPayment(stop.base + "writable");
 
     const std::string& unpaid = stops[0].afterStop;

@@ -12,6 +12,7 @@
 #include "board/BoardEvents.h"
 #include "board/BoardSave.h"
 #include "board/BoardTestSupport.h"
+#include "board/Puzzle.h"
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
 #include "challenges/CaravanChallengeManager.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "kingdom/KingdomScene.h"
 #include "menus/TopBar.h"
@@ -831,6 +833,105 @@ TEST_F(Scene, ARoyalQuestBoardEndsWithItsGoalsSummaryAndTheVillageOpensItsQuest)
     }
     Profile::GetInstance()->CurrentVillageDefinition = nullptr;
     // The progress reports went to the server client's saved queue.
+    ServerDataManager::Cleanup();
+    CloudSaveManager::GetInstance()->removeCache(ServerDataManager::kDocumentName, true);
+    CloudSaveManager::GetInstance()->removeCache(RoyalQuestsManager::kDocumentName, true);
+    if (ownHub) ChallengeManager::Cleanup();
+}
+
+// Collects a chain of three found on the board and lets the board return to waiting.
+void PlayOneChain(boardtest::SampleWorld& world, Board* board) {
+    for (int column = 0; column < board->GetColumnsCount(); ++column)
+        for (int row = 0; row < board->GetRowsCount(); ++row) {
+            std::vector<Puzzle*> chain = {board->GetPuzzle(column, row)};
+            if (!chain[0]) continue;
+            while (chain.size() < 3) {
+                auto moves = board->GetAllLegalMovesForChain(chain);
+                if (moves.empty()) break;
+                chain.push_back(moves.front().front());
+            }
+            if (chain.size() < 3) continue;
+            testsupport::touchDown(board->convertToWorldSpace(chain[0]->GetTruePosition()));
+            for (size_t i = 1; i < chain.size(); ++i)
+                testsupport::touchMove(board->convertToWorldSpace(chain[i]->GetTruePosition()));
+            testsupport::touchUp(board->convertToWorldSpace(chain.back()->GetTruePosition()));
+            world.Harness().runFor(1.5f);
+            ASSERT_EQ(board->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+            return;
+        }
+    FAIL() << "no chain of three on the board";
+}
+
+// The quest's progress is written with each capture of its board: after a kill mid-board the store
+// read again from disk gives the tiles collected, the board comes back, and leaving it reports them.
+TEST_F(Scene, AKilledRoyalQuestBoardComesBackWithItsQuestsProgress) {
+    const bool ownHub = ChallengeManager::GetInstance() == nullptr;
+    ChallengeManager* hub = ChallengeManager::Create();
+    ASSERT_TRUE(hub->AddNewChallenge(TileChallenge(9301, 4, 1001, 200)));
+    Profile::GetInstance()->CurrentVillageDefinition = Village();
+    ServerQuestData quest("rq-kill", 1, kServerQuestStateRunning,
+                          {ServerQuestParticipantData("f", true, 0, true, false, nullptr),
+                           ServerQuestParticipantData("me", false, 0, false, false, nullptr)});
+    hub->JoinFriendsRoyalQuest("me", &quest);
+    hub->SaveRoyalQuests();  // as the tab stores the join
+    GameRuleset ruleset(nullptr, kRulesetRoyalQuest);
+    ruleset.mpFarmData = &mWorld.mFarm;
+    for (PUZZLE_ID id : {1, 2, 3, 4, 5}) ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+    const auto progress = [](ChallengeManager* manager) {
+        const RoyalQuestProgressData* record = manager->GetCurrentPlayedRoyalQuestProgressData();
+        const ServerQuestParticipantData* me =
+            record && record->ServerQuestData ? record->ServerQuestData->GetParticipantData("me") : nullptr;
+        return me ? me->QuestProgress : -1;
+    };
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeVillage, &ruleset, -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    ASSERT_TRUE(mpScene->GetBoard()->IsRoyalQuestBoard());
+    mpScene->GetBoard()->ChangeState(BOARD_STATE_STARTED);
+    PlayOneChain(mWorld, mpScene->GetBoard());
+    PlayOneChain(mWorld, mpScene->GetBoard());
+    const int collected = mpScene->GetPuzzlesCollected();
+    ASSERT_GE(collected, 6);
+    ASSERT_EQ(progress(hub), collected);
+    std::vector<PUZZLE_ID> grid;
+    for (int c = 0; c < mpScene->GetBoard()->GetColumnsCount(); ++c)
+        for (int r = 0; r < mpScene->GetBoard()->GetRowsCount(); ++r)
+            grid.push_back(mpScene->GetBoard()->GetPuzzle(c, r) ? mpScene->GetBoard()->GetPuzzle(c, r)->GetPuzzleID()
+                                                                : -1);
+
+    // The kill: the managers are gone, what the store holds (each transaction writes its archives
+    // whole) is read again.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mWorld.Harness().step();
+    mWorld.Harness().step();
+    ChallengeManager::Cleanup();
+    hub = ChallengeManager::Create();
+    ASSERT_TRUE(hub->AddNewChallenge(TileChallenge(9301, 4, 1001, 200)));
+    ASSERT_EQ(hub->LoadRoyalQuests(), 0);
+    EXPECT_EQ(progress(hub), collected) << "the quest agrees with the board";
+
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeVillage, &ruleset, -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    Board* board = mpScene->GetBoard();
+    ASSERT_TRUE(board->CanRestoreFromStateSave());
+    board->RestoreFromStateSave(nullptr);
+    std::vector<PUZZLE_ID> restored;
+    for (int c = 0; c < board->GetColumnsCount(); ++c)
+        for (int r = 0; r < board->GetRowsCount(); ++r)
+            restored.push_back(board->GetPuzzle(c, r) ? board->GetPuzzle(c, r)->GetPuzzleID() : -1);
+    EXPECT_EQ(restored, grid);
+
+    // Leaving reports the count.
+    mpScene->PresentBoardFinishedPopup();
+    if (auto* summary = dynamic_cast<ChallengeSummaryPopup*>(mpScene->GetTopmostPopup())) {
+        mWorld.Harness().runFor(0.7f);
+        summary->ContinueButtonClickedCallback(nullptr);
+    }
+    mWorld.Harness().runFor(2.f);
+    ServerDataManager* server = ServerDataManager::GetInstance();
+    ASSERT_NE(server, nullptr);
+    EXPECT_TRUE(server->isQuestUpdateProgressCached(hub->GetUserIDForRoyalQuests(), "rq-kill", collected));
+
+    Profile::GetInstance()->CurrentVillageDefinition = nullptr;
     ServerDataManager::Cleanup();
     CloudSaveManager::GetInstance()->removeCache(ServerDataManager::kDocumentName, true);
     CloudSaveManager::GetInstance()->removeCache(RoyalQuestsManager::kDocumentName, true);

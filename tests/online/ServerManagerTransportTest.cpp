@@ -42,6 +42,13 @@ GameServerFault delayed(int milliseconds) {
     return fault;
 }
 
+// A JSON reply padded with blanks to `size` bytes.
+GameServerFault padded(size_t size) {
+    std::string text = R"({"code": 200, "timestamp": 1})";
+    text.resize(size, ' ');
+    return withText(text.c_str());
+}
+
 GameServerFault cut() {
     GameServerFault fault;
     fault.cut = true;
@@ -65,6 +72,8 @@ TEST_F(ServerClientTest, ARepliesReachTheCallerOnlyWithAnIntegerCodeAndAStatusBe
         {"an empty body", "/v1/ping", withBody(Body::Empty), false, 0, 200},
         {"a JSON array", "/v1/ping", withText("[{\"code\": 200}]"), false, 0, 200},
         {"a reply cut part-way", "/v1/ping", cut(), false, 0, 200},
+        {"a reply 1 byte under the bound", "/v1/ping", padded(ServerManager::kMaxReplyBodySize - 1), true, 200, 0},
+        {"a reply 1 byte past the bound", "/v1/ping", padded(ServerManager::kMaxReplyBodySize + 1), false, 0, 200},
         {"a reply after 3 s", "/v1/ping", delayed(3000), true, 200, 0},
     };
     for (const DeliveryCase& c : cases) {
@@ -130,6 +139,7 @@ TEST_F(ServerClientTest, ANewClientKeepsTheEnginesReadLimit) {
     client()->queryGetServerTime({});
     EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForConnect(), ServerManager::kConnectTimeout);
     EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForRead(), engine::HttpClient::kDefaultReadTimeout);
+    EXPECT_EQ(engine::HttpClient::getInstance()->getMaxResponseBodySize(), 8u * 1024u * 1024u);
     settle();
 }
 

@@ -101,18 +101,20 @@ TEST_F(SocialNetworkBridgeTest, AnInvitationIsAnsweredThroughItsOwnSlot) {
     EXPECT_EQ(invite.answers, (std::vector<bool>{true, false}));
 }
 
-TEST_F(SocialNetworkBridgeTest, FullAuthenticationRunsTheCallbacksBeforeTheNewPlayerIsStored) {
+// The callbacks read the player the host just delivered: the first sign-in sends his id.
+TEST_F(SocialNetworkBridgeTest, FullAuthenticationStoresTheNewPlayerBeforeItRunsTheCallbacks) {
     FacebookImplementationAndroid::OnFullyAuthenticated("Old", "fb-old", {"f-1"});
     std::vector<std::string> seen;
     facebook()->addCallbackForFullAuthentication([&] {
-        seen.push_back("first saw " + facebook()->getUserID());
+        seen.push_back("first saw " + facebook()->getUserID() + " " + facebook()->getUserName() + " " +
+                       std::to_string(facebook()->getUserFriendsIDs().size()));
         facebook()->addCallbackForFullAuthentication([&] { seen.push_back("added inside"); });
     });
     facebook()->addCallbackForFullAuthentication([&] { seen.push_back("second"); });
     hostAuthenticates("Zoë 🍄", "fb-new", {"f-2", "f-3"});
     EXPECT_TRUE(seen.empty()) << "not before the next frame";
     mHarness.step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"first saw fb-old", "second", "added inside"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first saw fb-new Zoë 🍄 2", "second", "added inside"}));
     EXPECT_EQ(facebook()->getUserID(), "fb-new");
     EXPECT_EQ(facebook()->getUserName(), "Zoë 🍄");
     EXPECT_EQ(facebook()->getUserFriendsIDs(), (std::vector<std::string>{"f-2", "f-3"}));

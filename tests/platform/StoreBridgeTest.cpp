@@ -364,4 +364,56 @@ TEST_F(StoreFrontOnTheBridge, OnePurchaseReportedTwiceIsPaidOncePerOrderId) {
     EXPECT_EQ(Runes(), 120);
 }
 
+// A store keeping its record (the host's writable folder): order ids go on across runs, and at its
+// next start it reports each purchase of the earlier run once more, a consumable as bought (paid
+// already: refused by its order id), a non-consumable as restored.
+TEST_F(StoreFrontOnTheBridge, AnEarlierRunsPurchasesAreReportedOnceMoreAndPaidOnce) {
+    testsupport::TempDir record;
+    const auto startRun = [&] {
+        ASSERT_TRUE(JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostRecord", "reset", "()V", {}));
+        JavaHost::SetAnswer("inapps.delay", "0");
+        JavaHost::SetAnswer("inapps.root", record.path());
+        JavaHost::SetAnswer("inapps.payment", "bought");
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(JavaHost::AwaitAnswers());
+            mHarness->step();
+        }
+    };
+    startRun();
+    Buy("bought");
+    InApp::GetInstance()->MakePayment(Definition(10));
+    settle();
+    EXPECT_EQ(Runes(), 110);
+    const auto& owned = mpProfile->PurchasedNonConsumableIAPs;
+    EXPECT_NE(std::find(owned.begin(), owned.end(), 10), owned.end());
+    InApp::Cleanup();
+
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        startRun();
+        testsupport::LogCapture log;
+        InApp::InitializeInApps(true, nullptr);
+        settle();
+        const std::vector<std::string> again = CallsStartingWith("InAppsLifecycleListener.reportAgain");
+        if (run == 2) {
+            EXPECT_EQ(again, (std::vector<std::string>{"InAppsLifecycleListener.reportAgain(order-1, sr2_runes_small)",
+                                                       "InAppsLifecycleListener.reportAgain(order-2, sr2_colours_2)"}));
+            EXPECT_TRUE(log.contains("In-app transaction order-1 for in-app 1 was already granted; refused"))
+                << log.all();
+        } else {
+            EXPECT_TRUE(again.empty()) << "once only";
+        }
+        EXPECT_EQ(Runes(), 110);
+        InApp::Cleanup();
+    }
+    // A new purchase numbers on.
+    startRun();
+    JavaHost::SetAnswer("inapps.restored", "");
+    Buy("bought");
+    EXPECT_EQ(Runes(), 120);
+    EXPECT_TRUE(mpProfile->WasInAppTransactionGranted("order-3"));
+}
+
 }  // namespace

@@ -200,13 +200,19 @@ TEST_F(ProfileInAppsTest, CoinsForRunesNeedTheRunes) {
     runPlainScene();
     mpProfile->Runes = 40;
     const int coins = mpProfile->GetCurrencyValue(1);
+    testsupport::LogCapture refused;
     mpProfile->HandleInAppTransaction(true, false, false, inApp(3), "");
     EXPECT_EQ(mpProfile->GetCurrencyValue(1), coins);
     EXPECT_EQ(mpProfile->GetCurrencyValue(2), 40);
     EXPECT_TRUE(mpEvents->take().empty()) << "no confirmation";
+    EXPECT_TRUE(refused.contains("Rune exchange of in-app 3 refused: it costs 50 runes, the player has 40"))
+        << refused.all();
+    EXPECT_FALSE(refused.contains("paid for this report only")) << "nothing was paid";
 
     mpProfile->Runes = 60;
+    testsupport::LogCapture paid;
     mpProfile->HandleInAppTransaction(true, false, false, inApp(3), "");
+    EXPECT_TRUE(paid.contains("paid for this report only")) << paid.all();
     EXPECT_EQ(mpProfile->GetCurrencyValue(1), coins + 1000);
     EXPECT_EQ(mpProfile->GetCurrencyValue(2), 10);
     mpEvents->take();

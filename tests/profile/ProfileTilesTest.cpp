@@ -15,8 +15,13 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/PuzzleDefinition.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/LogCapture.h"
+#include "notifications/PNManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "profile/PuzzleResearchedData.h"
+#include "profile/ResearchEvents.h"
 
 using profiletest::ProfileTest;
 using testsupport::LogCapture;
@@ -142,6 +147,24 @@ TEST_F(ProfileTilesTest, ResearchCompletesOnceAtItsThresholdAndSaves) {
     mpProfile->IncreasePuzzleResearchProgress(mpConfig->GetGlobalPuzzleDefinition(2), 5);
     EXPECT_EQ(mpProfile->GetPuzzleResearchStatus(2), kResearchStatusResearched);
     mpProfile->IncreasePuzzleResearchProgress(nullptr, 5);
+}
+
+TEST_F(ProfileTilesTest, AResearchEndingByItselfIsReportedOnceAndOneSpedUpIsLeftToItsPayment) {
+    const bool hadQueue = PNManager::GetInstance() != nullptr;
+    const bool hadWrapper = Fuseboxx::GetInstance() != nullptr;
+    PNManager::Create();
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    mpProfile->Level = 7;
+    mpProfile->IncreasePuzzleResearchProgress(mpConfig->GetGlobalPuzzleDefinition(1), 5);
+    sendEvent(new VRNEventResearchComplete(2, true));
+    sendEvent(new VRNEventResearchComplete(999, false));
+    EXPECT_EQ(testsupport::AnalyticsLines(*analytics, 0),
+              std::vector<std::string>{"14 Puzzle researched / Puzzle name = n1; For runes 0; Level 7"})
+        << "the speed-up reports its cost where it is paid; a tile without a row is no tile";
+    Fuseboxx::GetInstance()->SetImplementation(nullptr);
+    if (!hadWrapper) Fuseboxx::Cleanup();
+    if (!hadQueue) PNManager::Cleanup();
 }
 
 TEST_F(ProfileTilesTest, LongChainsUnlockByTheKindsThreshold) {

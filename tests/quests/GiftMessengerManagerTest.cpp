@@ -420,30 +420,58 @@ TEST_F(GiftExchange, TheMessengersReplyIsTakenFirstAndATakenPresentIsForgottenAc
         << "the friend's other present is announced after a restart";
 }
 
-TEST_F(GiftExchange, ADeleteWhoseRefreshFailsForgetsTheToolAndReportsFailure) {
-    const std::string anna = mServer.addUser("", "", "g-anna", "Anna");
-    presentFrom(anna, false);
-    gifts()->getGiftToolIdForFriend(anna);
-    gifts()->msFriendsIDsWithSeenPresents.insert(anna);
-    mServer.setFault(kPresentsPath, onlinetest::withStatus(500));
-    const auto taken = receive(anna);
-    EXPECT_FALSE(taken->success);
-    EXPECT_EQ(mServer.presentCount(), 0u);
-    EXPECT_EQ(gifts()->mmFriendGiftMap.count(anna), 0u);
-    EXPECT_EQ(gifts()->msFriendsIDsWithSeenPresents.count(anna), 1u);
-    EXPECT_TRUE(mvGiftEvents.empty());
-}
-
-TEST_F(GiftExchange, AFailedDeleteKeepsEverything) {
+// The server has taken the present once its DELETE succeeded: the tool is the player's whatever the
+// refresh after it answers, and the present is not offered for a second DELETE.
+TEST_F(GiftExchange, ADeleteWhoseRefreshFailsStillGrantsThePresentOnce) {
     const std::string anna = mServer.addUser("", "", "g-anna", "Anna");
     presentFrom(anna, false);
     const int tool = gifts()->getGiftToolIdForFriend(anna);
-    mServer.setFault("/v1/user/present/", onlinetest::withStatus(500));
+    gifts()->msFriendsIDsWithSeenPresents.insert(anna);
+    mServer.setFault(kPresentsPath, onlinetest::withStatus(500));
+    const size_t from = mServer.receivedCount();
     const auto taken = receive(anna);
+    EXPECT_EQ(taken->calls, 1);
+    EXPECT_TRUE(taken->success);
+    EXPECT_EQ(taken->tool, tool);
+    EXPECT_EQ(mServer.presentCount(), 0u);
+    EXPECT_EQ(gifts()->mmFriendGiftMap.count(anna), 0u);
+    EXPECT_EQ(gifts()->msFriendsIDsWithSeenPresents.count(anna), 0u);
+    EXPECT_EQ(mvGiftEvents, std::vector<std::string>{"received"});
+    EXPECT_FALSE(gifts()->didReceivePresentFromFriend(anna)) << "the cache let the taken present go";
+
+    const auto again = receive(anna);
+    EXPECT_FALSE(again->success);
+    size_t deletes = 0;
+    for (const std::string& target : targets(from)) deletes += target.rfind("/v1/user/present/", 0) == 0;
+    EXPECT_EQ(deletes, 1u) << "one DELETE for one present";
+}
+
+// A DELETE the server refused keeps the present and its tool for the next tap, which asks once.
+TEST_F(GiftExchange, AFailedDeleteKeepsThePresentForTheNextTap) {
+    const std::string anna = mServer.addUser("", "", "g-anna", "Anna");
+    presentFrom(anna, false);
+    const int tool = gifts()->getGiftToolIdForFriend(anna);
+    // The DELETE never reaches the server.
+    const std::string address = ServerManager::GetServerAddress();
+    ASSERT_TRUE(ServerManager::SetServerAddress("http://127.0.0.1:1"));
+    const auto taken = receive(anna);
+    ASSERT_TRUE(ServerManager::SetServerAddress(address));
     EXPECT_FALSE(taken->success);
     EXPECT_EQ(taken->tool, tool);
     EXPECT_EQ(gifts()->mmFriendGiftMap.at(anna), tool);
     EXPECT_TRUE(mvGiftEvents.empty());
+    EXPECT_EQ(mServer.presentCount(), 1u);
+    EXPECT_TRUE(gifts()->didReceivePresentFromFriend(anna));
+
+    const size_t from = mServer.receivedCount();
+    const auto next = receive(anna);
+    EXPECT_TRUE(next->success);
+    EXPECT_EQ(next->tool, tool);
+    size_t deletes = 0;
+    for (const std::string& target : targets(from)) deletes += target.rfind("/v1/user/present/", 0) == 0;
+    EXPECT_EQ(deletes, 1u);
+    EXPECT_EQ(mServer.presentCount(), 0u);
+    EXPECT_EQ(mvGiftEvents, std::vector<std::string>{"received"});
 }
 
 TEST_F(GiftExchange, NewPresentsAreFoundOncePerFriendAmongTheCachedFriendsOnly) {

@@ -416,6 +416,67 @@ TEST_F(LeaderboardPopupTest, AFreshPlayerSignsInNowhereTheServerAnswersAndTheBoo
     EXPECT_FALSE(book->IsTabsInputEnabled());
 }
 
+// The book's own sign-in popup, as the player taps it for the first time: the social network
+// answers through the real bridge, the one sign-in reaches the loopback server with the network's
+// id, and the book shows its tab. A second sign-in sends nothing again.
+TEST_F(LeaderboardPopupTest, TheFirstSignInFromTheBookReachesTheServerOnceAndShowsTheTab) {
+    testsupport::SocialServices social;
+    for (const char* key : {"facebook.delay", "playgames.delay"}) testsupport::JavaHost::SetAnswer(key, "0");
+    testsupport::JavaHost::SetAnswer("facebook.id", "fb-book");
+    testsupport::JavaHost::SetAnswer("facebook.name", "Bea");
+    testsupport::JavaHost::SetAnswer("facebook.friends", "fb-f1,fb-f2");
+    mpCache->setUserID(std::string());
+    SocialManager::Create();
+    LeaderboardPopup* book = Open();
+    ASSERT_NE(book, nullptr);
+    const auto settleHost = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 50 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Settle();
+            Run(0.1f);
+        }
+    };
+    settleHost([&] { return miSignInOffers > 0; });
+    ASSERT_EQ(miSignInOffers, 1);
+    ASSERT_TRUE(mResult);
+    // What the sign-in popup does at its button's tap.
+    const auto signIn = [&] {
+        int token = 0;
+        bool answered = false;
+        SocialManager::GetInstance()->addAuthenticationCallback(&token, [&](SocialStatus) {
+            answered = true;
+            scene()->TryToDestroyPopup(kSRPopupTypeLoginToFacebook);
+            if (mResult) mResult(SocialManager::isFacebookAuthenticated());
+        });
+        SocialManager::GetInstance()->performFacebookServerAuthentication(false);
+        settleHost([&] { return answered; });
+        SocialManager::GetInstance()->removeAuthenticationCallback(&token);
+        Settle();
+        return answered;
+    };
+    // A sign-in names no server id yet; an update of a signed-in player does.
+    const auto signInRequests = [&](size_t from) {
+        std::vector<std::string> bodies;
+        const std::vector<testsupport::HttpExchange> received = mServer.received();
+        for (size_t i = from; i < received.size(); ++i)
+            if (received[i].target == "/v1/user" && received[i].body.find("\"UserID\"") == std::string::npos)
+                bodies.push_back(received[i].body);
+        return bodies;
+    };
+    size_t before = mServer.receivedCount();
+    ASSERT_TRUE(signIn());
+    const std::vector<std::string> first = signInRequests(before);
+    ASSERT_EQ(first.size(), 1u) << "one sign-in";
+    EXPECT_NE(first[0].find("fb-book"), std::string::npos) << first[0];
+    EXPECT_FALSE(mpCache->getUserID().empty()) << "signed in on the server";
+    EXPECT_EQ(book->GetContentState(), LeaderboardPopup::kContentTab);
+
+    before = mServer.receivedCount();
+    signIn();
+    EXPECT_TRUE(signInRequests(before).empty()) << "nothing sent twice";
+    EXPECT_EQ(book->GetContentState(), LeaderboardPopup::kContentTab);
+}
+
 // ---- closing and hints ---------------------------------------------------------------------------
 
 TEST_F(LeaderboardPopupTest, HintsReachOnlyThePageOfTheirModeThatIsThere) {

@@ -154,9 +154,10 @@ TEST_F(RoyalQuestCellTest, TheButtonsFollowTheStateAndTheOwner) {
         const char* caption;
     };
     const Case cases[] = {
+        // The owner enters through the force-enter confirmation; a join of one's own quest is refused.
         {"own running, not played",
-         Quest(kServerQuestStateRunning, {P(kPlayer, true, 0, false), P("a", false, 5, true)}), 2, true, true, false,
-         false, false, "sq_join"},
+         Quest(kServerQuestStateRunning, {P(kPlayer, true, 0, false), P("a", false, 5, true)}), 2, true, false, false,
+         false, false, nullptr},
         {"own running, played", Quest(kServerQuestStateRunning, {P(kPlayer, true, 4, true), P("a", false, 5, true)}), 2,
          true, false, false, false, false, "sq_waiting"},
         {"own running, no joins left", Quest(kServerQuestStateRunning, {P(kPlayer, true, 0, false)}), 0, true, false,
@@ -210,9 +211,11 @@ TEST_F(RoyalQuestCellTest, TheButtonsFollowTheStateAndTheOwner) {
 // The join button and its caption stand 10 apart, centred on the middle of the room right of the
 // bubble, with the definition's price in its currency; the abandon cross sits on the bubble's corner.
 TEST_F(RoyalQuestCellTest, TheJoinButtonAndCaptionAreCentredOnTheMiddle) {
-    const ServerQuestData quest = Quest(kServerQuestStateRunning, {P(kPlayer, true, 0, false)});
-    RoyalQuestCellFull* cell = Cell(&quest);
-    ASSERT_TRUE(cell && cell->GetJoinButton() && cell->GetAbandonButton());
+    const ServerQuestData quest = Quest(kServerQuestStateRunning, {P(kPlayer, true, 4, true)});
+    const ServerQuestData friends = Quest(kServerQuestStateRunning, {P("a", true, 5, true)});
+    RoyalQuestCellFull* cell = Cell(&friends);
+    RoyalQuestCellFull* own = Cell(&quest);
+    ASSERT_TRUE(cell && cell->GetJoinButton() && own && own->GetAbandonButton());
     SRButton* join = cell->GetJoinButton();
     engine::Label* caption = LabelOf(cell->GetPanel(), T("sq_join"));
     ASSERT_TRUE(caption);
@@ -228,10 +231,11 @@ TEST_F(RoyalQuestCellTest, TheJoinButtonAndCaptionAreCentredOnTheMiddle) {
     EXPECT_FLOAT_EQ(button.getMinY(), 7.f);
     EXPECT_EQ(join->GetColor(), SRButton::GetButtonColorForCurrency(mpDefinition->meCurrencyType));
     EXPECT_TRUE(Shows(join, std::to_string(mpDefinition->miPrice)));
-    const engine::Rect cross = cell->GetAbandonButton()->getBoundingBox();
+    // The owner's cross sits on the bubble's corner.
+    const engine::Rect cross = own->GetAbandonButton()->getBoundingBox();
     EXPECT_NEAR(cross.getMaxX(), bubble.getMaxX() + 2.f, 0.01f);
     EXPECT_NEAR(cross.getMaxY(), bubble.getMaxY() + 2.f, 0.01f);
-    EXPECT_NEAR(cell->GetAbandonButton()->getScale(), 0.52f, 1e-6f);
+    EXPECT_NEAR(own->GetAbandonButton()->getScale(), 0.52f, 1e-6f);
     // The reward strip ends 4 before the bubble's right edge.
     EXPECT_TRUE(Shows(cell, T("ch_reward")));
     const Vec2 world = cell->GetJoinButtonWorldPosition();
@@ -590,8 +594,9 @@ TEST_F(RoyalQuestCellTest, TheHitTestsFindTheButtonsAndCoatsThroughAScrolledTabl
     const ServerQuestData empty;
     const ServerQuestData own = Quest(kServerQuestStateRunning, {P(kPlayer, true, 0, false), P("a", false, 5, true)});
     const ServerQuestData won = Quest(kServerQuestStateFinished, {P("a", true, 70, true), P(kPlayer, false, 3, true)});
-    Rows rows({&empty, nullptr, &own, &won});
-    engine::TableView* table = engine::TableView::create(&rows, engine::Size(721.f, 400.f));
+    const ServerQuestData friends = Quest(kServerQuestStateRunning, {P("a", true, 5, true)});
+    Rows rows({&empty, nullptr, &own, &won, &friends});
+    engine::TableView* table = engine::TableView::create(&rows, engine::Size(721.f, 560.f));
     ASSERT_TRUE(table);
     table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
     table->setPosition(150.f, 100.f);
@@ -600,7 +605,7 @@ TEST_F(RoyalQuestCellTest, TheHitTestsFindTheButtonsAndCoatsThroughAScrolledTabl
     table->setContentOffset(Vec2(0.f, table->getContentOffset().y + 60.f));
     Run(0.05f);
     auto cellAt = [&](int idx) { return static_cast<RoyalQuestCellFull*>(table->cellAtIndex(idx)); };
-    ASSERT_TRUE(cellAt(0) && cellAt(1) && cellAt(2) && cellAt(3));
+    ASSERT_TRUE(cellAt(0) && cellAt(1) && cellAt(2) && cellAt(3) && cellAt(4));
     using Test = bool (RoyalQuestCellFull::*)(const Vec2&) const;
     struct Case {
         const char* name;
@@ -611,7 +616,7 @@ TEST_F(RoyalQuestCellTest, TheHitTestsFindTheButtonsAndCoatsThroughAScrolledTabl
     const Case cases[] = {
         {"start", 0, [](RoyalQuestCellFull* c) { return c->GetStartButton(); },
          &RoyalQuestCellFull::wasStartNewQuestClicked},
-        {"join", 2, [](RoyalQuestCellFull* c) { return c->GetJoinButton(); },
+        {"join", 4, [](RoyalQuestCellFull* c) { return c->GetJoinButton(); },
          &RoyalQuestCellFull::wasJoinFriendsQuestClicked},
         {"abandon", 2, [](RoyalQuestCellFull* c) { return c->GetAbandonButton(); },
          &RoyalQuestCellFull::wasAbandonQuestClicked},

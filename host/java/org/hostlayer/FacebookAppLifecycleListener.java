@@ -5,9 +5,9 @@ package org.hostlayer;
  * "facebook.ui" (the sign-in screen, "true"), "facebook.invite" ("true"), each "true", "false" or
  * "never" (no answer); "facebook.delay" (seconds, 0.5); "facebook.answers" (how many times the
  * session native is called, 1); the player as "facebook.name", "facebook.id" and "facebook.friends"
- * (ids joined by commas; all empty by default). A sign-in that answers true also reports full
- * authentication with the player. "facebook.authenticated" and "facebook.loggedIn" override the
- * queries' answers.
+ * (ids joined by commas; all empty by default). A sign-in that answers true reports full
+ * authentication with the player first, then the log-in state. "facebook.authenticated" and
+ * "facebook.loggedIn" override the queries' answers.
  */
 public final class FacebookAppLifecycleListener {
     private static final FacebookAppLifecycleListener instance = new FacebookAppLifecycleListener();
@@ -48,8 +48,10 @@ public final class FacebookAppLifecycleListener {
         final String friends = HostRecord.answer("facebook.friends", "");
         HostClock.runLater(HostRecord.number("facebook.delay", 0.5), () -> {
             setLoggedIn(ok);
-            for (int i = 0; i < times; ++i) sessionStatusCallback(ok);
+            // The player comes with the full authentication, before the log-in state: what the game
+            // does on a sign-in (the server's) sends his id.
             if (ok) fullyAuthenticated(name, id, friends.isEmpty() ? new String[0] : friends.split(","));
+            for (int i = 0; i < times; ++i) sessionStatusCallback(ok);
         });
     }
 
