@@ -80,9 +80,11 @@ TEST(HostDeviceServices, APurchaseInPlayIsPaidOncePerOrderIdAcrossAKillAndTheSto
                     std::vector<std::string> killAt = {}) {
         const std::string base = dir.path() + std::to_string(++run);
         std::ofstream(base + ".script") << script;
-        return hosttest::runHostInChild({"--java-host", "--store", store, "--writable", writable, "--out", base + "out",
-                                         "--seed", "1", "--script", base + ".script", "--seconds", "20"},
-                                        std::move(killAt));
+        // The analytics line the kill waits for is a debug line.
+        return hosttest::runHostInChild(
+            {"--java-host", "--store", store, "--writable", writable, "--out", base + "out", "--seed", "1", "--script",
+             base + ".script", "--seconds", "20", "--log-level", "debug"},
+            std::move(killAt));
     };
 
     // Without a purchase: the new game's runes.
