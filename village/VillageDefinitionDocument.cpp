@@ -11,6 +11,7 @@
 #include "board/GameRuleset.h"
 #include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/VillageChallengeManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
@@ -84,6 +85,11 @@ void ForEachQuantity(const Value& object, const char* arrayKey, const char* idKe
         if (id && quantity) each(entry, id->GetInt(), quantity->GetInt());
     }
 }
+
+/// The village challenge manager's arrays inside a village document.
+constexpr const char* kChallengeArrays[] = {"StoryChallenges", "GenericChallenges", "EnabledGenericChallenges",
+                                            "CompletedChallenges"};
+constexpr int kHighestVillageState = 4;
 
 void RunAction(const ActionDesc& action, VillageDefinition* village) {
     ActionConductor::GetInstance()->RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2,
@@ -168,16 +174,24 @@ int VillageDefinition::Save() {
         writeBool(w, "FromTimeManager", queued.mbFromTimeManager);
     });
     writeInts(w, "BuildingsHistory", mvBuildingsHistory);
-    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) {
-        // The challenge side writes into a tree; its members join the stream in its order.
+    // The manager's lists are this village's only while it is bound here; otherwise the lists this
+    // village loaded or was handed go back as they are.
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    if (challenges && challenges->AreVillageChallengesBoundTo(this)) {
         rapidjson::Document lists;
         lists.SetObject();
         challenges->SaveVillageChallenges(lists, lists);
-        // A const view: comparing two mutable member iterators is ambiguous under C++20.
-        const rapidjson::Document& written = lists;
-        for (auto it = written.MemberBegin(); it != written.MemberEnd(); ++it) {
-            it->name.Accept(w);
-            it->value.Accept(w);
+        mChallengeLists.Swap(lists);
+    }
+    // The four arrays always, in their order: a list this village never had is empty.
+    for (const char* array : kChallengeArrays) {
+        key(w, array);
+        const Value* list = mChallengeLists.IsObject() ? Array(mChallengeLists, array) : nullptr;
+        if (list) {
+            list->Accept(w);
+        } else {
+            w.StartArray();
+            w.EndArray();
         }
     }
     writeInt(w, "CurrentEndlessPresetID", mpEndlessPreset ? mpEndlessPreset->miID : -1);
@@ -190,6 +204,43 @@ int VillageDefinition::Save() {
         store->writeSave(GetDocumentName(miVillageID), buffer.GetString(), -1, false);
     mbLoaded = true;
     return 0;
+}
+
+void VillageDefinition::KeepChallengeLists(VillageChallengeManager& manager) {
+    rapidjson::Document lists;
+    lists.SetObject();
+    manager.Save(lists, lists);
+    mChallengeLists.Swap(lists);
+}
+
+VillageState VillageDefinition::LoadedState(const Value* saved, const std::string& name) const {
+    const Profile* profile = Profile::GetInstance();
+    const VillageState recorded = profile ? profile->GetVillageState(miVillageID) : 0;
+    VillageState state = meVillageState;
+    if (saved && saved->IsInt() && saved->GetInt() >= 0 && saved->GetInt() <= kHighestVillageState) {
+        state = saved->GetInt();
+    } else if (saved) {
+        const std::string text = saved->IsNumber() ? std::to_string(saved->GetDouble()) : "not a number";
+        ENGINE_ERROR(kTag, "%s: \"meVillageState\" %s is no state (0..%d); the profile's %d taken", name.c_str(),
+                     text.c_str(), kHighestVillageState, recorded);
+    }
+    // A document older than the profile, or damaged, never takes progress back.
+    return std::max(state, recorded);
+}
+
+int VillageDefinition::RebuildFromProfile(int profileState, const std::string& name, const char* why) {
+    ENGINE_ERROR(kTag, "%s %s; rebuilt from the profile's record (state %d)", name.c_str(), why, profileState);
+    meVillageState = profileState;
+    mpGameRuleset->SetRulesetType(profileState <= 2 ? kRulesetVillage : kRulesetEndless);
+    mpGameRuleset->mbGrantsExperience = true;
+    if (profileState <= 2) sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->ChangeVillage(this);
+    ApplyStartActionsOnce();
+    if (profileState == 4 && !mpEndlessPreset) ChooseRandomPresetDefinition(-1);
+    UnlockBuildingsBasedOnMaxInfluence(true);
+    RollNextToolsBooster();
+    Save();
+    return Profile::kSaveLoadFileNotFound;
 }
 
 void VillageDefinition::ApplyStartActionsOnce() {
@@ -206,7 +257,12 @@ int VillageDefinition::Load() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     const std::string text = store ? store->readSave(name) : std::string();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
+    const Profile* profile = Profile::GetInstance();
+    const int recorded = profile ? std::clamp(profile->GetVillageState(miVillageID), 0, kHighestVillageState) : 0;
     if (text.empty()) {
+        // A village never entered has no document, nor has one just reached (state 1, nothing
+        // saved yet): both start from the start actions. One done or further has lost it.
+        if (recorded >= 2) return RebuildFromProfile(recorded, name, "is missing");
         sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
         if (challenges) challenges->ChangeVillage(this);
         ApplyStartActionsOnce();
@@ -219,6 +275,7 @@ int VillageDefinition::Load() {
     if (!parsed || !document.IsObject()) {
         if (parsed) ENGINE_ERROR(kTag, "%s: the document is not an object", name.c_str());
         if (store) SetAside::SetAsideDocument(*store, name, false, "the village definition does not parse");
+        if (recorded >= 1) return RebuildFromProfile(recorded, name, "does not read");
         return Profile::kSaveLoadFailure;
     }
     static const Value kEmpty(rapidjson::kObjectType);
@@ -232,12 +289,20 @@ void VillageDefinition::ReadDocument(const Value& o) {
     Profile* profile = Profile::GetInstance();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
 
-    if (const Value* state = Int(o, "meVillageState")) {
-        meVillageState = state->GetInt();
-        if (profile) profile->SetVillageState(miVillageID, meVillageState);
+    const Value* saved = Member(o, "meVillageState");
+    const VillageState state = LoadedState(saved, GetDocumentName(miVillageID));
+    if (saved || state != meVillageState) {
+        meVillageState = state;
+        if (profile && profile->GetVillageState(miVillageID) != state) profile->SetVillageState(miVillageID, state);
         mpGameRuleset->SetRulesetType(meVillageState <= 2 ? kRulesetVillage : kRulesetEndless);
         mpGameRuleset->mbGrantsExperience = true;
     }
+    // The lists as loaded: written back whole while the manager is bound elsewhere.
+    mChallengeLists.SetObject();
+    for (const char* array : kChallengeArrays)
+        if (const Value* list = Array(o, array))
+            mChallengeLists.AddMember(rapidjson::StringRef(array), Value(*list, mChallengeLists.GetAllocator()),
+                                      mChallengeLists.GetAllocator());
     if (challenges) challenges->ChangeVillage(this);
     if (const Value* preset = Int(o, "CurrentEndlessPresetID"); preset && preset->GetInt() > 0 && config) {
         const EndlessDataCollection* saved = config->GetEndlessDataCollectionByID(preset->GetInt());
