@@ -73,17 +73,33 @@ float FloatNumber(const Value& v) {
     return std::isfinite(d) ? static_cast<float>(std::clamp(d, -3.0e38, 3.0e38)) : 0.f;
 }
 
-// Each object of the array with integer `idKey` and "Quantity": `each(entry, id, quantity)`.
+// Each object of the array with integer `idKey` and "Quantity": `each(entry, id, quantity)`. A
+// quantity is never negative: one below 0 is taken as 0, with one line for the array.
 template <typename Each>
-void ForEachQuantity(const Value& object, const char* arrayKey, const char* idKey, Each each) {
+void ForEachQuantity(const std::string& document, const Value& object, const char* arrayKey, const char* idKey,
+                     Each each) {
     const Value* list = Array(object, arrayKey);
     if (!list) return;
+    size_t negative = 0;
     for (const Value& entry : list->GetArray()) {
         if (!entry.IsObject()) continue;
         const Value* id = Int(entry, idKey);
         const Value* quantity = Int(entry, "Quantity");
-        if (id && quantity) each(entry, id->GetInt(), quantity->GetInt());
+        if (!id || !quantity) continue;
+        if (quantity->GetInt() < 0) ++negative;
+        each(entry, id->GetInt(), std::max(quantity->GetInt(), 0));
     }
+    if (negative > 0)
+        ENGINE_ERROR(kTag, "%s: %zu entries of \"%s\" with a negative \"Quantity\"; 0 taken", document.c_str(),
+                     negative, arrayKey);
+}
+
+// A count of visits is never negative.
+void ReadVisits(const std::string& document, const Value& object, const char* key, int& field) {
+    const Value* v = Int(object, key);
+    if (!v) return;
+    field = std::max(v->GetInt(), 0);
+    if (v->GetInt() < 0) ENGINE_ERROR(kTag, "%s: \"%s\" %d is negative; 0 taken", document.c_str(), key, v->GetInt());
 }
 
 /// The village challenge manager's arrays inside a village document.
@@ -289,8 +305,9 @@ void VillageDefinition::ReadDocument(const Value& o) {
     Profile* profile = Profile::GetInstance();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
 
+    const std::string name = GetDocumentName(miVillageID);
     const Value* saved = Member(o, "meVillageState");
-    const VillageState state = LoadedState(saved, GetDocumentName(miVillageID));
+    const VillageState state = LoadedState(saved, name);
     if (saved || state != meVillageState) {
         meVillageState = state;
         if (profile && profile->GetVillageState(miVillageID) != state) profile->SetVillageState(miVillageID, state);
@@ -324,7 +341,7 @@ void VillageDefinition::ReadDocument(const Value& o) {
         mbFirstTimeEndless = first->GetBool();
     if (challenges) challenges->LoadVillageChallenges(o);
     ApplyStartActionsOnce();
-    ForEachQuantity(o, "Entities", "EntID",
+    ForEachQuantity(name, o, "Entities", "EntID",
                     [this](const Value&, int id, int quantity) { ChangeBuildingQuantity(id, quantity); });
     if (const Value* marked = Array(o, "EntitiesMarkedAsNew")) {
         for (const Value& id : marked->GetArray()) {
@@ -336,14 +353,14 @@ void VillageDefinition::ReadDocument(const Value& o) {
         mpGameRuleset->mpSeaData->SetupActiveShip(ship->GetInt());
     if (const Value* renamed = Member(o, "VillageRenamed"); renamed && renamed->IsBool() && renamed->GetBool())
         mbVillageRenamed = true;
-    if (const Value* v = Int(o, "MineVisits")) miMineVisits = v->GetInt();
-    if (const Value* v = Int(o, "FarmVisits")) miFarmVisits = v->GetInt();
-    if (const Value* v = Int(o, "SeaVisits")) miSeaVisits = v->GetInt();
+    ReadVisits(name, o, "MineVisits", miMineVisits);
+    ReadVisits(name, o, "FarmVisits", miFarmVisits);
+    ReadVisits(name, o, "SeaVisits", miSeaVisits);
     if (const Value* v = Member(o, "IAPBought"); v && v->IsBool()) mbIAPBought = v->GetBool();
     if (const Value* v = Number(o, "RolledToolsBoosterID")) miRolledToolsBoosterID = WholeNumber(*v);
     if (miRolledToolsBoosterID == -1 || !config || !config->GetToolsBoosterDefinition(miRolledToolsBoosterID))
         RollNextToolsBooster();
-    ForEachQuantity(o, "Resources", "ResID", [this, config](const Value& entry, int id, int quantity) {
+    ForEachQuantity(name, o, "Resources", "ResID", [this, config](const Value& entry, int id, int quantity) {
         SetResourceQuantity(id, quantity, false, false);
         ResourceDefinition* resource = config ? config->GetResourceDefinition(id) : nullptr;
         if (!resource) return;
@@ -355,7 +372,7 @@ void VillageDefinition::ReadDocument(const Value& o) {
                                                       static_cast<float>(std::max(0, resource->miMaxSellValue)));
         resource->CorrectSellValue();
     });
-    ForEachQuantity(o, "Collectibles", "ColID",
+    ForEachQuantity(name, o, "Collectibles", "ColID",
                     [this](const Value&, int id, int quantity) { SetCollectibleQuantity(id, quantity); });
     if (const Value* drops = Array(o, "BonusDrops")) {
         for (const Value& entry : drops->GetArray()) {

@@ -460,3 +460,26 @@ TEST_F(VillageDocumentTest, ADocumentNeverLowersTheProfilesVillageState) {
         EXPECT_NE(Stored().find("\"meVillageState\": 4"), std::string::npos);
     }
 }
+
+// Counts and quantities read back are never negative: each member out of range is held at 0, with
+// one line for the member however many entries it has.
+TEST_F(VillageDocumentTest, NegativeCountsAndQuantitiesAreHeldAtZeroWithOneLineEach) {
+    Store(
+        "\"meVillageState\": 1, \"MineVisits\": -5, \"SeaVisits\": -2147483648, \"FarmVisits\": 3,"
+        " \"Resources\": [{\"ResID\": 1, \"Quantity\": -2147483648}, {\"ResID\": 2, \"Quantity\": -1},"
+        " {\"ResID\": 3, \"Quantity\": 4}]");
+    testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+    VillageDefinition* v = Coast();
+    v->PrepareResourceMap();
+    ASSERT_EQ(v->Load(), 0);
+    EXPECT_EQ(v->miMineVisits, 0);
+    EXPECT_EQ(v->miSeaVisits, 0);
+    EXPECT_EQ(v->miFarmVisits, 3);
+    EXPECT_EQ(v->GetResourceQuantity(1), 0);
+    EXPECT_EQ(v->GetResourceQuantity(2), 0);
+    EXPECT_EQ(v->GetResourceQuantity(3), 4);
+    EXPECT_EQ(log.lines().size(), 3u) << log.all();
+    EXPECT_TRUE(log.contains("villageDefSave3.vrn: 2 entries of \"Resources\" with a negative \"Quantity\"; 0 taken"))
+        << log.all();
+    EXPECT_TRUE(log.contains("villageDefSave3.vrn: \"MineVisits\" -5 is negative; 0 taken")) << log.all();
+}
