@@ -42,8 +42,8 @@ int ChallengeDocument::SetAsideShape(const char* name, const char* member, const
 
 ChallengeDocument::Notes::~Notes() {
     for (const auto& [what, kind] : mmKinds)
-        ENGINE_ERROR(msTag, "%s: %zu entries %s (the first at %s)", msName, kind.count, what.c_str(),
-                     kind.first.c_str());
+        ENGINE_ERROR(msTag, "%s: %zu %s %s (the first at %s)", msName, kind.count,
+                     kind.count == 1 ? "entry" : "entries", what.c_str(), kind.first.c_str());
 }
 
 void ChallengeDocument::Notes::Add(const std::string& what, const std::string& place) {
