@@ -1,10 +1,12 @@
 // One event 83 of a ten-tile chain (three tiles on swamps) to the active caravan manager with a tier of four
 // challenges, its document written after it (archive entry and container), beside the same matching on plain structs,
 // the same document written with the JSON library's pretty writer and one save-store write of it. Goal: within 1.2x.
+// Disk writes are held back as at the game's start; every write must still be taken, so an error line fails the run.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "challenges/ChallengeEvents.h"
 #include "core/events/VRNEventManager.h"
 #include "data/ChallengeDefinition.h"
+#include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 
 namespace {
@@ -118,6 +121,12 @@ BENCHMARK(BM_PlainProgressAndWrite);
 
 int main(int argc, char** argv) {
     if (!InitializeInterleaved(argc, argv)) return 1;
+    std::atomic<long> errors{0};
+    std::string firstError;
+    engine::setLogSink([&errors, &firstError](const char* tag, engine::LogLevel level, const std::string& text) {
+        if (level < engine::LogLevel::Error) return;
+        if (errors++ == 0) firstError = std::string(tag) + ": " + text;
+    });
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double manager = reporter.time("BM_CaravanProgress");
@@ -129,5 +138,10 @@ int main(int argc, char** argv) {
     }
     delete gWorld;
     benchmark::Shutdown();
+    engine::setLogSink(nullptr);
+    if (errors > 0) {
+        std::printf("FAILED: %ld error lines, the first: %s\n", errors.load(), firstError.c_str());
+        return 1;
+    }
     return 0;
 }

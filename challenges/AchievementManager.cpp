@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementEvents.h"
+#include "challenges/ChallengeDocument.h"
 #include "core/events/VRNEventManager.h"
 #include "core/helpers/JSONHelper.h"
 #include "engine/base/Log.h"
@@ -337,31 +339,51 @@ int AchievementManager::LoadAchievementsProgress() {
         SetAside::SetAsideDocument(*store, kDocumentName, false, "the achievements document does not parse");
         return 3;
     }
-    if (!document.IsObject()) {
-        engine::log(kTag, engine::LogLevel::Error, "%s: the document is not an object; nothing loaded", kDocumentName);
-        return 0;
+    // A document of another shape is kept aside as one that does not parse: the next save would
+    // otherwise write over the progress in it.
+    const auto list = document.IsObject() ? document.FindMember("AchievementsProgress") : document.MemberEnd();
+    const char* wrong = !document.IsObject() ? "the top is not an object"
+                        : list != document.MemberEnd() && !list->value.IsArray()
+                            ? "\"AchievementsProgress\" is not an array"
+                            : nullptr;
+    if (wrong) {
+        engine::log(kTag, engine::LogLevel::Error, "%s: %s; the document is set aside and nothing loaded",
+                    kDocumentName, wrong);
+        SetAside::SetAsideDocument(*store, kDocumentName, false, "not of the shape written");
+        return 3;
     }
     // Read through a const view: comparing two mutable member iterators is ambiguous under C++20.
     const rapidjson::Value& root = document;
-    auto list = root.FindMember("AchievementsProgress");
-    if (list != root.MemberEnd() && list->value.IsArray()) {
+    ChallengeDocument::Notes notes(kDocumentName, kTag);
+    if (list != root.MemberEnd()) {
         size_t index = 0;
+        std::set<const AchievementDefinition*> loaded;
         for (const auto& item : list->value.GetArray()) {
-            const size_t position = index++;
-            if (!item.IsObject()) continue;
+            const std::string position = "AchievementsProgress[" + std::to_string(index++) + "]";
+            if (!item.IsObject()) {
+                notes.Add("skipped: not an object", position);
+                continue;
+            }
             auto id = item.FindMember("ID");
             if (id == item.MemberEnd() || !id->value.IsNumber()) continue;
             AchievementDefinition* a = id->value.IsInt() ? GetAchievementDefinitionByID(id->value.GetInt()) : nullptr;
             if (!a) continue;
-            // A member of the wrong kind keeps the record's value and is logged.
+            if (!loaded.insert(a).second) {
+                notes.Add("skipped: the achievement is listed already", position);
+                continue;
+            }
+            // A member of the wrong kind keeps the record's value; a score is never negative.
             auto readInt = [&](const char* key, int& field) {
                 auto it = item.FindMember(key);
                 if (it == item.MemberEnd()) return;
-                if (it->value.IsInt())
+                if (!it->value.IsInt()) {
+                    notes.Add(std::string("with \"") + key + "\" not an int, kept", position);
+                } else if (it->value.GetInt() < 0) {
+                    notes.Add(std::string("with a negative \"") + key + "\", held at 0", position);
+                    field = 0;
+                } else {
                     field = it->value.GetInt();
-                else
-                    engine::log(kTag, engine::LogLevel::Error, "%s: entry %zu (id %d): \"%s\" is not an int; kept %d",
-                                kDocumentName, position, a->miID, key, field);
+                }
             };
             auto readBool = [&](const char* key, bool& field) {
                 auto it = item.FindMember(key);
@@ -370,8 +392,7 @@ int AchievementManager::LoadAchievementsProgress() {
                     field = it->value.GetBool();
                     return field;
                 }
-                engine::log(kTag, engine::LogLevel::Error, "%s: entry %zu (id %d): \"%s\" is not a bool; ignored",
-                            kDocumentName, position, a->miID, key);
+                notes.Add(std::string("with \"") + key + "\" not a bool, ignored", position);
                 return false;
             };
             readInt("Highscore", a->miBestScore);

@@ -1,6 +1,8 @@
 #include "challenges/CaravanChallengeManager.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "board/BoardEvents.h"
 #include "board/GameRuleset.h"
@@ -270,8 +272,13 @@ int CaravanChallengeManager::Load() {
     if (mbLoaded) return 0;
     rapidjson::Document document;
     if (const int read = ChallengeDocument::Read(kDocumentName, document, kTag)) return read;
-    mvActiveChallenges.clear();
     const rapidjson::Value* caravan = ChallengeDocument::ObjectMember(document, "Caravan");
+    if (!caravan) return ChallengeDocument::SetAsideShape(kDocumentName, "\"Caravan\"", "an object", kTag);
+    if (const auto found = caravan->FindMember("CaravanChallenges");
+        found != caravan->MemberEnd() && !found->value.IsArray())
+        return ChallengeDocument::SetAsideShape(kDocumentName, "\"Caravan\".\"CaravanChallenges\"", "an array", kTag);
+    mvActiveChallenges.clear();
+    ChallengeDocument::Notes notes(kDocumentName, kTag);
     int activeId = -1;
     if (caravan && ChallengeDocument::IntMember(*caravan, "ActiveDefinition", activeId) && activeId != -1) {
         const Config* config = Config::GetInstance();
@@ -280,26 +287,28 @@ int CaravanChallengeManager::Load() {
     }
     if (const rapidjson::Value* challenges =
             caravan ? ChallengeDocument::ArrayMember(*caravan, "CaravanChallenges") : nullptr) {
-        std::vector<const ChallengeDefinition*> loaded;
+        std::set<const ChallengeDefinition*> loaded;
         for (rapidjson::SizeType i = 0; i < challenges->Size(); ++i) {
             const rapidjson::Value& entry = (*challenges)[i];
+            const std::string place = "CaravanChallenges[" + std::to_string(i) + "]";
             int id = 0;
             int count = 0;
             ChallengeDefinition* challenge = nullptr;
             if (!ChallengeDocument::IntMember(entry, "ID", id) ||
                 !ChallengeDocument::IntMember(entry, "CurrentCount", count) || !(challenge = GetChallenge(id))) {
-                ENGINE_ERROR(kTag, "%s: CaravanChallenges[%u] skipped: no integer ID and CurrentCount of a challenge",
-                             kDocumentName, i);
+                notes.Add("skipped: no integer ID and CurrentCount of a challenge", place);
                 continue;
             }
             // A damaged document may list a challenge twice: its first entry holds, as a later one
             // would leave a claimed state beside another count.
-            if (std::find(loaded.begin(), loaded.end(), challenge) != loaded.end()) {
-                ENGINE_ERROR(kTag, "%s: CaravanChallenges[%u] skipped: challenge %d is listed already", kDocumentName,
-                             i, id);
+            if (!loaded.insert(challenge).second) {
+                notes.Add("skipped: the challenge is listed already", place);
                 continue;
             }
-            loaded.push_back(challenge);
+            // A count past the objective would never equal it (the challenge could not finish).
+            const int held = std::clamp(count, 0, std::max(challenge->miObjectiveCount, 0));
+            if (held != count) notes.Add("with a CurrentCount outside 0..its objective, held there", place);
+            count = held;
             challenge->miCurrentCount = count;
             if (count != challenge->miObjectiveCount) continue;
             challenge->mbFinished = true;

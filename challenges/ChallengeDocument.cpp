@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
+#include "profile/SetAside.h"
 
 void ChallengeDocument::Write(const char* name, const rapidjson::Document& document, const char* tag) {
     rapidjson::StringBuffer buffer;
@@ -26,9 +27,28 @@ int ChallengeDocument::Read(const char* name, rapidjson::Document& document, con
     if (document.HasParseError()) {
         ENGINE_ERROR(tag, "%s does not parse (offset %zu); the challenges keep their state", name,
                      document.GetErrorOffset());
+        if (store) SetAside::SetAsideDocument(*store, name, false, "does not parse");
         return 3;
     }
     return 0;
+}
+
+int ChallengeDocument::SetAsideShape(const char* name, const char* member, const char* expected, const char* tag) {
+    ENGINE_ERROR(tag, "%s: %s is not %s; the document is set aside and the state kept", name, member, expected);
+    if (CloudSaveManager* store = CloudSaveManager::GetInstance())
+        SetAside::SetAsideDocument(*store, name, false, "not of the shape written");
+    return 3;
+}
+
+ChallengeDocument::Notes::~Notes() {
+    for (const auto& [what, kind] : mmKinds)
+        ENGINE_ERROR(msTag, "%s: %zu %s %s (the first at %s)", msName, kind.count,
+                     kind.count == 1 ? "entry" : "entries", what.c_str(), kind.first.c_str());
+}
+
+void ChallengeDocument::Notes::Add(const std::string& what, const std::string& place) {
+    Kind& kind = mmKinds[what];
+    if (kind.count++ == 0) kind.first = place;
 }
 
 bool ChallengeDocument::IntMember(const rapidjson::Value& object, const char* name, int& out) {

@@ -222,6 +222,14 @@ int ChallengeManager::SaveVillageChallenges(rapidjson::Value& object, rapidjson:
 
 int ChallengeManager::LoadVillageChallenges(const rapidjson::Value& object) { return mManagers.village->Load(object); }
 
+bool ChallengeManager::AreVillageChallengesBoundTo(const VillageDefinition* village) const {
+    return village && mManagers.village && mManagers.village->GetVillage() == village;
+}
+
+void ChallengeManager::ForgetVillage(const VillageDefinition* village) {
+    if (mManagers.village) mManagers.village->ForgetVillage(village);
+}
+
 // ---- the royal quests ----
 // Every forwarder gives, without the manager, what the game reads when no royal quest is known.
 

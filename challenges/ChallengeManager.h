@@ -103,8 +103,12 @@ public:
     int LoadCaravanChallenges();
     int SaveEndlessChallenges();
     int LoadEndlessChallenges();
-    /// The village challenge lists inside the object of a village document.
+    /// The village challenge lists inside the object of a village document: only the bound
+    /// village's are the manager's to write.
     int SaveVillageChallenges(rapidjson::Value& object, rapidjson::Document& document);
+    bool AreVillageChallengesBoundTo(const VillageDefinition* village) const;
+    /// A village going away leaves the manager unbound (its lists are its own to keep).
+    void ForgetVillage(const VillageDefinition* village);
     int LoadVillageChallenges(const rapidjson::Value& object);
 
     // ---- the royal quests, forwarded to their manager ----

@@ -1,6 +1,8 @@
 #include "challenges/EndlessChallengeManager.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "board/BoardEvents.h"
 #include "board/Puzzle.h"
@@ -334,33 +336,50 @@ int EndlessChallengeManager::Load() {
     if (mbLoaded) return 0;
     rapidjson::Document document;
     if (const int read = ChallengeDocument::Read(kDocumentName, document, kTag)) return read;
-    mmVillageChallenges.clear();
     const rapidjson::Value* endless = ChallengeDocument::ObjectMember(document, "EndlessVillages");
-    const rapidjson::Value* villages =
-        endless ? ChallengeDocument::ArrayMember(*endless, "EndlessChallenges") : nullptr;
+    if (!endless) return ChallengeDocument::SetAsideShape(kDocumentName, "\"EndlessVillages\"", "an object", kTag);
+    if (const auto found = endless->FindMember("EndlessChallenges");
+        found != endless->MemberEnd() && !found->value.IsArray())
+        return ChallengeDocument::SetAsideShape(kDocumentName, "\"EndlessVillages\".\"EndlessChallenges\"", "an array",
+                                                kTag);
+    mmVillageChallenges.clear();
+    ChallengeDocument::Notes notes(kDocumentName, kTag);
+    const rapidjson::Value* villages = ChallengeDocument::ArrayMember(*endless, "EndlessChallenges");
     for (rapidjson::SizeType i = 0; villages && i < villages->Size(); ++i) {
         const rapidjson::Value& village = (*villages)[i];
+        const std::string place = "EndlessChallenges[" + std::to_string(i) + "]";
         int villageId = 0;
         const rapidjson::Value* challenges = ChallengeDocument::ArrayMember(village, "Challenges");
         if (!ChallengeDocument::IntMember(village, "ID", villageId) || !challenges) {
-            ENGINE_ERROR(kTag, "%s: EndlessChallenges[%u] skipped: no integer ID and Challenges array", kDocumentName,
-                         i);
+            notes.Add("skipped: no integer ID and Challenges array", place);
             continue;
         }
-        if (mmVillageChallenges.count(villageId)) continue;
+        if (mmVillageChallenges.count(villageId)) {
+            notes.Add("skipped: the village is listed already", place);
+            continue;
+        }
         std::vector<ChallengeDefinition*> list;
+        std::set<const ChallengeDefinition*> loaded;
         for (rapidjson::SizeType j = 0; j < challenges->Size(); ++j) {
+            const std::string inner = place + ".Challenges[" + std::to_string(j) + "]";
             int id = 0;
             int count = 0;
             ChallengeDefinition* challenge = nullptr;
             if (!ChallengeDocument::IntMember((*challenges)[j], "ID", id) ||
                 !ChallengeDocument::IntMember((*challenges)[j], "CurrentCount", count) ||
                 !(challenge = GetChallenge(id))) {
-                ENGINE_ERROR(kTag,
-                             "%s: EndlessChallenges[%u].Challenges[%u] skipped: no integer ID and CurrentCount of "
-                             "a challenge",
-                             kDocumentName, i, j);
+                notes.Add("skipped: no integer ID and CurrentCount of a challenge", inner);
                 continue;
+            }
+            // One challenge object holds one count: a second entry of it would overwrite the first
+            // and stand twice in the list.
+            if (!loaded.insert(challenge).second) {
+                notes.Add("skipped: the challenge is listed already", inner);
+                continue;
+            }
+            if (count < 0) {
+                notes.Add("with a negative CurrentCount, held at 0", inner);
+                count = 0;
             }
             challenge->mbEnabled = true;
             challenge->mbActivationMark = true;

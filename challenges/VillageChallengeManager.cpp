@@ -443,6 +443,8 @@ void VillageChallengeManager::CheckActiveChallengesIfDone() {
 
 void VillageChallengeManager::ChangeVillage(VillageDefinition* village) {
     if (village == mpVillage || (village && village->GetVillageState() > 2)) return;
+    // The lists below belong to the village left: it writes them back in its own saves.
+    if (mpVillage) mpVillage->KeepChallengeLists(*this);
     mbLoaded = false;
     if (Profile* profile = Profile::GetInstance()) profile->LastAlmanacMode = kAlmanacModeChallenges;
     miRemainingStoryChallenges = 0;
@@ -752,6 +754,8 @@ std::vector<ChallengeDefinition*> VillageChallengeManager::GetCompletedGenericCh
 // ---- the document ----
 
 int VillageChallengeManager::Save(rapidjson::Value& object, rapidjson::Document& document) {
+    // Only the bound village's own definition saves through here, and it does so before a load only
+    // when it has no document: what is saved then is the binding's state.
     mbLoaded = true;
     auto& allocator = document.GetAllocator();
     if (!object.IsObject()) object.SetObject();

@@ -41,9 +41,14 @@ public:
     void OnManagerActivated() override { CheckActiveChallengesIfDone(); }
 
     // What the hub asks of it; virtual so that a recording manager can stand in for it.
-    /// Nothing for the bound village or one past state 2; otherwise binds it with empty lists and
-    /// the tier table of the challenges it offers.
+    /// Nothing for the bound village or one past state 2; otherwise the village it leaves keeps
+    /// its lists, and it binds the new one with empty lists and the tier table of the challenges
+    /// it offers.
     virtual void ChangeVillage(VillageDefinition* village);
+    /// Unbinds the village without touching the lists (it is going away).
+    void ForgetVillage(const VillageDefinition* village) {
+        if (village == mpVillage) mpVillage = nullptr;
+    }
     /// Adds the four arrays to the object; 0.
     virtual int Save(rapidjson::Value& object, rapidjson::Document& document);
     /// 3 without a bound village, 0 otherwise; reads the object once per binding.

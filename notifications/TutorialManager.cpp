@@ -628,38 +628,52 @@ bool IntRow(const rapidjson::Value& element, rapidjson::SizeType size, int* out)
 }  // namespace
 
 int TutorialManager::Load() {
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    const std::string text = store ? store->readSave(kDocumentName) : std::string();
-    if (text.empty()) return 1;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        ENGINE_ERROR(kTag, "%s is not a JSON object (offset %zu); the tutorials keep their state", kDocumentName,
-                     document.HasParseError() ? document.GetErrorOffset() : 0);
-        return 3;
-    }
+    if (const int read = ChallengeDocument::Read(kDocumentName, document, kTag)) return read;
+    if (!document.IsObject()) return ChallengeDocument::SetAsideShape(kDocumentName, "the top", "an object", kTag);
+    for (const char* list : {"mmDialogDisplayedCounts", "mmTutorialPlaysCounts", "mvTutorialQueue"})
+        if (const auto found = document.FindMember(list); found != document.MemberEnd() && !found->value.IsArray())
+            return ChallengeDocument::SetAsideShape(kDocumentName, list, "an array", kTag);
+    ChallengeDocument::Notes notes(kDocumentName, kTag);
+    // A count read back is never negative: it tells how often something was shown.
+    const auto count = [&notes](int value, const std::string& place) {
+        if (value >= 0) return value;
+        notes.Add("with a negative count, held at 0", place);
+        return 0;
+    };
     int current = 0;
     if (ChallengeDocument::IntMember(document, "meCurrentTutorial", current))
         meCurrentTutorial = static_cast<TutorialType>(current);
     mmDialogDisplayedCounts.clear();
     if (const rapidjson::Value* dialogs = ChallengeDocument::ArrayMember(document, "mmDialogDisplayedCounts"))
-        for (const rapidjson::Value& element : dialogs->GetArray()) {
+        for (rapidjson::SizeType i = 0; i < dialogs->Size(); ++i) {
+            const std::string place = "mmDialogDisplayedCounts[" + std::to_string(i) + "]";
             int row[3];
-            if (IntRow(element, 3, row)) mmDialogDisplayedCounts.emplace(std::make_pair(row[0], row[1]), row[2]);
+            if (!IntRow((*dialogs)[i], 3, row))
+                notes.Add("skipped: not three integers", place);
+            else if (!mmDialogDisplayedCounts.emplace(std::make_pair(row[0], row[1]), count(row[2], place)).second)
+                notes.Add("skipped: the dialog is listed already", place);
         }
     mmTutorialPlaysCounts.clear();
     if (const rapidjson::Value* plays = ChallengeDocument::ArrayMember(document, "mmTutorialPlaysCounts"))
-        for (const rapidjson::Value& element : plays->GetArray()) {
+        for (rapidjson::SizeType i = 0; i < plays->Size(); ++i) {
+            const std::string place = "mmTutorialPlaysCounts[" + std::to_string(i) + "]";
             int row[2];
-            if (IntRow(element, 2, row)) mmTutorialPlaysCounts.emplace(static_cast<TutorialType>(row[0]), row[1]);
+            if (!IntRow((*plays)[i], 2, row))
+                notes.Add("skipped: not two integers", place);
+            else if (!mmTutorialPlaysCounts.emplace(static_cast<TutorialType>(row[0]), count(row[1], place)).second)
+                notes.Add("skipped: the tutorial is listed already", place);
         }
+    mvTutorialQueue.clear();
     const rapidjson::Value* queue = ChallengeDocument::ArrayMember(document, "mvTutorialQueue");
-    if (!queue) {
-        mvTutorialQueue.clear();
-        return 0;
-    }
+    if (!queue) return 0;
+    // An entry that is no integer keeps its place as the first tutorial, as it always has.
     mvTutorialQueue.resize(queue->Size(), kTutorialVillageIntroduction);
-    for (rapidjson::SizeType i = 0; i < queue->Size(); ++i)
-        if ((*queue)[i].IsInt()) mvTutorialQueue[i] = static_cast<TutorialType>((*queue)[i].GetInt());
+    for (rapidjson::SizeType i = 0; i < queue->Size(); ++i) {
+        if ((*queue)[i].IsInt())
+            mvTutorialQueue[i] = static_cast<TutorialType>((*queue)[i].GetInt());
+        else
+            notes.Add("not an integer, taken as 0", "mvTutorialQueue[" + std::to_string(i) + "]");
+    }
     return 0;
 }

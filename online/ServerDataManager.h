@@ -14,6 +14,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,7 +193,11 @@ public:
     std::vector<ServerQuestData> mvFriendsQuests;
     int32_t miLastUploadedScore = -1;
     int64_t miServerTime = 0;
-    std::vector<ServerQuery> mvQueuedQueries;
+    /// Answered from the front in constant time, however long the queue.
+    std::deque<ServerQuery> mvQueuedQueries;
+    /// The most requests the queue keeps: past it the oldest progress reports go (never a finish,
+    /// collect or abandon).
+    static constexpr size_t kMaxQueuedQueries = 4096;
 
 private:
     ServerDataManager();
@@ -219,12 +224,23 @@ private:
     /// Takes the pending synchronisation's caller out and tells it whether the queue emptied.
     void FinishSynchronization();
     void Enqueue(ServerQuery query, bool queued);
+    /// The queue without repeats: a progress report folds into the one of its quest still waiting
+    /// (no other request of that quest between them), a request already waiting is not added again,
+    /// and past the bound the oldest waiting progress reports go; one line for what changed.
+    void CompactQueue(const char* when);
+    static ResponseCallback BothCallbacks(ResponseCallback first, ResponseCallback second);
+    /// The document after an answered request: while a drain runs, once an eighth of what was last
+    /// written is answered, and when the queue is empty, so that draining stays linear in its length.
+    void SaveAfterReply();
     bool IsCached(const ServerQuery& query) const;
 
     /// Replies hold a weak copy: once the manager is gone (the pointer in it null) they do nothing.
     std::shared_ptr<ServerDataManager*> mpGuard;
     /// Bumped by clearQueriesCache: a reply of an earlier queue only calls back.
     uint64_t miQueueGeneration = 0;
+    /// The queue's length at its last write, and the requests answered since.
+    size_t miQueueLengthWritten = 0;
+    size_t miAnsweredSinceWrite = 0;
 
     static ServerDataManager* spInstance;
 };

@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "data/Config.h"
@@ -108,9 +110,98 @@ void ServerDataManager::Enqueue(ServerQuery query, bool queued) {
         SendQuery(query, query.callback);
         return;
     }
+    // A progress report supersedes the one of its quest still waiting behind no other request of
+    // that quest (the one in flight is left as it was sent).
+    if (query.Type == ServerQuery::kUpdateProgress) {
+        const size_t first = mbSendingQuery ? 1 : 0;
+        for (size_t i = mvQueuedQueries.size(); i-- > first;) {
+            ServerQuery& waiting = mvQueuedQueries[i];
+            if (waiting.UserID != query.UserID || waiting.QuestID != query.QuestID) continue;
+            if (waiting.Type != ServerQuery::kUpdateProgress) break;
+            waiting.QuestProgress = query.QuestProgress;
+            waiting.callback = BothCallbacks(std::move(waiting.callback), std::move(query.callback));
+            Save();
+            refreshQueriesCache();
+            return;
+        }
+    }
     mvQueuedQueries.push_back(std::move(query));
+    if (mvQueuedQueries.size() > kMaxQueuedQueries) CompactQueue("queued");
     Save();
     refreshQueriesCache();
+}
+
+ServerDataManager::ResponseCallback ServerDataManager::BothCallbacks(ResponseCallback first, ResponseCallback second) {
+    if (!first) return second;
+    if (!second) return first;
+    return [first = std::move(first), second = std::move(second)](ServerResponseData* reply) {
+        first(reply);
+        second(reply);
+    };
+}
+
+void ServerDataManager::CompactQueue(const char* when) {
+    const size_t first = mbSendingQuery && !mvQueuedQueries.empty() ? 1 : 0;
+    std::deque<ServerQuery> kept;
+    // The quest's waiting progress report, while no other request of that quest follows it.
+    std::unordered_map<std::string, size_t> waiting;
+    size_t merged = 0;
+    for (size_t i = 0; i < mvQueuedQueries.size(); ++i) {
+        ServerQuery& query = mvQueuedQueries[i];
+        if (i < first) {
+            kept.push_back(std::move(query));
+            continue;
+        }
+        std::string quest = query.UserID;
+        quest.push_back('\0');
+        quest += query.QuestID;
+        if (query.Type != ServerQuery::kUpdateProgress) {
+            waiting.erase(quest);
+            kept.push_back(std::move(query));
+            continue;
+        }
+        auto found = waiting.find(quest);
+        if (found == waiting.end()) {
+            waiting.emplace(std::move(quest), kept.size());
+            kept.push_back(std::move(query));
+            continue;
+        }
+        ServerQuery& earlier = kept[found->second];
+        earlier.QuestProgress = query.QuestProgress;
+        earlier.callback = BothCallbacks(std::move(earlier.callback), std::move(query.callback));
+        ++merged;
+    }
+    // Past the bound the oldest progress reports go: each is superseded by the quest's finish or
+    // next report, where a finish, collect or abandon would be lost for good.
+    size_t excess = kept.size() > kMaxQueuedQueries ? kept.size() - kMaxQueuedQueries : 0;
+    size_t dropped = 0;
+    if (excess > 0) {
+        std::deque<ServerQuery> bounded;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (i >= first && excess > 0 && kept[i].Type == ServerQuery::kUpdateProgress) {
+                --excess;
+                ++dropped;
+                continue;
+            }
+            bounded.push_back(std::move(kept[i]));
+        }
+        kept.swap(bounded);
+    }
+    mvQueuedQueries.swap(kept);
+    if (dropped > 0)
+        ENGINE_ERROR(
+            kTag,
+            "ServerDataManager %s (%s): %zu progress reports merged, %zu oldest dropped past the bound of %zu; "
+            "%zu requests kept",
+            kDocumentName, when, merged, dropped, kMaxQueuedQueries, mvQueuedQueries.size());
+    else if (merged > 0)
+        ENGINE_WARN(kTag, "ServerDataManager %s (%s): %zu superseded progress reports merged; %zu requests kept",
+                    kDocumentName, when, merged, mvQueuedQueries.size());
+}
+
+void ServerDataManager::SaveAfterReply() {
+    ++miAnsweredSinceWrite;
+    if (mvQueuedQueries.empty() || miAnsweredSinceWrite >= std::max<size_t>(1, miQueueLengthWritten / 8)) Save();
 }
 
 void ServerDataManager::questUpdateProgress(const std::string& userId, const std::string& questId, int32_t progress,
@@ -170,8 +261,8 @@ void ServerDataManager::refreshQueriesCache() {
         if (type >= ServerQuery::kUpdateProgress && type <= ServerQuery::kCollectReward) break;
         ENGINE_ERROR(kTag, "ServerDataManager::refreshQueriesCache %s: dropped a query of unknown type %d",
                      kDocumentName, static_cast<int>(type));
-        mvQueuedQueries.erase(mvQueuedQueries.begin());
-        Save();
+        mvQueuedQueries.pop_front();
+        SaveAfterReply();
     }
     CancelRetryTimer();
     mbSendingQuery = true;
@@ -194,13 +285,15 @@ void ServerDataManager::OnQueryReply(const ServerQuery& query, uint64_t generati
     if (reply) {
         ENGINE_LOG(kTag, "ServerDataManager::refreshQueriesCache callback data.code=%i", static_cast<int>(reply->code));
         if (!mvQueuedQueries.empty() && mvQueuedQueries.front() == query) {
-            mvQueuedQueries.erase(mvQueuedQueries.begin());
-            Save();
+            mvQueuedQueries.pop_front();
+            SaveAfterReply();
         }
         refreshQueriesCache();
         return;
     }
     ENGINE_LOG(kTag, "ServerDataManager::refreshQueriesCache callback data=nullptr");
+    // The drain pauses: what was answered is no longer stored as waiting.
+    if (miAnsweredSinceWrite > 0) Save();
     ArmRetryTimer();
     if (mSynchronizeCallback) FinishSynchronization();
 }
@@ -268,6 +361,7 @@ void ServerDataManager::Deserialize(const rapidjson::Value& value) {
     if (!queries || !queries->IsArray()) return;
     for (const rapidjson::Value& entry : queries->GetArray())
         if (entry.IsObject()) mvQueuedQueries.emplace_back(entry);
+    CompactQueue("loaded");
 }
 
 int ServerDataManager::Save() {
@@ -279,6 +373,8 @@ int ServerDataManager::Save() {
     document.Accept(writer);
     if (CloudSaveManager* store = CloudSaveManager::GetInstance())
         store->writeCache(kDocumentName, buffer.GetString(), static_cast<int64_t>(buffer.GetSize()), false);
+    miQueueLengthWritten = mvQueuedQueries.size();
+    miAnsweredSinceWrite = 0;
     return 0;
 }
 

@@ -220,7 +220,8 @@ bool CloudSaveManager::finishChange(Family family, int32_t rebuiltUsed, bool def
         ++miSaveCallsInTransaction;
         return true;
     }
-    return dumpSaveContentsToFile();
+    // The change is held in memory until writing to disk is switched on, as a transaction's is.
+    return dumpSaveContentsToFile() || !mbSaveDumpingEnabled;
 }
 
 void CloudSaveManager::deleteWholeSave() {

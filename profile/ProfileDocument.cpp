@@ -497,9 +497,10 @@ int Profile::Load() {
         SendDistanceToGamecenter();
     }
     readBool(o, "IsFreshStart", IsFreshStart);
-    readNumber(o, "Gold", Gold);
-    readNumber(o, "Runes", Runes);
-    readNumber(o, "WipeoutPlayCount", WipeoutPlayCount);
+    // Balances and counts are never negative: a negative one would be spent or paid out as a debt.
+    readNumber(o, "Gold", Gold, 0);
+    readNumber(o, "Runes", Runes, 0);
+    readNumber(o, "WipeoutPlayCount", WipeoutPlayCount, 0);
     readNumberAsUint(o, "Influence", Influence);
     readNumberAsUint(o, "MaxInfluence", MaxInfluence);
     readNumberAsUint(o, "DelayedInfluence", DelayedInfluence);
@@ -556,7 +557,8 @@ int Profile::Load() {
                     kDocumentName, x->GetDouble(), y->GetDouble(), CurrentVillagePosition.x, CurrentVillagePosition.y);
         }
     }
-    readNumber(o, "FreeWorkers", FreeWorkers, 0);
+    // Held as every kind of worker is: each free worker is an object at the start.
+    readNumber(o, "FreeWorkers", FreeWorkers, 0, kMaxWorkersOfAKind);
     readText(o, "CoatIconName", CoatIconName);
     CoatLeftColor.r = colourComponent(o, "CoatLeftColorR", CoatLeftColor.r);
     CoatLeftColor.g = colourComponent(o, "CoatLeftColorG", CoatLeftColor.g);
@@ -603,6 +605,7 @@ int Profile::Load() {
     readNumberAsUint(o, "ExpPool", ExpPool);
     if (const Value* v = member(o, "ExpTotal"); v && v->IsUint64()) ExpTotal = v->GetUint64();
     readInt(o, "KingdomLevel", KingdomLevel);
+    KingdomLevel = heldInt(KingdomLevel, 0, kMaxLevel, "KingdomLevel");
     if (const Value* v = member(o, "KingdomName"); v && v->IsString()) {
         KingdomName.assign(v->GetString(), v->GetStringLength());
         const Config* config = Config::GetInstance();
@@ -668,9 +671,9 @@ int Profile::Load() {
     forEachIntPair(o, "NewlyUnlockedChallenges", "ChallengeVillage", "ChallengeID", [&](int32_t village, int32_t id) {
         AddNewlyUnlockedObjectToMap(kAlmanacModeChallenges, id, false, village);
     });
-    readInt(o, "ConstructionsInAllVillagesCount", ConstructionsInAllVillagesCount);
-    readInt(o, "ConstructionsInAllLandsCount", ConstructionsInAllLandsCount);
-    readInt(o, "ResourcesCountInCurrentVillage", ResourcesCountInCurrentVillage);
+    readNumber(o, "ConstructionsInAllVillagesCount", ConstructionsInAllVillagesCount, 0);
+    readNumber(o, "ConstructionsInAllLandsCount", ConstructionsInAllLandsCount, 0);
+    readNumber(o, "ResourcesCountInCurrentVillage", ResourcesCountInCurrentVillage, 0);
     readReal(o, "InappsValueSum", InappsValueSum);
     forEach(o, "UnlockedAlmanacTabs", [&](const Value& e) {
         if (!e.IsObject()) return;

@@ -120,13 +120,12 @@ bool LastActiveVillageState(Profile& profile, int& state, int& levelIncrease) {
 }  // namespace
 
 void Profile::RaiseExperienceToLevelStart() {
-    // Signed sums: the pool counts toward the level too.
+    // Signed sums: the pool counts toward the level too. Only the bar moves: the total counts what
+    // was earned, and the bar below its level's start is the end-of-village count's re-basing, no
+    // experience gained (adding it would count the level's start once more at every load).
     const long long shortfall =
         static_cast<long long>(ExpCurrent) + ExpPool - static_cast<long long>(LevelStartExpLimit);
-    if (shortfall < 0) {
-        ExpTotal += static_cast<uint64_t>(-shortfall);
-        ExpCurrent += static_cast<uint32_t>(-shortfall);
-    }
+    if (shortfall < 0) ExpCurrent += static_cast<uint32_t>(-shortfall);
 }
 
 void Profile::PostloadProcess() {

@@ -17,6 +17,7 @@
 #include "platform/SystemNotificationsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "profile/SetAside.h"
 #include "quests/VRNEventNewPresentReceived.h"
 
 namespace {
@@ -46,12 +47,25 @@ void AddIds(rapidjson::Value& object, const char* key, const std::set<std::strin
     object.AddMember(rapidjson::StringRef(key), array, allocator);
 }
 
+/// One line for the entries of a list left out, however many: their count and the first place.
+void LogLeftOut(const char* key, size_t count, size_t first, const char* why) {
+    if (count == 0) return;
+    ENGINE_ERROR(kTag, "GiftMessengerManager::Load %s: %zu entries of \"%s\" skipped: %s (the first at [%zu])",
+                 GiftMessengerManager::kDocumentName, count, key, why, first);
+}
+
 void ReadIds(const rapidjson::Value& object, const char* key, std::set<std::string>& ids) {
     ids.clear();
     auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsArray()) return;
-    for (const rapidjson::Value& element : member->value.GetArray())
-        if (element.IsString()) ids.emplace(element.GetString(), element.GetStringLength());
+    size_t repeated = 0, firstRepeated = 0, index = 0;
+    for (const rapidjson::Value& element : member->value.GetArray()) {
+        if (element.IsString() && !ids.emplace(element.GetString(), element.GetStringLength()).second &&
+            repeated++ == 0)
+            firstRepeated = index;
+        ++index;
+    }
+    LogLeftOut(key, repeated, firstRepeated, "listed already");
 }
 }  // namespace
 
@@ -339,10 +353,16 @@ void GiftMessengerManager::Serialize(rapidjson::Value& object, rapidjson::Docume
 void GiftMessengerManager::Deserialize(const rapidjson::Value& value) {
     mmFriendGiftMap.clear();
     if (auto map = value.FindMember("FriendGiftMap"); map != value.MemberEnd() && map->value.IsArray()) {
+        size_t repeated = 0, firstRepeated = 0, index = 0;
         for (const rapidjson::Value& pair : map->value.GetArray()) {
+            const size_t at = index++;
             if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() || !pair[1].IsInt()) continue;
-            mmFriendGiftMap.emplace(std::string(pair[0].GetString(), pair[0].GetStringLength()), pair[1].GetInt());
+            if (!mmFriendGiftMap.emplace(std::string(pair[0].GetString(), pair[0].GetStringLength()), pair[1].GetInt())
+                     .second &&
+                repeated++ == 0)
+                firstRepeated = at;
         }
+        LogLeftOut("FriendGiftMap", repeated, firstRepeated, "the friend is listed already");
     }
     ReadIds(value, "FriendsIDsWithSeenPresents", msFriendsIDsWithSeenPresents);
     ReadIds(value, "FriendsIDsWithNewPresents", msFriendsIDsWithNewPresents);
@@ -366,8 +386,22 @@ int GiftMessengerManager::Load() {
     if (document.HasParseError()) {
         ENGINE_ERROR(kTag, "GiftMessengerManager::Load %s: not JSON (offset %zu); no gift records kept", kDocumentName,
                      document.GetErrorOffset());
+        // The next Save would write over the gift records it may still hold.
+        if (store) SetAside::SetAsideDocument(*store, kDocumentName, true, "does not parse");
         return 3;
     }
-    if (document.IsObject()) Deserialize(document);
+    std::string wrong = document.IsObject() ? "" : "the top is not an object";
+    for (const char* list : {"FriendGiftMap", "FriendsIDsWithSeenPresents", "FriendsIDsWithNewPresents"}) {
+        if (!wrong.empty()) break;
+        if (auto found = document.FindMember(list); found != document.MemberEnd() && !found->value.IsArray())
+            wrong = std::string("\"") + list + "\" is not an array";
+    }
+    if (!wrong.empty()) {
+        ENGINE_ERROR(kTag, "GiftMessengerManager::Load %s: %s; the document is set aside", kDocumentName,
+                     wrong.c_str());
+        if (store) SetAside::SetAsideDocument(*store, kDocumentName, true, "not of the shape written");
+        return 3;
+    }
+    Deserialize(document);
     return 0;
 }

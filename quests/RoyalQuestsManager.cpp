@@ -317,6 +317,18 @@ int RoyalQuestsManager::Load() {
         auto found = quests.FindMember(key);
         return found == quests.MemberEnd() ? nullptr : &found->value;
     };
+    // Another shape is set aside as a text that does not parse: the next Save would write over it.
+    std::string wrong;
+    if (member == document.MemberEnd() || !member->value.IsObject()) wrong = "\"RoyalQuests\" is not an object";
+    for (const char* list :
+         {"RoyalQuestsProgress", "RolledQuestsToBeStarted", "UsedQuestsIDs", "SeenQuestsNotifications"})
+        if (const rapidjson::Value* value = find(list); wrong.empty() && value && !value->IsArray())
+            wrong = std::string("\"RoyalQuests\".\"") + list + "\" is not an array";
+    if (!wrong.empty()) {
+        ENGINE_ERROR(kTag, "RoyalQuestsManager::Load %s: %s; the document is set aside", kDocumentName, wrong.c_str());
+        SetAside::SetAsideDocument(*store, kDocumentName, true, "not of the shape written");
+        return 3;
+    }
 
     for (RoyalQuestProgressData* record : mvRoyalQuestsProgress) delete record;
     mvRoyalQuestsProgress.clear();
@@ -349,8 +361,13 @@ int RoyalQuestsManager::Load() {
             if (id.IsString()) msSeenQuestsNotifications.insert(id.GetString());
     if (const rapidjson::Value* user = find("LastPlayingUserID"); user && user->IsString())
         msLastPlayingUserID = user->GetString();
-    if (const rapidjson::Value* count = find("QuestsJoinedDailyCount"); count && count->IsInt())
-        miQuestsJoinedDailyCount = count->GetInt();
+    if (const rapidjson::Value* count = find("QuestsJoinedDailyCount"); count && count->IsInt()) {
+        // A count of quests joined today: never negative (that would grant joins never bought).
+        miQuestsJoinedDailyCount = std::max(count->GetInt(), 0);
+        if (count->GetInt() < 0)
+            ENGINE_ERROR(kTag, "RoyalQuestsManager::Load %s: \"QuestsJoinedDailyCount\" %d is negative; 0 taken",
+                         kDocumentName, count->GetInt());
+    }
     if (const rapidjson::Value* bought = find("BoughtMoreQuestsPerDay"); bought && bought->IsBool())
         mbBoughtMoreQuestsPerDay = bought->GetBool();
     if (const rapidjson::Value* next = find("NextRefreshTime"); next && next->IsUint64())

@@ -96,6 +96,7 @@ VillageDefinition::VillageDefinition(int id, int landId, std::string atlasName, 
 }
 
 VillageDefinition::~VillageDefinition() {
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->ForgetVillage(this);
     delete mpGameRuleset;
     delete mpEndlessPreset;
     delete mpFarmData;

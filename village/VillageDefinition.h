@@ -35,6 +35,7 @@ class GameRuleset;
 class ResourceDefinition;
 class ToolsBoosterDefinition;
 class TradePort;
+class VillageChallengeManager;
 struct FarmData;
 struct MineData;
 struct SeaData;
@@ -207,6 +208,9 @@ public:
     int Save() override;
     int Load() override;
     bool IsLoaded() const { return mbLoaded; }
+    /// The village challenge manager leaving this village: its lists become the ones this
+    /// village's document writes back until the manager is bound here again.
+    void KeepChallengeLists(VillageChallengeManager& manager);
     static std::string GetDocumentName(int villageId);
 
     int GetVillageID() const { return miVillageID; }
@@ -277,7 +281,15 @@ private:
     /// Resets the boosters' weights and runs the start actions, the first time only.
     void ApplyStartActionsOnce();
     void ReadDocument(const rapidjson::Value& object);
+    /// The state the document gives, never below the profile's record; logged when out of range.
+    VillageState LoadedState(const rapidjson::Value* saved, const std::string& name) const;
+    /// A missing or unreadable document of a village the profile has started: its state from the
+    /// profile, the start actions, and a new document.
+    int RebuildFromProfile(int profileState, const std::string& name, const char* why);
     bool mbStartActionsApplied = false;
+    /// This village's four challenge arrays as last loaded or handed over (an object); written
+    /// whole while the village challenge manager is bound to another village or to none.
+    rapidjson::Document mChallengeLists;
 
     /// The override of the entity, made from its own values when there is none yet.
     EntityOverride* FindOrCreateOverride(const EntityDefinition* entity);

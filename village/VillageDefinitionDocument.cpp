@@ -11,6 +11,7 @@
 #include "board/GameRuleset.h"
 #include "challenges/ChallengeEvents.h"
 #include "challenges/ChallengeManager.h"
+#include "challenges/VillageChallengeManager.h"
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/gameactions/ActionConductor.h"
@@ -72,18 +73,39 @@ float FloatNumber(const Value& v) {
     return std::isfinite(d) ? static_cast<float>(std::clamp(d, -3.0e38, 3.0e38)) : 0.f;
 }
 
-// Each object of the array with integer `idKey` and "Quantity": `each(entry, id, quantity)`.
+// Each object of the array with integer `idKey` and "Quantity": `each(entry, id, quantity)`. A
+// quantity is never negative: one below 0 is taken as 0, with one line for the array.
 template <typename Each>
-void ForEachQuantity(const Value& object, const char* arrayKey, const char* idKey, Each each) {
+void ForEachQuantity(const std::string& document, const Value& object, const char* arrayKey, const char* idKey,
+                     Each each) {
     const Value* list = Array(object, arrayKey);
     if (!list) return;
+    size_t negative = 0;
     for (const Value& entry : list->GetArray()) {
         if (!entry.IsObject()) continue;
         const Value* id = Int(entry, idKey);
         const Value* quantity = Int(entry, "Quantity");
-        if (id && quantity) each(entry, id->GetInt(), quantity->GetInt());
+        if (!id || !quantity) continue;
+        if (quantity->GetInt() < 0) ++negative;
+        each(entry, id->GetInt(), std::max(quantity->GetInt(), 0));
     }
+    if (negative > 0)
+        ENGINE_ERROR(kTag, "%s: %zu entries of \"%s\" with a negative \"Quantity\"; 0 taken", document.c_str(),
+                     negative, arrayKey);
 }
+
+// A count of visits is never negative.
+void ReadVisits(const std::string& document, const Value& object, const char* key, int& field) {
+    const Value* v = Int(object, key);
+    if (!v) return;
+    field = std::max(v->GetInt(), 0);
+    if (v->GetInt() < 0) ENGINE_ERROR(kTag, "%s: \"%s\" %d is negative; 0 taken", document.c_str(), key, v->GetInt());
+}
+
+/// The village challenge manager's arrays inside a village document.
+constexpr const char* kChallengeArrays[] = {"StoryChallenges", "GenericChallenges", "EnabledGenericChallenges",
+                                            "CompletedChallenges"};
+constexpr int kHighestVillageState = 4;
 
 void RunAction(const ActionDesc& action, VillageDefinition* village) {
     ActionConductor::GetInstance()->RunActionByIDWithParameters(action.miType, action.mfParam1, action.mfParam2,
@@ -168,16 +190,24 @@ int VillageDefinition::Save() {
         writeBool(w, "FromTimeManager", queued.mbFromTimeManager);
     });
     writeInts(w, "BuildingsHistory", mvBuildingsHistory);
-    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) {
-        // The challenge side writes into a tree; its members join the stream in its order.
+    // The manager's lists are this village's only while it is bound here; otherwise the lists this
+    // village loaded or was handed go back as they are.
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    if (challenges && challenges->AreVillageChallengesBoundTo(this)) {
         rapidjson::Document lists;
         lists.SetObject();
         challenges->SaveVillageChallenges(lists, lists);
-        // A const view: comparing two mutable member iterators is ambiguous under C++20.
-        const rapidjson::Document& written = lists;
-        for (auto it = written.MemberBegin(); it != written.MemberEnd(); ++it) {
-            it->name.Accept(w);
-            it->value.Accept(w);
+        mChallengeLists.Swap(lists);
+    }
+    // The four arrays always, in their order: a list this village never had is empty.
+    for (const char* array : kChallengeArrays) {
+        key(w, array);
+        const Value* list = mChallengeLists.IsObject() ? Array(mChallengeLists, array) : nullptr;
+        if (list) {
+            list->Accept(w);
+        } else {
+            w.StartArray();
+            w.EndArray();
         }
     }
     writeInt(w, "CurrentEndlessPresetID", mpEndlessPreset ? mpEndlessPreset->miID : -1);
@@ -190,6 +220,43 @@ int VillageDefinition::Save() {
         store->writeSave(GetDocumentName(miVillageID), buffer.GetString(), -1, false);
     mbLoaded = true;
     return 0;
+}
+
+void VillageDefinition::KeepChallengeLists(VillageChallengeManager& manager) {
+    rapidjson::Document lists;
+    lists.SetObject();
+    manager.Save(lists, lists);
+    mChallengeLists.Swap(lists);
+}
+
+VillageState VillageDefinition::LoadedState(const Value* saved, const std::string& name) const {
+    const Profile* profile = Profile::GetInstance();
+    const VillageState recorded = profile ? profile->GetVillageState(miVillageID) : 0;
+    VillageState state = meVillageState;
+    if (saved && saved->IsInt() && saved->GetInt() >= 0 && saved->GetInt() <= kHighestVillageState) {
+        state = saved->GetInt();
+    } else if (saved) {
+        const std::string text = saved->IsNumber() ? std::to_string(saved->GetDouble()) : "not a number";
+        ENGINE_ERROR(kTag, "%s: \"meVillageState\" %s is no state (0..%d); the profile's %d taken", name.c_str(),
+                     text.c_str(), kHighestVillageState, recorded);
+    }
+    // A document older than the profile, or damaged, never takes progress back.
+    return std::max(state, recorded);
+}
+
+int VillageDefinition::RebuildFromProfile(int profileState, const std::string& name, const char* why) {
+    ENGINE_ERROR(kTag, "%s %s; rebuilt from the profile's record (state %d)", name.c_str(), why, profileState);
+    meVillageState = profileState;
+    mpGameRuleset->SetRulesetType(profileState <= 2 ? kRulesetVillage : kRulesetEndless);
+    mpGameRuleset->mbGrantsExperience = true;
+    if (profileState <= 2) sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->ChangeVillage(this);
+    ApplyStartActionsOnce();
+    if (profileState == 4 && !mpEndlessPreset) ChooseRandomPresetDefinition(-1);
+    UnlockBuildingsBasedOnMaxInfluence(true);
+    RollNextToolsBooster();
+    Save();
+    return Profile::kSaveLoadFileNotFound;
 }
 
 void VillageDefinition::ApplyStartActionsOnce() {
@@ -206,7 +273,12 @@ int VillageDefinition::Load() {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     const std::string text = store ? store->readSave(name) : std::string();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
+    const Profile* profile = Profile::GetInstance();
+    const int recorded = profile ? std::clamp(profile->GetVillageState(miVillageID), 0, kHighestVillageState) : 0;
     if (text.empty()) {
+        // A village never entered has no document, nor has one just reached (state 1, nothing
+        // saved yet): both start from the start actions. One done or further has lost it.
+        if (recorded >= 2) return RebuildFromProfile(recorded, name, "is missing");
         sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
         if (challenges) challenges->ChangeVillage(this);
         ApplyStartActionsOnce();
@@ -219,6 +291,7 @@ int VillageDefinition::Load() {
     if (!parsed || !document.IsObject()) {
         if (parsed) ENGINE_ERROR(kTag, "%s: the document is not an object", name.c_str());
         if (store) SetAside::SetAsideDocument(*store, name, false, "the village definition does not parse");
+        if (recorded >= 1) return RebuildFromProfile(recorded, name, "does not read");
         return Profile::kSaveLoadFailure;
     }
     static const Value kEmpty(rapidjson::kObjectType);
@@ -232,12 +305,21 @@ void VillageDefinition::ReadDocument(const Value& o) {
     Profile* profile = Profile::GetInstance();
     ChallengeManager* challenges = ChallengeManager::GetInstance();
 
-    if (const Value* state = Int(o, "meVillageState")) {
-        meVillageState = state->GetInt();
-        if (profile) profile->SetVillageState(miVillageID, meVillageState);
+    const std::string name = GetDocumentName(miVillageID);
+    const Value* saved = Member(o, "meVillageState");
+    const VillageState state = LoadedState(saved, name);
+    if (saved || state != meVillageState) {
+        meVillageState = state;
+        if (profile && profile->GetVillageState(miVillageID) != state) profile->SetVillageState(miVillageID, state);
         mpGameRuleset->SetRulesetType(meVillageState <= 2 ? kRulesetVillage : kRulesetEndless);
         mpGameRuleset->mbGrantsExperience = true;
     }
+    // The lists as loaded: written back whole while the manager is bound elsewhere.
+    mChallengeLists.SetObject();
+    for (const char* array : kChallengeArrays)
+        if (const Value* list = Array(o, array))
+            mChallengeLists.AddMember(rapidjson::StringRef(array), Value(*list, mChallengeLists.GetAllocator()),
+                                      mChallengeLists.GetAllocator());
     if (challenges) challenges->ChangeVillage(this);
     if (const Value* preset = Int(o, "CurrentEndlessPresetID"); preset && preset->GetInt() > 0 && config) {
         const EndlessDataCollection* saved = config->GetEndlessDataCollectionByID(preset->GetInt());
@@ -259,7 +341,7 @@ void VillageDefinition::ReadDocument(const Value& o) {
         mbFirstTimeEndless = first->GetBool();
     if (challenges) challenges->LoadVillageChallenges(o);
     ApplyStartActionsOnce();
-    ForEachQuantity(o, "Entities", "EntID",
+    ForEachQuantity(name, o, "Entities", "EntID",
                     [this](const Value&, int id, int quantity) { ChangeBuildingQuantity(id, quantity); });
     if (const Value* marked = Array(o, "EntitiesMarkedAsNew")) {
         for (const Value& id : marked->GetArray()) {
@@ -271,14 +353,14 @@ void VillageDefinition::ReadDocument(const Value& o) {
         mpGameRuleset->mpSeaData->SetupActiveShip(ship->GetInt());
     if (const Value* renamed = Member(o, "VillageRenamed"); renamed && renamed->IsBool() && renamed->GetBool())
         mbVillageRenamed = true;
-    if (const Value* v = Int(o, "MineVisits")) miMineVisits = v->GetInt();
-    if (const Value* v = Int(o, "FarmVisits")) miFarmVisits = v->GetInt();
-    if (const Value* v = Int(o, "SeaVisits")) miSeaVisits = v->GetInt();
+    ReadVisits(name, o, "MineVisits", miMineVisits);
+    ReadVisits(name, o, "FarmVisits", miFarmVisits);
+    ReadVisits(name, o, "SeaVisits", miSeaVisits);
     if (const Value* v = Member(o, "IAPBought"); v && v->IsBool()) mbIAPBought = v->GetBool();
     if (const Value* v = Number(o, "RolledToolsBoosterID")) miRolledToolsBoosterID = WholeNumber(*v);
     if (miRolledToolsBoosterID == -1 || !config || !config->GetToolsBoosterDefinition(miRolledToolsBoosterID))
         RollNextToolsBooster();
-    ForEachQuantity(o, "Resources", "ResID", [this, config](const Value& entry, int id, int quantity) {
+    ForEachQuantity(name, o, "Resources", "ResID", [this, config](const Value& entry, int id, int quantity) {
         SetResourceQuantity(id, quantity, false, false);
         ResourceDefinition* resource = config ? config->GetResourceDefinition(id) : nullptr;
         if (!resource) return;
@@ -290,7 +372,7 @@ void VillageDefinition::ReadDocument(const Value& o) {
                                                       static_cast<float>(std::max(0, resource->miMaxSellValue)));
         resource->CorrectSellValue();
     });
-    ForEachQuantity(o, "Collectibles", "ColID",
+    ForEachQuantity(name, o, "Collectibles", "ColID",
                     [this](const Value&, int id, int quantity) { SetCollectibleQuantity(id, quantity); });
     if (const Value* drops = Array(o, "BonusDrops")) {
         for (const Value& entry : drops->GetArray()) {

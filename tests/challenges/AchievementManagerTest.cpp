@@ -422,7 +422,8 @@ TEST_F(AchievementTest, LoadedFlagsImplyDoneAndDamagedMembersAreLoggedAndKept) {
         EXPECT_FALSE(manager()->IsFirstBadgeCompleted()) << c.what;
         const bool damaged = std::string(c.entry).find("5000000000") != std::string::npos ||
                              std::string(c.entry).find("\"yes\"") != std::string::npos;
-        EXPECT_EQ(log.contains("achievements.vrn: entry 0 (id 1)"), damaged) << c.what << "\n" << log.all();
+        EXPECT_EQ(log.contains("achievements.vrn: 1 entry with"), damaged) << c.what << "\n" << log.all();
+        EXPECT_EQ(log.contains("(the first at AchievementsProgress[0])"), damaged) << c.what << "\n" << log.all();
     }
 }
 

@@ -24,6 +24,7 @@
 #include "harness/ChallengeWorld.h"
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 #include "harness/SentEvents.h"
 #include "kingdom/CaravanEvents.h"
 #include "profile/CloudSaveManager.h"
@@ -319,6 +320,39 @@ TEST_F(CaravanChallenges, TheDocumentRoundTripsAndRefusesWhatItCannotRead) {
     EXPECT_EQ(mpManager->GetChallenge(2)->miCurrentCount, 3);
     EXPECT_EQ(mpManager->GetActiveCaravan(), nullptr);
     EXPECT_TRUE(Active().empty());
+}
+
+// A document of another shape is set aside as one that does not parse, with one line naming the
+// member; a damaged or repeated list logs one line per kind with its count, not one per entry;
+// a count past the objective is held at it.
+TEST_F(CaravanChallenges, WrongShapesAreSetAsideAndRepeatsLogOneLine) {
+    for (const char* text : {"[1, 2]", "{\"Caravan\": [1]}", "{\"Caravan\": {\"CaravanChallenges\": {}}}", "{}"}) {
+        SCOPED_TRACE(text);
+        Restart({{1, 5, 1, 4, 1}});
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        CloudSaveManager::GetInstance()->writeSave(kDocument, text, -1, false);
+        testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+        EXPECT_EQ(mpManager->Load(), 3);
+        EXPECT_FALSE(mpManager->IsLoaded());
+        EXPECT_TRUE(Stored().empty()) << "set aside: the next save cannot write over it";
+        EXPECT_TRUE(log.contains("the document is set aside")) << log.all();
+        EXPECT_TRUE(log.contains("set aside as")) << log.all();
+    }
+    Restart({{1, 5, 1, 4, 1}, {2, 5, 1, 4, 1}});
+    CloudSaveManager::GetInstance()->deleteWholeSave();
+    std::string text = R"({"Caravan": {"CaravanChallenges": [{"ID": 2, "CurrentCount": 99})";
+    for (int i = 0; i < 100000; ++i) text += R"(, {"ID": 1, "CurrentCount": 2})";
+    text += R"(, {"ID": "x"}], "ActiveDefinition": -1}})";
+    CloudSaveManager::GetInstance()->writeSave(kDocument, text.c_str(), -1, false);
+    testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+    ASSERT_EQ(mpManager->Load(), 0);
+    EXPECT_EQ(mpManager->GetChallenge(1)->miCurrentCount, 2);
+    EXPECT_EQ(mpManager->GetChallenge(2)->miCurrentCount, 4) << "held at its objective";
+    EXPECT_TRUE(mpManager->GetChallenge(2)->mbFinished);
+    EXPECT_EQ(log.lines().size(), 3u) << log.all();
+    EXPECT_TRUE(
+        log.contains("99999 entries skipped: the challenge is listed already (the first at CaravanChallenges[2])"))
+        << log.all();
 }
 
 }  // namespace

@@ -296,4 +296,33 @@ TEST_F(EndlessChallenges, TheDocumentRoundTripsAndRefusesWhatItCannotRead) {
     EXPECT_FALSE(mpManager->GetChallenge(1)->mbEnabled);
 }
 
+// Another shape is set aside as a text that does not parse; repeated entries log one line with
+// their count, and a negative count loads as 0.
+TEST_F(EndlessChallenges, WrongShapesAreSetAsideAndRepeatsLogOneLine) {
+    Add(1, 5, 1, 10);
+    Add(2, 5, 1, 4);
+    for (const char* text : {"[]", "{\"EndlessVillages\": 4}", "{\"EndlessVillages\": {\"EndlessChallenges\": {}}}"}) {
+        SCOPED_TRACE(text);
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        CloudSaveManager::GetInstance()->writeSave(kDocument, text, -1, false);
+        testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+        EXPECT_EQ(mpManager->Load(), 3);
+        EXPECT_FALSE(mpManager->IsLoaded());
+        EXPECT_TRUE(Stored().empty());
+        EXPECT_TRUE(log.contains("the document is set aside")) << log.all();
+    }
+    std::string text =
+        R"({"EndlessVillages": {"EndlessChallenges": [{"ID": 1, "Challenges": [{"ID": 1, "CurrentCount": -3})";
+    for (int i = 0; i < 1000; ++i) text += R"(, {"ID": 1, "CurrentCount": 2})";
+    text += R"(]}, {"ID": 1, "Challenges": []}]}})";
+    CloudSaveManager::GetInstance()->deleteWholeSave();
+    CloudSaveManager::GetInstance()->writeSave(kDocument, text.c_str(), -1, false);
+    testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+    ASSERT_EQ(mpManager->Load(), 0);
+    EXPECT_EQ(mpManager->GetChallenge(1)->miCurrentCount, 0);
+    EXPECT_EQ(log.lines().size(), 3u) << log.all();
+    EXPECT_TRUE(log.contains("1000 entries skipped: the challenge is listed already")) << log.all();
+    EXPECT_TRUE(log.contains("1 entry skipped: the village is listed already")) << log.all();
+}
+
 }  // namespace

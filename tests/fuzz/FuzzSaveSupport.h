@@ -54,4 +54,11 @@ inline void removeAll() {
         std::filesystem::remove_all(entry.path(), ec);
 }
 
+/// The cache archive's document as stored, without the terminating NULs the store keeps.
+inline std::string storedCache(const std::string& name) {
+    std::string text = CloudSaveManager::GetInstance()->readCache(name);
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
 }  // namespace fuzzsave

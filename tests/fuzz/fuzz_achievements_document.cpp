@@ -44,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     makeRecords();
     const int status = AchievementManager::GetInstance()->LoadAchievements();
     if (status != 0 && status != 3) std::abort();
+    // A document refused is set aside: the fresh one written in its place is the only one left.
+    if (status == 3 && store->readSave(AchievementManager::kDocumentName) == text) std::abort();
     for (const auto& [id, a] : AchievementManager::GetInstance()->GetAchievements()) {
         // A taken reward, a shown notice or a continuing tier always load as done.
         if ((a->mbRewardTaken || a->mbPopupShown || a->mbIncreaseProgressAfterFinished) && !a->mbIsDone) std::abort();
+        // A score is never negative after a load.
+        if (a->miBestScore < 0 || a->miCurrentScore < 0) std::abort();
     }
     const std::string once = saved();
     AchievementManager::Cleanup();

@@ -1,5 +1,6 @@
-// The caravan and endless challenge documents over arbitrary text: each loads or is refused
-// without a crash, and whatever loads saves to a document that loads again to the same save.
+// The caravan and endless challenge documents over arbitrary text: each loads or is refused (and
+// set aside) without a crash, every loaded count is in its range, and whatever loads saves to a
+// document that loads again to the same save.
 
 #include <cstdlib>
 #include <string>
@@ -28,12 +29,20 @@ Manager* make() {
 }
 
 template <typename Manager>
-void roundTrip(const char* name, const std::string& text) {
+void roundTrip(const char* name, const std::string& text, bool caravan) {
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     store->deleteWholeSave();
     store->writeSave(name, text.c_str(), static_cast<int64_t>(text.size()), false);
     Manager* manager = make<Manager>();
-    if (manager->Load() == 0) {
+    const int status = manager->Load();
+    // A document refused is set aside, so that no save writes over it.
+    if (status == 3 && !store->readSave(name).empty()) std::abort();
+    for (int id = 1; status == 0 && id <= 4; ++id) {
+        const ChallengeDefinition* challenge = manager->GetChallenge(id);
+        if (!challenge || challenge->miCurrentCount < 0) std::abort();
+        if (caravan && challenge->miCurrentCount > challenge->miObjectiveCount) std::abort();
+    }
+    if (status == 0) {
         manager->Save();
         const std::string once = store->readSave(name);
         delete manager;
@@ -56,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 256 * 1024) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    roundTrip<CaravanChallengeManager>(CaravanChallengeManager::kDocumentName, text);
-    roundTrip<EndlessChallengeManager>(EndlessChallengeManager::kDocumentName, text);
+    roundTrip<CaravanChallengeManager>(CaravanChallengeManager::kDocumentName, text, true);
+    roundTrip<EndlessChallengeManager>(EndlessChallengeManager::kDocumentName, text, false);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The profile document over arbitrary text: it loads or is refused (and set aside) without a
-// crash, and whatever loads saves to a document that loads again and reads back to itself.
+// crash, every balance and count it loads is in its range, and whatever loads saves to a document
+// that loads again and reads back to itself.
 
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->writeSave(Profile::kDocumentName, text.c_str(), static_cast<int64_t>(text.size()), true);
     reload();
     if (Profile::GetLoaded()) {
+        // Balances are never negative, and free workers are held as every kind of worker is.
+        const Profile* p = Profile::GetInstance();
+        if (p->Gold < 0 || p->Runes < 0 || p->KingdomLevel < 0 || p->FreeWorkers < 0 ||
+            p->FreeWorkers > Profile::kMaxWorkersOfAKind)
+            std::abort();
         // Every document that loads saves to one that loads again (a value it held to its range, or
         // left out, never makes the next start set the profile aside). Loading orders what the
         // document listed in any order; from then on a save reads back to itself.

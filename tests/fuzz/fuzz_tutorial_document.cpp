@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TutorialManager* tutorials = TutorialManager::Create();
     const int status = tutorials->Load();
     if (status != 0 && status != 1 && status != 3) std::abort();
+    // A document refused (not JSON, or of another shape) is set aside before anything saves.
+    if (status == 3 && !store->readSave(TutorialManager::kDocumentName).empty()) std::abort();
     const std::string once = saved();
     TutorialManager::Cleanup();
     TutorialManager::Create();

@@ -393,3 +393,82 @@ TEST_F(ServerDataQueueTest, ACallerThatEndsTheManagerInItsCallbackLeavesTheQueue
     EXPECT_EQ(exchangesTo(kAbandonPath).size(), 2u);
     EXPECT_EQ(saved(), std::vector<std::string>{});
 }
+
+// A long saved queue loads compacted: the progress reports of one quest fold into the latest while
+// nothing else of that quest stands between them, every finish, collect and abandon stays in its
+// order, and the drain sends each kept request once.
+TEST_F(ServerDataQueueTest, ALongSavedQueueFoldsItsProgressReportsAndDrainsEachRequestOnce) {
+    std::string text = "{\"QueuedQueriesCache\": [";
+    std::vector<std::string> kept;
+    const auto add = [&text](int type, const std::string& quest, int progress) {
+        if (text.back() != '[') text += ",";
+        text += "{\"Type\":" + std::to_string(type) + ",\"UserID\":\"u1\",\"QuestID\":\"" + quest +
+                "\",\"QuestProgress\":" + std::to_string(progress) + "}";
+    };
+    constexpr int kEntries = 100000;
+    for (int i = 0; i < kEntries; ++i) {
+        if (i % 1000 == 0) {
+            add(3, "c" + std::to_string(i), -1);
+            kept.push_back("3 u1 c" + std::to_string(i) + " -1");
+        } else if (i % 1000 == 500) {
+            add(1, "a" + std::to_string(i), -1);
+            kept.push_back("1 u1 a" + std::to_string(i) + " -1");
+        } else {
+            add(0, "q" + std::to_string(i % 20), i);
+        }
+    }
+    text += "]}";
+    write(text);
+    const size_t before = mServer.receivedCount();
+    {
+        LogCapture log;
+        ServerDataManager::Cleanup();
+        ASSERT_EQ(cache()->mvQueuedQueries.size(), kept.size() + 20) << "one progress report per quest";
+        EXPECT_TRUE(log.contains("superseded progress reports merged")) << log.all();
+    }
+    std::vector<std::string> loaded;
+    for (const Query& q : cache()->mvQueuedQueries)
+        if (q.Type != Query::kUpdateProgress)
+            loaded.push_back(std::to_string(q.Type) + " " + q.UserID + " " + q.QuestID + " -1");
+    EXPECT_EQ(loaded, kept) << "no collect or abandon lost, none moved";
+    for (const Query& q : cache()->mvQueuedQueries)
+        if (q.Type == Query::kUpdateProgress) {
+            // The latest report of the quest: the last index below the end with its remainder.
+            const int quest = std::stoi(q.QuestID.substr(1));
+            int latest = kEntries - 1;
+            while (latest % 20 != quest || latest % 1000 == 0 || latest % 1000 == 500) --latest;
+            EXPECT_EQ(q.QuestProgress, latest) << q.QuestID;
+        }
+
+    drain();
+    EXPECT_TRUE(cache()->mvQueuedQueries.empty());
+    EXPECT_EQ(saved(), std::vector<std::string>{}) << "the emptied queue is written";
+    EXPECT_EQ(mServer.receivedCount() - before, kept.size() + 20) << "each kept request once";
+}
+
+// Past the bound the oldest progress reports go, with one line; requests that cannot be sent again
+// later (finish, collect, abandon) are never among them.
+TEST_F(ServerDataQueueTest, PastItsBoundTheQueueDropsOnlyTheOldestProgressReports) {
+    refuse();
+    const size_t bound = ServerDataManager::kMaxQueuedQueries;
+    std::string text = "{\"QueuedQueriesCache\": [";
+    for (size_t i = 0; i < bound + 10; ++i) {
+        if (i > 0) text += ",";
+        const int type = i % 2 == 0 ? 0 : static_cast<int>(1 + (i / 2) % 3);
+        text += "{\"Type\":" + std::to_string(type) + ",\"UserID\":\"u1\",\"QuestID\":\"q" + std::to_string(i) +
+                "\",\"QuestProgress\":1}";
+    }
+    text += "]}";
+    write(text);
+    LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+    ServerDataManager::Cleanup();
+    EXPECT_EQ(cache()->mvQueuedQueries.size(), bound);
+    size_t others = 0;
+    for (const Query& q : cache()->mvQueuedQueries) others += q.Type != Query::kUpdateProgress ? 1 : 0;
+    EXPECT_EQ(others, (bound + 10) / 2);
+    EXPECT_EQ(cache()->mvQueuedQueries[0].QuestID, "q1") << "the ten oldest reports went";
+    EXPECT_EQ(cache()->mvQueuedQueries[9].QuestID, "q19");
+    EXPECT_EQ(cache()->mvQueuedQueries[10].QuestID, "q20");
+    EXPECT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_TRUE(log.contains("10 oldest dropped past the bound")) << log.all();
+}

@@ -135,9 +135,10 @@ TEST_F(DocumentsTest, TenWritesInATransactionAreCountedAndWrittenOnce) {
 TEST_F(DocumentsTest, NothingIsWrittenBeforeDumpingIsEnabledAndEverythingAfter) {
     auto store = newStore();
     LogCapture log(LogTag::Prefix);
-    EXPECT_FALSE(put(*store, "profile.vrn", "{\"a\": 1}"));
+    // Taken, as inside a transaction: the change waits in memory for writing to be switched on.
+    EXPECT_TRUE(put(*store, "profile.vrn", "{\"a\": 1}"));
     EXPECT_TRUE(log.contains("CloudSaveManager::dumpSaveContentsToFile DUMPING DISABLED"));
-    EXPECT_TRUE(store->writeCache("serverDataCache.vrn", "cache", -1, false) == false);
+    EXPECT_TRUE(store->writeCache("serverDataCache.vrn", "cache", -1, false));
     EXPECT_EQ(saveWrites() + cacheWrites(), 0);
     EXPECT_TRUE(store->isSaveArchiveChanged());
     EXPECT_EQ(text(store->readSave("profile.vrn")), "{\"a\": 1}") << "the change lives in memory";

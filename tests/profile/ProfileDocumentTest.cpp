@@ -144,7 +144,7 @@ protected:
         p.CanShowLeaderboardsIcon = true;
         p.TotalDistanceTraced = 4000000000u;
         p.IsFreshStart = false;
-        p.Gold = -12;
+        p.Gold = 12;
         p.Runes = 345;
         p.WipeoutPlayCount = 3;
         p.Influence = 3000000000u;
@@ -255,7 +255,7 @@ TEST_F(ProfileDocumentTest, EveryKeyIsWrittenInItsOrderAndTheRoundTripIsExact) {
 
     Profile* loaded = createProfile();
     ASSERT_TRUE(loaded->IsLoaded);
-    EXPECT_EQ(loaded->Gold, -12);
+    EXPECT_EQ(loaded->Gold, 12);
     EXPECT_EQ(loaded->Influence, 3000000000u);
     EXPECT_EQ(loaded->ExpTotal, 9000000000ull);
     EXPECT_EQ(loaded->LoadedWorkers, (std::map<int32_t, int32_t>{{2001, 0}, {2012, 3}}));
@@ -512,10 +512,19 @@ TEST_F(ProfileDocumentTest, OutOfRangeNonFiniteAndWrongTypedNumbersLoadAsTheirDe
     } cases[] = {
         // Integers too large for their field are held at its end, not cut to their low 32 bits.
         {"\"Gold\": 3000000000", [](const Profile& p) { return p.Gold == kMax; }},
-        {"\"Gold\": -3000000000", [](const Profile& p) { return p.Gold == INT32_MIN; }},
+        // Balances and counts are never negative; free workers are held as every kind of worker is.
+        {"\"Gold\": -3000000000", [](const Profile& p) { return p.Gold == 0; }},
+        {"\"Gold\": -2147483648, \"Runes\": -1, \"KingdomLevel\": -2147483648",
+         [](const Profile& p) { return p.Gold == 0 && p.Runes == 0 && p.KingdomLevel == 0; }},
+        {"\"FreeWorkers\": 10000", [](const Profile& p) { return p.FreeWorkers == Profile::kMaxWorkersOfAKind; }},
+        {"\"FreeWorkers\": 10001", [](const Profile& p) { return p.FreeWorkers == Profile::kMaxWorkersOfAKind; }},
+        {"\"FreeWorkers\": 2147483647", [](const Profile& p) { return p.FreeWorkers == Profile::kMaxWorkersOfAKind; }},
+        {"\"FreeWorkers\": 1e300", [](const Profile& p) { return p.FreeWorkers == Profile::kMaxWorkersOfAKind; }},
+        {"\"ConstructionsInAllVillagesCount\": -1",
+         [](const Profile& p) { return p.ConstructionsInAllVillagesCount == 0; }},
         {"\"Runes\": 1e300", [](const Profile& p) { return p.Runes == kMax; }},
         {"\"Runes\": 18446744073709551615", [](const Profile& p) { return p.Runes == kMax; }},
-        {"\"WipeoutPlayCount\": -1e300", [](const Profile& p) { return p.WipeoutPlayCount == INT32_MIN; }},
+        {"\"WipeoutPlayCount\": -1e300", [](const Profile& p) { return p.WipeoutPlayCount == 0; }},
         // Negative where the field cannot be.
         {"\"Influence\": -5", [](const Profile& p) { return p.Influence == 0u; }},
         {"\"MaxInfluence\": 5000000000", [](const Profile& p) { return p.MaxInfluence == UINT32_MAX; }},

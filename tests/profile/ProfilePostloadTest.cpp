@@ -59,7 +59,7 @@ TEST_F(ProfilePostloadTest, ExperienceBelowTheLevelStartIsRaisedToIt) {
     profile->ExpTotal = 1000;
     profile->PostloadProcess();
     EXPECT_EQ(profile->ExpCurrent, start);
-    EXPECT_EQ(profile->ExpTotal, 1050u);
+    EXPECT_EQ(profile->ExpTotal, 1000u) << "the bar is re-based; nothing was earned";
 
     // Experience waiting in the pool counts: nothing to repair.
     profile->ExpCurrent = start - 50;
@@ -309,3 +309,30 @@ TEST_F(ProfilePostloadTest, AFreshProfileRegistersTheTwoCustomAnalyticsEvents) {
 }
 
 }  // namespace
+
+// After a village's end the bar stands at 0, below its level's start. The load repairs the bar
+// only: load, save and load again give the same total, bar and level, at each level.
+TEST_F(ProfilePostloadTest, AfterAVillagesEndLoadSaveAndLoadGiveTheSameExperience) {
+    for (int level : {2, 3, 4}) {
+        SCOPED_TRACE(level);
+        Profile* profile = createProfile();
+        profile->Level = level;
+        profile->ExpCurrent = 0;
+        profile->ExpPool = 0;
+        profile->ExpTotal = 5000;
+        ASSERT_EQ(profile->Save(), Profile::kSaveLoadSuccess);
+        profile = createProfile();
+        profile->PostloadProcess();
+        const uint64_t total = profile->ExpTotal;
+        const uint32_t current = profile->ExpCurrent;
+        const int reached = profile->Level;
+        EXPECT_EQ(total, 5000u) << "nothing was earned";
+        EXPECT_EQ(current, profile->LevelStartExpLimit);
+        ASSERT_EQ(profile->Save(), Profile::kSaveLoadSuccess);
+        profile = createProfile();
+        profile->PostloadProcess();
+        EXPECT_EQ(profile->ExpTotal, total);
+        EXPECT_EQ(profile->ExpCurrent, current);
+        EXPECT_EQ(profile->Level, reached);
+    }
+}

@@ -563,15 +563,23 @@ TEST_F(GiftExchange, LoadingKeepsOnlyWellTypedElements) {
          0,
          {{"c", 1002}},
          {"s"}},
-        {"members of another type", R"({"FriendGiftMap": {"a": 1}, "FriendsIDsWithSeenPresents": "s"})", 0, {}, {}},
-        {"not an object", "[1, 2]", 0, {}, {}},
+        // Another shape is set aside as a text that does not parse, so no later save writes over it.
+        {"members of another type", R"({"FriendGiftMap": {"a": 1}, "FriendsIDsWithSeenPresents": "s"})", 3, {}, {}},
+        {"not an object", "[1, 2]", 3, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GiftMessengerManager::Cleanup();
         store()->removeCache(GiftMessengerManager::kDocumentName, true);
         if (*c.text) storeDocument(c.text);
-        EXPECT_EQ(gifts()->Load(), c.result);
+        testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+        // The manager loads as it is made; a document set aside then leaves nothing to read.
+        gifts();
+        EXPECT_EQ(log.contains("giftManager.vrn (does not parse) set aside") ||
+                      log.contains("giftManager.vrn (not of the shape written) set aside"),
+                  c.result == 3)
+            << log.all();
+        EXPECT_EQ(gifts()->Load(), c.result == 3 ? 1 : c.result);
         EXPECT_EQ(gifts()->mmFriendGiftMap, c.map);
         EXPECT_EQ(gifts()->msFriendsIDsWithSeenPresents, c.seen);
         EXPECT_TRUE(gifts()->msFriendsIDsWithNewPresents.empty());

@@ -376,4 +376,25 @@ TEST(RoyalQuestCachedData, HoldsOneQuestUntilCleared) {
     RoyalQuestsManager::ClearCachedData();
 }
 
+// Another shape is set aside as a text that does not parse, so that no save writes over it; a
+// negative count of quests joined today loads as 0.
+TEST_F(RoyalQuests, WrongShapesAreSetAsideAndTheJoinedCountIsNeverNegative) {
+    for (const char* text : {"[]", R"({"RoyalQuests": []})", R"({"RoyalQuests": {"UsedQuestsIDs": {"a": 1}}})",
+                             R"({"RoyalQuests": {"RoyalQuestsProgress": 5}})"}) {
+        SCOPED_TRACE(text);
+        storeDocument(text);
+        RoyalQuestsManager manager;
+        testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+        EXPECT_EQ(manager.Load(), 3);
+        EXPECT_TRUE(storedDocument().empty());
+        EXPECT_TRUE(log.contains("set aside")) << log.all();
+    }
+    storeDocument(R"({"RoyalQuests": {"QuestsJoinedDailyCount": -2147483648}})");
+    RoyalQuestsManager manager;
+    testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+    ASSERT_EQ(manager.Load(), 0);
+    EXPECT_EQ(manager.GetQuestsJoinedDailyCount(), 0);
+    EXPECT_TRUE(log.contains("\"QuestsJoinedDailyCount\" -2147483648 is negative; 0 taken")) << log.all();
+}
+
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(VillageDocumentTest, EveryVillageStateReadsBackWithItsRuleset) {
         ASSERT_EQ(Coast()->Save(), 0);
         const std::string written = Stored();
         Boot();
-        Profile::GetInstance()->Villages[3] = state == 0 ? 1 : 0;  // the profile learns it from the document
+        Profile::GetInstance()->Villages[3] = 0;  // the profile learns it from the document
         VillageDefinition* v = Coast();
         v->PrepareResourceMap();
         ASSERT_EQ(v->Load(), 0);
@@ -251,6 +251,8 @@ TEST_F(VillageDocumentTest, NoDocumentRunsTheStartActionsOnceAndStaysUnloaded) {
 TEST_F(VillageDocumentTest, AnUnreadableDocumentIsSetAsideBeforeAnythingWritesOverIt) {
     const std::string broken = "{\"VillageDefinition\": {\"meVillageState\": 3,";
     CloudSaveManager::GetInstance()->writeSave(Name(), broken.c_str(), -1, false);
+    // A village the profile has not started: nothing to rebuild the document from.
+    Profile::GetInstance()->Villages.erase(3);
     testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
     VillageDefinition* v = Coast();
     EXPECT_EQ(v->Load(), 3);
@@ -331,3 +333,153 @@ TEST_F(VillageDocumentTest, OnlyAPresetOfATierIsRestoredAndUsedPresetsAddUp) {
 }
 
 }  // namespace
+
+namespace {
+/// The four challenge arrays of a stored village document, compact, in their order.
+std::string ChallengeListsOf(int villageId) {
+    std::string text = CloudSaveManager::GetInstance()->readSave(VillageDefinition::GetDocumentName(villageId));
+    if (!text.empty() && text.back() == '\0') text.pop_back();
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("VillageDefinition"))
+        return "<no document>";
+    std::string out;
+    for (const char* name :
+         {"StoryChallenges", "GenericChallenges", "EnabledGenericChallenges", "CompletedChallenges"}) {
+        const auto& o = document["VillageDefinition"];
+        out += std::string(name) + ":";
+        if (!o.HasMember(name) || !o[name].IsArray()) {
+            out += "<none> ";
+            continue;
+        }
+        for (const auto& entry : o[name].GetArray())
+            out += std::to_string(entry.IsObject() && entry.HasMember("ID") ? entry["ID"].GetInt() : -1) + ",";
+        out += " ";
+    }
+    return out;
+}
+}  // namespace
+
+// The village challenge manager holds one village's lists at a time. A village it has left writes
+// back the lists it had when the manager left it, never the other village's, and a restart into
+// it finds its claimed challenges claimed (nothing to pay again).
+TEST_F(VillageDocumentTest, EachVillageDocumentKeepsItsOwnChallengeLists) {
+    Profile::GetInstance()->Villages = {{1, 1}, {3, 1}};
+    Store("\"meVillageState\": 1, \"CompletedChallenges\": [{\"ID\": 1}, {\"ID\": 3}]");
+    ChallengeManager* hub = ChallengeManager::GetInstance();
+    VillageDefinition* coast = Coast();
+    coast->PrepareResourceMap();
+    ASSERT_EQ(coast->Load(), 0);
+    ASSERT_TRUE(hub->AreVillageChallengesBoundTo(coast));
+    ASSERT_EQ(coast->Save(), 0);
+    const std::string coastLists = ChallengeListsOf(3);
+    EXPECT_NE(coastLists.find("CompletedChallenges:1,3,"), std::string::npos) << coastLists;
+
+    // The manager goes to the first village (no document yet: its start actions bind it).
+    VillageDefinition* first = mpConfig->GetVillageDefinition(1);
+    first->PrepareResourceMap();
+    EXPECT_EQ(first->Load(), 1);
+    ASSERT_TRUE(hub->AreVillageChallengesBoundTo(first));
+    ASSERT_EQ(first->Save(), 0);
+    const std::string firstLists = ChallengeListsOf(1);
+    EXPECT_EQ(firstLists.find("CompletedChallenges:1,3,"), std::string::npos) << firstLists;
+
+    // Saved again while the manager is elsewhere, the coast keeps its own lists.
+    ASSERT_EQ(coast->Save(), 0);
+    EXPECT_EQ(ChallengeListsOf(3), coastLists);
+    ASSERT_EQ(first->Save(), 0);
+    EXPECT_EQ(ChallengeListsOf(1), firstLists);
+
+    // A restart into the coast: its claimed challenges come back claimed.
+    ChallengeManager::Cleanup();
+    ChallengeManager::Create();
+    Boot();
+    Profile::GetInstance()->Villages = {{1, 1}, {3, 1}};
+    coast = Coast();
+    coast->PrepareResourceMap();
+    ASSERT_EQ(coast->Load(), 0);
+    for (int id : {1, 3}) {
+        const ChallengeDefinition* challenge = ChallengeManager::GetInstance()->GetChallenge(id);
+        ASSERT_NE(challenge, nullptr);
+        EXPECT_EQ(challenge->miState, 4) << "challenge " << id << " is claimed";
+    }
+    ASSERT_EQ(coast->Save(), 0);
+    EXPECT_EQ(ChallengeListsOf(3), coastLists);
+}
+
+// A village the profile holds as finished or further is never taken back by its document: a stale,
+// damaged, empty or missing one, or a state out of range, leaves the profile's state, with one line
+// naming the document where something was wrong.
+TEST_F(VillageDocumentTest, ADocumentNeverLowersTheProfilesVillageState) {
+    const struct Case {
+        const char* what;
+        std::string text;  // "" for no document
+        bool logged;
+    } cases[] = {
+        {"a stale state", "{\"VillageDefinition\": {\"meVillageState\": 1}}", false},
+        {"state 0", "{\"VillageDefinition\": {\"meVillageState\": 0}}", false},
+        {"cut in half", "{\"VillageDefinition\": {\"meVillageState\": 4, \"Res", true},
+        {"flipped", "}}4 :\"etatSegalliVem\" {:\"noitinifeDegalliV\"{", true},
+        {"an array", "[{\"VillageDefinition\": {\"meVillageState\": 4}}]", true},
+        {"a string state", "{\"VillageDefinition\": {\"meVillageState\": \"4\"}}", true},
+        {"1e300", "{\"VillageDefinition\": {\"meVillageState\": 1e300}}", true},
+        {"2^31-1", "{\"VillageDefinition\": {\"meVillageState\": 2147483647}}", true},
+        {"-2^31", "{\"VillageDefinition\": {\"meVillageState\": -2147483648}}", true},
+        {"no definition object", "{}", false},
+        {"empty", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChallengeManager::Cleanup();
+        ChallengeManager::Create();
+        Boot();
+        CloudSaveManager::GetInstance()->deleteWholeSave();
+        Profile* profile = Profile::GetInstance();
+        profile->Villages = {{1, 4}, {3, 4}};
+        profile->Level = 3;
+        const int gold = profile->Gold;
+        if (!c.text.empty()) CloudSaveManager::GetInstance()->writeSave(Name(), c.text.c_str(), -1, false);
+        testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+        VillageDefinition* v = Coast();
+        v->PrepareResourceMap();
+        v->Load();
+        EXPECT_EQ(v->GetVillageState(), 4);
+        EXPECT_EQ(profile->GetVillageState(3), 4);
+        EXPECT_EQ(v->GetGameRuleset()->GetRulesetType(), kRulesetEndless);
+        EXPECT_EQ(profile->Level, 3);
+        EXPECT_EQ(profile->Gold, gold);
+        size_t naming = 0;
+        for (const std::string& line : log.lines())
+            if (line.find("villageDefSave3.vrn") != std::string::npos &&
+                (line.find("rebuilt from the profile's record") != std::string::npos ||
+                 line.find("is no state") != std::string::npos))
+                ++naming;
+        EXPECT_EQ(naming, c.logged ? 1u : 0u) << log.all();
+        // What is stored now loads as state 4 again.
+        ASSERT_EQ(v->Save(), 0);
+        EXPECT_NE(Stored().find("\"meVillageState\": 4"), std::string::npos);
+    }
+}
+
+// Counts and quantities read back are never negative: each member out of range is held at 0, with
+// one line for the member however many entries it has.
+TEST_F(VillageDocumentTest, NegativeCountsAndQuantitiesAreHeldAtZeroWithOneLineEach) {
+    Store(
+        "\"meVillageState\": 1, \"MineVisits\": -5, \"SeaVisits\": -2147483648, \"FarmVisits\": 3,"
+        " \"Resources\": [{\"ResID\": 1, \"Quantity\": -2147483648}, {\"ResID\": 2, \"Quantity\": -1},"
+        " {\"ResID\": 3, \"Quantity\": 4}]");
+    testsupport::LogCapture log(testsupport::LogTag::Omit, engine::LogLevel::Error);
+    VillageDefinition* v = Coast();
+    v->PrepareResourceMap();
+    ASSERT_EQ(v->Load(), 0);
+    EXPECT_EQ(v->miMineVisits, 0);
+    EXPECT_EQ(v->miSeaVisits, 0);
+    EXPECT_EQ(v->miFarmVisits, 3);
+    EXPECT_EQ(v->GetResourceQuantity(1), 0);
+    EXPECT_EQ(v->GetResourceQuantity(2), 0);
+    EXPECT_EQ(v->GetResourceQuantity(3), 4);
+    EXPECT_EQ(log.lines().size(), 3u) << log.all();
+    EXPECT_TRUE(log.contains("villageDefSave3.vrn: 2 entries of \"Resources\" with a negative \"Quantity\"; 0 taken"))
+        << log.all();
+    EXPECT_TRUE(log.contains("villageDefSave3.vrn: \"MineVisits\" -5 is negative; 0 taken")) << log.all();
+}

@@ -374,7 +374,8 @@ TEST_F(VillageSceneTest, AVillageStartedAfreshCountsItsBuildingsAndBoardsFromZer
 
 // The end-of-village count leaves the current experience at 0, below the level's start: entering a
 // started village again raises it to the start (pool included) as a load would, so the bar reads
-// 0/needed, not a negative count; a village that is not short is left as it is.
+// 0/needed, not a negative count; a village that is not short is left as it is. The total is what
+// was earned and does not move.
 TEST_F(VillageSceneTest, ExperienceBelowTheLevelStartIsRaisedOnEntryOfAStartedVillage) {
     Profile* profile = Profile::GetInstance();
     struct Case {
@@ -394,7 +395,7 @@ TEST_F(VillageSceneTest, ExperienceBelowTheLevelStartIsRaisedOnEntryOfAStartedVi
         auto scene = world.Open(2);
         ASSERT_TRUE(scene);
         EXPECT_EQ(profile->ExpCurrent, c.current >= start ? c.current : start - c.pool);
-        EXPECT_EQ(profile->ExpTotal - total, c.current >= start ? 0u : start - c.pool - c.current);
+        EXPECT_EQ(profile->ExpTotal, total) << "the bar moves; no experience was earned";
         EXPECT_GE(static_cast<long long>(profile->ExpCurrent) + profile->ExpPool, static_cast<long long>(start));
         harness.runScene(engine::Scene::create());
         harness.step(0.f);
