@@ -434,9 +434,16 @@ TEST_F(RoyalQuestActionsTest, CollectingTheOwnWonQuest) {
     const size_t reports = mpAnalytics->GetReports().size();
     const size_t before = mServer.receivedCount();
     tab->tableCellTouched(tab->GetTableView(), cell, InCell(cell, cell->GetCollectRewardButton()));
+    // Before any frame: the reward and the collected mark are in the store together.
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 6 + 50);
+    const std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+    EXPECT_NE(saved.find("\"Runes\": 56,"), std::string::npos);
+    EXPECT_NE(saved.find("\"Gold\": 300,"), std::string::npos);
+    const std::string quests = CloudSaveManager::GetInstance()->readCache(RoyalQuestsManager::kDocumentName);
+    EXPECT_NE(quests.find("\"RewardCollected\": true"), std::string::npos);
     Run(3.f);
     Settle();
-    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 6 + 50);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 6 + 50) << "paid once";
     EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyCoins), 300);
     std::vector<std::string> gained;
     for (size_t i = reports; i < mpAnalytics->GetReports().size(); ++i) {
