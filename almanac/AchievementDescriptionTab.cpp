@@ -228,7 +228,8 @@ void AchievementDescriptionTab::RewardCallback(engine::Ref*) {
     sendEvent(new VRNEventAchievementRewardCollected(achievement));
     if (miSuggestedAchievementId == achievement->miID) miSuggestedAchievementId = -1;
     FillWithAchievement(achievement);
-    if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
+    // The button saves the profile with the achievements as this returns, in the transaction that
+    // paid the reward.
 }
 
 void AchievementDescriptionTab::SuggestCollectingAchievementReward(int achievement) {

@@ -15,6 +15,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "platform/FuseboxxHelper.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
 #include "ui/SRRewardButton.h"
@@ -273,11 +274,15 @@ void BadgesCell::HandleCellTouch(engine::Vec2 worldPoint) {
     if (!box.containsPoint(worldPoint)) return;
     AchievementDefinition* collected = mpRewardTier;
     if (mpTab) mpTab->HaltRefresh();
+    // The tier's reward and its taken mark commit together.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     mpRewardButton->CollectReward();
     FadeOutFinger(this);
     if (mpTab) mpTab->StopSuggesting();
     collected->mbRewardTaken = true;
     if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
+    if (store) store->finishTransaction();
     const engine::Size size = getContentSize();
     removeAllChildrenWithCleanup(true);
     mpBackground = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/PopupFrame.h"
 #include "village/BonusDrop.h"
@@ -148,13 +149,17 @@ bool CreditsTab::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!drop || !scene) return false;
     drop->setPosition(scene->convertToNodeSpace(holder->convertToWorldSpace(rune->getPosition())));
     drop->setAnchorPoint(0.5f, 0.f);
-    // The rune is credited when the drop arrives: only then may the profile keep that it was taken.
-    drop->mOnKilled = [](BonusDrop*) {
-        if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
-    };
+    // The rune and the mark that it was taken commit together at the touch; the drop only shows it.
+    drop->SetPictureOnly(true);
     scene->addChild(drop, INT_MAX);
     drop->SetState(kBonusDropStateCollecting);
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
+    Profile* profile = Profile::GetInstance();
+    if (profile) profile->IncreaseRunesBy(data->miCount, data->msOrigin);
     mpContents->OnRuneCollected();
+    if (profile) profile->SaveProfile();
+    if (store) store->finishTransaction();
     return true;
 }
 

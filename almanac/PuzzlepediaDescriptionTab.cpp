@@ -1037,7 +1037,8 @@ void PuzzlepediaDescriptionTab::UnlockPuzzleCallback(int price) {
     }
     if (mpVillage && mpVillage->CheckIfHaveEnoughResourcesFor(&tile->GetResearchPrices())) {
         player->SetAlmanacTabAs(kAlmanacModeEncyclopedia, kAlmanacFlagToCollect, true, true);
-        player->SaveProfile();
+        // Not saved here: the price alone on disk, the tile still waiting for its popup's tap, would
+        // be lost with a kill. The tap saves the price with the unlocked tile.
         RefreshAfterResearchChange(true);
     }
 }

@@ -228,7 +228,8 @@ void Board::ChestOpened() {
                                new ChestOpenedPopupData(mpTreasure, mpCollection, item,
                                                         mpRuleset ? mpRuleset->GetRulesetType() : kRulesetVillage),
                                true);
-    profile->SaveProfile();
+    // Not saved alone: the board's next state save commits the reward with the opened chest, so a
+    // restart before it finds the chest unopened and unpaid rather than opened twice.
 }
 
 bool Board::CanPresentBeOpened() const {

@@ -22,7 +22,6 @@
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
-#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRRewardButton.h"
 #include "ui/SRScale9Node.h"
@@ -132,7 +131,7 @@ SRRewardButton* ChallengeCell::AddRewardButton(float width, std::function<void(e
     if (!mpRewardButton) return nullptr;
     // The last drop may land after the row was rebuilt: the rewards travel by value.
     const std::vector<std::pair<int, int>> rewards = mpChallenge->mvRewards;
-    mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { SaveAndReportRewards(rewards); };
+    mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { ReportRewards(rewards); };
     mpMenu->addChild(mpRewardButton);
     return mpRewardButton;
 }
@@ -267,18 +266,11 @@ void ChallengeCell::ClaimRewardCallback(engine::Ref* sender) {
 }
 
 void ChallengeCell::OnRewardCollected(ChallengeDefinition* challenge) {
-    if (challenge) SaveAndReportRewards(challenge->mvRewards);
+    if (challenge) ReportRewards(challenge->mvRewards);
 }
 
-void ChallengeCell::SaveAndReportRewards(const std::vector<std::pair<int, int>>& rewards) {
-    CloudSaveManager* store = CloudSaveManager::GetInstance();
-    if (store) store->startTransaction();
-    if (Profile* profile = Profile::GetInstance()) {
-        profile->SaveProfile();
-        if (profile->CurrentVillageDefinition) profile->CurrentVillageDefinition->Save();
-    }
-    if (store) store->finishTransaction();
-
+void ChallengeCell::ReportRewards(const std::vector<std::pair<int, int>>& rewards) {
+    // Nothing to save: the claim and its payment were saved together when the button was pressed.
     Fuseboxx* analytics = Fuseboxx::IsSupported() ? Fuseboxx::GetInstance() : nullptr;
     if (!analytics) return;
     int coins = 0, runes = 0, influence = 0;

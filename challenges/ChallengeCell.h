@@ -34,11 +34,12 @@ public:
     /// The reward button's press, after the button has paid: particles, the claim in the
     /// challenge's manager and, on the next frame, the refresh of its page. Once per row.
     void ClaimRewardCallback(engine::Ref* sender);
-    /// Once the rewards have arrived: one save, then the currencies gained reported.
+    /// Once the rewards' pictures have arrived: the currencies gained reported (the claim and its
+    /// payment were saved at the press).
     void OnRewardCollected(ChallengeDefinition* challenge);
-    /// The save and report of `OnRewardCollected`, by value, for claims whose owner may be gone
-    /// when the last drop lands.
-    static void SaveAndReportRewards(const std::vector<std::pair<int, int>>& rewards);
+    /// The report of `OnRewardCollected`, by value, for claims whose owner may be gone when the
+    /// last drop lands.
+    static void ReportRewards(const std::vector<std::pair<int, int>>& rewards);
     /// The analytics area of a reward button by the challenge's mode.
     static const char* TargetAreaFor(ChallengeMode mode);
 

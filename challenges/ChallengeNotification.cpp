@@ -187,7 +187,7 @@ engine::Node* ChallengeNotification::CreateReward() {
     float buttonWidth = 0.f, height = 0.f;
     if (mpRewardButton) {
         const std::vector<std::pair<int, int>> rewards = mpChallenge->mvRewards;
-        mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { ChallengeCell::SaveAndReportRewards(rewards); };
+        mpRewardButton->mDropFinishedCallback = [rewards](BonusDrop*) { ChallengeCell::ReportRewards(rewards); };
         mpRewardButton->SetButtonVisibility(true);
         mpRewardButton->setAnchorPoint(0.5f, 0.5f);
         mpMenu->addChild(mpRewardButton);

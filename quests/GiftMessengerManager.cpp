@@ -241,6 +241,9 @@ void GiftMessengerManager::receivePresent(const std::string& friendId, ReceiveCa
     const bool wasFake = msFriendsIDsWithFakePresents.count(friendId) != 0;
     const uint32_t generation = miGeneration;
     auto finish = [generation, friendId, tool, wasFake, callback](bool success) {
+        // The present's removal here and its tool, which the callback grants, commit together.
+        CloudSaveManager* store = CloudSaveManager::GetInstance();
+        if (store) store->startTransaction();
         if (GiftMessengerManager* self = Current(generation); self && success) {
             if (wasFake) {
                 self->msFriendsIDsWithFakePresents.erase(friendId);
@@ -255,6 +258,8 @@ void GiftMessengerManager::receivePresent(const std::string& friendId, ReceiveCa
                 SendGiftEvent("received", definition->IsUniqueTool());
         }
         if (callback) callback(success, tool, wasFake);
+        if (Profile* profile = success ? Profile::GetInstance() : nullptr) profile->SaveProfile();
+        if (store) store->finishTransaction();
     };
     if (wasFake) {
         finish(true);

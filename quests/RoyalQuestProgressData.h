@@ -21,5 +21,8 @@ public:
 
     std::string UserID;
     bool HasFinishedPlaying = false;
+    /// The id of the quest whose price was taken here ("" none): a quest is paid for once, however
+    /// often it is entered.
+    std::string ChargedQuestID;
     ::ServerQuestData* ServerQuestData = nullptr;
 };

@@ -261,6 +261,9 @@ int RoyalQuestsManager::Save() {
         rapidjson::Value entry(rapidjson::kObjectType);
         entry.AddMember("UserID", rapidjson::Value(record->UserID.c_str(), allocator), allocator);
         entry.AddMember("HasFinishedPlaying", record->HasFinishedPlaying, allocator);
+        // Optional: a record without it charges on the next entry, as before the member existed.
+        if (!record->ChargedQuestID.empty())
+            entry.AddMember("ChargedQuestID", rapidjson::Value(record->ChargedQuestID.c_str(), allocator), allocator);
         rapidjson::Value quest(rapidjson::kObjectType);
         if (record->ServerQuestData) record->ServerQuestData->Serialize(quest, allocator);
         entry.AddMember("ServerQuestData", quest, allocator);
@@ -344,6 +347,9 @@ int RoyalQuestsManager::Load() {
             const ServerQuestData data = ServerQuestData::createFromJson(quest->value);
             auto* record = new RoyalQuestProgressData(user->value.GetString(), &data);
             record->HasFinishedPlaying = finished->value.GetBool();
+            if (auto charged = entry.FindMember("ChargedQuestID");
+                charged != entry.MemberEnd() && charged->value.IsString())
+                record->ChargedQuestID = charged->value.GetString();
             mvRoyalQuestsProgress.push_back(record);
         }
     }
@@ -674,9 +680,17 @@ ServerQuestData* RoyalQuestsManager::GetRandomQuestNotSeenOnTheList() {
 
 RoyalQuestProgressData* RoyalQuestsManager::ReplaceProgressRecord(const std::string& userId,
                                                                   const ServerQuestData& quest, bool finished) {
-    if (const std::string* owner = OwnerID(quest)) RemoveRoyalQuestProgressDataByOwnerID(*owner);
+    std::string charged;
+    if (const std::string* owner = OwnerID(quest)) {
+        // The same quest keeps the mark that its price was taken.
+        if (const RoyalQuestProgressData* old = GetRoyalQuestProgressDataByOwnerID(*owner);
+            old && old->ServerQuestData && old->ServerQuestData->QuestID == quest.QuestID)
+            charged = old->ChargedQuestID;
+        RemoveRoyalQuestProgressDataByOwnerID(*owner);
+    }
     auto* record = new RoyalQuestProgressData(userId, &quest);
     record->HasFinishedPlaying = finished;
+    record->ChargedQuestID = std::move(charged);
     mvRoyalQuestsProgress.push_back(record);
     return record;
 }

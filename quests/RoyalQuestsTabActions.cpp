@@ -25,6 +25,7 @@
 #include "profile/Profile.h"
 #include "quests/RoyalQuestCellFull.h"
 #include "quests/RoyalQuestDefinition.h"
+#include "quests/RoyalQuestProgressData.h"
 #include "quests/RoyalQuestsManager.h"
 #include "quests/RoyalQuestsTab.h"
 #include "ui/popups/ConfirmationPopup.h"
@@ -71,10 +72,26 @@ void SendAnalytics(FuseboxxEvent* event) {
         delete event;
 }
 
+/// Takes the quest's price once per quest: the quest's progress record keeps the id it was taken
+/// for, and the charge and that mark commit together with the record of the start or the join.
 void Charge(const ServerQuestData& quest, const char* source) {
     const RoyalQuestDefinition* definition = DefinitionOf(quest);
     Profile* profile = Profile::GetInstance();
-    if (definition && profile) profile->ChargeCurrency(definition->meCurrencyType, definition->miPrice, source);
+    if (!definition || !profile) return;
+    ChallengeManager* hub = ChallengeManager::GetInstance();
+    const ServerQuestParticipantData* owner = quest.GetOwnerData();
+    RoyalQuestProgressData* record = hub && owner ? hub->GetRoyalQuestProgressDataByOwnerID(owner->UserID) : nullptr;
+    if (record && !quest.QuestID.empty() && record->ChargedQuestID == quest.QuestID) {
+        ENGINE_LOG(kTag, "quest %s is paid for already", quest.QuestID.c_str());
+        return;
+    }
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
+    profile->ChargeCurrency(definition->meCurrencyType, definition->miPrice, source);
+    if (record) record->ChargedQuestID = quest.QuestID;
+    profile->SaveProfile();
+    if (hub) hub->SaveRoyalQuests();
+    if (store) store->finishTransaction();
 }
 
 }  // namespace
@@ -280,6 +297,9 @@ void RoyalQuestsTab::OnRewardButtonClicked(RoyalQuestCellFull* cell) {
     ServerQuestData quest = *shown;
     const int row = cell->getIdx();
     const std::string user = UserId();
+    // The collected mark and the reward (experience included) commit in one write.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     hub->CollectRewardFromQuest(user, quest);
     hub->MarkQuestNotificationAsToBeDeleted(quest.QuestID);
     if (ServerDataManager* server = ServerDataManager::GetInstance())
@@ -314,6 +334,8 @@ void RoyalQuestsTab::OnRewardButtonClicked(RoyalQuestCellFull* cell) {
         }
     }
     hub->SaveRoyalQuests();
+    if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
+    if (store) store->finishTransaction();
 
     const ServerQuestParticipantData* owner = quest.GetOwnerData();
     const bool own = owner && owner->UserID == user;

@@ -30,6 +30,7 @@
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
 #include "platform/FuseboxxHelper.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
 #include "shop/ShopEvents.h"
@@ -519,8 +520,14 @@ void DailyRewardPopup::HidePopup(float duration, bool destroy) {
 void DailyRewardPopup::ClaimToday() {
     // Once: the claim button may not pay or announce a second time, whatever reaches it.
     if (mbClaimed) return;
+    // The day's payment and the next window it schedules commit together.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     if (mpRewardButton) mpRewardButton->CollectReward();
+    // May destroy the popup: nothing of it is touched afterwards.
     OnCollectRewardButtonClicked();
+    if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
+    if (store) store->finishTransaction();
 }
 
 void DailyRewardPopup::OnCollectRewardButtonClicked() {

@@ -18,6 +18,7 @@
 #include "notifications/TutorialManager.h"
 #include "platform/Fuseboxx.h"
 #include "platform/FuseboxxEvent.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/TradeOfferCell.h"
 #include "ui/SRButton.h"
@@ -279,9 +280,14 @@ void TradeOffersPopup::SkipTradeOffers() {
         if (SRScene* scene = SRScene::GetRunningSRScene()) scene->ShowPopupForMoreCurrency(currency, kSkipSource);
         return;
     }
+    // The charge commits with the new draw, which the port saves as it makes it.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     profile->ChargeCurrency(currency, price, kSkipSource);
     mbRefreshAtOnce = true;
     sendEvent(new VRNEventRerollAllTradeOffers(mpTradePort->GetVillageID()));
+    profile->SaveProfile();
+    if (store) store->finishTransaction();
     if (!Fuseboxx::IsSupported()) return;
     Fuseboxx* analytics = Fuseboxx::GetInstance();
     if (!analytics) return;

@@ -18,6 +18,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
+#include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRScaleBar.h"
 #include "village/BonusDrop.h"
@@ -237,9 +238,8 @@ engine::Node* SRRewardButton::CreateRewardNode(const std::vector<RewardData*>& r
             continue;
         }
 
-        int shown = reward->miAmount;
-        if (multiplier != 1.f) shown = static_cast<int>(std::ceil(static_cast<float>(reward->miAmount) * multiplier));
-        if (kind == kRewardDataPuzzle) shown = 1;
+        // The number shown is the number paid: rounding it up would promise what never arrives.
+        const int shown = kind == kRewardDataPuzzle ? 1 : PaidAmount(*reward, multiplier);
         engine::Label* amount = rowLabel("+" + std::to_string(shown), kFontConfigBold24);
         if (amount) {
             amount->setAnchorPoint(0.f, 0.5f);
@@ -276,8 +276,16 @@ engine::Node* SRRewardButton::GetRewardIcon(int kind) const {
 
 SRButton::Callback SRRewardButton::CallbackWrapper(const Callback& callback) {
     return [this, callback](engine::Ref* sender) {
+        engine::RefPtr<SRRewardButton> self(this);
+        // The payment and whatever the owner records of the claim commit in one write; a later
+        // press pays nothing and writes nothing of its own.
+        const bool paying = !mbPaid;
+        CloudSaveManager* store = paying ? CloudSaveManager::GetInstance() : nullptr;
+        if (store) store->startTransaction();
         RewardButtonCallback();
         if (callback) callback(sender);
+        if (Profile* profile = paying ? Profile::GetInstance() : nullptr) profile->SaveProfile();
+        if (store) store->finishTransaction();
     };
 }
 
@@ -289,17 +297,16 @@ void SRRewardButton::SetButtonVisibility(bool visible) {
     if (mpPressedBackground) mpPressedBackground->setVisible(visible);
 }
 
-int SRRewardButton::PaidAmount(const RewardData& reward) const {
+int SRRewardButton::PaidAmount(const RewardData& reward, float multiplier) {
     if (reward.meType == kRewardDataPuzzle) return reward.miAmount;
-    return static_cast<int>(static_cast<float>(reward.miAmount) * mfRewardMultiplier);
+    return static_cast<int>(static_cast<float>(reward.miAmount) * multiplier);
 }
 
 void SRRewardButton::ClaimAtOnce(const RewardData& reward) {
     Profile* profile = Profile::GetInstance();
     if (!profile) return;
-    // The amount a drop would carry, so that the multiplier counts either way.
     RewardData paid = reward;
-    paid.miAmount = PaidAmount(reward);
+    paid.miAmount = PaidAmount(reward, mfRewardMultiplier);
     profile->ClaimReward(&paid, msTargetArea);
 }
 
@@ -309,17 +316,16 @@ void SRRewardButton::RewardButtonCallback() {
     mbPaid = true;
     engine::RefPtr<SRRewardButton> self(this);
     SRScene* scene = SRScene::GetRunningSRScene();
-    Profile* profile = Profile::GetInstance();
     BonusDrop* lastDrop = nullptr;
 
     for (int kind = 0; kind < kKinds; ++kind) {
         engine::Node* icon = mpRewardIcons[kind];
         auto* reward = icon ? static_cast<RewardData*>(icon->getUserData()) : nullptr;
         if (!reward) continue;
-        if (!scene) {
-            ClaimAtOnce(*reward);
-            continue;
-        }
+        // Paid now, before any picture of it: a drop still in flight when the game ends has
+        // nothing left to give.
+        ClaimAtOnce(*reward);
+        if (!scene) continue;
 
         bool hasTarget = false;
         if (kind == kRewardDataEntity) {
@@ -338,12 +344,15 @@ void SRRewardButton::RewardButtonCallback() {
         }
         const Vec2 world = icon->getParent()->convertToWorldSpace(icon->getPosition());
         const Vec2 inScene = scene->convertToNodeSpace(world);
+        const int paid = PaidAmount(*reward, mfRewardMultiplier);
 
         if (hasTarget) {
-            auto* data = new BonusDropData(dropTypeFor(kind), PaidAmount(*reward), icon->getPosition(), msTargetArea,
-                                           reward->miId, reward->mbForced);
+            auto* data = new BonusDropData(dropTypeFor(kind), paid, icon->getPosition(), msTargetArea, reward->miId,
+                                           reward->mbForced);
+            Profile* profile = Profile::GetInstance();
             if (BonusDrop* drop =
                     BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, false)) {
+                drop->SetPictureOnly(true);
                 drop->setAnchorPoint(0.5f, 0.f);
                 drop->setPosition(inScene);
                 scene->addChild(drop, INT_MAX);
@@ -353,13 +362,11 @@ void SRRewardButton::RewardButtonCallback() {
             }
         }
         if (kind != kRewardDataPuzzle) {
-            if (ExperienceDrop* floating =
-                    ExperienceDrop::createWithPoints(PaidAmount(*reward), floatingTypeFor(kind), 0.5f)) {
+            if (ExperienceDrop* floating = ExperienceDrop::createWithPoints(paid, floatingTypeFor(kind), 0.5f)) {
                 floating->setPosition(inScene);
                 scene->addChild(floating, INT_MAX);
             }
         }
-        ClaimAtOnce(*reward);
     }
 
     if (!mDropFinishedCallback) return;

@@ -1,15 +1,17 @@
 #pragma once
 // The button that shows what the player is about to receive (+50 with a coin icon, a building) and
-// pays it out when pressed: each reward leaves as a bonus drop that flies to its counter on the top
-// bar (a tool to the bottom bar), where the drop credits it; without that counter on screen the
-// reward is credited at once and a floating +N rises from the button instead. A tap runs the click,
-// the paying out, then the owner's function.
+// pays it out when pressed: every reward is credited at the press, and leaves as a picture-only
+// bonus drop that flies to its counter on the top bar (a tool to the bottom bar); without that
+// counter on screen a floating +N rises from the button instead. A tap runs the click, the paying
+// out, then the owner's function, all inside one save transaction with the profile saved at its
+// end: the owner's record of the claim and the payment reach the disk together.
 //
 // Rules a caller must know:
 // - The button owns its RewardData records. A list holds at most one reward of each kind.
 // - It pays once: a second press (or call) pays nothing more; the owner's function still runs.
-// - The multiplier scales the shown amounts (rounded up) and what is paid (truncated), whether a
-//   drop carries it or it is credited at once.
+// - The multiplier scales what is paid (truncated), and the amounts shown are the amounts paid.
+// - RewardButtonCallback alone credits and saves nothing: an owner calling it itself records its
+//   claim and saves the profile in one transaction around it.
 
 #include <array>
 #include <functional>
@@ -52,7 +54,7 @@ public:
     void CollectReward();
     /// Enables or disables the button and shows or hides its bars; the reward row stays.
     void SetButtonVisibility(bool visible);
-    /// Pays the rewards out, once.
+    /// Credits the rewards to the profile and starts their pictures, once; saves nothing.
     void RewardButtonCallback();
     engine::Node* GetVisualisationForReward(const RewardData& reward);
     engine::Node* CreateRewardNode(const std::vector<RewardData*>& rewards, float multiplier, bool darkText,
@@ -64,8 +66,8 @@ public:
     engine::Node* GetRewardIcon(int kind) const;
     bool IsPaid() const { return mbPaid; }
 
-    /// Called when the paying out is over: with the last drop when it ends, at once with null when
-    /// no drop flies.
+    /// Called when the picture of the paying out is over: with the last drop when it ends, at once
+    /// with null when no drop flies. What was paid is saved already.
     std::function<void(BonusDrop*)> mDropFinishedCallback;
 
 protected:
@@ -74,8 +76,12 @@ protected:
                          const std::string& targetArea, float width, float multiplier, bool darkText, bool showZero);
 
 private:
-    /// What a reward pays: its amount times the multiplier, truncated (a tile's id as it is).
-    int PaidAmount(const RewardData& reward) const;
+public:
+    /// What a reward pays, and the number its row shows: its amount times the multiplier,
+    /// truncated (a tile's id as it is).
+    static int PaidAmount(const RewardData& reward, float multiplier);
+
+private:
     void ClaimAtOnce(const RewardData& reward);
 
     float mfRewardMultiplier = 1.f;

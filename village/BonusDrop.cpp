@@ -314,8 +314,20 @@ void BonusDrop::update(float dt) {
 
 void BonusDrop::End() {
     engine::RefPtr<BonusDrop> self(this);
-    if (mpVillage) mpVillage->RemoveBonusDropData(mpData);
     PlaySound(41);
+    if (mbPictureOnly) {
+        ShowLanding();
+    } else {
+        if (mpVillage) mpVillage->RemoveBonusDropData(mpData);
+        Credit();
+    }
+    if (meState != kBonusDropStateKilled) {
+        Kill();
+        meState = kBonusDropStateKilled;
+    }
+}
+
+void BonusDrop::Credit() {
     Profile* profile = Profile::GetInstance();
     const int count = mpData->miCount;
     const std::string& origin = mpData->msOrigin;
@@ -325,31 +337,22 @@ void BonusDrop::End() {
             if (mpVillage) mpVillage->ChangeResourceQuantity(miResourceID, count, true);
             Send("ResourceCollectedFromBonus", kVRNEventResourceCollectedFromBonus);
             Send("ResourceGathered", kVRNEventResourceGathered, new ActionIntIntData(miResourceID, count));
-            if (miResourceID == kFreeWorkers) RefreshTopBar(8);
             break;
         case kBonusDropTypeEntity:
             if (profile) profile->ClaimToolReward(mpData->miAdditionalParameter, count, mpData->mbFlag);
             break;
         case kBonusDropTypeCoins:
             if (profile) profile->IncreaseGoldBy(count, origin);
-            Send("MoneyCollectedFromBonus", kVRNEventMoneyCollectedFromBonus);
-            RefreshTopBar(1);
             break;
         case kBonusDropTypeRunes:
             if (profile) profile->IncreaseRunesBy(count, origin);
-            Send("RunesCollectedFromBonus", kVRNEventRunesCollectedFromBonus);
-            RefreshTopBar(32);
             break;
         case kBonusDropTypeExperience:
             // A saved drop is outside input: a negative amount must not wrap into a huge gain.
             if (profile) profile->IncreaseExp(static_cast<uint32_t>(std::max(0, count)));
-            if (TopBar::spInstance) TopBar::spInstance->BoingExperienceCrest();
-            RefreshTopBar(128);
             break;
         case kBonusDropTypeInfluence:
             if (profile) profile->ChangeInfluencePoints(count, false, origin);
-            Send("InfluenceCollectedFromBonus", kVRNEventInfluenceCollectedFromBonus);
-            RefreshTopBar(64);
             break;
         case kBonusDropTypePackage:
             if (profile) profile->UnlockPuzzle(count);
@@ -357,9 +360,36 @@ void BonusDrop::End() {
         default:
             break;
     }
-    if (meState != kBonusDropStateKilled) {
-        Kill();
-        meState = kBonusDropStateKilled;
+    ShowLanding();
+}
+
+void BonusDrop::ShowLanding() {
+    switch (mpData->meType) {
+        case kBonusDropTypeResource:
+            if (miResourceID == kFreeWorkers) RefreshTopBar(8);
+            break;
+        case kBonusDropTypeEntity:
+            // A credited tool says so itself; a paid one only arrives here.
+            if (mbPictureOnly) Send("ToolCollectedFromBonus", kVRNEventToolCollectedFromBonus);
+            break;
+        case kBonusDropTypeCoins:
+            Send("MoneyCollectedFromBonus", kVRNEventMoneyCollectedFromBonus);
+            RefreshTopBar(1);
+            break;
+        case kBonusDropTypeRunes:
+            Send("RunesCollectedFromBonus", kVRNEventRunesCollectedFromBonus);
+            RefreshTopBar(32);
+            break;
+        case kBonusDropTypeExperience:
+            if (TopBar::spInstance) TopBar::spInstance->BoingExperienceCrest();
+            RefreshTopBar(128);
+            break;
+        case kBonusDropTypeInfluence:
+            Send("InfluenceCollectedFromBonus", kVRNEventInfluenceCollectedFromBonus);
+            RefreshTopBar(64);
+            break;
+        default:
+            break;
     }
 }
 

@@ -4,6 +4,8 @@
 // runes, influence, experience, workers, the market, the tools shop or the almanac), credits the
 // player on arrival and leaves its parent. The node owns its BonusDropData; the village lists the
 // same record only to save it and unlists it when the drop ends.
+// A picture-only drop (a reward already paid and saved when it was claimed) credits nothing and
+// touches no village list: it only shows the payment on its way to the counter.
 
 #include <rapidjson/document.h>
 
@@ -93,6 +95,9 @@ public:
 
     /// A tutorial hand over the drop, faded in; RemoveFingerPointer fades it out and drops it.
     void SpawnFingerPointer();
+    /// Set before the drop moves: it then credits nothing when it lands.
+    void SetPictureOnly(bool pictureOnly) { mbPictureOnly = pictureOnly; }
+    bool IsPictureOnly() const { return mbPictureOnly; }
     void RemoveFingerPointer();
 
     void update(float dt) override;
@@ -110,6 +115,10 @@ private:
     void Bounce();
     void Collect();
     void End();
+    /// Pays the content to the profile or the village, then shows it arriving.
+    void Credit();
+    /// The counters and listeners told that the content arrived.
+    void ShowLanding();
     void Kill();
     /// Where the flight ends, in world space.
     engine::Vec2 TargetWorldPosition() const;
@@ -122,6 +131,7 @@ private:
     int miResourceID = -1;
     float mfCollectTimeLeft = 0.f;
     bool mbShowAmountLabel = false;
+    bool mbPictureOnly = false;
     BonusDropState meState = kBonusDropStateInitial;
     engine::Node* mpTrailParticle = nullptr;
     VillageDefinition* mpVillage = nullptr;

@@ -393,6 +393,8 @@ protected:
     void ToolsBoosterBought(int boosterId);
     void TradeOfferBought(const TradeOfferData* data);
     void MarketTrade(int resourceId, bool buy);
+    /// The profile and this village in one write: an action that changed both commits at once.
+    void SaveProfileAndVillage();
     void SwitchLane(std::vector<MapPath*>& all, std::vector<MapPath*>& enabled, int id, bool enabled_);
     void SwitchPath(int id, bool enabled);
     void HaltAnimations();

@@ -194,7 +194,8 @@ void VillageScene::onBonusDropClicked(BonusDrop* drop) {
 
 void VillageScene::HandleBonusDropKilled(BonusDrop* drop) {
     mBonusDrops.erase(drop);
-    if (!mBonusDrops.empty()) return;
+    // Each drop's removal from the village's list and its credit are saved together as it ends:
+    // a save of one document alone in between would lose the credit or pay it again.
     CloudSaveManager* store = CloudSaveManager::GetInstance();
     if (store) store->startTransaction();
     Save();

@@ -162,6 +162,8 @@ bool VillageScene::HandleEvent(const VRNEvent* event) {
                 break;
             }
             profile->ChangeToolQuantity(tool->miID, 1);
+            // The price (coins or the village's resources) and the tool commit together.
+            SaveProfileAndVillage();
             break;
         }
         case kVRNEventResourceBought:
@@ -286,6 +288,7 @@ void VillageScene::WorkerBought(EntityDefinition* worker, bool forGold) {
         village->PreprocessEntities();
         profile->AddWorkers(worker->miID, 1);
         if (TopBar* bar = GetTopBar()) bar->UpdateParts(kTopBarPartWorkers, true);
+        SaveProfileAndVillage();
         ReportWorkerSummoned(worker, forGold, price);
         return;
     }
@@ -294,7 +297,15 @@ void VillageScene::WorkerBought(EntityDefinition* worker, bool forGold) {
     const EntityGraphicalRepresentation* gate = GetBuildingNodeOfEntity(kPortalEntityID);
     CreateBonusDropOnMap(new BonusDropData(kBonusDropTypeResource, 1, gate ? gate->getPosition() : engine::Vec2(),
                                            "bonus drop - village", 31, false));
+    SaveProfileAndVillage();
     ReportWorkerSummoned(worker, forGold, price);
+}
+
+void VillageScene::SaveProfileAndVillage() {
+    SaveInOneTransaction([this] {
+        if (Profile* profile = Profile::GetInstance()) profile->SaveProfile();
+        Save();
+    });
 }
 
 void VillageScene::ReportWorkerSummoned(const EntityDefinition* worker, bool forGold, int price) const {
@@ -310,6 +321,7 @@ void VillageScene::MarketTrade(int resourceId, bool buy) {
     const Config* config = Config::GetInstance();
     ResourceDefinition* resource = config ? config->GetResourceDefinition(resourceId) : nullptr;
     if (!profile || !village || !resource) return;
+    // The coins and the village's stock commit together at the trade, whatever closes the shop.
     if (buy) {
         const int price = resource->miMarketValue;
         // The market checks the balance first; a request that went stale meanwhile takes nothing.
@@ -326,6 +338,7 @@ void VillageScene::MarketTrade(int resourceId, bool buy) {
             analytics->SendFuseboxxEvent(new FuseboxxEventResourceBoughtName(resource->msResourceName, price));
             analytics->SendFuseboxxEvent(new FuseboxxEventResourceBoughtVillage(GetVillageID(), price));
         }
+        SaveProfileAndVillage();
         return;
     }
     if (village->GetResourceQuantity(resourceId) < 1) {
@@ -346,6 +359,7 @@ void VillageScene::MarketTrade(int resourceId, bool buy) {
         analytics->SendFuseboxxEvent(
             new FuseboxxEventCurrencyGained(FuseboxxHelper::ConvertCurrencyTypeToString(kCurrencyCoins), amounts));
     }
+    SaveProfileAndVillage();
 }
 
 void VillageScene::ToolsBoosterBought(int boosterId) {
@@ -392,6 +406,9 @@ void VillageScene::TradeOfferBought(const TradeOfferData* data) {
         }
         village->ChangeResourceQuantity(given.miValue, -given.miAmount, true);
     }
+    // The offer's end (the timer document) commits with what it gave and took.
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    if (store) store->startTransaction();
     const BonusDesc& reward = offer->mBoughtByPlayer;
     if (profile) {
         switch (reward.miKind) {
@@ -413,10 +430,8 @@ void VillageScene::TradeOfferBought(const TradeOfferData* data) {
         }
     }
     sendEvent(new VRNEvent("Finish trade offer", kVRNEventFinishTradeOffer, new TradeOfferData(GetVillageID(), offer)));
-    SaveInOneTransaction([this, profile] {
-        if (profile) profile->SaveProfile();
-        Save();
-    });
+    SaveProfileAndVillage();
+    if (store) store->finishTransaction();
 }
 
 // ---- ads ------------------------------------------------------------------------------------

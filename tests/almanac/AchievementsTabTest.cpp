@@ -290,6 +290,13 @@ TEST_F(AchievementsTabTest, TakingARewardMarksAnnouncesSavesAndShowsTheDoneText)
     auto* button = dynamic_cast<SRRewardButton*>(mpDescription->GetRewardMenu()->getChildren().front());
     ASSERT_NE(button, nullptr);
     button->CollectReward();
+    // Taken and paid in the store before any frame: the drop only shows the coins.
+    EXPECT_TRUE(done->mbRewardTaken);
+    EXPECT_EQ(profile()->GetCurrencyValue(1), coins + done->miRewardAmount);
+    EXPECT_NE(CloudSaveManager::GetInstance()
+                  ->readSave(Profile::kDocumentName)
+                  .find("\"Gold\": " + std::to_string(coins + done->miRewardAmount) + ","),
+              std::string::npos);
     harness().runFor(2.f);
     EXPECT_TRUE(done->mbRewardTaken);
     EXPECT_EQ(mmEvents[kVRNEventAchievementRewardCollected], 1);

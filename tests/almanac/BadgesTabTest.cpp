@@ -128,6 +128,12 @@ TEST_F(BadgesTabTest, CollectingTakesTheLowestTierAndTheRowStaysClaimableForTheN
     EXPECT_FALSE(first->mbRewardTaken);
     const int coins = profile()->GetCurrencyValue(1);
     TouchButton(cell);
+    // Before any frame: the tier's coins and its taken mark in the store together.
+    EXPECT_TRUE(first->mbRewardTaken);
+    EXPECT_NE(CloudSaveManager::GetInstance()
+                  ->readSave(Profile::kDocumentName)
+                  .find("\"Gold\": " + std::to_string(coins + first->miRewardAmount) + ","),
+              std::string::npos);
     harness().runFor(2.f);
     EXPECT_TRUE(first->mbRewardTaken);
     EXPECT_FALSE(second->mbRewardTaken);

@@ -123,7 +123,7 @@ TEST_F(CreditsTabTest, SpecialThanksStopAtTheFirstMissingText) {
     }
 }
 
-TEST_F(CreditsTabTest, OnlyATouchOnTheRuneDropsItAndTheProfileKeepsItOnceCredited) {
+TEST_F(CreditsTabTest, OnlyATouchOnTheRuneTakesItAndTheProfileKeepsItPaidAtOnce) {
     profile()->MandatoryRuneCollected = false;
     profile()->Runes = 3;
     CreditsTab* page = Page();
@@ -150,14 +150,15 @@ TEST_F(CreditsTabTest, OnlyATouchOnTheRuneDropsItAndTheProfileKeepsItOnceCredite
     EXPECT_EQ(drop->GetType(), kBonusDropTypeRunes);
     EXPECT_EQ(drop->GetCount(), 1);
     EXPECT_EQ(drop->GetData()->msOrigin, "Credits rune");
-    // Saved only when the rune has arrived.
-    EXPECT_EQ(
-        CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName).find("\"MandatoryRuneCollected\": true"),
-        std::string::npos);
-    harness().runFor(2.f);
+    EXPECT_TRUE(drop->IsPictureOnly());
+    // The rune and the mark that it was taken are saved together at the touch, before it arrives.
     EXPECT_EQ(profile()->Runes, 4);
-    const std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+    std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
     EXPECT_NE(saved.find("\"MandatoryRuneCollected\": true"), std::string::npos);
+    EXPECT_NE(saved.find("\"Runes\": 4"), std::string::npos);
+    harness().runFor(2.f);
+    EXPECT_EQ(profile()->Runes, 4) << "the drop only shows the rune";
+    saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
     EXPECT_NE(saved.find("\"Runes\": 4"), std::string::npos);
     // A restart after collecting shows no forced rune: a first draw of 91 % shows none, one of 4 % one.
     page->removeFromParent();

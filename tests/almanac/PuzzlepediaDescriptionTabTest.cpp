@@ -420,6 +420,12 @@ TEST_F(PuzzlepediaDescriptionTabTest, APurchaseIsChargedOnceWhileItsPopupWaits) 
     page->UnlockPuzzleCallback(price);
     EXPECT_EQ(profile()->Runes, 100 - price);
     EXPECT_TRUE(Tab::IsDiscoveryPending(Tile(kOffered)));
+    const auto storedRunes = [] {
+        const std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+        const size_t at = saved.find("\"Runes\": ");
+        return at == std::string::npos ? -1 : std::atoi(saved.c_str() + at + 9);
+    };
+    EXPECT_NE(storedRunes(), 100 - price) << "the price is not stored without the tile it bought";
     ASSERT_FALSE(mpVillageScene->GetPopupQueue().empty());
     const auto& [type, payload] = mpVillageScene->GetPopupQueue().back();
     EXPECT_EQ(type, kSRPopupTypePuzzleDiscovery);
@@ -441,6 +447,7 @@ TEST_F(PuzzlepediaDescriptionTabTest, APurchaseIsChargedOnceWhileItsPopupWaits) 
     if (store->isSceneTransitionTransactionInProgress()) store->finishSceneTransitionTransaction();
     mpPage = nullptr;
     EXPECT_TRUE(profile()->IsPuzzleUnlocked(kOffered));
+    EXPECT_EQ(storedRunes(), 100 - price) << "stored with the unlocked tile";
 }
 
 TEST_F(PuzzlepediaDescriptionTabTest, APurchaseIsRefusedWhileItsPopupShowsAndUnlocksAtTheTap) {

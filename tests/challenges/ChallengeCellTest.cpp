@@ -287,7 +287,7 @@ TEST_F(ChallengeCellTest, AClaimGoesToItsManagerAndRefreshesItsPageOnTheNextFram
 // The rewards arrive, then one save transaction holds the profile and the village, and the gains
 // are reported as the challenges' in the order coins, runes, influence (experience and tiles not).
 // A second press pays nothing, claims nothing and sends nothing more; the button is off.
-TEST_F(ChallengeCellTest, ARowPaysClaimsSavesAndReportsOnce) {
+TEST_F(ChallengeCellTest, ARowClaimsPaysAndSavesAtThePressAndReportsOnce) {
     ChallengeDefinition* challenge = Add(30, 0, 0);
     challenge->mvRewards = {{4, 3}, {2, 2}};
     challenge->mvRewards.push_back({1, 40});  // beyond the two shown, still reported
@@ -305,13 +305,17 @@ TEST_F(ChallengeCellTest, ARowPaysClaimsSavesAndReportsOnce) {
     testsupport::tap(challengetest::WorldCentre(button.get()));
     EXPECT_TRUE(cell->IsClaimed());
     EXPECT_FALSE(button->isEnabled()) << "the row's button is off once pressed";
+    // Claimed and paid in one write at the press, before any frame lets a drop land.
+    EXPECT_EQ(mpVillageManager->miClaims, 1);
+    EXPECT_EQ(profile->GetCurrencyValue(kCurrencyRunes), runes + 2);
+    EXPECT_EQ(writes.Take(), 1) << "the claim and its payment in one transaction";
     button->activate();
     cell->ClaimRewardCallback(button.get());
     Run(3.f);
     EXPECT_EQ(mpVillageManager->miClaims, 1);
     EXPECT_EQ(refresh.total(), 1);
     EXPECT_EQ(profile->GetCurrencyValue(kCurrencyRunes), runes + 2);
-    EXPECT_EQ(writes.Take(), 1) << "the profile and the village in one transaction";
+    EXPECT_EQ(writes.Take(), 0) << "the landing drops save nothing more";
     std::vector<std::string> gains;
     const auto& reports = mpAnalytics->GetReports();
     for (size_t i = reportsBefore; i < reports.size(); ++i)

@@ -193,14 +193,23 @@ TEST_F(ChallengeNoticeTest, TheRewardIsPaidClaimedAndSavedOnce) {
     testsupport::tap(WorldCentre(button.get()));
     EXPECT_TRUE(notice->IsClaimed());
     EXPECT_EQ(notice->GetBubble(), nullptr) << "burst";
+    // Before any frame, before any drop lands: the claim and its coins are on disk, in one write.
+    EXPECT_EQ(mpVillageManager->miClaims, 1);
+    EXPECT_EQ(Coins(), coins + 50);
+    EXPECT_EQ(writes.Take(), 1) << "the claim and its payment in one transaction";
+    {
+        CloudSaveManager disk;  // reads the container file, as the next start does
+        const std::string saved = disk.readSave(Profile::kDocumentName);
+        EXPECT_NE(saved.find("\"Gold\": " + std::to_string(coins + 50) + ","), std::string::npos);
+    }
     button->activate();
     button->CollectReward();
     Run(2.5f);
-    EXPECT_EQ(Coins(), coins + 50);
+    EXPECT_EQ(Coins(), coins + 50) << "paid once, the drops only show it";
     EXPECT_EQ(mpVillageManager->miClaims, 1);
     EXPECT_EQ(refresh.count(kVRNEventRefreshGenericChallenges), 1);
     EXPECT_EQ(refresh.count(kVRNEventRefreshStoryChallenges), 0);
-    EXPECT_EQ(writes.Take(), 1) << "the profile and the village in one transaction";
+    EXPECT_EQ(writes.Take(), 0) << "nothing left to save when the drops land";
 }
 
 TEST_F(ChallengeNoticeTest, TheBurstStandsOnTheSceneWhereTheBubbleWas) {

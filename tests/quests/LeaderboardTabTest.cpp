@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/SceneTestSupport.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEvent.h"
+#include "core/startup/Loading.h"
 #include "engine/base/Director.h"
 #include "engine/base/JniEnvironment.h"
 #include "engine/input/EventDispatcher.h"
@@ -493,6 +495,7 @@ TEST_F(LeaderboardTabTest, AFailedRequestWarnsAndItsRetryRunsANewRequestByTheFri
 }
 
 TEST_F(LeaderboardTabTest, AReceiveGrantsTheRowsToolOnce) {
+    Loading::sbSaveInitialized = true;
     const std::string ansel = Friend("Ansel", 9, 2, 10);
     RefreshLeaderboards();
     PresentFrom(ansel);
@@ -504,12 +507,21 @@ TEST_F(LeaderboardTabTest, AReceiveGrantsTheRowsToolOnce) {
     const int before = Profile::GetInstance()->GetToolQuantity(kDynamite);
     TapOn(row, button);
     quiet();
+    // The server's answer came: the tool is in the stored profile, whatever flies on screen.
+    EXPECT_EQ(Profile::GetInstance()->GetToolQuantity(kDynamite), before + 1);
+    std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+    saved.erase(std::remove_if(saved.begin(), saved.end(), [](char c) { return c == ' ' || c == '\n'; }), saved.end());
+    EXPECT_NE(saved.find("{\"ToolID\":" + std::to_string(kDynamite) + ",\"Count\":" + std::to_string(before + 1) + "}"),
+              std::string::npos)
+        << saved.substr(0, 200);
     Run(2.f);
     EXPECT_TRUE(button->IsPaid()) << "through the row's button";
     EXPECT_EQ(Profile::GetInstance()->GetToolQuantity(kDynamite), before + 1);
     EXPECT_FALSE(Row(1)->GetReceiveButton() && Row(1)->GetReceiveButton()->isVisible()) << "refreshed: nothing waits";
     EXPECT_TRUE(Row(1)->GetSendButton()->isVisible());
     (void)tab;
+    CloudSaveManager::GetInstance()->deleteWholeSave();
+    Loading::sbSaveInitialized = false;
 }
 
 TEST_F(LeaderboardTabTest, ATabGoneDuringARequestGivesInputBackAndStillGrantsTheTakenTool) {

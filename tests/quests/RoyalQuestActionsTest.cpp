@@ -19,8 +19,8 @@
 #include "modes/BoardSceneEvents.h"
 #include "online/ServerClientFixture.h"
 #include "quests/ChooseNewRoyalQuestPopup.h"
-#include "quests/RoyalQuestDefinition.h"
 #include "quests/RoyalQuestCellSmall.h"
+#include "quests/RoyalQuestDefinition.h"
 #include "quests/RoyalQuestProgressData.h"
 #include "tests/quests/RoyalQuestsTabFixture.h"
 #include "ui/popups/ConfirmationPopup.h"
@@ -382,21 +382,37 @@ protected:
         EXPECT_FALSE(Received(before, "/v1/quest/start"));
         EXPECT_FALSE(Received(before, "/v1/quest/join"));
         EXPECT_EQ(mpQuests->GetQuestsJoinedDailyCount(), joined);
-        EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 0) << "charged again";
+        // The document holds no quest charged for, as a save from before the mark: charged.
+        EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 0);
         const RoyalQuestProgressData* record = mpQuests->GetRoyalQuestProgressDataByOwnerID(owner);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->ServerQuestData->QuestID, id);
+        EXPECT_EQ(record->ChargedQuestID, id);
         EXPECT_EQ(Rolled(), rolledAfter);
+        // The charge and its mark are in the store together, as one write leaves them.
+        std::string quests = CloudSaveManager::GetInstance()->readCache(RoyalQuestsManager::kDocumentName);
+        EXPECT_NE(quests.find("\"ChargedQuestID\": \"" + id + "\""), std::string::npos) << quests;
+        const std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+        EXPECT_NE(saved.find("\"Runes\": 0,"), std::string::npos);
+
+        // Entered again: nothing more is taken.
+        profile()->SetRunes(Price());
+        tab->ShowForceEnterBoardPopup(record->ServerQuestData);
+        ASSERT_TRUE(Confirmation());
+        Asked again;
+        Press(Confirmation()->GetYesButton());
+        EXPECT_EQ(again.mvLines, std::vector<std::string>{"Enter royal quest board " + id + " 1"});
+        EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), Price()) << "a quest is paid for once";
     }
 };
 
 // The player's own unplayed quest: the start road's bookkeeping, new offers rolled; no request, no
-// join counted.
+// join counted; its price taken once.
 TEST_F(ForceEnterTest, TheOwnQuestTakesTheStartRoad) {
     ConfirmAfterARefresh({{kPlayer, true, 0, false, false}, {"f0", false, 4, true, false}}, kPlayer, {1});
 }
 
-// A friend's quest joined and not played: the join road; the offers stay.
+// A friend's quest joined and not played: the join road; the offers stay; its price taken once.
 TEST_F(ForceEnterTest, AFriendsQuestTakesTheJoinRoad) {
     ConfirmAfterARefresh({{"f0", true, 4, true, false}, {kPlayer, false, 0, false, false}}, "f0", {2});
 }
@@ -418,9 +434,16 @@ TEST_F(RoyalQuestActionsTest, CollectingTheOwnWonQuest) {
     const size_t reports = mpAnalytics->GetReports().size();
     const size_t before = mServer.receivedCount();
     tab->tableCellTouched(tab->GetTableView(), cell, InCell(cell, cell->GetCollectRewardButton()));
+    // Before any frame: the reward and the collected mark are in the store together.
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 6 + 50);
+    const std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+    EXPECT_NE(saved.find("\"Runes\": 56,"), std::string::npos);
+    EXPECT_NE(saved.find("\"Gold\": 300,"), std::string::npos);
+    const std::string quests = CloudSaveManager::GetInstance()->readCache(RoyalQuestsManager::kDocumentName);
+    EXPECT_NE(quests.find("\"RewardCollected\": true"), std::string::npos);
     Run(3.f);
     Settle();
-    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 6 + 50);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 6 + 50) << "paid once";
     EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyCoins), 300);
     std::vector<std::string> gained;
     for (size_t i = reports; i < mpAnalytics->GetReports().size(); ++i) {

@@ -315,9 +315,14 @@ TEST_F(RoyalQuestCellTest, TheRewardButtonPaysByTheOutcome) {
         Quest(kServerQuestStateFinished, {P("a", true, 10, true), P(kPlayer, false, 10, true)});
     cell->SetNewData(&lost);
     ASSERT_TRUE(cell->GetCollectRewardButton());
-    EXPECT_TRUE(Shows(cell->GetCollectRewardButton(), "+1")) << "6 runes at 0.1, rounded up";
+    // What is shown is what is paid: 6 runes at 0.1 are none.
+    EXPECT_TRUE(Shows(cell->GetCollectRewardButton(), "+0")) << "6 runes at 0.1, truncated";
+    EXPECT_FALSE(Shows(cell->GetCollectRewardButton(), "+1"));
     EXPECT_TRUE(Shows(cell->GetCollectRewardButton(), "+30"));
     EXPECT_TRUE(Shows(cell, T("sq_quest_failed")));
+    const int runesBeforeTheLoss = profile->GetCurrencyValue(kCurrencyRunes);
+    cell->CollectReward();
+    EXPECT_EQ(profile->GetCurrencyValue(kCurrencyRunes), runesBeforeTheLoss);
 
     const ServerQuestData unknown =
         Quest(kServerQuestStateFinished, {P("a", true, 10, true), P(kPlayer, false, 10, true)}, 77);

@@ -211,8 +211,8 @@ TEST_F(RoyalQuests, MoreJoinsAreBoughtOncePerDailyReset) {
 TEST_F(RoyalQuests, TheDocumentRoundTripsInOrder) {
     storeDocument(R"({"RoyalQuests": {
         "RoyalQuestsProgress": [
-            {"UserID": "me", "HasFinishedPlaying": true, "ServerQuestData": {"QuestID": "q2", "QuestDefinitionID": 7,
-             "QuestState": 1, "Participants": []}},
+            {"UserID": "me", "HasFinishedPlaying": true, "ChargedQuestID": "q2", "ServerQuestData": {"QuestID": "q2",
+             "QuestDefinitionID": 7, "QuestState": 1, "Participants": []}},
             {"UserID": "me", "HasFinishedPlaying": false, "ServerQuestData": {"QuestID": "q1", "QuestDefinitionID": 7,
              "QuestState": 1, "Participants": []}}],
         "RolledQuestsToBeStarted": [9, 3, 5],
@@ -228,6 +228,8 @@ TEST_F(RoyalQuests, TheDocumentRoundTripsInOrder) {
     EXPECT_EQ(progress[0]->ServerQuestData->QuestID, "q2");
     EXPECT_TRUE(progress[0]->HasFinishedPlaying);
     EXPECT_EQ(progress[1]->ServerQuestData->QuestID, "q1");
+    EXPECT_EQ(progress[0]->ChargedQuestID, "q2");
+    EXPECT_EQ(progress[1]->ChargedQuestID, "") << "an older record: its price is taken as before";
     EXPECT_EQ(mpManager->GetQuestsJoinedDailyCount(), 1);
     EXPECT_FALSE(mpManager->CanBuyMoreQuestsPerDay());
     EXPECT_EQ(mpManager->GetNextRefreshTime(), 1728684000000u);
@@ -248,6 +250,8 @@ TEST_F(RoyalQuests, TheDocumentRoundTripsInOrder) {
         EXPECT_STREQ(member->name.GetString(), order[i]);
     EXPECT_NE(saved.find("\n        \"RoyalQuestsProgress\""), std::string::npos) << "four-space indent";
     EXPECT_EQ(root["RoyalQuestsProgress"][0]["ServerQuestData"]["QuestID"], "q2");
+    EXPECT_EQ(root["RoyalQuestsProgress"][0]["ChargedQuestID"], "q2");
+    EXPECT_FALSE(root["RoyalQuestsProgress"][1].HasMember("ChargedQuestID")) << "written only when there is one";
     const std::vector<int> rolled = {9, 3, 5}, used = {2, 5, 8};
     std::vector<int> savedRolled, savedUsed;
     for (const auto& id : root["RolledQuestsToBeStarted"].GetArray()) savedRolled.push_back(id.GetInt());

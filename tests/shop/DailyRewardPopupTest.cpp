@@ -283,6 +283,29 @@ TEST_F(DailyRewardPopupTest, APlainClaimInsideAWeekPaysAnnouncesSavesAndClosesAt
     EXPECT_EQ(Shown(), nullptr);
 }
 
+// The day's coins and the next window the claim schedules are in the store together before any
+// frame runs; pressing again, the back key and frames after pay nothing more.
+TEST_F(DailyRewardPopupTest, AClaimStoresItsCoinsWithTheNextWindowAndPaysOnce) {
+    Calendar(PlainCalendar(10));
+    DailyRewardPopup* popup = Open(3);
+    ASSERT_NE(popup, nullptr);
+    const int before = profile()->Gold;
+    CloudSaveManager::GetInstance()->deleteWholeSave();
+    engine::RefPtr<DailyRewardPopup> held(popup);
+    Claim(popup);
+    const int paid = profile()->Gold;
+    EXPECT_GT(paid, before);
+    ASSERT_FALSE(rewards().DailyRewardReady);
+    std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+    EXPECT_NE(saved.find("\"Gold\": " + std::to_string(paid) + ","), std::string::npos) << saved.substr(0, 300);
+    EXPECT_NE(saved.find("\"DailyRewardWindowStartTime\": " + std::to_string(rewards().DailyRewardWindowStartTime)),
+              std::string::npos);
+    Claim(popup);
+    scene()->onKeyReleased(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    harness().runFor(1.5f);
+    EXPECT_EQ(profile()->Gold, paid);
+}
+
 TEST_F(DailyRewardPopupTest, APlainClaimReportsItsCurrencyAsADailyRewardAndASpecialPrizeNone) {
     auto* analytics = new FuseboxxImplementationTest();
     Fuseboxx::Create()->SetImplementation(analytics);

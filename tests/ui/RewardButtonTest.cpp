@@ -1,6 +1,7 @@
-// The reward button: its reward rows and their rounding, paying out by flying drops when the top
-// bar is on screen and at once when it is not, on a scene that is not a game scene, once only, and
-// the resource counter.
+// The reward button: its reward rows, which show what is paid; paying out at the press, inside
+// the one save transaction of the owner's claim, with drops that fly as pictures when the top bar
+// is on screen and floating text when it is not, on a scene that is not a game scene, once only,
+// and the resource counter.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "core/effects/ExperienceDrop.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
+#include "core/startup/Loading.h"
 #include "data/ChallengeDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/base/Director.h"
@@ -147,12 +149,12 @@ TEST_F(RewardButtonTest, RowShowsEachAmountBeforeItsIcon) {
     EXPECT_EQ(labelsOf(rowOf(dark))[0]->getColor(), engine::Color3B(97, 62, 34));
 }
 
-TEST_F(RewardButtonTest, RowRoundsMultipliedAmountsUpAndHidesZerosUnlessAsked) {
+TEST_F(RewardButtonTest, RowShowsMultipliedAmountsAsPaidAndHidesZerosUnlessAsked) {
     SRRewardButton* button = SRRewardButton::create(kButtonBGColor2, {reward(1, 15), reward(2, 0)}, nullptr, "test",
                                                     0.f, 1.5f, false, false);
     auto labels = labelsOf(rowOf(button));
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->getString(), "+23");
+    EXPECT_EQ(labels[0]->getString(), "+22");                     // 15 x 1.5 truncated, as it is paid
     EXPECT_EQ(button->GetRewardIcon(kRewardDataRunes), nullptr);  // left out, and not paid
 
     SRRewardButton* zeros =
@@ -239,30 +241,44 @@ TEST_F(RewardButtonTest, AChallengesRewardsWithTheExperienceBonusRoundedUp) {
 
 // --- paying out ------------------------------------------------------------------------------------
 
-TEST_F(RewardButtonTest, WithTheTopBarRewardsFlyAndCreditOnArrival) {
+TEST_F(RewardButtonTest, WithTheTopBarRewardsArePaidAtThePressAndFlyAsPictures) {
     runGameScene(true);
+    Loading::sbSaveInitialized = true;
     const int before = coins();
     const int runesBefore = runes();
     BonusDrop* finishedWith = nullptr;
     int finished = 0;
+    bool paidInsideTheOwnersTransaction = false;
     SRRewardButton* button = SRRewardButton::create(
         kButtonBGColor2, {reward(1, 50), reward(2, 7), reward(0, 120)},
-        [&](engine::Ref*) { record.push_back("callback"); }, "test", 0.f, 1.f, false, false);
+        [&](engine::Ref*) {
+            record.push_back("callback");
+            // The owner records its claim while the payment waits in the same open transaction.
+            paidInsideTheOwnersTransaction =
+                CloudSaveManager::GetInstance()->isAnyTransactionInProgress() && coins() == before + 50;
+        },
+        "test", 0.f, 1.f, false, false);
     button->mDropFinishedCallback = [&](BonusDrop* drop) {
         finishedWith = drop;
         ++finished;
     };
     testsupport::tap(show(button));
-    // Click, the experience sound, then the owner's function; nothing credited yet.
+    // Click, the experience sound, then the owner's function; everything paid and saved already.
     EXPECT_EQ(record, (std::vector<std::string>{widgettest::kClick, "sound experience.aac", "callback"}));
+    EXPECT_TRUE(paidInsideTheOwnersTransaction);
+    EXPECT_FALSE(CloudSaveManager::GetInstance()->isAnyTransactionInProgress());
+    EXPECT_EQ(coins(), before + 50);
+    EXPECT_EQ(runes(), runesBefore + 7);
+    const std::string saved = CloudSaveManager::GetInstance()->readSave(Profile::kDocumentName);
+    EXPECT_NE(saved.find("\"Gold\": " + std::to_string(before + 50)), std::string::npos) << saved.substr(0, 400);
     auto drops = inScene<BonusDrop>(scene);
     ASSERT_EQ(drops.size(), 3u);
     for (BonusDrop* drop : drops) {
         EXPECT_EQ(drop->getLocalZOrder(), INT_MAX);
         EXPECT_EQ(drop->GetState(), kBonusDropStateCollecting);
         EXPECT_EQ(drop->getAnchorPoint(), Vec2(0.5f, 0.f));
+        EXPECT_TRUE(drop->IsPictureOnly());
     }
-    EXPECT_EQ(coins(), before);
     // The drops leave from their icons, in kind order: experience, coins, runes.
     EXPECT_EQ(drops[0]->GetType(), kBonusDropTypeExperience);
     EXPECT_EQ(drops[1]->GetType(), kBonusDropTypeCoins);
@@ -274,24 +290,49 @@ TEST_F(RewardButtonTest, WithTheTopBarRewardsFlyAndCreditOnArrival) {
     engine::RefPtr<BonusDrop> last(drops[2]);
 
     harness.runFor(0.9f);
-    EXPECT_EQ(coins(), before + 50);
+    EXPECT_EQ(coins(), before + 50) << "the landing drops pay nothing more";
     EXPECT_EQ(runes(), runesBefore + 7);
     EXPECT_TRUE(inScene<BonusDrop>(scene).empty());
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(finishedWith, last.get());  // the last drop, once it ended
+    Loading::sbSaveInitialized = false;
 }
 
-TEST_F(RewardButtonTest, MultipliedRewardsFlyTruncated) {
-    runGameScene(true);
-    const int before = coins();
-    SRRewardButton* button =
-        SRRewardButton::create(kButtonBGColor2, {reward(1, 15)}, nullptr, "test", 0.f, 1.5f, false, false);
-    testsupport::tap(show(button));
-    auto drops = inScene<BonusDrop>(scene);
-    ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(drops[0]->GetCount(), 22);  // shown +23, flies 22
-    harness.runFor(0.9f);
-    EXPECT_EQ(coins(), before + 22);
+// The number on the button is the number the profile gains, for each kind and multiplier; with the
+// top bar (the drops fly) and without it (paid with floating text).
+TEST_F(RewardButtonTest, TheAmountShownIsTheAmountPaid) {
+    for (const bool withTopBar : {true, false}) {
+        runGameScene(withTopBar);
+        if (!mpVillage)
+            mpVillage = std::make_unique<VillageDefinition>(7, 1, "", "", kCurrencyCoins, 0, 0, 1, std::vector<int>{},
+                                                            std::vector<int>{}, 0, std::vector<ActionDesc>{},
+                                                            std::vector<ActionDesc>{}, std::vector<MusicName>{}, 0);
+        mpVillage->GetGameRuleset()->mbGrantsExperience = true;
+        Profile* profile = Profile::GetInstance();
+        profile->CurrentVillageDefinition = mpVillage.get();
+        for (const float multiplier : {0.1f, 0.5f, 1.f, 1.5f})
+            for (const int amount : {1, 5, 100})
+                for (const int kind : {kRewardDataRunes, kRewardDataCoins, kRewardDataExperience}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << amount << " x " << multiplier
+                                                    << (withTopBar ? ", flying" : ", at once"));
+                    const auto held = [&] {
+                        return kind == kRewardDataRunes   ? static_cast<long long>(runes())
+                               : kind == kRewardDataCoins ? static_cast<long long>(coins())
+                                                          : static_cast<long long>(profile->ExpTotal);
+                    };
+                    SRRewardButton* button = SRRewardButton::create(kButtonBGColor2, {reward(kind, amount)}, nullptr,
+                                                                    "test", 0.f, multiplier, false, true);
+                    auto labels = labelsOf(rowOf(button));
+                    ASSERT_EQ(labels.size(), 1u);
+                    const int shown = std::stoi(labels[0]->getString().substr(1));
+                    const long long before = held();
+                    testsupport::tap(show(button));
+                    harness.runFor(0.9f);
+                    EXPECT_EQ(held() - before, shown) << labels[0]->getString();
+                    button->getParent()->removeFromParent();
+                }
+        profile->CurrentVillageDefinition = nullptr;
+    }
 }
 
 TEST_F(RewardButtonTest, WithoutTheTopBarRewardsRiseAsFloatingTextAndAreCreditedAtOnce) {

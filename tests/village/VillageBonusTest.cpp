@@ -155,7 +155,36 @@ TEST_F(VillageBonusTest, ALeftBehindFinishedVillagePaysInfluenceOnly) {
     Profile::GetInstance()->LastActiveVillageID = 1;
 }
 
-TEST_F(VillageBonusTest, CollectingAllWaitsForTheLastAndSavesOnce) {
+// A drop collected while another lies on the map: its removal from the village's list and its
+// coins are stored together as it lands, so that no save of one document alone can lose or repeat it.
+TEST_F(VillageBonusTest, ACollectedDropLeavesTheListWithItsCreditInOneSave) {
+    VillageScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    EntityDefinition* entity = Entity(4);
+    entity->mvBonuses = {{1, 50, 1}};
+    scene->SpawnBonusDropsForEntity(entity, Vec2(900.f, 560.f), false);  // coins and experience
+    harness.runFor(0.1f);
+    BonusDrop* coins = nullptr;
+    for (BonusDrop* drop : scene->GetBonusDrops())
+        if (drop->GetType() == kBonusDropTypeCoins) coins = drop;
+    ASSERT_NE(coins, nullptr);
+    const int gold = Profile::GetInstance()->Gold;
+    coins->SetState(kBonusDropStateCollecting);
+    harness.runFor(BonusDrop::kFlightSeconds + 0.1f);
+    EXPECT_EQ(Profile::GetInstance()->Gold, gold + 50);
+    EXPECT_EQ(DropTypes(), std::vector<BonusDropType>{kBonusDropTypeExperience});
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    std::string village = store->readSave(VillageDefinition::GetDocumentName(1));
+    std::string profile = store->readSave(Profile::kDocumentName);
+    for (std::string* text : {&village, &profile})
+        text->erase(std::remove_if(text->begin(), text->end(), [](char c) { return c == ' ' || c == '\n'; }),
+                    text->end());
+    EXPECT_NE(profile.find("\"Gold\":" + std::to_string(gold + 50) + ","), std::string::npos);
+    EXPECT_NE(village.find("\"DropType\":4"), std::string::npos) << "the experience still lies there";
+    EXPECT_EQ(village.find("\"DropType\":2"), std::string::npos) << "the coins are paid";
+}
+
+TEST_F(VillageBonusTest, CollectingAllWaitsForTheLastAndCreditsEachDrop) {
     VillageScene* scene = Enter();
     ASSERT_TRUE(scene);
     bool done = false;

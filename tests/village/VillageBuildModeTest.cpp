@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -685,6 +686,50 @@ TEST_F(VillageBuildModeTest, PurchasesAreGrantedOnlyWhenPaid) {
     EXPECT_EQ(village->GetResourceQuantity(2), 0);
     sendEvent(new VRNEvent("t", kVRNEventBuyTradeOffer, new TradeOfferData(2, &offer)));  // another village's
     EXPECT_EQ(events.Count(kVRNEventFinishTradeOffer), 1);
+}
+
+// A market trade saves the coins with the village's stock at once: the shop may close by its
+// button, the back key, a scene change or the background, and a profile-only save after it (the
+// almanac's) leaves the two stored documents agreeing.
+TEST_F(VillageBuildModeTest, AMarketTradeStoresCoinsAndStockTogether) {
+    VillageScene* scene = Enter(1, 0);
+    ASSERT_TRUE(scene);
+    Profile* profile = Profile::GetInstance();
+    VillageDefinition* village = world.Village(1);
+    ResourceDefinition* resource = world.mpConfig->GetResourceDefinition(2);
+    village->ChangeResourceQuantity(2, 3 - village->GetResourceQuantity(2), false);
+    profile->SetGold(100);
+    CloudSaveManager* store = CloudSaveManager::GetInstance();
+    const auto stored = [store](const std::string& name) {
+        std::string text = store->readSave(name);
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+        return text;
+    };
+    const auto agree = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_NE(stored(Profile::kDocumentName).find("\"Gold\":" + std::to_string(profile->Gold) + ","),
+                  std::string::npos);
+        EXPECT_NE(stored(VillageDefinition::GetDocumentName(1))
+                      .find("\"ResID\":2,\"Quantity\":" + std::to_string(village->GetResourceQuantity(2)) + ","),
+                  std::string::npos);
+    };
+    sendEvent(new VRNEvent("s", kVRNEventResourceSold, new VRNEventData<ResourceDefinition*>(resource)));
+    EXPECT_GT(profile->Gold, 100);
+    EXPECT_EQ(village->GetResourceQuantity(2), 2);
+    profile->SaveProfile();
+    agree("a sale");
+    sendEvent(new VRNEvent("b", kVRNEventResourceBought, new VRNEventData<ResourceDefinition*>(resource)));
+    EXPECT_EQ(village->GetResourceQuantity(2), 3);
+    profile->SaveProfile();
+    agree("a purchase");
+    // A trade offer: three grain for 25 coins.
+    const TradeOfferDefinition offer(7, 1, 60, 1, BonusDesc{2, 3, 2}, BonusDesc{1, 25, 1});
+    const int coins = profile->Gold;
+    sendEvent(new VRNEvent("t", kVRNEventBuyTradeOffer, new TradeOfferData(1, &offer)));
+    EXPECT_EQ(profile->Gold, coins + 25);
+    EXPECT_EQ(village->GetResourceQuantity(2), 0);
+    profile->SaveProfile();
+    agree("a trade");
 }
 
 TEST_F(VillageBuildModeTest, MarketTradesReportNameThenVillageAndASaleItsGold) {
