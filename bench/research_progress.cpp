@@ -3,7 +3,7 @@
 // profile's save after the chain; beside the same status reads and progress additions on a plain
 // map, followed by the same Profile::SaveProfile. Container writes are held back by an open
 // transaction on both sides, so each measures its own work and the profile document in the archive
-// in memory; the profile's save is timed apart as well, for the ratio of the listener's work alone.
+// in memory. The profile's save is timed apart as well: the document still takes most of each side.
 // Goal: within 1.1x.
 
 #include <benchmark/benchmark.h>
@@ -114,17 +114,9 @@ int main(int argc, char** argv) {
         std::printf("event 83 through the research listener and save: %.1f ns, plain map and save: %.1f ns\n", listener,
                     plain);
         std::printf("ratio %.2f (goal: within 1.1x)\n", listener / plain);
-        // By CPU time: the two sides differ by less than a preempted run of the save swings.
-        const double save = reporter.cpuSeconds("BM_ProfileSave") * 1e9;
-        const double ownListener = reporter.cpuSeconds("BM_ResearchThroughTheListener") * 1e9 - save;
-        const double ownPlain = reporter.cpuSeconds("BM_PlainMapAndSave") * 1e9 - save;
-        if (save > 0.0 && ownListener > 0.0 && ownPlain > 0.0)
-            std::printf(
-                "the listener's work alone (CPU time, the save's %.1f ns taken off both): %.1f ns against "
-                "%.1f ns, ratio %.2f\n",
-                save, ownListener, ownPlain, ownListener / ownPlain);
-        else
-            std::printf("the listener's work alone: within the save's spread (CPU time, save %.1f ns)\n", save);
+        const double save = reporter.time("BM_ProfileSave");
+        if (save > 0.0)
+            std::printf("the profile's save alone: %.1f ns, %.0f%% of the floor\n", save, 100.0 * save / plain);
     }
     benchmark::Shutdown();
     return 0;
