@@ -1,16 +1,20 @@
-// One frame of a busy scene: 10,000 sprites, each running RepeatForever(Sequence(MoveBy, RotateBy)),
-// timed per Director::mainLoop(dt), beside a flat loop doing the same per-node work on plain structs
-// (the same motion, then the same local and world transform math, with the same cache of the
-// rotation's sine and cosine that nodes keep, so moving nodes need no trigonometry). Goal: under
-// 1 ms a frame and within 4x of the flat loop.
+// One frame of a busy scene: 10,000 (and 3,000) sprites, each running
+// RepeatForever(Sequence(MoveBy, RotateBy)), timed per Director::mainLoop(dt), beside a flat loop
+// doing the same per-node work on plain structs (the same motion, then the same local and world
+// transform math, with the same cache of the rotation's sine and cosine that nodes keep, so moving
+// nodes need no trigonometry). Goal: under 1 ms a frame, within 3x of the flat loop at 10,000 and
+// 2.5x at 3,000 (a working set that fits the share of the last-level cache one process gets).
 // Headless, as the game runs between screenshots: the visit computes transforms and draw order.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,9 +26,42 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+// Heap blocks left by building the busy scene (made less freed), counted by replacing the global
+// allocation functions in this program only (the block pool's chunks come from the aligned form).
+namespace {
+bool gCounting = false;
+long gHeapBlocks = 0;
+long gHeapBytes = 0;
+
+void countFree(void* block) {
+    if (!gCounting || !block) return;
+    --gHeapBlocks;
+    gHeapBytes -= static_cast<long>(malloc_usable_size(block));
+}
+}  // namespace
+
+void* operator new(size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    if (gCounting) {
+        ++gHeapBlocks;
+        gHeapBytes += static_cast<long>(malloc_usable_size(block));
+    }
+    return block;
+}
+void operator delete(void* block) noexcept {
+    countFree(block);
+    std::free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    countFree(block);
+    std::free(block);
+}
+
 namespace {
 
 constexpr int kNodes = 10000;
+constexpr int kSmallScene = 3000;
 constexpr float kFrame = 1.f / 60.f;
 
 // Each node gets its own durations and distances, so that the nodes are spread over both phases.
@@ -34,10 +71,10 @@ engine::Vec2 moveDelta(int i) { return {static_cast<float>(i % 11) - 5.f, static
 float rotateDelta(int i) { return 15.f + static_cast<float>(i % 9) * 10.f; }
 engine::Vec2 startPosition(int i) { return {static_cast<float>(i % 100) * 10.f, static_cast<float>(i / 100) * 7.f}; }
 
-engine::Scene* makeBusyScene() {
+engine::Scene* makeBusyScene(int count = kNodes) {
     using namespace engine;
     Scene* scene = Scene::create();
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < count; ++i) {
         Node* node = Sprite::create();
         node->setContentSize(Size(32.f, 32.f));
         node->setAnchorPoint(0.5f, 0.5f);
@@ -53,10 +90,11 @@ void BM_EngineFrame(benchmark::State& state) {
     using namespace engine;
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::createWithRect("bench", Rect(0.f, 0.f, 1024.f, 768.f)));
-    director->runWithScene(makeBusyScene());
+    const int count = static_cast<int>(state.range(0));
+    director->runWithScene(makeBusyScene(count));
     director->mainLoop(kFrame);  // enters the scene
     for (auto _ : state) director->mainLoop(kFrame);
-    state.counters["nodes"] = kNodes;
+    state.counters["nodes"] = count;
     Director::destroyInstance();
 }
 
@@ -104,8 +142,9 @@ struct FlatNode {
 };
 
 void BM_FlatFrame(benchmark::State& state) {
-    std::vector<FlatNode> nodes(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<FlatNode> nodes(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         FlatNode& n = nodes[static_cast<size_t>(i)];
         engine::Vec2 p = startPosition(i);
         engine::Vec2 d = moveDelta(i);
@@ -167,13 +206,13 @@ void BM_FlatFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes.data());
         benchmark::ClobberMemory();
     }
-    state.counters["nodes"] = kNodes;
+    state.counters["nodes"] = count;
 }
 
 // The engine side is bound by memory and the machine is shared: the ratio compares the medians of
 // repetitions run interleaved, so that a passing load weighs on both sides alike.
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6);
-BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6)->Arg(kNodes)->Arg(kSmallScene);
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(6)->Arg(kNodes)->Arg(kSmallScene);
 BENCHMARK(BM_BusySceneTeardown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -183,11 +222,14 @@ int main(int argc, char** argv) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    double engine = reporter.time("BM_EngineFrame");
-    double flat = reporter.time("BM_FlatFrame");
-    if (engine > 0. && flat > 0.) {
-        std::printf("engine frame %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and 4x)\n", engine, flat,
-                    engine / flat);
+    for (const auto& [count, goal] : {std::pair<int, const char*>{kNodes, "3x"}, {kSmallScene, "2.5x"}}) {
+        const std::string arg = "/" + std::to_string(count);
+        const double engine = reporter.time("BM_EngineFrame" + arg);
+        const double flat = reporter.time("BM_FlatFrame" + arg);
+        if (engine > 0. && flat > 0.)
+            std::printf(
+                "engine frame of %d sprites %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and %s)\n",
+                count, engine, flat, engine / flat, goal);
     }
     // What one frame walks: every sprite and its four actions (plus the scene's and the action
     // manager's lists of them), against the flat loop's one array. Of a sprite the frame reads the
@@ -202,6 +244,20 @@ int main(int argc, char** argv) {
         "sizes: sprite %zu B (node %zu B, its front a frame reads %zu B), RepeatForever %zu B, Sequence %zu B, "
         "MoveBy %zu B, RotateBy %zu B\n",
         sizeof(Sprite), sizeof(Node), front, sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy), sizeof(RotateBy));
+    // The blocks one sprite and its actions take: heap blocks counted while the scene is built, and
+    // its four actions from the block pool.
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithRect("bench", Rect(0.f, 0.f, 1024.f, 768.f)));
+    director->runWithScene(Scene::create());
+    director->mainLoop(kFrame);
+    gCounting = true;
+    director->replaceScene(makeBusyScene(kSmallScene));
+    director->mainLoop(kFrame);  // the autoreleased go
+    gCounting = false;
+    Director::destroyInstance();
+    std::printf(
+        "blocks a sprite: %.2f heap (%.0f B, the lists that hold them included) and 4 pool (%zu B of actions)\n",
+        static_cast<double>(gHeapBlocks) / kSmallScene, static_cast<double>(gHeapBytes) / kSmallScene, actions);
     std::printf(
         "working set: engine %zu B of objects (%zu B a node), of which a frame reads about %zu B (%zu B a node, the "
         "action manager's entries aside); flat loop %zu B (%zu B a node)\n",

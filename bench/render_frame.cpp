@@ -9,7 +9,7 @@
 // The same frame with anti-aliased sprite textures (bilinear samples, soft edges), beside its own
 // floor: for as many pixels as that frame painted, one bilinear texel read (four texels and their
 // weights) and one blend, eight pixels at a time where the renderer paints eight at a time.
-// Goals: within 3x of that floor, and under 3x the nearest-texel frame.
+// Goals: within 3x of that floor, and within 2.5x of the nearest-texel frame.
 //
 // Then a dynamic scene: the same frame with 20 clipping nodes, 10 labels whose text changes every
 // frame and a popup scaling in and out, beside the same scene with nothing changing between
@@ -483,7 +483,7 @@ int main(int argc, char** argv) {
         std::printf("anti-aliased frame %.2f ms, bilinear floor %.2f ms for %llu pixels, ratio %.2f (goal: 3x)\n",
                     smooth, bilinear, static_cast<unsigned long long>(gSmoothPixelsPerFrame), smooth / bilinear);
     if (smooth > 0. && frame > 0.)
-        std::printf("anti-aliased frame %.2f ms, nearest frame %.2f ms, ratio %.2f (goal: under 3x)\n", smooth, frame,
+        std::printf("anti-aliased frame %.2f ms, nearest frame %.2f ms, ratio %.2f (goal: within 2.5x)\n", smooth, frame,
                     smooth / frame);
     const double dynamic = reporter.time("BM_DynamicScene"), still = reporter.time("BM_DynamicSceneStill");
     if (dynamic > 0. && still > 0.)

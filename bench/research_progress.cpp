@@ -1,8 +1,10 @@
 // One event 83 of a ten-tile chain, five tiles each of two kinds under research (thresholds out of
 // reach), through the bus to the profile's research listener while a field board exists, with the
 // profile's save after the chain; beside the same status reads and progress additions on a plain
-// map, followed by the same Profile::SaveProfile. Both sides write the save container once per
-// chain. Goal: within 1.1x.
+// map, followed by the same Profile::SaveProfile. Container writes are held back by an open
+// transaction on both sides, so each measures its own work and the profile document in the archive
+// in memory. The profile's save is timed apart as well: the document still takes most of each side.
+// Goal: within 1.1x.
 
 #include <benchmark/benchmark.h>
 
@@ -44,9 +46,12 @@ struct World : savebench::WritableFolder {
             tiles.push_back(std::make_unique<BenchTile>(&kinds[i % 2]));
             chain.push_back(tiles.back().get());
         }
+        // Held open for the whole run: every save stays in the archive in memory.
+        CloudSaveManager::GetInstance()->startTransaction();
         Profile::GetInstance()->SaveProfile();
     }
     ~World() {
+        CloudSaveManager::GetInstance()->finishTransaction();
         Profile::Cleanup();
         VRNEventManager::Cleanup();
     }
@@ -64,7 +69,7 @@ void BM_ResearchThroughTheListener(benchmark::State& state) {
         state.SkipWithError("the listener did not count the chain");
     sendEvent(new VRNEventSetResearchListenerActive(false));
 }
-BENCHMARK(BM_ResearchThroughTheListener);
+BENCHMARK(BM_ResearchThroughTheListener)->Repetitions(9)->MinTime(0.2);
 
 void BM_PlainMapAndSave(benchmark::State& state) {
     World world;
@@ -88,7 +93,14 @@ void BM_PlainMapAndSave(benchmark::State& state) {
     if (progress[kKinds[0]] != static_cast<int>(state.iterations()) * kChainLength / 2)
         state.SkipWithError("the floor did not count the chain");
 }
-BENCHMARK(BM_PlainMapAndSave);
+BENCHMARK(BM_PlainMapAndSave)->Repetitions(9)->MinTime(0.2);
+
+/// What both sides end in: the profile's save alone.
+void BM_ProfileSave(benchmark::State& state) {
+    World world;
+    for (auto _ : state) Profile::GetInstance()->SaveProfile();
+}
+BENCHMARK(BM_ProfileSave)->Repetitions(9)->MinTime(0.2);
 
 }  // namespace
 
@@ -102,6 +114,9 @@ int main(int argc, char** argv) {
         std::printf("event 83 through the research listener and save: %.1f ns, plain map and save: %.1f ns\n", listener,
                     plain);
         std::printf("ratio %.2f (goal: within 1.1x)\n", listener / plain);
+        const double save = reporter.time("BM_ProfileSave");
+        if (save > 0.0)
+            std::printf("the profile's save alone: %.1f ns, %.0f%% of the floor\n", save, 100.0 * save / plain);
     }
     benchmark::Shutdown();
     return 0;

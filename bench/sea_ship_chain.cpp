@@ -72,15 +72,21 @@ void BM_ShipChainStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ShipChainStep)->Unit(benchmark::kMicrosecond);
 
-// The floor: a flat table of kinds by id; each kind's legal set (its connections, its group's
-// members and itself) as bits over every kind id, so that the chain's legal kinds come out whole,
-// as the board's do, by and-ing a few words.
+// The floor: a flat table of kinds by id, each with its legal set (its connections, its group's
+// members and itself) and what the ship's rules add to it kept ready as bits over every kind id, so
+// that the chain's legal kinds and both touch passes come out by and-ing and or-ing a few words.
 using PlainBits = std::vector<uint64_t>;
 
 struct PlainKind {
     int level = 0;
-    PlainBits legal;    // the kinds this kind may chain with
-    PlainBits allowed;  // the same, and the sea's other plain kind (23 beside 28)
+    bool water = false;
+    bool chest = false;
+    PlainBits legal;           // the kinds this kind may chain with
+    PlainBits addLow;          // what the ship's rule adds after it while the best level is below 2
+    PlainBits addLowShown;     // the same with the bonus island's chest (the screen's pass)
+    PlainBits addHigh;         // what it adds whatever the best level (none for water: the best's kind)
+    PlainBits derivedOrChest;  // candidates derived from this kind, and the chests
+    PlainBits derivesFrom;     // level-one candidates this kind is derived from, and the chests
 };
 
 bool HasBit(const PlainBits& bits, PUZZLE_ID id) { return bits[static_cast<size_t>(id) / 64] >> (id % 64) & 1u; }
@@ -90,71 +96,166 @@ void BM_PlainGrid(benchmark::State& state) {
     Config* config = Config::GetInstance();
     PUZZLE_ID grid[kSide][kSide];
     int touch[kSide][kSide];
-    std::map<PUZZLE_ID, std::set<PUZZLE_ID>> sets;  // set-up only
-    PUZZLE_ID largest = 28;
+    std::set<PUZZLE_ID> ids = {23, 28, 266};  // set-up only
+    for (PUZZLE_ID id = 103; id <= 120; ++id) ids.insert(id);
     for (int column = 0; column < kSide; ++column)
         for (int row = 0; row < kSide; ++row) {
             Puzzle* tile = gBoard->GetPuzzle(column, row);
             grid[column][row] = tile->GetPuzzleID();
             touch[column][row] = tile->GetTouchState();
-            std::set<PUZZLE_ID>& legal = sets[tile->GetPuzzleID()];
-            legal = gBoard->GetAllLegalPuzzlesForPuzzle(tile->GetPuzzleID());
-            largest = std::max({largest, tile->GetPuzzleID(), legal.empty() ? 0 : *legal.rbegin()});
+            ids.insert(tile->GetPuzzleID());
+            for (PUZZLE_ID other : gBoard->GetAllLegalPuzzlesForPuzzle(tile->GetPuzzleID())) ids.insert(other);
         }
+    for (PUZZLE_ID id : std::set<PUZZLE_ID>(ids))
+        for (const PuzzleDefinition* step = config->GetGlobalPuzzleDefinition(id); step && step->GetNextGroup() >= 0;) {
+            step = config->GetGlobalPuzzleDefinitionFromGroup(step->GetNextGroup());
+            if (!step || !ids.insert(step->GetPuzzleID()).second) break;
+        }
+    const PUZZLE_ID largest = *ids.rbegin();
     const size_t words = static_cast<size_t>(largest) / 64 + 1;
     std::vector<PlainKind> kinds(static_cast<size_t>(largest) + 1);
-    PlainBits levelOne(words);
-    for (const auto& [id, legal] : sets) {
+    PlainBits water(words), numberedChests(words), everyChest(words);
+    SetBit(water, 23);
+    SetBit(water, 28);
+    for (PUZZLE_ID id = 103; id <= 120; ++id) SetBit(numberedChests, id);
+    everyChest = numberedChests;
+    SetBit(everyChest, 266);
+    for (PUZZLE_ID id : ids) {
+        const PuzzleDefinition* definition = config->GetGlobalPuzzleDefinition(id);
+        if (!definition) continue;
         PlainKind& kind = kinds[static_cast<size_t>(id)];
-        kind.level = config->GetGlobalPuzzleDefinition(id)->GetLevel();
-        if (kind.level == 1) SetBit(levelOne, id);
+        kind.level = definition->GetLevel();
+        kind.water = id == 23 || id == 28;
+        kind.chest = definition->IsChest();
         kind.legal.assign(words, 0);
-        for (PUZZLE_ID other : legal) SetBit(kind.legal, other);
-        kind.allowed = kind.legal;
-        SetBit(kind.allowed, id == 23 ? 28 : 23);
-    }
-    PlainBits legal(words), afterHead(words);
-    const int chainCells[5][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
-    for (auto _ : state) {
-        // Best level and the distinct kinds after the ship; the legal kinds are what the first
-        // kind allows and every other one allows too, and the chain's own kinds.
-        const PUZZLE_ID first = grid[chainCells[0][0]][chainCells[0][1]];
-        int best = kinds[static_cast<size_t>(first)].level;
-        PUZZLE_ID distinct[5];
-        int distinctCount = 0;
-        legal = kinds[static_cast<size_t>(first)].legal;
-        for (const auto& cell : chainCells) {
-            const PUZZLE_ID id = grid[cell[0]][cell[1]];
-            const PlainKind& kind = kinds[static_cast<size_t>(id)];
-            if (std::find(distinct, distinct + distinctCount, id) == distinct + distinctCount) {
-                if (distinctCount > 0)
-                    for (size_t w = 0; w < words; ++w) legal[w] &= kind.allowed[w];
-                distinct[distinctCount++] = id;
+        for (PUZZLE_ID other : gBoard->GetAllLegalPuzzlesForPuzzle(id))
+            if (other <= largest) SetBit(kind.legal, other);
+        kind.addLow.assign(words, 0);
+        kind.addHigh.assign(words, 0);
+        if (kind.water) {
+            kind.addLow = numberedChests;
+            for (const PuzzleDefinition* step = definition; step && step->GetNextGroup() >= 0;) {
+                step = config->GetGlobalPuzzleDefinitionFromGroup(step->GetNextGroup());
+                if (!step || HasBit(kind.addLow, step->GetPuzzleID())) break;
+                SetBit(kind.addLow, step->GetPuzzleID());
             }
-            best = std::max(best, kind.level);
+        } else if (kind.chest || id == 33 || id == 121) {
+            SetBit(kind.addHigh, 23);
+            SetBit(kind.addHigh, 28);
+        } else if (definition->HasDerivationOfPuzzleID(23)) {
+            SetBit(kind.addHigh, 23);
+        } else if (definition->HasDerivationOfPuzzleID(28)) {
+            SetBit(kind.addHigh, 28);
         }
-        for (int i = 0; i < distinctCount; ++i) SetBit(legal, distinct[i]);
+        kind.addLowShown = kind.addLow;
+        if (kind.water) SetBit(kind.addLowShown, 266);
+        for (size_t w = 0; w < words; ++w) {
+            kind.addLow[w] |= kind.addHigh[w];
+            kind.addLowShown[w] |= kind.addHigh[w];
+        }
+        kind.derivedOrChest = everyChest;
+        kind.derivesFrom = everyChest;
+        for (PUZZLE_ID other : ids) {
+            const PuzzleDefinition* candidate = config->GetGlobalPuzzleDefinition(other);
+            if (!candidate) continue;
+            if (candidate->HasDerivationOfPuzzleID(id)) SetBit(kind.derivedOrChest, other);
+            if (candidate->GetLevel() == 1 && definition->HasDerivationOfPuzzleID(other))
+                SetBit(kind.derivesFrom, other);
+        }
+    }
+    PlainBits legal(words), shown(words), afterHead(words);
+    const int chainCells[5][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    constexpr int kChainLength = 5;
+    for (auto _ : state) {
+        // Best (the highest level after the ship, the first to reach it), whether every tile after
+        // the ship is a chest or water, the first water and the distinct kinds.
+        const PUZZLE_ID first = grid[chainCells[0][0]][chainCells[0][1]];
+        PUZZLE_ID bestKind = first;
+        int best = kinds[static_cast<size_t>(first)].level;
+        bool allChestOrWater = true;
+        PUZZLE_ID firstWater = 0;
+        PUZZLE_ID distinct[kChainLength];
+        int distinctCount = 0;
+        for (int i = 0; i < kChainLength; ++i) {
+            const PUZZLE_ID id = grid[chainCells[i][0]][chainCells[i][1]];
+            if (std::find(distinct, distinct + distinctCount, id) == distinct + distinctCount)
+                distinct[distinctCount++] = id;
+            if (i == 0) continue;
+            const PlainKind& kind = kinds[static_cast<size_t>(id)];
+            if (kind.level > best) {
+                best = kind.level;
+                bestKind = id;
+            }
+            if (!kind.water && !kind.chest) allChestOrWater = false;
+            if (kind.water && firstWater == 0) firstWater = id;
+        }
+        // The legal kinds: the first kind's, kept where every later kind or its rule allows them;
+        // the screen's pass starts from the chests too and shows the chain's own kinds.
+        legal = kinds[static_cast<size_t>(first)].legal;
+        shown = legal;
+        if (best <= 1)
+            for (size_t w = 0; w < words; ++w) shown[w] |= everyChest[w];
+        for (int i = 1; i < distinctCount; ++i) {
+            const PlainKind& kind = kinds[static_cast<size_t>(distinct[i])];
+            const PlainBits& add = best < 2 ? kind.addLow : kind.addHigh;
+            const PlainBits& addShown = best < 2 ? kind.addLowShown : kind.addHigh;
+            const bool addBest = kind.water && best >= 2;
+            for (size_t w = 0; w < words; ++w) {
+                uint64_t bestBit =
+                    addBest && static_cast<size_t>(bestKind) / 64 == w ? uint64_t{1} << (bestKind % 64) : 0;
+                legal[w] &= kind.legal[w] | add[w] | bestBit;
+                shown[w] &= kind.legal[w] | addShown[w] | bestBit;
+            }
+        }
+        for (int i = 0; i < distinctCount; ++i) SetBit(shown, distinct[i]);
         int legalCount = 0;
         for (uint64_t word : legal) legalCount += std::popcount(word);
-        benchmark::DoNotOptimize(best);
         benchmark::DoNotOptimize(legalCount);
-        // Touch states twice over, as the board's two passes: range, then legality after the head.
-        const int* head = chainCells[4];
-        const PlainBits& headLegal = kinds[static_cast<size_t>(grid[head[0]][head[1]])].legal;
-        for (size_t w = 0; w < words; ++w) afterHead[w] = headLegal[w] | levelOne[w];
-        for (int pass = 0; pass < 2; ++pass) {
-            const PlainBits& ok = pass == 0 ? legal : afterHead;
-            for (int column = 0; column < kSide; ++column)
-                for (int row = 0; row < kSide; ++row) {
-                    if (touch[column][row] == 2 || touch[column][row] == 3) continue;
-                    const int distance = std::max(std::abs(column - head[0]), std::abs(row - head[1]));
-                    const bool reach = kRange >= distance + 4;
-                    touch[column][row] = reach && HasBit(ok, grid[column][row]) ? 0 : 4;
-                }
+        // After the head: its legal set, or what the ship may sail onto from it.
+        const int* head = chainCells[kChainLength - 1];
+        const PUZZLE_ID headId = grid[head[0]][head[1]];
+        const PlainKind& top = kinds[static_cast<size_t>(headId)];
+        afterHead = top.legal;
+        SetBit(afterHead, headId);
+        if (top.chest) {
+            if (allChestOrWater) {
+                if (firstWater == 0)
+                    for (size_t w = 0; w < words; ++w) afterHead[w] |= water[w];
+                else
+                    SetBit(afterHead, firstWater);
+            }
+        } else if (top.level == 1) {
+            if (best < 2)
+                for (size_t w = 0; w < words; ++w) afterHead[w] |= top.derivedOrChest[w];
+            else if (HasBit(top.derivedOrChest, bestKind))
+                SetBit(afterHead, bestKind);
+        } else {
+            for (size_t w = 0; w < words; ++w) afterHead[w] |= top.derivesFrom[w];
         }
+        // Touch states: the screen's pass over every cell outside the chain, then the head's over
+        // those it left selectable; both refuse what the ship cannot reach.
+        for (int column = 0; column < kSide; ++column)
+            for (int row = 0; row < kSide; ++row) {
+                int& cell = touch[column][row];
+                if (cell == 2 || cell == 3 || cell == 5) continue;
+                const int distance = std::max(std::abs(column - head[0]), std::abs(row - head[1]));
+                const bool reach = distance <= kRange - kChainLength + 1;
+                cell = reach && HasBit(shown, grid[column][row]) ? 0 : 4;
+                if (cell == 0 && !HasBit(afterHead, grid[column][row])) cell = 4;
+            }
         benchmark::DoNotOptimize(touch);
         benchmark::ClobberMemory();
     }
+    // The floor must reach what the board does.
+    const std::set<PUZZLE_ID> boardLegal = gBoard->GetAllLegalPuzzlesForChain(gChain);
+    bool same = true;
+    for (PUZZLE_ID id = 0; id <= largest; ++id) same = same && HasBit(legal, id) == (boardLegal.count(id) > 0);
+    gBoard->CheckPuzzleValidity();
+    gBoard->SetSelectableStateWithPuzzle(gChain.back());
+    for (int column = 0; column < kSide; ++column)
+        for (int row = 0; row < kSide; ++row)
+            same = same && touch[column][row] == gBoard->GetPuzzle(column, row)->GetTouchState();
+    if (!same) state.SkipWithError("the floor's legal kinds or touch states differ from the board's");
 }
 BENCHMARK(BM_PlainGrid)->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,14 @@
 // The share picture of the entered sample kingdom: ScreenshotGenerator::TakeScreenshot (the coat of
 // arms on its glow and the level crest, the hide and restore bookkeeping, the 1137 x 768 render,
 // the JPEG save), beside the same work done directly: the same coat, glow and crest texture added
-// to the scene, the scene rendered into a render texture of that size and saved with the engine's
-// image saving.
+// to the scene, the top bar's shown parts hidden as the game hides them, the scene rendered into a
+// render texture of that size and saved with the engine's image saving.
 
 #include <benchmark/benchmark.h>
 
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "BenchReporter.h"
 #include "BenchSaveSupport.h"
@@ -88,6 +89,10 @@ void BM_TakeScreenshot(benchmark::State& state) {
 void BM_DirectRender(benchmark::State& state) {
     KingdomScene* scene = world().scene;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
+    // Where the game puts the scene in the picture: centred, then moved so that the bench's map
+    // area (1000 wide from the origin) ends at the picture's right edge; the decorations stay put.
+    const float margin = (1137.f - window.width) / 2.f;
+    const float shift = margin - (1000.f - window.width);
     for (auto _ : state) {
         CoatOfArms* coat = CoatOfArms::createUsingProfileData(false);
         coat->setPosition(window.width / 2.f, 110.f);
@@ -111,14 +116,22 @@ void BM_DirectRender(benchmark::State& state) {
         crestSprite->autorelease();
         crestSprite->setPosition(window.width / 2.f, window.height - 120.f);
         scene->addChild(crestSprite, INT_MAX);
+        const std::vector<engine::Node*> shown = scene->GetTopBar()->GetVisiblePartsOnly();
+        for (engine::Node* part : shown) part->setVisible(false);
+
+        for (engine::Node* decoration : std::vector<engine::Node*>{coat, glow, crestSprite})
+            decoration->setPositionX(decoration->getPositionX() - shift);
+        scene->setPositionX(margin + shift);
 
         engine::RenderTexture* texture = engine::RenderTexture::create(1137, 768);
         texture->beginWithClear(0.f, 0.f, 0.f, 0.f);
         scene->visit();
         texture->end();
+        scene->setPositionX(0.f);
         engine::Image* image = texture->newImage(true);
         image->saveToFile("direct_bench.jpg", true);
         image->release();
+        for (engine::Node* part : shown) part->setVisible(true);
         scene->removeChild(coat, true);
         scene->removeChild(glow, true);
         scene->removeChild(crestSprite, true);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,55 @@ TEST_F(SeaBoardTest, ShipChainTouchStatesFollowTheCrossedWaterTheChestsAndTheRan
     mpBoard->CheckPuzzleValidity();
     EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetTouchState(), kTouchStateNotSelectable);
     mpBoard->SetCollectingFreePuzzles(false);
+    mpBoard->SetChain({});
+}
+
+// A voyage over shallow, shallow, deep and shallow water with a range of 6: each water kind keeps
+// only what it may chain with, its next levels and the chests, so no water is legal after it and
+// the chests are; on screen the chain's own kinds stay in reach, and after a shallow head the
+// deep cells in reach are refused (neither connected to it nor derived from it).
+TEST_F(SeaBoardTest, AVoyageOverBothDepthsLeavesTheChestsLegalAndRefusesDeepAfterShallow) {
+    mSea.miShipRange[0] = mSea.miShipRange[1] = 6;
+    ShipTo(0, 0, 23);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            if (c || r) Put((c + r) % 3 == 0 ? 28 : 23, c, r);
+    const std::vector<Puzzle*> chain = Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    for (size_t i = 0; i < chain.size(); ++i)
+        chain[i]->SetTouchState(i + 1 == chain.size() ? kTouchStateChainHead : kTouchStateChainNeck);
+    mpBoard->SetChain(chain);
+
+    std::set<PUZZLE_ID> chests;
+    for (PUZZLE_ID id = 103; id <= 120; ++id) chests.insert(id);
+    EXPECT_EQ(mpBoard->GetAllLegalPuzzlesForChain(chain), chests);
+
+    // From the head at (4, 0) the ship has 6 - 5 + 1 = 2 steps left.
+    auto inReach = [](int c, int r) { return std::max(std::abs(c - 4), r) <= 2; };
+    auto chained = [](int c, int r) { return r == 0 && c <= 4; };
+    mpBoard->CheckPuzzleValidity();
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            if (chained(c, r)) continue;
+            EXPECT_EQ(mpBoard->GetPuzzle(c, r)->GetTouchState(),
+                      inReach(c, r) ? kTouchStateNormal : kTouchStateNotSelectable)
+                << "validity " << c << "," << r;
+        }
+    mpBoard->SetSelectableStateWithPuzzle(chain.back());
+    int deepRefused = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            if (chained(c, r)) {
+                EXPECT_EQ(mpBoard->GetPuzzle(c, r)->GetTouchState(),
+                          c == 4 ? kTouchStateChainHead : kTouchStateChainNeck);
+                continue;
+            }
+            const bool shallow = mpBoard->GetPuzzle(c, r)->GetPuzzleID() == 23;
+            if (inReach(c, r) && !shallow) ++deepRefused;
+            EXPECT_EQ(mpBoard->GetPuzzle(c, r)->GetTouchState(),
+                      inReach(c, r) && shallow ? kTouchStateNormal : kTouchStateNotSelectable)
+                << "after the head " << c << "," << r;
+        }
+    EXPECT_EQ(deepRefused, 3);  // (2, 1), (5, 1) and (4, 2)
     mpBoard->SetChain({});
 }
 
