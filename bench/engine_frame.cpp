@@ -40,6 +40,10 @@ void countFree(void* block) {
 }
 }  // namespace
 
+// The replaced operators pair malloc with free; GCC, seeing both inlined at a delete, takes them for a
+// mismatched pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
     void* block = std::malloc(size ? size : 1);
     if (!block) throw std::bad_alloc();
