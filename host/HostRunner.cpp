@@ -356,8 +356,7 @@ int HostRunner::ReportSummary() const {
                     mOptions.outDir.c_str());
     for (const std::string& step : mFailedSteps)
         engine::log(kTag, engine::LogLevel::Error, "failed step: %s", step.c_str());
-    if (mTextFindings > 0)
-        engine::log(kTag, engine::LogLevel::Error, "check-text: %d findings", mTextFindings);
+    if (mTextFindings > 0) engine::log(kTag, engine::LogLevel::Error, "check-text: %d findings", mTextFindings);
     if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty() && mTextFindings == 0) return 0;
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
