@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "board/Board.h"
@@ -83,6 +84,7 @@
 #include "shop/ShopPopup.h"
 #include "shop/ShopTableRow.h"
 #include "ui/SRButton.h"
+#include "ui/ScrollLayer.h"
 #include "ui/popups/SRPopup.h"
 #include "village/EntityGraphicalRepresentation.h"
 #include "village/MapSlotDefinition.h"
@@ -367,8 +369,7 @@ int HostRunner::ReportSummary() const {
                     mOptions.outDir.c_str());
     for (const std::string& step : mFailedSteps)
         engine::log(kTag, engine::LogLevel::Error, "failed step: %s", step.c_str());
-    if (mTextFindings > 0)
-        engine::log(kTag, engine::LogLevel::Error, "check-text: %d labels covered or faint", mTextFindings);
+    if (mTextFindings > 0) engine::log(kTag, engine::LogLevel::Error, "check-text: %d findings", mTextFindings);
     if (mFailedScreenshots.empty() && mSkippedScriptLines == 0 && mFailedSteps.empty() && mTextFindings == 0) return 0;
     std::string failed;
     for (const std::string& name : mFailedScreenshots) failed += (failed.empty() ? "" : ", ") + name;
@@ -395,6 +396,8 @@ void HostRunner::Deliver(const InputEvent& event) {
             engine::log(kTag, engine::LogLevel::Info, "t=%.2f drag %.0f %.0f -> %.0f %.0f", mGameTime, from.x, from.y,
                         to.x, to.y);
             StartDrag(event, from, to);
+            mDrag.judged = true;
+            mDrag.maps = MapPositions();
             break;
         }
         case Kind::PressFrame: {
@@ -1305,6 +1308,9 @@ void HostRunner::StartDrag(const InputEvent& event, const engine::Vec2& from, co
     mDrag.to = to;
     mDrag.duration = event.duration;
     mDrag.elapsed = 0.0;
+    mDrag.line = event.line;
+    mDrag.judged = false;
+    mDrag.maps.clear();
     Touch(kBegan, from);
 }
 
@@ -1315,9 +1321,26 @@ void HostRunner::StepDrag(float dt) {
     const engine::Vec2 p = mDrag.from + (mDrag.to - mDrag.from) * static_cast<float>(t);
     Touch(kMoved, p);
     if (t >= 1.0) {
+        // Judged before the lift: a quick release glides on, a map at its edge never moved.
+        if (mDrag.judged && !mDrag.maps.empty() && MapPositions() == mDrag.maps)
+            FailStep(mDrag.line, "drag moved nothing: every map on screen stands at its edge");
         Touch(kEnded, p);
         mDrag.active = false;
     }
+}
+
+std::vector<engine::Vec2> HostRunner::MapPositions() const {
+    std::vector<engine::Vec2> positions;
+    std::vector<const engine::Node*> open{engine::Director::getInstance()->getRunningScene()};
+    while (!open.empty()) {
+        const engine::Node* node = open.back();
+        open.pop_back();
+        if (!node || !node->isVisible()) continue;
+        if (const auto* map = dynamic_cast<const ScrollLayer*>(node); map && map->getContent())
+            positions.push_back(map->getContent()->getPosition());
+        for (const engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    return positions;
 }
 
 void HostRunner::Touch(int phase, const engine::Vec2& designPoint) {
@@ -1427,6 +1450,26 @@ bool HostRunner::StartJavaHost() {
         answer("playgames.silent", "true");
         answer("playgames.name", mOptions.gamesPlayerName);
         answer("playgames.id", mOptions.gamesPlayerId);
+    }
+    // Its store prices each product as the offers table does, in the device's format ("4.99 $"
+    // reads "4,99 €"), so that a sale's old and new prices differ as on a device.
+    std::istringstream offers(engine::FileUtils::getInstance()->getStringFromFile("Config/inapps.csv"));
+    constexpr size_t kPriceColumn = 5, kShopIdColumn = 18;
+    std::string row;
+    std::getline(offers, row);  // the header
+    while (std::getline(offers, row)) {
+        std::vector<std::string> cells(1);
+        for (char c : row) {
+            if (c == ',')
+                cells.emplace_back();
+            else
+                cells.back().push_back(c);
+        }
+        if (cells.size() <= kShopIdColumn || cells[kShopIdColumn].empty() || cells[kShopIdColumn] == "-") continue;
+        std::string price = cells[kPriceColumn].substr(0, cells[kPriceColumn].find(' '));
+        if (price.empty() || price.find_first_not_of("0123456789.") != std::string::npos) continue;
+        std::replace(price.begin(), price.end(), '.', ',');
+        answer(("inapps.price." + cells[kShopIdColumn]).c_str(), price + " \u20ac");
     }
     engine::log(kTag, engine::LogLevel::Info, "--java-host: our Java host layer plays the device");
     return true;

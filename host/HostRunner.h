@@ -58,6 +58,8 @@ private:
     /// Touches down at `from`; StepDrag moves the touch to `to` over the event's duration.
     void StartDrag(const InputEvent& event, const engine::Vec2& from, const engine::Vec2& to);
     void StepDrag(float dt);
+    /// The content positions of the visible scroll layers (maps) of the running scene.
+    std::vector<engine::Vec2> MapPositions() const;
     /// Traces the next of the pending chains once the board waits, and moves the one being traced.
     void StepChain(float dt);
     /// A black fade to the field or the mine board of the event's village.
@@ -145,6 +147,11 @@ private:
         engine::Vec2 from, to;
         double duration = 0.0;
         double elapsed = 0.0;
+        int line = 0;
+        /// A drag line's: where the visible maps' contents stood when the finger went down, to
+        /// fail a drag that moved none of them.
+        std::vector<engine::Vec2> maps;
+        bool judged = false;
     } mDrag;
 };
 

@@ -181,8 +181,8 @@ void LandLayer::initKingdomLabel() {
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size visible = director->getVisibleSize();
     const engine::Size size = mpKingdomLabel->getContentSize();
-    const engine::Vec2 world(origin.x + visible.width * 0.5f - size.width * 0.5f,
-                             origin.y - size.height * 0.35f - 200.f);
+    // Risen by the show's 200 points it stands on the screen's bottom edge, its name whole.
+    const engine::Vec2 world(origin.x + visible.width * 0.5f - size.width * 0.5f, origin.y - 200.f);
     mpKingdomLabel->setPosition(convertToNodeSpace(world));
     showKingdomName();
 }

@@ -34,6 +34,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrame.h"
@@ -270,6 +271,10 @@ bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* v
                 break;
         }
     }
+
+    // The ground under everything: a board narrower than the room beside the side panel leaves
+    // none of the screen undrawn, at any width.
+    addChild(engine::LayerColor::create(kBoardGround, window.width, window.height), kGroundZOrder);
 
     // 4-5: the HUD bars in board mode and the almanac button's backing.
     AddTopBar(kTopBarModeBoard, village);

@@ -26,6 +26,8 @@ class ToolNotification;
 class BoardScene : public SRScene {
 public:
     static constexpr float kFieldBarWidth = 600.f;
+    static constexpr int kGroundZOrder = -100;
+    static constexpr engine::Color4B kBoardGround{52, 64, 44, 255};
     static constexpr int kBoardZOrder = 1;
     static constexpr int kTimeFlowBarZOrder = 3;
     static constexpr int kSidebarZOrder = 4;

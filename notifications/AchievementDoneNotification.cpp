@@ -15,6 +15,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "profile/Profile.h"
+#include "ui/BoxMarkNode.h"
 #include "ui/SRScaleBar.h"
 
 namespace {
@@ -93,6 +94,8 @@ bool AchievementDoneNotification::init() {
     mpBackground = background;
     addChild(background, -5);
     setContentSize(background->getContentSize());
+    // It slides in from the screen's top edge and back: its texts stand past it on the way.
+    BoxMarkNode::Attach(this, engine::BoxMark::SLIDING_FIGURE);
 
     const float lineX = iconWidth / 2.f + kIconLeft + iconWidth / 2.f + kTextGap;
     if (icon) {

@@ -23,6 +23,7 @@
 #include "profile/Profile.h"
 #include "shop/InAppEvents.h"
 #include "shop/InAppsTab.h"
+#include "ui/BoxMarkNode.h"
 #include "ui/EntityBubble.h"
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
@@ -230,6 +231,8 @@ engine::Node* InAppTableCell::PrepareBadge() {
     if (mpDefinition->miSale > 0) {
         engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("store_badge_ico_01.png");
         if (!badge) return nullptr;
+        // Its texts stand on the badge, which stands on the row's corner.
+        BoxMarkNode::Attach(badge, engine::BoxMark::FRAME);
         const Size size = badge->getContentSize();
         char percent[16];
         std::snprintf(percent, sizeof(percent), "%i%%", mpDefinition->miSale);
@@ -390,6 +393,12 @@ bool InAppTableCell::PrepareInAppCell(const Size& size, InAppStoreState state) {
     }
     if (!PrepareRewards()) return false;
     FitDescription();
+    // A text wider than the button, centred over it, would pass the row's end: it ends 8 inside.
+    if (mpDescriptionLabel && !textOnly) {
+        const engine::Rect box = mpDescriptionLabel->getBoundingBox();
+        if (const float over = box.getMaxX() - (size.width - 8.f); over > 0.f)
+            mpDescriptionLabel->setPositionX(mpDescriptionLabel->getPositionX() - over);
+    }
     return true;
 }
 
@@ -456,7 +465,9 @@ void InAppTableCell::PlaceConfirmationTexts() {
     } else {
         const float glowX = mpGlow ? mpGlow->getPositionX() : right;
         mpAmountLabel->setPosition(glowX, size.height / 2.f + amount.height / 2.f);
-        mpDescriptionLabel->setPosition(glowX, size.height / 2.f - description.height / 2.f);
+        // Centred under the amount, unless that would put its end past the row's.
+        const float x = std::min(glowX, right - description.width * (1.f - mpDescriptionLabel->getAnchorPoint().x));
+        mpDescriptionLabel->setPosition(x, size.height / 2.f - description.height / 2.f);
     }
 }
 

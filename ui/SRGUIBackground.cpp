@@ -1,5 +1,6 @@
 #include "ui/SRGUIBackground.h"
 
+#include "engine/render/Renderer.h"
 #include "ui/SRScaleBar.h"
 
 SRGUIBackground* SRGUIBackground::create(const engine::Size& size, bool flag) {
@@ -34,4 +35,9 @@ bool SRGUIBackground::init(const engine::Size& size, bool flag) {
     mpMiddleRow->setScaleY(ownHeight > 0.f ? gap / ownHeight : 0.f);
     mpMiddleRow->setPosition(0.f, mpBottomRow->getPositionY() + bottomHeight);
     return true;
+}
+
+void SRGUIBackground::draw(engine::Renderer* renderer, const engine::AffineTransform& transform) {
+    engine::Node::draw(renderer, transform);
+    if (renderer) renderer->markBox(engine::BoxMark::FRAME, getGlobalZOrder(), transform, getContentSize());
 }

@@ -17,6 +17,9 @@ public:
     SRScaleBar* GetMiddleRow() const { return mpMiddleRow; }
     SRScaleBar* GetBottomRow() const { return mpBottomRow; }
 
+    /// Marks its box as a frame for a text check (Renderer::markBox): its labels keep inside it.
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform) override;
+
 protected:
     SRGUIBackground() = default;
     bool init(const engine::Size& size, bool flag);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -190,4 +191,9 @@ void SRScale9Node::SetCenterFrame(const char* center) {
     engine::Size inner = InnerSize(getContentSize());
     mpCenter->setScale(scaleTo(inner.width, own.width), scaleTo(inner.height, own.height));
     mpCenter->setPosition(getContentSize().width / 2.f, getContentSize().height / 2.f);
+}
+
+void SRScale9Node::draw(engine::Renderer* renderer, const engine::AffineTransform& transform) {
+    engine::Node::draw(renderer, transform);
+    if (renderer) renderer->markBox(engine::BoxMark::FRAME, getGlobalZOrder(), transform, getContentSize());
 }

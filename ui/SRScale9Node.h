@@ -48,6 +48,9 @@ public:
     engine::Sprite* GetBottomRight() const { return mpBottomRight; }
     engine::SpriteBatchNode* GetBatch() const { return mpBatch; }
 
+    /// Marks its box as a frame for a text check (Renderer::markBox): its labels keep inside it.
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform) override;
+
 protected:
     SRScale9Node() = default;
     bool init(const char* topCorner, const char* bottomCorner, const char* sideEdge, const char* topEdge,

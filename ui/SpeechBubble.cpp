@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/helpers/MathHelper.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
 using engine::Size;
@@ -115,4 +116,9 @@ Vec2 SpeechBubble::getContentCenter() const {
     const Size scaled = mpMiddle->getScaledContentSize();
     const Vec2 size(scaled.width, scaled.height);
     return mpMiddle->getPosition() - MathHelper::multiply(mpMiddle->getAnchorPoint(), size) + size * 0.5f;
+}
+
+void SpeechBubble::draw(engine::Renderer* renderer, const engine::AffineTransform& transform) {
+    engine::Node::draw(renderer, transform);
+    if (renderer) renderer->markBox(engine::BoxMark::FRAME, getGlobalZOrder(), transform, getContentSize());
 }

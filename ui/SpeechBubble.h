@@ -35,6 +35,9 @@ public:
     engine::Sprite* GetTop() const { return mpTop; }
     engine::Sprite* GetLeft() const { return mpLeft; }
 
+    /// Marks its box as a frame for a text check (Renderer::markBox): its labels keep inside it.
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform) override;
+
 protected:
     SpeechBubble() = default;
 

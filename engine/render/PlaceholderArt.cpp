@@ -112,6 +112,12 @@ float shapeDistance(PlaceholderArt::Shape shape, P p) {
             float d = std::min(circle(p, {0.f, 0.48f}, 0.46f), circle(p, {0.f, -0.48f}, 0.46f));
             return std::min(d, box(p, {-0.12f, -0.2f}, {0.12f, 0.2f}));
         }
+        case S::Finger: {
+            // The raised finger over the fist, only their outline.
+            const float finger = box(p, {-0.3f, -0.2f}, {-0.06f, 0.8f}) - 0.12f;
+            const float fist = box(p, {-0.6f, -0.82f}, {0.6f, -0.1f}) - 0.12f;
+            return std::fabs(std::min(finger, fist)) - 0.09f;
+        }
         case S::Rock: {
             static const P v[] = {{-0.92f, -0.86f}, {0.92f, -0.86f}, {0.82f, -0.08f}, {0.44f, 0.56f},
                                   {-0.1f, 0.8f},    {-0.66f, 0.42f}, {-0.94f, -0.2f}};
@@ -294,12 +300,12 @@ bool PlaceholderArt::parseShape(const std::string& text, Shape* out) {
     static const struct {
         const char* name;
         Shape shape;
-    } kShapes[] = {{"circle", Shape::Circle},      {"diamond", Shape::Diamond}, {"triangle", Shape::Triangle},
-                   {"hexagon", Shape::Hexagon},    {"star", Shape::Star},       {"drop", Shape::Drop},
-                   {"leaf", Shape::Leaf},          {"shield", Shape::Shield},   {"cloud", Shape::Cloud},
-                   {"glow", Shape::Glow},          {"house", Shape::House},     {"tower", Shape::Tower},
-                   {"tree", Shape::Tree},          {"rock", Shape::Rock},       {"wave", Shape::Wave},
-                   {"hourglass", Shape::Hourglass}};
+    } kShapes[] = {{"circle", Shape::Circle},       {"diamond", Shape::Diamond}, {"triangle", Shape::Triangle},
+                   {"hexagon", Shape::Hexagon},     {"star", Shape::Star},       {"drop", Shape::Drop},
+                   {"leaf", Shape::Leaf},           {"shield", Shape::Shield},   {"cloud", Shape::Cloud},
+                   {"glow", Shape::Glow},           {"house", Shape::House},     {"tower", Shape::Tower},
+                   {"tree", Shape::Tree},           {"rock", Shape::Rock},       {"wave", Shape::Wave},
+                   {"hourglass", Shape::Hourglass}, {"finger", Shape::Finger}};
     for (const auto& entry : kShapes) {
         if (text == entry.name) {
             *out = entry.shape;
@@ -310,9 +316,9 @@ bool PlaceholderArt::parseShape(const std::string& text, Shape* out) {
 }
 
 const char* PlaceholderArt::shapeName(Shape shape) {
-    static const char* const kNames[] = {"none",  "circle", "diamond", "triangle", "hexagon",  "star",
-                                         "drop",  "leaf",   "shield",  "cloud",    "glow",     "house",
-                                         "tower", "tree",   "rock",    "wave",     "hourglass"};
+    static const char* const kNames[] = {"none",  "circle", "diamond", "triangle", "hexagon",   "star",
+                                         "drop",  "leaf",   "shield",  "cloud",    "glow",      "house",
+                                         "tower", "tree",   "rock",    "wave",     "hourglass", "finger"};
     return kNames[static_cast<int>(shape)];
 }
 

@@ -38,7 +38,9 @@ public:
         Tree,
         Rock,
         Wave,
-        Hourglass
+        Hourglass,
+        Finger  ///< a hand's outline pointing up, its tip at (0.41, 0.95) of the box; hollow, so what it points at
+                ///< reads
     };
     enum class Pattern { None, Grass, Water, Stone, Sand };
 

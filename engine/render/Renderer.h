@@ -45,6 +45,13 @@ struct QuadCommand {
     const std::string* text = nullptr;
 };
 
+/// Boxes a text check judges by (Renderer::markBox).
+enum class BoxMark : uint8_t {
+    FRAME,           ///< a panel, cell, bubble, ribbon or page: the labels it holds keep their letters inside it
+    FIGURE,          ///< a figure or banner: it stands inside the screen
+    SLIDING_FIGURE,  ///< a figure that slides in from the screen's edge: it may stand past it
+};
+
 /// Triangles: every three vertices form one triangle. The vertices are copied on submission.
 struct TrianglesCommand {
     const Texture2D* texture = nullptr;
@@ -83,6 +90,15 @@ public:
     /// covered by it. Pairs nest; nothing is drawn.
     virtual void beginOverlay(float globalZOrder) { (void)globalZOrder; }
     virtual void endOverlay(float globalZOrder) { (void)globalZOrder; }
+    /// The box (0, 0)-(size) under `transform` (a draw's node-to-world) is a frame or a figure for a
+    /// text check (BoxMark). Frames sit beside the labels they hold, not above them, so the box says
+    /// what the scene graph does not. Nothing is drawn.
+    virtual void markBox(BoxMark kind, float globalZOrder, const AffineTransform& transform, const Size& size) {
+        (void)kind;
+        (void)globalZOrder;
+        (void)transform;
+        (void)size;
+    }
 
     /// Starts a frame: drops what is queued and fills the picture with `color`.
     virtual void clear(const Color4B& color) { (void)color; }

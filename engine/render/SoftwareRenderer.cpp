@@ -1382,6 +1382,32 @@ void SoftwareRenderer::markCover(float globalZOrder) {
     enqueueMark(Command::Mark::COVER, globalZOrder);
 }
 
+void SoftwareRenderer::markBox(BoxMark kind, float globalZOrder, const AffineTransform& transform, const Size& size) {
+    if (Renderer* target = forwardTarget()) {
+        target->markBox(kind, globalZOrder, transform, size);
+        return;
+    }
+    if (!mTextCheck || mBuildingStencil >= 0) return;
+    const AffineTransform toPixels = mView * transform;
+    float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+    for (const Vec2& corner :
+         {Vec2(0.f, 0.f), Vec2(size.width, 0.f), Vec2(0.f, size.height), Vec2(size.width, size.height)}) {
+        const Vec2 p = toPixels.apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (!(minX < maxX) || !(minY < maxY)) return;
+    MarkedBox marked{kind,
+                     {floorInt(std::max(minX, -kFar)), floorInt(std::max(minY, -kFar)), ceilInt(std::min(maxX, kFar)),
+                      ceilInt(std::min(maxY, kFar))}};
+    Command command;
+    command.globalZOrder = globalZOrder;
+    command.mark = Command::Mark::BOX;
+    command.first = static_cast<uint32_t>(mMarkBoxes.size());
+    mMarkBoxes.push_back(marked);
+    enqueue(command);
+}
+
 void SoftwareRenderer::beginOverlay(float globalZOrder) {
     if (Renderer* target = forwardTarget()) {
         target->beginOverlay(globalZOrder);
@@ -1489,6 +1515,7 @@ void SoftwareRenderer::clear(const Color4B& color) {
     }
     mQueue.clear();
     mTexts.clear();
+    mMarkBoxes.clear();
     if (mTextCheck) mTextCheck->begin(mWidth, mHeight, true);
     if (mMaskStack.empty() && mBuildingStencil < 0) {
         dropMasks();
@@ -1591,6 +1618,10 @@ void SoftwareRenderer::render() {
             if (command.mark == Command::Mark::COVER) mTextCheck->cover();
             if (command.mark == Command::Mark::OVERLAY_BEGIN) mTextCheck->beginOverlay();
             if (command.mark == Command::Mark::OVERLAY_END) mTextCheck->endOverlay();
+            if (command.mark == Command::Mark::BOX) {
+                const MarkedBox& marked = mMarkBoxes[command.first];
+                mTextCheck->markBox(marked.kind, marked.box);
+            }
             continue;
         }
         const Mask* mask = command.mask >= 0 ? &mMasks[static_cast<size_t>(command.mask)] : nullptr;
@@ -1601,7 +1632,14 @@ void SoftwareRenderer::render() {
             one[0] = command;
             const Clip bounds = boundsOf(one, clip);
             box[0] = bounds.x0, box[1] = bounds.y0, box[2] = bounds.x1, box[3] = bounds.y1;
-            if (command.text >= 0) text = &mTexts[static_cast<size_t>(command.text)];
+            if (command.text >= 0) {
+                text = &mTexts[static_cast<size_t>(command.text)];
+                // A label's quad is its letters' box: where they stand, past the screen or not.
+                const Clip far{-1 << 20, -1 << 20, 1 << 20, 1 << 20};
+                const Clip letters = boundsOf(one, far);
+                const int drawn[4] = {letters.x0 + 1, letters.y0 + 1, letters.x1 - 2, letters.y1 - 2};
+                mTextCheck->noteLetters(drawn);
+            }
             mTextCheck->willDraw(*mTarget, box, text, mask != nullptr);
         }
         if (mask) {
@@ -1617,6 +1655,7 @@ void SoftwareRenderer::render() {
     }
     if (mTextCheck) mTextCheck->finish();
     mTexts.clear();
+    mMarkBoxes.clear();
     mQueue.clear();
     // Masks still pushed (a render in the middle of a clipped visit) stay for what follows.
     if (mMaskStack.empty() && mBuildingStencil < 0) {

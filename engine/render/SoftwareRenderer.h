@@ -47,6 +47,7 @@ public:
     void markCover(float globalZOrder) override;
     void beginOverlay(float globalZOrder) override;
     void endOverlay(float globalZOrder) override;
+    void markBox(BoxMark kind, float globalZOrder, const AffineTransform& transform, const Size& size) override;
 
     /// Fills the buffer and drops queued commands.
     void clear(const Color4B& color) override;
@@ -86,8 +87,9 @@ private:
         uint8_t hardEdges = 0;                       ///< quads: QuadCommand::hardEdges
         float sampleRect[4] = {0.f, 0.f, 0.f, 0.f};  ///< quads: QuadCommand::sampleRect
         int32_t text = -1;                           ///< with a text check: index in mTexts of a label's text
-        /// With a text check: a mark that draws nothing (markCover, beginOverlay, endOverlay).
-        enum class Mark : uint8_t { NONE, COVER, OVERLAY_BEGIN, OVERLAY_END } mark = Mark::NONE;
+        /// With a text check: a mark that draws nothing (markCover, beginOverlay, endOverlay, markBox;
+        /// a box mark's `first` is its index in mMarkBoxes).
+        enum class Mark : uint8_t { NONE, COVER, OVERLAY_BEGIN, OVERLAY_END, BOX } mark = Mark::NONE;
     };
     struct Mask {
         int parent = -1;
@@ -136,6 +138,11 @@ private:
     uint64_t mPixelsWritten = 0;
     TextCheck* mTextCheck = nullptr;
     std::vector<std::string> mTexts;  ///< texts of the queued labels, while checked
+    struct MarkedBox {
+        BoxMark kind;
+        int box[4];  ///< in buffer pixels, unclipped
+    };
+    std::vector<MarkedBox> mMarkBoxes;  ///< the queued box marks, while checked
 };
 
 }  // namespace engine

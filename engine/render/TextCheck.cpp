@@ -27,6 +27,13 @@ float median(std::vector<float>& values) {
 
 bool overlaps(const int a[4], const int b[4]) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
 
+// Whether `inner` stands past `outer` on a side by kEdgeSlack pixels or more.
+bool passes(const int inner[4], const int outer[4]) {
+    const int slack = TextCheck::kEdgeSlack;
+    return inner[0] <= outer[0] - slack || inner[1] <= outer[1] - slack || inner[2] >= outer[2] + slack ||
+           inner[3] >= outer[3] + slack;
+}
+
 }  // namespace
 
 float TextCheck::relativeLuminance(uint8_t r, uint8_t g, uint8_t b) {
@@ -51,11 +58,27 @@ void TextCheck::begin(int width, int height, bool newFrame) {
     mDrawn.clear();
     mOverlays.clear();
     mOverlaysBegun = 0;
+    mBoxes.clear();
+    mNamelessFigure = -1;
+    if (newFrame || mReached.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        mReached.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        mHoleFinding = -1;
+    }
     if (newFrame) mFindings.clear();
+}
+
+void TextCheck::noteLetters(const int box[4]) { std::copy(box, box + 4, mLetters); }
+
+void TextCheck::markBox(BoxMark kind, const int box[4]) {
+    if (box[0] >= box[2] || box[1] >= box[3]) return;
+    Box marked{kind, {box[0], box[1], box[2], box[3]}, false, {}};
+    mBoxes.push_back(std::move(marked));
+    if (kind != BoxMark::FRAME) mNamelessFigure = static_cast<int>(mBoxes.size()) - 1;
 }
 
 void TextCheck::cover() {
     for (Record& record : mRecords) record.behindPopup = true;
+    for (Box& box : mBoxes) box.behindPopup = true;
 }
 
 void TextCheck::beginOverlay() { mOverlays.push_back(++mOverlaysBegun); }
@@ -68,6 +91,10 @@ void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], c
     (void)clipped;
     mWatches.clear();
     if (box[0] >= box[2] || box[1] >= box[3]) return;
+    for (int y = std::max(0, box[1]); y < std::min(mHeight, box[3]); ++y) {
+        const int x0 = std::max(0, box[0]), x1 = std::min(mWidth, box[2]);
+        if (x0 < x1) std::memset(&mReached[static_cast<size_t>(y) * mWidth + x0], 1, static_cast<size_t>(x1 - x0));
+    }
     const long area = static_cast<long>(box[2] - box[0]) * (box[3] - box[1]);
     if (area * 10 >= static_cast<long>(mWidth) * mHeight * 9) {
         for (Record& record : mRecords) record.underCover = true;
@@ -107,6 +134,10 @@ void TextCheck::willDraw(const std::vector<uint8_t>& pixels, const int box[4], c
 
 void TextCheck::noteTexture(const int box[4], const std::string& name) {
     if (box[0] >= box[2] || box[1] >= box[3] || name.empty()) return;
+    if (mNamelessFigure >= 0) {
+        mBoxes[static_cast<size_t>(mNamelessFigure)].name = name;
+        mNamelessFigure = -1;
+    }
     Drawn drawn;
     std::copy(box, box + 4, drawn.box);
     drawn.name = name;
@@ -143,8 +174,20 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
     Record record;
     record.text = *text;
     record.overlaysBegun = mOverlaysBegun;
+    record.clipped = clipped;
     std::copy(box, box + 4, record.box);
+    std::copy(mLetters, mLetters + 4, record.letters);
     const int midX = (box[0] + box[2]) / 2, midY = (box[1] + box[3]) / 2;
+    {
+        const int lx = (mLetters[0] + mLetters[2]) / 2, ly = (mLetters[1] + mLetters[3]) / 2;
+        for (size_t i = mBoxes.size(); i-- > 0;) {
+            const Box& frame = mBoxes[i];
+            if (frame.behindPopup || lx < frame.box[0] || lx >= frame.box[2] || ly < frame.box[1] || ly >= frame.box[3])
+                continue;
+            if (frame.kind == BoxMark::SLIDING_FIGURE) record.slides = true;
+            if (frame.kind == BoxMark::FRAME && record.frame < 0) record.frame = static_cast<int>(i);
+        }
+    }
     for (auto it = mDrawn.rbegin(); it != mDrawn.rend(); ++it) {
         if (midX >= it->box[0] && midX < it->box[2] && midY >= it->box[1] && midY < it->box[3]) {
             record.under = it->name;
@@ -178,6 +221,7 @@ void TextCheck::didDraw(const std::vector<uint8_t>& pixels, const int box[4], co
 
 void TextCheck::finish() {
     mWatches.clear();
+    const int screen[4] = {0, 0, mWidth, mHeight};
     for (const Record& record : mRecords) {
         if (record.behindPopup) continue;
         Finding finding;
@@ -192,22 +236,85 @@ void TextCheck::finish() {
             mFindings.push_back(finding);
             continue;
         }
-        if (record.underCover || record.shadow || record.own.empty()) continue;
-        const auto hidden = static_cast<size_t>(std::count(record.hidden.begin(), record.hidden.end(), 1));
-        finding.share = static_cast<float>(hidden) / static_cast<float>(record.own.size());
-        if (finding.share >= kCoveredShare) {
-            finding.covered = true;
+        if (record.underCover || record.own.empty()) continue;
+        if (!record.shadow) {
+            const auto hidden = static_cast<size_t>(std::count(record.hidden.begin(), record.hidden.end(), 1));
+            finding.share = static_cast<float>(hidden) / static_cast<float>(record.own.size());
+            if (finding.share >= kCoveredShare) {
+                finding.kind = Kind::COVERED;
+                finding.covered = true;
+                mFindings.push_back(finding);
+                continue;
+            }
+        }
+        // A shadow stands where its label does: the label on top is judged.
+        if (record.clipped || record.shadow) continue;
+        const int* l = record.letters;
+        if (!record.slides && passes(l, screen)) {
+            finding.kind = Kind::PAST_SCREEN;
+            mFindings.push_back(finding);
+        } else if (record.frame >= 0 && passes(l, mBoxes[static_cast<size_t>(record.frame)].box)) {
+            finding.kind = Kind::PAST_FRAME;
+            std::copy(mBoxes[static_cast<size_t>(record.frame)].box, mBoxes[static_cast<size_t>(record.frame)].box + 4,
+                      finding.frame);
             mFindings.push_back(finding);
         }
     }
     mRecords.clear();
+    for (const Box& figure : mBoxes) {
+        if (figure.kind != BoxMark::FIGURE || figure.behindPopup || !passes(figure.box, screen)) continue;
+        Finding finding;
+        finding.kind = Kind::FIGURE_CUT;
+        finding.text = figure.name;
+        finding.x = figure.box[0];
+        finding.y = figure.box[1];
+        finding.width = figure.box[2] - figure.box[0];
+        finding.height = figure.box[3] - figure.box[1];
+        mFindings.push_back(finding);
+    }
+    mBoxes.clear();
+    // Holes: the last render of the frame has the final word.
+    if (mHoleFinding >= 0) {
+        mFindings.erase(mFindings.begin() + mHoleFinding);
+        mHoleFinding = -1;
+    }
+    Finding hole;
+    hole.kind = Kind::HOLE;
+    int x0 = mWidth, y0 = mHeight, x1 = 0, y1 = 0;
+    for (int y = 0; y < mHeight; ++y) {
+        const uint8_t* row = &mReached[static_cast<size_t>(y) * mWidth];
+        for (int x = 0; x < mWidth; ++x) {
+            if (row[x]) continue;
+            ++hole.pixels;
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        }
+    }
+    if (hole.pixels > 0) {
+        hole.x = x0, hole.y = y0, hole.width = x1 - x0, hole.height = y1 - y0;
+        mHoleFinding = static_cast<int>(mFindings.size());
+        mFindings.push_back(hole);
+    }
 }
 
 std::string TextCheck::describe(const Finding& finding) {
     char where[96];
     std::snprintf(where, sizeof where, "at %d,%d (%dx%d)", finding.x, finding.y, finding.width, finding.height);
-    char what[128];
-    if (finding.covered)
+    char what[160];
+    if (finding.kind == Kind::HOLE) {
+        std::snprintf(what, sizeof what, "%ld pixels no draw covered, within %d,%d (%dx%d)", finding.pixels, finding.x,
+                      finding.y, finding.width, finding.height);
+        return what;
+    }
+    if (finding.kind == Kind::FIGURE_CUT)
+        return "figure \"" + finding.text + "\" " + where + " is cut by the screen's edge";
+    if (finding.kind == Kind::PAST_SCREEN)
+        std::snprintf(what, sizeof what, "passes the screen's edge");
+    else if (finding.kind == Kind::PAST_FRAME)
+        std::snprintf(what, sizeof what, "passes the edge of the frame it stands on, at %d,%d (%dx%d)",
+                      finding.frame[0], finding.frame[1], finding.frame[2] - finding.frame[0],
+                      finding.frame[3] - finding.frame[1]);
+    else if (finding.covered)
         std::snprintf(what, sizeof what, "is covered by a node drawn after it (%.0f%% of its pixels)",
                       finding.share * 100.f);
     else

@@ -1,8 +1,14 @@
-// The bundled text table holds a real text for every key the other bundled tables name.
+// The bundled text table holds a real text, in every enabled language, for every key the other
+// bundled tables and the game's sources name.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,24 @@
 
 namespace {
 
+// The text table's column names, by language.
+constexpr const char* kLanguageCodes[kLanguageCount] = {"en",      "de",      "pl", "ko", "fr",
+                                                        "zh_hans", "zh_hant", "ru", "es", "it"};
+
+// The languages a player can choose, as the text manager itself answers.
+std::vector<SupportedLanguage> EnabledLanguages() {
+    LocalisationManager::SetPlayerState({[] { return static_cast<int>(kLanguageEnglish); }, [](int) {}, {}, {}, {}});
+    engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+    LocalisationManager* texts = LocalisationManager::Create();
+    std::vector<SupportedLanguage> languages;
+    for (int language = 0; language < kLanguageCount; ++language)
+        if (texts->IsLanguageEnabled(language)) languages.push_back(static_cast<SupportedLanguage>(language));
+    LocalisationManager::Cleanup();
+    LocalisationManager::SetPlayerState({});
+    engine::FileUtils::destroyInstance();
+    return languages;
+}
+
 class BundledTexts : public ::testing::TestWithParam<SupportedLanguage> {
 protected:
     void SetUp() override {
@@ -40,6 +64,7 @@ protected:
             mvLoadWarnings = log.lines();
         }
         mpConfig = Config::Create();
+        if (!mpTexts->IsLanguageEnabled(language)) GTEST_SKIP() << "no player can choose it";
     }
     void TearDown() override {
         Config::Cleanup();
@@ -107,16 +132,19 @@ TEST_P(BundledTexts, EveryWhatsNewEntryHasItsTitleAndThreeTexts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BundledTexts, ::testing::Values(kLanguageEnglish, kLanguageGerman),
+INSTANTIATE_TEST_SUITE_P(Languages, BundledTexts,
+                         ::testing::Values(kLanguageEnglish, kLanguageGerman, kLanguagePolish, kLanguageKorean,
+                                           kLanguageFrench, kLanguageChineseSimplified, kLanguageChineseTraditional,
+                                           kLanguageRussian, kLanguageSpanish, kLanguageItalian),
                          [](const ::testing::TestParamInfo<SupportedLanguage>& info) {
-                             return info.param == kLanguageEnglish ? std::string("English") : std::string("German");
+                             return std::string(kLanguageCodes[info.param]);
                          });
 
 }  // namespace
 
 namespace {
 
-TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInBothLanguages) {
+TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInEveryLanguage) {
     engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
     Config* config = Config::Create();
     ChallengeManager* hub = ChallengeManager::Create();
@@ -142,14 +170,15 @@ TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInBothLanguages) 
         keys.emplace_back(k->msText, false);
         keys.emplace_back(k->msTitleKey, true);
     }
-    for (SupportedLanguage language : {kLanguageEnglish, kLanguageGerman}) {
+    for (SupportedLanguage language : EnabledLanguages()) {
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
         LocalisationManager::SetPlayerState(
             {[language] { return static_cast<int>(language); }, [](int) {}, {}, {}, {}});
         LocalisationManager* texts = LocalisationManager::Create();
         for (const auto& [key, gendered] : keys) {
             for (const std::string& text : {texts->GetValue(key), gendered ? texts->GetFemaleValue(key) : key + "?"}) {
                 EXPECT_NE(text, key) << key << " has no row";
-                EXPECT_NE(text, "!!NO_TEXT!!") << key << " has an empty text in language " << language;
+                EXPECT_NE(text, "!!NO_TEXT!!") << key << " has an empty text in " << kLanguageCodes[language];
             }
         }
         LocalisationManager::Cleanup();
@@ -159,6 +188,100 @@ TEST(BundledRecordTexts, EveryRecordKeyOfTheSampleWorldHasATextInBothLanguages) 
     ChallengeManager::Cleanup();
     Config::Cleanup();
     engine::FileUtils::destroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// Every snake_case literal of the game's sources is a text key unless it is one of these names,
+// which the sources use for something else or build keys from.
+const std::set<std::string> kNamesThatAreNoKeys = {
+    // Remote configuration fields.
+    "ad_reward", "bonus_png", "bought_by_player", "chance_to_unlock_puzzle", "original_price", "png_filename",
+    "price_currency", "research_time", "sold_by_player", "tax_time", "taxes_value", "trade_port", "unlock_type",
+    "unlock_value", "unlocked_in_village",
+    // Picture, animation and particle names.
+    "achiev_trophy_0", "end_farm", "farm_timebar_0", "info_bg", "mine_glitter", "mine_light_update",
+    "mine_timebar_resource_0", "progress_bar_resource_0", "worker_base", "worker_trader_26_fish",
+    // Tracking events, leaderboards and store products.
+    "last_chance", "last_slot", "new_quest", "social_quests_buy", "social_quests_max", "sr2_leaderboard_distance",
+    "sr2_leaderboard_experience",
+    // Parts of keys the sources put together.
+    "mm_notif", "off_t1"};
+
+struct NamedKey {
+    std::string key;
+    std::string file;
+};
+
+// The snake_case literals of the C++ and Java files under the folders, in file and line order.
+std::vector<NamedKey> KeysNamedBySources(const std::string& root, const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    static const std::regex literal("\"([a-z][a-z0-9]*(?:_[a-z0-9]+)+)\"");
+    std::vector<std::string> files;
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(root + folder, error), end; !error && it != end; it.increment(error)) {
+            const std::string ext = it->path().extension().string();
+            if (it->is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".java"))
+                files.push_back(fs::relative(it->path(), root).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<NamedKey> keys;
+    for (const std::string& file : files) {
+        std::ifstream in(root + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
+            if (!kNamesThatAreNoKeys.count((*it)[1].str())) keys.push_back({(*it)[1].str(), file});
+    }
+    return keys;
+}
+
+// One line per key of the sources that the table under the assets folder lacks, or leaves empty
+// in an enabled language.
+std::vector<std::string> MissingTexts(const std::vector<NamedKey>& keys, const std::string& assets) {
+    std::vector<std::string> missing;
+    std::set<std::string> reported;
+    for (SupportedLanguage language : EnabledLanguages()) {
+        engine::FileUtils::getInstance()->setSearchPaths({assets});
+        LocalisationManager::SetPlayerState(
+            {[language] { return static_cast<int>(language); }, [](int) {}, {}, {}, {}});
+        LocalisationManager* texts = LocalisationManager::Create();
+        for (const NamedKey& named : keys) {
+            std::string problem;
+            if (!texts->ValueExists(named.key))
+                problem = named.file + ": \"" + named.key + "\" has no row";
+            else if (texts->GetMaleValue(named.key) == "!!NO_TEXT!!")
+                problem = named.file + ": \"" + named.key + "\" has no text in " + kLanguageCodes[language];
+            if (!problem.empty() && reported.insert(problem).second) missing.push_back(problem);
+        }
+        LocalisationManager::Cleanup();
+        engine::FileUtils::destroyInstance();
+    }
+    LocalisationManager::SetPlayerState({});
+    return missing;
+}
+
+TEST(SourceTexts, EveryKeyTheSourcesNameHasATextInEveryLanguage) {
+    const std::vector<NamedKey> keys =
+        KeysNamedBySources(std::string(SR2_SOURCE_DIR) + "/",
+                           {"almanac", "board", "challenges", "core", "data", "host", "kingdom", "menus", "modes",
+                            "notifications", "online", "platform", "profile", "quests", "shop", "ui", "village"});
+    ASSERT_GT(keys.size(), 300u);
+    for (const std::string& problem : MissingTexts(keys, testsupport::assetsDir())) ADD_FAILURE() << problem;
+}
+
+TEST(SourceTexts, AKeyMissingInOneLanguageIsNamedWithItsFileAndLanguage) {
+    const std::string fixtures = testsupport::fixturesDir() + "text_keys/";
+    const std::vector<NamedKey> keys = KeysNamedBySources(fixtures, {"src"});
+    ASSERT_EQ(keys.size(), 3u);  // the picture name is no key
+    EXPECT_EQ(MissingTexts(keys, fixtures + "assets/"),
+              (std::vector<std::string>{"src/Names.cpp: \"unknown_t\" has no row",
+                                        "src/Names.cpp: \"farewell_h\" has no text in fr"}));
 }
 
 }  // namespace

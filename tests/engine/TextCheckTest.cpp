@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,4 +189,105 @@ TEST(TextCheck, ContrastIsTheWcagRatio) {
     EXPECT_NEAR(TextCheck::contrastRatio(TextCheck::relativeLuminance(0x76, 0x76, 0x76),
                                          TextCheck::relativeLuminance(255, 255, 255)),
                 4.54f, 0.02f);
+}
+
+namespace {
+
+// A coloured box that marks itself as a frame or a figure, as the game's panels and figures do.
+class MarkedBox : public engine::Node {
+public:
+    static MarkedBox* create(engine::BoxMark kind, float x, float y, float w, float h, const Color4B& color) {
+        auto* node = new MarkedBox();
+        node->autorelease();
+        node->mKind = kind;
+        node->setContentSize(engine::Size(w, h));
+        node->setPosition(x, y);
+        node->addChild(LayerColor::create(color, w, h));
+        return node;
+    }
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform) override {
+        engine::Node::draw(renderer, transform);
+        if (renderer) renderer->markBox(mKind, getGlobalZOrder(), transform, getContentSize());
+    }
+
+private:
+    engine::BoxMark mKind = engine::BoxMark::FRAME;
+};
+
+std::vector<TextCheck::Finding> Judge(engine::Node* root, const std::string& picture) {
+    engine::SoftwareRenderer renderer(320, 160);
+    TextCheck check;
+    renderer.setTextCheck(&check);
+    rendertest::drawFrame(renderer, root);
+    if (!picture.empty()) testsupport::savePng(renderer, picture);
+    return check.getFindings();
+}
+
+std::string Lines(const std::vector<TextCheck::Finding>& findings) {
+    std::string lines;
+    for (const TextCheck::Finding& f : findings) lines += TextCheck::describe(f) + "\n";
+    return lines;
+}
+
+}  // namespace
+
+TEST(TextCheck, WhereThingsStandEachRuleGivesOneFinding) {
+    testsupport::EngineHarness harness;
+    using engine::BoxMark;
+    using Kind = TextCheck::Kind;
+    struct Case {
+        const char* name;
+        std::function<void(engine::Node*)> add;  // onto a frame-filling background
+        Kind kind;
+        const char* what;  // the finding's text
+    };
+    const Case cases[] = {
+        {"text past its panel",
+         [](engine::Node* root) {
+             root->addChild(MarkedBox::create(BoxMark::FRAME, 40.f, 40.f, 80.f, 60.f, Color4B(200, 120, 60, 255)));
+             text(root, "overflowing", 80.f, 70.f, engine::Color3B(255, 255, 255), 1);
+         },
+         Kind::PAST_FRAME, "overflowing"},
+        {"text past the screen",
+         [](engine::Node* root) { text(root, "offscreen", 10.f, 80.f, engine::Color3B(255, 255, 255)); },
+         Kind::PAST_SCREEN, "offscreen"},
+        {"a figure cut by the screen",
+         [](engine::Node* root) {
+             root->addChild(MarkedBox::create(BoxMark::FIGURE, 280.f, 40.f, 80.f, 80.f, Color4B(20, 160, 60, 255)));
+         },
+         Kind::FIGURE_CUT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* root = engine::Node::create();
+        root->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 320.f, 160.f), -10);
+        c.add(root);
+        const std::vector<TextCheck::Finding> findings = Judge(root, "");
+        ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+        EXPECT_EQ(findings[0].kind, c.kind);
+        if (c.kind != Kind::FIGURE_CUT) EXPECT_EQ(findings[0].text, c.what);
+    }
+
+    // A hole: the background leaves a band at the right undrawn.
+    engine::Node* holed = engine::Node::create();
+    holed->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 300.f, 160.f), -10);
+    const std::vector<TextCheck::Finding> holes = Judge(holed, "");
+    ASSERT_EQ(holes.size(), 1u) << Lines(holes);
+    EXPECT_EQ(holes[0].kind, Kind::HOLE);
+    EXPECT_GE(holes[0].x, 300 - 2);
+    EXPECT_EQ(holes[0].x + holes[0].width, 320);
+    EXPECT_EQ(holes[0].height, 160);
+    EXPECT_NE(TextCheck::describe(holes[0]).find("pixels no draw covered"), std::string::npos);
+
+    // Black drawn on purpose is a draw; a figure that slides in may stand past the edge, and so may
+    // the text on it; text
+    // inside its panel, and a panel's label that is clipped, are fine.
+    engine::Node* fixed = engine::Node::create();
+    fixed->addChild(LayerColor::create(Color4B(0, 0, 0, 255), 320.f, 160.f), -10);
+    fixed->addChild(MarkedBox::create(BoxMark::FRAME, 20.f, 30.f, 200.f, 90.f, Color4B(200, 120, 60, 255)));
+    text(fixed, "inside", 120.f, 75.f, engine::Color3B(255, 255, 255), 1);
+    fixed->addChild(MarkedBox::create(BoxMark::SLIDING_FIGURE, 280.f, 40.f, 80.f, 80.f, Color4B(20, 160, 60, 255)));
+    text(fixed, "sliding", 310.f, 80.f, engine::Color3B(255, 255, 255), 1);  // on it, past the edge with it
+    const std::vector<TextCheck::Finding> none = Judge(fixed, "text_check_where_things_stand");
+    EXPECT_TRUE(none.empty()) << Lines(none);
 }

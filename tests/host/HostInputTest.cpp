@@ -462,6 +462,18 @@ TEST(HostRunnerInput, ANamedTapOffTheScreenFails) {
     EXPECT_TRUE(run.has("1 steps failed"));
 }
 
+// A drag that moves no map (it stands at its edge) fails, as a tap on nothing does; one that moves
+// the map does not.
+TEST(HostRunnerInput, ADragThatMovesNoMapFails) {
+    const FixtureRun run = RunOnFixtures(
+        "5.2 village 1\n9.0 drag centre 400 0 -400 0 0.3\n10.0 drag centre 400 0 -400 0 0.3\n"
+        "11.0 drag centre 400 0 -400 0 0.3\n12.0 drag centre 400 0 -400 0 0.3\n",
+        true, testsupport::assetsDir(), 12.8);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.has("line 2: drag moved nothing"));
+    EXPECT_TRUE(run.has("line 5: drag moved nothing: every map on screen stands at its edge"));
+}
+
 TEST(InputScript, VillageLines) {
     auto events = host::ParseInputScript("7 village\n7.5 village 3\n", "script.txt");
     ASSERT_EQ(events.size(), 2u);

@@ -32,7 +32,8 @@ int RunHost(const std::vector<std::string>& args) {
 }
 
 // The demo on a 19.5:9 phone (design 1138 x 640, the widest the launch handler lays out), as
-// scripts/run plays it on 4:3 beside the game server: every step runs, and the village and kingdom maps cover the whole
+// scripts/run plays it on 4:3 beside the game server: every step runs, no label, figure or pixel the
+// text check judges is amiss, and the village and kingdom maps cover the whole
 // screen in its pictures (nothing unpainted along any edge).
 TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     const std::string out = std::string(SR2_TEST_OUTPUT_DIR) + "/demo_wide";
@@ -45,9 +46,11 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
     ASSERT_TRUE(
         testsupport::GameServerWorld::Load(std::string(SR2_SOURCE_DIR) + "/host/demo_server.json", server, error))
         << error;
-    ASSERT_EQ(RunHost({"--frame", "2340x1080", "--seconds", "366", "--seed", "1", "--java-host", "--out", out,
-                       "--server", server.baseUrl(), "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
-              0)
+    // Under the text check, as ctest's run at 4:3: any finding fails the run.
+    ASSERT_EQ(
+        RunHost({"--frame", "2340x1080", "--seconds", "366", "--seed", "1", "--java-host", "--check-text", "--out", out,
+                 "--server", server.baseUrl(), "--script", std::string(SR2_SOURCE_DIR) + "/host/demo.script"}),
+        0)
         << "a step failed at 2340x1080; the log above names it";
     // The friends book signed in and asked for the friends, their kingdoms, presents and quests.
     std::vector<std::string> asked;
@@ -58,9 +61,9 @@ TEST(WideDemo, PlaysEveryStepAndItsMapsCoverTheScreen) {
         EXPECT_NE(std::find(asked.begin(), asked.end(), path), asked.end());
     }
 
-    for (const char* name : {"village_1.png", "back_in_village_1.png", "village_after_level_up.png",
-                             "village_built.png", "village_3_ships.png", "village_walker.png", "kingdom.png",
-                             "kingdom_again.png", "kingdom_after_village.png"}) {
+    for (const char* name :
+         {"village_1.png", "back_in_village_1.png", "village_after_level_up.png", "village_built.png", "village_3.png",
+          "village_walker.png", "kingdom.png", "kingdom_again.png", "kingdom_after_village.png"}) {
         SCOPED_TRACE(name);
         engine::Image picture;
         ASSERT_TRUE(picture.initWithImageFile(out + "/" + name));

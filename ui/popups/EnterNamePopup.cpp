@@ -97,8 +97,9 @@ bool EnterNamePopup::init() {
         mpEditBox = engine::EditBox::create(engine::Size(kEditBoxWidth, kFieldHeight), fieldBackground);
     if (mpEditBox) {
         LocalisationManager* texts = LocalisationManager::GetInstance();
-        const FontConfig* font = texts ? &texts->GetFontConfig(kFontConfigBold30) : nullptr;
-        // The font stays at its configured size: a name typed at size 5 could not be read.
+        // The field's size is font configuration 5 (bold 24): a name of the longest kind fits the
+        // field whole, where the bold 30 it is created with runs past its ends.
+        const FontConfig* font = texts ? &texts->GetFontConfig(kFontConfigBold24) : nullptr;
         if (font) mpEditBox->setFont(font->msFontName, static_cast<float>(font->miSize));
         mpEditBox->setAnchorPoint(0.f, 0.f);
         mpEditBox->setPosition(0.f, kFieldY);
