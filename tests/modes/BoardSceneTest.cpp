@@ -282,7 +282,7 @@ TEST_F(Scene, OnlyAVillageEntryAnnouncesTheBoard) {
             ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
         mpScene = BoardScene::sceneWithRuleset(kBoardModeField, c.from, &ruleset, -1);
         ASSERT_NE(mpScene, nullptr);
-        EXPECT_EQ(Profile::GetInstance()->CaravanBoardInProgress, c.caravanFlag);
+        EXPECT_EQ(Profile::GetInstance()->PlayerOnCaravan, c.caravanFlag);
         mWorld.Harness().runScene(mpScene);
         EXPECT_EQ(entered.Count(kVRNEventEnteredPuzzleBoard), c.announced);
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
