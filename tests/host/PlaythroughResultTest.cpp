@@ -124,9 +124,10 @@ TEST_F(PlaythroughSave, ThePlayerLevelledUpAndNoBalanceWentNegative) {
     }
 }
 
-TEST_F(PlaythroughSave, TheCaravansFirstTierIsCompletedAndClaimedOnItsRoadToVillageTwo) {
-    // Village 2 is reached by the caravan: both challenges of the first road's tier at their
-    // objectives (the harvest on the second board), each claimed once.
+TEST_F(PlaythroughSave, TheCaravansTiersAreCompletedAndClaimedOnTheRoadsItTravelled) {
+    // Village 2 and the barrier of spot 3 are reached by the caravan: the first road's two
+    // challenges (the harvest on the second board) and the mine road's one at their objectives,
+    // each claimed once.
     CloudSaveManager store;
     rapidjson::Document caravan;
     ASSERT_TRUE(Read(store, "CaravanChallenges.vrn", caravan));
@@ -139,7 +140,7 @@ TEST_F(PlaythroughSave, TheCaravansFirstTierIsCompletedAndClaimedOnItsRoadToVill
     const struct {
         int id;
         int objective;
-    } tier[] = {{6, 3}, {15, 20}};
+    } tier[] = {{6, 3}, {15, 20}, {24, 20}};
     for (const auto& challenge : tier) {
         SCOPED_TRACE("caravan challenge " + std::to_string(challenge.id));
         EXPECT_EQ(counts[challenge.id].first, challenge.objective);
