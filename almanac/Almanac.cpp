@@ -151,8 +151,11 @@ std::vector<Almanac::TabDefinition> Almanac::GetTabDefinitions() const {
     const Profile* profile = Profile::GetInstance();
     const ChallengeManager* challenges = ChallengeManager::GetInstance();
     // Tiles, challenges and the museum belong to a village: neither the map nor a royal quest has them.
-    const bool outsideVillage =
-        (profile && profile->PlayerOnKingdom) || (challenges && challenges->GetCurrentlyPlayedRoyalQuest() != nullptr);
+    const bool royalQuest = challenges && challenges->GetCurrentlyPlayedRoyalQuest() != nullptr;
+    const bool outsideVillage = (profile && profile->PlayerOnKingdom) || royalQuest;
+    // A caravan on its road has its challenges page on the map and on its board.
+    const bool caravanOnRoad = !royalQuest && profile && (profile->PlayerOnCaravan || profile->PlayerOnKingdom) &&
+                               challenges && challenges->GetCaravanDefinitionFromCaravanChallengesManager();
     const TabDefinition all[] = {
         {"book_tab_01.png", "book_tab_icon_03.png", kAlmanacModeChallenges},
         {"book_tab_02.png", "book_tab_icon_01.png", kAlmanacModeEncyclopedia},
@@ -165,7 +168,7 @@ std::vector<Almanac::TabDefinition> Almanac::GetTabDefinitions() const {
         if (!TabFlag(profile, tab.meMode, kAlmanacFlagUnlocked)) continue;
         const bool villageOnly = tab.meMode == kAlmanacModeEncyclopedia || tab.meMode == kAlmanacModeChallenges ||
                                  tab.meMode == kAlmanacModeMuseum;
-        if (outsideVillage && villageOnly) continue;
+        if (outsideVillage && villageOnly && !(caravanOnRoad && tab.meMode == kAlmanacModeChallenges)) continue;
         tabs.push_back(tab);
     }
     return tabs;

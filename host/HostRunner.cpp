@@ -670,16 +670,29 @@ std::optional<engine::Vec2> HostRunner::FindKingdomSpot(int spot) {
     if (!layer || !layer->mpMapNode) return std::nullopt;
     auto shows = [](const engine::Node* node) { return node && node->isVisible() && node->getOpacity() > 0; };
     engine::Node* target = nullptr;
+    LandBarrier* barrier = layer->getLandBarrier(spot);
+    // A barrier answers a tap only once the caravan waits at it; before, the player sets out by the
+    // part of the spot the barrier leaves uncovered.
+    const bool barrierTakesTap =
+        shows(barrier) && layer->mpLandSave && layer->mpLandSave->getSpotState(spot) == kLandSpotStateActive;
     if (LandVillage* village = layer->getLandVillage(spot); shows(village)) {
         target = village;
-    } else if (LandBarrier* barrier = layer->getLandBarrier(spot); shows(barrier)) {
+    } else if (barrierTakesTap) {
         target = barrier;
     } else if (auto it = layer->mSpots.find(spot); it != layer->mSpots.end()) {
         target = it->second;
     }
     if (!target) return std::nullopt;
     const engine::Rect box = layer->MapRectOf(target);
-    return layer->mpMapNode->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    engine::Vec2 point(box.getMidX(), box.getMidY());
+    if (target != barrier && shows(barrier)) {
+        const engine::Rect cover = layer->MapRectOf(barrier);
+        if (cover.containsPoint(point) && cover.getMinY() > box.getMinY())
+            point.y = (box.getMinY() + cover.getMinY()) / 2.f;
+        else if (cover.containsPoint(point) && cover.getMaxY() < box.getMaxY())
+            point.y = (cover.getMaxY() + box.getMaxY()) / 2.f;
+    }
+    return layer->mpMapNode->convertToWorldSpace(point);
 }
 
 // The middle of the kingdom caravan's box, in world space.

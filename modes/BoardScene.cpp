@@ -354,9 +354,14 @@ bool BoardScene::init(BoardMode mode, GameRuleset* ruleset, VillageDefinition* v
     const bool royalQuest = mpBoard && mpBoard->IsRoyalQuestBoard();
     if (profile && !royalQuest) {
         profile->CurrentBoard = mode;
-        profile->CaravanBoardInProgress = mpRuleset && mpRuleset->GetRulesetType() == kRulesetCaravan;
+        profile->PlayerOnCaravan = mpRuleset && mpRuleset->GetRulesetType() == kRulesetCaravan;
         profile->CaravanJourneyInProgress = false;
     }
+    if (mpRuleset && mpRuleset->GetRulesetType() == kRulesetCaravan)
+        if (ChallengeManager* challenges = ChallengeManager::GetInstance())
+            if (const auto* active = challenges->GetActiveChallenges(3, -1))
+                for (const ChallengeDefinition* challenge : *active)
+                    if (challenge->mbFinished) mvCaravanFinishedAtEntry.push_back(challenge->miID);
 
     // 18.
     if (CloudSaveManager* saves = CloudSaveManager::GetInstance()) {
@@ -594,7 +599,7 @@ bool BoardScene::onTouchBegan(engine::Touch*, engine::Event*) { return false; }
 
 void BoardScene::onEnterTransitionDidFinishBeforeAchievementCheck() {
     Profile* profile = Profile::GetInstance();
-    const bool caravanBoard = profile && profile->CaravanBoardInProgress;
+    const bool caravanBoard = profile && profile->PlayerOnCaravan;
     if (!caravanBoard && mpRuleset && mpRuleset->GetRulesetType() != kRulesetRoyalQuest &&
         meEnteredFrom == kSceneTypeVillage)
         sendEvent(new VRNEventEnteredPuzzleBoard(meMode));
@@ -719,10 +724,13 @@ void BoardScene::AddCollectible(PUZZLE_ID id, int count, const engine::Vec2& wor
         if (profile) profile->IncreaseRunesBy(kind->GetRunes(), "collectible added");
         SendCurrencyGained(kCurrencyRunes, kind->GetRunes());
     }
-    if (!resource || !mpVillage || !mpRuleset || !mpRuleset->mbVillageResources) return;
+    if (!resource || !mpRuleset) return;
+    // A caravan board has no village to stock: its harvests only count for the caravan's
+    // challenges, the part tiles of an unfilled unit kept for this stay alone.
+    const bool caravan = !mpVillage && mpRuleset->GetRulesetType() == kRulesetCaravan;
+    if (!caravan && (!mpVillage || !mpRuleset->mbVillageResources)) return;
 
-    int collected = mpVillage->GetCollectibleQuantity(id);
-    const int units = mpVillage->GetResourceQuantity(resource->miResourceID);
+    int collected = caravan ? mCaravanCollected[id] : mpVillage->GetCollectibleQuantity(id);
     PuzzleDefinition* producer = config->GetGlobalPuzzleDefinition(resource->GetMyPuzzleID());
     collected += count * (producer && producer->HasSpecialProperty(kSpecialProperty64) ? 2 : 1);
     int gained = 0;
@@ -737,6 +745,12 @@ void BoardScene::AddCollectible(PUZZLE_ID id, int count, const engine::Vec2& wor
             ++gained;
         }
     }
+    if (caravan) {
+        mCaravanCollected[id] = collected;
+        if (gained >= 1) sendEvent(new VRNEventResourceHarvested(resource->miResourceID, gained));
+        return;
+    }
+    const int units = mpVillage->GetResourceQuantity(resource->miResourceID);
     mpVillage->SetCollectibleQuantity(id, collected);
     if (gained < 1) return;
     mpVillage->SetResourceQuantity(resource->miResourceID, units + gained, true, true);
@@ -830,6 +844,18 @@ void BoardScene::RemoveCurrentNextCollectibleBubble() {
 
 // ---- end ---------------------------------------------------------------------------------------------
 
+ChallengeDefinition* BoardScene::CaravanChallengePlayedFor(const std::vector<ChallengeDefinition*>& active) const {
+    // The tier's first challenge would read "Try again" beside one just completed here: the one
+    // this stay completed comes first, then the first still open, then the first of all.
+    for (ChallengeDefinition* challenge : active)
+        if (challenge->mbFinished && std::find(mvCaravanFinishedAtEntry.begin(), mvCaravanFinishedAtEntry.end(),
+                                               challenge->miID) == mvCaravanFinishedAtEntry.end())
+            return challenge;
+    for (ChallengeDefinition* challenge : active)
+        if (!challenge->mbFinished) return challenge;
+    return active.empty() ? nullptr : active.front();
+}
+
 void BoardScene::PresentBoardFinishedPopup() {
     ++miBoardFinishedRequests;
     const RulesetType type = mpRuleset ? mpRuleset->GetRulesetType() : kRulesetVillage;
@@ -840,8 +866,8 @@ void BoardScene::PresentBoardFinishedPopup() {
         ChallengeDefinition* challenge = nullptr;
         RoyalQuestDefinition* quest = nullptr;
         if (challenges && type == kRulesetCaravan) {
-            const auto* active = challenges->GetActiveChallenges(3, -1);
-            if (active && !active->empty()) challenge = active->front();
+            if (const auto* active = challenges->GetActiveChallenges(3, -1))
+                challenge = CaravanChallengePlayedFor(*active);
         } else if (challenges) {
             quest = challenges->GetCurrentlyPlayedRoyalQuest();
             if (quest) challenge = quest->mpGoalChallenge;

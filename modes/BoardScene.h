@@ -16,6 +16,7 @@
 class Board;
 struct ActionDesc;
 class BoardInventoryNode;
+class ChallengeDefinition;
 class EntityDefinition;
 class GameRuleset;
 class NextCollectibleBubble;
@@ -90,6 +91,9 @@ public:
     /// The board has ended: the board-finished popup (7), or the challenge summary (36) on caravan
     /// and royal-quest boards; a ruleset board without a challenge to sum up ends at once.
     void PresentBoardFinishedPopup();
+    /// The caravan challenge the summary shows: the first one this stay completed, else the first
+    /// still open, else the first.
+    ChallengeDefinition* CaravanChallengePlayedFor(const std::vector<ChallengeDefinition*>& active) const;
     int GetBoardFinishedRequests() const { return miBoardFinishedRequests; }
 
     // ---- warnings ------------------------------------------------------------------------------------
@@ -207,6 +211,10 @@ protected:
     bool mbCalendarAnimationRunning = false;
     bool mbToolBoughtOnBoard = false;
     int miLastHarvestedResource = -1;
+    /// A caravan board's tiles towards the next unit of their resource, by kind.
+    std::map<PUZZLE_ID, int> mCaravanCollected;
+    /// The caravan challenges already finished when the board was entered.
+    std::vector<int> mvCaravanFinishedAtEntry;
     SceneType meEnteredFrom = kSceneTypeNone;
 
     int miTrailing = -1;

@@ -387,7 +387,7 @@ public:
     int32_t LastActiveVillageID = -1;
     bool IsLastActiveVillageLocked = false;
     bool PlayerOnKingdom = false;
-    bool PlayerOnCaravan = false;
+    bool PlayerOnCaravan = false;  // the board in play is the caravan's: a start returns to it
     int32_t ActiveCaravan = -1;
     /// Entries into the caravan board since the caravan last finished a leg; not saved.
     int32_t miCaravanBoardEntries = 0;
@@ -406,7 +406,6 @@ public:
     bool SorceressDialogShown = false;      // runtime: set when the sorceress building was tapped
     bool StaysInFinishedVillage = false;    // runtime: endless play in a finished village
     bool CaravanJourneyInProgress = false;  // runtime
-    bool CaravanBoardInProgress = false;    // runtime: the board being played is a caravan's
 
     // Workers and tools.
     std::map<int32_t, int32_t> Workers;

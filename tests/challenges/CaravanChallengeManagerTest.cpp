@@ -250,16 +250,26 @@ TEST_F(CaravanChallenges, AClaimIsTakenOnceAndMarksTheTabWhileOthersWait) {
     EXPECT_FALSE(mpProfile->IsAlmanacTabSetAs(kAlmanacModeChallenges, kAlmanacFlagToCollect));
     mpHub->CollectChallenge(b);
     EXPECT_TRUE(mpEvents->Take().empty());
+    // The third finishes, and the process ends before its notice is claimed.
+    Harvest(2, 1);
+    mpEvents->Take();
 
-    // The claim survives a restart before the caravan moves on: it is not offered again.
+    // A claim survives a restart before the caravan moves on: it is not offered again; the one
+    // finished but not claimed is claimable, once.
     Restart({{1, 5, 1, 1, 1}, {2, 5, 1, 1, 1}, {3, 5, 2, 1, 1}});
     ASSERT_EQ(mpManager->Load(), 0);
     EXPECT_EQ(Active(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(mpManager->GetChallenge(1)->miState, 4);
     EXPECT_EQ(mpManager->GetChallenge(2)->miState, 4);
-    EXPECT_FALSE(mpManager->GetChallenge(3)->mbFinished);
+    EXPECT_TRUE(mpManager->GetChallenge(3)->mbFinished);
+    EXPECT_EQ(mpManager->GetChallenge(3)->miState, 3);
+    EXPECT_TRUE(mpManager->AreAllChallengesCompleted());
     mpHub->CollectChallenge(mpManager->GetChallenge(1));
     EXPECT_TRUE(mpEvents->Take().empty());
+    mpHub->CollectChallenge(mpManager->GetChallenge(3));
+    mpHub->CollectChallenge(mpManager->GetChallenge(3));
+    EXPECT_EQ(mpEvents->Take(), (Sent{{kVRNEventCaravanChallengeClaimed, -1}}));
+    EXPECT_EQ(mpManager->GetChallenge(3)->miState, 4);
 }
 
 TEST_F(CaravanChallenges, TheDocumentRoundTripsAndRefusesWhatItCannotRead) {

@@ -486,6 +486,59 @@ TEST_F(ChallengeTabsTest, SkipPressInTheBook) {
     EXPECT_FALSE(scene()->GetPopupFromStack(kSRPopupTypeAlmanac));
 }
 
+// The caravan's page is the player's while a caravan is on its road: on the kingdom map with the
+// caravan waiting at an obstacle and on its board the book keeps its challenges tab, whose page is
+// the caravan's, with its skip; on the map without a caravan on its road the tab stays hidden.
+TEST_F(ChallengeTabsTest, TheCaravanPageIsReachableOnTheMapAndOnTheCaravansBoard) {
+    const struct {
+        const char* name;
+        bool onBoard;
+        bool caravanWaiting;
+        bool tabShown;
+    } cases[] = {
+        {"the kingdom map, a caravan waiting", false, true, true},
+        {"the caravan's board", true, true, true},
+        {"the kingdom map, no caravan on its road", false, false, false},
+    };
+    profile()->SetAlmanacTabAs(kAlmanacModeChallenges, kAlmanacFlagUnlocked, true, false);
+    ChallengeDefinition* active = Add(92, 3, 0, 0);
+    active->miObjectiveCount = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete mpCaravanDefinition;
+        mpCaravanDefinition = nullptr;
+        mpCaravan->mpCaravan = nullptr;
+        if (c.caravanWaiting) MakeCaravan(10);
+        mpCaravan->mvActive = {active};
+        profile()->PlayerOnKingdom = true;
+        profile()->PlayerOnCaravan = c.onBoard;
+        profile()->ActiveCaravan = c.caravanWaiting ? 1 : -1;
+        profile()->LastAlmanacMode = kAlmanacModeChallenges;
+        scene()->TryToAddPopup(kSRPopupTypeAlmanac, new AlmanacPopupData(nullptr, nullptr), false);
+        Run(0.6f);
+        auto* book = dynamic_cast<Almanac*>(scene()->GetPopupFromStack(kSRPopupTypeAlmanac));
+        ASSERT_TRUE(book);
+        const auto tabs = book->GetTabDefinitions();
+        const bool shown = std::any_of(tabs.begin(), tabs.end(), [](const Almanac::TabDefinition& tab) {
+            return tab.meMode == kAlmanacModeChallenges;
+        });
+        EXPECT_EQ(shown, c.tabShown);
+        auto* page = dynamic_cast<CaravanChallengesInstructionsTab*>(book->GetRightTab());
+        EXPECT_EQ(page != nullptr, c.tabShown);
+        if (page) {
+            EXPECT_EQ(page->GetSkipPrice(), 10);
+            profile()->IncreaseRunesBy(12 - profile()->GetCurrencyValue(2), "test");
+            EventLog heard({kVRNEventForceCaravanChallengeFinish});
+            page->SkipButtonCallback();
+            page->SkipButtonCallback();
+            EXPECT_EQ(heard.total(), 1);
+            EXPECT_EQ(profile()->GetCurrencyValue(2), 2);
+        }
+        scene()->TryToDestroyPopup(kSRPopupTypeAlmanac);
+        Run(1.f);
+    }
+}
+
 TEST_F(ChallengeTabsTest, NoActiveCaravanChallengeShowsOnlyTheNoChallengesView) {
     MakeCaravan(10);
     CaravanChallengesInstructionsTab* tab =

@@ -124,6 +124,30 @@ TEST_F(PlaythroughSave, ThePlayerLevelledUpAndNoBalanceWentNegative) {
     }
 }
 
+TEST_F(PlaythroughSave, TheCaravansTiersAreCompletedAndClaimedOnTheRoadsItTravelled) {
+    // Village 2 and the barrier of spot 3 are reached by the caravan: the first road's two
+    // challenges (the harvest on the second board) and the mine road's one at their objectives,
+    // each claimed once.
+    CloudSaveManager store;
+    rapidjson::Document caravan;
+    ASSERT_TRUE(Read(store, "CaravanChallenges.vrn", caravan));
+    ASSERT_TRUE(caravan.HasMember("Caravan") && caravan["Caravan"].IsObject());
+    const rapidjson::Value& record = caravan["Caravan"];
+    ASSERT_TRUE(record.HasMember("CaravanChallenges") && record["CaravanChallenges"].IsArray());
+    std::map<int, std::pair<int, int>> counts;
+    for (const rapidjson::Value& entry : record["CaravanChallenges"].GetArray())
+        counts[Int(entry, "ID")] = {Int(entry, "CurrentCount"), Int(entry, "State")};
+    const struct {
+        int id;
+        int objective;
+    } tier[] = {{6, 3}, {15, 20}, {24, 20}};
+    for (const auto& challenge : tier) {
+        SCOPED_TRACE("caravan challenge " + std::to_string(challenge.id));
+        EXPECT_EQ(counts[challenge.id].first, challenge.objective);
+        EXPECT_EQ(counts[challenge.id].second, 4);
+    }
+}
+
 /// A screenshot of the run, RGBA8 with the top row first.
 struct Picture {
     int width = 0;

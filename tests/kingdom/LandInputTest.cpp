@@ -338,7 +338,8 @@ TEST_F(LandInputTest, TheBarrierIsPaidOnceWhileTheCaravanWaitsAtIt) {
     EXPECT_FALSE(scene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation)) << "not in state 3";
 
     save()->setSpotState(3, 6);
-    profile()->IncreaseRunesBy(10 - profile()->GetCurrencyValue(kCurrencyRunes), "test");
+    // The sample barrier asks 5 runes: 3 are too few.
+    profile()->IncreaseRunesBy(3 - profile()->GetCurrencyValue(kCurrencyRunes), "test");
     l->onBarrierClicked(barrier);
     harness.runFor(0.5f);
     auto* popup = dynamic_cast<ConfirmationPopup*>(scene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation));
@@ -346,14 +347,14 @@ TEST_F(LandInputTest, TheBarrierIsPaidOnceWhileTheCaravanWaitsAtIt) {
     popup->GetYesButton()->activate();
     harness.runFor(0.5f);
     EXPECT_EQ(save()->getSpotState(3), 6);
-    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 10);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 3);
     EXPECT_TRUE(scene->GetPopupFromStack(kSRPopupTypePassBarrierConfirmation)) << "stays open";
 
     profile()->IncreaseRunesBy(40, "test");
     engine::RefPtr<ConfirmationPopup> kept(popup);
     popup->GetYesButton()->activate();
     popup->GetYesButton()->activate();
-    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 50 - 25);
+    EXPECT_EQ(profile()->GetCurrencyValue(kCurrencyRunes), 43 - 5);
     EXPECT_EQ(save()->getSpotState(3), 7);
     EXPECT_EQ(save()->getSpotState(4), 2) << "the spot behind opens";
     EXPECT_TRUE(popup->mbHiddenForDestruction) << "the payment closes popup 22";

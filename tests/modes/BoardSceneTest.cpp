@@ -284,7 +284,7 @@ TEST_F(Scene, OnlyAVillageEntryAnnouncesTheBoard) {
             ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
         mpScene = BoardScene::sceneWithRuleset(kBoardModeField, c.from, &ruleset, -1);
         ASSERT_NE(mpScene, nullptr);
-        EXPECT_EQ(Profile::GetInstance()->CaravanBoardInProgress, c.caravanFlag);
+        EXPECT_EQ(Profile::GetInstance()->PlayerOnCaravan, c.caravanFlag);
         mWorld.Harness().runScene(mpScene);
         EXPECT_EQ(entered.Count(kVRNEventEnteredPuzzleBoard), c.announced);
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
@@ -963,3 +963,104 @@ TEST_F(Scene, ACaravanBoardEndingUnderItsOwnSummaryAsksForNoSecond) {
 }
 
 }  // namespace
+
+namespace {
+/// A caravan field of the sample tiles on the hub's caravan manager, with the given tier active.
+struct CaravanField {
+    GameRuleset ruleset{nullptr, kRulesetCaravan};
+    explicit CaravanField(SampleWorld& world) {
+        ruleset.mpFarmData = &world.mFarm;
+        for (PUZZLE_ID id : {1, 2, 3, 4, 5})
+            ruleset.GetBoardPresetForBoardMode(kBoardModeField)->insert(Entry(id, 0.2f));
+    }
+};
+}  // namespace
+
+// A caravan board has no village to stock: its tiles still fill units of their resource, each
+// one a harvest for the caravan's challenges, and nothing is kept past the stay.
+TEST_F(Scene, ACaravanBoardsHarvestsAdvanceTheCaravansHarvestChallenge) {
+    const bool ownHub = ChallengeManager::GetInstance() == nullptr;
+    ChallengeManager* hub = ChallengeManager::Create();
+    ChallengeDefinition* harvest = TileChallenge(9401, 3, 992, 2);
+    harvest->meChallengeType = 5;
+    harvest->miObjectiveID = -1;
+    ASSERT_TRUE(hub->AddNewChallenge(harvest));
+    hub->GetCaravanChallengeManager()->ActivateTier(992, false);
+    sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerCaravan));
+    PuzzleDefinition* wheat = Config::GetInstance()->GetGlobalPuzzleDefinition(1);
+    const int unit = wheat->GetResourceCount();
+    wheat->SetResourceCount(3);
+    CaravanField field(mWorld);
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &field.ruleset, -1);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    Recorder events({kVRNEventResourceHarvested, kVRNEventResourceGathered});
+    // Three tiles a unit: 2 fill none, 2 more one (one left over), 5 more two (none left).
+    const struct {
+        int tiles;
+        int units;
+        int progress;
+    } steps[] = {{2, 0, 0}, {2, 1, 1}, {5, 2, 2}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tiles);
+        events.mvPairs.clear();
+        mpScene->AddCollectible(1, step.tiles, engine::Vec2(500.f, 300.f), 0.f);
+        int units = 0;
+        for (const auto& [resource, gained] : events.mvPairs) units += gained;
+        EXPECT_EQ(units, step.units);
+        EXPECT_EQ(harvest->miCurrentCount, step.progress);
+    }
+    EXPECT_TRUE(harvest->mbFinished);
+    // No village's stock: nothing is gathered into one.
+    EXPECT_EQ(events.Count(kVRNEventResourceGathered), 0);
+    wheat->SetResourceCount(unit);
+    hub->GetCaravanChallengeManager()->ClearActiveChallenges();
+    sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
+    if (ownHub) ChallengeManager::Cleanup();
+}
+
+// The summary shows the challenge the stay was played for, never the tier's first by default.
+TEST_F(Scene, TheCaravanSummaryShowsTheChallengeThisBoardCompletedElseTheFirstOpenOne) {
+    const struct {
+        const char* name;
+        std::vector<int> finishedBefore;
+        std::vector<int> finishedOnBoard;
+        int shown;
+    } cases[] = {
+        {"the third completed on the board", {}, {9503}, 9503},
+        {"none completed: the first open one", {9501}, {}, 9502},
+        {"one before and one here: the one here", {9501}, {9502}, 9502},
+        {"all done before: the first", {9501, 9502, 9503}, {}, 9501},
+    };
+    const bool ownHub = ChallengeManager::GetInstance() == nullptr;
+    ChallengeManager* hub = ChallengeManager::Create();
+    std::map<int, ChallengeDefinition*> tier;
+    for (int id : {9501, 9502, 9503}) {
+        tier[id] = TileChallenge(id, 3, 993, 10 + id % 10);
+        ASSERT_TRUE(hub->AddNewChallenge(tier[id]));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub->GetCaravanChallengeManager()->ActivateTier(993, false);
+        for (auto& [id, challenge] : tier) {
+            challenge->Reset();
+            challenge->mbFinished = false;
+        }
+        for (int id : c.finishedBefore) hub->GetCaravanChallengeManager()->SetChallengeFinished(tier[id]);
+        CaravanField field(mWorld);
+        mpScene = BoardScene::sceneWithRuleset(kBoardModeField, kSceneTypeKingdom, &field.ruleset, -1);
+        boardtest::RunBoardScene(mWorld, mpScene);
+        for (int id : c.finishedOnBoard) hub->GetCaravanChallengeManager()->SetChallengeFinished(tier[id]);
+        mpScene->PresentBoardFinishedPopup();
+        auto* summary = dynamic_cast<ChallengeSummaryPopup*>(mpScene->GetTopmostPopup());
+        ASSERT_NE(summary, nullptr);
+        const ChallengeDefinition* shown = tier[c.shown];
+        EXPECT_EQ(summary->GetObjectiveCount(), shown->miObjectiveCount);
+        EXPECT_EQ(summary->GetCurrentCount(), shown->miCurrentCount);
+        EXPECT_EQ(summary->GetCompletionLevel(), shown->mbFinished ? 100 : 0);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        mWorld.Harness().step();
+        mWorld.Harness().step();
+    }
+    hub->GetCaravanChallengeManager()->ClearActiveChallenges();
+    if (ownHub) ChallengeManager::Cleanup();
+}
