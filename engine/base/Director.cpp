@@ -274,6 +274,16 @@ void Director::mainLoop(float dt) {
         ++mTotalFrames;
     }
     PoolManager::getInstance()->getCurrentPool()->clear();
+    reportScenesOutlivingTheirExit();
+}
+
+void Director::reportScenesOutlivingTheirExit() const {
+    // A scene left goes when the transition that left it ends; while one runs, what it moves
+    // between (and what waits for its end) may still hold the scenes.
+    if (mNextScene || dynamic_cast<const TransitionScene*>(mRunningScene)) return;
+    std::vector<const Scene*> held(mSceneStack.begin(), mSceneStack.end());
+    if (mRunningScene) held.push_back(mRunningScene);
+    Scene::reportScenesOutlivingTheirExit(held);
 }
 
 void Director::drawScene() {
