@@ -45,17 +45,14 @@ void Scene::cleanup() {
     mExited = true;
 }
 
-void Scene::reportScenesOutlivingTheirExit(const std::vector<const Scene*>& held) {
-    for (Scene* scene : liveScenes()) {
-        if (!scene->mExited || scene->mReportedOutliving) continue;
-        if (std::find(held.begin(), held.end(), scene) != held.end()) continue;
-        scene->mReportedOutliving = true;
-        const char* mangled = typeid(*scene).name();
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-        log("Scene", LogLevel::Debug, "a scene outlives its exit: %s, %zu scenes alive",
-            status == 0 && name ? name.get() : mangled, liveScenes().size());
-    }
+void Scene::reportOutlivingItsExit() {
+    if (mReportedOutliving) return;
+    mReportedOutliving = true;
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    log("Scene", LogLevel::Debug, "a scene outlives its exit: %s, %zu scenes alive",
+        status == 0 && name ? name.get() : mangled, liveScenes().size());
 }
 
 Scene* Scene::create() {

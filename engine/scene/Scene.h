@@ -18,9 +18,9 @@ public:
     static size_t getLiveCount() { return getLiveScenes().size(); }
     /// True once the scene left for good (its cleanup ran).
     bool hasExited() const { return mExited; }
-    /// Logs, once for each, a scene still alive after its exit that is not in `held`. The director
-    /// calls it after each frame that no transition runs.
-    static void reportScenesOutlivingTheirExit(const std::vector<const Scene*>& held);
+    /// Logs, once, that the scene is still alive after its exit; the director asks it after each
+    /// frame that no transition runs, of the scenes it no longer holds.
+    void reportOutlivingItsExit();
 
 protected:
     Scene();
