@@ -1096,6 +1096,9 @@ void HostRunner::OpenEntryPopup(const InputEvent& event) {
                              : event.name == "mine" ? kSRPopupTypeEnterMine
                                                     : kSRPopupTypeEnterSea;
     engine::log(kTag, engine::LogLevel::Info, "t=%.2f %s of village %d", mGameTime, what.c_str(), id);
+    // The popup shows the board's resources and tools: asked for before play left the menu, it
+    // needs the atlases the way through the village has loaded.
+    if (!Loading::sbAdditionalAtlasesLoaded) Loading::LoadAdditionalAtlases();
     if (!scene->TryToAddPopup(type, new VillagePopupData(0, village, false), false))
         FailStep(event, what + ": the scene did not open popup " + std::to_string(static_cast<int>(type)));
 }

@@ -65,7 +65,7 @@ void Forget(VRNEventListenerFunctional*& listener) {
 
 void KingdomScene::TutorialSuggestClickingOnSpot(int spot, std::function<void()> continuation) {
     auto next = Once(std::move(continuation));
-    RunWhenNotificationsFinish([this, spot, next] {
+    RunWhenNotificationsFinish(this, [this, spot, next] {
         LandLayer* layer = mpLandLayer;
         auto found = layer ? layer->mSpots.find(spot) : decltype(layer->mSpots.end()){};
         if (!layer || found == layer->mSpots.end() || !layer->mpMapNode) {

@@ -36,6 +36,12 @@ PathCaravan::~PathCaravan() {
     ReleaseWalkActions();
 }
 
+void PathCaravan::cleanup() {
+    mpWalkAction = nullptr;
+    mpPulsateAction = nullptr;
+    Node::cleanup();
+}
+
 bool PathCaravan::initAs(bool wagon) {
     if (!Node::init()) return false;
     mbWagon = wagon;

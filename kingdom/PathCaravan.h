@@ -28,6 +28,8 @@ public:
     static PathCaravan* createAsWagon();
     static PathCaravan* createAsShip();
     ~PathCaravan() override;
+    /// The walk and the pulse go with the node's actions.
+    void cleanup() override;
 
     void setWaiting(const engine::Vec2& point);
     /// Also stops the pulsation.

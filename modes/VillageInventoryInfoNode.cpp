@@ -115,6 +115,12 @@ VillageInventoryInfoNode::~VillageInventoryInfoNode() {
     if (mpResourceBubble) mpResourceBubble->removeFromParentAndCleanup(true);
 }
 
+void VillageInventoryInfoNode::cleanup() {
+    removeListener(this);
+    mpDelayAction = nullptr;
+    engine::Node::cleanup();
+}
+
 // ---- touches -------------------------------------------------------------------------------------
 
 void VillageInventoryInfoNode::SetInputEnabled(bool enabled) {

@@ -204,6 +204,8 @@ public:
     bool HandleEvent(const VRNEvent* event) override;
     void RegisterEvents() override;
     ~VillageInventoryInfoNode() override;
+    /// Leaving the scene for good: the node's delay goes with its actions, and the bus stops reaching it.
+    void cleanup() override;
     /// A one-by-one touch listener of the node that does not swallow.
     void SetInputEnabled(bool enabled);
     bool IsInputEnabled() const { return mbInputEnabled; }

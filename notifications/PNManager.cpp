@@ -646,17 +646,23 @@ bool PNManager::HandleEvent(const VRNEvent* event) {
     return false;
 }
 
-void RunWhenNotificationsFinish(const std::function<void()>& function) {
+void RunWhenNotificationsFinish(SRScene* scene, const std::function<void()>& function) {
     if (!function) return;
     const PNManager* queue = PNManager::GetInstance();
     if (!queue || queue->IsNotificationQueueFinished()) {
         function();
         return;
     }
-    runOnEvent(kVRNEventNotificationHidden, [function](const VRNEvent*) {
+    engine::RefPtr<SRScene> held(scene);
+    VRNEventListenerFunctional* wait = runOnEvent(kVRNEventNotificationHidden, [held, function](const VRNEvent* event) {
+        if (event->GetType() == kVRNEventSceneChanged) {
+            const auto* entered = ValueOf<engine::Scene*>(event);
+            return !entered || *entered != held.get();
+        }
         const PNManager* manager = PNManager::GetInstance();
         if (manager && !manager->IsNotificationQueueFinished()) return false;
         function();
         return true;
     });
+    if (wait) registerListener(wait, kVRNEventSceneChanged);
 }

@@ -142,5 +142,6 @@ private:
 };
 
 /// Runs the function at once when the notification queue is finished (or there is no queue),
-/// otherwise once a hidden notification leaves it finished.
-void RunWhenNotificationsFinish(const std::function<void()>& function);
+/// otherwise once a hidden notification leaves it finished. The wait holds `scene` and ends unrun
+/// when another scene is entered, so a scene left meanwhile is freed with its transition.
+void RunWhenNotificationsFinish(SRScene* scene, const std::function<void()>& function);

@@ -508,10 +508,9 @@ void TutorialManager::RemoveListener(TutorialListener::Handle& listener) {
 
 void TutorialManager::WhenNotificationsFinish(SRScene* scene, std::function<void(SRScene*)> step) {
     if (!scene || !step) return;
-    engine::RefPtr<SRScene> held(scene);
-    RunWhenNotificationsFinish([held, step = std::move(step)] {
+    RunWhenNotificationsFinish(scene, [scene, step = std::move(step)] {
         // The scene may have been left while the notifications ran.
-        if (held.get() == SRScene::GetRunningSRScene()) step(held.get());
+        if (scene == SRScene::GetRunningSRScene()) step(scene);
     });
 }
 

@@ -118,6 +118,11 @@ LeaderboardTab::~LeaderboardTab() {
     delete mpDataSource;
 }
 
+void LeaderboardTab::cleanup() {
+    mpCountdownAction = nullptr;
+    engine::Node::cleanup();
+}
+
 void LeaderboardTab::RegisterEvents() {
     for (VRNEventType type : {kVRNEventPopupDestroyed, kVRNEventLeaderboardsRefreshed, kVRNEventPresentsRefreshed,
                               kVRNEventGiftMessengerRegenerated, kVRNEventFriendXPBonusRefreshed})

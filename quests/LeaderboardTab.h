@@ -33,6 +33,8 @@ public:
     static LeaderboardTab* create(float width, float height);
     bool init(float width, float height);
     ~LeaderboardTab() override;
+    /// The countdown goes with the node's actions.
+    void cleanup() override;
 
     /// Rebuilds the list from the cache and the local save and reloads the table; with `keep` the
     /// scroll position stays, unless the list was empty.

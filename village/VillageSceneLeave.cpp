@@ -2,6 +2,7 @@
 // the kingdom, the main menu and the icons' popups.
 
 #include <cfloat>
+#include <set>
 
 #include "board/GameRuleset.h"
 #include "core/audio/AudioManager.h"
@@ -172,7 +173,14 @@ void VillageScene::LeaveVillageAndGoToAnotherScene(const std::function<engine::N
     mNextSceneFactory = factory;
     CollectAllBonusDrops([this] {
         VillageDefinition* village = mpVillageDefinition;
-        if (village) village->ClearBonusDropsData();
+        if (village) {
+            // A record no drop on the map holds (one the game placed, not spawned yet) is the list's own.
+            std::set<const BonusDropData*> onMap;
+            for (const BonusDrop* drop : mBonusDrops) onMap.insert(drop->GetData());
+            for (BonusDropData* data : village->GetSavedBonusDropsData())
+                if (!onMap.count(data)) delete data;
+            village->ClearBonusDropsData();
+        }
         // The village saves after the replacement, so keep it alive through it.
         engine::RefPtr<VillageScene> self(this);
         if (auto* next = dynamic_cast<engine::Scene*>(mNextSceneFactory()))

@@ -69,9 +69,7 @@ bool IsNotificationScene(const SRScene* scene) {
 }  // namespace
 
 void VillageScene::TutorialSuggestClickingOnEntity(int entityId, const std::function<void(bool)>& callback) {
-    engine::RefPtr<VillageScene> self(this);
-    RunWhenNotificationsFinish([self, entityId, callback] {
-        VillageScene* scene = self.get();
+    RunWhenNotificationsFinish(this, [scene = this, entityId, callback] {
         // A scene that is being replaced shows nothing and never calls back.
         if (!IsNotificationScene(scene)) return;
         EntityGraphicalRepresentation* building = nullptr;
@@ -260,9 +258,8 @@ SRPopupType PopupOfEvent(const VRNEvent* event) {
 
 /// Runs the hint once the notifications are done, while the scene is still the running one.
 void WhenStillRunning(VillageScene* scene, std::function<void(VillageScene*)> work) {
-    engine::RefPtr<VillageScene> self(scene);
-    RunWhenNotificationsFinish([self, work] {
-        if (IsNotificationScene(self.get())) work(self.get());
+    RunWhenNotificationsFinish(scene, [scene, work] {
+        if (IsNotificationScene(scene)) work(scene);
     });
 }
 }  // namespace

@@ -101,6 +101,18 @@ void SRScene::onExitTransitionDidStart() {
     CloudSaveManager::GetInstance()->startSceneTransitionTransaction();
 }
 
+namespace {
+void StopHearingTheBus(engine::Node* node) {
+    if (auto* listener = dynamic_cast<VRNEventListener*>(node)) removeListener(listener);
+    for (engine::Node* child : node->getChildren()) StopHearingTheBus(child);
+}
+}  // namespace
+
+void SRScene::cleanup() {
+    engine::Scene::cleanup();
+    StopHearingTheBus(this);
+}
+
 // ---- bars and popups parent ---------------------------------------------------------------------
 
 void SRScene::AddTopBar(TopBarMode mode, VillageDefinition* village) {

@@ -63,6 +63,9 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    /// Left for good: the scene and every node on it hear no more of the bus, however long what
+    /// holds them keeps them.
+    void cleanup() override;
 
     // ---- virtual slots ----------------------------------------------------------------------------
     virtual VillageDefinition* GetCurrentVillageDefinition() const = 0;

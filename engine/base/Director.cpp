@@ -274,6 +274,18 @@ void Director::mainLoop(float dt) {
         ++mTotalFrames;
     }
     PoolManager::getInstance()->getCurrentPool()->clear();
+    reportScenesOutlivingTheirExit();
+}
+
+void Director::reportScenesOutlivingTheirExit() const {
+    // A scene left goes when the transition that left it ends; while one runs, what it moves
+    // between (and what waits for its end) may still hold the scenes.
+    if (mNextScene || dynamic_cast<const TransitionScene*>(mRunningScene)) return;
+    for (Scene* scene : Scene::getLiveScenes()) {
+        if (!scene->hasExited() || scene == mRunningScene) continue;
+        if (std::find(mSceneStack.begin(), mSceneStack.end(), scene) != mSceneStack.end()) continue;
+        scene->reportOutlivingItsExit();
+    }
 }
 
 void Director::drawScene() {

@@ -103,6 +103,8 @@ private:
     void setNextScene();
     /// Stops the scenes of a transition that another scene replaced before it finished.
     void stopAbandonedScenes(TransitionScene* transition);
+    /// Logs the scenes still alive after the transition that left them ended.
+    void reportScenesOutlivingTheirExit() const;
     void purge();
 
     GLView* mGLView = nullptr;

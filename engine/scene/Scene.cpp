@@ -1,14 +1,58 @@
 #include "engine/scene/Scene.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
+namespace {
+std::vector<Scene*>& liveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
+}  // namespace
+
 Scene::Scene() {
     mIgnoreAnchorPointForPosition = true;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    liveScenes().push_back(this);
+}
+
+Scene::~Scene() {
+    auto& scenes = liveScenes();
+    scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
+}
+
+const std::vector<Scene*>& Scene::getLiveScenes() { return liveScenes(); }
+
+void Scene::onEnter() {
+    Node::onEnter();
+    mExited = false;
+    mReportedOutliving = false;
+}
+
+void Scene::cleanup() {
+    Node::cleanup();
+    mExited = true;
+}
+
+void Scene::reportOutlivingItsExit() {
+    if (mReportedOutliving) return;
+    mReportedOutliving = true;
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    log("Scene", LogLevel::Debug, "a scene outlives its exit: %s, %zu scenes alive",
+        status == 0 && name ? name.get() : mangled, liveScenes().size());
 }
 
 Scene* Scene::create() {

@@ -8,10 +8,26 @@ namespace engine {
 class Scene : public Node {
 public:
     static Scene* create();
+    ~Scene() override;
     bool init() override;
+    void onEnter() override;
+    void cleanup() override;
+
+    /// The scenes alive now, transitions included, oldest first.
+    static const std::vector<Scene*>& getLiveScenes();
+    static size_t getLiveCount() { return getLiveScenes().size(); }
+    /// True once the scene left for good (its cleanup ran).
+    bool hasExited() const { return mExited; }
+    /// Logs, once, that the scene is still alive after its exit; the director asks it after each
+    /// frame that no transition runs, of the scenes it no longer holds.
+    void reportOutlivingItsExit();
 
 protected:
     Scene();
+
+private:
+    bool mExited = false;
+    bool mReportedOutliving = false;
 };
 
 /// Holds the incoming and outgoing scenes for `duration` seconds. While it runs, it delivers

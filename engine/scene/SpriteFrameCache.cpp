@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -129,24 +130,42 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& atlasFile) 
     }
     mLoadedFiles.erase(key);
     for (auto it = mFrames.begin(); it != mFrames.end();) {
-        if (it->second.source == key) {
-            it->second.frame->release();
+        std::vector<Layer>& layers = it->second.layers;
+        for (auto layer = layers.begin(); layer != layers.end();) {
+            if (layer->source == key) {
+                layer->frame->release();
+                layer = layers.erase(layer);
+            } else {
+                ++layer;
+            }
+        }
+        if (layers.empty()) {
             it = mFrames.erase(it);
         } else {
+            it->second.frame = layers.back().frame;
             ++it;
         }
     }
 }
 
+void SpriteFrameCache::releaseLayers(Entry& entry) {
+    for (Layer& layer : entry.layers) layer.frame->release();
+    entry.layers.clear();
+    entry.frame = nullptr;
+}
+
 void SpriteFrameCache::insertFrame(const std::string& name, SpriteFrame* frame, const std::string& source) {
     frame->retain();
-    auto it = mFrames.find(name);
-    if (it != mFrames.end()) {
-        it->second.frame->release();
-        it->second = {frame, source};
-    } else {
-        mFrames.emplace(name, Entry{frame, source});
+    Entry& entry = mFrames[name];
+    // The same source listing it again replaces its own layer, which becomes the latest.
+    for (auto layer = entry.layers.begin(); layer != entry.layers.end(); ++layer) {
+        if (layer->source != source) continue;
+        layer->frame->release();
+        entry.layers.erase(layer);
+        break;
     }
+    entry.layers.push_back({frame, source});
+    entry.frame = frame;
     auto missing = mMissing.find(name);
     if (missing != mMissing.end()) {
         safeRelease(missing->second);
@@ -162,21 +181,23 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = mFrames.find(name);
     if (it == mFrames.end()) return;
-    it->second.frame->release();
+    releaseLayers(it->second);
     mFrames.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     std::map<std::string, Entry> frames;
     frames.swap(mFrames);
-    for (auto& entry : frames) entry.second.frame->release();
+    for (auto& entry : frames) releaseLayers(entry.second);
     mLoadedFiles.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = mFrames.begin(); it != mFrames.end();) {
-        if (it->second.frame->getReferenceCount() == 1) {
-            it->second.frame->release();
+        const std::vector<Layer>& layers = it->second.layers;
+        if (std::all_of(layers.begin(), layers.end(),
+                        [](const Layer& layer) { return layer.frame->getReferenceCount() == 1; })) {
+            releaseLayers(it->second);
             it = mFrames.erase(it);
         } else {
             ++it;

@@ -42,7 +42,10 @@
 // drawn as a placeholder box of its drawn size (Texture2D::initAsPlaceholder). A line that cannot
 // be read is logged with the file and line number and skipped, and the rest of the file loads; a
 // bad option is logged and ignored while the frame keeps its size. A name listed twice keeps the
-// later line; an atlas loaded later replaces frames of the same name.
+// later line; an atlas loaded later shows its frame for a name another loaded atlas lists too, and
+// the name stays as long as any loaded atlas lists it: unloading one gives the name back to the
+// latest loaded atlas that still lists it. The pictures are held by their frames, so a picture two
+// atlases share stays while either is loaded.
 //
 // A name that no atlas lists logs one line naming it (once per name). getSpriteFrameByName then
 // answers null, so callers can tell "no such sprite" (a sprite created from the name is null);
@@ -54,6 +57,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -75,7 +79,7 @@ public:
     /// Pictures are looked up next to `atlasName` first, then along the search paths.
     bool addSpriteFramesWithString(const std::string& content, const std::string& atlasName);
     bool isSpriteFramesWithFileLoaded(const std::string& atlasFile) const;
-    /// Removes the frames that this atlas added (and that no later atlas replaced).
+    /// Removes this atlas's frames; a name that another loaded atlas lists shows that one's frame.
     void removeSpriteFramesFromFile(const std::string& atlasFile);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -98,11 +102,16 @@ private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
 
-    struct Entry {
+    struct Layer {
         SpriteFrame* frame = nullptr;
         std::string source;  ///< key of the atlas that added it; empty for addSpriteFrame
     };
+    struct Entry {
+        SpriteFrame* frame = nullptr;  ///< the latest layer's, the one drawn
+        std::vector<Layer> layers;     ///< one for each source listing the name, in load order
+    };
     void insertFrame(const std::string& name, SpriteFrame* frame, const std::string& source);
+    void releaseLayers(Entry& entry);
     bool parseAtlas(const std::string& content, const std::string& logName, const std::string& key,
                     const std::string& atlasDir);
 

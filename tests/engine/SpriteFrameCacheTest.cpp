@@ -7,11 +7,14 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 
+using engine::Director;
 using engine::Rect;
 using engine::Size;
 using engine::SpriteFrame;
@@ -197,6 +200,56 @@ TEST_F(SpriteFrameCacheTest, RemovingAnAtlasKeepsFramesThatALaterAtlasReplaced) 
     EXPECT_FALSE(cache()->hasSpriteFrame("extra.png"));
     cache()->removeSpriteFrames();
     EXPECT_EQ(cache()->getSpriteFrameCount(), 0u);
+}
+
+// A name two loaded atlases list stays while either is loaded, and the picture page they share too:
+// unloading one gives the name back to the other, whichever was loaded last.
+TEST_F(SpriteFrameCacheTest, ANameTwoAtlasesListStaysUntilBothAreUnloaded) {
+    const std::string sample = testsupport::fixturesDir() + "atlases/sample_atlas.plist";
+    const std::string other = "atlases/other.plist";
+    const std::string otherText =
+        "image sample_page.png\nframe page_red.png 8 4 rect=8,4,8,4\nframe other_only.png 4 4\n";
+    struct Case {
+        const char* unloadedFirst;
+        Rect keptRect;  ///< what page_red.png shows with only the other atlas loaded
+    };
+    for (const Case& c : {Case{"other", Rect(0, 0, 8, 4)}, Case{"sample", Rect(8, 4, 8, 4)}}) {
+        SCOPED_TRACE(c.unloadedFirst);
+        LogCapture log(LogTag::Prefix);
+        ASSERT_TRUE(cache()->addSpriteFramesWithFile("atlases/sample_atlas.plist"));
+        ASSERT_TRUE(cache()->addSpriteFramesWithString(otherText, other));
+        EXPECT_EQ(cache()->getSpriteFrameByName("page_red.png")->getRect(), Rect(8, 4, 8, 4));  // the latest
+        engine::Texture2D* page = cache()->getSpriteFrameByName("page_whole.png")->getTexture();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(cache()->getSpriteFrameByName("page_red.png")->getTexture(), page);
+
+        const bool sampleFirst = std::string(c.unloadedFirst) == "sample";
+        cache()->removeSpriteFramesFromFile(sampleFirst ? sample : other);
+        SpriteFrame* kept = cache()->getSpriteFrameByName("page_red.png");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getRect(), c.keptRect);
+        EXPECT_EQ(kept->getTexture(), page);
+        EXPECT_EQ(cache()->hasSpriteFrame("page_whole.png"), !sampleFirst);
+        EXPECT_EQ(cache()->hasSpriteFrame("other_only.png"), sampleFirst);
+        // Still drawn from the shared page.
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("page_red.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(20.f, 20.f);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(sprite);
+        mHarness.runScene(scene);
+        spritetest::RecordingRenderer renderer;
+        Director::getInstance()->setRenderer(&renderer);
+        mHarness.step();
+        Director::getInstance()->setRenderer(nullptr);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        EXPECT_EQ(renderer.quads[0].texture, page);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+        cache()->removeSpriteFramesFromFile(sampleFirst ? other : sample);
+        EXPECT_FALSE(cache()->hasSpriteFrame("page_red.png"));
+        EXPECT_EQ(cache()->getSpriteFrameCount(), 0u);
+    }
 }
 
 TEST_F(SpriteFrameCacheTest, FramesRecordThePixelFormatTheyWereLoadedWith) {
