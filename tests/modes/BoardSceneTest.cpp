@@ -1012,6 +1012,11 @@ TEST_F(Scene, ACaravanBoardsHarvestsAdvanceTheCaravansHarvestChallenge) {
     EXPECT_TRUE(harvest->mbFinished);
     // No village's stock: nothing is gathered into one.
     EXPECT_EQ(events.Count(kVRNEventResourceGathered), 0);
+    // The board reads its ruleset to its end: it goes before the ruleset does.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    mWorld.Harness().step();
+    mWorld.Harness().step();
+    mpScene = nullptr;
     wheat->SetResourceCount(unit);
     hub->GetCaravanChallengeManager()->ClearActiveChallenges();
     sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
