@@ -216,6 +216,51 @@ TEST_F(Chains, TheStrictestKindOfAChainSetsItsLengthThroughTheTouchPath) {
     }
 }
 
+// Wheat (a) joins grass (b) and flowers (c); grass joins only wheat. After grass the flowers are
+// greyed and stay greyed when the chain goes on with wheat; back to wheat alone they join again.
+TEST_F(Chains, ALaterKindWithNarrowerConnectionsGreysWhatTheFirstAccepted) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> path;
+        // Touch states of: a wheat, a grass, a flower and a sapling (d), all outside the chain.
+        std::vector<PuzzleTouchState> states;
+    };
+    const PuzzleTouchState on = kTouchStateNormal;
+    const PuzzleTouchState off = kTouchStateNotSelectable;
+    const Case cases[] = {
+        {"wheat alone", {{0, 5}}, {on, on, on, off}},
+        {"grass alone", {{1, 5}}, {on, on, off, off}},
+        {"wheat then grass", {{0, 5}, {1, 5}}, {on, on, off, off}},
+        {"wheat, grass, wheat", {{0, 5}, {1, 5}, {2, 5}}, {on, on, off, off}},
+        {"wheat, grass, back to wheat", {{0, 5}, {1, 5}, {0, 5}}, {on, on, on, off}},
+        {"grass then wheat", {{1, 5}, {0, 5}}, {on, on, off, off}},
+    };
+    Config* config = Config::GetInstance();
+    PuzzleDefinition* wheat = config->GetGlobalPuzzleDefinition(1);
+    PuzzleDefinition* grass = config->GetGlobalPuzzleDefinition(2);
+    const int grassGroup = grass->GetGroup();
+    const int flowerGroup = config->GetGlobalPuzzleDefinition(3)->GetGroup();
+    const int wheatGroup = wheat->GetGroup();
+    wheat->GetConnectionInfo()->AddGroupConnection(grassGroup);
+    wheat->GetConnectionInfo()->AddGroupConnection(flowerGroup);
+    grass->GetConnectionInfo()->AddGroupConnection(wheatGroup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout({"abacdb", "dddddd", "eeeeee", "dddddd", "eeeeee", "addddd"});
+        testsupport::touchDown(Screen(c.path[0].first, c.path[0].second));
+        for (size_t i = 1; i < c.path.size(); ++i) testsupport::touchMove(Screen(c.path[i].first, c.path[i].second));
+        const std::vector<PuzzleTouchState> states = {At(0, 0)->GetTouchState(), At(5, 5)->GetTouchState(),
+                                                      At(3, 5)->GetTouchState(), At(4, 5)->GetTouchState()};
+        EXPECT_EQ(states, c.states);
+        testsupport::touchCancel(Screen(c.path.back().first, c.path.back().second));
+        mWorld.Harness().runFor(1.5f);
+        ASSERT_EQ(mpBoard->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    }
+    wheat->GetConnectionInfo()->RemoveGroupConnection(grassGroup);
+    wheat->GetConnectionInfo()->RemoveGroupConnection(flowerGroup);
+    grass->GetConnectionInfo()->RemoveGroupConnection(wheatGroup);
+}
+
 TEST_F(Chains, ActiveGasNeedsAThousandTiles) {
     Layout({"aaaaab", "bbbbbc", "cccccd", "dddddc", "cccccb", "bbbbba"});
     At(1, 5)->ChangeType(36);

@@ -16,6 +16,7 @@
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "data/DataFile.h"
 #include "data/DialogDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/render/Texture2D.h"
@@ -640,6 +641,42 @@ TEST_F(Changers, ASwallowerTakesItsFirstTypeBeforeAHigherLevelOfItsSecond) {
         EXPECT_TRUE(Listed(swallower));
         EXPECT_FALSE(swallower->mbDissolve);
         EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+        TearDownWorld();
+    }
+}
+
+// Among neighbours of its first type the swallower takes the highest level, wherever it lies.
+TEST_F(Changers, ASwallowerTakesTheHighestLevelAmongNeighboursOfOneType) {
+    struct SwallowCase {
+        const char* name;
+        std::vector<std::pair<PUZZLE_ID, std::pair<int, int>>> neighbours;
+        std::pair<int, int> taken;
+    };
+    // 30 is type 11 at level 2; 31 is a copy of it at level 4.
+    const SwallowCase cases[] = {
+        {"higher level after", {{30, {2, 2}}, {31, {4, 4}}}, {4, 4}},
+        {"higher level first", {{31, {2, 2}}, {30, {4, 4}}}, {2, 2}},
+        {"one higher among lower ones", {{30, {2, 4}}, {31, {3, 2}}, {30, {4, 3}}}, {3, 2}},
+    };
+    for (const SwallowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(kBoardModeSea);
+        DataFile copy("Config/puzzle_def.csv",
+                      "header\n31,3,148,11,puzzle_name_30,shrimp.png,0,30,-1,-1,3,-1,0,-1,-1,4,0,0,0,0,2,-1,0,-1,0,0,"
+                      "0,1,0,0,-1,2,-1,-1,-1,puzzle_desc_30,0,0,0,1,0\n",
+                      CellRule::kCollapseRuns);
+        DataRow row;
+        ASSERT_TRUE(copy.NextRow(row));
+        Config::GetInstance()->ParseSinglePuzzleDefinition(row);
+        ASSERT_EQ(Config::GetInstance()->GetGlobalPuzzleDefinition(31)->GetLevel(), 4);
+        for (const auto& [kind, cell] : c.neighbours) Put(kind, cell.first, cell.second);
+        Puzzle* swallower = Arm(Put(249, 3, 3));
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        EXPECT_EQ(mpBoard->GetPuzzle(c.taken.first, c.taken.second), swallower);
+        for (const auto& [kind, cell] : c.neighbours) {
+            if (cell == c.taken) continue;
+            EXPECT_EQ(mpBoard->GetPuzzle(cell.first, cell.second)->GetPuzzleID(), kind);
+        }
         TearDownWorld();
     }
 }

@@ -1,6 +1,6 @@
 // Scene transitions on the stepped clock: the order of the old scene's exit, the lazy build, the new
 // scene's entry and the scene-transition transaction; each cover's timing; input ignored throughout;
-// the ad wait with its time-out; and pictures of each cover at its start, middle and end.
+// the ad of each scene change and its wait with a time-out; and pictures of each cover at its start, middle and end.
 
 #include <gtest/gtest.h>
 
@@ -408,4 +408,68 @@ TEST_F(TransitionTest, APlainSceneReplacingAWaitingChangeStopsBoth) {
     mFixture.harness().runFor(3.f, kDt);
     EXPECT_FALSE(secondBuilt);
     EXPECT_EQ(director->getRunningScene(), menu);
+}
+
+TEST_F(TransitionTest, EachSceneChangeShowsTheAdOfItsZoneCaravanBoardsIncluded) {
+    using H = FuseboxxHelper;
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::GetInstance()->SetImplementation(sdk);
+    for (const auto& [zone, available] : FuseboxxHelper::GetInstance()->GetAdAvailability())
+        sendEvent(new VRNEventAdsAvailable(true, zone));
+    const SceneType boards[] = {kSceneTypeFieldBoard, kSceneTypeMineBoard, kSceneTypeSeaBoard};
+    const std::string caravanIn[] = {H::AD_ZONE_ENTERING_CARAVAN_FARM, H::AD_ZONE_ENTERING_CARAVAN_MINE,
+                                     H::AD_ZONE_ENTERING_CARAVAN_SEA};
+    const std::string caravanOut[] = {H::AD_ZONE_EXITING_CARAVAN_FARM, H::AD_ZONE_EXITING_CARAVAN_MINE,
+                                      H::AD_ZONE_EXITING_CARAVAN_SEA};
+    const std::string boardIn[] = {H::AD_ZONE_ENTERING_BOARD_FARM, H::AD_ZONE_ENTERING_BOARD_MINE,
+                                   H::AD_ZONE_ENTERING_BOARD_SEA};
+    const std::string boardOut[] = {H::AD_ZONE_EXITING_BOARD_FARM, H::AD_ZONE_EXITING_BOARD_MINE,
+                                    H::AD_ZONE_EXITING_BOARD_SEA};
+    struct Change {
+        SceneType from, to;
+        std::string zone;
+    };
+    std::vector<Change> changes = {
+        {kSceneTypeMainMenu, kSceneTypeKingdom, H::AD_ZONE_EXITING_MAIN_MENU},
+        {kSceneTypeMainMenu, kSceneTypeVillage, H::AD_ZONE_EXITING_MAIN_MENU},
+        {kSceneTypeKingdom, kSceneTypeVillage, H::AD_ZONE_EXITING_KINGDOM},
+        {kSceneTypeVillage, kSceneTypeKingdom, H::AD_ZONE_EXITING_VILLAGE},
+        {kSceneTypeKingdom, kSceneTypeKingdom, ""},
+        {kSceneTypeVillage, kSceneTypeVillage, ""},
+        {kSceneTypeKingdom, kSceneTypeMainMenu, ""},
+        {kSceneTypeVillage, kSceneTypeMainMenu, ""},
+        {kSceneTypeFieldBoard, kSceneTypeMineBoard, ""},
+        {kSceneTypeSeaBoard, kSceneTypeFieldBoard, ""},
+        {kSceneTypeNone, kSceneTypeVillage, ""},
+        {kSceneTypeKingdom, kSceneTypeNone, ""},
+    };
+    for (int i = 0; i < 3; ++i) {
+        changes.push_back({kSceneTypeMainMenu, boards[i], H::AD_ZONE_EXITING_MAIN_MENU});
+        changes.push_back({kSceneTypeKingdom, boards[i], caravanIn[i]});
+        changes.push_back({boards[i], kSceneTypeKingdom, caravanOut[i]});
+        changes.push_back({kSceneTypeVillage, boards[i], boardIn[i]});
+        changes.push_back({boards[i], kSceneTypeVillage, boardOut[i]});
+        changes.push_back({boards[i], kSceneTypeMainMenu, ""});
+    }
+    // A scene that is none of the game's own is a plain engine scene.
+    const auto make = [](SceneType type) -> engine::Scene* {
+        if (type == kSceneTypeNone) return engine::Scene::create();
+        return ColouredScene(type, engine::Color4B(10, 10, 10, 255));
+    };
+    for (const Change& change : changes) {
+        mFixture.harness().runScene(make(change.from));
+        const size_t shown = sdk->GetShownZones().size();
+        const SceneType to = change.to;
+        auto* fade = TransitionDefferedFade::create(0.2f, engine::Color3B(0, 0, 0), [&make, to] { return make(to); });
+        engine::Director::getInstance()->replaceScene(fade);
+        mFixture.harness().runFor(0.5f, 0.05f);
+        const std::vector<std::string> zones(sdk->GetShownZones().begin() + static_cast<std::ptrdiff_t>(shown),
+                                             sdk->GetShownZones().end());
+        EXPECT_EQ(zones, change.zone.empty() ? std::vector<std::string>{} : std::vector<std::string>{change.zone})
+            << change.from << " to " << change.to;
+        if (Fuseboxx::GetInstance()->IsAdShowing()) sdk->AdWillClose();
+        mFixture.harness().runFor(0.5f, 0.05f);
+        auto* running = dynamic_cast<TestScene*>(engine::Director::getInstance()->getRunningScene());
+        EXPECT_EQ(running ? running->GetSceneType() : kSceneTypeNone, change.to) << change.from << " to " << change.to;
+    }
 }

@@ -1,10 +1,14 @@
 // The shop popup on a scene of its own: its pages' lists and grid, page changes, the purchases it
-// sends or refuses, the refreshes, and the castle and resource panes.
+// sends or refuses and their analytics, the refreshes, and the castle and resource panes.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/localisation/LocalisationManager.h"
 #include "data/CastleEntityDefinition.h"
@@ -18,6 +22,9 @@
 #include "kingdom/LandSave.h"
 #include "menus/TopBar.h"
 #include "modes/BoardSceneEvents.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "shop/CastleInfoNode.h"
 #include "shop/EntityTableCell.h"
 #include "shop/InAppsPopup.h"
@@ -399,6 +406,51 @@ TEST_F(ShopPopupTest, EachCoinPurchaseBuysFromExactlyItsPriceAndOneShortOpensThe
                 harness.runFor(0.5f);
             }
         }
+}
+
+// A tool bought in the shop is reported three times with its price in its own currency: the price
+// times the board tool multiplier, truncated; bought in the shop, it is not used at once.
+TEST_F(ShopPopupTest, AToolBoughtForCoinsOrRunesIsReportedWithItsCostUnderItsCurrency) {
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(sdk);
+    FuseboxxHelper::Create();
+    mpConfig->mfBoardToolPriceMultiplier = 1.5f;
+    Profile* profile = Profile::GetInstance();
+    const std::string village = std::to_string(profile->CurrentVillage);
+    for (const CurrencyType currency : {kCurrencyCoins, kCurrencyRunes}) {
+        SCOPED_TRACE(currency);
+        Own(kTool, 0);
+        Entity(kTool)->miBuyNowPrice = 9;
+        Entity(kTool)->meCurrency = currency;
+        profile->Gold = 100;
+        profile->Runes = 100;
+        ShopPopup* shop = Shop() ? Shop() : Open(kShopModeTools);
+        ASSERT_NE(shop, nullptr);
+        Choose(shop, kTool);
+        const size_t first = sdk->GetReports().size();
+        shop->BuyItem();
+        harness.runFor(0.5f);
+        const int coins = currency == kCurrencyCoins ? 13 : 0;
+        const int runes = currency == kCurrencyRunes ? 13 : 0;
+        const std::map<std::string, int32_t> costs = {{"Cost coins", coins}, {"Cost runes", runes}, {"Used", 0}};
+        std::map<std::string, int32_t> closed = costs;
+        closed["Closed Village"] = 0;
+        using Row = std::tuple<int, std::string, std::string, std::map<std::string, int32_t>>;
+        std::vector<Row> tools;
+        for (size_t i = first; i < sdk->GetReports().size(); ++i) {
+            const auto& report = sdk->GetReports()[i];
+            if (report.miType == kFuseboxxEventToolBought || report.miType == kFuseboxxEventToolBoughtVillage)
+                tools.emplace_back(report.miType, report.msGroup + " / " + report.msParameterName,
+                                   report.msParameterValue, report.mmVariables);
+        }
+        EXPECT_EQ(tools, (std::vector<Row>{
+                             {19, "Tool bought / Tool Name", Entity(kTool)->msName, costs},
+                             {19, "Tool bought / Scene", "Village", costs},
+                             {20, "Tool bought / Village ID", village, closed},
+                         }));
+    }
+    FuseboxxHelper::Cleanup();
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(ShopPopupTest, BuildingWithResourcesHoldsNotificationsBackAndRestoresTheFlag) {

@@ -231,6 +231,57 @@ TEST_F(VillageDefinitionTest, StateGuardAndWhatEachStateDoes) {
     EXPECT_EQ(fourth.meVillageState, 3);
 }
 
+TEST_F(VillageDefinitionTest, AFinishedVillageReportsEachFigureUnderItsOwnKey) {
+    // Every figure differs from the others, so one read under a neighbour's key shows.
+    Profile* profile = Profile::GetInstance();
+    profile->Level = 14;
+    profile->ActiveVillageLevelIncrease = 4;
+    profile->FreeWorkers = 3;
+    profile->Workers = {{61, 2}, {62, 5}};
+    profile->SetGold(300);
+    profile->SetRunes(45);
+    profile->SetToolQuantity(60, 9);
+    mpVillage->IncreaseBoardVists(kBoardModeField, 2);
+    mpVillage->IncreaseBoardVists(kBoardModeMine, 1);
+    mpVillage->IncreaseBoardVists(kBoardModeMine, 3);
+    mpVillage->IncreaseBoardVists(kBoardModeSea, 6);
+    mpVillage->IncreaseBoardVists(kBoardModeAny, 8);
+    mpVillage->mbVillageRenamed = true;
+    mpVillage->SetVillageState(2);
+
+    Fuseboxx::Create();
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::GetInstance()->SetImplementation(analytics);
+    for (const bool iap : {false, true}) {
+        mpVillage->mbIAPBought = iap;
+        mpVillage->meVillageState = 2;
+        const size_t first = analytics->GetReports().size();
+        mpVillage->SetVillageState(3);
+        ASSERT_EQ(analytics->GetReports().size(), first + 1);
+        const auto& report = analytics->GetReports()[first];
+        EXPECT_EQ(report.miType, 21);
+        EXPECT_EQ(report.msGroup, "Village finished");
+        EXPECT_EQ(report.msParameterName, "Village ID");
+        EXPECT_EQ(report.msParameterValue, "7");
+        // No challenge manager: nothing is left open. The number of tools is kept, not reported.
+        EXPECT_EQ(report.mmVariables, (std::map<std::string, int32_t>{{"Level", 14},
+                                                                      {"Local level", 10},
+                                                                      {"Free workers", 3},
+                                                                      {"Hired workers", 7},
+                                                                      {"Runes balance", 45},
+                                                                      {"Coins balance", 300},
+                                                                      {"All challenges", 1},
+                                                                      {"All buildings", 1},
+                                                                      {"Renamed", 1},
+                                                                      {"Any IAP bought", iap ? 1 : 0},
+                                                                      {"Visits on farm", 2},
+                                                                      {"Visits in mine", 4},
+                                                                      {"Visits on sea", 6}}))
+            << "IAP " << iap;
+    }
+    Fuseboxx::Cleanup();
+}
+
 TEST_F(VillageDefinitionTest, EndlessStateTakesTheEndlessRulesetAndAPreset) {
     DataFile presets("Config/finished_villages.csv",
                      "header\n"
