@@ -370,6 +370,10 @@ TEST_F(StoreFrontOnTheBridge, OnePurchaseReportedTwiceIsPaidOncePerOrderId) {
 TEST_F(StoreFrontOnTheBridge, AnEarlierRunsPurchasesAreReportedOnceMoreAndPaidOnce) {
     testsupport::TempDir record;
     const auto startRun = [&] {
+        // The reset drops answers still on their way: the player's load asked the store for its
+        // products, and on a busy machine that answer may not have come yet.
+        ASSERT_TRUE(JavaHost::AwaitAnswers());
+        mHarness->step();
         ASSERT_TRUE(JniEnvironment::CallStaticVoidMethod("org/hostlayer/HostRecord", "reset", "()V", {}));
         JavaHost::SetAnswer("inapps.delay", "0");
         JavaHost::SetAnswer("inapps.root", record.path());

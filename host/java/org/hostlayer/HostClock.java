@@ -55,9 +55,6 @@ public final class HostClock {
             }
             boolean current;
             synchronized (HostClock.class) {
-                // Answers due together run in the order they were asked for, as from one host thread:
-                // a thread that starts late must not overtake an earlier answer.
-                while (firing.generation == generation && anEarlierOneIsDue(firing)) HostClock.class.wait();
                 current = firing.generation == generation;
             }
             if (current) action.run();
@@ -69,14 +66,6 @@ public final class HostClock {
                 HostClock.class.notifyAll();
             }
         }
-    }
-
-    private static boolean anEarlierOneIsDue(Firing firing) {
-        for (Firing earlier : pending) {
-            if (earlier == firing) return false;
-            if (earlier.generation == firing.generation && earlier.due <= firing.due) return true;
-        }
-        return false;
     }
 
     /** The host's game time; returns when every answer due by then has run. */
