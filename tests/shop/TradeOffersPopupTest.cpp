@@ -174,6 +174,24 @@ TEST_F(TradeOffersPopupTest, OnlyAnOfferTheVillageCanPayTrades) {
     EXPECT_FALSE(mpPopup->IsInputEnabled());
 }
 
+// Five grain asked: four do not trade, five and six do.
+TEST_F(TradeOffersPopupTest, AnOfferTradesFromExactlyTheAmountItAsks) {
+    for (const int held : {4, 5, 6}) {
+        SCOPED_TRACE(held);
+        Heard heard({kVRNEventBuyTradeOffer});
+        Offer({0});
+        Hold(kGrain, held);
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(mpPopup->CanTradeWithOffer(mvOffers[0].get()), held >= 5);
+        EXPECT_EQ(Row(0)->GetButton()->GetColor(), held >= 5 ? kButtonBGColor2 : kButtonBGColor5);
+        TapButton(0);
+        EXPECT_EQ(heard.Count(kVRNEventBuyTradeOffer), held >= 5 ? 1 : 0);
+        mpPopup->removeFromParent();
+        mpPopup = nullptr;
+        harness.step();
+    }
+}
+
 TEST_F(TradeOffersPopupTest, ResourceNeverHeldShowsNoBadgeAndCannotTrade) {
     Offer({0});
     std::map<int, int> none;
