@@ -245,6 +245,17 @@ void BadgesCell::RefreshValues() {
             fill->setPercentage(range > 0 ? std::min(100.f, 100.f * progress / range) : 100.f);
         return;
     }
+    if (mpRewardTier && mpRewardTier->mbRewardTaken) {
+        // Taken by another row of the group since this one was built: the row builds itself again,
+        // as after its own collection, for the next tier or with every reward taken; else it would
+        // offer a reward that is gone.
+        const engine::Size size = getContentSize();
+        removeAllChildrenWithCleanup(true);
+        mpBackground = nullptr;
+        mbClaimable = false;
+        init(miGroup, size);
+        return;
+    }
     if (!mpCurrentTier->mbRewardTaken) return;
     if (miCurrentIndex + 1 >= mvTiers.size()) return;
     ++miCurrentIndex;
@@ -268,7 +279,10 @@ void BadgesCell::SuggestCollectingReward() {
 void BadgesCell::StopSuggesting() { FadeOutFinger(this); }
 
 void BadgesCell::HandleCellTouch(engine::Vec2 worldPoint) {
-    if (!mpRewardTier || !mpRewardTier->mbIsDone || mpCurrentTier->mbRewardTaken || !mpRewardButton) return;
+    // A reward tier taken already (by another row of the group) pays nothing a second time.
+    if (!mpRewardTier || !mpRewardTier->mbIsDone || mpRewardTier->mbRewardTaken || mpCurrentTier->mbRewardTaken ||
+        !mpRewardButton)
+        return;
     engine::Rect box = mpRewardButton->getBoundingBox();
     box.origin = convertToWorldSpace(box.origin);
     if (!box.containsPoint(worldPoint)) return;

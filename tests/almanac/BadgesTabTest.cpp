@@ -199,6 +199,63 @@ TEST_F(BadgesTabTest, ScoreChangesRefreshTheRowsButNotWhileHalted) {
     EXPECT_TRUE(cell->GetRewardButton()->isEnabled());
 }
 
+// A tier's reward taken by another row of its group: the page's row pays nothing for it again, and
+// the next refresh shows what is left (the next tier, or every reward taken).
+TEST_F(BadgesTabTest, ARowWhoseRewardWasTakenElsewhereOffersItNoMoreAfterTheNextRefresh) {
+    // Group 10: its last tier waits. Group 11: its first tier waits, the second is not done.
+    AddBadge(500, 10, 1, 25, 10, true, true);
+    AchievementDefinition* last = AddBadge(501, 10, 2, 25, 20, true);
+    AchievementDefinition* lower = AddBadge(510, 11, 1, 15, 10, true);
+    AddBadge(511, 11, 2, 15, 20);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(mpPage->GetRows(), (std::vector<int>{10, 11}));
+    const struct {
+        const char* name;
+        int row;
+        AchievementDefinition* taken;
+        bool nextTier;
+    } cases[] = {{"the last tier", 0, last, false}, {"a lower tier", 1, lower, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BadgesCell* cell = Row(c.row);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->IsClaimable());
+        ASSERT_EQ(cell->GetRewardTier(), c.taken);
+        // Another row of the group takes it.
+        BadgesCell* elsewhere = BadgesCell::create(mpPage->GetRows()[static_cast<size_t>(c.row)], cell->getContentSize(),
+                                                   nullptr, nullptr);
+        ASSERT_NE(elsewhere, nullptr);
+        scene()->addChild(elsewhere);
+        const int coins = profile()->GetCurrencyValue(1);
+        TouchButton(elsewhere);
+        harness().runFor(2.f);
+        ASSERT_TRUE(c.taken->mbRewardTaken);
+        const int paid = profile()->GetCurrencyValue(1);
+        ASSERT_EQ(paid, coins + c.taken->miRewardAmount);
+        elsewhere->removeFromParent();
+        // This row's button, before any refresh: nothing is paid a second time.
+        TouchButton(cell);
+        harness().runFor(2.f);
+        EXPECT_EQ(profile()->GetCurrencyValue(1), paid);
+        EXPECT_EQ(mmEvents[kVRNEventBadgeRewardCollected], c.row + 1);
+
+        sendEvent(new VRNEventAchievementOrBadgeChanged(c.taken));
+        EXPECT_FALSE(cell->IsClaimable());
+        EXPECT_EQ(PipFill(cell, 0), nullptr) << "the taken tier is a full badge";
+        if (c.nextTier) {
+            ASSERT_NE(cell->GetTargetLabel(), nullptr);
+            EXPECT_EQ(cell->GetTargetLabel()->getString(), "/20");
+            ASSERT_NE(cell->GetRewardButton(), nullptr);
+            EXPECT_FALSE(cell->GetRewardButton()->isEnabled());
+        } else {
+            EXPECT_EQ(cell->GetRewardTier(), nullptr);
+            EXPECT_EQ(cell->GetTargetLabel(), nullptr);
+            EXPECT_EQ(cell->GetRewardButton(), nullptr);
+            EXPECT_EQ(PipFill(cell, 1), nullptr);
+        }
+    }
+}
+
 TEST_F(BadgesTabTest, PictureOfTheBadgesPage) {
     AddBadge(500, 10, 1, 25, 10, true, true);
     AddBadge(501, 10, 2, 25, 20, true);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <queue>
+#include <string>
+#include <tuple>
 
 #include "board/Board.h"
 #include "board/BoardEvents.h"
@@ -641,6 +643,8 @@ TEST_F(Changers, ASwallowerTakesItsFirstTypeBeforeAHigherLevelOfItsSecond) {
         EXPECT_TRUE(Listed(swallower));
         EXPECT_FALSE(swallower->mbDissolve);
         EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), 1u);
+        Run(0.7f);
+        EXPECT_EQ(Played(116), 0u) << "the large swallower's sound only";
         TearDownWorld();
     }
 }
@@ -677,6 +681,54 @@ TEST_F(Changers, ASwallowerTakesTheHighestLevelAmongNeighboursOfOneType) {
             if (cell == c.taken) continue;
             EXPECT_EQ(mpBoard->GetPuzzle(cell.first, cell.second)->GetPuzzleID(), kind);
         }
+        TearDownWorld();
+    }
+}
+
+// The large swallower eats types 10, then 8, the highest level among them, leaves deep water and
+// sounds 116; the small one's types are nothing to it.
+TEST_F(Changers, TheLargeSwallowerTakesItsOwnTypesByLevelAndLeavesDeepWater) {
+    struct SwallowCase {
+        const char* name;
+        std::vector<std::pair<PUZZLE_ID, std::pair<int, int>>> neighbours;
+        std::pair<int, int> taken;  // (-1, -1): nothing taken
+    };
+    // Copies of the shrimp: 50 type 10 at level 2, 51 type 10 at level 4, 52 type 8 at level 5.
+    const SwallowCase cases[] = {
+        {"the higher level of its first type", {{50, {2, 2}}, {51, {4, 4}}}, {4, 4}},
+        {"its first type before a higher level of its second", {{52, {2, 2}}, {50, {4, 4}}}, {4, 4}},
+        {"its second type alone", {{52, {2, 4}}}, {2, 4}},
+        {"only the small swallower's types", {{30, {2, 2}}, {32, {4, 4}}}, {-1, -1}},
+    };
+    for (const SwallowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(kBoardModeSea);
+        for (const auto& [id, type, level] : {std::tuple{50, 10, 2}, std::tuple{51, 10, 4}, std::tuple{52, 8, 5}}) {
+            const std::string line = std::to_string(id) + ",3,148," + std::to_string(type) +
+                                     ",puzzle_name_30,shrimp.png,0,30,-1,-1,3,-1,0,-1,-1," + std::to_string(level) +
+                                     ",0,0,0,0,2,-1,0,-1,0,0,0,1,0,0,-1,2,-1,-1,-1,puzzle_desc_30,0,0,0,1,0\n";
+            DataFile copy("Config/puzzle_def.csv", "header\n" + line, CellRule::kCollapseRuns);
+            DataRow row;
+            ASSERT_TRUE(copy.NextRow(row));
+            Config::GetInstance()->ParseSinglePuzzleDefinition(row);
+            ASSERT_EQ(Config::GetInstance()->GetGlobalPuzzleDefinition(id)->GetLevel(), level);
+        }
+        for (const auto& [kind, cell] : c.neighbours) Put(kind, cell.first, cell.second);
+        Puzzle* swallower = Arm(Put(250, 3, 3));
+        mpBoard->ChangeState(BOARD_STATE_UPDATING_OBSTACLES_CHANGERS);
+        const bool takes = c.taken.first >= 0;
+        if (takes) {
+            EXPECT_EQ(mpBoard->GetPuzzle(c.taken.first, c.taken.second), swallower);
+            EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetPuzzleID(), 28) << "deep water where it was";
+            for (const auto& [kind, cell] : c.neighbours)
+                if (cell != c.taken) EXPECT_EQ(mpBoard->GetPuzzle(cell.first, cell.second)->GetPuzzleID(), kind);
+        } else {
+            EXPECT_FALSE(Listed(swallower));
+        }
+        EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), takes ? 1u : 0u);
+        Run(0.7f);
+        EXPECT_EQ(Played(116), takes ? 1u : 0u);
+        if (!takes) EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetPuzzleID(), 28) << "dissolved into deep water";
         TearDownWorld();
     }
 }

@@ -143,6 +143,39 @@ TEST_F(Factory, ABoardAtItsLavaCapDrawsNoMoreLavaWithAnEmptyPool) {
     }
 }
 
+// Pirates are capped at one on the board: while any pirate stands there, none is drawn into an
+// empty pool; with none on the board, some are.
+TEST_F(Factory, APirateOnTheBoardKeepsEveryPirateOutOfAnEmptyPool) {
+    struct Case {
+        const char* name;
+        PUZZLE_ID drawn;
+        PUZZLE_ID placed;  // 0: nothing placed
+    } cases[] = {{"a pirate beside another pirate", 251, 252},
+                 {"a pirate on a board without one", 251, 0},
+                 {"the boss beside a pirate", 253, 251}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config* config = Config::GetInstance();
+        // An empty board, so that nothing the scene's own fill drew stands on it.
+        Board* board = FieldWith({{1, 0.2f}, {c.drawn, 0.8f}});
+        ASSERT_EQ(board->GetNumberOfPiratesOnBoard(), 0);
+        if (c.placed) {
+            Puzzle* tile = Puzzle::PuzzleWithDefinition(config->GetGlobalPuzzleDefinition(c.placed));
+            ASSERT_NE(tile, nullptr);
+            board->AddNewPuzzle(tile, 0, 0);
+        }
+        PuzzleFactory* factory = board->GetFactory();
+        factory->ClearPool();
+        ASSERT_FALSE(factory->CreatePuzzles(40, 0, false).empty());
+        std::vector<PUZZLE_ID> pool = PoolKinds(factory);
+        const long drawn = std::count(pool.begin(), pool.end(), c.drawn);
+        if (c.placed)
+            EXPECT_EQ(drawn, 0);
+        else
+            EXPECT_GT(drawn, 0);
+    }
+}
+
 // A cooldown of n keeps the kind out for n lowerings; at 0 the kind is drawn again.
 TEST_F(Factory, ACooldownThatRunsOutLetsItsKindBeDrawnAgain) {
     for (unsigned moves : {1u, 2u, 3u}) {

@@ -472,6 +472,82 @@ TEST_F(VillageChallenges, ClaimingATileUnlockRowSkipListsIt) {
     EXPECT_TRUE(mpManager->IsChallengeCompleted(unlock));
 }
 
+// A claimed tile-unlock or research row is the player's for good: neither its own tier enabled
+// again, nor another village offering it, nor a new run with both documents read back brings it
+// back as a row (and a second reward).
+TEST_F(VillageChallenges, AClaimedOneTimeRowNeverComesBackInAnyVillageOrAfterAReload) {
+    struct Case {
+        const char* name;
+        ChallengeMode mode;
+        ChallengeType type;
+    };
+    for (const Case& c : std::vector<Case>{{"story tile unlock", 1, 4},
+                                           {"generic tile unlock", 0, 4},
+                                           {"story research", 1, 18},
+                                           {"generic research", 0, 18}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const auto addRows = [&] {
+            ChallengeDefinition* row = Add(1, c.mode, c.type, c.type == 4 ? -1 : 22, c.type == 4 ? 12 : 1);
+            row->SetVillages("1;2");
+            Add(2, 0, 15, -1, 9)->SetVillages("1;2");
+            return row;
+        };
+        ChallengeDefinition* row = addRows();
+        Bind();
+        const std::vector<int> listed = c.mode == 1 ? Story() : Generic();
+        ASSERT_NE(std::find(listed.begin(), listed.end(), 1), listed.end());
+        if (c.type == 4)
+            Send(kVRNEventPuzzleWasUnlocked, new VRNEventData<int>(12));
+        else
+            Send(kVRNEventResearchComplete, new VRNEventData<int>(22));
+        ASSERT_EQ(row->miState, 3);
+        mpHub->CollectChallenge(row);
+        ASSERT_EQ(row->miState, 4);
+        const auto offered = [this] {
+            std::vector<int> all = Story();
+            for (const std::vector<int>& more : {Generic(), Pool()}) all.insert(all.end(), more.begin(), more.end());
+            return std::find(all.begin(), all.end(), 1) != all.end();
+        };
+        Tier(1, true);
+        mpHub->ValidateChallenges(0, -1);
+        EXPECT_FALSE(offered()) << "its tier enabled again";
+        rapidjson::Document saved(rapidjson::kObjectType);
+        ASSERT_EQ(mpHub->SaveVillageChallenges(saved, saved), 0);
+        ASSERT_EQ(mpProfile->SaveProfile(), 0);
+        mpHub->ChangeVillage(mpConfig->GetVillageDefinition(2));
+        rapidjson::Document empty(rapidjson::kObjectType);
+        ASSERT_EQ(mpManager->Load(empty), 0);
+        Tier(1, true);
+        EXPECT_FALSE(offered()) << "another village";
+
+        // A new run: the profile and the hub made anew, the rows read from the data again.
+        mpEvents.reset();
+        ChallengeManager::Cleanup();
+        Profile::Cleanup();
+        Profile::Create();
+        mpProfile = Profile::GetInstance();
+        mpHub = ChallengeManager::Create();
+        mpManager = mpHub->GetVillageChallengeManager();
+        mpEvents = std::make_unique<testsupport::SentEvents>(std::vector<VRNEventType>{kVRNEventNewChallenge});
+        addRows();
+        EXPECT_TRUE(mpProfile->ShouldChallengeBeSkipped(1)) << "the profile read back";
+        mpHub->ChangeVillage(mpConfig->GetVillageDefinition(2));
+        ASSERT_EQ(mpManager->Load(empty), 0);
+        sendEvent(new VRNEventActivateGivenChallengeManager(kChallengeManagerVillage));
+        Tier(1, true);
+        mpHub->ValidateChallenges(0, -1);
+        EXPECT_FALSE(offered()) << "another village after a reload";
+        mpHub->ChangeVillage(mpVillage);
+        ASSERT_EQ(mpHub->LoadVillageChallenges(saved), 0);
+        Tier(1, true);
+        mpHub->ValidateChallenges(0, -1);
+        EXPECT_FALSE(offered()) << "its own village after a reload";
+        for (const auto& [type, id] : mpEvents->Take()) EXPECT_NE(id, 1) << "announced as new";
+    }
+}
+
 TEST_F(VillageChallenges, AVillageDoneOrPastItIsNeverBoundAndADoneOneTakesNoNewPoolRows) {
     Add(1, 0, 15, -1, 9);
     VillageDefinition* finished = mpConfig->GetVillageDefinition(2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@
 #include "modes/TimeBarInfoNode.h"
 #include "modes/TimeFlowBar.h"
 #include "notifications/ToolNotification.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 
 namespace {
@@ -385,6 +388,40 @@ TEST_F(SceneTools, CompletingPaysOneToolGivesItsExperienceAtTheBannerAndSlidesTh
     mWorld.Harness().runFor(0.3f);
     EXPECT_FLOAT_EQ(banner->getPositionX(), hidden);
     mWorld.Ruleset()->mbGrantsExperience = false;
+}
+
+// Each use is reported once under the tool's name; "Bought" only for the use of a tool bought on
+// the board, not for the next one taken from the stock.
+TEST_F(SceneTools, AToolUsedIsReportedBoughtOnlyRightAfterItsPurchaseOnTheBoard) {
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(sdk);
+    Start(kBoardModeField);  // a board made while analytics runs, as in the game
+    Hold(5);
+    Fill(1);
+    EntityDefinition tool = MakeTool({{16, 100.f, 101.f}});  // switches kinds, collects nothing
+    const struct {
+        const char* name;
+        bool bought;
+    } cases[] = {{"from the stock", false}, {"bought on the board", true}, {"from the stock again", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bought) sendEvent(new VRNEvent("bought", kVRNEventToolBoughtGold, new ToolBoughtData(&tool, true)));
+        const size_t first = sdk->GetReports().size();
+        mpScene->UseTool(&tool, engine::Vec2(20.f, 300.f));
+        mWorld.Harness().runFor(1.5f);
+        std::vector<std::map<std::string, int32_t>> used;
+        for (size_t i = first; i < sdk->GetReports().size(); ++i) {
+            const auto& report = sdk->GetReports()[i];
+            if (report.miType != 35) continue;
+            EXPECT_EQ(report.msGroup + " / " + report.msParameterName + " = " + report.msParameterValue,
+                      "Tool used / Tool name = " + tool.msName);
+            used.push_back(report.mmVariables);
+        }
+        EXPECT_EQ(used, (std::vector<std::map<std::string, int32_t>>{
+                            {{"Bought", c.bought ? 1 : 0}, {"Royal quest", 0}, {"Bought royal quest", 0}}}));
+        Fill(1);
+    }
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(SceneTools, AUniqueToolSparklesAtTheLastPickedTile) {

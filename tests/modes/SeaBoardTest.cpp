@@ -16,6 +16,7 @@
 #include "board/PuzzleInfo.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/startup/Loading.h"
+#include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "data/SeaData.h"
@@ -434,6 +435,36 @@ TEST_F(SeaBoardTest, AMapChainPutsTheChestIntoTheCellOfItsRequiredPlace) {
         if (c != place) {
             EXPECT_NE(mpBoard->GetPuzzle(c, 0)->GetPuzzleID(), 118) << c;
         }
+}
+
+// A map chain is complete with the map and as many tiles as its chest asks, and not one fewer; a
+// pirate on the board keeps any length from counting.
+TEST_F(SeaBoardTest, AMapChainCountsFromExactlyItsRequiredLengthAndNeverBesideAPirate) {
+    ShipTo(5, 5, 23);
+    Put(100, 0, 0);
+    ASSERT_NE(mpBoard->GetCurrentChestDefinition(), nullptr);
+    const int required = mpBoard->GetCurrentChestDefinition()->miChainExtra;
+    // The map, then water along the first two rows.
+    std::vector<Puzzle*> path = {mpBoard->GetPuzzle(0, 0)};
+    for (int c = 1; c < 6; ++c) path.push_back(Put(23, c, 0));
+    for (int c = 5; c >= 0; --c) path.push_back(Put(23, c, 1));
+    ASSERT_LE(required + 2, static_cast<int>(path.size()));
+    const struct {
+        const char* name;
+        int length;  // the map included
+        bool pirate;
+        bool met;
+    } cases[] = {{"one short", required, false, false},
+                 {"exactly", required + 1, false, true},
+                 {"one over", required + 2, false, true},
+                 {"exactly, beside a pirate", required + 1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pirate) Put(251, 3, 3);
+        mpBoard->SetChain(std::vector<Puzzle*>(path.begin(), path.begin() + c.length));
+        EXPECT_EQ(mpBoard->AreMapChainRequirementsMet(), c.met);
+        mpBoard->SetChain({});
+    }
 }
 
 TEST_F(SeaBoardTest, TheBonusIslandIsTheSeasLevelZeroChestFarFromTheShipAndTakesTheMapsPlace) {

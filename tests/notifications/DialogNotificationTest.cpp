@@ -255,6 +255,61 @@ TEST_F(DialogNoticeTest, APartWhoseNoticeLeavesUnhiddenCanBeQueuedAgain) {
     EXPECT_TRUE(tutorials->playDialog(&dialog, -1, false, nullptr, nullptr));
 }
 
+// The queue's close (the back key's) while a part slides in, or while its bubble still grows, leaves
+// it to finish its show and stay; once shown it hides, once however often it is pressed again while
+// it slides out, and only then does the next part come.
+TEST_F(DialogNoticeTest, TheQueueClosingAPartWhileItSlidesLeavesItOpenAndTheNextPartWaits) {
+    struct Case {
+        const char* name;
+        std::vector<float> pressesAfter;  // seconds before each close
+        bool hides;
+    };
+    // Each row's dialog outlives the rows: what a row leaves queued is dropped, not shown.
+    std::vector<std::unique_ptr<DialogDefinition>> dialogs;
+    int finished = 0;
+    for (const Case& c : std::vector<Case>{{"sliding in", {0.1f}, false},
+                                           {"its bubble growing", {0.45f}, false},
+                                           {"shown, then again sliding out", {0.6f, 0.1f}, true}}) {
+        SCOPED_TRACE(c.name);
+        TutorialManager::Cleanup();
+        TutorialManager* tutorials = TutorialManager::Create();
+        DialogDefinition& dialog = *dialogs.emplace_back(std::make_unique<DialogDefinition>(906 + static_cast<int>(dialogs.size())));
+        dialog.addDialogPart(2012, 1, "dialog_129_1", "", 1.f, false, false);
+        dialog.addDialogPart(2012, 2, "dialog_129_1", "", 1.f, false, false);
+        finished = 0;
+        ASSERT_TRUE(tutorials->playDialog(&dialog, -1, true, [&] { ++finished; }, nullptr));
+        engine::RefPtr<DialogNotification> first(
+            dynamic_cast<DialogNotification*>(scene()->getChildByTag(PNManager::GetNotificationTag())));
+        ASSERT_NE(first.get(), nullptr);
+        ASSERT_EQ(first->GetPartIndex(), 0);
+        const Vec2 start = first->getPosition();
+        EventLog hidden({kVRNEventNotificationHidden});
+        for (float wait : c.pressesAfter) {
+            run(wait);
+            EXPECT_TRUE(PNManager::GetInstance()->CloseCurrentNotification());
+        }
+        run(1.f);
+        EXPECT_EQ(hidden.count(kVRNEventNotificationHidden), c.hides ? 1 : 0);
+        auto* shown = dynamic_cast<DialogNotification*>(scene()->getChildByTag(PNManager::GetNotificationTag()));
+        ASSERT_NE(shown, nullptr);
+        if (c.hides) {
+            EXPECT_EQ(first->getParent(), nullptr);
+            EXPECT_EQ(shown->GetPartIndex(), 1) << "the next part after the first has gone";
+        } else {
+            EXPECT_EQ(shown, first.get());
+            EXPECT_FALSE(first->IsClosed()) << "its show finished";
+            EXPECT_NEAR(first->getPosition().x, start.x + first->GetSlideVector().x, 0.01f);
+            EXPECT_NEAR(first->getPosition().y, start.y + first->GetSlideVector().y, 0.01f);
+        }
+        EXPECT_EQ(finished, 0);
+        PNManager::GetInstance()->RemoveNotificationFromQueue(kNotificationTypeDialog, 0);
+        for (engine::Node* child : std::vector<engine::Node*>(scene()->getChildren()))
+            if (dynamic_cast<DialogNotification*>(child)) child->removeFromParent();
+        first = nullptr;
+        run(0.1f);
+    }
+}
+
 // ---- pictures ----------------------------------------------------------------------------------------
 
 /// Any pixel in the node's world box within `tolerance` of `colour`.

@@ -11,6 +11,7 @@
 #include "core/events/VRNEventManager.h"
 #include "core/popups/PopupData.h"
 #include "data/Config.h"
+#include "data/EntityDefinition.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -123,6 +124,39 @@ TEST_F(TutorialScriptsTest, EnterFields2WaitsForEnterFieldsAndTheSignpostForAVil
     EXPECT_TRUE(mpTutorials->tryToPlayQueuedTutorial(scene.get()));
     EXPECT_EQ(current(), kTutorialVillageSignpost);
     EXPECT_TRUE(queued(kTutorialVillageEnterFields2)) << "still waiting for type 3";
+}
+
+// The signpost's tutorial ends with the village's rename, and only once the old signpost is built
+// and pointed at: a rename before, or the kingdom's name, leaves it current.
+TEST_F(TutorialScriptsTest, TheSignpostTutorialEndsWithTheVillagesRenameAfterTheSignpostIsBuilt) {
+    struct Case {
+        const char* name;
+        bool bought;
+        VRNEventType renamed;
+        bool finished;
+    };
+    for (const Case& c : std::vector<Case>{{"renamed before it is built", false, kVRNEventVillageNameChanged, false},
+                                           {"the kingdom renamed", true, kVRNEventKingdomNameChanged, false},
+                                           {"the village renamed", true, kVRNEventVillageNameChanged, true}}) {
+        SCOPED_TRACE(c.name);
+        Played("{\"mmTutorialPlaysCounts\": [[1, 1], [2, 1]]}");
+        auto scene = Enter(1);
+        ASSERT_EQ(current(), kTutorialNone);
+        ASSERT_TRUE(mpTutorials->playTutorial(scene.get(), kTutorialVillageSignpost));
+        ASSERT_EQ(current(), kTutorialVillageSignpost);
+        EntityDefinition* signpost = Config::GetInstance()->GetEntityDefinition(169);
+        ASSERT_NE(signpost, nullptr);
+        if (c.bought)
+            sendEvent(new VRNEvent("built", kVRNEventBuildModeEnded, new VRNEventData<EntityDefinition*>(signpost)));
+        harness.runFor(0.5f);
+        EXPECT_EQ(current(), kTutorialVillageSignpost) << "the building alone ends nothing";
+        sendEvent(new VRNEvent("renamed", c.renamed));
+        harness.runFor(0.5f);
+        EXPECT_EQ(played(kTutorialVillageSignpost), c.finished);
+        EXPECT_EQ(current(), c.finished ? kTutorialNone : kTutorialVillageSignpost);
+        scene.reset();
+        Leave();
+    }
 }
 
 class RuneFieldTest : public TutorialScriptsTest {

@@ -223,6 +223,26 @@ TEST_F(ProfileInAppsTest, CoinsForRunesNeedTheRunes) {
                                         {kVRNEventLockInAppButton, 0}}));
 }
 
+// The exchange of 50 runes for 1000 coins, a store row and as a special offer: 49 runes buy nothing,
+// 50 or 51 buy it and leave the rest.
+TEST_F(ProfileInAppsTest, CoinsForRunesAreBoughtFromExactlyTheirPrice) {
+    runPlainScene();
+    for (const bool specialOffer : {false, true})
+        for (const int extra : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(specialOffer ? "special offer" : "store row") + " with " +
+                         std::to_string(extra) + " over the price");
+            mpProfile->InAppShopSource = specialOffer ? SpecialOfferPopup::SPECIAL_OFFER : "top bar coins";
+            inApp(3)->miSale = specialOffer ? 20 : 0;
+            mpProfile->Runes = 50 + extra;
+            const int coins = mpProfile->GetCurrencyValue(1);
+            mpProfile->HandleInAppTransaction(true, false, false, inApp(3),
+                                              "tx-" + std::to_string(specialOffer) + std::to_string(extra));
+            EXPECT_EQ(mpProfile->GetCurrencyValue(1), extra < 0 ? coins : coins + 1000);
+            EXPECT_EQ(mpProfile->GetCurrencyValue(2), extra < 0 ? 49 : extra);
+            mpEvents->take();
+        }
+}
+
 TEST_F(ProfileInAppsTest, ANonConsumableAppliesItsUnlocksAndMarksItsTwin) {
     mpProfile->HandleInAppTransaction(true, false, false, inApp(5), "");
     EXPECT_EQ(mpProfile->BonusDropsMultiplier, 3);

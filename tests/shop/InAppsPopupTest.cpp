@@ -411,6 +411,57 @@ TEST_F(StoreTest, AnOfferClosedUntouchedStaysUnseenAndItsPriceTouchedMarksItSeen
     EXPECT_EQ(mpStoreScene->GetPopupFromStack(kSRPopupTypeLoading), nullptr);
 }
 
+// A one-time offer bought from its popup is offered by none of the places that show offers: not at
+// the next level-up, not among the special offers, in no store tab, and not after a restart.
+TEST_F(StoreTest, AOneTimeOfferBoughtIsOfferedNowhereAgainAlsoAfterARestart) {
+    InAppDefinition* offer = Entry(201);
+    ASSERT_EQ(offer->GetMode(), kInAppModeBundlePurchase);
+    offer->miPromotionOverride = 1;  // switched on, as a level's promotion does
+    const auto offered = [offer] {
+        Profile* profile = Profile::GetInstance();
+        std::vector<std::string> places;
+        for (const InAppDefinition* d : profile->ShowPrivateOffers())
+            if (d == offer) places.emplace_back("the level-up");
+        for (const InAppDefinition* d : profile->GetSpecialOffers())
+            if (d == offer) places.emplace_back("the special offers");
+        for (InAppTabs tab : {kInAppTabExtras, kInAppTabCoins, kInAppTabRunes}) {
+            engine::RefPtr<InAppsTab> page(InAppsTab::create(InAppsPopup::PAGE_SIZE, tab));
+            if (!page) continue;
+            for (const InAppDefinition* d : page->GetInApps())
+                if (d == offer) places.emplace_back("a store tab");
+        }
+        return places;
+    };
+    ASSERT_EQ(offered(), std::vector<std::string>{"the level-up"});
+
+    // Its price touched, and the store's grant.
+    mpStore->AnswerProductsAtOnce(false);
+    SpecialOfferPopup* popup = OpenOffer(offer);
+    ASSERT_NE(popup, nullptr);
+    InAppTableCell* row = popup->GetRow();
+    const Vec2 button = popup->convertToWorldSpace(row->getPosition() + row->GetButton()->getPosition());
+    engine::Touch touch;
+    const Vec2 view = testsupport::toFramePoint(button);
+    touch.setTouchInfo(0, view.x, view.y);
+    ASSERT_TRUE(popup->onTouchBegan(&touch, nullptr));
+    popup->onTouchEnded(&touch, nullptr);
+    Profile::GetInstance()->HandleInAppTransaction(true, false, false, offer, "tx-one-time");
+    harness.runFor(0.5f);
+    mpStoreScene->TryToDestroyPopup(kSRPopupTypeSpecialOffer);
+    harness.runFor(0.4f);
+    EXPECT_TRUE(offered().empty()) << ::testing::PrintToString(offered());
+
+    // A new run reads the profile back.
+    Profile::Cleanup();
+    Profile::Create();
+    Profile* profile = Profile::GetInstance();
+    profile->CurrentVillage = 2;
+    profile->CurrentVillageDefinition = mpVillage;
+    profile->Level = 10;
+    EXPECT_TRUE(profile->WasSpecialOfferSeen(201));
+    EXPECT_TRUE(offered().empty()) << ::testing::PrintToString(offered());
+}
+
 TEST_F(StoreTest, TwoUnseenOffersComeOneAfterTheOther) {
     mpStoreScene->TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(Entry(36)), true);
     mpStoreScene->TryToAddPopup(kSRPopupTypeSpecialOffer, new SpecialOfferPopupData(Entry(1)), true);

@@ -530,6 +530,53 @@ TEST_F(ShopPopupTest, CastlesAndResourcesAreBoughtWhenPaidForElseTheStoreOpens) 
     EXPECT_EQ(Shop(), shop) << "the market stays open";
 }
 
+// The castle's and the market's roads at their price, one short (the store opens) and one over.
+TEST_F(ShopPopupTest, ACastlePieceAndAMarketResourceAreBoughtFromExactlyTheirPrice) {
+    Profile* profile = Profile::GetInstance();
+    profile->CurrentLandDefinition = mpLand;
+    LandSave* save = mpLand->GetLandSave();
+    save->addUnlockedEntity(kCastle);
+    save->Refresh();
+    ASSERT_FALSE(save->getCastleShopList().empty());
+    profile->UnlockedResources.insert(kGrain);
+    Hold(kGrain, 4);
+    mpConfig->GetResourceDefinition(kGrain)->miMarketValue = 30;
+    const auto hold = [profile](CurrencyType currency, int amount) {
+        profile->Gold = currency == kCurrencyCoins ? amount : 0;
+        profile->Runes = currency == kCurrencyRunes ? amount : 0;
+    };
+    for (const bool castleRoad : {true, false})
+        for (const int extra : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(castleRoad ? "castle" : "market") + " with " + std::to_string(extra) +
+                         " over the price");
+            Heard heard({kVRNEventCastleBoughtInstant, kVRNEventResourceBought});
+            mvStores.clear();
+            ShopPopup* shop = Open(castleRoad ? kShopModeCastles : kShopModeMarket);
+            ASSERT_NE(shop, nullptr);
+            if (castleRoad) {
+                auto* castle = dynamic_cast<CastleEntityDefinition*>(shop->GetEntry(0));
+                ASSERT_NE(castle, nullptr);
+                ASSERT_GT(castle->GetBuyNowPrice(), 0);
+                hold(castle->meCurrency, castle->GetBuyNowPrice() + extra);
+                shop->BuyDecoration();
+            } else {
+                Choose(shop, kGrain);
+                hold(kCurrencyCoins, 30 + extra);
+                shop->BuyResource();
+            }
+            harness.runFor(0.5f);
+            EXPECT_EQ(heard.Count(castleRoad ? kVRNEventCastleBoughtInstant : kVRNEventResourceBought),
+                      extra < 0 ? 0 : 1);
+            EXPECT_EQ(mvStores.size(), extra < 0 ? 1u : 0u);
+            for (SRPopupType store : {kSRPopupTypeInApps, kSRPopupTypeConfirmation}) mpShopScene->TryToDestroyPopup(store);
+            harness.runFor(0.3f);
+            if (Shop()) {
+                Shop()->CloseShop();
+                harness.runFor(0.5f);
+            }
+        }
+}
+
 TEST_F(ShopPopupTest, TouchesSelectVisibleCellsAndTheSuggestionPointsAtThePane) {
     ShopPopup* shop = Open(kShopModeTools, kTool);
     ASSERT_NE(shop, nullptr);

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/time/TimeManager.h"
@@ -15,6 +17,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "harness/Screenshot.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxHelper.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/TradeOfferCell.h"
 #include "shop/TradeOffersPopup.h"
@@ -174,6 +179,24 @@ TEST_F(TradeOffersPopupTest, OnlyAnOfferTheVillageCanPayTrades) {
     EXPECT_FALSE(mpPopup->IsInputEnabled());
 }
 
+// Five grain asked: four do not trade, five and six do.
+TEST_F(TradeOffersPopupTest, AnOfferTradesFromExactlyTheAmountItAsks) {
+    for (const int held : {4, 5, 6}) {
+        SCOPED_TRACE(held);
+        Heard heard({kVRNEventBuyTradeOffer});
+        Offer({0});
+        Hold(kGrain, held);
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(mpPopup->CanTradeWithOffer(mvOffers[0].get()), held >= 5);
+        EXPECT_EQ(Row(0)->GetButton()->GetColor(), held >= 5 ? kButtonBGColor2 : kButtonBGColor5);
+        TapButton(0);
+        EXPECT_EQ(heard.Count(kVRNEventBuyTradeOffer), held >= 5 ? 1 : 0);
+        mpPopup->removeFromParent();
+        mpPopup = nullptr;
+        harness.step();
+    }
+}
+
 TEST_F(TradeOffersPopupTest, ResourceNeverHeldShowsNoBadgeAndCannotTrade) {
     Offer({0});
     std::map<int, int> none;
@@ -197,6 +220,51 @@ TEST_F(TradeOffersPopupTest, SkipChargesTheExactBalanceAndAsksForAReroll) {
     mpPopup->SkipTradeOffers();
     EXPECT_EQ(Profile::GetInstance()->Gold, 0);
     EXPECT_EQ(heard.Count(kVRNEventRerollAllTradeOffers), 1);
+}
+
+// A redraw paid in coins, runes or influence is reported twice (the local level, then the port's
+// tier) with its price under its own currency only.
+TEST_F(TradeOffersPopupTest, ARedrawIsReportedByLocalLevelAndTierWithItsPriceUnderItsCurrency) {
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(sdk);
+    FuseboxxHelper::Create();
+    DataFile ports("Config/entities.csv", "header\n199,3,1,port2,building_trade_port\n", CellRule::kCollapseRuns);
+    mpConfig->LoadEntityDefinitions(ports);
+    mpVillage->SetEntityAvailabilityCount(199, 1);
+    mpVillage->SetBuildingQuantity(199, 1);  // the port of tier 2
+    Profile* profile = Profile::GetInstance();
+    Offer({0, 1});
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        int currency;
+        const char* spent;
+    } cases[] = {{1, "Coins spent"}, {2, "Runes spent"}, {3, "Influence spent"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spent);
+        mpConfig->miSkipTradeOfferCurrency = c.currency;
+        mpConfig->miSkipTradeOfferPrice = 37;
+        profile->Gold = profile->Runes = 100;
+        profile->MaxInfluence = 100;
+        profile->Influence = 100;
+        ASSERT_GE(profile->GetCurrencyValue(static_cast<CurrencyType>(c.currency)), 37);
+        const size_t first = sdk->GetReports().size();
+        mpPopup->SkipTradeOffers();
+        using Row = std::tuple<int, std::string, std::string, std::map<std::string, int32_t>>;
+        std::vector<Row> redraws;
+        for (size_t i = first; i < sdk->GetReports().size(); ++i) {
+            const auto& report = sdk->GetReports()[i];
+            if (report.miType == kFuseboxxEventTradeOfferRedraw)
+                redraws.emplace_back(report.miType, report.msGroup + " / " + report.msParameterName,
+                                     report.msParameterValue, report.mmVariables);
+        }
+        const std::map<std::string, int32_t> spent = {{c.spent, 37}};
+        EXPECT_EQ(redraws, (std::vector<Row>{
+                               {62, "Trade offer redraw / Local level", std::to_string(profile->GetLocalLevel()), spent},
+                               {62, "Trade offer redraw / Tier", "2", spent},
+                           }));
+    }
+    FuseboxxHelper::Cleanup();
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(TradeOffersPopupTest, TierFollowsTheBiggestTradePortBuilt) {

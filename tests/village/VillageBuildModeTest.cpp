@@ -732,6 +732,23 @@ TEST_F(VillageBuildModeTest, AMarketTradeStoresCoinsAndStockTogether) {
     agree("a trade");
 }
 
+// A trade offer asking three grain: two are refused, three or four trade and leave the rest.
+TEST_F(VillageBuildModeTest, ATradeOfferIsPaidFromExactlyTheAmountItAsks) {
+    VillageScene* scene = Enter(1, 0);
+    ASSERT_TRUE(scene);
+    Profile* profile = Profile::GetInstance();
+    VillageDefinition* village = world.Village(1);
+    const TradeOfferDefinition offer(7, 1, 60, 1, BonusDesc{2, 3, 2}, BonusDesc{1, 25, 1});
+    for (const int held : {2, 3, 4}) {
+        SCOPED_TRACE(held);
+        village->ChangeResourceQuantity(2, held - village->GetResourceQuantity(2), false);
+        profile->SetGold(0);
+        sendEvent(new VRNEvent("t", kVRNEventBuyTradeOffer, new TradeOfferData(1, &offer)));
+        EXPECT_EQ(profile->Gold, held >= 3 ? 25 : 0);
+        EXPECT_EQ(village->GetResourceQuantity(2), held >= 3 ? held - 3 : held);
+    }
+}
+
 TEST_F(VillageBuildModeTest, MarketTradesReportNameThenVillageAndASaleItsGold) {
     VillageScene* scene = Enter(1, 0);
     ASSERT_TRUE(scene);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/events/VRNEventListener.h"
 #include "data/ColorDefinition.h"
@@ -18,6 +20,8 @@
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "notifications/TutorialManager.h"
+#include "platform/Fuseboxx.h"
+#include "platform/FuseboxxImplementationTest.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
@@ -311,6 +315,54 @@ TEST_F(VillagePaintSwapTest, MovingOntoAnEmptySlotLeavesTheSourceEmpty) {
     for (auto it = range.first; it != range.second; ++it) EXPECT_FALSE(it->second->isVisible());
 }
 
+// A paid move is reported once with the balances before the charge, "Swapped" only when a
+// building stood on the target; a building moved onto its own slot is free and not reported.
+TEST_F(VillagePaintSwapTest, APaidMoveIsReportedWithTheBalancesBeforeItAndWhetherItSwapped) {
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(sdk);
+    const int price = world.mpConfig->miSwapBuildingsPrice;
+    ASSERT_GT(price, 0);
+    const struct {
+        const char* name;
+        int target;  // slot 3 holds a cottage, slot 2 is empty
+        bool reported, swapped;
+    } cases[] = {{"onto another building", 3, true, true},
+                 {"onto an empty slot", 2, true, false},
+                 {"onto its own slot", 4, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VillageScene* scene = Enter({3, 4});
+        ASSERT_TRUE(scene);
+        profile()->SetGold(price + 10);
+        profile()->Runes = 7;
+        const std::string level = std::to_string(profile()->Level);
+        const size_t first = sdk->GetReports().size();
+        scene->StartSwapMode(scene->GetSlot(4));
+        scene->onMapSlotClicked(scene->GetSlot(c.target));
+        scene->onMapSlotClicked(scene->GetSlot(c.target));
+        harness.runFor(3.f);
+        std::vector<std::string> moved;
+        for (size_t i = first; i < sdk->GetReports().size(); ++i) {
+            const auto& report = sdk->GetReports()[i];
+            if (report.miType != 3) continue;
+            std::string line = report.msGroup + " / " + report.msParameterName + " = " + report.msParameterValue;
+            for (const auto& [name, value] : report.mmVariables) line += "; " + name + " " + std::to_string(value);
+            moved.push_back(line);
+        }
+        if (c.reported)
+            EXPECT_EQ(moved, std::vector<std::string>{"Building moved / Village ID = 1; Coins balance " +
+                                                      std::to_string(price + 10) + "; Cost " + std::to_string(price) +
+                                                      "; Level " + level + "; Runes balance 7; Swapped " +
+                                                      (c.swapped ? "1" : "0")});
+        else
+            EXPECT_TRUE(moved.empty());
+        mScene = nullptr;
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
+    }
+    Fuseboxx::Cleanup();
+}
+
 TEST_F(VillagePaintSwapTest, PictureOfTheSwapPreview) {
     VillageScene* scene = Enter({2, 3});
     ASSERT_TRUE(scene);
@@ -401,6 +453,30 @@ TEST_F(VillagePaintSwapTest, ThePaintButtonShowsOnlyForChangedColoursAndPainting
     EXPECT_EQ(scene->GetTopmostPopup(), nullptr);
     // Opened without a building menu: no slot was chosen, so none is painted.
     EXPECT_EQ(slot->mRoofColor, roof);
+}
+
+// The paint job is reported after the popup charged it, with the coins the player had before.
+TEST_F(VillagePaintSwapTest, APaintJobIsReportedWithTheCoinsBeforeItsCharge) {
+    auto* sdk = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(sdk);
+    VillageScene* scene = Enter({2});
+    ASSERT_TRUE(scene);
+    const int price = world.mpConfig->miPaintPrice;
+    profile()->SetGold(25);  // left after the charge
+    profile()->Runes = 7;
+    const std::string level = std::to_string(profile()->Level);
+    scene->Paint(scene->GetSlot(2), engine::Color3B(60, 90, 160), engine::Color3B(70, 130, 60));
+    std::vector<std::string> painted;
+    for (const auto& report : sdk->GetReports()) {
+        if (report.miType != 2) continue;
+        std::string line = report.msGroup + " / " + report.msParameterName + " = " + report.msParameterValue;
+        for (const auto& [name, value] : report.mmVariables) line += "; " + name + " " + std::to_string(value);
+        painted.push_back(line);
+    }
+    EXPECT_EQ(painted, std::vector<std::string>{"Building painted / Village ID = 1; Coins balance " +
+                                                std::to_string(price + 25) + "; Cost " + std::to_string(price) +
+                                                "; Level " + level + "; Runes balance 7"});
+    Fuseboxx::Cleanup();
 }
 
 TEST_F(VillagePaintSwapTest, PaintStoresTheColoursAtOnceAndRecoloursAfterOnePointFiveSeconds) {
