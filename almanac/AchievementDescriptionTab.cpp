@@ -159,7 +159,8 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* achie
             addChild(caption);
         }
         SRRewardButton* button = SRRewardButton::create(
-            kButtonBGColor2, achievement, [this](engine::Ref* sender) { RewardCallback(sender); },
+            kButtonBGColor2, static_cast<CurrencyType>(achievement->meRewardCurrency), achievement->miRewardAmount,
+            [this](engine::Ref* sender) { RewardCallback(sender); },
             FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_ACHIEVEMENT, 0.f, 1.f, !achievement->mbIsDone);
         if (button) {
             button->SetButtonVisibility(achievement->mbIsDone);

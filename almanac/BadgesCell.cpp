@@ -216,7 +216,8 @@ void BadgesCell::CreateRewardNode() {
         mpRewardButton = nullptr;
     }
     if (!mpRewardTier) return;
-    mpRewardButton = SRRewardButton::create(kButtonBGColor2, mpRewardTier, nullptr,
+    mpRewardButton = SRRewardButton::create(kButtonBGColor2, static_cast<CurrencyType>(mpRewardTier->meRewardCurrency),
+                                            mpRewardTier->miRewardAmount, nullptr,
                                             FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_BADGE, 0.f, 1.f, !mbClaimable);
     if (!mpRewardButton) return;
     mpRewardButton->SetButtonVisibility(mbClaimable);

@@ -96,6 +96,10 @@ const BuildingStruct* Config::GetBuildingStruct(const std::string& name) const {
     return found == mmCastleLayouts.end() ? nullptr : &found->second;
 }
 
+engine::Node* Config::GenerateBuildingNode(BaseEntity* entity, bool animate) const {
+    return GenerateBuildingFromStruct(entity, animate);
+}
+
 EntityGraphicalRepresentation* Config::GenerateBuildingFromStruct(BaseEntity* entity, bool animate) const {
     EntityGraphicalRepresentation* node = EntityGraphicalRepresentation::create(entity);
     if (node && animate) node->startAnimating();

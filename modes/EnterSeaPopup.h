@@ -72,6 +72,10 @@ public:
     void UpdateButton();
     /// The scene enables it while a cargo popup (9) is open over this one.
     void SetCloseButtonEnabled(bool on);
+    /// The cargo popup opened above: the close button works under it.
+    void HandlePopupOpenedAbove(SRPopupType above) override {
+        if (above == kSRPopupTypeEnterSeaResourceLoad) SetCloseButtonEnabled(true);
+    }
 
     // ---- tutorials -----------------------------------------------------------------------------
     void TutorialSetAllowSelectingResourcesWhenNoneAvailable(bool allow) { mbAllowEmptyStock = allow; }

@@ -103,6 +103,7 @@ std::string GetNotificationName(int type) {
 PNManager* PNManager::Create() {
     if (!spInstance) {
         spInstance = new PNManager();
+        ISceneNotifications::Set(spInstance);
         spInstance->FillWithAchievements();
     }
     return spInstance;
@@ -111,6 +112,7 @@ PNManager* PNManager::Create() {
 void PNManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+    ISceneNotifications::Set(nullptr);
 }
 
 PNManager::PNManager() { RegisterEvents(); }

@@ -6,6 +6,7 @@
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventListener.h"
+#include "core/popups/PaintPopupData.h"
 #include "core/popups/PopupData.h"
 #include "engine/base/Types.h"
 #include "engine/ui/TableView.h"
@@ -20,15 +21,6 @@ class VRNToggle;
 namespace engine {
 class Label;
 }
-
-class PaintPopupData : public PopupData {
-public:
-    PaintPopupData(BaseEntity* entity, engine::Color3B roof, engine::Color3B wall)
-        : mpEntity(entity), mRoofColor(roof), mWallColor(wall) {}
-    BaseEntity* mpEntity;
-    engine::Color3B mRoofColor;
-    engine::Color3B mWallColor;
-};
 
 /// Event 132: the colours chosen for the building, roof first.
 class VRNEventBuildingPainted : public VRNEvent {

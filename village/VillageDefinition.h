@@ -20,6 +20,7 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/gameactions/ActionDesc.h"
+#include "core/gameactions/IScriptedActionTarget.h"
 #include "core/persistence/ISerializable.h"
 #include "data/BoardMode.h"
 #include "data/CurrencyType.h"
@@ -43,7 +44,7 @@ struct SeaData;
 /// 0 not started, 1 active, 2 done, 3 finished, 4 endless mode.
 using VillageState = int;
 
-class VillageDefinition : public ISerializable {
+class VillageDefinition : public ISerializable, public IScriptedActionTarget {
 public:
     /// Resource ids whose amounts live in the profile.
     static constexpr int kResourceFreeWorkers = 31;
@@ -183,7 +184,7 @@ public:
 
     // Scripted actions, endless presets and the tools booster.
     /// The ruleset first, then the trade port, then the village's own table; true when taken.
-    virtual bool OnRunAction(int type, float param1, float param2);
+    bool OnRunAction(int type, float param1, float param2) override;
     /// The village's own action table, after the ruleset and the port passed.
     bool RunVillageAction(int type, float param1, float param2);
     /// Re-runs the actions of every building in the history, in order.

@@ -9,6 +9,7 @@
 #include "core/effects/CustomShaderManager.h"
 #include "core/gameactions/ActionConductor.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/startup/GameRegistrations.h"
 #include "core/startup/Loading.h"
 #include "core/startup/SplashScreenScene.h"
 #include "core/time/TimeManager.h"
@@ -52,6 +53,7 @@ Size AppDelegate::ComputeDesignResolution(const Size& frameSize) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    RegisterSubsystemsWithCore();
     srand48(soRandomSeed ? *soRandomSeed : static_cast<long>(time(nullptr)));
 
     Director* director = Director::getInstance();
