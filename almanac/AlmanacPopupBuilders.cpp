@@ -7,11 +7,11 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Director.h"
-#include "modes/BoardScene.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "modes/scene/BoardScene.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr uint8_t kDiscoveryShadowOpacity = 191;

@@ -14,7 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"

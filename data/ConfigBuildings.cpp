@@ -6,7 +6,7 @@
 #include "data/Config.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "data/ResourceDefinition.h"
 #include "profile/Profile.h"
 #include "profile/PuzzleResearchedData.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

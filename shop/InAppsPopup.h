@@ -9,7 +9,7 @@
 #include "core/events/VRNEventListener.h"
 #include "core/popups/PopupData.h"
 #include "core/popups/StorePopupData.h"
-#include "shop/InAppTabs.h"
+#include "core/popups/InAppTabs.h"
 #include "ui/popups/SRPopup.h"
 
 class InAppsTab;

@@ -17,7 +17,7 @@
 #include "core/popups/PopupData.h"
 #include "core/popups/StorePopupData.h"
 #include "engine/ui/TableView.h"
-#include "shop/ShopMode.h"
+#include "core/popups/ShopMode.h"
 #include "ui/popups/SRPopup.h"
 
 class BaseEntity;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/popups/PopupData.h"
-#include "shop/InAppTabs.h"
-#include "shop/ShopMode.h"
+#include "core/popups/InAppTabs.h"
+#include "core/popups/ShopMode.h"
 
 class InAppDefinition;
 

@@ -23,13 +23,13 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/MainMenuScene.h"
 #include "notifications/TooltipsManager.h"
-#include "platform/SocialManager.h"
-#include "platform/SystemNotificationsManager.h"
-#include "platform/TermsManager.h"
+#include "platform/social/SocialManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
+#include "platform/device/TermsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
-#include "village/PathWalker.h"
+#include "village/paths/PathWalker.h"
 
 using namespace engine;
 

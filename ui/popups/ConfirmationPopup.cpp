@@ -13,7 +13,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
-#include "platform/TermsManager.h"
+#include "platform/device/TermsManager.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScale9Node.h"

@@ -8,7 +8,7 @@
 #include "profile/Profile.h"
 #include "ui/RewardData.h"
 #include "ui/RewardFlights.h"
-#include "village/BonusDrop.h"
+#include "village/drops/BonusDrop.h"
 
 using engine::Vec2;
 

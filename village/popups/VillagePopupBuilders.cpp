@@ -5,9 +5,9 @@
 #include "core/scene/PopupTable.h"
 #include "core/scene/SRScene.h"
 #include "engine/base/Director.h"
-#include "village/EndOfVillagePopup.h"
-#include "village/PaintPopup.h"
-#include "village/PortalPopup.h"
+#include "village/popups/EndOfVillagePopup.h"
+#include "village/popups/PaintPopup.h"
+#include "village/popups/PortalPopup.h"
 
 void RegisterVillagePopups() {
     PopupTableEntry end;
