@@ -16,10 +16,10 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/LoginToPlayGamesPopup.h"
-#include "platform/PlayGamesManager.h"
-#include "platform/SocialManager.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/social/LoginToPlayGamesPopup.h"
+#include "platform/games/PlayGamesManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
 #include "ui/SRRewardButton.h"
@@ -159,7 +159,8 @@ void AchievementDescriptionTab::FillWithAchievement(AchievementDefinition* achie
             addChild(caption);
         }
         SRRewardButton* button = SRRewardButton::create(
-            kButtonBGColor2, achievement, [this](engine::Ref* sender) { RewardCallback(sender); },
+            kButtonBGColor2, static_cast<CurrencyType>(achievement->meRewardCurrency), achievement->miRewardAmount,
+            [this](engine::Ref* sender) { RewardCallback(sender); },
             FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_ACHIEVEMENT, 0.f, 1.f, !achievement->mbIsDone);
         if (button) {
             button->SetButtonVisibility(achievement->mbIsDone);

@@ -21,7 +21,7 @@
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
 #include "ui/SRScale9Node.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr int kFrameMenuZ = 6;

@@ -21,7 +21,7 @@
 #include "quests/FriendAchievementsTab.h"
 #include "quests/FriendBadgesTab.h"
 #include "quests/FriendPuzzlepediaTab.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr float kLeftWidth = 530.795f;

@@ -14,7 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
@@ -216,7 +216,8 @@ void BadgesCell::CreateRewardNode() {
         mpRewardButton = nullptr;
     }
     if (!mpRewardTier) return;
-    mpRewardButton = SRRewardButton::create(kButtonBGColor2, mpRewardTier, nullptr,
+    mpRewardButton = SRRewardButton::create(kButtonBGColor2, static_cast<CurrencyType>(mpRewardTier->meRewardCurrency),
+                                            mpRewardTier->miRewardAmount, nullptr,
                                             FuseboxxHelper::TARGET_AREA_REWARD_BUTTON_BADGE, 0.f, 1.f, !mbClaimable);
     if (!mpRewardButton) return;
     mpRewardButton->SetButtonVisibility(mbClaimable);

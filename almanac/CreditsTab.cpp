@@ -17,7 +17,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/BonusDrop.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 const engine::Color3B kHeadingColour(97, 62, 34);

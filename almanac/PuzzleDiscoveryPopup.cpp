@@ -21,7 +21,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr const char* kTag = "PuzzleDiscoveryPopup";

@@ -27,8 +27,8 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "menus/TopBar.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "profile/ResearchEvents.h"
 #include "ui/EntityBubble.h"
@@ -40,7 +40,7 @@
 #include "ui/SRScale9Node.h"
 #include "ui/VRNToggle.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr const char* kTag = "PuzzlepediaDescriptionTab";

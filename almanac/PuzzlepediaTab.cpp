@@ -28,7 +28,7 @@
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 const engine::Color3B kTextColor(99, 63, 39);

@@ -28,9 +28,9 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
-#include "platform/GameCenterManager.h"
-#include "platform/PlayGamesManager.h"
-#include "platform/SocialManager.h"
+#include "platform/games/GameCenterManager.h"
+#include "platform/games/PlayGamesManager.h"
+#include "platform/social/SocialManager.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
 #include "host/JavaVirtualMachine.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxAndroid.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/JavaHostClasses.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxAndroid.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/jni/JavaHostClasses.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 
 namespace {
 

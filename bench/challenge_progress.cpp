@@ -21,7 +21,7 @@
 #include "data/ChallengeDefinition.h"
 #include "data/CurrencyType.h"
 #include "data/PuzzleDefinition.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

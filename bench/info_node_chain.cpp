@@ -16,9 +16,9 @@
 #include "core/startup/Loading.h"
 #include "data/FarmData.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "modes/VillageInventoryInfoNode.h"
+#include "modes/inventory/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

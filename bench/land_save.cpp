@@ -18,7 +18,7 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "profile/CloudSaveManager.h"
-#include "village/BonusDrop.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "BoardBenchSupport.h"
 #include "board/LightSource.h"
 #include "board/Puzzle.h"
-#include "modes/MineBoard.h"
+#include "modes/mine/MineBoard.h"
 
 namespace {
 

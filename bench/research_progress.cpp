@@ -20,7 +20,7 @@
 #include "board/Puzzle.h"
 #include "core/events/VRNEventManager.h"
 #include "data/PuzzleDefinition.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

@@ -22,7 +22,7 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "data/SeaData.h"
-#include "modes/SeaBoard.h"
+#include "modes/sea/SeaBoard.h"
 
 namespace {
 

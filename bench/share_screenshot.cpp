@@ -27,7 +27,7 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "menus/TopBar.h"
-#include "platform/ScreenshotGenerator.h"
+#include "platform/share/ScreenshotGenerator.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

@@ -32,10 +32,10 @@
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
-#include "village/BonusDrop.h"
-#include "village/MapSlotDefinition.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/drops/BonusDrop.h"
+#include "village/definition/MapSlotDefinition.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "profile/Profile.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/MapSlotDefinition.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/MapSlotDefinition.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/scene/Sprite.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 
 AwaitingAction* AwaitingAction::create(ActionDesc* desc) {
     if (!desc) return nullptr;

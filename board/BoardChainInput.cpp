@@ -18,7 +18,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
-#include "modes/SeaBoard.h"
+#include "modes/sea/SeaBoard.h"
 #include "profile/Settings.h"
 
 namespace {

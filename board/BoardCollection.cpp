@@ -17,9 +17,9 @@
 #include "data/MorpherDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/TreasureDefinition.h"
-#include "modes/BoardScene.h"
-#include "modes/ChestOpenedPopup.h"
-#include "modes/NextCollectibleBubble.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/popups/ChestOpenedPopup.h"
+#include "modes/scene/NextCollectibleBubble.h"
 #include "profile/Profile.h"
 
 bool Board::CollectChain() {

@@ -11,8 +11,8 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "modes/BoardScene.h"
-#include "modes/NextCollectibleBubble.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/scene/NextCollectibleBubble.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "modes/BoardScene.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/scene/TimeFlowBar.h"
 
 namespace {
 

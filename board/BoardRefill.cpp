@@ -17,7 +17,7 @@
 #include "data/TreasureDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "data/PuzzleDefinition.h"
 #include "data/TreasureDefinition.h"
 #include "engine/base/Log.h"
-#include "modes/BoardScene.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

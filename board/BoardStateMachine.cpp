@@ -18,12 +18,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "menus/DebugMenu.h"
-#include "modes/BoardScene.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "notifications/TutorialManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/helpers/MathHelper.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "data/ResourceDefinition.h"
 #include "data/SeaData.h"
 #include "data/TreasureDefinition.h"
-#include "platform/Fuseboxx.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 GameRuleset::GameRuleset(VillageDefinition* village, RulesetType type) : mpVillage(village), meType(type) {}
 

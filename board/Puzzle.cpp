@@ -27,7 +27,7 @@
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/TopBar.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "profile/Profile.h"
 
 float Puzzle::sfPuzzlesScale = 1.f;

@@ -11,8 +11,8 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
-#include "modes/FarmBoard.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/field/FarmBoard.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "engine/render/GLProgramState.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Settings.h"
 
 namespace {

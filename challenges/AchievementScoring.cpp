@@ -23,8 +23,8 @@
 #include "data/TradeOfferDefinition.h"
 #include "engine/base/Log.h"
 #include "profile/Profile.h"
-#include "village/ResourceCountChangedData.h"
-#include "village/TradePort.h"
+#include "village/scene/ResourceCountChangedData.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

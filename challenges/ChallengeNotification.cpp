@@ -22,15 +22,15 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRRewardButton.h"
 #include "ui/SRScale9Node.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 using engine::Vec2;
 

@@ -4,8 +4,8 @@
 #include "engine/scene/Label.h"
 #include "ui/SRScale9Node.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/EndlessDataCollection.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/EndlessDataCollection.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr ChallengeMode kEndlessMode = 2;

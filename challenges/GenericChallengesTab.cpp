@@ -16,14 +16,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "menus/TopBar.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr ChallengeMode kGenericMode = 0;

@@ -11,8 +11,8 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "modes/EnterMinePopup.h"
-#include "modes/EnterSeaPopup.h"
+#include "modes/entry/EnterMinePopup.h"
+#include "modes/entry/EnterSeaPopup.h"
 #include "profile/Profile.h"
 
 namespace {

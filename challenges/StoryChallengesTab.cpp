@@ -8,7 +8,7 @@
 #include "ui/SRDecoratedLabel.h"
 #include "ui/SRScale9Node.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr ChallengeMode kStoryMode = 1;

@@ -17,12 +17,12 @@
 #include "data/TradeOfferDefinition.h"
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/PuzzleResearchedData.h"
-#include "village/TradePort.h"
-#include "village/VillageDefinition.h"
+#include "village/trade/TradePort.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

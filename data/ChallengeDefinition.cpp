@@ -9,7 +9,7 @@
 #include "data/PuzzleDefinition.h"
 #include "data/ResourceDefinition.h"
 #include "engine/scene/Sprite.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +52,7 @@ class WhatsNewDefinition;
 
 namespace engine {
 enum class LanguageType;
+class Node;
 }
 
 class Config {
@@ -226,6 +228,8 @@ public:
     LandSpotDefinition* GetLandSpotDefinitionForSpot(int mapSpotId) const;
     /// -1 gives the first spot without a village, in file order.
     LandSpotDefinition* GetLandSpotDefinitionForVillage(int villageId) const;
+    /// The text key of the village's default name on its spot; none when no spot holds the village.
+    std::optional<std::string> GetDefaultVillageNameKey(int villageId) const;
     const std::map<int, LandSpotDefinition*>& GetLandSpotDefinitions() const { return mmLandSpots; }
     /// The definition with the greatest threshold not above the level; below every threshold, the
     /// one with the smallest; null only when the table is empty.
@@ -295,6 +299,8 @@ public:
     const BuildingStruct* GetBuildingStruct(const std::string& name) const;
     /// The entity's drawable node, animating when asked; the engine owns it.
     EntityGraphicalRepresentation* GenerateBuildingFromStruct(BaseEntity* entity, bool animate) const;
+    /// The same drawing as a plain node, for the widgets below the village.
+    engine::Node* GenerateBuildingNode(BaseEntity* entity, bool animate) const;
 
     // ---- tile lookups (over the maps of the tile loaders below) ----------------------------------
     /// Null when the kind or its group is missing.

@@ -6,7 +6,7 @@
 #include "data/Config.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 
@@ -94,6 +94,10 @@ const BuildingStruct* Config::GetBuildingStruct(const std::string& name) const {
     if (found != mmEntityLayouts.end()) return &found->second;
     found = mmCastleLayouts.find(name);
     return found == mmCastleLayouts.end() ? nullptr : &found->second;
+}
+
+engine::Node* Config::GenerateBuildingNode(BaseEntity* entity, bool animate) const {
+    return GenerateBuildingFromStruct(entity, animate);
 }
 
 EntityGraphicalRepresentation* Config::GenerateBuildingFromStruct(BaseEntity* entity, bool animate) const {

@@ -165,6 +165,12 @@ LandSpotDefinition* Config::GetLandSpotDefinitionForVillage(int villageId) const
     return FindOrNull(mmLandSpotsForVillage, villageId);
 }
 
+std::optional<std::string> Config::GetDefaultVillageNameKey(int villageId) const {
+    const LandSpotDefinition* spot = GetLandSpotDefinitionForVillage(villageId);
+    if (!spot) return std::nullopt;
+    return spot->msDefaultVillageName;
+}
+
 KingdomLevelDefinition* Config::GetKingdomLevelDefinitionForKingdomLevel(int level) const {
     if (mmKingdomLevels.empty()) return nullptr;
     auto above = mmKingdomLevels.upper_bound(level);

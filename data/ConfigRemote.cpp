@@ -22,8 +22,8 @@
 #include "data/ToolsBoosterDefinition.h"
 #include "data/TradeOfferDefinition.h"
 #include "engine/base/Log.h"
-#include "platform/Fuseboxx.h"
-#include "village/VillageDefinition.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

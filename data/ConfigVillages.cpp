@@ -8,8 +8,8 @@
 #include "data/MapLookup.h"
 #include "data/MineData.h"
 #include "data/SeaData.h"
-#include "village/EndlessDataCollection.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/EndlessDataCollection.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Profile.h"
 
 namespace {

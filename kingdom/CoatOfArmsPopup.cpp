@@ -15,8 +15,8 @@
 #include "engine/scene/Sprite.h"
 #include "kingdom/CoatOfArms.h"
 #include "kingdom/IconDataSource.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
 #include "ui/SRButton.h"
@@ -25,7 +25,7 @@
 #include "ui/SRScaleBar.h"
 #include "ui/VRNToggle.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/ColorDataSource.h"
+#include "village/buildings/ColorDataSource.h"
 
 namespace {
 const engine::Color3B kTitleColor(243, 231, 217);

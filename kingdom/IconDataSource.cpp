@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "profile/Profile.h"
 #include "ui/SRScale9Node.h"
-#include "village/ColorDataSource.h"
+#include "village/buildings/ColorDataSource.h"
 
 namespace {
 constexpr int kShipTile = 38;

@@ -15,7 +15,7 @@
 #include "menus/BottomMenuBar.h"
 #include "menus/TopBar.h"
 #include "notifications/PNManager.h"
-#include "platform/ScreenshotGenerator.h"
+#include "platform/share/ScreenshotGenerator.h"
 #include "profile/Profile.h"
 #include "ui/RibbonLabel.h"
 #include "ui/popups/SRPopup.h"

@@ -26,7 +26,7 @@
 #include "notifications/NotificationBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
-#include "village/MapPath.h"
+#include "village/paths/MapPath.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "kingdom/LandLayerSupport.h"
 #include "kingdom/LandVillage.h"
 #include "notifications/NotificationBar.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/GUINodes.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 using landlayer::FindIn;
 using landlayer::PlaySound;

@@ -27,18 +27,18 @@
 #include "kingdom/LandVillage.h"
 #include "kingdom/PathCaravan.h"
 #include "menus/BottomMenuBar.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "notifications/NotificationBar.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/EnterVillageNamePopup.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/MapPath.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/paths/MapPath.h"
 
 using landlayer::FindIn;
 using landlayer::PlaySound;

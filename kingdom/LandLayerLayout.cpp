@@ -19,7 +19,7 @@
 #include "kingdom/LandSpotLabel.h"
 #include "kingdom/LandVillage.h"
 #include "profile/Profile.h"
-#include "village/MapPath.h"
+#include "village/paths/MapPath.h"
 
 namespace {
 

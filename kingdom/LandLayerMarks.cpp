@@ -24,7 +24,7 @@
 #include "menus/BottomMenuBar.h"
 #include "notifications/NotificationBar.h"
 #include "profile/Profile.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 

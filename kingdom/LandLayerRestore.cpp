@@ -13,10 +13,10 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "notifications/TutorialManager.h"
-#include "platform/SystemNotificationsManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
 #include "profile/Profile.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/VillageDefinition.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

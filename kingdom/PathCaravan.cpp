@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "ui/SRScaleBar.h"
 #include "ui/TimerLabel.h"
-#include "village/MapPath.h"
+#include "village/paths/MapPath.h"
 
 namespace {
 

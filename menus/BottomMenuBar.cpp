@@ -20,7 +20,7 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSave.h"
 #include "menus/BottomBarButtonSprite.h"
-#include "platform/SharePopupData.h"
+#include "platform/share/SharePopupData.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 #include "shop/InAppsPopup.h"
@@ -28,8 +28,8 @@
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
 #include "ui/popups/SRPopup.h"
-#include "village/ResourceCountChangedData.h"
-#include "village/VillageDefinition.h"
+#include "village/scene/ResourceCountChangedData.h"
+#include "village/definition/VillageDefinition.h"
 
 BottomMenuBar* BottomMenuBar::spInstance = nullptr;
 std::set<int> BottomMenuBar::svPrevPossibleBuildings;

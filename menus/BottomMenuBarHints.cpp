@@ -22,7 +22,7 @@
 #include "profile/Profile.h"
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr int kVillageOne = 1;

@@ -9,7 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ControlSlider.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Settings.h"
 #include "ui/SRButton.h"
 #include "ui/VRNToggle.h"

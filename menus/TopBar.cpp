@@ -27,12 +27,12 @@
 #include "engine/scene/Sprite.h"
 #include "kingdom/KingdomScene.h"
 #include "menus/MainMenuScene.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/SocialManager.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/social/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/InAppsPopup.h"
@@ -42,8 +42,8 @@
 #include "ui/SRScaleBar.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/SRPopup.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 TopBar* TopBar::spInstance = nullptr;
 const TopBarPartsVisibility TopBarPartsVisibility::DEFAULT{30, 30, 30, 30, 30, 30};

@@ -12,14 +12,14 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/BonusDrop.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 constexpr const char* kTag = "WhatsNewPopup";

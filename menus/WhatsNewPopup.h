@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/popups/PopupData.h"
+#include "core/popups/WhatsNewPopupData.h"
 #include "ui/popups/SRPopup.h"
 
 class WhatsNewDefinition;
@@ -14,12 +15,6 @@ class Label;
 class Menu;
 class Sprite;
 }  // namespace engine
-
-class WhatsNewPopupData : public PopupData {
-public:
-    explicit WhatsNewPopupData(WhatsNewDefinition* definition) : mpDefinition(definition) {}
-    WhatsNewDefinition* mpDefinition;
-};
 
 class WhatsNewPopup : public SRPopup {
 public:

@@ -18,7 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "notifications/TutorialManager.h"
 #include "ui/SRButton.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -25,8 +25,8 @@
 #include "notifications/TaxesNotification.h"
 #include "notifications/WorkerBoughtNotification.h"
 #include "online/ServerQuestData.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "profile/PuzzleResearchedData.h"
 #include "quests/GiftMessengerManager.h"
@@ -103,6 +103,7 @@ std::string GetNotificationName(int type) {
 PNManager* PNManager::Create() {
     if (!spInstance) {
         spInstance = new PNManager();
+        ISceneNotifications::Set(spInstance);
         spInstance->FillWithAchievements();
     }
     return spInstance;
@@ -111,6 +112,7 @@ PNManager* PNManager::Create() {
 void PNManager::Cleanup() {
     delete spInstance;
     spInstance = nullptr;
+    ISceneNotifications::Set(nullptr);
 }
 
 PNManager::PNManager() { RegisterEvents(); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
+#include "core/scene/SceneNotifications.h"
 
 class AchievementDefinition;
 class Notification;
@@ -43,7 +44,7 @@ enum NotificationType : int32_t {
 /// The type's name; "UNKNOWN" for 1011 and every value outside the table.
 std::string GetNotificationName(int type);
 
-class PNManager : public VRNEventListener {
+class PNManager : public VRNEventListener, public ISceneNotifications {
 public:
     using Entry = std::pair<int, PopupData*>;
 
@@ -73,7 +74,7 @@ public:
     void AddAchievement(AchievementDefinition* achievement);
     /// Queues every done achievement whose notice the achievement manager has not seen shown.
     void FillWithAchievements();
-    void TryToDisplayNotification();
+    void TryToDisplayNotification() override;
     void TryToDisplayAchievement();
     /// What follows a hidden notification; none stands for a destroyed popup.
     void OnNotificationClosed(Notification* notification);
@@ -85,11 +86,11 @@ public:
     bool IsAutoshowOn() const { return mbAutoshow; }
 
     /// Closes the notification on screen; false when none is shown.
-    bool CloseCurrentNotification();
+    bool CloseCurrentNotification() override;
     /// Entries wait, whether or not the current scene takes them.
-    bool HasNotificationsInQueue() const;
+    bool HasNotificationsInQueue() const override;
     /// No entry the current scene would take waits, and it shows no queued notification.
-    bool IsNotificationQueueFinished() const;
+    bool IsNotificationQueueFinished() const override;
     void TestNotifications() {}
 
     /// As event 187 for the scene.
@@ -105,6 +106,10 @@ public:
     std::vector<NotificationType> GetQueuedTypes() const;
 
     Notification* GetCurrentNotification() const { return mpCurrentNotification; }
+    bool HasNotificationOnScreen() const override { return mpCurrentNotification != nullptr; }
+    void ForgetScene(const SRScene* scene) override {
+        if (mpCurrentScene == scene) mpCurrentScene = nullptr;
+    }
     /// The notification last shown from the main queue, or null.
     Notification* mpCurrentNotification = nullptr;
     /// The scene notifications go to; null between scene changes.

@@ -15,14 +15,14 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "kingdom/CoatOfArms.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "online/ServerQuestData.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "quests/GiftMessengerManager.h"
 #include "ui/SRButton.h"
 #include "ui/SpeechBubble.h"
-#include "village/VillageScene.h"
+#include "village/scene/VillageScene.h"
 
 using engine::Size;
 using engine::Vec2;

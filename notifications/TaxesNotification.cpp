@@ -8,8 +8,8 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 constexpr SoundName kTaxesSound = static_cast<SoundName>(21);

@@ -17,18 +17,18 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "kingdom/KingdomScene.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "notifications/DialogNotification.h"
 #include "notifications/NotificationData.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialScripts.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 TutorialManager* TutorialManager::spInstance = nullptr;
 

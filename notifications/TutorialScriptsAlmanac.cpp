@@ -18,11 +18,11 @@
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
 #include "menus/BottomMenuBar.h"
-#include "modes/BoardScene.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "notifications/TutorialScripts.h"
 #include "profile/Profile.h"
-#include "village/VillageScene.h"
+#include "village/scene/VillageScene.h"
 
 namespace tutorialscripts {
 namespace {

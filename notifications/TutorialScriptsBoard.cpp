@@ -8,15 +8,15 @@
 #include "core/popups/SRPopupType.h"
 #include "core/scene/SRScene.h"
 #include "engine/actions/Actions.h"
-#include "modes/BoardInventoryNode.h"
-#include "modes/BoardScene.h"
-#include "modes/SeaBoard.h"
-#include "modes/TimeFlowBar.h"
-#include "modes/VillageInventoryInfoNode.h"
+#include "modes/inventory/BoardInventoryNode.h"
+#include "modes/scene/BoardScene.h"
+#include "modes/sea/SeaBoard.h"
+#include "modes/scene/TimeFlowBar.h"
+#include "modes/inventory/VillageInventoryInfoNode.h"
 #include "notifications/TutorialScripts.h"
 #include "profile/Profile.h"
 #include "ui/popups/MessagePopup.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace tutorialscripts {
 namespace {

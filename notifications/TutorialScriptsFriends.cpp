@@ -19,12 +19,12 @@
 #include "notifications/TutorialScripts.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Profile.h"
 #include "quests/LeaderboardPopup.h"
 #include "ui/popups/SRPopup.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace tutorialscripts {
 namespace {

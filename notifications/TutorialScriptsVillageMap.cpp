@@ -18,10 +18,10 @@
 #include "notifications/VRNEventTooltipShowed.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
-#include "village/VillageBuildingMenu.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
-#include "village/WalkerLaborOffice.h"
+#include "village/buildings/VillageBuildingMenu.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
+#include "village/paths/WalkerLaborOffice.h"
 
 namespace tutorialscripts {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "platform/TrackingManager.h"
+#include "platform/analytics/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 
 #ifndef SR2_SAVE_KEY_TEXT

@@ -15,8 +15,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
-#include "platform/CloudSaveImplementationAndroid.h"
-#include "platform/CloudSaveImplementationLocal.h"
+#include "platform/cloud/CloudSaveImplementationAndroid.h"
+#include "platform/cloud/CloudSaveImplementationLocal.h"
 #include "profile/CloudSaveArchive.h"
 #include "profile/Settings.h"
 

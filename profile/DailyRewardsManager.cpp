@@ -10,7 +10,7 @@
 #include "core/time/TimeManager.h"
 #include "data/Config.h"
 #include "data/DailyRewardDefinition.h"
-#include "platform/SystemNotificationsManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
 
 void DailyRewardsManager::LoadFromSave(long start, long end, int day, const std::vector<int32_t>& takenIds) {
     if (mbLoaded) return;

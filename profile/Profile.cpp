@@ -12,12 +12,12 @@
 #include "data/Config.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandDefinition.h"
-#include "platform/Fuseboxx.h"
-#include "platform/TrackingManager.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/TrackingManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
 #include "ui/RewardData.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 Profile* Profile::spInstance = nullptr;
 

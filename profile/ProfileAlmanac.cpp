@@ -16,11 +16,11 @@
 #include "core/scene/SRScene.h"
 #include "data/Config.h"
 #include "engine/base/Log.h"
-#include "modes/BoardScene.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "modes/scene/BoardScene.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

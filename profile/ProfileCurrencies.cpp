@@ -12,13 +12,13 @@
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "menus/TopBar.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/GameCenterManager.h"
-#include "platform/PlayGamesManager.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/games/GameCenterManager.h"
+#include "platform/games/PlayGamesManager.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "data/Config.h"
 #include "data/EntityDefinition.h"
 #include "data/PuzzleDefinition.h"
-#include "platform/Fuseboxx.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/SaveHelper.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

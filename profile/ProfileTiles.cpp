@@ -16,6 +16,7 @@
 #include "data/ResourceDefinition.h"
 #include "profile/Profile.h"
 #include "profile/PuzzleResearchedData.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 #include "ui/SRButton.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
-#include "platform/LoginToFacebookPopup.h"
+#include "platform/social/LoginToFacebookPopup.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 #include "quests/LeaderboardDataSource.h"

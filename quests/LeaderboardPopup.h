@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "ui/popups/SRPopup.h"
 
 class LeaderboardTab;

@@ -26,7 +26,7 @@
 #include "kingdom/KingdomLevelDefinition.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerQuestData.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "quests/RoyalQuestDefinition.h"
 #include "quests/RoyalQuestProgressData.h"
 #include "quests/RoyalQuestsManager.h"

@@ -11,7 +11,7 @@
 #include "data/ChallengeDefinition.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "profile/Profile.h"
 #include "quests/RoyalQuestDefinition.h"
 #include "ui/SRButton.h"

@@ -5,7 +5,7 @@
 #include "core/scene/SRScene.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 
 const engine::Color3B RoyalQuestFinishedNotification::TEXT_COLOR(91, 60, 12);
 

@@ -10,7 +10,7 @@
 #include "shop/ShopCellParts.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -19,8 +19,8 @@
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
-#include "village/EntityDescriptionTextField.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityDescriptionTextField.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -22,8 +22,8 @@
 #include "ui/SRButton.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/VillageDefinition.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;

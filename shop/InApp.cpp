@@ -12,8 +12,8 @@
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "platform/InAppAndroid.h"
-#include "platform/InAppImplementationDesktop.h"
+#include "platform/store/InAppAndroid.h"
+#include "platform/store/InAppImplementationDesktop.h"
 #include "profile/Profile.h"
 #include "shop/InAppEvents.h"
 

@@ -8,7 +8,8 @@
 
 #include "core/events/VRNEventListener.h"
 #include "core/popups/PopupData.h"
-#include "shop/InAppTabs.h"
+#include "core/popups/StorePopupData.h"
+#include "core/popups/InAppTabs.h"
 #include "ui/popups/SRPopup.h"
 
 class InAppsTab;
@@ -18,15 +19,6 @@ class SRDecoratedLabel;
 namespace engine {
 class Menu;
 }
-
-class InAppPopupData : public PopupData {
-public:
-    InAppPopupData(InAppTabs tab, std::string source) : meTab(tab), msSource(std::move(source)) {}
-
-    InAppTabs meTab;
-    /// The screen that led to the store, for its analytics.
-    std::string msSource;
-};
 
 class InAppsPopup : public SRPopup, public VRNEventListener {
 public:

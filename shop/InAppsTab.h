@@ -10,7 +10,7 @@
 #include "core/localisation/LocalisationManager.h"
 #include "engine/ui/TableView.h"
 #include "shop/InAppStoreState.h"
-#include "shop/InAppTabs.h"
+#include "core/popups/InAppTabs.h"
 #include "ui/TableCell.h"
 
 class InAppDefinition;

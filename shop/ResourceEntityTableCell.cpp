@@ -6,7 +6,7 @@
 #include "shop/ShopCellParts.h"
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;

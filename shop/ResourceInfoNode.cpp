@@ -19,7 +19,7 @@
 #include "ui/SRCounter.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScaleBar.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;

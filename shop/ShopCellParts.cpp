@@ -13,7 +13,7 @@
 #include "ui/PuzzleToResourceBubble.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/TableView.h"
-#include "shop/ShopMode.h"
+#include "core/popups/ShopMode.h"
 #include "ui/TableCell.h"
 
 class CastleEntityDefinition;

@@ -26,8 +26,8 @@
 #include "shop/VillageEntityInfoNode.h"
 #include "ui/SRButton.h"
 #include "ui/SRScale9Node.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageSceneHelpers.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageSceneHelpers.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -15,8 +15,9 @@
 
 #include "core/events/VRNEventListener.h"
 #include "core/popups/PopupData.h"
+#include "core/popups/StorePopupData.h"
 #include "engine/ui/TableView.h"
-#include "shop/ShopMode.h"
+#include "core/popups/ShopMode.h"
 #include "ui/popups/SRPopup.h"
 
 class BaseEntity;
@@ -31,16 +32,6 @@ namespace engine {
 class Menu;
 class Sprite;
 }  // namespace engine
-
-class VillageShopPopupData : public PopupData {
-public:
-    VillageShopPopupData(ShopMode mode, int32_t suggestedEntityId)
-        : meMode(mode), miSuggestedEntityId(suggestedEntityId) {}
-
-    ShopMode meMode;
-    /// -1: no suggestion.
-    int32_t miSuggestedEntityId;
-};
 
 class ShopPopup : public SRPopup, public engine::TableViewDelegate, public VRNEventListener {
 public:
@@ -88,6 +79,10 @@ public:
 
     /// The close menu and the pane's input.
     void SetButtonsEnabled(bool enabled);
+    /// A building's bubble opened above: the buttons work under it.
+    void HandlePopupOpenedAbove(SRPopupType above) override {
+        if (above == kSRPopupTypeNonBlocking) SetButtonsEnabled(true);
+    }
     bool AreButtonsEnabled() const { return mbButtonsEnabled; }
 
     /// Always over 0.1 s.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/TableViewCell.h"
-#include "shop/ShopMode.h"
+#include "core/popups/ShopMode.h"
 
 class CastleEntityDefinition;
 class EntityDefinition;

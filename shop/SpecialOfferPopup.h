@@ -8,6 +8,7 @@
 
 #include "core/events/VRNEventListener.h"
 #include "core/popups/PopupData.h"
+#include "core/popups/StorePopupData.h"
 #include "shop/InAppStoreState.h"
 #include "ui/popups/SRPopup.h"
 
@@ -19,12 +20,6 @@ class AnimationNode;
 class Label;
 class Menu;
 }  // namespace engine
-
-class SpecialOfferPopupData : public PopupData {
-public:
-    explicit SpecialOfferPopupData(InAppDefinition* definition) : mpDefinition(definition) {}
-    InAppDefinition* mpDefinition;
-};
 
 class SpecialOfferPopup : public SRPopup, public VRNEventListener {
 public:

@@ -16,8 +16,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "shop/TradeOfferCell.h"
@@ -26,8 +26,8 @@
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/TradePort.h"
-#include "village/VillageDefinition.h"
+#include "village/trade/TradePort.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 constexpr const char* kTag = "TradeOffersPopup";

@@ -23,7 +23,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Profile.h"
 #include "shop/ShopCellParts.h"
 #include "ui/EntityBubble.h"
@@ -34,10 +34,10 @@
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
-#include "village/EntityDescriptionTextField.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/buildings/EntityDescriptionTextField.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -3,20 +3,19 @@
 #include <algorithm>
 
 #include "core/localisation/LocalisationManager.h"
+#include "core/popups/PaintPopupData.h"
+#include "core/popups/StorePopupData.h"
 #include "core/scene/SRScene.h"
 #include "data/CastleEntityDefinition.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "shop/ShopMode.h"
-#include "shop/ShopPopup.h"
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
 #include "ui/TimerLabel.h"
 #include "ui/WidgetCreate.h"
-#include "village/PaintPopup.h"
 
 using engine::Size;
 using engine::Vec2;

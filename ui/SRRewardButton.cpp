@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "challenges/AchievementDefinition.h"
 #include "core/audio/AudioManager.h"
 #include "core/effects/ExperienceDrop.h"
 #include "core/localisation/LocalisationManager.h"
@@ -16,13 +15,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "menus/BottomMenuBar.h"
-#include "menus/TopBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
+#include "ui/RewardFlights.h"
 #include "ui/SRScaleBar.h"
-#include "village/BonusDrop.h"
-#include "village/EntityGraphicalRepresentation.h"
 
 using engine::Vec2;
 
@@ -46,21 +42,6 @@ const char* iconFrameFor(int kind) {
             return "gui_influence_02.png";
         default:
             return nullptr;
-    }
-}
-
-BonusDropType dropTypeFor(int kind) {
-    switch (kind) {
-        case kRewardDataExperience:
-            return kBonusDropTypeExperience;
-        case kRewardDataCoins:
-            return kBonusDropTypeCoins;
-        case kRewardDataRunes:
-            return kBonusDropTypeRunes;
-        case kRewardDataInfluence:
-            return kBonusDropTypeInfluence;
-        default:
-            return kBonusDropTypeEntity;
     }
 }
 
@@ -104,16 +85,14 @@ SRRewardButton* SRRewardButton::create(ButtonBGColor color, const std::vector<Re
     return nullptr;
 }
 
-SRRewardButton* SRRewardButton::create(ButtonBGColor color, AchievementDefinition* achievement,
+SRRewardButton* SRRewardButton::create(ButtonBGColor color, CurrencyType rewardCurrency, int rewardAmount,
                                        const Callback& callback, std::string targetArea, float width, float multiplier,
                                        bool darkText) {
     std::vector<RewardData*> rewards;
-    if (achievement) {
-        auto* reward = new RewardData();
-        reward->meType = GetRewardDataTypeForCurrency(static_cast<CurrencyType>(achievement->meRewardCurrency));
-        reward->miAmount = achievement->miRewardAmount;
-        rewards.push_back(reward);
-    }
+    auto* reward = new RewardData();
+    reward->meType = GetRewardDataTypeForCurrency(rewardCurrency);
+    reward->miAmount = rewardAmount;
+    rewards.push_back(reward);
     return create(color, rewards, callback, std::move(targetArea), width, multiplier, darkText, false);
 }
 
@@ -186,7 +165,7 @@ engine::Node* SRRewardButton::GetVisualisationForReward(const RewardData& reward
     if (reward.meType != kRewardDataEntity) return nullptr;
     Config* config = Config::GetInstance();
     EntityDefinition* entity = config ? config->GetEntityDefinition(reward.miId) : nullptr;
-    engine::Node* drawing = entity ? config->GenerateBuildingFromStruct(entity, true) : nullptr;
+    engine::Node* drawing = entity ? config->GenerateBuildingNode(entity, true) : nullptr;
     return drawing ? drawing : placeholderFor("entity", reward.miId);
 }
 
@@ -316,6 +295,7 @@ void SRRewardButton::RewardButtonCallback() {
     mbPaid = true;
     engine::RefPtr<SRRewardButton> self(this);
     SRScene* scene = SRScene::GetRunningSRScene();
+    const RewardFlights& flights = RewardFlights::Get();
     BonusDrop* lastDrop = nullptr;
 
     for (int kind = 0; kind < kKinds; ++kind) {
@@ -327,17 +307,7 @@ void SRRewardButton::RewardButtonCallback() {
         ClaimAtOnce(*reward);
         if (!scene) continue;
 
-        bool hasTarget = false;
-        if (kind == kRewardDataEntity) {
-            hasTarget = BottomMenuBar::spInstance != nullptr;
-        } else if (kind != kRewardDataPuzzle && TopBar::spInstance) {
-            TopBar* bar = TopBar::spInstance;
-            Vec2 target = kind == kRewardDataExperience ? bar->GetXPProgressBarWorldPosition()
-                          : kind == kRewardDataCoins    ? bar->GetMoneyWorldPosition()
-                          : kind == kRewardDataRunes    ? bar->GetRunesWorldPosition()
-                                                        : bar->GetInfluenceWorldPosition();
-            hasTarget = target != Vec2::ZERO;
-        }
+        const bool hasTarget = flights.hasTarget && flights.hasTarget(kind);
         if (kind == kRewardDataExperience) {
             if (AudioManager* audio = AudioManager::GetInstance())
                 audio->PlaySoundFile(kExperienceSound, false, 0.f, 1.f);
@@ -346,17 +316,9 @@ void SRRewardButton::RewardButtonCallback() {
         const Vec2 inScene = scene->convertToNodeSpace(world);
         const int paid = PaidAmount(*reward, mfRewardMultiplier);
 
-        if (hasTarget) {
-            auto* data = new BonusDropData(dropTypeFor(kind), paid, icon->getPosition(), msTargetArea, reward->miId,
-                                           reward->mbForced);
-            Profile* profile = Profile::GetInstance();
-            if (BonusDrop* drop =
-                    BonusDrop::create(profile ? profile->CurrentVillageDefinition : nullptr, data, false)) {
-                drop->SetPictureOnly(true);
-                drop->setAnchorPoint(0.5f, 0.f);
-                drop->setPosition(inScene);
-                scene->addChild(drop, INT_MAX);
-                drop->SetState(kBonusDropStateCollecting);
+        if (hasTarget && flights.launch) {
+            if (BonusDrop* drop = flights.launch(scene, kind, paid, icon->getPosition(), msTargetArea, reward->miId,
+                                                 reward->mbForced, inScene)) {
                 lastDrop = drop;
                 continue;
             }
@@ -375,5 +337,5 @@ void SRRewardButton::RewardButtonCallback() {
         finished(nullptr);
         return;
     }
-    lastDrop->mOnKilled = mDropFinishedCallback;
+    if (flights.whenLanded) flights.whenLanded(lastDrop, mDropFinishedCallback);
 }

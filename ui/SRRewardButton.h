@@ -22,7 +22,6 @@
 #include "ui/RewardData.h"
 #include "ui/SRButton.h"
 
-class AchievementDefinition;
 class BonusDrop;
 class ChallengeDefinition;
 class EntityDefinition;
@@ -35,9 +34,10 @@ public:
     static SRRewardButton* create(ButtonBGColor color, const std::vector<RewardData*>& rewards,
                                   const Callback& callback, std::string targetArea, float width, float multiplier,
                                   bool darkText, bool showZero);
-    /// One reward of the achievement's currency and amount.
-    static SRRewardButton* create(ButtonBGColor color, AchievementDefinition* achievement, const Callback& callback,
-                                  std::string targetArea, float width, float multiplier, bool darkText);
+    /// One reward of a currency and amount (an achievement's).
+    static SRRewardButton* create(ButtonBGColor color, CurrencyType rewardCurrency, int rewardAmount,
+                                  const Callback& callback, std::string targetArea, float width, float multiplier,
+                                  bool darkText);
     /// One reward per entry of the challenge's rewards; an experience amount a becomes
     /// a + ceil(a x the profile's experience bonus).
     static SRRewardButton* create(ButtonBGColor color, ChallengeDefinition* challenge, const Callback& callback,

@@ -4,7 +4,7 @@
 
 #include "core/audio/AudioManagerImpl.h"
 #include "core/helpers/MathHelper.h"
-#include "platform/AudioManagerImplAndroid.h"
+#include "platform/device/AudioManagerImplAndroid.h"
 #include "profile/Settings.h"
 
 AudioManager* AudioManager::spInstance = nullptr;

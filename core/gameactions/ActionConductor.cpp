@@ -7,11 +7,10 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventDisplayDialog.h"
 #include "core/events/VRNEventManager.h"
+#include "core/gameactions/FriendsServices.h"
+#include "core/gameactions/IScriptedActionTarget.h"
 #include "data/Config.h"
-#include "online/ServerDataManager.h"
 #include "profile/Profile.h"
-#include "quests/GiftMessengerManager.h"
-#include "village/VillageDefinition.h"
 
 ActionConductor* ActionConductor::spInstance = nullptr;
 
@@ -42,7 +41,7 @@ void ActionConductor::RegisterEvents() {
     registerListener(this, kVRNEventLeaderboardsRefreshed);
 }
 
-void ActionConductor::RunActionByIDWithParameters(int type, float first, float second, VillageDefinition* village) {
+void ActionConductor::RunActionByIDWithParameters(int type, float first, float second, IScriptedActionTarget* village) {
     const int whole = static_cast<int>(first);  // truncation toward zero
     switch (type) {
         case 34:
@@ -84,14 +83,14 @@ bool ActionConductor::IsValidUserId(const std::string& id) {
 
 void ActionConductor::RefreshFriends() {
     Profile* profile = Profile::GetInstance();
-    ServerDataManager* server = ServerDataManager::GetInstance();
-    if (!server) return;
-    const std::vector<ServerKingdomData> records = server->getFriendsKingdomData(true);
-    if (records.empty()) return;
+    const FriendsServices& services = FriendsServices::Get();
+    const std::optional<std::vector<std::string>> records =
+        services.friendIds ? services.friendIds() : std::optional<std::vector<std::string>>();
+    if (!records || records->empty()) return;
     std::vector<std::string> ids;
-    ids.reserve(records.size());
-    for (const ServerKingdomData& record : records)
-        if (IsValidUserId(record.UserID)) ids.push_back(record.UserID);
+    ids.reserve(records->size());
+    for (const std::string& record : *records)
+        if (IsValidUserId(record)) ids.push_back(record);
     profile->FriendList = ids;
     profile->IncreaseExpBonus(0.0);
 
@@ -106,7 +105,7 @@ void ActionConductor::RefreshFriends() {
     const size_t room =
         kMaxSeenFriends > profile->SeenFriendsList.size() ? kMaxSeenFriends - profile->SeenFriendsList.size() : 0;
     if (fresh.size() > room) fresh.resize(room);
-    if (GiftMessengerManager* gifts = GiftMessengerManager::GetInstance()) gifts->spawnFakePresentsFromFriends(fresh);
+    if (services.spawnPresents) services.spawnPresents(fresh);
     profile->AddSeenFriends(fresh);
     sendEvent(new VRNEvent("", kVRNEventFriendXPBonusRefreshed));
 }

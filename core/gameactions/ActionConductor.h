@@ -13,7 +13,7 @@
 
 #include "core/events/VRNEventListener.h"
 
-class VillageDefinition;
+class IScriptedActionTarget;
 
 class ActionConductor : public VRNEventListener {
 public:
@@ -27,7 +27,7 @@ public:
     /// After the bus was re-created: an existing conductor subscribes to the new one.
     static void JoinCurrentBus();
 
-    void RunActionByIDWithParameters(int type, float first, float second, VillageDefinition* village);
+    void RunActionByIDWithParameters(int type, float first, float second, IScriptedActionTarget* village);
 
     bool HandleEvent(const VRNEvent* event) override;
     void RegisterEvents() override;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/base/JniEnvironment.h"
-#include "platform/DebugHelperImplementationAndroid.h"
+#include "platform/device/DebugHelperImplementationAndroid.h"
 
 namespace {
 struct HostVersion {

@@ -1,12 +1,18 @@
 #include "core/scene/SRScene.h"
 
-#include "almanac/PuzzleDiscoveryPopup.h"
+#include <tuple>
+
 #include "core/audio/AudioManager.h"
 #include "core/events/VRNEventManager.h"
 #include "core/localisation/LocalisationManager.h"
 #include "core/popups/InAppConfirmationPopupData.h"
 #include "core/popups/PopupData.h"
+#include "core/popups/StorePopupData.h"
+#include "core/popups/WhatsNewPopupData.h"
+#include "core/scene/PopupTable.h"
+#include "core/scene/SceneBars.h"
 #include "core/scene/SceneEvents.h"
+#include "core/scene/SceneNotifications.h"
 #include "data/Config.h"
 #include "data/WhatsNewDefinition.h"
 #include "engine/actions/Actions.h"
@@ -14,34 +20,25 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
-#include "menus/BottomMenuBar.h"
-#include "menus/TopBar.h"
-#include "menus/WhatsNewPopup.h"
-#include "notifications/PNManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
-#include "shop/InAppsPopup.h"
-#include "shop/SpecialOfferPopup.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/SRPopup.h"
 
 SRScene::SRScene(SceneType type) : mpPopupsParent(this), meSceneType(type) {}
 
 SRScene::~SRScene() {
-    if (PNManager* manager = PNManager::GetInstance(); manager && manager->mpCurrentScene == this)
-        manager->mpCurrentScene = nullptr;
+    if (ISceneNotifications* notifications = ISceneNotifications::Get()) notifications->ForgetScene(this);
     // Popups released after the scene must not reach back into it.
     for (SRPopup* popup : mvPopupStack)
         if (popup) popup->mbRemoveFromStackOnDestroy = false;
     for (auto& entry : mPopupQueue) {
-        if (entry.first == kSRPopupTypePuzzleDiscovery)
-            if (auto* discovery = dynamic_cast<PuzzleDiscoveryPopupData*>(entry.second))
-                PuzzleDiscoveryPopup::UnlockUnshownTile(discovery->mpPuzzle, discovery->meMode,
-                                                        "its queued request left with the scene");
+        if (const PopupTableEntry* owner = PopupTable::Find(entry.first); owner && owner->dropped)
+            owner->dropped(entry.second);
         delete entry.second;
     }
     mPopupQueue.clear();
@@ -117,33 +114,39 @@ void SRScene::cleanup() {
 
 void SRScene::AddTopBar(TopBarMode mode, VillageDefinition* village) {
     if (mpTopBar) return;
-    mpTopBar = TopBar::create(this, village, mode);
+    const SceneBarMakers& makers = SceneBarMakers::Get();
+    if (!makers.topBar) return;
+    std::tie(mpTopBar, mpTopBarNode) = makers.topBar(this, village, mode);
     if (!mpTopBar) return;
-    mpTopBar->setPosition(0.f, 0.f);
-    mpPopupsParent->addChild(mpTopBar, kBarZOrder, kTopBarTag);
-    mpTopBar->PrepareTooltips();
+    mpTopBarNode->setPosition(0.f, 0.f);
+    mpPopupsParent->addChild(mpTopBarNode, kBarZOrder, kTopBarTag);
+    if (makers.topBarAdded) makers.topBarAdded(mpTopBar);
 }
 
 BottomMenuBar* SRScene::AddBottomMenuBar(BottomMenuBarMode mode, VillageDefinition* village, LandDefinition* land) {
     if (mpBottomMenuBar) return mpBottomMenuBar;
-    mpBottomMenuBar = BottomMenuBar::create(this, village, land, mode);
+    const SceneBarMakers& makers = SceneBarMakers::Get();
+    if (!makers.bottomBar) return nullptr;
+    engine::Node* node = nullptr;
+    std::tie(mpBottomMenuBar, node) = makers.bottomBar(this, village, land, mode);
     if (!mpBottomMenuBar) return nullptr;
     const float winWidth = engine::Director::getInstance()->getWinSize().width;
-    mpBottomMenuBar->setPosition((winWidth - mpBottomMenuBar->getContentSize().width) / 2.f, 0.f);
-    mpPopupsParent->addChild(mpBottomMenuBar, kBarZOrder);
+    node->setPosition((winWidth - node->getContentSize().width) / 2.f, 0.f);
+    mpPopupsParent->addChild(node, kBarZOrder);
     return mpBottomMenuBar;
 }
 
 void SRScene::RemoveTopBar() {
     if (!mpTopBar) return;
-    mpTopBar->removeFromParent();
+    mpTopBarNode->removeFromParent();
     mpTopBar = nullptr;
+    mpTopBarNode = nullptr;
 }
 
 void SRScene::SetPopupsParent(engine::Node* node) {
     if (!node || node == mpPopupsParent) return;
     mpPopupsParent = node;
-    for (engine::Node* moved : {static_cast<engine::Node*>(mpShadowOverlay), static_cast<engine::Node*>(mpTopBar)}) {
+    for (engine::Node* moved : {static_cast<engine::Node*>(mpShadowOverlay), mpTopBarNode}) {
         if (!moved) continue;
         moved->retain();
         const int z = moved->getLocalZOrder();
@@ -159,7 +162,7 @@ void SRScene::SetPopupsParent(engine::Node* node) {
 void SRScene::SetCanShowNotifications(bool canShow) {
     mbCanShowNotifications = canShow;
     if (canShow)
-        if (PNManager* manager = PNManager::GetInstance()) manager->TryToDisplayNotification();
+        if (ISceneNotifications* notifications = ISceneNotifications::Get()) notifications->TryToDisplayNotification();
 }
 
 bool SRScene::onEnterNotificationCheck() {
@@ -288,8 +291,8 @@ void SRScene::DisplayInvitationConfirmationPopup(bool sent) {
 // ---- back key and events ------------------------------------------------------------------------
 
 bool SRScene::onBackButtonPressed(engine::Event*) {
-    if (PNManager* manager = PNManager::GetInstance())
-        if (manager->CloseCurrentNotification()) return true;
+    if (ISceneNotifications* notifications = ISceneNotifications::Get())
+        if (notifications->CloseCurrentNotification()) return true;
     SRPopup* top = GetTopmostPopup();
     if (!top) return false;
     if (top->mePopupType == kSRPopupTypeInAppConfirmation) {

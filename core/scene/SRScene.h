@@ -7,7 +7,8 @@
 //
 // Rules a caller must know:
 // - Popups are only built here: ask the running scene with TryToAddPopup(type, payload, queue).
-//   The scene owns the payload from the call on and deletes it exactly once.
+//   The scene owns the payload from the call on and deletes it exactly once. Each type's builder
+//   comes from the popup table its owner fills (core/scene/PopupTable.h).
 // - Only the topmost popup takes input; while any popup is stacked the scene's own input is off.
 // - The queue only ever retries its front entry (on events 102 and 189).
 
@@ -106,6 +107,10 @@ public:
 
     // ---- notification gate, music, names ----------------------------------------------------------
     void SetCanShowNotifications(bool canShow);
+    /// The gate as it stands, and set without the retry SetCanShowNotifications makes (popup builders
+    /// close it while their popup shows and put it back when nothing was built).
+    bool GetNotificationGate() const { return mbCanShowNotifications; }
+    void SetNotificationGate(bool open) { mbCanShowNotifications = open; }
     bool onEnterNotificationCheck();
     void PlayNextMusic();
     void PlayBackgroundSound();
@@ -113,6 +118,8 @@ public:
     std::string GetSceneName() const;
     void ShowPopupForMoreCurrency(CurrencyType currency, const std::string& source);
     void DisplayWhatsNewPopup();
+    /// The news of the id and every older one count as seen.
+    void MarkWhatsNewSeen(int shownId);
     /// The completion of the social network's friend invitation.
     void DisplayInvitationConfirmationPopup(bool sent);
 
@@ -180,6 +187,8 @@ protected:
 
     engine::EventListenerKeyboard* mpKeyboardListener = nullptr;
     TopBar* mpTopBar = nullptr;
+    /// The top bar as the node it is (menus/ builds it; see SceneBars.h).
+    engine::Node* mpTopBarNode = nullptr;
     BottomMenuBar* mpBottomMenuBar = nullptr;
     engine::Node* mpPopupsParent;
     std::vector<SRPopup*> mvPopupStack;
@@ -197,8 +206,6 @@ private:
     bool PayloadInQueue(const PopupData* payload) const;
     /// Builds, stacks and shows an admitted request, then deletes its payload.
     bool AddAdmittedPopup(SRPopupType type, PopupData* payload);
-    SRPopup* BuildShare(PopupData* payload);
-    void MarkWhatsNewSeen(int shownId);
 
     // The queue pump may run from inside a build (a popup's destructor or a callback sending 102);
     // a nested pump would admit a second request in the middle of the first.

@@ -3,13 +3,11 @@
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
 #include "core/scene/SRScene.h"
+#include "core/scene/SceneNotifications.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Layer.h"
-#include "modes/EnterSeaPopup.h"
-#include "notifications/PNManager.h"
 #include "profile/Profile.h"
-#include "shop/ShopPopup.h"
 #include "ui/popups/SRPopup.h"
 
 namespace {
@@ -24,10 +22,9 @@ void SRScene::AddPopupToStack(SRPopup* popup) {
     if (!popup) return;
     if (SRPopup* top = GetTopmostPopup()) {
         if (popup->mbDisablesPopupBeneath) top->SetInputEnabled(false);
-        if (top->mePopupType == kSRPopupTypeEnterSea && popup->mePopupType == kSRPopupTypeEnterSeaResourceLoad)
-            if (auto* sea = dynamic_cast<EnterSeaPopup*>(top)) sea->SetCloseButtonEnabled(true);
-        if (top->mePopupType == kSRPopupTypeVillageShop && popup->mePopupType == kSRPopupTypeNonBlocking)
-            if (auto* shop = dynamic_cast<ShopPopup*>(top)) shop->SetButtonsEnabled(true);
+        if ((top->mePopupType == kSRPopupTypeEnterSea && popup->mePopupType == kSRPopupTypeEnterSeaResourceLoad) ||
+            (top->mePopupType == kSRPopupTypeVillageShop && popup->mePopupType == kSRPopupTypeNonBlocking))
+            top->HandlePopupOpenedAbove(popup->mePopupType);
     } else if (IsLowPerformanceDevice()) {
         sendEvent(new VRNEvent("Halt village animations", kVRNEventHaltAnimations));
     }
@@ -53,7 +50,7 @@ bool SRScene::TryToDestroyPopup(SRPopupType type) {
     const bool discoveryOffVillage = type == kSRPopupTypePuzzleDiscovery && meSceneType != kSceneTypeVillage;
     if (discoveryOffVillage || type == kSRPopupTypeLevelUp) {
         mbCanShowNotifications = true;
-        if (PNManager* manager = PNManager::GetInstance()) manager->TryToDisplayNotification();
+        if (ISceneNotifications* notifications = ISceneNotifications::Get()) notifications->TryToDisplayNotification();
     } else if (IsLowPerformanceDevice()) {
         // Animations resume only once no other popup covers the village; the removal of the last
         // popup announces it again, which does no harm.
@@ -137,13 +134,13 @@ void SRScene::HandlePopupOpened(SRPopup* popup) {
         const int first = GetPopupIndexOnStack(kSRPopupTypeNonBlocking);
         const int shop = GetPopupIndexOnStack(kSRPopupTypeVillageShop);
         if (shop >= 0 && shop < first)
-            if (auto* open = dynamic_cast<ShopPopup*>(mvPopupStack[shop])) open->SetButtonsEnabled(true);
+            if (SRPopup* open = mvPopupStack[shop]) open->HandlePopupOpenedAbove(kSRPopupTypeNonBlocking);
     }
     if (popup->mePopupType == kSRPopupTypeEnterSeaResourceLoad) {
         const int first = GetPopupIndexOnStack(kSRPopupTypeEnterSeaResourceLoad);
         const int sea = GetPopupIndexOnStack(kSRPopupTypeEnterSea);
         if (sea >= 0 && sea < first)
-            if (auto* entry = dynamic_cast<EnterSeaPopup*>(mvPopupStack[sea])) entry->SetCloseButtonEnabled(true);
+            if (SRPopup* entry = mvPopupStack[sea]) entry->HandlePopupOpenedAbove(kSRPopupTypeEnterSeaResourceLoad);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "core/events/ActionIntStringData.h"
 #include "core/events/VRNEvent.h"
 #include "data/CurrencyType.h"
-#include "shop/InAppTabs.h"
+#include "core/popups/InAppTabs.h"
 
 class InAppDefinition;
 namespace engine {

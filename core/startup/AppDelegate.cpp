@@ -9,6 +9,7 @@
 #include "core/effects/CustomShaderManager.h"
 #include "core/gameactions/ActionConductor.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/startup/GameRegistrations.h"
 #include "core/startup/Loading.h"
 #include "core/startup/SplashScreenScene.h"
 #include "core/time/TimeManager.h"
@@ -22,13 +23,13 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "menus/MainMenuScene.h"
 #include "notifications/TooltipsManager.h"
-#include "platform/SocialManager.h"
-#include "platform/SystemNotificationsManager.h"
-#include "platform/TermsManager.h"
+#include "platform/social/SocialManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
+#include "platform/device/TermsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
-#include "village/PathWalker.h"
+#include "village/paths/PathWalker.h"
 
 using namespace engine;
 
@@ -52,6 +53,7 @@ Size AppDelegate::ComputeDesignResolution(const Size& frameSize) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    RegisterSubsystemsWithCore();
     srand48(soRandomSeed ? *soRandomSeed : static_cast<long>(time(nullptr)));
 
     Director* director = Director::getInstance();

@@ -12,8 +12,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/ads/FuseboxxHelper.h"
 
 namespace {
 constexpr const char* kTag = "TransitionDeferredLoad";

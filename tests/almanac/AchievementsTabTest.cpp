@@ -19,8 +19,8 @@
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "harness/SocialServices.h"
-#include "platform/LoginToPlayGamesPopup.h"
-#include "platform/SocialManager.h"
+#include "platform/social/LoginToPlayGamesPopup.h"
+#include "platform/social/SocialManager.h"
 #include "ui/SRRewardButton.h"
 #include "ui/popups/PopupFrame.h"
 

@@ -19,7 +19,7 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace almanactest {
 

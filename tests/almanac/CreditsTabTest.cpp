@@ -16,7 +16,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
-#include "village/BonusDrop.h"
+#include "village/drops/BonusDrop.h"
 
 namespace almanactest {
 namespace {

@@ -18,8 +18,8 @@
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 
 namespace almanactest {
 namespace {

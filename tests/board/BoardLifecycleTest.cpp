@@ -9,8 +9,8 @@
 #include "core/events/VRNEvent.h"
 #include "engine/input/EventDispatcher.h"
 #include "harness/LogCapture.h"
-#include "modes/FarmBoard.h"
-#include "modes/MineBoard.h"
+#include "modes/field/FarmBoard.h"
+#include "modes/mine/MineBoard.h"
 #include "ui/popups/SRPopup.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/base/Log.h"
 #include "harness/InputHelper.h"
-#include "modes/FarmBoard.h"
+#include "modes/field/FarmBoard.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

@@ -14,8 +14,8 @@
 #include "data/InAppDefinition.h"
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
-#include "modes/FarmBoard.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/field/FarmBoard.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

@@ -10,7 +10,7 @@
 #include "data/PuzzleDefinition.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/LogCapture.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
 

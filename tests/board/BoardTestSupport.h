@@ -21,7 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "profile/CloudSaveManager.h"
 
 namespace boardtest {

@@ -9,7 +9,7 @@
 #include "board/ConnectionInfo.h"
 #include "board/PuzzleFactory.h"
 #include "harness/InputHelper.h"
-#include "modes/FarmBoard.h"
+#include "modes/field/FarmBoard.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ParticleSystem.h"
 #include "harness/Screenshot.h"
-#include "modes/SeaBoard.h"
+#include "modes/sea/SeaBoard.h"
 #include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "board/BoardTestSupport.h"
 #include "board/PuzzleFactory.h"
 #include "harness/LogCapture.h"
-#include "modes/FarmBoard.h"
+#include "modes/field/FarmBoard.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "data/MineData.h"
 #include "data/SeaData.h"
 #include "data/TreasureDefinition.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "village/VillageDefinition.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/ChestDefinition.h"
 #include "data/Config.h"
 #include "harness/InputHelper.h"
-#include "modes/NextCollectibleBubble.h"
+#include "modes/scene/NextCollectibleBubble.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "data/MorpherDefinition.h"
 #include "engine/render/Texture2D.h"
 #include "harness/Screenshot.h"
-#include "modes/FarmBoard.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "modes/field/FarmBoard.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "ui/WidgetTestSupport.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Settings.h"
 #include "ui/WidgetTestSupport.h"
 

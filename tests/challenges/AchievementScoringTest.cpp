@@ -31,13 +31,13 @@
 #include "harness/EventLog.h"
 #include "harness/LogCapture.h"
 #include "harness/SocialServices.h"
-#include "platform/PlayGamesManager.h"
-#include "platform/SocialManager.h"
+#include "platform/games/PlayGamesManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
-#include "village/ResourceCountChangedData.h"
-#include "village/TradePort.h"
+#include "village/scene/ResourceCountChangedData.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

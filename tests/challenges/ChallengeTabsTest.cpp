@@ -29,7 +29,7 @@
 #include "harness/EventLog.h"
 #include "harness/Screenshot.h"
 #include "kingdom/CaravanEvents.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "tests/challenges/ChallengeScreenFixture.h"
 #include "ui/SRButton.h"
 #include "ui/SRDecoratedLabel.h"
@@ -37,7 +37,7 @@
 #include "ui/SRScale9Node.h"
 #include "ui/TimerLabel.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "harness/SentEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
-#include "village/EndlessDataCollection.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/EndlessDataCollection.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "harness/ContainerWrites.h"
 #include "harness/EngineHarness.h"
 #include "harness/EventLog.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

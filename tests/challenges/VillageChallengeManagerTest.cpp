@@ -36,12 +36,12 @@
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "harness/SentEvents.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRRewardButton.h"
-#include "village/TradePort.h"
-#include "village/VillageDefinition.h"
+#include "village/trade/TradePort.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

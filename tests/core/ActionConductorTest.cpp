@@ -14,7 +14,7 @@
 #include "profile/Profile.h"
 #include "quests/GiftMessengerManager.h"
 #include "tests/core/SceneTestSupport.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

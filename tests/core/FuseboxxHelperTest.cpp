@@ -14,15 +14,15 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
-#include "modes/BoardSceneEvents.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "platform/VRNEventAdsAvailable.h"
+#include "modes/scene/BoardSceneEvents.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "platform/ads/VRNEventAdsAvailable.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "menus/MainMenuScene.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"

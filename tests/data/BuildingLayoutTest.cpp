@@ -14,7 +14,7 @@
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 

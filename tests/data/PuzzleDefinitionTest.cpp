@@ -16,7 +16,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"
 

@@ -12,9 +12,9 @@
 #include "engine/base/FileUtils.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "village/VillageDefinition.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

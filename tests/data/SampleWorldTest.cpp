@@ -39,8 +39,8 @@
 #include "kingdom/LandDefinition.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "quests/RoyalQuestDefinition.h"
-#include "village/EndlessDataCollection.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/EndlessDataCollection.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

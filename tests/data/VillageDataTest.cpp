@@ -13,8 +13,8 @@
 #include "data/MineData.h"
 #include "data/SeaData.h"
 #include "harness/LogCapture.h"
-#include "village/EndlessDataCollection.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/EndlessDataCollection.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "engine/base/GLView.h"
 #include "engine/base/Ref.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace fuzzvillage {
 

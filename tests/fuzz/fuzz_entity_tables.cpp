@@ -20,7 +20,7 @@
 #include "data/ResourceDefinition.h"
 #include "engine/base/Log.h"
 #include "kingdom/LandSpotDefinition.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {

@@ -13,7 +13,7 @@
 #include "core/gameactions/ActionConductor.h"
 #include "data/Config.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "FuzzVillageSupport.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Sprite.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/MapSlotDefinition.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/MapSlotDefinition.h"
 
 namespace {
 

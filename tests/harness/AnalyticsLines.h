@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "host/JavaVirtualMachine.h"
-#include "platform/JavaHostClasses.h"
+#include "platform/jni/JavaHostClasses.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ISystemNotifications.h"
+#include "platform/notifications/ISystemNotifications.h"
 
 namespace testsupport {
 

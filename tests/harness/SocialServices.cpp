@@ -7,8 +7,8 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "harness/JavaHost.h"
-#include "platform/FacebookManager.h"
-#include "platform/PlayGamesManager.h"
+#include "platform/social/FacebookManager.h"
+#include "platform/games/PlayGamesManager.h"
 
 namespace testsupport {
 

@@ -14,7 +14,7 @@
 #include "harness/EngineHarness.h"
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
-#include "village/VillageScene.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

@@ -33,15 +33,15 @@
 #include "kingdom/PathCaravan.h"
 #include "notifications/PNManager.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "platform/IFuseboxx.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "platform/analytics/IFuseboxx.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/WidgetTestSupport.h"
 #include "ui/popups/ConfirmationPopup.h"
-#include "village/MapPath.h"
+#include "village/paths/MapPath.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "kingdom/LandDecorSpot.h"
 #include "kingdom/LandLayer.h"
 #include "notifications/PNManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "platform/IFuseboxx.h"
-#include "village/BonusDrop.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "platform/analytics/IFuseboxx.h"
+#include "village/drops/BonusDrop.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "harness/Screenshot.h"
 #include "kingdom/KingdomScene.h"
 #include "kingdom/LandLayer.h"
-#include "village/EntityDescriptionTextField.h"
+#include "village/buildings/EntityDescriptionTextField.h"
 
 namespace kingdomtest {
 namespace {

@@ -22,15 +22,15 @@
 #include "kingdom/CoatOfArmsPopup.h"
 #include "kingdom/IconDataSource.h"
 #include "kingdom/KingdomScene.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "platform/IFuseboxx.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "platform/analytics/IFuseboxx.h"
 #include "profile/CloudSaveManager.h"
 #include "ui/FingerPointer.h"
 #include "ui/SRScale9Node.h"
 #include "ui/VRNToggle.h"
-#include "village/ColorDataSource.h"
+#include "village/buildings/ColorDataSource.h"
 
 namespace kingdomtest {
 namespace {

@@ -17,7 +17,7 @@
 #include "harness/Screenshot.h"
 #include "kingdom/IconDataSource.h"
 #include "online/ServerKingdomData.h"
-#include "village/ColorDataSource.h"
+#include "village/buildings/ColorDataSource.h"
 
 namespace kingdomtest {
 namespace {

@@ -29,8 +29,8 @@
 #include "menus/TopBar.h"
 #include "notifications/NotificationBar.h"
 #include "shop/SpecialOfferPopup.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

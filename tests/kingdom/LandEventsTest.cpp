@@ -32,7 +32,7 @@
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "notifications/Notification.h"
 #include "notifications/NotificationEvents.h"
 #include "notifications/PNManager.h"
@@ -40,10 +40,10 @@
 #include "quests/RoyalQuestFinishedNotification.h"
 #include "ui/EntityBubble.h"
 #include "ui/WidgetTestSupport.h"
-#include "village/BonusDrop.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/drops/BonusDrop.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

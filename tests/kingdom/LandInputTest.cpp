@@ -26,13 +26,13 @@
 #include "kingdom/LandLayer.h"
 #include "kingdom/LandSpot.h"
 #include "kingdom/LandVillage.h"
-#include "platform/SystemNotificationsManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
 #include "profile/Settings.h"
 #include "ui/EntityBubble.h"
 #include "ui/SRButton.h"
 #include "ui/popups/ConfirmationPopup.h"
-#include "village/BonusDrop.h"
-#include "village/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

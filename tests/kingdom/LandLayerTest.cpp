@@ -24,8 +24,8 @@
 #include "kingdom/LandVillage.h"
 #include "menus/BottomMenuBar.h"
 #include "notifications/NotificationBar.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/VillageDefinition.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

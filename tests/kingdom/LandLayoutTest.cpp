@@ -30,7 +30,7 @@
 #include "kingdom/LandVillage.h"
 #include "menus/TopBar.h"
 #include "ui/FingerPointer.h"
-#include "village/MapPath.h"
+#include "village/paths/MapPath.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "profile/Settings.h"
 #include "shop/ShopPopup.h"
 #include "tests/core/SceneTestSupport.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace bottombartest {
 

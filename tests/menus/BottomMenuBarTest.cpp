@@ -18,11 +18,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "harness/InputHelper.h"
-#include "platform/SharePopupData.h"
+#include "platform/share/SharePopupData.h"
 #include "shop/InAppsPopup.h"
 #include "tests/menus/BottomBarTestSupport.h"
 #include "ui/FingerPointer.h"
-#include "village/ResourceCountChangedData.h"
+#include "village/scene/ResourceCountChangedData.h"
 
 namespace {
 

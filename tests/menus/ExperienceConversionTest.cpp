@@ -22,13 +22,13 @@
 #include "menus/TopBar.h"
 #include "notifications/TooltipsManager.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

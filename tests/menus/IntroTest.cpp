@@ -9,7 +9,7 @@
 #include "menus/MenuTestSupport.h"
 #include "profile/ChooseSexPopup.h"
 #include "ui/RibbonLabel.h"
-#include "village/VillageScene.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "harness/LabelGlyphs.h"
 #include "harness/Screenshot.h"
 #include "menus/OptionsTestSupport.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "ui/SRScaleBar.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/base/HostLayer.h"
 #include "harness/EngineHarness.h"
 #include "menus/MainMenuScene.h"
-#include "platform/AndroidWrapper.h"
+#include "platform/jni/AndroidWrapper.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"

@@ -16,10 +16,10 @@
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
-#include "platform/ITerms.h"
-#include "platform/LoginToFacebookPopup.h"
-#include "platform/LoginToPlayGamesPopup.h"
-#include "platform/TermsManager.h"
+#include "platform/device/ITerms.h"
+#include "platform/social/LoginToFacebookPopup.h"
+#include "platform/social/LoginToPlayGamesPopup.h"
+#include "platform/device/TermsManager.h"
 #include "ui/WidgetTestSupport.h"
 
 namespace {

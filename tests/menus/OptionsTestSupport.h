@@ -19,7 +19,7 @@
 #include "harness/SocialServices.h"
 #include "menus/MainMenuScene.h"
 #include "menus/OptionsPopup.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/Settings.h"

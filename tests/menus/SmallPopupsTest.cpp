@@ -22,10 +22,10 @@
 #include "menus/MenuTestSupport.h"
 #include "menus/RateGamePopup.h"
 #include "menus/WhatsNewPopup.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/InAppImplementationTest.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/store/InAppImplementationTest.h"
 #include "shop/InApp.h"
-#include "village/BonusDrop.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "kingdom/KingdomScene.h"
 #include "menus/DebugMenu.h"
 #include "menus/MenuTestSupport.h"
-#include "modes/BoardScene.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxHelper.h"
-#include "village/VillageScene.h"
+#include "modes/scene/BoardScene.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

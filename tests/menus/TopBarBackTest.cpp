@@ -8,13 +8,13 @@
 #include "kingdom/KingdomScene.h"
 #include "menus/MenuTestSupport.h"
 #include "menus/TopBar.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "notifications/TutorialManager.h"
 #include "profile/CloudSaveManager.h"
 #include "ui/SRButton.h"
 #include "ui/popups/ConfirmationPopup.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

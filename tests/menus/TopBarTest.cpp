@@ -28,7 +28,7 @@
 #include "tests/core/SceneTestSupport.h"
 #include "ui/FingerPointer.h"
 #include "ui/SRScaleBar.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "village/VillageSceneSupport.h"
 
 namespace entrytest {

@@ -6,7 +6,7 @@
 #include "data/CurrencyType.h"
 #include "data/FarmData.h"
 #include "modes/FramePixels.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace modestest {
 

@@ -33,8 +33,8 @@
 #include "harness/Screenshot.h"
 #include "notifications/NotificationData.h"
 #include "notifications/TaxesNotification.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "quests/RoyalQuestsManager.h"
@@ -42,7 +42,7 @@
 #include "tests/core/SceneTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/SRRewardButton.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -29,13 +29,13 @@
 #include "harness/SampleGameData.h"
 #include "notifications/DialogNotification.h"
 #include "notifications/TutorialManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "tests/core/SceneTestSupport.h"
 #include "tests/village/VillageSceneSupport.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

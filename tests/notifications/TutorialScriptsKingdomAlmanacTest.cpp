@@ -27,7 +27,7 @@
 #include "kingdom/LandSave.h"
 #include "kingdom/LandSpot.h"
 #include "menus/BottomMenuBar.h"
-#include "modes/TimeFlowBar.h"
+#include "modes/scene/TimeFlowBar.h"
 #include "tests/notifications/LaterTutorialsSupport.h"
 #include "ui/FingerPointer.h"
 #include "ui/popups/SRPopup.h"

@@ -13,14 +13,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "notifications/TutorialManager.h"
 #include "profile/Profile.h"
 #include "tests/village/RunningVillageSupport.h"
 #include "ui/FingerPointer.h"
-#include "village/EntityGraphicalRepresentation.h"
-#include "village/MapSlotDefinition.h"
-#include "village/VillageScene.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/MapSlotDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace tutorialtest {
 

@@ -23,12 +23,12 @@
 #include "notifications/VRNEventTooltipShowed.h"
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "quests/LeaderboardPopup.h"
 #include "tests/notifications/LaterTutorialsSupport.h"
 #include "ui/FingerPointer.h"
-#include "village/VillageBuildingMenu.h"
-#include "village/VillageDefinition.h"
+#include "village/buildings/VillageBuildingMenu.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

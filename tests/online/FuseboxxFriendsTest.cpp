@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ServerDataFixture.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 
 namespace {
 

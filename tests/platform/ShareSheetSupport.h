@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "harness/JavaHost.h"
-#include "platform/AndroidShareManager.h"
-#include "platform/InstagramManager.h"
-#include "platform/ShareCommand.h"
-#include "platform/TwitterManager.h"
+#include "platform/share/AndroidShareManager.h"
+#include "platform/social/InstagramManager.h"
+#include "platform/share/ShareCommand.h"
+#include "platform/social/TwitterManager.h"
 
 namespace sharetest {
 

@@ -15,8 +15,8 @@
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
 #include "menus/MainMenuScene.h"
-#include "platform/CloudSaveImplementationDirectory.h"
-#include "platform/CloudSaveImplementationLocal.h"
+#include "platform/cloud/CloudSaveImplementationDirectory.h"
+#include "platform/cloud/CloudSaveImplementationLocal.h"
 #include "profile/Settings.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "core/time/TimeManager.h"
 #include "data/Config.h"
 #include "data/DataFile.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxHelper.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 #include "tests/core/TimeTestSupport.h"
 

@@ -17,8 +17,8 @@
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
 #include "harness/AnalyticsLines.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 
 using profiletest::ProfileTest;
 

@@ -22,9 +22,9 @@
 #include "harness/AnalyticsLines.h"
 #include "harness/EngineHarness.h"
 #include "harness/LogCapture.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "shop/SpecialOfferPopup.h"
 
 using profiletest::EventRecorder;

@@ -14,8 +14,8 @@
 #include "data/Config.h"
 #include "engine/base/JniEnvironment.h"
 #include "harness/JavaHost.h"
-#include "platform/PlayGamesImplementationAndroid.h"
-#include "village/VillageDefinition.h"
+#include "platform/games/PlayGamesImplementationAndroid.h"
+#include "village/definition/VillageDefinition.h"
 
 using profiletest::ProfileTest;
 using testsupport::JavaHost;

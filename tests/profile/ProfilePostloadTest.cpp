@@ -12,9 +12,9 @@
 #include "data/ChallengeDefinition.h"
 #include "data/ColorDefinition.h"
 #include "data/Config.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
-#include "village/VillageDefinition.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
+#include "village/definition/VillageDefinition.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "data/ChallengeDefinition.h"
 #include "data/Config.h"
 #include "data/PuzzleDefinition.h"
-#include "village/VillageDefinition.h"
+#include "village/definition/VillageDefinition.h"
 
 using profiletest::EventRecorder;
 using profiletest::ProfileTest;

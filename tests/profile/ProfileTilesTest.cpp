@@ -18,8 +18,8 @@
 #include "harness/AnalyticsLines.h"
 #include "harness/LogCapture.h"
 #include "notifications/PNManager.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/PuzzleResearchedData.h"
 #include "profile/ResearchEvents.h"
 

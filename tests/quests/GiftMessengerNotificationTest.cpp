@@ -14,7 +14,7 @@
 #include "harness/EngineHarness.h"
 #include "harness/JavaHost.h"
 #include "harness/SampleGameData.h"
-#include "platform/SystemNotificationsManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Settings.h"
 #include "quests/GiftMessengerManager.h"

@@ -13,7 +13,7 @@
 #include "engine/scene/Menu.h"
 #include "harness/JavaHost.h"
 #include "harness/SocialServices.h"
-#include "platform/LoginToFacebookPopup.h"
+#include "platform/social/LoginToFacebookPopup.h"
 #include "profile/Settings.h"
 #include "quests/GiftMessengerManager.h"
 #include "quests/LeaderboardDataSource.h"

@@ -16,7 +16,7 @@
 #include "engine/anim/AnimationNode.h"
 #include "harness/ContainerWrites.h"
 #include "harness/Screenshot.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "online/ServerClientFixture.h"
 #include "quests/ChooseNewRoyalQuestPopup.h"
 #include "quests/RoyalQuestCellSmall.h"

@@ -10,7 +10,7 @@
 #include "challenges/ChallengeManager.h"
 #include "engine/base/Director.h"
 #include "harness/EngineHarness.h"
-#include "modes/BoardScene.h"
+#include "modes/scene/BoardScene.h"
 #include "online/ServerQuestData.h"
 #include "profile/Profile.h"
 #include "quests/RoyalQuestDefinition.h"

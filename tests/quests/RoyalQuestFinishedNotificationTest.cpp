@@ -18,7 +18,7 @@
 #include "harness/InputHelper.h"
 #include "harness/Screenshot.h"
 #include "harness/TestNotification.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "notifications/PNManager.h"
 #include "quests/RoyalQuestFinishedNotification.h"
 #include "quests/RoyalQuestsManager.h"

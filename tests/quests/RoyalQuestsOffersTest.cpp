@@ -20,7 +20,7 @@
 #include "core/events/VRNEventListener.h"
 #include "data/ChallengeDefinition.h"
 #include "data/DataFile.h"
-#include "modes/BoardSceneEvents.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "notifications/NotificationEvents.h"
 #include "online/ServerDataFixture.h"
 #include "quests/RoyalQuestDefinition.h"

@@ -19,7 +19,7 @@
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
-#include "village/EntityGraphicalRepresentation.h"
+#include "village/buildings/EntityGraphicalRepresentation.h"
 
 namespace {
 

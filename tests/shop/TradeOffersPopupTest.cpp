@@ -26,7 +26,7 @@
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
 #include "ui/TimerLabel.h"
-#include "village/TradePort.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "harness/InputHelper.h"
 #include "harness/SocialServices.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "shop/ShopCellParts.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/VillageEntityInfoNode.h"
@@ -27,7 +27,7 @@
 #include "ui/SRCounter.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
-#include "village/EntityDescriptionTextField.h"
+#include "village/buildings/EntityDescriptionTextField.h"
 
 namespace {
 

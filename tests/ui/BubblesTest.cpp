@@ -30,7 +30,7 @@
 #include "ui/SpeechBubble.h"
 #include "ui/TimerLabel.h"
 #include "ui/WidgetTestSupport.h"
-#include "village/PaintPopup.h"
+#include "village/popups/PaintPopup.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -33,8 +33,8 @@
 #include "ui/SRRewardButton.h"
 #include "ui/SRScaleBar.h"
 #include "ui/WidgetTestSupport.h"
-#include "village/BonusDrop.h"
-#include "village/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
+#include "village/definition/VillageDefinition.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -197,7 +197,9 @@ TEST_F(RewardButtonTest, CurrencyKinds) {
     EXPECT_EQ(SRRewardButton::GetRewardDataTypeForCurrency(static_cast<CurrencyType>(7)), kRewardDataNone);
 
     AchievementDefinition achievement(1, "a", "b", 1, kCurrencyRunes, 30, false, 10, 0, 0, 0, "", false);
-    SRRewardButton* button = SRRewardButton::create(kButtonBGColor1, &achievement, nullptr, "test", 0.f, 1.f, false);
+    SRRewardButton* button =
+        SRRewardButton::create(kButtonBGColor1, static_cast<CurrencyType>(achievement.meRewardCurrency),
+                               achievement.miRewardAmount, nullptr, "test", 0.f, 1.f, false);
     ASSERT_EQ(button->GetRewards().size(), 1u);
     EXPECT_EQ(button->GetRewards()[0]->meType, kRewardDataRunes);
     EXPECT_EQ(button->GetRewards()[0]->miAmount, 30);

@@ -23,8 +23,8 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/DailyRewardsManager.h"
 #include "profile/Profile.h"
-#include "village/VillageDefinition.h"
-#include "village/VillageScene.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/scene/VillageScene.h"
 
 namespace villagetest {
 

@@ -12,8 +12,8 @@
 #include "core/events/VRNEventManager.h"
 #include "data/TradeOfferDefinition.h"
 #include "engine/base/Types.h"
-#include "village/ResourceCountChangedData.h"
-#include "village/TradePort.h"
+#include "village/scene/ResourceCountChangedData.h"
+#include "village/trade/TradePort.h"
 
 namespace villagetest {
 

@@ -13,13 +13,12 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
-#include "platform/TermsManager.h"
-#include "shop/InAppTableCell.h"
-#include "shop/InAppsTab.h"
+#include "platform/device/TermsManager.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
+#include "ui/popups/ConfirmationStoreCell.h"
 #include "ui/popups/PopupFrame.h"
 
 namespace {
@@ -318,37 +317,10 @@ bool ConfirmationPopup::initInAppConfirmation(const std::string& title, const st
     mePopupType = kSRPopupTypeInAppConfirmation;
     engine::Node* content = nullptr;
     if (definition && success && definition->GetMode() != kInAppModeWithoutCell) {
-        const engine::Size cell(InAppsTab::CELL_WIDTH, InAppsTab::CELL_HEIGHT);
-        switch (definition->GetMode()) {
-            case kInAppModeNonConsumable:
-            case kInAppModeRateGame:
-            case kInAppModeCrossPromotion:
-                content = InAppTableNonRewardCell::create(definition, cell, kInAppStoreStateConfirmation, 1.f,
-                                                          kFontConfigRegular30, nullptr);
-                break;
-            case kInAppModeDailyBundle:
-                content = InAppTableBundleCell::create(
-                    definition,
-                    engine::Size(2.f * InAppsTab::CELL_WIDTH + InAppsTab::CELL_HORIZONTAL_MARGIN,
-                                 InAppsTab::CELL_HEIGHT),
-                    kInAppStoreStateConfirmation, 1.f, kFontConfigRegular30, nullptr);
-                break;
-            case kInAppModeBundlePurchase:
-                content = InAppTablePrivateOfferCell::create(definition, kInAppStoreStateConfirmation, 1.f,
-                                                             kFontConfigRegular30, nullptr);
-                break;
-            case kInAppModeCurrencyPack:
-            case kInAppModeSecondPack:
-            case kInAppModeSocialLike:
-            case kInAppModeSocialFollow:
-                content = InAppTableCell::create(definition, cell, kInAppStoreStateConfirmation, 1.f,
-                                                 kFontConfigRegular30, nullptr);
-                break;
-            default:
-                engine::log(kTag, engine::LogLevel::Warning,
-                            "ConfirmationPopup::initInAppConfirmation - no store cell for kind %d",
-                            static_cast<int>(definition->GetMode()));
-                return false;
+        if (const ConfirmationStoreCell& cells = ConfirmationStoreCell::Get(); cells.make) {
+            bool refused = false;
+            content = cells.make(definition, refused);
+            if (refused) return false;
         }
         if (content) content->setAnchorPoint(0.5f, 0.f);
     }
@@ -490,7 +462,9 @@ void ConfirmationPopup::SetInputEnabled(bool enabled) {
 }
 
 bool ConfirmationPopup::HasStoreCell() const {
-    return mePopupType == kSRPopupTypeInAppConfirmation && dynamic_cast<InAppTableCell*>(mpContent) != nullptr;
+    if (mePopupType != kSRPopupTypeInAppConfirmation) return false;
+    const ConfirmationStoreCell& cells = ConfirmationStoreCell::Get();
+    return cells.isCell && cells.isCell(mpContent);
 }
 
 bool ConfirmationPopup::onTouchBegan(engine::Touch*, engine::Event*) { return HasStoreCell(); }
@@ -498,5 +472,6 @@ bool ConfirmationPopup::onTouchBegan(engine::Touch*, engine::Event*) { return Ha
 void ConfirmationPopup::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!HasStoreCell() || !getParent()) return;
     const engine::Vec2 world = getParent()->convertToWorldSpace(touch->getLocation());
-    static_cast<InAppTableCell*>(mpContent)->onTouchEnded(convertToNodeSpace(world));
+    if (const ConfirmationStoreCell& cells = ConfirmationStoreCell::Get(); cells.touchEnded)
+        cells.touchEnded(mpContent, convertToNodeSpace(world));
 }

@@ -9,9 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "kingdom/LandSpotDefinition.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxEvent.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
@@ -236,8 +235,8 @@ std::string EnterVillageNamePopup::GetRealName() const {
     const std::string stored = profile ? profile->GetVillageName(miVillageID) : std::string();
     if (!stored.empty()) return stored;
     Config* config = Config::GetInstance();
-    LandSpotDefinition* spot = config ? config->GetLandSpotDefinitionForVillage(miVillageID) : nullptr;
-    return spot ? popupframe::Text(spot->msDefaultVillageName) : std::string();
+    const std::optional<std::string> key = config ? config->GetDefaultVillageNameKey(miVillageID) : std::nullopt;
+    return key ? popupframe::Text(*key) : std::string();
 }
 
 void EnterVillageNamePopup::UpdateName(const std::string& name) {

@@ -6,7 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "platform/SocialManager.h"
+#include "platform/social/SocialManager.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
 #include "ui/SRScale9Node.h"

@@ -46,6 +46,10 @@ public:
     virtual void ShowAnimationSetup();
     virtual engine::FiniteTimeAction* CreateShowAnimationAction(float duration);
     virtual engine::FiniteTimeAction* CreateHideAnimationAction(float duration);
+    /// A popup of the type opened above this one. The few that keep a control working under it turn
+    /// it back on here (the shop's buttons under a building's bubble, the sea entry's close button
+    /// under its cargo popup); the scene calls it only for those pairs.
+    virtual void HandlePopupOpenedAbove(SRPopupType) {}
 
     /// Registers or removes the touch listener: a fixed priority when `priority` is not 0, else the
     /// popup's place in the scene graph.

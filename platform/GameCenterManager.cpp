@@ -1,6 +1,0 @@
-#include "platform/GameCenterManager.h"
-
-GameCenterManager* GameCenterManager::GetInstance() {
-    static GameCenterManager instance;
-    return &instance;
-}

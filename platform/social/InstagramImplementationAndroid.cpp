@@ -1,0 +1,10 @@
+#include "platform/social/InstagramImplementationAndroid.h"
+
+#include <utility>
+
+#include "platform/share/AndroidShareManager.h"
+#include "platform/share/ShareCommand.h"
+
+void InstagramImplementationAndroid::sharePicture(const std::string& path, std::function<void(bool)> callback) {
+    AndroidShareManager::getInstance()->sharePicture(path, ShareCommand::GetShareText(path), std::move(callback));
+}

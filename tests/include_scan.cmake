@@ -1,0 +1,21 @@
+# The scan the include checks share: report_includes(<root> <folders regex> <label> <count var> <file>...)
+# logs "<file>:<line>: includes <label>: <include line>" for each include of a header under one of
+# the folders (<label>'s "@folder@" names the folder), file names relative to <root>, and sets
+# <count var> to how many it found.
+function(report_includes root alternatives label count_var)
+  set(found 0)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} lines)
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<](${alternatives})/")
+        file(RELATIVE_PATH shown ${root} ${source})
+        string(REPLACE "@folder@" "${CMAKE_MATCH_1}" what "${label}")
+        message("${shown}:${number}: includes ${what}: ${line}")
+        math(EXPR found "${found} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  set(${count_var} ${found} PARENT_SCOPE)
+endfunction()
