@@ -35,8 +35,8 @@
 #include "modes/scene/TimeBarInfoNode.h"
 #include "modes/scene/TimeFlowBar.h"
 #include "notifications/ToolNotification.h"
-#include "platform/Fuseboxx.h"
-#include "platform/FuseboxxImplementationTest.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 
 namespace {
