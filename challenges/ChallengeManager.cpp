@@ -152,6 +152,9 @@ bool ChallengeManager::IsTierClaimed(ChallengeMode mode, int villageId) const {
 }
 
 void ChallengeManager::ChangeVillage(VillageDefinition* village) { mManagers.village->ChangeVillage(village); }
+void ChallengeManager::BindVillageAgain(VillageDefinition* village, const rapidjson::Value& lists) {
+    mManagers.village->BindAgain(village, lists);
+}
 
 std::vector<ChallengeDefinition*> ChallengeManager::GetCompletedGenericChallengesButNotCollected() const {
     return mManagers.village->GetCompletedGenericChallengesButNotCollected();

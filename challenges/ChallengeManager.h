@@ -80,6 +80,7 @@ public:
     bool IsTierFinished(ChallengeMode mode, int villageId) const;
     bool IsTierClaimed(ChallengeMode mode, int villageId) const;
     void ChangeVillage(VillageDefinition* village);
+    void BindVillageAgain(VillageDefinition* village, const rapidjson::Value& lists);
     std::vector<ChallengeDefinition*> GetCompletedGenericChallengesButNotCollected() const;
     bool GetAllCaravanChallengesComplete() const;
     CaravanDefinition* GetCaravanDefinitionFromCaravanChallengesManager() const;

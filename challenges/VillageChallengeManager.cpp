@@ -795,6 +795,23 @@ int VillageChallengeManager::Load(const rapidjson::Value& object) {
     return 0;
 }
 
+void VillageChallengeManager::BindAgain(VillageDefinition* village, const rapidjson::Value& lists) {
+    ChangeVillage(village);
+    if (!village || mpVillage != village) return;
+    // A first load fills the pool from the tiers the village's actions enable; those ran once, so
+    // the pool comes back from the kept list.
+    if (const rapidjson::Value* pool = NonEmptyArray(lists, "EnabledGenericChallenges"))
+        for (const rapidjson::Value& entry : pool->GetArray()) {
+            int id = 0;
+            if (!IntMember(entry, "ID", id)) continue;
+            ChallengeDefinition* challenge = GetChallenge(id);
+            if (challenge && challenge->meChallengeMode == kModeGeneric && !IsChallengeCompleted(challenge) &&
+                !IsInList(mvEnabledPool, challenge))
+                mvEnabledPool.push_back(challenge);
+        }
+    Load(lists);
+}
+
 void VillageChallengeManager::ReadLists(const rapidjson::Value& object) {
     const std::string document = VillageDefinition::GetDocumentName(mpVillage->GetVillageID());
     // A damaged document loads what is valid; each entry left out is logged with its place.

@@ -53,6 +53,9 @@ public:
     virtual int Save(rapidjson::Value& object, rapidjson::Document& document);
     /// 3 without a bound village, 0 otherwise; reads the object once per binding.
     virtual int Load(const rapidjson::Value& object);
+    /// Bound back to `village`, loaded before, with the lists it kept while the manager served
+    /// another village: its pool of generic challenges as well as its lists and their progress.
+    void BindAgain(VillageDefinition* village, const rapidjson::Value& lists);
     /// A claim: once per challenge (a claimed one is left alone).
     virtual void CollectChallengeReward(ChallengeDefinition* challenge);
     /// Drops the skip-listed challenges from the lists and the pool.

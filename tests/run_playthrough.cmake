@@ -2,7 +2,7 @@
 # the pictures it left (tests/host/PlaythroughResultTest.cpp). Any failed step fails the test.
 # Arguments: HOST (the host program), CHECKS (the tests_host program), SOURCE_DIR, OUT.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${HOST} --seconds 662 --seed 1 --script ${SOURCE_DIR}/host/playthrough.script
+execute_process(COMMAND ${HOST} --seconds 740 --seed 1 --script ${SOURCE_DIR}/host/playthrough.script
                         --out ${OUT} --writable ${OUT}/save
                 WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

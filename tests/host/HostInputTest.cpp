@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -452,10 +457,30 @@ TEST(HostRunnerInput, CentrePointsFollowTheDesignSize) {
     EXPECT_TRUE(run.has("line 3: press frame no_such.png: nothing visible shows it"));
 }
 
-// A named tap finds its target beyond the screen's edge: a player cannot touch it there.
+// A named tap finds its target beyond the screen's edge: a player cannot touch it there. The
+// sample land, copied, with spot 5 moved past the right edge of the screen.
 TEST(HostRunnerInput, ANamedTapOffTheScreenFails) {
-    const FixtureRun run = RunOnFixtures("5.2 village 1\n8.5 kingdom\n11.5 tap spot 5\n11.6 tap spot 2\n", true,
-                                         testsupport::assetsDir(), 11.8);
+    testsupport::TempDir temp;
+    const std::string assets = temp.path() + "assets/";
+    std::filesystem::copy(testsupport::assetsDir(), assets, std::filesystem::copy_options::recursive);
+    {
+        std::ifstream in(assets + "Land/land_01.json");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document land;
+        land.Parse(text.c_str());
+        ASSERT_TRUE(land.IsObject() && land.HasMember("spots"));
+        for (rapidjson::Value& spot : land["spots"].GetArray())
+            if (spot["id"].GetInt() == 5) {
+                spot["transformation"]["x"].SetInt(1200);
+                spot["transformation"]["y"].SetInt(320);
+            }
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        land.Accept(writer);
+        std::ofstream(assets + "Land/land_01.json") << buffer.GetString();
+    }
+    const FixtureRun run =
+        RunOnFixtures("5.2 village 1\n8.5 kingdom\n11.5 tap spot 5\n11.6 tap spot 2\n", true, assets, 11.8);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.has("line 3: tap spot 5: at 1200 256, off the screen"));
     EXPECT_TRUE(run.has("tap spot 2 at "));

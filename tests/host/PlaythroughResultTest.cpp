@@ -21,6 +21,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/EngineHarness.h"
 #include "harness/Screenshot.h"
+#include "host/InputScript.h"
 #include "profile/CloudSaveManager.h"
 #include "village/FrameColours.h"
 
@@ -125,9 +126,9 @@ TEST_F(PlaythroughSave, ThePlayerLevelledUpAndNoBalanceWentNegative) {
 }
 
 TEST_F(PlaythroughSave, TheCaravansTiersAreCompletedAndClaimedOnTheRoadsItTravelled) {
-    // Village 2 and the barrier of spot 3 are reached by the caravan: the first road's two
-    // challenges (the harvest on the second board) and the mine road's one at their objectives,
-    // each claimed once.
+    // Every road is travelled by the caravan: the first road's two challenges (the harvest on the
+    // second board), the mine road's one, the bay's sea board and the last road's field and sea
+    // boards, each at its objective and claimed once.
     CloudSaveManager store;
     rapidjson::Document caravan;
     ASSERT_TRUE(Read(store, "CaravanChallenges.vrn", caravan));
@@ -140,12 +141,36 @@ TEST_F(PlaythroughSave, TheCaravansTiersAreCompletedAndClaimedOnTheRoadsItTravel
     const struct {
         int id;
         int objective;
-    } tier[] = {{6, 3}, {15, 20}, {24, 20}};
-    for (const auto& challenge : tier) {
+    } tiers[] = {{6, 3}, {15, 20}, {24, 20}, {25, 8}, {26, 20}, {27, 8}};
+    for (const auto& challenge : tiers) {
         SCOPED_TRACE("caravan challenge " + std::to_string(challenge.id));
         EXPECT_EQ(counts[challenge.id].first, challenge.objective);
         EXPECT_EQ(counts[challenge.id].second, 4);
     }
+}
+
+TEST_F(PlaythroughSave, EveryVillageWasReachedByTheCaravanAndNamedOnItsArrival) {
+    // A spot passes state 5 only through the caravan's arrival (a village entered any other way
+    // leaves its spot open), and every spot is finished once its village is.
+    CloudSaveManager store;
+    rapidjson::Document land;
+    ASSERT_TRUE(Read(store, "Land/land_01.vrn", land));
+    ASSERT_TRUE(land.HasMember("SpotsStates") && land["SpotsStates"].IsArray());
+    std::map<int, int> states;
+    for (const rapidjson::Value& entry : land["SpotsStates"].GetArray())
+        states[Int(entry, "SpotId")] = Int(entry, "State");
+    constexpr int kFinishedSpot = 7;
+    for (int spot : {1, 2, 3, 4, 5}) EXPECT_GE(states[spot], kFinishedSpot) << "spot " << spot;
+    EXPECT_EQ(Int(land, "TravellingToSpot"), -1);
+    std::map<int, std::string> names;
+    const rapidjson::Value& info = mProfile["ProfileInfo"];
+    ASSERT_TRUE(info.HasMember("VillagesNames") && info["VillagesNames"].IsArray());
+    for (const rapidjson::Value& entry : info["VillagesNames"].GetArray())
+        if (entry.HasMember("VillageName") && entry["VillageName"].IsString())
+            names[Int(entry, "VillageID")] = entry["VillageName"].GetString();
+    for (int village : kVillages) EXPECT_FALSE(names[village].empty()) << "village " << village;
+    ASSERT_TRUE(info.HasMember("PlayerOnCaravan") && info["PlayerOnCaravan"].IsBool());
+    EXPECT_FALSE(info["PlayerOnCaravan"].GetBool());
 }
 
 /// A screenshot of the run, RGBA8 with the top row first.
@@ -206,22 +231,39 @@ TEST(PlaythroughPictures, EachVillageEndShowsItsFinishedPopupWithTheInfluenceCou
     }
 }
 
-TEST(PlaythroughPictures, TheKingdomShowsVillageOneFinishedOnItsSpot) {
+TEST(PlaythroughPictures, TheKingdomShowsEachVillageFinishedOnItsSpot) {
     const std::string dir = PlaythroughDir();
     if (dir.empty()) GTEST_SKIP() << "SR2_PLAYTHROUGH_DIR is not set: ctest's host_playthrough_script sets it";
     testsupport::EngineHarness harness;
     auto* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Atlases/land_01.plist"));
-    // Village 1's house on its spot, in its body left of its mark, as the map shows it after each
-    // later village: the finished picture's colours, not the one under way.
-    for (const char* name : {"kingdom_after_village_1.png", "kingdom_end.png"}) {
-        SCOPED_TRACE(name);
-        const Picture picture = Load(dir + name);
-        ASSERT_EQ(picture.width, 1024);
-        const engine::Color4B shown = picture.At(160, 465);
-        EXPECT_TRUE(testsupport::showsFrame(shown, "land_village_01.png"));
-        EXPECT_FALSE(testsupport::showsFrame(shown, "land_village_01_active.png"));
-    }
+    // Each village's house on its spot, in its body left of its mark, in the finished picture's
+    // colours, not the one under way: on the map the end of that village leads to, and all of them
+    // on the map of the end. The land fills the 4:3 screen's height, so a layout point (x, y) is
+    // drawn at (x, 768 - y).
+    const struct {
+        int spot;
+        const char* frame;
+        int x, y;  // the house's middle in the land's layout
+    } houses[] = {{1, "land_village_01", 200, 340},
+                  {2, "land_village_02", 450, 520},
+                  {4, "land_village_04", 950, 540},
+                  {5, "land_village_05", 890, 280}};
+    const std::map<int, std::vector<const char*>> shownOn = {
+        {1, {"kingdom_after_village_1.png", "kingdom_end.png"}},
+        {2, {"kingdom_after_village_2.png", "kingdom_end.png"}},
+        {4, {"kingdom_after_village_3.png", "kingdom_end.png"}},
+        {5, {"kingdom_end.png"}}};
+    for (const auto& house : houses)
+        for (const char* name : shownOn.at(house.spot)) {
+            SCOPED_TRACE(std::string(name) + ", spot " + std::to_string(house.spot));
+            const Picture picture = Load(dir + name);
+            ASSERT_EQ(picture.width, 1024);
+            ASSERT_EQ(picture.height, 768);
+            const engine::Color4B shown = picture.At(house.x - 40, 768 - (house.y - 37));
+            EXPECT_TRUE(testsupport::showsFrame(shown, std::string(house.frame) + ".png"));
+            EXPECT_FALSE(testsupport::showsFrame(shown, std::string(house.frame) + "_active.png"));
+        }
     frames->removeSpriteFramesFromFile("Atlases/land_01.plist");
 }
 
@@ -234,6 +276,25 @@ TEST(PlaythroughPictures, TheCastleTappedShowsItsBonusBubbleWholeBelowTheTopBar)
     // the bar's orange experience star at the right edge).
     EXPECT_GT(picture.Count(500, 60, 1000, 300, 229, 112, 15).first, 200);
     EXPECT_EQ(picture.Count(0, 0, 920, 60, 229, 112, 15).first, 0);
+}
+
+// The script plays as a player does: none of the host's shortcuts that stand in for the game's own
+// ways (the caravan's road, the shop, the boards' entry popups) is used.
+TEST(PlaythroughScript, UsesNoShortcutOfTheHost) {
+    std::ifstream file(testsupport::assetsDir() + "../host/playthrough.script");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int skipped = 0;
+    const std::vector<host::InputEvent> events = host::ParseInputScript(text, "playthrough.script", &skipped);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_GT(events.size(), 300u);
+    using Kind = host::InputEvent::Kind;
+    const Kind shortcuts[] = {Kind::Kingdom,   Kind::Village, Kind::BuyCastle, Kind::BoardField,
+                              Kind::BoardMine, Kind::BoardSea, Kind::Enter,    Kind::Popup,
+                              Kind::Buy,       Kind::Tool,    Kind::GiveTool, Kind::GiveAlmanacTab};
+    for (const host::InputEvent& event : events)
+        EXPECT_EQ(std::find(std::begin(shortcuts), std::end(shortcuts), event.kind), std::end(shortcuts))
+            << "line " << event.line;
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ TEST_F(SampleLand, Picture) {
             << "spot " << id;
     }
     EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(255, 340), "land_village_01.png"));
-    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(1255, 360), "land_village_05_active.png"));
+    EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(945, 280), "land_village_05_active.png"));
     // The barrier's gate, drawn by its animation, at spot 3.
     EXPECT_TRUE(testsupport::showsFrame(picture->readPixel(670, 360), "land_barrier_gate_100x90.png"));
     // Away from every object the land's background shows.

@@ -212,6 +212,9 @@ public:
     /// The village challenge manager leaving this village: its lists become the ones this
     /// village's document writes back until the manager is bound here again.
     void KeepChallengeLists(VillageChallengeManager& manager);
+    /// Binds the village challenge manager back to this loaded village (a village under way whose
+    /// manager has served another one since), with the lists this village kept.
+    void BindChallengesAgain();
     static std::string GetDocumentName(int villageId);
 
     int GetVillageID() const { return miVillageID; }

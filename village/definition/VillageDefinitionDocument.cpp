@@ -222,6 +222,13 @@ int VillageDefinition::Save() {
     return 0;
 }
 
+void VillageDefinition::BindChallengesAgain() {
+    ChallengeManager* challenges = ChallengeManager::GetInstance();
+    if (!challenges || challenges->AreVillageChallengesBoundTo(this) || meVillageState > 2) return;
+    // The manager starts a binding empty: the lists this village kept are its progress.
+    if (mChallengeLists.IsObject()) challenges->BindVillageAgain(this, mChallengeLists);
+}
+
 void VillageDefinition::KeepChallengeLists(VillageChallengeManager& manager) {
     rapidjson::Document lists;
     lists.SetObject();

@@ -1008,7 +1008,13 @@ int VillageScene::Save() {
 int VillageScene::Load() {
     VillageDefinition* village = mpVillageDefinition;
     if (!village) return Profile::kSaveLoadFileNotFound;
-    if (!village->IsLoaded()) village->Load();
+    if (!village->IsLoaded()) {
+        village->Load();
+    } else {
+        // Loaded on an earlier entry: the manager may serve a village loaded since, and this one's
+        // challenges would hear nothing until the next start.
+        village->BindChallengesAgain();
+    }
     // The definition's own load has activated the ruleset's challenge manager already when it read
     // its document; the scene announces it again for the scene's listeners.
     if (GameRuleset* ruleset = village->GetGameRuleset()) {

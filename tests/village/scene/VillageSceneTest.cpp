@@ -3,6 +3,9 @@
 // entity 4's markers with the ghost on one of them.
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <climits>
 #include <fstream>
@@ -10,6 +13,8 @@
 
 #include "challenges/AchievementDefinition.h"
 #include "challenges/AchievementManager.h"
+#include "challenges/ChallengeManager.h"
+#include "challenges/VillageChallengeManager.h"
 #include "data/EntityDefinition.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -343,6 +348,42 @@ TEST_F(VillageSceneTest, AFinishedVillageIsClosedAndSavedOnEntry) {
     EXPECT_NE(villagetest::VillageWorld::Stored(VillageDefinition::GetDocumentName(2)).find("\"meVillageState\": 4"),
               std::string::npos);
     village->SetVillageState(0);
+}
+
+// A village entered again after another one was loaded serves its own challenges again: the
+// manager is bound back to it on the entry, not only on the next start's load, with the challenges
+// and the progress it had.
+TEST_F(VillageSceneTest, AVillageEnteredAgainBindsTheChallengesBackToItWithTheirProgress) {
+    VillageChallengeManager* manager = ChallengeManager::GetInstance()->GetVillageChallengeManager();
+    ASSERT_NE(manager, nullptr);
+    std::string lists;
+    const auto listed = [manager] {
+        rapidjson::Document document;
+        document.SetObject();
+        manager->Save(document, document);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        return std::string(buffer.GetString());
+    };
+    for (int id : {1, 2, 1}) {
+        SCOPED_TRACE(id);
+        auto scene = world.Open(id);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(manager->GetVillage(), world.Village(id));
+        if (id == 1 && lists.empty()) {
+            // Some progress of the village's own (mode 1 is the story list, 0 the generic one).
+            std::vector<ChallengeDefinition*>* active = manager->GetActiveChallenges(1, 1);
+            if (active->empty()) active = manager->GetActiveChallenges(0, 1);
+            ASSERT_FALSE(active->empty());
+            active->front()->miCurrentCount = 1;
+            lists = listed();
+        } else if (id == 1) {
+            EXPECT_EQ(listed(), lists);
+        }
+        harness.runScene(engine::Scene::create());
+        harness.step(0.f);
+    }
 }
 
 // Buildings built and boards entered "in this village" start again with a village entered for the
