@@ -351,8 +351,8 @@ def main():
         "tile_border_19": ["colour=#8a6a3a"], "tile_border_20": ["colour=#8a6a3a"],
         "tile_border_21": ["colour=#f8f0dc"],
         "info_bg_04": ["colour=#fcf8f0"], "info_bg_05": ["colour=#fcf8f0"], "info_bg_06": ["colour=#fcf8f0"],
-        # The bonus bubbles: white, on which their orange countdowns still read.
-        **{"bonustime_tooltip_%02d" % n: ["colour=#ffffff"] for n in range(1, 7)},
+        # The bonus bubbles: all but white, on which their orange countdowns still read.
+        **{"bonustime_tooltip_%02d" % n: ["colour=#fffdf5"] for n in range(1, 7)},
         # Button colour 5 (not available now): grey, dark enough under its white text.
         "button_05_01": ["colour=#5c5c5c"], "button_05_02": ["colour=#6a6a6a"],
         # The tutorial finger: a pointing outline whose tip touches its target.
