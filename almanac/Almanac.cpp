@@ -17,6 +17,7 @@
 #include "notifications/TutorialManager.h"
 #include "online/ServerKingdomData.h"
 #include "profile/Profile.h"
+#include "ui/BoxMarkNode.h"
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
@@ -25,6 +26,8 @@
 
 namespace {
 constexpr int kFrameMenuZ = 6;
+// The width of the book's side edges, over which no page text runs.
+constexpr float kPageEdge = 48.f;
 constexpr float kTabX = 0.42f;
 constexpr float kActiveTabX = 0.52f;
 constexpr float kFirstTabY = 492.8f;
@@ -115,6 +118,18 @@ bool Almanac::init() {
         frame->addChild(middle);
         frame->addChild(top);
         frame->addChild(bottom);
+        // The two pages, either side of the spine inside the book's edges, are the frames of the
+        // texts on them for a text check: none runs over the spine or under the edge.
+        const float spine = middle->getContentSize().width / 2.f;
+        const float edge = kPageEdge;
+        for (const engine::Rect& page : {engine::Rect(edge, 0.f, kSpineX - spine - edge, kHeight),
+                                         engine::Rect(kSpineX + spine, 0.f, kWidth - edge - kSpineX - spine, kHeight)}) {
+            engine::Node* area = engine::Node::create();
+            area->setPosition(page.origin);
+            area->setContentSize(page.size);
+            frame->addChild(area);
+            BoxMarkNode::Attach(area, engine::BoxMark::FRAME);
+        }
     }
 
     mpCloseMenu = engine::Menu::create();

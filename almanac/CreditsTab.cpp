@@ -23,7 +23,6 @@ namespace {
 const engine::Color3B kHeadingColour(97, 62, 34);
 const engine::Color3B kUnderlineColour(167, 138, 140);
 constexpr const char* kUnderline = ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .";
-constexpr float kWindowBottom = 12.f;
 constexpr float kWindowTopMargin = 37.f;
 
 /// A person of the credits: the key of the name and a picture (none: the credits table's).

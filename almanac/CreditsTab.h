@@ -16,6 +16,9 @@ class Touch;
 class CreditsTab : public AlmanacRightTab {
 public:
     static constexpr float kPassSeconds = 65.f;
+    /// The rolling window's bottom: above the book's bottom edge (48 high), which would hide the
+    /// lines coming in.
+    static constexpr float kWindowBottom = 52.f;
     static constexpr float kHeadingY = 520.f;
 
     static CreditsTab* create(float width, float height);

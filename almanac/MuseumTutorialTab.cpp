@@ -11,6 +11,9 @@ const engine::Color3B kTextColour(98, 61, 34);
 constexpr float kTitleWidth = 290.f;
 constexpr float kTitleShift = 15.f;
 constexpr float kTitleMargin = 20.f;
+// The page reaches under the book's right edge by this much: the texts wrap short of it.
+constexpr float kEdgeOverhang = 23.f;
+constexpr float kTextMargin = 6.f;
 
 /// A title narrowed to the page's column when wider, and to what the page holds either side of
 /// its centre at `x` less the spine's overhang (a narrow page would let it run under the spine).
@@ -69,7 +72,7 @@ bool MuseumTutorialTab::init(float width, float height) {
         }
         engine::Label* text =
             popupframe::CreateText(popupframe::Text(half.text), kFontConfigRegular20, engine::TextHAlignment::LEFT,
-                                   kTextColour, static_cast<int>(width));
+                                   kTextColour, static_cast<int>(std::max(1.f, width - kEdgeOverhang - kTextMargin - (left + 7.f))));
         if (text) {
             text->setAnchorPoint(0.f, 1.f);
             text->setPosition(left + 7.f, y);

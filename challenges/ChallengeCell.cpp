@@ -170,7 +170,9 @@ void ChallengeCell::AddRepresentationAndGiver(engine::Node* panel, float width) 
         figure->setAnchorPoint(0.5f, 0.f);
         figure->setScale(0.8f);
         figure->setPosition(0.11f * size.width, 0.1f * size.height);
-        panel->addChild(figure);
+        // Behind the task's bubble: on a narrow row the bubble reaches over the giver, whose figure
+        // would otherwise hide the task's icon.
+        panel->addChild(figure, -1);
         mfGiverRight = OnCell(panel, figure->getPositionX() + figure->getContentSize().width * 0.8f / 2.f, 0.f).x;
     }
     if (!representation) return;

@@ -46,6 +46,10 @@ const engine::Color3B kTitleColor(150, 165, 21);
 const engine::Color3B kTaskColor(97, 62, 34);
 constexpr float kRiseSeconds = 0.3f;
 constexpr float kSettleSeconds = 0.15f;
+// Where the notice's top settles, in its heights: the whole of it in view, its head's drawn rows on
+// the bottom edge; it rises a twentieth past that first, and again before it drops.
+constexpr float kSettledTop = 1.f;
+constexpr float kRisenTop = 1.05f;
 constexpr float kShadowSeconds = 0.225f;
 constexpr uint8_t kShadowOpacity = 48;
 constexpr float kPanelMinWidth = 324.f;
@@ -369,8 +373,8 @@ void ChallengeNotification::Show(SRScene* scene) {
     const float height = getContentSize().height;
     const float x = getPositionX();
     auto* rise = engine::Sequence::create(
-        engine::EaseSineOut::create(engine::MoveTo::create(kRiseSeconds, Vec2(x, 0.95f * height))),
-        engine::EaseSineInOut::create(engine::MoveTo::create(kSettleSeconds, Vec2(x, 0.9f * height))),
+        engine::EaseSineOut::create(engine::MoveTo::create(kRiseSeconds, Vec2(x, kRisenTop * height))),
+        engine::EaseSineInOut::create(engine::MoveTo::create(kSettleSeconds, Vec2(x, kSettledTop * height))),
         engine::CallFunc::create([this] { OnShowFinish(); }));
     rise->setTag(kRiseActionTag);
     runAction(rise);
@@ -498,7 +502,7 @@ void ChallengeNotification::Hide() {
     const float height = getContentSize().height;
     const float x = getPositionX();
     runAction(engine::Sequence::create(
-        engine::EaseSineInOut::create(engine::MoveTo::create(kSettleSeconds, Vec2(x, 0.95f * height))),
+        engine::EaseSineInOut::create(engine::MoveTo::create(kSettleSeconds, Vec2(x, kRisenTop * height))),
         engine::EaseSineOut::create(engine::MoveTo::create(kRiseSeconds, Vec2(x, 0.f))),
         engine::CallFunc::create([this] { OnHideFinish(); })));
 }

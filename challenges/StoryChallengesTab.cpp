@@ -23,6 +23,8 @@ constexpr float kTitleDrop = 42.f;
 constexpr float kTopMargin = 70.f;
 constexpr float kBottomMargin = 25.f;
 const engine::Size kPanelSize(324.f, 112.f);
+// The empty state panel's edge pieces (16 high) with a little air inside them.
+constexpr float kPanelBorder = 14.f;
 
 int CurrentVillageId() {
     const Profile* profile = Profile::GetInstance();
@@ -122,12 +124,20 @@ void StoryChallengesTab::initForNoChallenges() {
     engine::Label* body = popupframe::CreateText(popupframe::Text(before ? "quests_before_t" : "quests_after_t"),
                                                  kFontConfigRegular20, engine::TextHAlignment::CENTER,
                                                  kEmptyStateColour, static_cast<int>(0.9f * kPanelSize.width));
+    // Both keep inside the panel's border: the heading at the top, the body in what is left under
+    // it, shrunk when its lines are more than that holds.
+    float headingBottom = kPanelSize.height - kPanelBorder;
     if (heading) {
-        heading->setPosition(kPanelSize.width / 2.f, 0.8f * kPanelSize.height);
+        const float height = heading->getContentSize().height;
+        heading->setPosition(kPanelSize.width / 2.f, kPanelSize.height - kPanelBorder - height / 2.f);
+        headingBottom -= height;
         panel->addChild(heading, 1);
     }
     if (body) {
-        body->setPosition(kPanelSize.width / 2.f, 0.4f * kPanelSize.height);
+        const float room = headingBottom - kPanelBorder;
+        const float height = body->getContentSize().height;
+        if (height > room && room > 0.f) body->setScale(room / height);
+        body->setPosition(kPanelSize.width / 2.f, kPanelBorder + room / 2.f);
         panel->addChild(body, 1);
     }
 }

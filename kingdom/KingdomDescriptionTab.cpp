@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <sstream>
 
 #include "challenges/AchievementDefinition.h"
@@ -47,12 +48,28 @@ constexpr float kCoatButtonY = 320.f;
 constexpr float kPressedScale = 0.9f;
 constexpr float kStarScale = 0.83f;
 constexpr float kNameStep = 0.8f;
-constexpr float kStatisticsInset = 20.f;
 constexpr float kScrollMargin = 10.f;
+// The page is wider than the book shows it: its left end lies under the spine and its right end
+// under the book's edge. Its texts keep between these.
+constexpr float kTextLeft = 30.f;
+constexpr float kTextRight = KingdomDescriptionTab::kPageWidth - 20.f;
+constexpr float kTextWidth = kTextRight - kTextLeft;
+// A centred line keeps its half width on either side of the page's middle.
+constexpr float kCentredLineWidth = 2.f * (kCentreX - kTextLeft < kTextRight - kCentreX ? kCentreX - kTextLeft
+                                                                                        : kTextRight - kCentreX);
 constexpr float kFingerRotation = -40.f;
 const engine::Vec2 kFingerShift(-45.f, 20.f);
 const engine::Vec2 kNewsMarkAnchor(0.2f, 0.9f);
 constexpr int kClickSound = 1;
+
+// A long kingdom name, rank or caption is shrunk to the page rather than run over the spine.
+void ShrinkToPage(std::initializer_list<engine::Label*> lines) {
+    for (engine::Label* line : lines) {
+        if (!line) continue;
+        const float width = line->getContentSize().width;
+        line->setScale(width > kCentredLineWidth ? kCentredLineWidth / width : 1.f);
+    }
+}
 constexpr int kLargeLevel = 99;
 
 const char* const kStatisticKeys[KingdomDescriptionTab::kStatisticsCount] = {
@@ -304,8 +321,8 @@ void KingdomDescriptionTab::addDescription() {
         }
     }
     mpStatisticsLabel = MakeLabel("", kFontConfigRegular18, kTextColor, engine::TextHAlignment::LEFT,
-                                  static_cast<int>(kPageWidth - kStatisticsInset));
-    mpScrollView = engine::ScrollView::create(engine::Size(kPageWidth - kStatisticsInset, 0.f));
+                                  static_cast<int>(kTextWidth));
+    mpScrollView = engine::ScrollView::create(engine::Size(kTextWidth, 0.f));
     if (!mpStatisticsLabel || !mpScrollView) {
         mpStatisticsLabel = nullptr;
         return;
@@ -315,7 +332,7 @@ void KingdomDescriptionTab::addDescription() {
     mpScrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
     mpScrollView->addChild(mpStatisticsLabel);
     mpScrollView->setAnchorPoint(0.f, 0.f);
-    mpScrollView->setPosition(kScrollMargin, kScrollMargin);
+    mpScrollView->setPosition(kTextLeft, kScrollMargin);
     addChild(mpScrollView);
 }
 
@@ -415,11 +432,7 @@ void KingdomDescriptionTab::refresh() {
         mpKingdomNameLabel->setString(profile ? profile->GetKingdomName() : "");
         mpKingdomRankLabel->setString(Text("kingdom_is") + " " + (level ? Text(level->msText) : std::string()));
         mpStatisticsLabel->setString(BuildStatisticsText());
-        // A long kingdom name or rank is shrunk to the page rather than run over the spine.
-        for (engine::Label* line : {mpKingdomNameLabel, mpKingdomRankLabel}) {
-            const float width = line->getContentSize().width;
-            line->setScale(width > kPageWidth - kStatisticsInset ? (kPageWidth - kStatisticsInset) / width : 1.f);
-        }
+        ShrinkToPage({mpKingdomNameLabel, mpKingdomRankLabel});
         const float nameHeight = mpKingdomNameLabel->getContentSize().height;
         mpKingdomNameLabel->setPosition(kCentreX, mpCoat->getPositionY() - coatHeight / 2.f - nameHeight / 2.f - kGap);
         mpKingdomRankLabel->setPosition(kCentreX, mpKingdomNameLabel->getPositionY() - nameHeight / 2.f -
@@ -430,6 +443,7 @@ void KingdomDescriptionTab::refresh() {
         mpOwnerCaptionLabel->setString(Text("hq_of"));
         mpKingdomNameLabel->setString(mpFriendRecord->KingdomName);
         mpStatisticsLabel->setString(BuildStatisticsText());
+        ShrinkToPage({mpOwnerCaptionLabel, mpKingdomNameLabel});
         mpOwnerCaptionLabel->setPosition(
             kCentreX, Bottom(mpCoat) - mpOwnerCaptionLabel->getContentSize().height / 2.f + kFriendCaptionRaise);
         mpKingdomNameLabel->setPosition(

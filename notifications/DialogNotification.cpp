@@ -146,8 +146,10 @@ bool DialogNotification::Build(int speaker, int position, engine::Node* contents
     addChild(mpSpeechBubble, 1);
 
     mSlideVector = SlideVectorForHead(mpTalkingHead);
+    const Vec2 start = StartPosition(fraction, mSlideVector);
+    mSlideVector = SlideKeepingHeadInView(mpTalkingHead, start, mSlideVector);
     mFullBubbleScale = Vec2(mpSpeechBubble->getScaleX(), mpSpeechBubble->getScaleY());
-    setPosition(StartPosition(fraction, mSlideVector));
+    setPosition(start);
 
     mpSpeechBubble->setVisible(false);
     mpSpeechBubble->setScale(mFullBubbleScale.x * kHiddenBubbleScale, mFullBubbleScale.y * kHiddenBubbleScale);

@@ -1,5 +1,6 @@
 #include "notifications/Notification.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/events/VRNEventManager.h"
@@ -8,9 +9,18 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Sprite.h"
+#include "ui/BoxMarkNode.h"
 
 namespace {
 constexpr int kShownZOrder = 200;
+
+// A talking head's mark says whether it stands at rest on screen or slides past the edge.
+void MarkHeads(engine::Node* notice, engine::BoxMark kind) {
+    for (engine::Node* child : notice->getChildren())
+        if (auto* mark = dynamic_cast<BoxMarkNode*>(child->getChildByTag(Notification::kTalkingHeadMarkTag)))
+            mark->SetKind(kind);
+}
+
 constexpr float kWiggleAngle = 10.f;
 constexpr float kWiggleSeconds = 0.7f;
 constexpr float kHeadTilt = 5.f;
@@ -57,7 +67,10 @@ void Notification::Show(SRScene* /*scene*/) {
     mbBusy = true;
 }
 
-void Notification::Hide() { mbBusy = true; }
+void Notification::Hide() {
+    mbBusy = true;
+    MarkHeads(this, engine::BoxMark::SLIDING_FIGURE);
+}
 
 void Notification::Close() {
     if (!mbBusy) Hide();
@@ -88,7 +101,10 @@ bool Notification::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event
 
 void Notification::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
-void Notification::OnShowFinish() { mbBusy = false; }
+void Notification::OnShowFinish() {
+    mbBusy = false;
+    MarkHeads(this, engine::BoxMark::FIGURE);
+}
 
 void Notification::OnHideFinish() {
     mbBusy = false;
@@ -110,6 +126,8 @@ engine::Node* Notification::CreateTalkingHead(const std::string& spriteFrameName
     container->setContentSize(sprite->getContentSize());
     container->addChild(sprite, 0, kTalkingHeadSpriteTag);
     container->setRotation(HeadRotation(position));
+    if (BoxMarkNode* mark = BoxMarkNode::Attach(container, engine::BoxMark::SLIDING_FIGURE))
+        mark->setTag(kTalkingHeadMarkTag);
     return container;
 }
 
@@ -137,6 +155,20 @@ engine::Vec2 Notification::StartPosition(const engine::Vec2& fraction, const eng
     const engine::Size visible = director->getVisibleSize();
     return engine::Vec2(origin.x + fraction.x * visible.width - 0.53f * slide.x,
                         origin.y + fraction.y * visible.height - 0.53f * slide.y);
+}
+
+engine::Vec2 Notification::SlideKeepingHeadInView(const engine::Node* head, const engine::Vec2& start,
+                                                  const engine::Vec2& slide) {
+    if (!head) return slide;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    engine::Rect box = head->getBoundingBox();
+    box.origin = box.origin + start + slide;
+    const float dx = std::max(0.f, origin.x - box.getMinX()) - std::max(0.f, box.getMaxX() - (origin.x + visible.width));
+    const float dy =
+        std::max(0.f, origin.y - box.getMinY()) - std::max(0.f, box.getMaxY() - (origin.y + visible.height));
+    return slide + engine::Vec2(dx, dy);
 }
 
 void PassingNotification::Show(SRScene* scene) {

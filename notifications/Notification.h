@@ -37,6 +37,8 @@ public:
 
     /// The tag of the swinging sprite inside a talking head's container.
     static constexpr int kTalkingHeadSpriteTag = 1010;
+    /// The head container's mark for a text check: a figure sliding in, a figure on screen at rest.
+    static constexpr int kTalkingHeadMarkTag = 1011;
 
     ~Notification() override;
     /// Drawn as an overlay: a notice covers the scene and its bars beneath it on purpose.
@@ -76,6 +78,10 @@ public:
     /// Where such a notice starts: the screen point (a fraction of the visible size), 0.53 of the
     /// slide back, mostly outside the screen.
     static engine::Vec2 StartPosition(const engine::Vec2& fraction, const engine::Vec2& slide);
+    /// The slide from `start` lengthened so that the head (a child of the notice) ends wholly in the
+    /// visible area, where a player sees all of it.
+    static engine::Vec2 SlideKeepingHeadInView(const engine::Node* head, const engine::Vec2& start,
+                                               const engine::Vec2& slide);
 
 protected:
     Notification(NotificationType type, std::string name) : meType(type), msName(std::move(name)) {}

@@ -104,8 +104,10 @@ bool SocialNotification::init(const std::string& textKey) {
     addChild(mpBubble, 1);
 
     mSlideVector = SlideVectorForHead(mpHead);
+    const Vec2 start = StartPosition(Vec2(0.f, kHeightFraction), mSlideVector);
+    mSlideVector = SlideKeepingHeadInView(mpHead, start, mSlideVector);
     mBubbleScale = Vec2(mpBubble->getScaleX(), mpBubble->getScaleY());
-    setPosition(StartPosition(Vec2(0.f, kHeightFraction), mSlideVector));
+    setPosition(start);
 
     mpBubble->setVisible(false);
     mpBubble->setScale(mBubbleScale.x * kHiddenScale, mBubbleScale.y * kHiddenScale);

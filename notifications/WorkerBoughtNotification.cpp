@@ -158,8 +158,10 @@ bool WorkerBoughtNotification::Build(engine::Node* content) {
     addChild(mpContent, 2);
 
     mSlideVector = SlideVectorForHead(mpHead);
+    const Vec2 start = StartPosition(kScreenPoint, mSlideVector);
+    mSlideVector = SlideKeepingHeadInView(mpHead, start, mSlideVector);
     mBubbleScale = Vec2(mpBubble->getScaleX(), mpBubble->getScaleY());
-    setPosition(StartPosition(kScreenPoint, mSlideVector));
+    setPosition(start);
 
     mpBubble->setVisible(false);
     mpBubble->setScale(mBubbleScale.x * kHiddenScale, mBubbleScale.y * kHiddenScale);

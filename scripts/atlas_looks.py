@@ -328,7 +328,7 @@ def main():
         "farm_calendar_01": ["colour=#f4ecd8"], "farm_calendar_02": ["colour=#f4ecd8"],
         # The mine's moves counter carries a white count.
         "move_counter_01": ["colour=#3a3050"], "move_counter_02": ["colour=#3a3050"],
-        "move_counter_03": ["colour=#f4ecd8"], "move_counter_04": ["colour=#f4ecd8"],
+        "move_counter_03": ["colour=#2e5a3c"], "move_counter_04": ["colour=#2e5a3c"],
         # Button colour 3 (prices) under white text; the hint row of the info panels under white text.
         "button_03_01": ["colour=#4f6e32"], "button_03_02": ["colour=#5a7a3a"],
         # Button colour 1 (rune prices) violet as the rune, dark under its white figures.
@@ -351,6 +351,12 @@ def main():
         "tile_border_19": ["colour=#8a6a3a"], "tile_border_20": ["colour=#8a6a3a"],
         "tile_border_21": ["colour=#f8f0dc"],
         "info_bg_04": ["colour=#fcf8f0"], "info_bg_05": ["colour=#fcf8f0"], "info_bg_06": ["colour=#fcf8f0"],
+        # The bonus bubbles: all but white, on which their orange countdowns still read.
+        **{"bonustime_tooltip_%02d" % n: ["colour=#fffdf5"] for n in range(1, 7)},
+        # Button colour 5 (not available now): grey, dark enough under its white text.
+        "button_05_01": ["colour=#5c5c5c"], "button_05_02": ["colour=#6a6a6a"],
+        # The tutorial finger: a pointing outline whose tip touches its target.
+        "tutorial_hand": ["shape=finger", "colour=#fff4d8"],
     }
     # The completed-challenge cloud: pale pieces (its title and reward text are drawn on them), the
     # rounded corners under the flat edges and centre, the tail a point below. The achievement

@@ -28,7 +28,7 @@ public:
     /// The owned count at the entry's limit.
     static const engine::Color3B kCountAtLimitColor;
     static const engine::Color3B kCountColor;
-    static constexpr uint8_t kEmptyCountOpacity = 115;
+    static constexpr uint8_t kEmptyCountOpacity = 130;
     static constexpr float kCountInset = 10.f;
 
     /// Cell - 3 in both directions, centred in a cell of that size.

@@ -17,6 +17,7 @@ done
 shift
 program="$1"
 shift
+mkdir -p "$(dirname "$log")"
 "${server[@]}" >"$log" &
 pid=$!
 for _ in $(seq 1 200); do

@@ -152,8 +152,11 @@ void RibbonLabel::setTextWithFade(std::string text, FontConfigType font) {
     mpLabel->setOpacity(0);
     mpLabel->runAction(engine::Sequence::create(engine::DelayTime::create(kFadeSeconds),
                                                 engine::EaseSineInOut::create(engine::FadeIn::create(kFadeSeconds))));
-    const float scaled = mpLabel->getScaledContentSize().width;
-    if (scaled > mfTextureWidth) resetRenderTexture(scaled, mfTextureHeight);
+    // A line wider than the ribbon less its ends is shrunk to fit, not squeezed into the quads: its
+    // letters keep their shape and stay off the ribbon's ends.
+    const float width = mpLabel->getContentSize().width;
+    const float room = mfTextureWidth * (1.f - 2.f * kEndMargin);
+    if (width > room && room > 0.f) mpLabel->setScale(room / width);
 }
 
 float RibbonLabel::getLabelWidth() const { return mpLabel ? mpLabel->getScaledContentSize().width : 0.f; }

@@ -26,6 +26,8 @@ class RibbonLabel : public engine::Node {
 public:
     static constexpr float kMaxLabelWidth = 394.f;
     static constexpr float kFadeSeconds = 0.5f;
+    /// The share of the texture's width kept clear at each end by a cross-faded text.
+    static constexpr float kEndMargin = 0.05f;
 
     static RibbonLabel* create(float width, float height);
     ~RibbonLabel() override;

@@ -18,6 +18,7 @@
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
+#include "ui/SRScaleBar.h"
 #include "ui/SRScale9Node.h"
 #include "village/definition/VillageDefinition.h"
 
@@ -117,7 +118,9 @@ bool EnterSeaResourceLoadPopup::init(EnterSeaPopup* seaPopup, VillageDefinition*
                       : nullptr) {
             label->setColor(kHeaderColor);
             label->setAnchorPoint(0.5f, 0.5f);
-            label->setPosition(panelSize.width / 2.f, headerHeight / 2.f);
+            // On the pale part above the header's dark bottom row, where the dark text reads whole.
+            const float bottom = header->GetBottomRow() ? header->GetBottomRow()->getContentSize().height : 0.f;
+            label->setPosition(panelSize.width / 2.f, (bottom + headerHeight) / 2.f);
             header->addChild(label, 1);
         }
     }

@@ -1,5 +1,6 @@
 // The info node's active-challenges view.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,9 @@ constexpr int kFinished = 3;
 constexpr ChallengeMode kRoyalQuest = 4;
 constexpr float kSwapSeconds = 0.25f;
 constexpr float kReloadDelay = 1.f;
+// The info panel's dark bottom row ends this high in the node (the node stands 4 above it): the
+// light swap hint reads on it, the dark progress text on the pale middle above it.
+constexpr float kFooterBandTop = 22.f;
 
 std::string Page(int index, int count) {
     char text[32];
@@ -119,12 +123,12 @@ void Node::initWhenHaveChallenges() {
     mpContainer->setPosition(0.f, containerY);
     addChild(mpContainer);
     if (mpHintLabel) {
-        mpHintLabel->setPosition(mSize.width / 2.f, containerY / 2.f);
+        mpHintLabel->setPosition(mSize.width / 2.f, kFooterBandTop / 2.f - 2.f);
         addChild(mpHintLabel);
     }
     if (mpProgressLabel) {
         mpProgressLabel->setPosition(mSize.width - 12.f - mpProgressLabel->getContentSize().width / 2.f,
-                                     containerY / 2.f - 2.f);
+                                     std::max(containerY / 2.f - 2.f, (kFooterBandTop + containerY) / 2.f));
         addChild(mpProgressLabel);
     }
     if (mpPageLabel) {

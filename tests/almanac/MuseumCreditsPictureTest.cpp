@@ -141,7 +141,7 @@ TEST_F(MuseumCreditsPictureTest, TheCreditsHeadingStandsOverAWindowThatClipsTheC
     EXPECT_GT(ink, 30);
     // The credits reach beyond the window's top, yet nothing of them is drawn there.
     CreditsContentsNode* contents = page->GetContents();
-    EXPECT_GT(contents->getPositionY() + 12.f, top);
+    EXPECT_GT(contents->getPositionY() + CreditsTab::kWindowBottom, top);
     // Between the spine and the frame the strip over the window is bare paper.
     const engine::Color4B paper = At(*picture, World(page, {w / 2.f, top + 1.f}));
     EXPECT_TRUE(testsupport::showsFrame(paper, "gui_book_09.png"));

@@ -447,8 +447,8 @@ TEST_F(ChallengeNoticeTest, PictureOfTheSettledNotice) {
     EXPECT_GE(bubble->getContentSize().width, 365.f);
     EXPECT_GE(bubble->getContentSize().height, 222.f);
     const float height = notice->getContentSize().height;
-    EXPECT_NEAR(notice->getPositionY(), 0.9f * height, 0.5f) << "the top, at anchor (0.5, 1)";
-    EXPECT_NEAR(bubble->convertToWorldSpace(Vec2(0.f, bubble->getContentSize().height)).y, 0.9f * height, 0.5f);
+    EXPECT_NEAR(notice->getPositionY(), height, 0.5f) << "the top, at anchor (0.5, 1): the whole notice in view";
+    EXPECT_NEAR(bubble->convertToWorldSpace(Vec2(0.f, bubble->getContentSize().height)).y, height, 0.5f);
     // The head's drawn rows start on the notice's bottom edge and show below the bubble.
     engine::Node* head = notice->GetHead();
     ASSERT_NE(head, nullptr);
@@ -458,7 +458,7 @@ TEST_F(ChallengeNoticeTest, PictureOfTheSettledNotice) {
     EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(headX, 60), "worker_builder_01.png"));
 
     // The title's green, just under the bubble's top.
-    const int top = static_cast<int>(0.9f * height);
+    const int top = static_cast<int>(height);
     int green = 0;
     for (int y = top - 45; y < top - 5; ++y)
         for (int x = headX - 150; x < headX + 150; ++x) {

@@ -124,14 +124,30 @@ TEST_F(DialogNoticeTest, EachPositionPlacesItsHeadBubbleAndSlide) {
         EXPECT_FALSE(bubble->isVisible());
         EXPECT_FLOAT_EQ(bubble->getScaleX(), left ? -0.1f : 0.1f);
         EXPECT_FLOAT_EQ(bubble->getScaleY(), 0.1f);
-        // 1.2 head heights along the head's turn, started 0.53 of it back from the screen point.
+        // Started 0.53 of 1.2 head heights along the head's turn back from the screen point; the
+        // slide ends where the whole head stands in view, on the edges it came in from.
         const float reach = 1.2f * notice->GetTalkingHead()->getContentSize().height;
         const float turn = rotations[part] * 3.14159265f / 180.f;
-        EXPECT_NEAR(notice->GetSlideVector().x, reach * std::sin(turn), 0.01f);
-        EXPECT_NEAR(notice->GetSlideVector().y, reach * std::cos(turn), 0.01f);
+        const Vec2 along(reach * std::sin(turn), reach * std::cos(turn));
         const Vec2 fraction = DialogNotification::GetDialogPosition(part + 1);
-        EXPECT_NEAR(notice->getPosition().x, fraction.x * 1024.f - 0.53f * notice->GetSlideVector().x, 0.01f);
-        EXPECT_NEAR(notice->getPosition().y, fraction.y * 768.f - 0.53f * notice->GetSlideVector().y, 0.01f);
+        EXPECT_NEAR(notice->getPosition().x, fraction.x * 1024.f - 0.53f * along.x, 0.01f);
+        EXPECT_NEAR(notice->getPosition().y, fraction.y * 768.f - 0.53f * along.y, 0.01f);
+        engine::Rect head = notice->GetTalkingHead()->getBoundingBox();
+        head.origin = head.origin + notice->getPosition() + notice->GetSlideVector();
+        EXPECT_GE(head.getMinY(), -0.01f);
+        if (part == 1 || part == 2) {
+            EXPECT_NEAR(head.getMinY(), 0.f, 0.01f);
+        }
+        EXPECT_LE(head.getMaxY(), 768.f);
+        if (part == 0) {
+            EXPECT_NEAR(head.getMinX(), 0.f, 0.01f);
+        }
+        if (part == 3) {
+            EXPECT_NEAR(head.getMaxX(), 1024.f, 0.01f);
+        }
+        EXPECT_GE(head.getMinX(), -0.01f);
+        EXPECT_LE(head.getMaxX(), 1024.01f);
+        EXPECT_GE(notice->GetSlideVector().y, along.y - 0.01f) << "no shorter than the head's own slide";
     }
 }
 

@@ -112,13 +112,15 @@ TEST_F(WorkerNoticeTest, SlidesPopsInWaitsThenHandsItsHeadOverAndLeaves) {
     EXPECT_EQ(notice->GetState(), WorkerBoughtNotification::kStateWaiting);
     EXPECT_EQ(notice->GetHeadPosition(), Notification::kPositionBottom);
     EXPECT_EQ(notice->GetBubblePosition(), Notification::kPositionLeft);
-    // The head is not turned: the slide goes straight up, from 0.53 of it below 0.8 of the width.
-    const float reach = 1.2f * notice->GetHead()->getContentSize().height;
+    // The head is not turned: the slide goes straight up, from 0.53 of 1.2 head heights below 0.8 of
+    // the width, until the whole head stands above the bottom edge.
+    const float height = 1.2f * notice->GetHead()->getContentSize().height;
     EXPECT_NEAR(notice->GetSlideVector().x, 0.f, 0.01f);
-    EXPECT_NEAR(notice->GetSlideVector().y, reach, 0.01f);
+    const float reach = notice->GetSlideVector().y;
     const Vec2 start = notice->getPosition();
     EXPECT_NEAR(start.x, 0.8f * 1024.f, 0.01f);
-    EXPECT_NEAR(start.y, -0.53f * reach, 0.01f);
+    EXPECT_NEAR(start.y, -0.53f * height, 0.01f);
+    EXPECT_NEAR(start.y + reach + notice->GetHead()->getBoundingBox().getMinY(), 0.f, 0.01f);
     show(notice.get());
     engine::Node* head = notice->GetHead();
     engine::Node* sprite = head->getChildByTag(Notification::kTalkingHeadSpriteTag);

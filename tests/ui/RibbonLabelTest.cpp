@@ -117,6 +117,19 @@ TEST_F(RibbonLabelTest, CrossFadeRedrawsEveryFrameUntilItEnds) {
     EXPECT_EQ(ribbon->getLabel(), current);
 }
 
+// A cross-faded line wider than the ribbon is shrunk whole, clear of the ribbon's ends, not squeezed
+// into a wider texture; a short one keeps its size.
+TEST_F(RibbonLabelTest, ACrossFadedLongLineShrinksInsideTheRibbonsEnds) {
+    RibbonLabel* ribbon = RibbonLabel::create(300, 60);
+    scene->addChild(ribbon);
+    ribbon->setTextWithFade("Long ago the valley of Stonerill lay in ruins.", kFontConfigBold30);
+    EXPECT_FLOAT_EQ(ribbon->getTextureWidth(), 300.f);
+    EXPECT_NEAR(ribbon->getLabelWidth(), 300.f * (1.f - 2.f * RibbonLabel::kEndMargin), 0.5f);
+    EXPECT_FLOAT_EQ(ribbon->getLabel()->getScaleX(), ribbon->getLabel()->getScaleY());
+    ribbon->setTextWithFade("Hi", kFontConfigBold30);
+    EXPECT_FLOAT_EQ(ribbon->getLabel()->getScale(), 1.f);
+}
+
 TEST_F(RibbonLabelTest, TwoQuadsShowTheTwoHalvesOfTheText) {
     engine::Director::getInstance()->getRunningScene()->addChild(
         engine::LayerColor::create(engine::Color4B(20, 20, 20, 255)), -1);

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 #include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
@@ -27,6 +28,7 @@ constexpr float kFieldY = 100.f;
 constexpr float kFieldHeight = 50.f;
 constexpr float kEditBoxWidth = 352.f;
 constexpr float kContinueY = 52.f;
+constexpr float kTitleMargin = 6.f;
 constexpr int kKingdomNameRefusedDialog = 163;
 constexpr int kVillageNameRefusedDialog = 164;
 const engine::Color3B kFieldTextColor(128, 85, 42);
@@ -76,6 +78,12 @@ bool EnterNamePopup::init() {
         mpHeaderLabel->setAnchorPoint(0.5f, 0.5f);
         SRScaleBar* top = mpPanelBackground->GetTopRow();
         const engine::Size topSize = top->getContentSize();
+        // The title keeps between the ribbon's two end pieces: a longer one is shrunk to fit.
+        float ends = 2.f * kTitleMargin;
+        for (engine::Sprite* end : {top->GetLeft(), top->GetRight()})
+            if (end) ends += end->getContentSize().width;
+        const float width = mpHeaderLabel->getContentSize().width;
+        if (width > topSize.width - ends && topSize.width > ends) mpHeaderLabel->setScale((topSize.width - ends) / width);
         mpHeaderLabel->setPosition(top->getPosition() + engine::Vec2(topSize.width / 2.f, topSize.height / 2.f));
         mpPanelBackground->addChild(mpHeaderLabel, 2);
     }
