@@ -122,8 +122,9 @@ bool Almanac::init() {
         // texts on them for a text check: none runs over the spine or under the edge.
         const float spine = middle->getContentSize().width / 2.f;
         const float edge = kPageEdge;
-        for (const engine::Rect& page : {engine::Rect(edge, 0.f, kSpineX - spine - edge, kHeight),
-                                         engine::Rect(kSpineX + spine, 0.f, kWidth - edge - kSpineX - spine, kHeight)}) {
+        for (const engine::Rect& page :
+             {engine::Rect(edge, 0.f, kSpineX - spine - edge, kHeight),
+              engine::Rect(kSpineX + spine, 0.f, kWidth - edge - kSpineX - spine, kHeight)}) {
             engine::Node* area = engine::Node::create();
             area->setPosition(page.origin);
             area->setContentSize(page.size);

@@ -70,9 +70,9 @@ bool MuseumTutorialTab::init(float width, float height) {
             left = x - picture->getContentSize().width / 2.f;
             y -= picture->getContentSize().height;
         }
-        engine::Label* text =
-            popupframe::CreateText(popupframe::Text(half.text), kFontConfigRegular20, engine::TextHAlignment::LEFT,
-                                   kTextColour, static_cast<int>(std::max(1.f, width - kEdgeOverhang - kTextMargin - (left + 7.f))));
+        engine::Label* text = popupframe::CreateText(
+            popupframe::Text(half.text), kFontConfigRegular20, engine::TextHAlignment::LEFT, kTextColour,
+            static_cast<int>(std::max(1.f, width - kEdgeOverhang - kTextMargin - (left + 7.f))));
         if (text) {
             text->setAnchorPoint(0.f, 1.f);
             text->setPosition(left + 7.f, y);

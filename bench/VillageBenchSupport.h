@@ -7,8 +7,8 @@
 #include "data/Config.h"
 #include "data/DataFile.h"
 #include "data/EntityDefinition.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace villagebench {
 

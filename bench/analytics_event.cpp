@@ -11,8 +11,8 @@
 #include <string>
 
 #include "BenchReporter.h"
-#include "platform/analytics/FuseboxxEvent.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/FuseboxxEvent.h"
 
 namespace {
 

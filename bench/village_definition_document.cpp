@@ -19,8 +19,8 @@
 #include "data/EntityDefinition.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

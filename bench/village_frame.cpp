@@ -34,13 +34,13 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "profile/Profile.h"
+#include "village/definition/VillageDefinition.h"
 #include "village/paths/MapPath.h"
 #include "village/paths/PathMovers.h"
 #include "village/paths/PathWalker.h"
 #include "village/paths/TrailShip.h"
-#include "village/definition/VillageDefinition.h"
-#include "village/scene/VillageScene.h"
 #include "village/paths/WalkerLaborOffice.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 

@@ -32,9 +32,9 @@
 #include "engine/base/Log.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/MapSlotDefinition.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 #include "village/scene/VillageScene.h"
 
 namespace {

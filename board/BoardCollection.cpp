@@ -17,8 +17,8 @@
 #include "data/MorpherDefinition.h"
 #include "data/PuzzleDefinition.h"
 #include "data/TreasureDefinition.h"
-#include "modes/scene/BoardScene.h"
 #include "modes/popups/ChestOpenedPopup.h"
+#include "modes/scene/BoardScene.h"
 #include "modes/scene/NextCollectibleBubble.h"
 #include "profile/Profile.h"
 

@@ -21,8 +21,8 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/PuzzleResearchedData.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ class WhatsNewDefinition;
 namespace engine {
 enum class LanguageType;
 class Node;
-}
+}  // namespace engine
 
 class Config {
 public:

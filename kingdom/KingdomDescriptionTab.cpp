@@ -55,8 +55,8 @@ constexpr float kTextLeft = 30.f;
 constexpr float kTextRight = KingdomDescriptionTab::kPageWidth - 20.f;
 constexpr float kTextWidth = kTextRight - kTextLeft;
 // A centred line keeps its half width on either side of the page's middle.
-constexpr float kCentredLineWidth = 2.f * (kCentreX - kTextLeft < kTextRight - kCentreX ? kCentreX - kTextLeft
-                                                                                        : kTextRight - kCentreX);
+constexpr float kCentredLineWidth =
+    2.f * (kCentreX - kTextLeft < kTextRight - kCentreX ? kCentreX - kTextLeft : kTextRight - kCentreX);
 constexpr float kFingerRotation = -40.f;
 const engine::Vec2 kFingerShift(-45.f, 20.f);
 const engine::Vec2 kNewsMarkAnchor(0.2f, 0.9f);
@@ -320,8 +320,8 @@ void KingdomDescriptionTab::addDescription() {
             addChild(mpKingdomRankLabel);
         }
     }
-    mpStatisticsLabel = MakeLabel("", kFontConfigRegular18, kTextColor, engine::TextHAlignment::LEFT,
-                                  static_cast<int>(kTextWidth));
+    mpStatisticsLabel =
+        MakeLabel("", kFontConfigRegular18, kTextColor, engine::TextHAlignment::LEFT, static_cast<int>(kTextWidth));
     mpScrollView = engine::ScrollView::create(engine::Size(kTextWidth, 0.f));
     if (!mpStatisticsLabel || !mpScrollView) {
         mpStatisticsLabel = nullptr;

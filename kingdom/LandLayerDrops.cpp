@@ -14,16 +14,16 @@
 #include "kingdom/LandSpotDefinition.h"
 #include "kingdom/LandVillage.h"
 #include "notifications/PNManager.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxEvent.h"
-#include "platform/ads/FuseboxxHelper.h"
 #include "platform/notifications/SystemNotificationsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/EntityBubble.h"
-#include "village/drops/BonusDrop.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "profile/SetAside.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
 #include "ui/popups/SRPopup.h"
-#include "village/scene/ResourceCountChangedData.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/scene/ResourceCountChangedData.h"
 
 BottomMenuBar* BottomMenuBar::spInstance = nullptr;
 std::set<int> BottomMenuBar::svPrevPossibleBuildings;

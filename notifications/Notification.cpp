@@ -165,7 +165,8 @@ engine::Vec2 Notification::SlideKeepingHeadInView(const engine::Node* head, cons
     const engine::Size visible = director->getVisibleSize();
     engine::Rect box = head->getBoundingBox();
     box.origin = box.origin + start + slide;
-    const float dx = std::max(0.f, origin.x - box.getMinX()) - std::max(0.f, box.getMaxX() - (origin.x + visible.width));
+    const float dx =
+        std::max(0.f, origin.x - box.getMinX()) - std::max(0.f, box.getMaxX() - (origin.x + visible.width));
     const float dy =
         std::max(0.f, origin.y - box.getMinY()) - std::max(0.f, box.getMaxY() - (origin.y + visible.height));
     return slide + engine::Vec2(dx, dy);

@@ -23,8 +23,8 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/popups/SRPopup.h"
-#include "village/popups/PortalPopup.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/popups/PortalPopup.h"
 #include "village/scene/VillageScene.h"
 
 namespace tutorialscripts {

@@ -20,8 +20,8 @@
 #include "ui/popups/SRPopup.h"
 #include "village/buildings/VillageBuildingMenu.h"
 #include "village/definition/VillageDefinition.h"
-#include "village/scene/VillageScene.h"
 #include "village/paths/WalkerLaborOffice.h"
+#include "village/scene/VillageScene.h"
 
 namespace tutorialscripts {
 namespace {

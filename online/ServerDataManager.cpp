@@ -12,9 +12,9 @@
 #include "engine/scene/Node.h"
 #include "online/ServerManager.h"
 #include "online/ServerResponseData.h"
-#include "platform/social/FacebookManager.h"
 #include "platform/games/GameCenterManager.h"
 #include "platform/games/PlayGamesManager.h"
+#include "platform/social/FacebookManager.h"
 #include "ui/popups/SRPopup.h"
 
 ServerDataManager* ServerDataManager::spInstance = nullptr;

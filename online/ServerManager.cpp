@@ -20,13 +20,13 @@
 #include "online/ServerQuestData.h"
 #include "online/ServerResponseData.h"
 #include "online/ServerUserData.h"
-#include "platform/social/FacebookManager.h"
-#include "platform/games/GameCenterManager.h"
 #include "platform/analytics/MATManager.h"
-#include "platform/games/PlayGamesManager.h"
-#include "platform/social/SocialManager.h"
-#include "platform/notifications/SystemNotificationsManager.h"
 #include "platform/analytics/TrackingManager.h"
+#include "platform/games/GameCenterManager.h"
+#include "platform/games/PlayGamesManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
+#include "platform/social/FacebookManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Settings.h"
 
 ServerManager* ServerManager::mpInstance = nullptr;

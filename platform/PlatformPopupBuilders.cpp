@@ -4,10 +4,10 @@
 
 #include "core/scene/PopupTable.h"
 #include "core/scene/SRScene.h"
-#include "platform/social/LoginToFacebookPopup.h"
-#include "platform/social/LoginToPlayGamesPopup.h"
 #include "platform/share/ShareCommand.h"
 #include "platform/share/SharePopupData.h"
+#include "platform/social/LoginToFacebookPopup.h"
+#include "platform/social/LoginToPlayGamesPopup.h"
 #include "profile/Settings.h"
 #include "ui/popups/ConfirmationPopup.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/events/VRNEventListener.h"
+#include "core/popups/InAppTabs.h"
 #include "core/popups/PopupData.h"
 #include "core/popups/StorePopupData.h"
-#include "core/popups/InAppTabs.h"
 #include "ui/popups/SRPopup.h"
 
 class InAppsTab;

@@ -8,9 +8,9 @@
 
 #include "core/events/VRNEventListener.h"
 #include "core/localisation/LocalisationManager.h"
+#include "core/popups/InAppTabs.h"
 #include "engine/ui/TableView.h"
 #include "shop/InAppStoreState.h"
-#include "core/popups/InAppTabs.h"
 #include "ui/TableCell.h"
 
 class InAppDefinition;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/ui/TableView.h"
 #include "core/popups/ShopMode.h"
+#include "engine/ui/TableView.h"
 #include "ui/TableCell.h"
 
 class CastleEntityDefinition;

@@ -3,9 +3,9 @@
 // scene or the kingdom's land layer carries it out and charges for it.
 
 #include "core/events/VRNEvent.h"
+#include "core/popups/ShopMode.h"
 #include "modes/inventory/BoardInventoryNode.h"
 #include "modes/scene/BoardSceneEvents.h"
-#include "core/popups/ShopMode.h"
 
 class CastleEntityDefinition;
 class EntityDefinition;

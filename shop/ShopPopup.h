@@ -15,9 +15,9 @@
 
 #include "core/events/VRNEventListener.h"
 #include "core/popups/PopupData.h"
+#include "core/popups/ShopMode.h"
 #include "core/popups/StorePopupData.h"
 #include "engine/ui/TableView.h"
-#include "core/popups/ShopMode.h"
 #include "ui/popups/SRPopup.h"
 
 class BaseEntity;

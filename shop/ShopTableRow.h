@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/ui/TableViewCell.h"
 #include "core/popups/ShopMode.h"
+#include "engine/ui/TableViewCell.h"
 
 class CastleEntityDefinition;
 class EntityDefinition;

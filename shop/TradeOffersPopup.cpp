@@ -26,8 +26,8 @@
 #include "ui/SRScale9Node.h"
 #include "ui/SRScaleBar.h"
 #include "ui/popups/PopupFrame.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 constexpr const char* kTag = "TradeOffersPopup";

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/popups/PopupData.h"
 #include "core/popups/InAppTabs.h"
+#include "core/popups/PopupData.h"
 #include "core/popups/ShopMode.h"
 
 class InAppDefinition;

@@ -8,8 +8,8 @@
 
 #include "core/events/ActionIntStringData.h"
 #include "core/events/VRNEvent.h"
-#include "data/CurrencyType.h"
 #include "core/popups/InAppTabs.h"
+#include "data/CurrencyType.h"
 
 class InAppDefinition;
 namespace engine {

@@ -12,8 +12,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 
 namespace {
 constexpr const char* kTag = "TransitionDeferredLoad";

@@ -18,8 +18,8 @@
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
 #include "ui/SRGUIBackground.h"
-#include "ui/SRScaleBar.h"
 #include "ui/SRScale9Node.h"
+#include "ui/SRScaleBar.h"
 #include "village/definition/VillageDefinition.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include "core/scene/SRScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "modes/popups/BoardFinishedPopup.h"
-#include "modes/scene/BoardScene.h"
-#include "modes/popups/ChestOpenedPopup.h"
 #include "modes/entry/ChoosePuzzlePopup.h"
 #include "modes/entry/EnterCavePopup.h"
 #include "modes/entry/EnterFieldPopup.h"
 #include "modes/entry/EnterMinePopup.h"
 #include "modes/entry/EnterSeaPopup.h"
 #include "modes/entry/EnterSeaResourceLoadPopup.h"
+#include "modes/popups/BoardFinishedPopup.h"
+#include "modes/popups/ChestOpenedPopup.h"
+#include "modes/scene/BoardScene.h"
 
 namespace {
 constexpr const char* kTag = "SRScene";

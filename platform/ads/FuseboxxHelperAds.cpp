@@ -10,10 +10,10 @@
 #include "data/EntityDefinition.h"
 #include "modes/scene/BoardSceneEvents.h"
 #include "online/ServerDataManager.h"
-#include "platform/analytics/Fuseboxx.h"
-#include "platform/analytics/FuseboxxEvent.h"
 #include "platform/ads/FuseboxxHelper.h"
 #include "platform/ads/VRNEventAdsAvailable.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "village/definition/VillageDefinition.h"
 

@@ -10,10 +10,10 @@
 #include "data/Config.h"
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
+#include "platform/ads/VRNEventAdsAvailable.h"
 #include "platform/analytics/FuseboxxAndroid.h"
 #include "platform/analytics/FuseboxxEvent.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
-#include "platform/ads/VRNEventAdsAvailable.h"
 #include "profile/Profile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
-#include "platform/analytics/FuseboxxEvent.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/FuseboxxEvent.h"
 #include "platform/jni/JavaHostClasses.h"
 
 namespace {

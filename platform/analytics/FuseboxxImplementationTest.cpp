@@ -1,7 +1,7 @@
 #include "platform/analytics/FuseboxxImplementationTest.h"
 
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 
 FuseboxxImplementationTest::FuseboxxImplementationTest()
     : IFuseboxx([] {

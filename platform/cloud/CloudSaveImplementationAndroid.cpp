@@ -8,8 +8,8 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
-#include "platform/jni/JavaHostClasses.h"
 #include "platform/games/PlayGamesImplementationAndroid.h"
+#include "platform/jni/JavaHostClasses.h"
 #include "profile/SaveHelper.h"
 
 CloudSaveImplementationAndroid* CloudSaveImplementationAndroid::spInstance = nullptr;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/base/JniEnvironment.h"
-#include "platform/jni/JavaHostClasses.h"
 #include "platform/device/TermsManager.h"
+#include "platform/jni/JavaHostClasses.h"
 
 std::function<void(bool)> TermsImplementationAndroid::mfTermsCallback;
 

@@ -6,8 +6,8 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
-#include "platform/jni/JavaHostClasses.h"
 #include "platform/games/PlayGamesManager.h"
+#include "platform/jni/JavaHostClasses.h"
 #include "platform/social/SocialManager.h"
 
 PlayGamesImplementationAndroid* PlayGamesImplementationAndroid::spInstance = nullptr;

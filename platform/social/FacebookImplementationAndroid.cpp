@@ -6,8 +6,8 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "engine/base/Log.h"
-#include "platform/share/AndroidShareManager.h"
 #include "platform/jni/JavaHostClasses.h"
+#include "platform/share/AndroidShareManager.h"
 #include "platform/share/ShareCommand.h"
 
 namespace {

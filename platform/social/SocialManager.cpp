@@ -6,9 +6,9 @@
 #include "core/events/VRNEventManager.h"
 #include "engine/base/Log.h"
 #include "online/ServerManager.h"
-#include "platform/social/FacebookManager.h"
 #include "platform/games/GameCenterManager.h"
 #include "platform/games/PlayGamesManager.h"
+#include "platform/social/FacebookManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Settings.h"
 

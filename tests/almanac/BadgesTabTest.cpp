@@ -222,8 +222,8 @@ TEST_F(BadgesTabTest, ARowWhoseRewardWasTakenElsewhereOffersItNoMoreAfterTheNext
         ASSERT_TRUE(cell->IsClaimable());
         ASSERT_EQ(cell->GetRewardTier(), c.taken);
         // Another row of the group takes it.
-        BadgesCell* elsewhere = BadgesCell::create(mpPage->GetRows()[static_cast<size_t>(c.row)], cell->getContentSize(),
-                                                   nullptr, nullptr);
+        BadgesCell* elsewhere =
+            BadgesCell::create(mpPage->GetRows()[static_cast<size_t>(c.row)], cell->getContentSize(), nullptr, nullptr);
         ASSERT_NE(elsewhere, nullptr);
         scene()->addChild(elsewhere);
         const int coins = profile()->GetCurrencyValue(1);

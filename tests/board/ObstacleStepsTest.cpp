@@ -741,7 +741,6 @@ TEST_F(Gas, NewGasFromABlastWaitsInAGroupArmedThisMove) {
 
 // ---- pictures -------------------------------------------------------------------------------------------------
 
-
 TEST_F(Wanderer, PictureOfTheMoleHalfwayWithItsTrail) {
     Arm(Put(81, 3, 2));
     mpBoard->setPosition(engine::Vec2(0.f, 0.f));

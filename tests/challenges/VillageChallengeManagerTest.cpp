@@ -40,8 +40,8 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/SRRewardButton.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
-#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "platform/ads/VRNEventAdsAvailable.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/CloudSaveManager.h"
 #include "tests/core/SceneTestSupport.h"
 

@@ -20,8 +20,8 @@
 #include "engine/base/GLView.h"
 #include "engine/scene/Scene.h"
 #include "notifications/TooltipsManager.h"
-#include "platform/notifications/SystemNotificationsManager.h"
 #include "platform/device/TermsManager.h"
+#include "platform/notifications/SystemNotificationsManager.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Settings.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/base/JniEnvironment.h"
 #include "harness/JavaHost.h"
-#include "platform/social/FacebookManager.h"
 #include "platform/games/PlayGamesManager.h"
+#include "platform/social/FacebookManager.h"
 
 namespace testsupport {
 

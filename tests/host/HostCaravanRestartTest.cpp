@@ -75,8 +75,7 @@ Stored stored(const std::string& writable) {
         const rapidjson::Value& info = profile["ProfileInfo"];
         if (info.HasMember("PlayerOnCaravan") && info["PlayerOnCaravan"].IsBool())
             result.onCaravan = info["PlayerOnCaravan"].GetBool();
-        if (info.HasMember("ExpTotal") && info["ExpTotal"].IsNumber())
-            result.experience = info["ExpTotal"].GetInt64();
+        if (info.HasMember("ExpTotal") && info["ExpTotal"].IsNumber()) result.experience = info["ExpTotal"].GetInt64();
     }
     const rapidjson::Document caravan = storedDocument(writable, "CaravanChallenges.vrn");
     if (caravan.IsObject() && caravan.HasMember("Caravan") && caravan["Caravan"].HasMember("CaravanChallenges"))
@@ -104,10 +103,10 @@ TEST(HostCaravanRestart, AKilledCaravanBoardStartsAgainOnItsBoardAndItsBackKeyLe
     for (size_t i = 0; i < stops.size(); ++i) {
         Stop& stop = stops[i];
         stop.base = dir.path() + std::to_string(i);
-        const std::vector<std::string> common = {"--writable", stop.base + "writable", "--out", stop.base + "out",
-                                                 "--seed", "1", "--log-level", "info"};
-        std::ofstream(stop.base + "first.script") << playthroughUpTo(std::stod(stop.time)) << stop.time
-                                                  << " expect scene 3\n";
+        const std::vector<std::string> common = {
+            "--writable", stop.base + "writable", "--out", stop.base + "out", "--seed", "1", "--log-level", "info"};
+        std::ofstream(stop.base + "first.script")
+            << playthroughUpTo(std::stod(stop.time)) << stop.time << " expect scene 3\n";
         std::ofstream(stop.base + "again.script") << kRestart;
         std::vector<std::string> first = common;
         first.insert(first.end(), {"--script", stop.base + "first.script", "--seconds", "200"});

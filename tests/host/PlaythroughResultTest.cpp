@@ -249,11 +249,10 @@ TEST(PlaythroughPictures, TheKingdomShowsEachVillageFinishedOnItsSpot) {
                   {2, "land_village_02", 450, 520},
                   {4, "land_village_04", 950, 540},
                   {5, "land_village_05", 890, 280}};
-    const std::map<int, std::vector<const char*>> shownOn = {
-        {1, {"kingdom_after_village_1.png", "kingdom_end.png"}},
-        {2, {"kingdom_after_village_2.png", "kingdom_end.png"}},
-        {4, {"kingdom_after_village_3.png", "kingdom_end.png"}},
-        {5, {"kingdom_end.png"}}};
+    const std::map<int, std::vector<const char*>> shownOn = {{1, {"kingdom_after_village_1.png", "kingdom_end.png"}},
+                                                             {2, {"kingdom_after_village_2.png", "kingdom_end.png"}},
+                                                             {4, {"kingdom_after_village_3.png", "kingdom_end.png"}},
+                                                             {5, {"kingdom_end.png"}}};
     for (const auto& house : houses)
         for (const char* name : shownOn.at(house.spot)) {
             SCOPED_TRACE(std::string(name) + ", spot " + std::to_string(house.spot));
@@ -289,9 +288,9 @@ TEST(PlaythroughScript, UsesNoShortcutOfTheHost) {
     EXPECT_EQ(skipped, 0);
     EXPECT_GT(events.size(), 300u);
     using Kind = host::InputEvent::Kind;
-    const Kind shortcuts[] = {Kind::Kingdom,   Kind::Village, Kind::BuyCastle, Kind::BoardField,
-                              Kind::BoardMine, Kind::BoardSea, Kind::Enter,    Kind::Popup,
-                              Kind::Buy,       Kind::Tool,    Kind::GiveTool, Kind::GiveAlmanacTab};
+    const Kind shortcuts[] = {Kind::Kingdom,   Kind::Village,  Kind::BuyCastle, Kind::BoardField,
+                              Kind::BoardMine, Kind::BoardSea, Kind::Enter,     Kind::Popup,
+                              Kind::Buy,       Kind::Tool,     Kind::GiveTool,  Kind::GiveAlmanacTab};
     for (const host::InputEvent& event : events)
         EXPECT_EQ(std::find(std::begin(shortcuts), std::end(shortcuts), event.kind), std::end(shortcuts))
             << "line " << event.line;

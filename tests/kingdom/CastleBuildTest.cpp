@@ -26,8 +26,8 @@
 #include "platform/analytics/FuseboxxEvent.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
 #include "platform/analytics/IFuseboxx.h"
-#include "village/drops/BonusDrop.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "quests/RoyalQuestFinishedNotification.h"
 #include "ui/EntityBubble.h"
 #include "ui/WidgetTestSupport.h"
-#include "village/drops/BonusDrop.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 #include "village/scene/VillageScene.h"
 
 namespace {

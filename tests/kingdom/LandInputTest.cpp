@@ -31,8 +31,8 @@
 #include "ui/EntityBubble.h"
 #include "ui/SRButton.h"
 #include "ui/popups/ConfirmationPopup.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

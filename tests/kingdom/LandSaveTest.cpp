@@ -19,8 +19,8 @@
 #include "data/DataFile.h"
 #include "engine/base/Ref.h"
 #include "harness/LogCapture.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

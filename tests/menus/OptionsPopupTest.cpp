@@ -17,9 +17,9 @@
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "platform/device/ITerms.h"
+#include "platform/device/TermsManager.h"
 #include "platform/social/LoginToFacebookPopup.h"
 #include "platform/social/LoginToPlayGamesPopup.h"
-#include "platform/device/TermsManager.h"
 #include "ui/WidgetTestSupport.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "harness/InputHelper.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "platform/cloud/CloudSaveImplementationAndroid.h"
 #include "platform/cloud/CloudSaveImplementationDirectory.h"
 #include "platform/cloud/CloudSaveImplementationLocal.h"
-#include "platform/analytics/Fuseboxx.h"
-#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "platform/games/PlayGamesImplementationAndroid.h"
 #include "ui/popups/ConfirmationPopup.h"
 

@@ -6,8 +6,8 @@
 #include "menus/DebugMenu.h"
 #include "menus/MenuTestSupport.h"
 #include "modes/scene/BoardScene.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "village/scene/VillageScene.h"
 
 namespace {

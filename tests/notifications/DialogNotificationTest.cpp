@@ -289,11 +289,13 @@ TEST_F(DialogNoticeTest, TheQueueClosingAPartWhileItSlidesLeavesItOpenAndTheNext
         SCOPED_TRACE(c.name);
         TutorialManager::Cleanup();
         TutorialManager* tutorials = TutorialManager::Create();
-        DialogDefinition& dialog = *dialogs.emplace_back(std::make_unique<DialogDefinition>(906 + static_cast<int>(dialogs.size())));
+        DialogDefinition& dialog =
+            *dialogs.emplace_back(std::make_unique<DialogDefinition>(906 + static_cast<int>(dialogs.size())));
         dialog.addDialogPart(2012, 1, "dialog_129_1", "", 1.f, false, false);
         dialog.addDialogPart(2012, 2, "dialog_129_1", "", 1.f, false, false);
         finished = 0;
-        ASSERT_TRUE(tutorials->playDialog(&dialog, -1, true, [&] { ++finished; }, nullptr));
+        ASSERT_TRUE(tutorials->playDialog(
+            &dialog, -1, true, [&] { ++finished; }, nullptr));
         engine::RefPtr<DialogNotification> first(
             dynamic_cast<DialogNotification*>(scene()->getChildByTag(PNManager::GetNotificationTag())));
         ASSERT_NE(first.get(), nullptr);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ServerDataFixture.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
 
 namespace {

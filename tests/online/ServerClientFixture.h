@@ -24,12 +24,12 @@
 #include "online/ServerDataManager.h"
 #include "online/ServerManager.h"
 #include "online/ServerResponseData.h"
-#include "platform/social/FacebookImplementationAndroid.h"
-#include "platform/social/FacebookManager.h"
 #include "platform/games/PlayGamesImplementationAndroid.h"
 #include "platform/games/PlayGamesManager.h"
-#include "platform/social/SocialManager.h"
 #include "platform/notifications/SystemNotificationsManager.h"
+#include "platform/social/FacebookImplementationAndroid.h"
+#include "platform/social/FacebookManager.h"
+#include "platform/social/SocialManager.h"
 #include "profile/Settings.h"
 
 namespace onlinetest {

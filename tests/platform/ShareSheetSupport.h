@@ -6,8 +6,8 @@
 
 #include "harness/JavaHost.h"
 #include "platform/share/AndroidShareManager.h"
-#include "platform/social/InstagramManager.h"
 #include "platform/share/ShareCommand.h"
+#include "platform/social/InstagramManager.h"
 #include "platform/social/TwitterManager.h"
 
 namespace sharetest {

@@ -229,8 +229,8 @@ TEST_F(ProfileInAppsTest, CoinsForRunesAreBoughtFromExactlyTheirPrice) {
     runPlainScene();
     for (const bool specialOffer : {false, true})
         for (const int extra : {-1, 0, 1}) {
-            SCOPED_TRACE(std::string(specialOffer ? "special offer" : "store row") + " with " +
-                         std::to_string(extra) + " over the price");
+            SCOPED_TRACE(std::string(specialOffer ? "special offer" : "store row") + " with " + std::to_string(extra) +
+                         " over the price");
             mpProfile->InAppShopSource = specialOffer ? SpecialOfferPopup::SPECIAL_OFFER : "top bar coins";
             inApp(3)->miSale = specialOffer ? 20 : 0;
             mpProfile->Runes = 50 + extra;

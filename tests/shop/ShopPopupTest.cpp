@@ -22,8 +22,8 @@
 #include "kingdom/LandSave.h"
 #include "menus/TopBar.h"
 #include "modes/scene/BoardSceneEvents.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
 #include "shop/CastleInfoNode.h"
 #include "shop/EntityTableCell.h"
@@ -568,7 +568,8 @@ TEST_F(ShopPopupTest, ACastlePieceAndAMarketResourceAreBoughtFromExactlyTheirPri
             EXPECT_EQ(heard.Count(castleRoad ? kVRNEventCastleBoughtInstant : kVRNEventResourceBought),
                       extra < 0 ? 0 : 1);
             EXPECT_EQ(mvStores.size(), extra < 0 ? 1u : 0u);
-            for (SRPopupType store : {kSRPopupTypeInApps, kSRPopupTypeConfirmation}) mpShopScene->TryToDestroyPopup(store);
+            for (SRPopupType store : {kSRPopupTypeInApps, kSRPopupTypeConfirmation})
+                mpShopScene->TryToDestroyPopup(store);
             harness.runFor(0.3f);
             if (Shop()) {
                 Shop()->CloseShop();

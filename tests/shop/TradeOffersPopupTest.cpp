@@ -17,8 +17,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "harness/Screenshot.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/TradeOfferCell.h"
@@ -258,10 +258,11 @@ TEST_F(TradeOffersPopupTest, ARedrawIsReportedByLocalLevelAndTierWithItsPriceUnd
                                      report.msParameterValue, report.mmVariables);
         }
         const std::map<std::string, int32_t> spent = {{c.spent, 37}};
-        EXPECT_EQ(redraws, (std::vector<Row>{
-                               {62, "Trade offer redraw / Local level", std::to_string(profile->GetLocalLevel()), spent},
-                               {62, "Trade offer redraw / Tier", "2", spent},
-                           }));
+        EXPECT_EQ(redraws,
+                  (std::vector<Row>{
+                      {62, "Trade offer redraw / Local level", std::to_string(profile->GetLocalLevel()), spent},
+                      {62, "Trade offer redraw / Tier", "2", spent},
+                  }));
     }
     FuseboxxHelper::Cleanup();
     Fuseboxx::Cleanup();

@@ -376,8 +376,8 @@ TEST_F(BubblesTest, PictureOfEveryVariant) {
     // The first bubble's box shows its light centre fill in its middle.
     const Vec2 boxCentre = root->convertToNodeSpace(boxOf(above)->convertToWorldSpace(
         Vec2(boxOf(above)->getContentSize().width / 2.f, boxOf(above)->getContentSize().height / 2.f)));
-    EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(int(boxCentre.x), int(boxCentre.y)),
-                                        "bonustime_tooltip_04.png"));
+    EXPECT_TRUE(
+        testsupport::showsFrame(renderer->readPixel(int(boxCentre.x), int(boxCentre.y)), "bonustime_tooltip_04.png"));
     // The cloud's middle fill at its content centre.
     const Vec2 middle = cloud->getContentCenter() + cloud->getPosition();
     EXPECT_TRUE(testsupport::showsFrame(renderer->readPixel(int(middle.x), int(middle.y)), "tutorial_cloud_03.png", 0));

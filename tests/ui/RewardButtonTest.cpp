@@ -33,8 +33,8 @@
 #include "ui/SRRewardButton.h"
 #include "ui/SRScaleBar.h"
 #include "ui/WidgetTestSupport.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -249,8 +249,8 @@ bool ConfirmationPopup::init(const std::string& title, engine::Node* content, co
     // grows by half the cross's height, which keeps the content below it.
     const float crossRoom =
         mpNoButton && !twoButtons && title.empty() ? mpNoButton->getContentSize().height / 2.f : 0.f;
-    const float height = yesSize.height + 10.f + contentSize.height + 60.f + (title.empty() ? 0.f : kTitleHeight) +
-                         crossRoom;
+    const float height =
+        yesSize.height + 10.f + contentSize.height + 60.f + (title.empty() ? 0.f : kTitleHeight) + crossRoom;
 
     if (!BuildFrame(width, height, !title.empty())) return false;
 

@@ -83,7 +83,8 @@ bool EnterNamePopup::init() {
         for (engine::Sprite* end : {top->GetLeft(), top->GetRight()})
             if (end) ends += end->getContentSize().width;
         const float width = mpHeaderLabel->getContentSize().width;
-        if (width > topSize.width - ends && topSize.width > ends) mpHeaderLabel->setScale((topSize.width - ends) / width);
+        if (width > topSize.width - ends && topSize.width > ends)
+            mpHeaderLabel->setScale((topSize.width - ends) / width);
         mpHeaderLabel->setPosition(top->getPosition() + engine::Vec2(topSize.width / 2.f, topSize.height / 2.f));
         mpPanelBackground->addChild(mpHeaderLabel, 2);
     }

@@ -31,11 +31,11 @@
 #include "platform/analytics/FuseboxxEvent.h"
 #include "profile/Profile.h"
 #include "village/definition/ActionData.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/EndlessDataCollection.h"
+#include "village/drops/BonusDrop.h"
 #include "village/scene/ResourceCountChangedData.h"
-#include "village/trade/TradePort.h"
 #include "village/scene/VillageScene.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "profile/Profile.h"
 #include "profile/SetAside.h"
 #include "village/definition/ActionData.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/EndlessDataCollection.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "engine/scene/Sprite.h"
 #include "notifications/PNManager.h"
 #include "profile/Profile.h"
+#include "village/definition/VillageDefinition.h"
 #include "village/paths/MapPath.h"
 #include "village/paths/PathMovers.h"
 #include "village/paths/PathSurfer.h"
 #include "village/paths/PathWalker.h"
 #include "village/paths/TrailShip.h"
-#include "village/definition/VillageDefinition.h"
 #include "village/scene/VillageScene.h"
 
 namespace {

@@ -47,15 +47,15 @@
 #include "profile/Profile.h"
 #include "profile/SetAside.h"
 #include "ui/ScrollLayer.h"
-#include "village/definition/ActionData.h"
-#include "village/drops/BonusDrop.h"
-#include "village/definition/EndlessDataCollection.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
-#include "village/paths/MapPath.h"
+#include "village/definition/ActionData.h"
+#include "village/definition/EndlessDataCollection.h"
 #include "village/definition/MapSlotDefinition.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
+#include "village/paths/MapPath.h"
 #include "village/paths/WalkerLaborOffice.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

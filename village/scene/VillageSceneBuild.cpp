@@ -26,13 +26,13 @@
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 #include "ui/ScrollLayer.h"
-#include "village/drops/BonusDrop.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
 #include "village/definition/MapSlotDefinition.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 #include "village/scene/VillageScene.h"
 #include "village/scene/VillageSceneHelpers.h"
+#include "village/trade/TradePort.h"
 
 using villagescene::PlaySound;
 using villagescene::RequestTutorial;

@@ -29,13 +29,13 @@
 #include "quests/RoyalQuestsManager.h"
 #include "shop/TradeOffersPopup.h"
 #include "ui/popups/SRPopup.h"
+#include "village/definition/VillageDefinition.h"
 #include "village/drops/BonusDrop.h"
 #include "village/paths/MapPath.h"
-#include "village/trade/TradePort.h"
-#include "village/trade/VillageCaravan.h"
-#include "village/definition/VillageDefinition.h"
 #include "village/scene/VillageScene.h"
 #include "village/scene/VillageSceneHelpers.h"
+#include "village/trade/TradePort.h"
+#include "village/trade/VillageCaravan.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "ui/popups/SRPopup.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
 #include "village/definition/MapSlotDefinition.h"
-#include "village/scene/VillageScene.h"
 #include "village/paths/WalkerLaborOffice.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 constexpr int kMapFingerTag = 310;

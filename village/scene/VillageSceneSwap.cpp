@@ -23,10 +23,10 @@
 #include "ui/SRButton.h"
 #include "ui/SRCounter.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
-#include "village/definition/MapSlotDefinition.h"
-#include "village/popups/PaintPopup.h"
 #include "village/buildings/VillageBuildingMenu.h"
+#include "village/definition/MapSlotDefinition.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/popups/PaintPopup.h"
 #include "village/scene/VillageScene.h"
 #include "village/scene/VillageSceneHelpers.h"
 

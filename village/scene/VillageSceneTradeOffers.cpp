@@ -10,8 +10,8 @@
 #include "ui/SRScale9Node.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
 #include "village/definition/MapSlotDefinition.h"
-#include "village/trade/TradePort.h"
 #include "village/scene/VillageScene.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 constexpr float kOfferShownTime = 3.2f;

@@ -18,11 +18,11 @@
 #include "notifications/WorkerBoughtNotification.h"
 #include "profile/Profile.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/definition/VillageDefinition.h"
 #include "village/paths/MapPath.h"
 #include "village/paths/PathMovers.h"
-#include "village/definition/VillageDefinition.h"
-#include "village/scene/VillageScene.h"
 #include "village/paths/WalkerLaborOffice.h"
+#include "village/scene/VillageScene.h"
 
 namespace {
 constexpr MusicName kWipeoutMusic = static_cast<MusicName>(11);

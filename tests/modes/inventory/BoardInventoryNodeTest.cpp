@@ -10,8 +10,8 @@
 #include "harness/InputHelper.h"
 #include "harness/LogCapture.h"
 #include "modes/BoardInventoryTestSupport.h"
-#include "modes/scene/BoardSceneEvents.h"
 #include "modes/inventory/VillageInventoryInfoNode.h"
+#include "modes/scene/BoardSceneEvents.h"
 #include "ui/FingerPointer.h"
 
 namespace {

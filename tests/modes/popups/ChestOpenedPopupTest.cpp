@@ -17,8 +17,8 @@
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
 #include "modes/BoardInventoryTestSupport.h"
-#include "modes/popups/ChestOpenedPopup.h"
 #include "modes/ModesPixelSupport.h"
+#include "modes/popups/ChestOpenedPopup.h"
 #include "ui/SRCounter.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "harness/Screenshot.h"
-#include "modes/scene/BoardScene.h"
-#include "modes/field/FarmTimeFlowBar.h"
 #include "modes/FramePixels.h"
+#include "modes/field/FarmTimeFlowBar.h"
+#include "modes/scene/BoardScene.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Profile.h"
 

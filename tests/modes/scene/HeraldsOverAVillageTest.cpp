@@ -14,8 +14,8 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "harness/InputHelper.h"
 #include "kingdom/KingdomScene.h"
-#include "modes/entry/EnterMinePopup.h"
 #include "modes/EntryPopupTestSupport.h"
+#include "modes/entry/EnterMinePopup.h"
 #include "notifications/TaxesNotification.h"
 
 namespace {

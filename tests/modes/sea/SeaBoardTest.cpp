@@ -30,14 +30,14 @@
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
 #include "harness/Screenshot.h"
-#include "modes/inventory/BoardInventoryNode.h"
-#include "modes/scene/BoardScene.h"
 #include "modes/FramePixels.h"
+#include "modes/inventory/BoardInventoryNode.h"
+#include "modes/inventory/VillageInventoryInfoNode.h"
+#include "modes/scene/BoardScene.h"
 #include "modes/sea/SeaBoard.h"
 #include "modes/sea/SeaMovesBar.h"
 #include "modes/sea/SeaTimeFlowBar.h"
 #include "modes/sea/Ship.h"
-#include "modes/inventory/VillageInventoryInfoNode.h"
 #include "profile/Profile.h"
 
 namespace {

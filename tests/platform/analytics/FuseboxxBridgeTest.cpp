@@ -17,12 +17,12 @@
 #include "harness/EngineHarness.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/ads/FuseboxxHelper.h"
+#include "platform/ads/VRNEventAdsAvailable.h"
 #include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxAndroid.h"
 #include "platform/analytics/FuseboxxEvent.h"
-#include "platform/ads/FuseboxxHelper.h"
 #include "platform/jni/JavaHostClasses.h"
-#include "platform/ads/VRNEventAdsAvailable.h"
 
 using engine::JniEnvironment;
 using testsupport::JavaHost;

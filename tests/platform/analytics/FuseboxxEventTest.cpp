@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/time/TimeManager.h"
+#include "platform/ads/FuseboxxHelper.h"
 #include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxEvent.h"
-#include "platform/ads/FuseboxxHelper.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "core/events/VRNEventListener.h"
 #include "core/events/VRNEventManager.h"
 #include "harness/LogCapture.h"
+#include "platform/ads/VRNEventAdsAvailable.h"
 #include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
-#include "platform/ads/VRNEventAdsAvailable.h"
 
 namespace {
 

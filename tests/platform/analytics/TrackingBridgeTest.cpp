@@ -10,8 +10,8 @@
 #include "engine/base/JniEnvironment.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
-#include "platform/analytics/Fuseboxx.h"
 #include "platform/ads/FuseboxxHelper.h"
+#include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/MATManager.h"
 #include "platform/analytics/TrackingManager.h"
 

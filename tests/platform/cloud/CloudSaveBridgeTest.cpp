@@ -19,8 +19,8 @@
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
 #include "platform/cloud/CloudSaveImplementationAndroid.h"
-#include "platform/jni/JavaHostClasses.h"
 #include "platform/games/PlayGamesImplementationAndroid.h"
+#include "platform/jni/JavaHostClasses.h"
 #include "profile/CloudSaveManager.h"
 #include "profile/Settings.h"
 

@@ -13,9 +13,9 @@
 #include "engine/base/JniEnvironment.h"
 #include "harness/EngineHarness.h"
 #include "harness/JavaHost.h"
-#include "platform/jni/JavaHostClasses.h"
 #include "platform/device/TermsImplementationAndroid.h"
 #include "platform/device/TermsManager.h"
+#include "platform/jni/JavaHostClasses.h"
 #include "profile/Settings.h"
 
 using testsupport::JavaHost;

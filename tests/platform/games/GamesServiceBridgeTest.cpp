@@ -16,9 +16,9 @@
 #include "harness/LogCapture.h"
 #include "harness/SocialServices.h"
 #include "platform/games/GameCenterManager.h"
-#include "platform/jni/JavaHostClasses.h"
 #include "platform/games/PlayGamesImplementationAndroid.h"
 #include "platform/games/PlayGamesManager.h"
+#include "platform/jni/JavaHostClasses.h"
 #include "platform/social/SocialManager.h"
 
 using engine::JniEnvironment;

@@ -13,10 +13,10 @@
 #include "harness/HeardAnswers.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
+#include "platform/jni/JavaHostClasses.h"
 #include "platform/share/AndroidShareManager.h"
 #include "platform/social/FacebookImplementationAndroid.h"
 #include "platform/social/FacebookManager.h"
-#include "platform/jni/JavaHostClasses.h"
 
 using engine::JniEnvironment;
 using testsupport::JavaHost;

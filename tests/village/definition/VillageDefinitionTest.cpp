@@ -33,11 +33,11 @@
 #include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/Profile.h"
 #include "tests/village/VillageTestSupport.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/EndlessDataCollection.h"
+#include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 #include "village/scene/ResourceCountChangedData.h"
 #include "village/trade/TradePort.h"
-#include "village/definition/VillageDefinition.h"
 
 namespace {
 

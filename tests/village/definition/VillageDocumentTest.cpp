@@ -23,10 +23,10 @@
 #include "profile/Profile.h"
 #include "tests/village/VillageTestSupport.h"
 #include "village/definition/ActionData.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/EndlessDataCollection.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/village/VillageTestSupport.h"
 #include "ui/FingerPointer.h"
-#include "village/drops/BonusDrop.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/drops/BonusDrop.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "tests/village/VillageSceneSupport.h"
 #include "tests/village/VillageTestSupport.h"
 #include "village/paths/PathWalker.h"
-#include "village/trade/TradePort.h"
 #include "village/paths/TrailShip.h"
 #include "village/paths/WalkerLaborOffice.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

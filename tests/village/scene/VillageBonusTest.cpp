@@ -22,10 +22,10 @@
 #include "menus/MainMenuScene.h"
 #include "menus/TopBar.h"
 #include "tests/village/VillageSceneSupport.h"
-#include "village/drops/BonusDrop.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
-#include "village/paths/MapPath.h"
 #include "village/definition/MapSlotDefinition.h"
+#include "village/drops/BonusDrop.h"
+#include "village/paths/MapPath.h"
 #include "village/trade/VillageCaravan.h"
 
 namespace {

@@ -40,10 +40,10 @@
 #include "tests/village/VillageSceneSupport.h"
 #include "ui/ScrollLayer.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
-#include "village/paths/MapPath.h"
 #include "village/definition/MapSlotDefinition.h"
-#include "village/trade/TradePort.h"
+#include "village/paths/MapPath.h"
 #include "village/scene/VillageSceneEvents.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

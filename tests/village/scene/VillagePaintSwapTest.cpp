@@ -28,9 +28,9 @@
 #include "ui/SRScale9Node.h"
 #include "village/buildings/ColorDataSource.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
+#include "village/buildings/VillageBuildingMenu.h"
 #include "village/definition/MapSlotDefinition.h"
 #include "village/popups/PaintPopup.h"
-#include "village/buildings/VillageBuildingMenu.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "harness/EngineHarness.h"
 #include "profile/Profile.h"
 #include "tests/village/VillageTestSupport.h"
-#include "village/trade/TradePort.h"
 #include "village/definition/VillageDefinition.h"
+#include "village/trade/TradePort.h"
 
 namespace {
 

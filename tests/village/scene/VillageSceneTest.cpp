@@ -27,8 +27,8 @@
 #include "menus/TopBar.h"
 #include "tests/village/VillageSceneSupport.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
-#include "village/paths/MapPath.h"
 #include "village/definition/MapSlotDefinition.h"
+#include "village/paths/MapPath.h"
 #include "village/scene/VillageEntry.h"
 
 namespace {
