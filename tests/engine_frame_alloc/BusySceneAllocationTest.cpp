@@ -1,7 +1,8 @@
 // A running frame of a busy scene (many sprites, each looping a move and a turn) allocates
-// nothing: the actions step in place and the visit computes transforms without scratch memory.
-// This binary replaces the global operator new with one that counts while a test asks it to, and
-// otherwise only forwards to the C heap, so that the other suites keep the ordinary one.
+// nothing: the actions step in place and the visit computes transforms without scratch memory; and
+// a sprite with its actions takes few blocks, side by side.
+// This binary replaces the global operator new and delete with ones that count while a test asks
+// them to, and otherwise only forward to the C heap, so that the other suites keep the ordinary ones.
 
 #include <gtest/gtest.h>
 
