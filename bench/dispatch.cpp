@@ -2,13 +2,15 @@
 // 1000 sibling nodes each listening for both, beside the floor: walking an already sorted vector
 // of the same listeners and calling each that may receive (enabled, not paused, its node running
 // and shown with its ancestors; for a move, a claimant of the touch), stopping when a callback
-// stops the event. Goal: within 3x at every size (cost linear in the listeners).
+// stops the event; a move's floor also finds the finger's touch by its id and makes the event.
+// Goal: within 3x at every size (cost linear in the listeners).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,14 +113,16 @@ void BM_TouchMoveFloor(benchmark::State& state) {
     const int id = 0;
     float x = 10.f, y = 10.f;
     siblings.dispatcher->handleTouchesBegin(1, &id, &x, &y);
-    engine::Touch* touch = siblings.began;  // claimed by every listener
-    engine::EventTouch event;
-    event.setEventCode(engine::EventTouch::EventCode::MOVED);
-    event.setTouches({touch});
+    const std::map<int, engine::Touch*> down{{id, siblings.began}};  // claimed by every listener
     const std::vector<engine::EventListenerTouchOneByOne*> sorted = siblings.touchListeners;
     for (auto _ : state) {
         x = x == 10.f ? 11.f : 10.f;
-        touch->setTouchInfo(0, x, y);
+        // As any dispatcher must: the finger's touch found by its id, and an event of the move.
+        engine::Touch* touch = down.find(id)->second;
+        touch->setTouchInfo(id, x, y);
+        engine::EventTouch event;
+        event.setEventCode(engine::EventTouch::EventCode::MOVED);
+        event.setTouches({touch});
         for (engine::EventListenerTouchOneByOne* listener : sorted) {
             if (!listener->hasClaimedTouch(touch) || !mayReceive(listener)) continue;
             listener->onTouchMoved(touch, &event);

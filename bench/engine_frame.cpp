@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchReporter.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -235,21 +236,22 @@ int main(int argc, char** argv) {
                 "engine frame of %d sprites %.1f us, flat loop %.1f us, ratio %.2f (goal: under 1000 us and %s)\n",
                 count, engine, flat, engine / flat, goal);
     }
-    // What one frame walks: every sprite and its four actions (plus the scene's and the action
-    // manager's lists of them), against the flat loop's one array. Of a sprite the frame reads the
+    // What one frame walks: every sprite, its four actions and its entry in the action manager (plus
+    // the scene's and the action manager's lists of them), against the flat loop's one array. Of a sprite the frame reads the
     // node's front only (transform fields, flags, children), so both the whole objects and the
     // lines read are shown.
     using namespace engine;
     const size_t actions = sizeof(RepeatForever) + sizeof(Sequence) + sizeof(MoveBy) + sizeof(RotateBy);
     const size_t front = NodeFront::bytes();
-    const size_t whole = sizeof(Sprite) + actions + 2 * sizeof(void*);
-    const size_t read = (front + 63) / 64 * 64 + actions + 2 * sizeof(void*);
+    const size_t entry = sizeof(ActionEntry);
+    const size_t whole = sizeof(Sprite) + actions + entry + 2 * sizeof(void*);
+    const size_t read = (front + 63) / 64 * 64 + actions + entry + 2 * sizeof(void*);
     std::printf(
         "sizes: sprite %zu B (node %zu B, its front a frame reads %zu B), RepeatForever %zu B, Sequence %zu B, "
         "MoveBy %zu B, RotateBy %zu B\n",
         sizeof(Sprite), sizeof(Node), front, sizeof(RepeatForever), sizeof(Sequence), sizeof(MoveBy), sizeof(RotateBy));
-    // The blocks one sprite and its actions take: heap blocks counted while the scene is built, and
-    // its four actions from the block pool.
+    // The blocks one sprite and its actions take: heap blocks counted while the scene is built; the
+    // actions, the sequence's parts and the manager's entry come from the block pool, side by side.
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::createWithRect("bench", Rect(0.f, 0.f, 1024.f, 768.f)));
     director->runWithScene(Scene::create());
@@ -260,11 +262,12 @@ int main(int argc, char** argv) {
     gCounting = false;
     Director::destroyInstance();
     std::printf(
-        "blocks a sprite: %.2f heap (%.0f B, the lists that hold them included) and 4 pool (%zu B of actions)\n",
-        static_cast<double>(gHeapBlocks) / kSmallScene, static_cast<double>(gHeapBytes) / kSmallScene, actions);
+        "blocks a sprite: %.2f heap (%.0f B, the lists that hold them included) and one stretch of the pool (its 4 "
+        "actions, %zu B, the sequence's parts and its %zu B entry in the action manager)\n",
+        static_cast<double>(gHeapBlocks) / kSmallScene, static_cast<double>(gHeapBytes) / kSmallScene, actions, entry);
     std::printf(
-        "working set: engine %zu B of objects (%zu B a node), of which a frame reads about %zu B (%zu B a node, the "
-        "action manager's entries aside); flat loop %zu B (%zu B a node)\n",
+        "working set: engine %zu B of objects (%zu B a node), of which a frame reads about %zu B (%zu B a node); flat "
+        "loop %zu B (%zu B a node)\n",
         whole * kNodes, whole, read * kNodes, read, sizeof(FlatNode) * kNodes, sizeof(FlatNode));
     return 0;
 }

@@ -497,6 +497,7 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* sec
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (const Part& part : mParts) part.action->release();
     mParts.clear();
+    mParts.reserve(actions.size());  // one block, made beside the sequence
     mCurrent = 0;
     setCurrentStarted(false);
     double total = 0.;

@@ -343,7 +343,7 @@ protected:
     double mRunningScale = 0.;  ///< 1 / the part's length
     size_t mCurrent = 0;        ///< first part not finished yet
     bool mCurrentStarted = false;
-    std::vector<Part> mParts;
+    std::vector<Part, PoolAllocator<Part>> mParts;
 };
 
 /// Runs actions together; the sequence lasts as long as its longest part.

@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-void ActionManager::ActionList::erase(size_t index) {
+void ActionEntry::ActionList::erase(size_t index) {
     std::copy(mData + index + 1, mData + mSize, mData + index);
     --mSize;
 }
 
-void ActionManager::ActionList::moveTo(ActionList& into) {
+void ActionEntry::ActionList::moveTo(ActionList& into) {
     if (mData != mInline) {
         if (into.mData != into.mInline) delete[] into.mData;
         into.mData = mData;
@@ -26,7 +27,7 @@ void ActionManager::ActionList::moveTo(ActionList& into) {
     mSize = 0;
 }
 
-void ActionManager::ActionList::grow() {
+void ActionEntry::ActionList::grow() {
     const size_t capacity = mCapacity * 2;
     auto* data = new Action*[capacity];
     std::copy(mData, mData + mSize, data);
@@ -43,12 +44,16 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = mByTarget.find(target);
-    return it == mByTarget.end() ? nullptr : it->second;
+    Element* element = target ? target->mActionEntry : nullptr;
+    return element && target->mActionManager == this ? element : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (target->mActionManager != this) {
+        ENGINE_ERROR("Action", "addAction: a node runs its actions in its own action manager");
+        return;
+    }
     Element* element = find(target);
     if (!element) {
         element = new Element();
@@ -56,7 +61,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->paused = paused;
         target->retain();
         mElements.push_back(element);
-        mByTarget[target] = element;
+        target->mActionEntry = element;
     }
     action->retain();
     element->actions.push_back(action);
@@ -73,7 +78,7 @@ void ActionManager::removeActionAt(Element* element, size_t index) {
 void ActionManager::deleteElementIfEmpty(Element* element) {
     if (!element->actions.empty() || element->deleted) return;
     element->deleted = true;
-    mByTarget.erase(element->target);
+    element->target->mActionEntry = nullptr;
     mNeedsCompact = true;
     // While stepping, targets stay alive until the pass is over. Otherwise the target goes now and
     // the empty element is swept later: sweeping the list on every removal made tearing down a

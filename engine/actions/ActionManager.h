@@ -3,9 +3,10 @@
 // may stop itself, other actions, or remove and release its own target while it steps.
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -13,30 +14,16 @@ namespace engine {
 class Action;
 class Node;
 
-class ActionManager : public Ref {
-public:
-    ActionManager();
-    ~ActionManager() override;
+/// One target's place in its action manager: the target's actions in the order they were added.
+/// Made from the block pool when the target's first action runs, so that it lies beside the actions
+/// just made for it; the target points at it (no lookup table), and the manager steps the entries
+/// in the order their targets started.
+struct ActionEntry {
+    static void* operator new(size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* block, size_t size) { BlockPool::deallocate(block, size); }
 
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAllActions();
-    void removeAllActionsFromTarget(Node* target);
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    size_t getNumberOfRunningActions() const;
-
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(Node* target) const;
-
-    void update(float dt);
-
-private:
-    /// A target's actions in the order they were added. Most targets run one or two, kept in the
-    /// list itself: a frame steps every target, and one load less per target counts.
+    /// Most targets run one or two actions, kept in the list itself: a frame steps every target,
+    /// and one load less per target counts.
     class ActionList {
     public:
         ActionList() = default;
@@ -60,20 +47,44 @@ private:
         void moveTo(ActionList& into);
 
     private:
-        static constexpr size_t kInline = 2;
+        static constexpr uint32_t kInline = 2;
         void grow();
-        Action* mInline[kInline] = {};
         Action** mData = mInline;
-        size_t mSize = 0;
-        size_t mCapacity = kInline;
+        uint32_t mSize = 0;
+        uint32_t mCapacity = kInline;
+        Action* mInline[kInline] = {};
     };
 
-    struct Element {
-        Node* target = nullptr;
-        ActionList actions;
-        bool paused = false;
-        bool deleted = false;
-    };
+    Node* target = nullptr;
+    ActionList actions;
+    bool paused = false;
+    bool deleted = false;
+};
+
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    void update(float dt);
+
+private:
+    using Element = ActionEntry;
+    using ActionList = ActionEntry::ActionList;
     Element* find(const Node* target) const;
     void removeActionAt(Element* element, size_t index);
     void deleteElementIfEmpty(Element* element);
@@ -83,7 +94,6 @@ private:
     void finishDone(Element* element, Action* action);
 
     std::vector<Element*> mElements;
-    std::unordered_map<const Node*, Element*> mByTarget;
     std::vector<Action*> mScratch;
     bool mUpdating = false;
     bool mNeedsCompact = false;

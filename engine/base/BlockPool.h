@@ -19,4 +19,20 @@ public:
     static void deallocate(void* block, size_t size);
 };
 
+/// A standard allocator over the block pool, for the small arrays of pooled objects (a sequence's
+/// parts), so that they lie beside their owner.
+template <typename T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: converting, as allocators are
+    T* allocate(size_t n) { return static_cast<T*>(BlockPool::allocate(n * sizeof(T))); }
+    void deallocate(T* block, size_t n) { BlockPool::deallocate(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
+};
+
 }  // namespace engine

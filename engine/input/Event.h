@@ -2,6 +2,7 @@
 // Events handed to listeners: touches, keys and custom events with a name and user data.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -41,6 +42,7 @@ public:
     void setEventCode(EventCode code) { mEventCode = code; }
     const std::vector<Touch*>& getTouches() const { return mTouches; }
     void setTouches(const std::vector<Touch*>& touches) { mTouches = touches; }
+    void setTouches(std::vector<Touch*>&& touches) { mTouches = std::move(touches); }
 
 private:
     EventCode mEventCode = EventCode::BEGAN;

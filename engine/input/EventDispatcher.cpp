@@ -530,12 +530,13 @@ void EventDispatcher::handleTouchesMove(int count, const int ids[], const float 
         moved.push_back(it->second);
     }
     if (!moved.empty()) {
+        // The event takes the list (one list a move, not two); the touches are let go through it.
         EventTouch event;
         event.setEventCode(EventTouch::EventCode::MOVED);
-        event.setTouches(moved);
+        event.setTouches(std::move(moved));
         dispatchEvent(&event);
+        for (Touch* touch : event.getTouches()) touch->release();
     }
-    for (Touch* touch : moved) touch->release();
     release();
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+struct ActionEntry;
 class Scheduler;
 class EventDispatcher;
 class Renderer;
@@ -347,6 +348,7 @@ protected:
 
     Scheduler* mScheduler = nullptr;
     ActionManager* mActionManager = nullptr;
+    ActionEntry* mActionEntry = nullptr;  ///< the node's place in its action manager, while it runs actions
     EventDispatcher* mEventDispatcher = nullptr;
     GLProgramState* mGLProgramState = nullptr;
     static unsigned int sVisitCounter;
@@ -355,6 +357,7 @@ protected:
     static uint64_t sUnsettles;  ///< how many times any node unsettled
     static uint32_t sSettleEpoch;  ///< never 0; a change makes every node visit again
 
+    friend class ActionManager;
     friend class EventDispatcher;
 };
 
