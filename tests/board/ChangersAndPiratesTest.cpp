@@ -721,14 +721,18 @@ TEST_F(Changers, TheLargeSwallowerTakesItsOwnTypesByLevelAndLeavesDeepWater) {
             EXPECT_EQ(mpBoard->GetPuzzle(c.taken.first, c.taken.second), swallower);
             EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetPuzzleID(), 28) << "deep water where it was";
             for (const auto& [kind, cell] : c.neighbours)
-                if (cell != c.taken) EXPECT_EQ(mpBoard->GetPuzzle(cell.first, cell.second)->GetPuzzleID(), kind);
+                if (cell != c.taken) {
+                    EXPECT_EQ(mpBoard->GetPuzzle(cell.first, cell.second)->GetPuzzleID(), kind);
+                }
         } else {
             EXPECT_FALSE(Listed(swallower));
         }
         EXPECT_EQ(Sent(kVRNEventAchievementEventObstacleActivated), takes ? 1u : 0u);
         Run(0.7f);
         EXPECT_EQ(Played(116), takes ? 1u : 0u);
-        if (!takes) EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetPuzzleID(), 28) << "dissolved into deep water";
+        if (!takes) {
+            EXPECT_EQ(mpBoard->GetPuzzle(3, 3)->GetPuzzleID(), 28) << "dissolved into deep water";
+        }
         TearDownWorld();
     }
 }

@@ -265,7 +265,9 @@ TEST(TextCheck, WhereThingsStandEachRuleGivesOneFinding) {
         const std::vector<TextCheck::Finding> findings = Judge(root, "");
         ASSERT_EQ(findings.size(), 1u) << Lines(findings);
         EXPECT_EQ(findings[0].kind, c.kind);
-        if (c.kind != Kind::FIGURE_CUT) EXPECT_EQ(findings[0].text, c.what);
+        if (c.kind != Kind::FIGURE_CUT) {
+            EXPECT_EQ(findings[0].text, c.what);
+        }
     }
 
     // A hole: the background leaves a band at the right undrawn.
