@@ -31,10 +31,11 @@ bool PulsateOpacity::init(uint8_t firstOpacity, uint8_t secondOpacity) {
 PulsateOpacity::~PulsateOpacity() {
     engine::safeRelease(mpLeadIn);
     // The pulse's node may be gone already (its actions are dropped without being stopped, so the
-    // pulse still names it): the manager finds the pulse by its node's address and never reads the node.
+    // pulse still names it): the manager finds the pulse by its node's address
+    // alone (removeActionOfAnyTarget) and never reads the node.
     if (mpPulse && mpPulse->getOriginalTarget())
         if (engine::ActionManager* actions = engine::Director::getInstance()->getActionManager())
-            actions->removeAction(mpPulse);
+            actions->removeActionOfAnyTarget(mpPulse);
     engine::safeRelease(mpPulse);
 }
 

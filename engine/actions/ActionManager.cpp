@@ -136,6 +136,17 @@ void ActionManager::removeAction(Action* action) {
     if (it != element->actions.end()) removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
 }
 
+void ActionManager::removeActionOfAnyTarget(Action* action) {
+    if (!action || !action->getOriginalTarget()) return;
+    const Node* target = action->getOriginalTarget();
+    for (Element* element : mElements) {
+        if (element->deleted || element->target != target) continue;
+        auto it = std::find(element->actions.begin(), element->actions.end(), action);
+        if (it != element->actions.end()) removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
+        return;
+    }
+}
+
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Element* element = find(target);
     if (!element) return;

@@ -70,6 +70,9 @@ public:
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
+    /// For an action whose target may already be destroyed (an action that ran another on its node
+    /// and outlives it): finds the target by its address alone, never reading the node.
+    void removeActionOfAnyTarget(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
