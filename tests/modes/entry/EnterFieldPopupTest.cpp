@@ -469,10 +469,12 @@ TEST_F(FieldEntry, EnteringReportsTheExchangeAndTheDoublingWithTheirVariables) {
     struct Case {
         const char* name;
         bool tool;
+        bool inAlmanac;  // the tile was made active in the almanac before the popup opened
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
         {"runes, first exchange",
+         false,
          false,
          {"12 Puzzle changed / Group name = puzzle_group_100; Researched 1",
           "12 Puzzle changed / Puzzle name = puzzle_name_49; In almanac 0; Researched 1",
@@ -480,10 +482,11 @@ TEST_F(FieldEntry, EnteringReportsTheExchangeAndTheDoublingWithTheirVariables) {
           "31 Puzzle changed first time / Puzzle name = puzzle_name_49; Player level 6; Researched 1",
           "36 Farm Double Moves / Village ID = 2; Closed village 0; Cost runes 5; Free tool 0; Level 6; Runes "
           "balance 12"}},
-        {"tool, exchanged before",
+        {"tool, exchanged before, in the almanac",
+         true,
          true,
          {"12 Puzzle changed / Group name = puzzle_group_100; Researched 1",
-          "12 Puzzle changed / Puzzle name = puzzle_name_49; In almanac 0; Researched 1",
+          "12 Puzzle changed / Puzzle name = puzzle_name_49; In almanac 1; Researched 1",
           "12 Puzzle changed / Village ID = 2; Researched 1",
           "36 Farm Double Moves / Village ID = 2; Closed village 0; Cost runes 0; Free tool 1; Level 6; Runes "
           "balance 12"}},
@@ -497,15 +500,18 @@ TEST_F(FieldEntry, EnteringReportsTheExchangeAndTheDoublingWithTheirVariables) {
         Player()->SetGold(100);
         Player()->SetToolQuantity(EnterFieldPopup::kDoublingToolID, 1);
         Player()->PreviousActiveFarmPuzzles = {1, 2, 3, 4};
-        world.mpConfig->GetPuzzleGroupByID(100)->SetActivePuzzle(1);
-        world.Village(2)->mvActivePuzzles = {1, 2, 3, 4};
+        const PUZZLE_ID opening = c.inAlmanac ? 49 : 1;
+        world.mpConfig->GetPuzzleGroupByID(100)->SetActivePuzzle(opening);
+        world.Village(2)->mvActivePuzzles = {opening, 2, 3, 4};
         EnterFieldPopup* popup = Open(2);
         ASSERT_NE(popup, nullptr);
         Player()->Level = 6;
         const size_t first = sdk->GetReports().size();
-        world.mpConfig->GetPuzzleGroupByID(100)->SetActivePuzzle(49);
-        popup->PuzzleButtonClicked(world.mpConfig->GetGlobalPuzzleDefinition(1), WheatButton(popup));
-        popup->RefreshActiveButton(world.mpConfig->GetGlobalPuzzleDefinition(49));
+        if (!c.inAlmanac) {
+            world.mpConfig->GetPuzzleGroupByID(100)->SetActivePuzzle(49);
+            popup->PuzzleButtonClicked(world.mpConfig->GetGlobalPuzzleDefinition(1), WheatButton(popup));
+            popup->RefreshActiveButton(world.mpConfig->GetGlobalPuzzleDefinition(49));
+        }
         if (c.tool)
             popup->BuyForToolsCallback();
         else
