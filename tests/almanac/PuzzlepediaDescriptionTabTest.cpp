@@ -23,8 +23,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/EventLog.h"
 #include "harness/Screenshot.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "profile/PuzzleResearchedData.h"
 #include "ui/EntityBubble.h"
 #include "ui/FingerPointer.h"
@@ -363,6 +366,34 @@ TEST_F(PuzzlepediaDescriptionTabTest, AResearchStartLeavesTheTabMarkedWhileAnoth
     EXPECT_EQ(profile()->GetPuzzleResearchStatus(kResearched), kResearchStatusResearching);
     EXPECT_TRUE(profile()->UnlockedAlmanacTabs[kAlmanacModeEncyclopedia][kAlmanacFlagToCollect]);
     EXPECT_FALSE(bus.heard(kVRNEventRefreshPuzzlepedia)) << "the pages refresh only when none remains";
+}
+
+// A research that starts is reported once, by the tile's name and the player's level; a tap that
+// finds the price short starts nothing and reports nothing.
+TEST_F(PuzzlepediaDescriptionTabTest, AStartedResearchIsReportedWithThePlayersLevel) {
+    struct Case {
+        int wood;
+        bool reported;
+    };
+    for (const Case& c : {Case{10, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.wood);
+        Fuseboxx::Create();
+        auto* sdk = new FuseboxxImplementationTest();
+        Fuseboxx::GetInstance()->SetImplementation(sdk);
+        profile()->SetPuzzleResearchStatus(kResearched, kResearchStatusNotStarted);
+        MakeResearchable({{1, 2}});
+        village()->SetResourceQuantity(1, c.wood, false, false);
+        profile()->Level = 9;
+        Tab* page = Show(kResearched);
+        const size_t first = sdk->GetReports().size();
+        page->ResearchCallback(nullptr);
+        const std::vector<std::string> expected =
+            c.reported ? std::vector<std::string>{"13 Puzzle research started / Puzzle name = " +
+                                                  Tile(kResearched)->GetName() + "; Player level 9"}
+                       : std::vector<std::string>{};
+        EXPECT_EQ(testsupport::AnalyticsLines(*sdk, first, {false}), expected);
+        Fuseboxx::Cleanup();
+    }
 }
 
 // ---- speed-up, buy, toggle -----------------------------------------------------------------------------

@@ -13,10 +13,12 @@
 #include "core/audio/AudioManager.h"
 #include "data/MorpherDefinition.h"
 #include "engine/render/Texture2D.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/Screenshot.h"
 #include "modes/field/FarmBoard.h"
 #include "platform/analytics/Fuseboxx.h"
 #include "platform/analytics/FuseboxxImplementationTest.h"
+#include "profile/Profile.h"
 #include "ui/WidgetTestSupport.h"
 
 namespace {
@@ -529,6 +531,8 @@ protected:
 TEST_F(Morphers, ChainedOrExpiredTheyTurnIntoTheirKinds) {
     Fuseboxx::Create()->SetImplementation(new FuseboxxImplementationTest());
     auto* analytics = static_cast<FuseboxxImplementationTest*>(Fuseboxx::GetInstance()->GetImplementation());
+    Profile::Create();
+    Profile::GetInstance()->CurrentVillage = 3;
     Puzzle* chained = Put(254, 1, 1);
     chained->SetIsActive(true);
     chained->SetCounter(3);
@@ -541,7 +545,13 @@ TEST_F(Morphers, ChainedOrExpiredTheyTurnIntoTheirKinds) {
     mpBoard->ChangeState(BOARD_STATE_UPDATING_MORPHERS);
     EXPECT_FALSE(chained->mbMorphPending);
     EXPECT_EQ(mpBoard->GetMorphers(), (std::vector<Puzzle*>{waiting, unregistered}));
-    EXPECT_EQ(analytics->GetSentEvents().size(), 4u) << "name- and village-keyed, per changed morpher";
+    // Name-keyed (the morpher's own kind), then village-keyed, per changed morpher in the order the
+    // board walks them: the expired one as not collected, the chained one as collected.
+    EXPECT_EQ(testsupport::AnalyticsLines(*analytics, 0),
+              (std::vector<std::string>{"37 Mine rune / Puzzle name = puzzle_name_254; Collected 0",
+                                        "37 Mine rune / Village ID = 3; Collected 0",
+                                        "37 Mine rune / Puzzle name = puzzle_name_254; Collected 1",
+                                        "37 Mine rune / Village ID = 3; Collected 1"}));
     EXPECT_EQ(SentIn(kVRNEventRefreshToolsUsability, BOARD_STATE_UPDATING_MORPHERS), 0u);
     // The animated morph takes 0.62 s; the destroyers follow 0.1 s later, with event 117.
     Run(0.7f);
@@ -553,6 +563,7 @@ TEST_F(Morphers, ChainedOrExpiredTheyTurnIntoTheirKinds) {
     Run(0.1f);
     EXPECT_NE(mpBoard->GetState(), BOARD_STATE_UPDATING_MORPHERS);
     EXPECT_EQ(SentIn(kVRNEventRefreshToolsUsability, BOARD_STATE_UPDATING_MORPHERS), 1u);
+    Profile::Cleanup();
     Fuseboxx::Cleanup();
 }
 

@@ -9,6 +9,7 @@
 #include "OptionsTestSupport.h"
 #include "core/localisation/LocalisationManager.h"
 #include "engine/base/JniEnvironment.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/InputHelper.h"
 #include "harness/JavaHost.h"
 #include "harness/LogCapture.h"
@@ -203,6 +204,9 @@ TEST_F(OptionsStorageSwitchTest, CancellingPutsTheToggleAndTheInputBackWithoutAW
     EXPECT_TRUE(popup->IsInputEnabled());
     EXPECT_TRUE(log.contains("cloud toggling cancelled!"));
     EXPECT_EQ(storedSettings(), before);
+    EXPECT_TRUE(std::none_of(mpAnalytics->GetReports().begin(), mpAnalytics->GetReports().end(),
+                             [](const auto& report) { return report.miType == kFuseboxxEventICloudButtonClicked; }))
+        << "a switch not made is not reported";
 }
 
 // Confirms a switch from `storage` with or without a save in the cloud, and follows it to the restart.
@@ -220,8 +224,11 @@ void OptionsStorageSwitchTest::confirmAndRestart(int storage, bool cloudSave, bo
     EXPECT_TRUE(log.contains("toggling cloud!"));
     EXPECT_TRUE(Settings::GetInstance()->mbCloudBeingTurnedOffBefore);
     EXPECT_NE(storedSettings().find("true"), std::string::npos) << "written with the flag";
-    ASSERT_FALSE(mpAnalytics->GetSentEvents().empty());
-    EXPECT_EQ(mpAnalytics->GetSentEvents().back(), std::make_pair(59, std::string(mode)));
+    // One report of the switch, by the storage left behind, with no variables.
+    std::vector<std::string> switches;
+    for (const std::string& line : testsupport::AnalyticsLines(*mpAnalytics, 0))
+        if (line.rfind("59 ", 0) == 0) switches.push_back(line);
+    EXPECT_EQ(switches, std::vector<std::string>{std::string("59 iCloud button clicked / Mode = ") + mode});
 
     EXPECT_EQ(synchronisationAsked(), waitsForSync);
     if (waitsForSync) {

@@ -32,6 +32,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/EngineHarness.h"
 #include "harness/EventLog.h"
 #include "harness/Screenshot.h"
@@ -460,6 +461,71 @@ TEST_F(FieldEntry, AnalyticsReportTheExchangedTileAndTheDoubling) {
     ASSERT_FALSE(current.empty());
     EXPECT_EQ(current[0], 49);
     EXPECT_TRUE(Player()->WasPuzzleChanged(49));
+}
+
+// Entering reports each exchanged tile under its group, name and village, the first exchange of
+// a tile once more, and the doubling with what it cost; variables as the player's state gives them.
+TEST_F(FieldEntry, EnteringReportsTheExchangeAndTheDoublingWithTheirVariables) {
+    struct Case {
+        const char* name;
+        bool tool;
+        bool inAlmanac;  // the tile was made active in the almanac before the popup opened
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"runes, first exchange",
+         false,
+         false,
+         {"12 Puzzle changed / Group name = puzzle_group_100; Researched 1",
+          "12 Puzzle changed / Puzzle name = puzzle_name_49; In almanac 0; Researched 1",
+          "12 Puzzle changed / Village ID = 2; Researched 1",
+          "31 Puzzle changed first time / Puzzle name = puzzle_name_49; Player level 6; Researched 1",
+          "36 Farm Double Moves / Village ID = 2; Closed village 0; Cost runes 5; Free tool 0; Level 6; Runes "
+          "balance 12"}},
+        {"tool, exchanged before, in the almanac",
+         true,
+         true,
+         {"12 Puzzle changed / Group name = puzzle_group_100; Researched 1",
+          "12 Puzzle changed / Puzzle name = puzzle_name_49; In almanac 1; Researched 1",
+          "12 Puzzle changed / Village ID = 2; Researched 1",
+          "36 Farm Double Moves / Village ID = 2; Closed village 0; Cost runes 0; Free tool 1; Level 6; Runes "
+          "balance 12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fuseboxx::Create();
+        auto* sdk = new FuseboxxImplementationTest();
+        Fuseboxx::GetInstance()->SetImplementation(sdk);
+        Player()->SetRunes(12);
+        Player()->SetGold(100);
+        Player()->SetToolQuantity(EnterFieldPopup::kDoublingToolID, 1);
+        Player()->PreviousActiveFarmPuzzles = {1, 2, 3, 4};
+        const PUZZLE_ID opening = c.inAlmanac ? 49 : 1;
+        world.mpConfig->GetPuzzleGroupByID(100)->SetActivePuzzle(opening);
+        world.Village(2)->mvActivePuzzles = {opening, 2, 3, 4};
+        EnterFieldPopup* popup = Open(2);
+        ASSERT_NE(popup, nullptr);
+        Player()->Level = 6;
+        const size_t first = sdk->GetReports().size();
+        if (!c.inAlmanac) {
+            world.mpConfig->GetPuzzleGroupByID(100)->SetActivePuzzle(49);
+            popup->PuzzleButtonClicked(world.mpConfig->GetGlobalPuzzleDefinition(1), WheatButton(popup));
+            popup->RefreshActiveButton(world.mpConfig->GetGlobalPuzzleDefinition(49));
+        }
+        if (c.tool)
+            popup->BuyForToolsCallback();
+        else
+            popup->BuyForRunesCallback();
+        popup->BuyForMoneyCallback();
+        std::vector<std::string> lines = testsupport::AnalyticsLines(*sdk, first, {false});
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.rfind("49 ", 0) == 0; }),
+                    lines.end());
+        EXPECT_EQ(lines, c.expected);
+        harness.runFor(2.f);
+        LeaveVillage();
+        Fuseboxx::Cleanup();
+    }
 }
 
 // ---- the choose-tile popup from the field popup ------------------------------------------------

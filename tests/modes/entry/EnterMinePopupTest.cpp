@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/Screenshot.h"
 #include "menus/TopBar.h"
 #include "modes/EntryPopupTestSupport.h"
@@ -19,6 +20,8 @@
 #include "modes/entry/EnterMinePopup.h"
 #include "modes/entry/MineMovesBar.h"
 #include "modes/scene/BoardScene.h"
+#include "platform/analytics/Fuseboxx.h"
+#include "platform/analytics/FuseboxxImplementationTest.h"
 #include "ui/FingerPointer.h"
 #include "ui/GUINodes.h"
 #include "ui/SRButton.h"
@@ -129,6 +132,52 @@ TEST_F(MineEntry, TierChangesCostOneMoreTimeTheCostEach) {
         LeaveVillage();
         EXPECT_EQ(Player()->PendingRunesChange, 0);  // released with the scene
         EXPECT_EQ(Player()->GetCurrencyValue(kCurrencyRunes), 20);
+    }
+}
+
+// Each ten moves reports the coins as they stood before it; entering reports the last tier bought,
+// with the local level as it is (the moves report floors it at 0).
+TEST_F(MineEntry, AnalyticsReportTheTenMovesAndTheTierFromThePurse) {
+    struct Case {
+        int level, villageIncrease, movesLocal, tierLocal;
+    };
+    for (const Case& c : {Case{7, 3, 4, 4}, Case{2, 5, 0, -3}}) {
+        SCOPED_TRACE(c.level);
+        Fuseboxx::Create();
+        auto* sdk = new FuseboxxImplementationTest();
+        Fuseboxx::GetInstance()->SetImplementation(sdk);
+        Player()->SetGold(100);
+        Player()->SetRunes(20);
+        for (int tier = 1; tier < 4; ++tier) Mine()->mbTierUnlocked[tier] = tier < 3 ? 1 : 0;
+        EnterMinePopup* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        Player()->Level = c.level;
+        Player()->ActiveVillageLevelIncrease = c.villageIncrease;
+        const size_t first = sdk->GetReports().size();
+        popup->Add10MovesCallback(nullptr);
+        Settle();
+        popup->Add10MovesCallback(nullptr);
+        Settle();
+        popup->ChangeTierCallback(nullptr);
+        Settle();
+        popup->ChangeTierCallback(nullptr);
+        Settle();
+        popup->GoToMineCallback(nullptr);
+        const auto moves = [&](int balance) {
+            return "9 Mine entry moves / Village ID = 1; Closed village 0; Coins balance " + std::to_string(balance) +
+                   "; Cost coins " + std::to_string(kTenMovesPrice) + "; Level " + std::to_string(c.level) +
+                   "; Local level " + std::to_string(c.movesLocal);
+        };
+        // Two tier changes for 2 and 4 runes: the last price, and the purse after the charge plus it.
+        const std::string tier = "10 Mine entry tier / Village ID = 1; Closed village 0; Level " +
+                                 std::to_string(c.level) + "; Local level " + std::to_string(c.tierLocal) +
+                                 "; Runes balance " + std::to_string(4 + 20 - 3 * kTierCost) +
+                                 "; Runes spent 4; Tier 3";
+        EXPECT_EQ(testsupport::AnalyticsLines(*sdk, first, {false}),
+                  (std::vector<std::string>{moves(100), moves(100 - kTenMovesPrice), tier}));
+        harness.runFor(2.f);
+        LeaveVillage();
+        Fuseboxx::Cleanup();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "harness/AnalyticsLines.h"
 #include "harness/Screenshot.h"
 #include "modes/popups/BoardFinishedPopup.h"
 #include "modes/scene/BoardScene.h"
@@ -272,6 +273,51 @@ TEST_F(FinishedPopup, BoughtMineMovesPutTheBoardBackInPlayInsteadOfFinishing) {
     BoardFinishedPopup* next = BoardFinishedPopup::create(mpScene, &mRuleset, mpScene->GetMovesExtensions(), false);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetPrice(), 10);
+    config->miCaravanReservedValue = configured;
+}
+
+// The report of bought mine moves: the board's highest grown level (a coin's level does not count),
+// the moves the configuration adds, the price and the purse as it stood plus the price.
+TEST_F(FinishedPopup, BoughtMineMovesAreReportedOnceWithTheBoardAndThePurse) {
+    mMine.mbSpecialOption = true;
+    Config* config = Config::GetInstance();
+    const int configured = config->miCaravanReservedValue;
+    config->miCaravanReservedValue = 3;
+    PrepareMine();
+    auto* analytics = new FuseboxxImplementationTest();
+    Fuseboxx::Create()->SetImplementation(analytics);
+    mpScene = BoardScene::sceneWithRuleset(kBoardModeMine, kSceneTypeNone, &mRuleset, -1);
+    ASSERT_NE(mpScene, nullptr);
+    boardtest::RunBoardScene(mWorld, mpScene);
+    Board* board = mpScene->GetBoard();
+    const PuzzleDefinition* grown = config->GetGlobalPuzzleDefinition(7);
+    const PuzzleDefinition* coin = config->GetGlobalPuzzleDefinition(20);
+    ASSERT_TRUE(grown && coin);
+    ASSERT_GT(coin->GetLevel(), 5);
+    for (int column = 0; column < board->GetColumnsCount(); ++column)
+        for (int row = 0; row < board->GetRowsCount(); ++row)
+            if (Puzzle* tile = board->GetPuzzle(column, row)) tile->ChangeType(7);
+    board->GetPuzzle(1, 1)->ChangeType(20);
+    TimeFlowBar* bar = mpScene->GetTimeFlowBar();
+    bar->MoveIndicator(bar->GetMaxTime(), false);
+    Profile* profile = Profile::GetInstance();
+    profile->SetRunes(12);
+    profile->Level = 8;
+    profile->ActiveVillageLevelIncrease = 5;
+    ASSERT_TRUE(
+        mpScene->TryToAddPopup(kSRPopupTypeBoardFinished, new BoardFinishedData(mpScene, &mRuleset, 0, false), false));
+    auto* popup = dynamic_cast<BoardFinishedPopup*>(mpScene->GetTopmostPopup());
+    ASSERT_NE(popup, nullptr);
+    const size_t first = analytics->GetReports().size();
+    popup->TryToBuySpecialOptionCallback(nullptr);
+    mWorld.Harness().runFor(1.f);
+    EXPECT_EQ(testsupport::AnalyticsLines(*analytics, first, {false}),
+              (std::vector<std::string>{
+                  "8 Mine extra moves / Village ID = 0; Closed village 0; Coin on map 0; Cost runes "
+                  "5; Level 8; Local level 3; Map on map 0; Max resource level " +
+                  std::to_string(grown->GetLevel()) + "; Number of moves 3; Rune balance 17; Rune on map 0"}));
+    boardtest::LeaveBoardScene(mWorld);
+    Fuseboxx::Cleanup();
     config->miCaravanReservedValue = configured;
 }
 
