@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 #include "core/events/VRNEvent.h"
 #include "core/events/VRNEventManager.h"
@@ -45,6 +47,9 @@ constexpr float kPriceDropDrop = 34.f;
 constexpr int kBonusKindCurrency = 1;
 constexpr int kBonusKindEntity = 3;
 constexpr int kBonusKindDescribed = 4;
+// The description's fonts, largest first, that a text too large for its room steps down through.
+constexpr std::array<FontConfigType, 4> kDescriptionSteps = {kFontConfigRegular30, kFontConfigRegular24,
+                                                             kFontConfigRegular20, kFontConfigRegular18};
 
 bool IsTextOnly(InAppMode mode) {
     switch (mode) {
@@ -63,6 +68,32 @@ bool IsTextOnly(InAppMode mode) {
 std::string Text(const std::string& key) {
     LocalisationManager* texts = LocalisationManager::GetInstance();
     return texts ? texts->GetValue(key) : key;
+}
+
+// The label's ink from bottom to top in its own space: glyphs, not line boxes, are what meet a neighbour.
+std::pair<float, float> InkRows(const engine::Label* label) {
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (const engine::LabelGlyph& glyph : label->getGlyphs()) {
+        if (glyph.ink.size.height <= 0.f) continue;
+        low = std::min(low, glyph.ink.getMinY());
+        high = std::max(high, glyph.ink.getMaxY());
+    }
+    if (low > high) return {0.f, label->getContentSize().height};
+    return {low, high};
+}
+
+// Puts the label's ink bottom at y of its parent.
+void PlaceInkBottom(engine::Label* label, float y) {
+    const float scale = label->getScaleY();
+    const float low = InkRows(label).first;
+    label->setPositionY(y + label->getAnchorPoint().y * label->getContentSize().height * scale - low * scale);
+}
+
+float InkTop(const engine::Label* label) {
+    const float scale = label->getScaleY();
+    return label->getPositionY() - label->getAnchorPoint().y * label->getContentSize().height * scale +
+           InkRows(label).second * scale;
 }
 
 engine::Label* MakeLabel(const std::string& text, FontConfigType font, engine::TextHAlignment alignment, int width) {
@@ -393,6 +424,7 @@ bool InAppTableCell::PrepareInAppCell(const Size& size, InAppStoreState state) {
     }
     if (!PrepareRewards()) return false;
     FitDescription();
+    if (!textOnly && mpAmountLabel->isVisible()) StackAmountOverDescription();
     // A text wider than the button, centred over it, would pass the row's end: it ends 8 inside.
     if (mpDescriptionLabel && !textOnly) {
         const engine::Rect box = mpDescriptionLabel->getBoundingBox();
@@ -403,24 +435,62 @@ bool InAppTableCell::PrepareInAppCell(const Size& size, InAppStoreState state) {
 }
 
 void InAppTableCell::FitDescription() {
-    static constexpr std::array<FontConfigType, 4> kSteps = {kFontConfigRegular30, kFontConfigRegular24,
-                                                             kFontConfigRegular20, kFontConfigRegular18};
     LocalisationManager* texts = LocalisationManager::GetInstance();
     if (!texts || !mpDescriptionLabel) return;
     const Size row = getContentSize();
     const float room = row.height - BUTTON_SIZE.height;
     // An unwrapped text, centred over the button, also keeps inside the row's right edge.
-    const float width = mpDescriptionLabel->getMaxLineWidth() <= 0.f ? BUTTON_SIZE.width + 2.f * BUTTON_MARGIN : 0.f;
+    float width = mpDescriptionLabel->getMaxLineWidth() <= 0.f ? BUTTON_SIZE.width + 2.f * BUTTON_MARGIN : 0.f;
     auto tooLarge = [&] {
         const Size text = mpDescriptionLabel->getContentSize();
         return text.height > room || (width > 0.f && text.width > width);
     };
     while (tooLarge()) {
         auto next =
-            std::find_if(kSteps.begin(), kSteps.end(), [this](FontConfigType f) { return f < meDescriptionFont; });
-        if (next == kSteps.end()) {
+            std::find_if(kDescriptionSteps.begin(), kDescriptionSteps.end(),
+                         [this](FontConfigType f) { return f < meDescriptionFont; });
+        if (next == kDescriptionSteps.end() && width > 0.f) {
+            // Too wide on one line even in the smallest font: it wraps to the room's width instead.
+            mpDescriptionLabel->setMaxLineWidth(width);
+            width = 0.f;
+            continue;
+        }
+        if (next == kDescriptionSteps.end()) {
             engine::log(kTag, engine::LogLevel::Warning, "the description of in-app %d is too large even in font %d",
                         mpDefinition->GetID(), static_cast<int>(meDescriptionFont));
+            return;
+        }
+        meDescriptionFont = *next;
+        texts->SetLabelFontConfig(mpDescriptionLabel, meDescriptionFont);
+    }
+}
+
+void InAppTableCell::StackAmountOverDescription() {
+    static constexpr float kGap = 3.f;
+    LocalisationManager* texts = LocalisationManager::GetInstance();
+    const float buttonTop = mpButton->getPositionY() + mpButton->getContentSize().height / 2.f;
+    // The amount's whole box, not only its ink, keeps inside the row.
+    const float top = getContentSize().height - kGap;
+    auto amountTop = [this] {
+        return mpAmountLabel->getPositionY() +
+               (1.f - mpAmountLabel->getAnchorPoint().y) * mpAmountLabel->getContentSize().height *
+                   mpAmountLabel->getScaleY();
+    };
+    for (;;) {
+        // The description just over the button, the amount just over the description.
+        PlaceInkBottom(mpDescriptionLabel, buttonTop + kGap);
+        const float amountBottom = InkTop(mpDescriptionLabel) + kGap;
+        PlaceInkBottom(mpAmountLabel, amountBottom);
+        if (amountTop() <= top || !texts) return;
+        auto next = std::find_if(kDescriptionSteps.begin(), kDescriptionSteps.end(),
+                                 [this](FontConfigType f) { return f < meDescriptionFont; });
+        if (next == kDescriptionSteps.end()) {
+            // Still too tall in the smallest font (a wrapped description): the amount shrinks into the rest.
+            const float above = mpAmountLabel->getContentSize().height - InkRows(mpAmountLabel).first;
+            if (above > 0.f && top > amountBottom) {
+                mpAmountLabel->setScale((top - amountBottom) / above);
+                PlaceInkBottom(mpAmountLabel, amountBottom);
+            }
             return;
         }
         meDescriptionFont = *next;

@@ -111,6 +111,9 @@ protected:
     engine::Node* PreparePriceDrop();
     engine::Node* PrepareBadge();
     void FitDescription();
+    /// Sets the amount over the description over the button by their ink, stepping the description's font down
+    /// until the amount keeps inside the row's top (in the smallest font the amount shrinks instead).
+    void StackAmountOverDescription();
     /// Empty unless the entry is coins bought with runes.
     std::string ButtonIcon() const;
     bool LocalisesPrice() const;

@@ -5,6 +5,7 @@
 // store's rows (a sale, the best offer, a bought unlock, a bundle, one waiting for the store, and the
 // purchase confirmation's).
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include "data/CastleEntityDefinition.h"
@@ -399,6 +400,59 @@ TEST_F(ShopPopupPictures, TheCastlesPage) {
     auto picture = testsupport::screenshotRunningScene("shop_castles");
     ASSERT_NE(picture, nullptr);
     CheckLayout(*picture, shop, 440.f, 398.f);
+}
+
+// The amount, its description and the button stand one over the other: between the amount's dark ink
+// and the description's a pixel row without text, and nothing of either on the button's top edge.
+TEST_F(ShopPictures, AStoreRowsAmountStandsClearOfItsDescription) {
+    mpConfig->UnlockInAppsForVillageID(3);
+    auto* panel = engine::LayerColor::create(Color4B(240, 226, 196, 255), 984.f, 730.f);
+    panel->setPosition(20.f, 20.f);
+    mpScene->addChild(panel, -5);
+    const Size cell(366.f, 144.f);
+    // The like row's short text in the largest font; the sale row's long one, wrapped.
+    struct Case {
+        int id;
+        float x;
+    };
+    const std::array<Case, 3> cases = {Case{22, 50.f}, Case{36, 470.f}, Case{31, 50.f}};
+    std::vector<InAppTableCell*> rows;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        InAppTableCell* row = InAppTableCell::create(mpConfig->GetInAppsDefinition(cases[i].id), cell,
+                                                     kInAppStoreStateReady, 1.f, kFontConfigRegular30, nullptr);
+        ASSERT_NE(row, nullptr) << cases[i].id;
+        row->setPosition(cases[i].x, i < 2 ? 570.f : 395.f);
+        mpScene->addChild(row);
+        rows.push_back(row);
+    }
+    harness.runFor(0.3f);
+    auto picture = testsupport::screenshotRunningScene("store_rows_amounts");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Unreadable(), "");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        InAppTableCell* row = rows[i];
+        const engine::Rect text = row->GetDescriptionLabel()->getBoundingBox();
+        const Vec2 left = row->convertToWorldSpace(Vec2(text.getMinX(), 0.f));
+        const Vec2 right = row->convertToWorldSpace(Vec2(text.getMaxX(), 0.f));
+        const float buttonTop = row->convertToWorldSpace(Vec2(0.f, InAppTableCell::BUTTON_MARGIN +
+                                                                       InAppTableCell::BUTTON_SIZE.height))
+                                    .y;
+        const float rowTop = row->convertToWorldSpace(Vec2(0.f, cell.height)).y;
+        // Runs of pixel rows holding the texts' dark ink, from the button up to the row's top; a run
+        // counts apart from the one below when three clear rows part them (one is a touch).
+        int runs = 0;
+        int clear = 3;
+        for (int y = static_cast<int>(buttonTop) + 1; y < static_cast<int>(rowTop) - 6; ++y) {
+            bool dark = false;
+            for (int x = static_cast<int>(left.x); x <= static_cast<int>(right.x) && !dark; ++x) {
+                const Color4B p = picture->readPixel(x, y);
+                dark = (p.r + p.g + p.b) / 3 < 150;
+            }
+            if (dark && clear >= 3) ++runs;
+            clear = dark ? 0 : clear + 1;
+        }
+        EXPECT_GE(runs, 2) << "in-app " << cases[i].id << ": the amount runs into its description";
+    }
 }
 
 TEST_F(ShopPictures, StoreRowsTellSalesBadgesAndStatesApart) {
