@@ -446,9 +446,8 @@ void InAppTableCell::FitDescription() {
         return text.height > room || (width > 0.f && text.width > width);
     };
     while (tooLarge()) {
-        auto next =
-            std::find_if(kDescriptionSteps.begin(), kDescriptionSteps.end(),
-                         [this](FontConfigType f) { return f < meDescriptionFont; });
+        auto next = std::find_if(kDescriptionSteps.begin(), kDescriptionSteps.end(),
+                                 [this](FontConfigType f) { return f < meDescriptionFont; });
         if (next == kDescriptionSteps.end() && width > 0.f) {
             // Too wide on one line even in the smallest font: it wraps to the room's width instead.
             mpDescriptionLabel->setMaxLineWidth(width);
@@ -472,9 +471,8 @@ void InAppTableCell::StackAmountOverDescription() {
     // The amount's whole box, not only its ink, keeps inside the row.
     const float top = getContentSize().height - kGap;
     auto amountTop = [this] {
-        return mpAmountLabel->getPositionY() +
-               (1.f - mpAmountLabel->getAnchorPoint().y) * mpAmountLabel->getContentSize().height *
-                   mpAmountLabel->getScaleY();
+        return mpAmountLabel->getPositionY() + (1.f - mpAmountLabel->getAnchorPoint().y) *
+                                                   mpAmountLabel->getContentSize().height * mpAmountLabel->getScaleY();
     };
     for (;;) {
         // The description just over the button, the amount just over the description.

@@ -5,8 +5,9 @@
 // store's rows (a sale, the best offer, a bought unlock, a bundle, one waiting for the store, and the
 // purchase confirmation's).
 
-#include <array>
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "data/CastleEntityDefinition.h"
 #include "data/DataFile.h"
@@ -434,9 +435,8 @@ TEST_F(ShopPictures, AStoreRowsAmountStandsClearOfItsDescription) {
         const engine::Rect text = row->GetDescriptionLabel()->getBoundingBox();
         const Vec2 left = row->convertToWorldSpace(Vec2(text.getMinX(), 0.f));
         const Vec2 right = row->convertToWorldSpace(Vec2(text.getMaxX(), 0.f));
-        const float buttonTop = row->convertToWorldSpace(Vec2(0.f, InAppTableCell::BUTTON_MARGIN +
-                                                                       InAppTableCell::BUTTON_SIZE.height))
-                                    .y;
+        const float buttonTop =
+            row->convertToWorldSpace(Vec2(0.f, InAppTableCell::BUTTON_MARGIN + InAppTableCell::BUTTON_SIZE.height)).y;
         const float rowTop = row->convertToWorldSpace(Vec2(0.f, cell.height)).y;
         // Runs of pixel rows holding the texts' dark ink, from the button up to the row's top; a run
         // counts apart from the one below when three clear rows part them (one is a touch).
