@@ -182,8 +182,12 @@ void Node::updateRotationCache() const {
 }
 
 const AffineTransform& Node::nodeToParentTransform() const {
-    if (!mTransformDirty) return mTransform;
+    if (mTransformDirty) updateTransform();
+    return mTransform;
+}
 
+// Inline into the visit, which multiplies the result straight away: from registers, not memory.
+inline void Node::updateTransform() const {
     // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
     // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
     // (First, so that nothing else is held across the calls.)
@@ -220,7 +224,6 @@ const AffineTransform& Node::nodeToParentTransform() const {
     if (mUseAdditionalTransform) t = mAdditionalTransform * t;
     storeTransform(mTransform, t);
     mTransformDirty = false;
-    return mTransform;
 }
 
 void Node::setAdditionalTransform(const AffineTransform* transform) {

@@ -235,9 +235,11 @@ protected:
     // Apart from the paths they leave, which stay small: the cosines and sines of changed
     // rotations, and visiting a node that has children.
     [[gnu::noinline]] void updateRotationCache() const;
+    [[gnu::always_inline]] void updateTransform() const;
     /// Visits the node alone, for nodes that draw their children themselves.
     void visitWithoutChildren(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty);
-    void visitNode(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty, bool children);
+    [[gnu::always_inline]] void visitNode(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty,
+                                          bool children);
     /// `settled`: whether the node may settle, as far as it goes.
     [[gnu::noinline]] void visitWithChildren(Renderer* renderer, const AffineTransform& parentTransform, bool dirty,
                                              bool settled, unsigned int first, uint64_t unsettles);
@@ -354,7 +356,7 @@ protected:
     static unsigned int sVisitCounter;
     static uint64_t sTreeRevision;
     static uint64_t sShownRevision;
-    static uint64_t sUnsettles;  ///< how many times any node unsettled
+    static uint64_t sUnsettles;    ///< how many times any node unsettled
     static uint32_t sSettleEpoch;  ///< never 0; a change makes every node visit again
 
     friend class ActionManager;
