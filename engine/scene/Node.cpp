@@ -83,7 +83,7 @@ bool Node::init() { return true; }
 void Node::setPosition(const Vec2& position) {
     if (mPosition == position) return;
     mPosition = position;
-    markTransformDirty();
+    markPositionDirty();
 }
 
 void Node::setPosition(float x, float y) { setPosition(Vec2(x, y)); }
@@ -188,6 +188,22 @@ const AffineTransform& Node::nodeToParentTransform() const {
 
 // Inline into the visit, which multiplies the result straight away: from registers, not memory.
 inline void Node::updateTransform() const {
+    if (!mLinearDirty && !mUseAdditionalTransform) {
+        // Moved only (the common change): rotation, scale and skew stand, so does the linear part.
+        Vec2 anchor = mAnchorPointInPoints;
+        float x = mPosition.x;
+        float y = mPosition.y;
+        if (mIgnoreAnchorPointForPosition) {
+            x += anchor.x;
+            y += anchor.y;
+        }
+        x -= mTransform.a * anchor.x + mTransform.c * anchor.y;
+        y -= mTransform.b * anchor.x + mTransform.d * anchor.y;
+        mTransform.tx = x;
+        mTransform.ty = y;
+        mTransformDirty = false;
+        return;
+    }
     // Rotation is clockwise in degrees; rotation-skew X and Y rotate the axes separately.
     // The sines are kept: most transform changes are moves of nodes whose rotation stays put.
     // (First, so that nothing else is held across the calls.)
@@ -223,7 +239,7 @@ inline void Node::updateTransform() const {
     t.ty -= t.b * anchor.x + t.d * anchor.y;
     if (mUseAdditionalTransform) t = mAdditionalTransform * t;
     storeTransform(mTransform, t);
-    mTransformDirty = false;
+    mTransformDirty = mLinearDirty = false;
 }
 
 void Node::setAdditionalTransform(const AffineTransform* transform) {

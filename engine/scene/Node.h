@@ -257,6 +257,11 @@ protected:
         unsettle();
     }
     void markTransformDirty() {
+        mLinearDirty = true;
+        markPositionDirty();
+    }
+    /// A move alone leaves the transform's rotation and scale as they were.
+    void markPositionDirty() {
         mTransformDirty = mTransformUpdated = true;
         if (isSettled()) unsettle();
     }
@@ -306,6 +311,7 @@ protected:
     bool mVisible = true;
     bool mTransformUpdated = true;  ///< changed since the last visit
     mutable bool mTransformDirty = true;
+    mutable bool mLinearDirty = true;  ///< more than the position changed since the last transform
     mutable bool mReorderChildDirty = false;
     bool mIgnoreAnchorPointForPosition = false;
     bool mUseAdditionalTransform = false;

@@ -283,6 +283,57 @@ TEST_F(NodeSpaces, VisitsRefreshWorldTransformsThatChanged) {
     child->release();
 }
 
+// A move alone recomputes only the transform's translation: after any earlier change, a node moved
+// once its transform was taken must hold exactly the transform of a node set up at its new place.
+TEST_F(NodeSpaces, AMoveAfterAnyChangeLeavesExactlyTheTransformOfANodeMadeThere) {
+    const AffineTransform extra{1.f, 0.2f, 0.f, 1.f, 7.f, -3.f};
+    struct Setup {
+        const char* what;
+        std::function<void(Node*)> apply;
+    };
+    // One change each: every one but a move must reach the rotation and scale part.
+    const std::vector<Setup> setups = {
+        {"rotated", [](Node* n) { n->setRotation(33.f); }},
+        {"rotation-skewed", [](Node* n) { n->setRotationSkewY(40.f); }},
+        {"scaled", [](Node* n) { n->setScale(1.5f, 0.5f); }},
+        {"skewed", [](Node* n) { n->setSkewX(12.f); }},
+        {"anchor ignored", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+        {"re-anchored", [](Node* n) { n->setAnchorPoint(1.f, 0.f); }},
+        {"resized", [](Node* n) { n->setContentSize(Size(8.f, 50.f)); }},
+        {"with an additional transform", [&](Node* n) { n->setAdditionalTransform(&extra); }},
+    };
+    const Vec2 from(5.f, 6.f), to(-41.5f, 120.25f);
+    auto make = [](const Vec2& at) {
+        Node* n = Node::create();
+        n->setContentSize(Size(30.f, 20.f));
+        n->setAnchorPoint(0.25f, 0.75f);
+        n->setRotation(-7.f);
+        n->setPosition(at);
+        return n;
+    };
+    for (const Setup& setup : setups) {
+        // The change made before the transform is first taken, or between that and the move.
+        for (bool changeAfterFirstTransform : {false, true}) {
+            const std::string what =
+                std::string(setup.what) + (changeAfterFirstTransform ? ", changed after a transform" : "");
+            Node* moved = make(from);
+            if (!changeAfterFirstTransform) setup.apply(moved);
+            moved->nodeToParentTransform();
+            if (changeAfterFirstTransform) setup.apply(moved);
+            moved->setPosition(Vec2(0.f, 0.f));
+            moved->nodeToParentTransform();
+            moved->setPosition(to);
+            Node* fresh = make(to);
+            setup.apply(fresh);
+            const AffineTransform& a = moved->nodeToParentTransform();
+            const AffineTransform& b = fresh->nodeToParentTransform();
+            EXPECT_EQ(std::vector<float>({a.a, a.b, a.c, a.d, a.tx, a.ty}),
+                      std::vector<float>({b.a, b.b, b.c, b.d, b.tx, b.ty}))
+                << what;
+        }
+    }
+}
+
 TEST_F(NodeSpaces, VisitOrderFollowsZThenArrival) {
     auto* a = Node::create();
     auto* b = Node::create();
