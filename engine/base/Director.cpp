@@ -90,6 +90,7 @@ void Director::purge() {
         mRunningScene->cleanup();
     }
     safeRelease(mRunningScene);
+    mRunningTransition = false;
     safeRelease(mNextScene);
     for (Scene* scene : mSceneStack) scene->release();
     mSceneStack.clear();
@@ -215,6 +216,7 @@ void Director::setNextScene() {
     }
     safeRelease(mRunningScene);
     mRunningScene = mNextScene;
+    mRunningTransition = nextTransition != nullptr;
     mNextScene = nullptr;
     // An outgoing transition has already entered the incoming scene.
     if (!enteredByTransition && mRunningScene) {
@@ -280,7 +282,7 @@ void Director::mainLoop(float dt) {
 void Director::reportScenesOutlivingTheirExit() const {
     // A scene left goes when the transition that left it ends; while one runs, what it moves
     // between (and what waits for its end) may still hold the scenes.
-    if (mNextScene || dynamic_cast<const TransitionScene*>(mRunningScene)) return;
+    if (mNextScene || mRunningTransition) return;
     for (Scene* scene : Scene::getLiveScenes()) {
         if (!scene->hasExited() || scene == mRunningScene) continue;
         if (std::find(mSceneStack.begin(), mSceneStack.end(), scene) != mSceneStack.end()) continue;

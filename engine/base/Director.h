@@ -109,6 +109,9 @@ private:
 
     GLView* mGLView = nullptr;
     Scene* mRunningScene = nullptr;
+    /// The running scene is a transition: known at the switch, so frames ask no dynamic_cast (a
+    /// failed one walks the whole class graph of a game scene).
+    bool mRunningTransition = false;
     Scene* mNextScene = nullptr;
     std::vector<Scene*> mSceneStack;
     bool mSendCleanupToScene = false;

@@ -16,6 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "modes/inventory/VillageInventoryInfoNode.h"
@@ -142,6 +143,7 @@ bool BoardInventoryNode::init(BoardScene* scene, const engine::Size& size, GameR
     RefreshList();
     RegisterEvents();
     scheduleUpdate();
+    ClockPress();
     if (mpToolList) mpToolList->setTouchEnabled(true);
     mbInputEnabled = true;
     if (mpInfoNode) mpInfoNode->SetInputEnabled(true);
@@ -259,6 +261,7 @@ void BoardInventoryNode::tableCellHighlight(engine::TableView*, engine::TableVie
         mpSelectedCell = dynamic_cast<EntityTableCell*>(row->getChildByTag(kFirstCellTag + column));
         if (mpSelectedCell) mpSelectedCell->SetSelected(true);
         mbPressTracking = true;
+        ClockPress();
     } else {
         if (mpSelectedCell) mpSelectedCell->SetSelected(false);
         mpSelectedCell = nullptr;
@@ -271,13 +274,20 @@ void BoardInventoryNode::update(float dt) {
     if (mfPressTime >= kLongPressSeconds) {
         mfPressTime = 0.f;
         mbLongPress = true;
+        ClockPress();
     }
+}
+
+void BoardInventoryNode::ClockPress() {
+    // Idle between presses: the update only times a press until it turns long.
+    getScheduler()->setUpdateIdle(this, !mbPressTracking || mbLongPress);
 }
 
 void BoardInventoryNode::viewHandledOnTouchEndedEvent() {
     mfPressTime = 0.f;
     mbLongPress = false;
     mbPressTracking = false;
+    ClockPress();
 }
 
 void BoardInventoryNode::tableCellTouched(engine::TableView*, engine::TableViewCell* row, engine::Vec2 point) {

@@ -138,6 +138,8 @@ private:
     void Suggest(int toolId, std::function<void(bool)> done, int fingerType);
     /// The row's tool cell under a point in the row's coordinates, or null.
     static EntityTableCell* CellAt(engine::TableViewCell* row, const engine::Vec2& point);
+    /// Wakes the per-frame update while a press is timed, idles it otherwise.
+    void ClockPress();
 
     engine::TableView* mpToolList = nullptr;
     int miSelectedIndex = kNoSelection;

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "harness/EngineHarness.h"
+#include "harness/LogCapture.h"
 
 using namespace engine;
 using probes::LifeNode;
@@ -165,6 +166,38 @@ TEST_F(DirectorTest, AScenePushedDuringATransitionIsEnteredAndTheTransitionResum
     frames(70);
     EXPECT_EQ(director->getRunningScene(), b);
     EXPECT_GT(bTicks, ticks);
+}
+
+TEST_F(DirectorTest, ASceneAlivePastItsExitIsReportedOnceAndNotWhileATransitionRuns) {
+    testsupport::LogCapture logs;
+    const std::string outlives = "a scene outlives its exit";
+    auto* a = Scene::create();
+    a->retain();  // held past its exit, as a leak would
+    harness.runScene(a);
+    director->replaceScene(Scene::create());
+    frames(3);
+    EXPECT_EQ(logs.count(outlives), 1u) << logs.all();
+
+    // Popped back to a transition: what the transition waits on may still hold it, so it is left
+    // alone until the transition has ended.
+    auto* b = Scene::create();
+    auto* transition = TimedTransition::create(1.f, b);
+    director->replaceScene(transition);
+    frames(2);
+    auto* c = Scene::create();
+    c->retain();
+    director->pushScene(c);
+    frames(1);
+    director->popScene();
+    frames(30);
+    EXPECT_EQ(director->getRunningScene(), transition);
+    EXPECT_TRUE(c->hasExited());
+    EXPECT_EQ(logs.count(outlives), 1u) << logs.all();
+    frames(40);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(logs.count(outlives), 2u) << logs.all();
+    a->release();
+    c->release();
 }
 
 TEST_F(DirectorTest, ScenesUnderATransitionKeepRunningTheirActions) {
