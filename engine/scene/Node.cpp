@@ -181,6 +181,16 @@ void Node::updateRotationCache() const {
     }
 }
 
+// The translation that goes with the linear part of `t`: rotation and scale happen about the
+// anchor point, p' = T * (p - anchor) + position; with the anchor ignored the node's unrotated
+// bottom-left sits at its position.
+inline Vec2 Node::translationFor(const AffineTransform& t) const {
+    const Vec2 anchor = mAnchorPointInPoints;
+    Vec2 origin = mPosition;
+    if (mIgnoreAnchorPointForPosition) origin += anchor;
+    return {origin.x - (t.a * anchor.x + t.c * anchor.y), origin.y - (t.b * anchor.x + t.d * anchor.y)};
+}
+
 const AffineTransform& Node::nodeToParentTransform() const {
     if (mTransformDirty) updateTransform();
     return mTransform;
@@ -190,17 +200,9 @@ const AffineTransform& Node::nodeToParentTransform() const {
 inline void Node::updateTransform() const {
     if (!mLinearDirty && !mUseAdditionalTransform) {
         // Moved only (the common change): rotation, scale and skew stand, so does the linear part.
-        Vec2 anchor = mAnchorPointInPoints;
-        float x = mPosition.x;
-        float y = mPosition.y;
-        if (mIgnoreAnchorPointForPosition) {
-            x += anchor.x;
-            y += anchor.y;
-        }
-        x -= mTransform.a * anchor.x + mTransform.c * anchor.y;
-        y -= mTransform.b * anchor.x + mTransform.d * anchor.y;
-        mTransform.tx = x;
-        mTransform.ty = y;
+        const Vec2 origin = translationFor(mTransform);
+        mTransform.tx = origin.x;
+        mTransform.ty = origin.y;
         mTransformDirty = false;
         return;
     }
@@ -209,20 +211,10 @@ inline void Node::updateTransform() const {
     // (First, so that nothing else is held across the calls.)
     if (mRotationX != mRotationCache.rotationX || mRotationY != mRotationCache.rotationY) updateRotationCache();
 
-    // With the anchor ignored the node's unrotated bottom-left sits at its position; either way
-    // rotation and scale happen about the anchor point.
-    Vec2 anchor = mAnchorPointInPoints;
-    float x = mPosition.x;
-    float y = mPosition.y;
-    if (mIgnoreAnchorPointForPosition) {
-        x += anchor.x;
-        y += anchor.y;
-    }
-
     const float cx = mRotationCache.cosY, sx = mRotationCache.sinY;
     const float cy = mRotationCache.cosX, sy = mRotationCache.sinX;
     // Columns: image of the x axis (a, b) and of the y axis (c, d).
-    AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, x, y};
+    AffineTransform t{cx * mScaleX, sx * mScaleX, -sy * mScaleY, cy * mScaleY, 0.f, 0.f};
 
     if (mSkewed) {
         AffineTransform skew{1.f, std::tan(degreesToRadians(mSkewY)), std::tan(degreesToRadians(mSkewX)), 1.f, 0.f,
@@ -234,9 +226,9 @@ inline void Node::updateTransform() const {
         t.c = linear.c;
         t.d = linear.d;
     }
-    // Rotate and scale about the anchor point: p' = T * (p - anchor).
-    t.tx -= t.a * anchor.x + t.c * anchor.y;
-    t.ty -= t.b * anchor.x + t.d * anchor.y;
+    const Vec2 origin = translationFor(t);
+    t.tx = origin.x;
+    t.ty = origin.y;
     if (mUseAdditionalTransform) t = mAdditionalTransform * t;
     storeTransform(mTransform, t);
     mTransformDirty = mLinearDirty = false;

@@ -236,6 +236,7 @@ protected:
     // rotations, and visiting a node that has children.
     [[gnu::noinline]] void updateRotationCache() const;
     [[gnu::always_inline]] void updateTransform() const;
+    [[gnu::always_inline]] Vec2 translationFor(const AffineTransform& t) const;
     /// Visits the node alone, for nodes that draw their children themselves.
     void visitWithoutChildren(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty);
     [[gnu::always_inline]] void visitNode(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty,
