@@ -96,8 +96,10 @@ bool BoardOneMoveLeftHoe(TutorialManager& manager, const TutorialManager::Scenes
 bool BoardSeaIslandMoves(TutorialManager&, const TutorialManager::Scenes& scenes) {
     if (!scenes.board || !AskForMessage(scenes.board, kSRPopupTypeSeaIslandMovesTutorial, kTutorialBoardSeaIslandMoves))
         return false;
-    // The ship stays disabled: no later tutorial gives it back.
-    if (auto* sea = dynamic_cast<SeaBoard*>(scenes.board->GetBoard())) sea->SetIsShipDisabled(true);
+    // The ship stays disabled until an island chain is collected: no later tutorial gives it back.
+    // A board with no island move to make keeps its ship, which is then its only move.
+    if (auto* sea = dynamic_cast<SeaBoard*>(scenes.board->GetBoard()); sea && sea->CanPerformIslandMoves(nullptr))
+        sea->SetIsShipDisabled(true);
     return true;
 }
 // The board a step set up in `changes` acts on: null once the scene has changed (a board asks for

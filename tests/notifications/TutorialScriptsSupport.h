@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <string>
 
+#include "board/GameRuleset.h"
 #include "core/events/VRNEventManager.h"
 #include "data/Config.h"
+#include "data/SeaData.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -20,6 +22,7 @@
 #include "ui/FingerPointer.h"
 #include "village/buildings/EntityGraphicalRepresentation.h"
 #include "village/definition/MapSlotDefinition.h"
+#include "village/definition/VillageDefinition.h"
 #include "village/scene/VillageScene.h"
 
 namespace tutorialtest {
@@ -76,6 +79,19 @@ protected:
         BoardScene* board = BoardScene::sceneWithVillage(mode, kSceneTypeVillage, world.Village(village), -1);
         harness.runScene(board);
         harness.runFor(2.5f);
+        return board;
+    }
+    /// Village 3's sea board entered with the moves its cargo gives, as the sea entry popup leaves
+    /// them in the village's sea data (restored afterwards).
+    BoardScene* SeaBoardWithCargo(int shipMoves, int islandMoves) {
+        SeaData* data = world.Village(3)->GetGameRuleset()->mpSeaData;
+        if (!data) return nullptr;
+        const int ship = data->miShipMoves, island = data->miIslandMoves;
+        data->miShipMoves = shipMoves;
+        data->miIslandMoves = islandMoves;
+        BoardScene* board = Board(kBoardModeSea, 3);
+        data->miShipMoves = ship;
+        data->miIslandMoves = island;
         return board;
     }
     static EntityGraphicalRepresentation* Building(const VillageScene& scene, int entity) {

@@ -225,7 +225,8 @@ TEST_F(TutorialScriptsTest, TheFieldMessageQueuesBehindItsPopupAndOkFinishesThen
 }
 
 TEST_F(TutorialScriptsTest, TheSeaMessageAsksForItsPopupAndDisablesTheShipForGood) {
-    BoardScene* board = Board(kBoardModeSea, 3);
+    BoardScene* board = SeaBoardWithCargo(5, 3);
+    ASSERT_NE(board, nullptr);
     ASSERT_EQ(current(), kTutorialBoardSeaIslandMoves);
     auto* sea = dynamic_cast<SeaBoard*>(board->GetBoard());
     ASSERT_NE(sea, nullptr);
@@ -234,6 +235,20 @@ TEST_F(TutorialScriptsTest, TheSeaMessageAsksForItsPopupAndDisablesTheShipForGoo
                 board->HasPopupInQueue(kSRPopupTypeSeaIslandMovesTutorial));
     mpTutorials->finishPlayingCurrentTutorial();
     EXPECT_TRUE(sea->IsShipDisabled()) << "no script gives the ship back";
+}
+
+TEST_F(TutorialScriptsTest, TheSeaMessageLeavesTheShipToABoardWithNoIslandMove) {
+    // Cargo for the ship only: the ship is the board's only move.
+    BoardScene* board = SeaBoardWithCargo(5, 0);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(current(), kTutorialBoardSeaIslandMoves);
+    auto* sea = dynamic_cast<SeaBoard*>(board->GetBoard());
+    ASSERT_NE(sea, nullptr);
+    ASSERT_FALSE(sea->CanPerformIslandMoves(nullptr));
+    EXPECT_FALSE(sea->IsShipDisabled());
+    EXPECT_EQ(sea->GetState(), BOARD_STATE_WAITING_FOR_INPUT);
+    mpTutorials->finishPlayingCurrentTutorial();
+    EXPECT_FALSE(sea->IsShipDisabled());
 }
 
 TEST_F(TutorialScriptsTest, DialogScriptsRefuseWithoutTheirDialogOrBoard) {
